@@ -1,0 +1,121 @@
+# Build helpers shared by every folder.
+#
+# Two trees: WIN32 (MinGW; every program and every test, tests run under Wine) and the native tree
+# (clang on Linux; only the portable cores, their tests under the sanitizers, fuzzers, benchmarks).
+
+option(VPX_SANITIZE "native tree: AddressSanitizer, UndefinedBehaviorSanitizer and fuzzer coverage" OFF)
+set(VPX_WINEPREFIX "${CMAKE_SOURCE_DIR}/build/prefix-test" CACHE PATH "Wine prefix the Windows tests run in")
+
+if(WIN32)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+                      -Wno-cast-function-type)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # Wine's debugger reads DWARF 4 only; backtraces then show file:line.
+    add_compile_options(-gdwarf-4)
+  endif()
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+else()
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(VPX_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer -fsanitize=fuzzer-no-link)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
+# Adds each listed folder that has a CMakeLists.txt.
+function(vpx_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt, in name order.
+function(vpx_add_all_subdirectories)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    get_filename_component(dir ${child} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+# A static library of portable code (no Windows header): built in both trees.
+#   vpx_portable_library(name SOURCES a.cpp ... [LIBS other ...])
+function(vpx_portable_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# One GoogleTest executable, one ctest test. Under WIN32 it runs under Wine inside the test run's
+# Wine session (fixture WineSession).
+#   vpx_test(name SOURCES a_test.cpp ... [LIBS lib ...] [TIMEOUT seconds] [NO_MAIN])
+function(vpx_test name)
+  cmake_parse_arguments(ARG "NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(ARG_NO_MAIN)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest_main gmock)
+  endif()
+  if(WIN32)
+    target_link_options(${name} PRIVATE -mconsole)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  vpx_wine_test_properties(${name})
+endfunction()
+
+# Test properties every test that runs a Windows program needs.
+function(vpx_wine_test_properties test)
+  if(WIN32)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED WineSession
+                         ENVIRONMENT "WINEPREFIX=${VPX_WINEPREFIX}")
+  endif()
+endfunction()
+
+# A libFuzzer target over a portable core (native clang tree with VPX_SANITIZE only). Its corpus
+# folder, when given, is replayed once as a ctest test so that every test run covers it.
+#   vpx_fuzz(name SOURCES fuzz_x.cpp LIBS core [CORPUS dir])
+function(vpx_fuzz name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(WIN32 OR NOT VPX_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(ARG_CORPUS)
+    add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${ARG_CORPUS})
+    set_tests_properties(${name}_corpus PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# A Google Benchmark program (native tree). Not a test: run by hand or by bench/run.
+function(vpx_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    return()
+  endif()
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    message(STATUS "Google Benchmark not found: ${name} is not built")
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
