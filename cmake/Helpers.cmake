@@ -119,3 +119,11 @@ function(vpx_benchmark name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# A shipped program or DLL: built into build/<tree>/bin, where the programs find each other, their DLLs
+# and the data files beside them, as they will on the target machine.
+set(VPX_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+function(vpx_deliverable target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VPX_BIN_DIR}
+                                             LIBRARY_OUTPUT_DIRECTORY ${VPX_BIN_DIR})
+endfunction()

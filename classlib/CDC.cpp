@@ -1,0 +1,47 @@
+#include "classlib/CDC.h"
+
+#include "classlib/CWnd.h"
+
+#include <memory>
+#include <unordered_map>
+
+CDC* CDC::FromHandle(HDC dc) {
+    // Temporary wrappers live until the thread ends; they own nothing.
+    thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> wrappers;
+    auto& w = wrappers[dc];
+    if (!w) {
+        w = std::make_unique<CDC>();
+        w->Attach(dc);
+    }
+    return w.get();
+}
+
+bool CDC::TransparentBlt(int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key) {
+    return ::TransparentBlt(m_hDC, x, y, w, h, src, sx, sy, sw, sh, key) != 0;
+}
+
+void CDC::FillSolidRect(const RECT& r, COLORREF c) {
+    COLORREF old = ::SetBkColor(m_hDC, c);
+    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+    ::SetBkColor(m_hDC, old);
+}
+
+void CDC::Draw3dRect(const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    FillSolidRect(r.left, r.top, w - 1, 1, topLeft);
+    FillSolidRect(r.left, r.top, 1, h - 1, topLeft);
+    FillSolidRect(r.right - 1, r.top, 1, h, bottomRight);
+    FillSolidRect(r.left, r.bottom - 1, w, 1, bottomRight);
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
+CPaintDC::~CPaintDC() {
+    ::EndPaint(m_hWnd, &m_ps);
+    Detach();
+}
+
+CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
+CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+
+CWindowDC::CWindowDC(CWnd* wnd) : m_hWnd(wnd ? wnd->m_hWnd : nullptr) { Attach(::GetWindowDC(m_hWnd)); }
+CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }

@@ -1,0 +1,143 @@
+#include "classlib/CDialog.h"
+
+#include "classlib/AfxResource.h"
+#include "classlib/CWinApp.h"
+#include "classlib/MessagePump.h"
+#include "classlib/ModalHook.h"
+
+#include <cwchar>
+
+INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd))) return dialog->OnInitDialog();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+HWND CDialog::OwnerWindow() const {
+    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    if (!owner) {
+        CWnd* main = AfxGetMainWnd();
+        if (main && main != this) owner = main->m_hWnd;
+    }
+    // Dialogs are owned by top-level windows, as the system does for a child given as owner.
+    return owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+}
+
+INT_PTR CDialog::DoModal() {
+    if (m_hWnd) return -1;
+    INT_PTR answer = 0;
+    bool answered = AfxTakeModalAnswer(AfxModalKey(m_templateId), &answer);
+
+    HWND owner = OwnerWindow();
+    bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
+    if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
+
+    m_modal = true;
+    m_modalLoop = true;
+    m_modalResult = -1;
+    HWND created;
+    {
+        AfxCreationHook hook(this);
+        created = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_templateId), owner, AfxDlgProc,
+                                       reinterpret_cast<LPARAM>(this));
+    }
+    if (created) {
+        if (answered) PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(answer), BN_CLICKED), 0);
+        if (m_modalLoop && !(GetStyle() & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
+        AfxRunMessageLoop(m_modalLoop);
+    }
+    if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
+    if (m_hWnd) {
+        if (owner && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
+        ::DestroyWindow(m_hWnd);
+    }
+    m_modal = false;
+    return created ? m_modalResult : -1;
+}
+
+bool CDialog::Create(UINT templateId, CWnd* parent) {
+    if (m_hWnd) return false;
+    m_templateId = templateId;
+    if (parent) m_pParentWnd = parent;
+    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    AfxCreationHook hook(this);
+    return ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(templateId), owner, AfxDlgProc,
+                                reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+void CDialog::EndDialog(INT_PTR result) {
+    if (m_modal) {
+        m_modalResult = result;
+        m_modalLoop = false;
+        if (m_hWnd) PostMessage(WM_NULL); // wake the modal loop
+    } else if (m_hWnd) {
+        ::EndDialog(m_hWnd, result);
+    }
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(false);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(true)) EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return true;
+}
+
+bool CDialog::FilterDialogKeys(MSG* msg) {
+    bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST);
+    if (input && m_hWnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)))
+        return ::IsDialogMessageW(m_hWnd, msg) != FALSE;
+    return false;
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case IDOK:
+        OnOK();
+        return TRUE;
+    case IDCANCEL:
+        OnCancel();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A modal dialog destroyed from outside its loop ends the loop, with the result it has so far.
+    if (message == WM_NCDESTROY && m_modal) m_modalLoop = false;
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
+    if (!control.m_hWnd) control.SubclassDlgItem(static_cast<UINT>(id), dx->m_pDlgWnd);
+}
+
+void DDX_Text(CDataExchange* dx, int id, CString& value) {
+    HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (dx->m_bSaveAndValidate) value = CWnd::FromHandle(item)->GetWindowText();
+    else ::SetWindowTextW(item, value);
+}
+
+void DDX_Text(CDataExchange* dx, int id, int& value) {
+    HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (dx->m_bSaveAndValidate) value = static_cast<int>(wcstol(CWnd::FromHandle(item)->GetWindowText(), nullptr, 10));
+    else ::SetWindowTextW(item, std::to_wstring(value).c_str());
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+    HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (dx->m_bSaveAndValidate) value = static_cast<int>(::SendMessageW(item, BM_GETCHECK, 0, 0));
+    else ::SendMessageW(item, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+}

@@ -1,0 +1,29 @@
+#include "classlib/CGdiObject.h"
+
+#include "classlib/AfxResource.h"
+
+bool CFont::CreatePointFont(int pointTenths, const wchar_t* face, HDC dc) {
+    HDC screen = dc ? dc : GetDC(nullptr);
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(pointTenths, GetDeviceCaps(screen, LOGPIXELSY), 720);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, face ? face : L"", LF_FACESIZE);
+    if (!dc) ReleaseDC(nullptr, screen);
+    return CreateFontIndirect(&lf);
+}
+
+bool CBitmap::LoadBitmap(unsigned id) {
+    return Attach(::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id)));
+}
+
+bool CBitmap::CreateDIBSection(HDC dc, int width, int height, int bitsPerPixel, void** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
+    info.bmiHeader.biCompression = BI_RGB;
+    void* scratch = nullptr;
+    return Attach(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits ? bits : &scratch, nullptr, 0));
+}

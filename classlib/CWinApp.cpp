@@ -1,0 +1,61 @@
+#include "classlib/CWinApp.h"
+
+#include "classlib/MessagePump.h"
+
+#include <shellapi.h>
+
+namespace {
+CWinApp* g_app = nullptr;
+}
+
+CWinApp::CWinApp(const wchar_t* appName) {
+    g_app = this;
+    if (appName) m_pszAppName = appName;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) { return AfxPreTranslateMessage(msg); }
+
+int CWinApp::Run() {
+    MSG msg;
+    for (;;) {
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) CWnd::DeleteTempMap();
+        BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got <= 0) break;
+        if (!PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    m_exitCode = static_cast<int>(msg.wParam);
+    return ExitInstance();
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info, const wchar_t* commandLine) {
+    int argc = 0;
+    wchar_t** argv = ::CommandLineToArgvW(commandLine ? commandLine : ::GetCommandLineW(), &argc);
+    if (!argv) return;
+    for (int i = 1; i < argc; ++i) {
+        const wchar_t* param = argv[i];
+        BOOL flag = param[0] == L'/' || param[0] == L'-';
+        if (flag) ++param;
+        info.ParseParam(param, flag, i == argc - 1);
+    }
+    ::LocalFree(argv);
+}
+
+int AfxWinMain(HINSTANCE instance, const wchar_t* commandLine, int cmdShow) {
+    CWinApp* app = AfxGetApp();
+    if (!app) return -1;
+    app->m_hInstance = instance;
+    app->m_lpCmdLine = commandLine ? commandLine : L"";
+    app->m_nCmdShow = cmdShow;
+    if (!app->InitInstance()) return app->ExitInstance();
+    return app->Run();
+}

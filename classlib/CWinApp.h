@@ -1,0 +1,36 @@
+// The application object: one static instance per program. The entry point (wWinMain) runs
+// InitInstance, then the message pump when InitInstance returns true, then ExitInstance.
+#pragma once
+#include "classlib/CCommandLineInfo.h"
+#include "classlib/CWnd.h"
+
+class CWinApp : public CObject {
+public:
+    explicit CWinApp(const wchar_t* appName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return m_exitCode; }
+    // The application's message pump; returns ExitInstance's result once WM_QUIT arrives.
+    virtual int Run();
+    virtual BOOL PreTranslateMessage(MSG* msg);
+
+    // Splits the command line (the process's own when none is given) and hands each argument after the
+    // program name to info.
+    void ParseCommandLine(CCommandLineInfo& info, const wchar_t* commandLine = nullptr);
+
+    HINSTANCE m_hInstance = nullptr;
+    const wchar_t* m_lpCmdLine = L""; // the text after the program name
+    int m_nCmdShow = SW_SHOWNORMAL;
+    const wchar_t* m_pszAppName = L"";
+    CWnd* m_pMainWnd = nullptr;
+
+protected:
+    int m_exitCode = 0;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+// The class library's start-up, called by the entry point.
+int AfxWinMain(HINSTANCE instance, const wchar_t* commandLine, int cmdShow);

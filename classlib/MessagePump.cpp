@@ -1,0 +1,46 @@
+#include "classlib/MessagePump.h"
+
+#include "classlib/CDialog.h"
+#include "classlib/CWinApp.h"
+#include "classlib/CWnd.h"
+
+bool AfxPreTranslateMessage(MSG* msg) {
+    CWnd* main = AfxGetMainWnd();
+    HWND mainHwnd = main ? main->m_hWnd : nullptr;
+    bool reachedMain = false;
+    CDialog* nearestDialog = nullptr;
+    for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+        CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+        if (wnd && wnd->PreTranslateMessage(msg)) return true;
+        if (!nearestDialog) nearestDialog = dynamic_cast<CDialog*>(wnd);
+        if (hwnd == mainHwnd) {
+            reachedMain = true;
+            break;
+        }
+    }
+    if (!reachedMain && msg->hwnd && mainHwnd && ::IsWindow(mainHwnd) &&
+        ::GetWindowThreadProcessId(msg->hwnd, nullptr) == ::GetCurrentThreadId() && main->PreTranslateMessage(msg))
+        return true;
+    return nearestDialog && nearestDialog->FilterDialogKeys(msg);
+}
+
+void AfxDispatchOne(MSG* msg) {
+    if (AfxPreTranslateMessage(msg)) return;
+    ::TranslateMessage(msg);
+    ::DispatchMessageW(msg);
+}
+
+bool AfxRunMessageLoop(const volatile bool& keepRunning) {
+    MSG msg;
+    while (keepRunning) {
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) CWnd::DeleteTempMap();
+        BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (got < 0) return false;
+        AfxDispatchOne(&msg);
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+// The message pump of the application and of every modal loop.
+//
+// Before a message is dispatched it is offered to PreTranslateMessage of its window and of each parent
+// (or owner) up to the main window; a message of another top-level window of the thread that never
+// reaches the main window this way is offered to the main window last. So the main window's input
+// filter sees every key and mouse message of its thread, also while a modal dialog runs. Only when all of
+// them decline does the dialog manager of the nearest dialog take its keys (IsDialogMessage).
+#pragma once
+#include "classlib/AfxWin.h"
+
+// The pre-translate walk; true when some window consumed the message.
+bool AfxPreTranslateMessage(MSG* msg);
+
+// Runs one message through the walk, TranslateMessage and DispatchMessage.
+void AfxDispatchOne(MSG* msg);
+
+// Pumps messages until keepRunning turns false or WM_QUIT arrives (which is posted again for the outer
+// loop). Returns false on WM_QUIT.
+bool AfxRunMessageLoop(const volatile bool& keepRunning);

@@ -1,0 +1,185 @@
+// What the class library adds to Win32: message routing (the pre-translate walk through nested modal
+// loops, reflection to control objects), the modal test hook, text formatting and conversions, and
+// the command-line hand-off.
+#include "classlib/Afx.h"
+#include "tests/classlib/ClassLibTestIds.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+CWinApp g_testApp(L"ClassLibTest");
+
+// A top-level window standing for the main dialog: records every key message its filter is offered.
+class FilterWindow : public CWnd {
+public:
+    std::vector<std::pair<HWND, UINT>> seen;
+    BOOL PreTranslateMessage(MSG* msg) override {
+        if (msg->message == WM_KEYDOWN) seen.emplace_back(msg->hwnd, static_cast<UINT>(msg->wParam));
+        return FALSE;
+    }
+};
+
+class ScriptedDialog : public CDialog {
+public:
+    using CDialog::CDialog;
+    std::function<void(ScriptedDialog&)> onInit;
+    std::function<bool(ScriptedDialog&, UINT)> onCommand;
+    int okCount = 0;
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (onInit) onInit(*this);
+        return TRUE;
+    }
+    void OnOK() override {
+        ++okCount;
+        CDialog::OnOK();
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (onCommand && onCommand(*this, LOWORD(wParam))) return TRUE;
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+struct MainWindowFixture : ::testing::Test {
+    FilterWindow main;
+    void SetUp() override {
+        ASSERT_TRUE(main.CreateEx(0, nullptr, L"Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 200), nullptr, 0));
+        g_testApp.m_pMainWnd = &main;
+    }
+    void TearDown() override {
+        g_testApp.m_pMainWnd = nullptr;
+        main.DestroyWindow();
+        AfxClearModalAnswers();
+    }
+};
+
+TEST_F(MainWindowFixture, MainWindowFilterSeesKeysOfNestedModalDialogsAndOtherTopLevelWindows) {
+    CWnd stray; // a top-level window of the thread that the main window does not own
+    ASSERT_TRUE(stray.CreateEx(0, nullptr, L"Stray", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+
+    ScriptedDialog inner(IDD_INNER);
+    inner.onInit = [&](ScriptedDialog& d) {
+        ::PostMessageW(::GetDlgItem(d.m_hWnd, IDC_EDIT), WM_KEYDOWN, 'I', 0);
+        ::PostMessageW(stray.m_hWnd, WM_KEYDOWN, 'S', 0);
+        d.PostMessage(WM_COMMAND, IDCANCEL);
+    };
+    ScriptedDialog outer(IDD_OUTER);
+    INT_PTR innerResult = 0;
+    outer.onInit = [&](ScriptedDialog& d) {
+        ::PostMessageW(::GetDlgItem(d.m_hWnd, IDC_EDIT), WM_KEYDOWN, 'O', 0);
+        d.PostMessage(WM_COMMAND, IDC_APPLY);
+    };
+    outer.onCommand = [&](ScriptedDialog& d, UINT id) {
+        if (id != IDC_APPLY) return false;
+        innerResult = inner.DoModal(); // a modal loop inside a modal loop
+        d.EndDialog(77);
+        return true;
+    };
+    EXPECT_EQ(outer.DoModal(), 77); // any integer comes back
+    EXPECT_EQ(innerResult, IDCANCEL);
+
+    std::vector<UINT> keys;
+    for (auto& [hwnd, key] : main.seen) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<UINT>{'O', 'I', 'S'}));
+    EXPECT_TRUE(main.IsWindowEnabled()) << "the owner is enabled again after the modal loop";
+    stray.DestroyWindow();
+}
+
+class DrawnButton : public CButton {
+public:
+    int drawn = 0;
+    UINT lastId = 0;
+    void DrawItem(DRAWITEMSTRUCT* item) override {
+        ++drawn;
+        lastId = item->CtlID;
+        ::FillRect(item->hDC, &item->rcItem, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    }
+};
+
+TEST_F(MainWindowFixture, ParentReflectsDrawItemToTheOwnerDrawnButtonObject) {
+    DrawnButton button;
+    ScriptedDialog dialog(IDD_OUTER);
+    dialog.onInit = [&](ScriptedDialog& d) {
+        ASSERT_TRUE(button.SubclassDlgItem(IDC_DRAWN, &d));
+        d.ShowWindow(SW_SHOW);
+        button.RedrawWindow();
+        d.EndDialog(IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_GE(button.drawn, 1);
+    EXPECT_EQ(button.lastId, static_cast<UINT>(IDC_DRAWN));
+    EXPECT_EQ(button.m_hWnd, nullptr) << "the control's object lets go of its window when it is destroyed";
+}
+
+TEST_F(MainWindowFixture, ModalHookPressesTheQueuedButtonAndAnswersMessageBoxesByCaption) {
+    ScriptedDialog dialog(IDD_OUTER);
+    AfxAnswerNextModal(AfxModalKey(IDD_INNER), IDCANCEL); // for another template: left alone
+    AfxAnswerNextModal(AfxModalKey(IDD_OUTER), IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.okCount, 1) << "the dialog's own OnOK ran";
+
+    AfxAnswerNextModal(L"Notice of safety", IDNO);
+    EXPECT_EQ(main.MessageBox(L"Is there no one\nin safety protected area?", L"Notice of safety", MB_YESNO), IDNO);
+
+    ScriptedDialog inner(IDD_INNER);
+    EXPECT_EQ(inner.DoModal(), IDCANCEL) << "the answer queued for the inner template is still there";
+}
+
+TEST(CString, FormatFollowsTheWindowsRulesForText) {
+    CString s;
+    s.Format(L"XQB %s : %s", L"Ver.1.00", L"KTR");
+    EXPECT_EQ(s, L"XQB Ver.1.00 : KTR");
+    s.Format(L"[%S|%ls|%d|%04x|%I64d]", "narrow", L"wide", -5, 0x1f, 1LL << 40);
+    EXPECT_EQ(s, L"[narrow|wide|-5|001f|1099511627776]");
+    CString longText;
+    longText.Format(L"%s", std::wstring(5000, L'x').c_str());
+    EXPECT_EQ(longText.GetLength(), 5000);
+}
+
+TEST(CString, ConvertsByCodePage) {
+    const char sjis[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e"; // "ＭＳ ゴシック" in code page 932
+    CString text = CString::FromCodePage(sjis, -1, 932);
+    EXPECT_EQ(text, L"ＭＳ ゴシック");
+    EXPECT_EQ(text.ToCodePage(932), std::string(sjis));
+    EXPECT_EQ(CString::FromCodePage("", -1, 932), L"");
+    EXPECT_EQ(CString("plain").ToCodePage(CP_ACP), "plain");
+    EXPECT_EQ(CString::FromUtf16(u"αβ").ToUtf16(), u"αβ");
+}
+
+TEST(CString, EditingOperationsClampTheirArguments) {
+    CString s(L"  a,b,,c  ");
+    EXPECT_EQ(CString(s).Trim(), L"a,b,,c");
+    EXPECT_EQ(s.Mid(2, 100), L"a,b,,c  ");
+    EXPECT_EQ(s.Mid(50), L"");
+    EXPECT_EQ(s.Left(-1), L"");
+    EXPECT_EQ(s.Right(3), L"c  ");
+    int pos = 0;
+    std::vector<std::wstring> parts;
+    for (CString t = s.Tokenize(L", ", pos); pos >= 0; t = s.Tokenize(L", ", pos)) parts.push_back(t.str());
+    EXPECT_EQ(parts, (std::vector<std::wstring>{L"a", L"b", L"c"}));
+    CString r(L"aXbXc");
+    EXPECT_EQ(r.Replace(L"X", L"XX"), 2);
+    EXPECT_EQ(r, L"aXXbXXc");
+}
+
+class RecordingInfo : public CCommandLineInfo {
+public:
+    std::vector<std::pair<std::wstring, bool>> params;
+    void ParseParam(const wchar_t* param, BOOL flag, BOOL last) override {
+        params.emplace_back(param, flag != FALSE);
+    }
+};
+
+TEST(CWinApp, CommandLineArgumentsFollowTheSystemsSplittingRules) {
+    RecordingInfo info;
+    g_testApp.ParseCommandLine(info, LR"(prog.exe /H 12 /N"Line 3" -M1 "a b" x\"y)");
+    std::vector<std::pair<std::wstring, bool>> expected = {
+        {L"H", true}, {L"12", false}, {L"NLine 3", true}, {L"M1", true}, {L"a b", false}, {L"x\"y", false}};
+    EXPECT_EQ(info.params, expected);
+}
+
+} // namespace
