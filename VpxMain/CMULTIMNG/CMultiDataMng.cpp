@@ -360,7 +360,7 @@ int CMultiDataMng::MaxTextLength(uint8_t kind, uint8_t slot) {
         return 0;
     const uint32_t limit = static_cast<uint32_t>(LineLimit(kind));
     // A longer ring only visits the same lines again; the controller's count must not stall the screen.
-    const uint32_t count = record->ringCount;
+    const uint32_t count = std::min(record->ringCount, limit);
     uint32_t line = record->ringStart;
     int longest = 0;
     for (uint32_t i = 0; i < count; ++i, ++line) {
@@ -482,7 +482,7 @@ int CMultiDataMng::SetAreaText(const uint8_t *msg, std::size_t size) {
             std::memcpy(record->text, msg + pos + 4, static_cast<std::size_t>(stored));
             ConvertLineText(*record);
         }
-        pos += 4 + n;
+        pos += RoundUp4(4 + std::size_t{n});
     }
     return 0;
 }
@@ -633,7 +633,7 @@ int CMultiDataMng::SetAreaData(const uint8_t *msg, std::size_t size) {
                         record->firstColor = e[5];
                     }
                 } else if (WinAreaColorList *list = TakeList(&KindMaps::colors, kind, slot, line)) {
-                    list->push_back({column, line, e[3], e[4], e[5], {0, 0, 0}});
+                    list->push_back({column, line, e[3], e[5], e[4], {0, 0, 0}});
                 }
             }
         } catch (const std::bad_alloc &) {

@@ -2,6 +2,7 @@
 
 #include "VpxMain/core/Buzzer.h"
 #include "VpxMain/core/CMyCommandLineInfo.h"
+#include "VpxMain/core/ControllerLink.h"
 #include "VpxMain/core/CVpxMainDlg.h"
 #include "VpxMain/core/DebugConsole.h"
 #include "classlib/AfxResource.h"
@@ -23,7 +24,8 @@ CString SpecialFolder(int csidl) {
     return path;
 }
 
-void CopyAddress(const std::u16string& text, char (&field)[16]) {
+// An address switch in the ANSI code page, in a zeroed 16-byte field.
+void AddressField(const std::u16string& text, char (&field)[16]) {
     std::string ansi = CString::FromUtf16(text).ToCodePage(CP_ACP);
     std::memset(field, 0, sizeof field);
     std::memcpy(field, ansi.data(), std::min(ansi.size(), sizeof field - 1));
@@ -53,11 +55,14 @@ BOOL CVpxMainApp::InitInstance() {
     VpxMainSwitches switches = ScanSwitches(CString(m_lpCmdLine).ToUtf16());
     m_launcherWindow = switches.launcherWindow;
     m_pendantKind = switches.pendantKind;
-    CopyAddress(switches.controller, m_controllerAddress);
-    CopyAddress(switches.pendant, m_pendantAddress);
-    m_retry = switches.retry;
+    char address[16];
+    AddressField(switches.controller, address);
+    SetControllerAddress(address);
+    AddressField(switches.pendant, address);
+    SetPendantAddress(address);
+    SetRequestRetryMode(switches.retry);
     m_offline = switches.offline;
-    m_modeKey = switches.modeKey;
+    SetModeKeyStart(switches.modeKey);
     m_controllerType = switches.controllerType;
 
     CMyCommandLineInfo tokens(m_offline, m_controllerName);

@@ -44,13 +44,8 @@ public:
     int m_debugPrint = 0;
     CString m_controllerName;
 
-    // What the switch scan found, as the link and the main dialog take it. Addresses are ANSI text in
-    // zeroed 16-byte fields; empty means the link's default address.
+    // The launcher's window from /H, for the main dialog's reports; 0 = none.
     uint32_t m_launcherWindow = 0;
-    char m_controllerAddress[16] = {};
-    char m_pendantAddress[16] = {};
-    uint8_t m_retry = 0;
-    uint8_t m_modeKey = 0;
 
 private:
     void PrepareFolders();

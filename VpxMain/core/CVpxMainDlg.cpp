@@ -1,6 +1,7 @@
 #include "VpxMain/core/CVpxMainDlg.h"
 
 #include "VpxMain/core/CVpxMainApp.h"
+#include "VpxMain/core/ControllerLink.h"
 #include "VpxMain/core/FileTransferLibrary.h"
 #include "VpxMain/res/resource.h"
 
@@ -9,8 +10,9 @@ CVpxMainDlg::CVpxMainDlg() : CDialog(IDD_VPXMAIN_DIALOG) {}
 BOOL CVpxMainDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(VpxApp().m_controllerName);
-    const char* address = VpxApp().m_pendantAddress[0] ? VpxApp().m_pendantAddress : "10.0.0.4";
-    LoadFileTransferLibrary(address);
+    char address[16];
+    GetPendantAddressText(address);
+    LoadFileTransferLibrary(address[0] ? address : "10.0.0.4");
     return TRUE;
 }
 
