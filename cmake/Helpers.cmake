@@ -4,7 +4,8 @@
 # (clang on Linux; only the portable cores, their tests under the sanitizers, fuzzers, benchmarks).
 
 option(VPX_SANITIZE "native tree: AddressSanitizer, UndefinedBehaviorSanitizer and fuzzer coverage" OFF)
-set(VPX_WINEPREFIX "${CMAKE_SOURCE_DIR}/build/prefix-test" CACHE PATH "Wine prefix the Windows tests run in")
+# The tree's own Wine prefix, copied from build/prefix-test by the session start of its test run.
+set(VPX_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix the Windows tests run in")
 
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)

@@ -102,13 +102,23 @@ void CVpxMainApp::PrepareFolders() {
     CreateDirectoryW(m_settingsFolder, nullptr);
 }
 
+StartupSettings CVpxMainApp::ReadStartupSettings(const CString& file) {
+    auto read = [&](const wchar_t* key, int fallback) {
+        return static_cast<int>(GetPrivateProfileIntW(L"Settings", key, fallback, file));
+    };
+    StartupSettings s;
+    s.debugPrint = read(L"DebugPrint", s.debugPrint);
+    s.beepRegInst = read(L"BeepRegInst", s.beepRegInst);
+    s.beepAlarm = read(L"BeepAlarm", s.beepAlarm);
+    s.beepError = read(L"BeepError", s.beepError);
+    return s;
+}
+
 void CVpxMainApp::ReadSettings() {
-    CString file = m_settingsFolder + L"VpxMain.ini";
-    m_debugPrint = static_cast<int>(GetPrivateProfileIntW(L"Settings", L"DebugPrint", 0, file));
+    StartupSettings s = ReadStartupSettings(m_settingsFolder + L"VpxMain.ini");
+    m_debugPrint = s.debugPrint;
     if (m_debugPrint == 1) OpenDebugConsole();
-    SetBeepSettings(static_cast<int>(GetPrivateProfileIntW(L"Settings", L"BeepRegInst", 1, file)),
-                    static_cast<int>(GetPrivateProfileIntW(L"Settings", L"BeepAlarm", 1, file)),
-                    static_cast<int>(GetPrivateProfileIntW(L"Settings", L"BeepError", 1, file)));
+    SetBeepSettings(s.beepRegInst, s.beepAlarm, s.beepError);
 }
 
 void CVpxMainApp::SetKeyHeld(int code, int value) {

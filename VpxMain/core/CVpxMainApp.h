@@ -6,6 +6,14 @@
 
 #include "VpxMain/core/SwitchScan.h"
 
+// [Settings] of "VpxMain.ini" in the settings folder.
+struct StartupSettings {
+    int debugPrint = 0;
+    int beepRegInst = 1;
+    int beepAlarm = 1;
+    int beepError = 1;
+};
+
 class CVpxMainApp : public CWinApp {
 public:
     CVpxMainApp();
@@ -33,6 +41,9 @@ public:
     bool IsOffline() const { return m_offline == 1; }
     // Ends the program through the main dialog (a panel could not make its off-screen bitmap).
     void ExitProgram();
+
+    // Reads [Settings] of the given file; a missing file or key gives the default.
+    static StartupSettings ReadStartupSettings(const CString& file);
 
     // Folders: the user folder (current directory), its "PC-HDD", the settings folder and the program
     // folder (the last two end with a backslash).

@@ -1,0 +1,181 @@
+"""Runs the programs under test in the test run's Wine prefix and looks at their windows.
+
+Python 3 standard library only. The scenarios get the build folder from --build (ctest passes it) or
+from VPX_BUILD; the prefix from WINEPREFIX (ctest sets it).
+
+    wine = Wine.from_args()            # parses and strips --build from sys.argv
+    proc = wine.start(wine.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1")
+    win = wine.wait_window(r"XQB .*", timeout=10)
+    wine.probe("close", win["hwnd"])
+    wine.wait_exit(proc, 10)
+"""
+
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+WINE64 = "/usr/lib/wine/wine64"
+
+
+def winpath(path):
+    """The Windows form of a Unix path (Wine maps / to drive Z:)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Wine:
+    def __init__(self, build, prefix=None):
+        self.build = os.path.abspath(build)
+        self.prefix = os.path.abspath(prefix or os.environ.get("WINEPREFIX", ""))
+        if not self.prefix or not os.path.isdir(self.prefix):
+            raise SystemExit("winrun: WINEPREFIX must name the test prefix (run through ctest or scripts/test)")
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self._started = []
+
+    @classmethod
+    def from_args(cls):
+        build = os.environ.get("VPX_BUILD")
+        if "--build" in sys.argv:
+            i = sys.argv.index("--build")
+            build = sys.argv[i + 1]
+            del sys.argv[i:i + 2]
+        if not build:
+            raise SystemExit("winrun: give the build folder with --build or VPX_BUILD")
+        return cls(build)
+
+    # Paths.
+    def bin(self, name):
+        return os.path.join(self.build, "bin", name)
+
+    def tool(self, relative):
+        """A test program built under tests/ (e.g. "support/window-probe/WindowProbe.exe")."""
+        return os.path.join(self.build, "tests", relative)
+
+    def user_dir(self):
+        """The prefix's user profile folder (C:\\users\\<name>)."""
+        dirs = [d for d in glob.glob(os.path.join(self.prefix, "drive_c", "users", "*"))
+                if os.path.basename(d) != "Public" and os.path.isdir(d)]
+        if not dirs:
+            raise RuntimeError("no user folder in the prefix")
+        return max(dirs, key=os.path.getmtime)
+
+    def documents(self):
+        return os.path.join(self.user_dir(), "Documents")
+
+    def appdata(self):
+        return os.path.join(self.user_dir(), "AppData", "Roaming")
+
+    # Processes.
+    def start(self, exe, *args, stdout=subprocess.DEVNULL, env=None):
+        proc = subprocess.Popen([WINE64, exe, *map(str, args)], env=dict(self.env, **(env or {})),
+                                stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.STDOUT)
+        self._started.append(proc)
+        return proc
+
+    def run(self, exe, *args, timeout=30):
+        return subprocess.run([WINE64, exe, *map(str, args)], env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=timeout)
+
+    @staticmethod
+    def wait_exit(proc, timeout):
+        """The exit code, or None when the process still runs after timeout seconds."""
+        try:
+            return proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop_all(self):
+        """Ends every process this object started that still runs."""
+        for proc in self._started:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self._started.clear()
+
+    # Windows.
+    def probe(self, *args):
+        """Runs the window probe; a list of the JSON objects it printed (empty when it failed)."""
+        result = self.run(self.tool("support/window-probe/WindowProbe.exe"), *args)
+        if result.returncode != 0:
+            return []
+        return [json.loads(line) for line in result.stdout.splitlines() if line.strip()]
+
+    def windows(self):
+        return self.probe("list")
+
+    def wait_window(self, title_pattern, timeout=10, visible=True):
+        """The first top-level window whose title matches the regular expression, or None."""
+        deadline = time.monotonic() + timeout
+        rx = re.compile(title_pattern)
+        while True:
+            for w in self.windows():
+                if rx.fullmatch(w["text"]) and (w["visible"] or not visible):
+                    return w
+            if time.monotonic() >= deadline:
+                return None
+            time.sleep(0.1)
+
+    def children(self, hwnd):
+        return self.probe("children", hwnd)
+
+    def info(self, hwnd):
+        found = self.probe("info", hwnd)
+        return found[0] if found else None
+
+    def console_text(self, pid):
+        found = self.probe("console-text", pid)
+        return found[0]["text"] if found else ""
+
+
+class FakeLauncher:
+    """The fake launcher window: its handle for /H and the WM_COPYDATA it logged."""
+
+    def __init__(self, wine, workdir, answer=True, title="Fake Launcher"):
+        self.log = os.path.join(workdir, "launcher.log")
+        handle_file = os.path.join(workdir, "launcher.hwnd")
+        for f in (self.log, handle_file):
+            if os.path.exists(f):
+                os.remove(f)
+        args = [winpath(self.log), winpath(handle_file), "--title", title]
+        if not answer:
+            args.append("--no-answer")
+        self.proc = wine.start(wine.tool("support/fake-launcher/FakeLauncher.exe"), *args)
+        deadline = time.monotonic() + 15
+        while not os.path.exists(handle_file):
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise RuntimeError("the fake launcher did not start")
+            time.sleep(0.05)
+        with open(handle_file) as f:
+            self.hwnd = int(f.read().strip())
+
+    def records(self):
+        """Logged WM_COPYDATA as dicts {code, size, sender, data (bytes)}."""
+        if not os.path.exists(self.log):
+            return []
+        out = []
+        with open(self.log) as f:
+            for line in f:
+                m = re.match(r"code=(\d+) size=(\d+) from=(\d+) data=([0-9a-f]*)", line.strip())
+                if m:
+                    out.append({"code": int(m[1]), "size": int(m[2]), "sender": int(m[3]),
+                                "data": bytes.fromhex(m[4])})
+        return out
+
+    def wait_records(self, predicate, timeout=10):
+        deadline = time.monotonic() + timeout
+        while True:
+            recs = self.records()
+            if predicate(recs):
+                return recs
+            if time.monotonic() >= deadline:
+                return recs
+            time.sleep(0.05)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()

@@ -1,0 +1,180 @@
+// Looks at and pokes the windows of programs under test. One command per run; the answer is one JSON
+// object per line on standard output. Exit code 0 on success, 1 when the window was not found in time,
+// 2 for a usage error.
+//
+//   WindowProbe find <title> [timeout ms]        the first top-level window with exactly this title
+//   WindowProbe wait-gone <title> [timeout ms]   waits until no such window exists
+//   WindowProbe info <hwnd>                      rectangle, client rectangle, visibility, text, class
+//   WindowProbe children <hwnd>                  every descendant window, one line each
+//   WindowProbe list                             every top-level window
+//   WindowProbe close <hwnd>                     posts WM_CLOSE
+//   WindowProbe click <hwnd> <x> <y>             posts a left click at client x, y
+//   WindowProbe key <hwnd> <virtual key>         posts key down and key up
+//   WindowProbe command <hwnd> <id>              posts WM_COMMAND with the control id (BN_CLICKED)
+//   WindowProbe post <hwnd> <message> <wparam> <lparam>
+//   WindowProbe console-text <pid>               the text of the console that process pid has open
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string Json(const std::wstring& w) {
+    std::string out = "\"";
+    for (char c : Utf8(w)) {
+        if (c == '"' || c == '\\') out += '\\', out += c;
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else out += c;
+    }
+    return out + "\"";
+}
+
+std::wstring Text(HWND hwnd) {
+    wchar_t buf[1024] = {};
+    // WM_GETTEXT with a time-out: a hung window must not hang the probe.
+    DWORD_PTR n = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000, &n);
+    return buf;
+}
+
+void PrintInfo(HWND hwnd) {
+    RECT r{}, c{};
+    GetWindowRect(hwnd, &r);
+    GetClientRect(hwnd, &c);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    wchar_t cls[256] = {};
+    GetClassNameW(hwnd, cls, 256);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    std::printf("{\"hwnd\": %llu, \"rect\": [%ld, %ld, %ld, %ld], \"client\": [%ld, %ld, %ld, %ld], "
+                "\"visible\": %s, \"enabled\": %s, \"id\": %d, \"parent\": %llu, \"owner\": %llu, \"pid\": %lu, "
+                "\"class\": %s, \"text\": %s}\n",
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)), r.left, r.top, r.right, r.bottom,
+                origin.x, origin.y, origin.x + c.right, origin.y + c.bottom, IsWindowVisible(hwnd) ? "true" : "false",
+                IsWindowEnabled(hwnd) ? "true" : "false", GetDlgCtrlID(hwnd),
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))),
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))), pid,
+                Json(cls).c_str(), Json(Text(hwnd)).c_str());
+    std::fflush(stdout);
+}
+
+HWND Handle(const wchar_t* text) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(text, nullptr, 0))); }
+
+struct FindState {
+    std::wstring title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindProc(HWND hwnd, LPARAM lp) {
+    auto* state = reinterpret_cast<FindState*>(lp);
+    if (Text(hwnd) == state->title) {
+        state->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindTopLevel(const std::wstring& title) {
+    FindState state{title};
+    EnumWindows(FindProc, reinterpret_cast<LPARAM>(&state));
+    return state.found;
+}
+
+BOOL CALLBACK PrintProc(HWND hwnd, LPARAM) {
+    PrintInfo(hwnd);
+    return TRUE;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: see the comment at the top of WindowProbe.cpp\n");
+    return 2;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return Usage();
+    std::wstring cmd = argv[1];
+    if ((cmd == L"find" || cmd == L"wait-gone") && argc >= 3) {
+        DWORD timeout = argc >= 4 ? wcstoul(argv[3], nullptr, 10) : 10000;
+        DWORD start = GetTickCount();
+        for (;;) {
+            HWND hwnd = FindTopLevel(argv[2]);
+            if (cmd == L"find" && hwnd) {
+                PrintInfo(hwnd);
+                return 0;
+            }
+            if (cmd == L"wait-gone" && !hwnd) return 0;
+            if (GetTickCount() - start >= timeout) return 1;
+            Sleep(50);
+        }
+    }
+    if (cmd == L"console-text" && argc >= 3) {
+        FreeConsole();
+        if (!AttachConsole(wcstoul(argv[2], nullptr, 10))) return 1;
+        HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (out == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(out, &info)) return 1;
+        std::wstring text;
+        for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+            std::vector<wchar_t> line(static_cast<size_t>(info.dwSize.X));
+            DWORD n = 0;
+            ReadConsoleOutputCharacterW(out, line.data(), static_cast<DWORD>(line.size()), COORD{0, y}, &n);
+            std::wstring row(line.data(), n);
+            row.erase(row.find_last_not_of(L' ') + 1);
+            text += row + L"\n";
+        }
+        FreeConsole();
+        std::printf("{\"text\": %s}\n", Json(text).c_str());
+        return 0;
+    }
+    if (cmd == L"list") {
+        EnumWindows(PrintProc, 0);
+        return 0;
+    }
+    if (argc < 3) return Usage();
+    HWND hwnd = Handle(argv[2]);
+    if (!IsWindow(hwnd)) return 1;
+    if (cmd == L"info") {
+        PrintInfo(hwnd);
+    } else if (cmd == L"children") {
+        EnumChildWindows(hwnd, PrintProc, 0);
+    } else if (cmd == L"close") {
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    } else if (cmd == L"click" && argc >= 5) {
+        LPARAM at = MAKELPARAM(_wtoi(argv[3]), _wtoi(argv[4]));
+        PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    } else if (cmd == L"key" && argc >= 4) {
+        WPARAM vk = wcstoul(argv[3], nullptr, 0);
+        PostMessageW(hwnd, WM_KEYDOWN, vk, 1);
+        PostMessageW(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    } else if (cmd == L"command" && argc >= 4) {
+        int id = _wtoi(argv[3]);
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id)));
+    } else if (cmd == L"post" && argc >= 6) {
+        PostMessageW(hwnd, wcstoul(argv[3], nullptr, 0), static_cast<WPARAM>(_wcstoui64(argv[4], nullptr, 0)),
+                     static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0)));
+    } else {
+        return Usage();
+    }
+    return 0;
+}
