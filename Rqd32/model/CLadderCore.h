@@ -25,24 +25,28 @@ class CLadderCore {
 public:
     CLadderCore();
     virtual ~CLadderCore();
-    CLadderCore(const CLadderCore&) = delete;
-    CLadderCore& operator=(const CLadderCore&) = delete;
+    CLadderCore(const CLadderCore &) = delete;
+    CLadderCore &operator=(const CLadderCore &) = delete;
 
-    void SetHost(ILadderHost* host) { m_host = host; }
+    void SetHost(ILadderHost *host) { m_host = host; }
 
     // Splits an image into the store and sets the preview's scroll range for the current section. An image
     // that is not in the ladder format gives kErrImageFormat and changes nothing.
-    std::int16_t LoadImage(const std::uint8_t* image, std::size_t imageBytes);
+    std::int16_t LoadImage(const std::uint8_t *image, std::size_t imageBytes);
 
-    LadderLineStore& Store() { return *m_store; }
-    const LadderLineStore& Store() const { return *m_store; }
-    LadderLineStore& PreviewStore() { return *m_preview; }
+    LadderLineStore &Store() { return *m_store; }
+    const LadderLineStore &Store() const { return *m_store; }
+    LadderLineStore &PreviewStore() { return *m_preview; }
 
     bool IsLoaded() const { return m_loaded; }
 
     std::uint16_t ChangeFlags() const { return m_changeFlags; }
-    void SetChangeFlags(std::uint16_t bits) { m_changeFlags = static_cast<std::uint16_t>(m_changeFlags | bits); }
-    void ClearChangeFlags(std::uint16_t bits) { m_changeFlags = static_cast<std::uint16_t>(m_changeFlags & ~bits); }
+    void SetChangeFlags(std::uint16_t bits) {
+        m_changeFlags = static_cast<std::uint16_t>(m_changeFlags | bits);
+    }
+    void ClearChangeFlags(std::uint16_t bits) {
+        m_changeFlags = static_cast<std::uint16_t>(m_changeFlags & ~bits);
+    }
     // A line was stored: the grid matches the store again and the ladder differs from the image.
     void SetLineStored();
     bool IsLineAltFlag() const { return m_changeFlags & kChangeLine; }
@@ -64,7 +68,7 @@ public:
     bool IsUserLadType() const { return ::IsUserLadType(*m_store); }
 
 protected:
-    ILadderHost* m_host = nullptr;
+    ILadderHost *m_host = nullptr;
     std::unique_ptr<LadderLineStore> m_store;
     std::unique_ptr<LadderLineStore> m_preview;
     std::uint16_t m_changeFlags = 0;

@@ -2,7 +2,7 @@
 
 #include "Rqd32/model/LadderErrors.h"
 
-void CLadderFile::SetImage(std::uint8_t* image, std::size_t imageBytes) {
+void CLadderFile::SetImage(std::uint8_t *image, std::size_t imageBytes) {
     m_image = image;
     m_imageBytes = image ? imageBytes : 0;
 }

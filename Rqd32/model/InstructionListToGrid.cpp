@@ -18,14 +18,14 @@ struct Block {
     bool hasTimer;
 };
 
-void StartBlock(Block& b) {
+void StartBlock(Block &b) {
     ClearMatrix(b.m);
     b.width = 0;
     b.height = 0;
     b.hasTimer = false;
 }
 
-LadderCell PartCell(std::uint8_t code, const DecodedInstruction& d, int operands) {
+LadderCell PartCell(std::uint8_t code, const DecodedInstruction &d, int operands) {
     LadderCell c = MakeEmptyCell();
     c.op = OpWordOf(code);
     for (int i = 0; i < operands && i < d.operandCount; ++i) {
@@ -36,9 +36,9 @@ LadderCell PartCell(std::uint8_t code, const DecodedInstruction& d, int operands
 }
 
 // A one-contact block: the contact at (0, 0), fed by the rail, its output to the next column.
-void ContactBlock(Block& b, std::uint8_t code, const DecodedInstruction& d) {
+void ContactBlock(Block &b, std::uint8_t code, const DecodedInstruction &d) {
     StartBlock(b);
-    LadderCell& c = b.m.At(0, 0);
+    LadderCell &c = b.m.At(0, 0);
     c = PartCell(code, d, 1);
     c.left = LadderLink::To(0, 0, 1);
     c.right = LadderLink::To(1, 0, 0);
@@ -47,7 +47,7 @@ void ContactBlock(Block& b, std::uint8_t code, const DecodedInstruction& d) {
 }
 
 // Moves every cell of a block; its links follow. The caller has checked that the block stays in the grid.
-void MoveBlock(Block& b, int dc, int dr) {
+void MoveBlock(Block &b, int dc, int dr) {
     if (dc == 0 && dr == 0)
         return;
     LadderMatrix moved;
@@ -58,7 +58,7 @@ void MoveBlock(Block& b, int dc, int dr) {
             if (cell.IsEmpty())
                 continue;
             for (int which = 0; which < 2; ++which) {
-                LadderLink& l = cell.Link(which);
+                LadderLink &l = cell.Link(which);
                 if (l.IsPresent())
                     l = LadderLink::To(l.Column() + dc, l.Row() + dr, l.Side());
             }
@@ -69,13 +69,13 @@ void MoveBlock(Block& b, int dc, int dr) {
     b.m = moved;
 }
 
-void MergeInto(Block& dst, const Block& src) {
+void MergeInto(Block &dst, const Block &src) {
     for (int i = 0; i < kGridCells; ++i)
         if (!src.m.cells[i].IsEmpty())
             dst.m.cells[i] = src.m.cells[i];
 }
 
-int UsedHeight(const Block& b) {
+int UsedHeight(const Block &b) {
     for (int r = kGridRows - 1; r >= 0; --r)
         for (int c = 0; c < kGridColumns; ++c)
             if (!b.m.At(c, r).IsEmpty())
@@ -84,9 +84,9 @@ int UsedHeight(const Block& b) {
 }
 
 // Widens a block to `w` columns with connections in its top row.
-void Widen(Block& b, int w) {
+void Widen(Block &b, int w) {
     for (int c = b.width; c < w; ++c) {
-        LadderCell& h = b.m.At(c, 0);
+        LadderCell &h = b.m.At(c, 0);
         h = MakeEmptyCell();
         h.op = OpWordOf(kCellHline);
         h.left = LadderLink::To(c - 1, 0, 1);
@@ -97,13 +97,13 @@ void Widen(Block& b, int w) {
 
 // The columns from the left that two blocks share: in every row the same op and first operand. None when a
 // rail-column cell of `a` joins past them anywhere but into the top row's cell where they end.
-int CommonLeftPart(const Block& a, const Block& b, int w) {
+int CommonLeftPart(const Block &a, const Block &b, int w) {
     int k = 0;
     for (int c = 0; c < w; ++c) {
         bool same = true;
         for (int r = 0; r < kGridRows && same; ++r) {
-            const LadderCell& x = a.m.At(c, r);
-            const LadderCell& y = b.m.At(c, r);
+            const LadderCell &x = a.m.At(c, r);
+            const LadderCell &y = b.m.At(c, r);
             same = x.op == y.op && x.value[0] == y.value[0];
         }
         if (!same)
@@ -113,7 +113,7 @@ int CommonLeftPart(const Block& a, const Block& b, int w) {
     if (k == 0)
         return 0;
     for (int r = 0; r < kGridRows; ++r) {
-        const LadderCell& x = a.m.At(0, r);
+        const LadderCell &x = a.m.At(0, r);
         if (!x.IsEmpty() && x.right.IsPresent() && x.right.Column() >= k &&
             !(x.right.Column() == k && x.right.Row() == 0))
             return 0;
@@ -121,7 +121,7 @@ int CommonLeftPart(const Block& a, const Block& b, int w) {
     return k;
 }
 
-void DropColumnsBefore(Block& b, int k) {
+void DropColumnsBefore(Block &b, int k) {
     for (int r = 0; r < kGridRows; ++r)
         for (int c = 0; c < k; ++c)
             b.m.At(c, r) = MakeEmptyCell();
@@ -129,9 +129,9 @@ void DropColumnsBefore(Block& b, int k) {
 }
 
 // The nearest row above `row` in a column whose cell is occupied and not one of the excluded codes.
-int NearestAbove(const LadderMatrix& m, int col, int row, std::uint8_t exclude1, std::uint8_t exclude2) {
+int NearestAbove(const LadderMatrix &m, int col, int row, std::uint8_t exclude1, std::uint8_t exclude2) {
     for (int r = row - 1; r >= 0; --r) {
-        const LadderCell& c = m.At(col, r);
+        const LadderCell &c = m.At(col, r);
         if (c.IsEmpty())
             continue;
         const std::uint8_t code = OpCodeOf(c.op);
@@ -144,7 +144,7 @@ int NearestAbove(const LadderMatrix& m, int col, int row, std::uint8_t exclude1,
 
 constexpr std::uint8_t kNoCode = 0xFF;
 
-std::int16_t JoinSeries(Block& a, Block& b) {
+std::int16_t JoinSeries(Block &a, Block &b) {
     if (b.hasTimer)
         return kErrTimerInSeries;
     if (a.width + b.width > kGridColumns - 1)
@@ -157,7 +157,7 @@ std::int16_t JoinSeries(Block& a, Block& b) {
     return 0;
 }
 
-std::int16_t JoinParallel(Block& a, Block& b) {
+std::int16_t JoinParallel(Block &a, Block &b) {
     const int w = std::max(a.width, b.width);
     Widen(a, w);
     Widen(b, w);
@@ -189,7 +189,7 @@ std::int16_t JoinParallel(Block& a, Block& b) {
 }
 
 // `a` is the counting input, `b` the reset input.
-std::int16_t JoinCounter(Block& a, Block& b, const DecodedInstruction& d) {
+std::int16_t JoinCounter(Block &a, Block &b, const DecodedInstruction &d) {
     const int w = std::max(a.width, b.width);
     Widen(a, w);
     Widen(b, w);
@@ -215,11 +215,11 @@ std::int16_t JoinCounter(Block& a, Block& b, const DecodedInstruction& d) {
         b.m.At(x, top).left = LadderLink::To(x, above, 0);
         b.m.At(w - 1, top).right = LadderLink::To(w, 1, 0);
     }
-    LadderCell& head = a.m.At(w, 0);
+    LadderCell &head = a.m.At(w, 0);
     head = PartCell(kOpCnt, d, 2);
     head.left = LadderLink::To(w - 1, 0, 1);
     head.right = LadderLink::To(w + 1, 0, 0);
-    LadderCell& lower = a.m.At(w, 1);
+    LadderCell &lower = a.m.At(w, 1);
     lower = PartCell(kCellCntReset, d, 2);
     // With both inputs the same path, the reset input takes the counting input's.
     lower.left = b.height > 0 ? LadderLink::To(w - 1, top, 1) : LadderLink::To(w, 0, 0);
@@ -242,11 +242,11 @@ struct Drawing {
     bool groupOpen = false;
 };
 
-std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& finished) {
+std::int16_t DrawInstruction(Drawing &g, const DecodedInstruction &d, bool &finished) {
     const std::uint8_t op = d.desc->op;
     if (g.groupOpen && op != kOpGout)
         return -1;
-    Block* top = g.depth > 0 ? &g.blocks[g.depth - 1] : nullptr;
+    Block *top = g.depth > 0 ? &g.blocks[g.depth - 1] : nullptr;
     switch (op) {
     case kOpStr:
     case kOpStrNot:
@@ -272,10 +272,11 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
     case kOpCnt: {
         if (g.depth < 2)
             return -1;
-        Block& a = g.blocks[g.depth - 2];
-        Block& b = g.blocks[g.depth - 1];
-        const std::int16_t r = op == kOpAndStr ? JoinSeries(a, b) : op == kOpOrStr ? JoinParallel(a, b)
-                                                                                    : JoinCounter(a, b, d);
+        Block &a = g.blocks[g.depth - 2];
+        Block &b = g.blocks[g.depth - 1];
+        const std::int16_t r = op == kOpAndStr  ? JoinSeries(a, b)
+                               : op == kOpOrStr ? JoinParallel(a, b)
+                                                : JoinCounter(a, b, d);
         if (r == 0)
             --g.depth;
         return r;
@@ -286,7 +287,7 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
         const int w = top->width;
         if (w > kGridColumns - 2)
             return kErrListTooWide; // the timer must leave the last column to the output
-        LadderCell& head = top->m.At(w, 0);
+        LadderCell &head = top->m.At(w, 0);
         head = PartCell(kOpTmr, d, 2);
         head.left = LadderLink::To(w - 1, 0, 1);
         head.right = LadderLink::To(w + 1, 0, 0);
@@ -299,9 +300,9 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
     case kOpGstr: {
         if (g.depth != 0)
             return -1;
-        Block& b = g.blocks[g.depth++];
+        Block &b = g.blocks[g.depth++];
         StartBlock(b);
-        LadderCell& c = b.m.At(0, 0);
+        LadderCell &c = b.m.At(0, 0);
         c = PartCell(kOpGstr, d, 1);
         c.left = LadderLink::To(0, 0, 0);
         b.width = 1;
@@ -321,9 +322,9 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
     case kOpOut: {
         if (g.depth != 1)
             return -1;
-        Block& b = g.blocks[0];
+        Block &b = g.blocks[0];
         for (int c = 0; c < kGridColumns - 1; ++c) {
-            LadderCell& cell = b.m.At(c, 0);
+            LadderCell &cell = b.m.At(c, 0);
             if (!cell.IsEmpty())
                 continue;
             cell = MakeEmptyCell();
@@ -331,7 +332,7 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
             cell.left = c > 0 ? LadderLink::To(c - 1, 0, 1) : LadderLink::To(0, 0, 0);
             cell.right = LadderLink::To(c + 1, 0, 0);
         }
-        LadderCell& out = b.m.At(kGridColumns - 1, 0);
+        LadderCell &out = b.m.At(kGridColumns - 1, 0);
         out = PartCell(kOpOut, d, 1);
         out.left = LadderLink::To(kGridColumns - 2, 0, 1);
         out.right = LadderLink::To(kGridColumns - 1, 0, 0);
@@ -345,11 +346,11 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
     if (IsOperatorBox(op)) {
         if (g.depth != 1)
             return -1;
-        Block& b = g.blocks[0];
+        Block &b = g.blocks[0];
         const int w = b.width;
         if (w > kGridColumns - 1)
             return kErrListTooWide; // never left out silently
-        LadderCell& head = b.m.At(w, 0);
+        LadderCell &head = b.m.At(w, 0);
         head = PartCell(op, d, (op == kOpPls || op == kOpPlf) ? 1 : 3);
         head.left = LadderLink::To(w - 1, 0, 1);
         b.m.At(w, 1) = PartCell(kCellBoxLower, d, 0);
@@ -361,7 +362,7 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
     return 1; // nothing drawn: MLTMR, PART, END
 }
 
-void CountRemaining(const std::uint32_t* words, std::int32_t i, std::int32_t count, ListToGridInfo* info) {
+void CountRemaining(const std::uint32_t *words, std::int32_t i, std::int32_t count, ListToGridInfo *info) {
     if (!info)
         return;
     while (i < count) {
@@ -373,8 +374,8 @@ void CountRemaining(const std::uint32_t* words, std::int32_t i, std::int32_t cou
 
 } // namespace
 
-std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* words, std::int32_t count,
-                                   ListToGridInfo* info) {
+std::int16_t InstructionListToGrid(LadderMatrix &matrix, const std::uint32_t *words, std::int32_t count,
+                                   ListToGridInfo *info) {
     ClearMatrix(matrix);
     if (info)
         *info = ListToGridInfo{};
@@ -387,7 +388,7 @@ std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* wo
     bool finished = false;
     std::int32_t i = 0;
     while (i < count && !finished) {
-        const InstructionDesc* desc = FindInstructionDesc(words[i]);
+        const InstructionDesc *desc = FindInstructionDesc(words[i]);
         if (!desc) {
             if (info)
                 ++info->undrawnInstructions;
@@ -395,8 +396,8 @@ std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* wo
             continue;
         }
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)), d) !=
-            0)
+        if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)),
+                              d) != 0)
             break; // the words end inside the instruction
         const std::int16_t r = DrawInstruction(*g, d, finished);
         if (r == 1 && info)
@@ -410,7 +411,7 @@ std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* wo
     if (finished) {
         result = 0;
         CountRemaining(words, i, count, info);
-        LadderCell& rail = g->blocks[0].m.At(0, 0);
+        LadderCell &rail = g->blocks[0].m.At(0, 0);
         if (rail.left.Names(0, 0))
             rail.left = LadderLink::To(0, 0, 0);
     }
@@ -419,12 +420,12 @@ std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* wo
     return result;
 }
 
-std::int16_t InstructionListToGrid(LadderMatrix& matrix, const LadderLineRecord& line, ListToGridInfo* info) {
+std::int16_t InstructionListToGrid(LadderMatrix &matrix, const LadderLineRecord &line, ListToGridInfo *info) {
     const std::int32_t count = std::min<std::int32_t>(line.count, kLineRecordWords);
     return InstructionListToGrid(matrix, line.words, count, info);
 }
 
-std::int16_t CheckDrawable(std::int32_t count, const std::uint32_t* words) {
+std::int16_t CheckDrawable(std::int32_t count, const std::uint32_t *words) {
     if (!words || count <= 0)
         return -1;
     int depth = 0;
@@ -433,7 +434,8 @@ std::int16_t CheckDrawable(std::int32_t count, const std::uint32_t* words) {
     bool finished = false;
     for (std::int32_t i = 0; i < count;) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)), d) != 0)
+        if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)),
+                              d) != 0)
             return -1;
         // One line only: nothing may follow its output.
         if (finished)
@@ -495,14 +497,14 @@ std::int16_t CheckDrawable(std::int32_t count, const std::uint32_t* words) {
             break; // AND, AND-NOT, OR, OR-NOT, MLTMR: no rule of their own
         }
         if (depth == 0)
-            for (bool& m : marks)
+            for (bool &m : marks)
                 m = false;
         i += d.length;
     }
     return finished ? 0 : -1;
 }
 
-bool IsGridEditable(const std::uint32_t* words, std::int32_t count) {
+bool IsGridEditable(const std::uint32_t *words, std::int32_t count) {
     LadderMatrix m;
     ListToGridInfo info;
     return InstructionListToGrid(m, words, count, &info) == 0 && info.undrawnInstructions == 0;

@@ -52,7 +52,7 @@ constexpr InstructionDesc kDescs[kInstructionDescCount] = {
 struct OpIndex {
     std::int8_t row[256];
     constexpr OpIndex() : row{} {
-        for (auto& r : row)
+        for (auto &r : row)
             r = -1;
         for (int i = 0; i < kInstructionDescCount; ++i)
             row[kDescs[i].op] = static_cast<std::int8_t>(i);
@@ -65,9 +65,9 @@ struct RelayRanges {
     std::int32_t lo1, hi1, lo2, hi2;
 };
 constexpr RelayRanges kRelayRanges[10] = {
-    {10, 5127, -1, -1},         {10010, 15127, -1, -1},     {20010, 25127, 27010, 29567},
-    {30010, 35127, 37010, 39567}, {40010, 41607, -1, -1},   {50010, 55127, -1, -1},
-    {60010, 60647, -1, -1},     {70010, 79997, -1, -1},     {80010, 82007, 87010, 87207},
+    {10, 5127, -1, -1},           {10010, 15127, -1, -1}, {20010, 25127, 27010, 29567},
+    {30010, 35127, 37010, 39567}, {40010, 41607, -1, -1}, {50010, 55127, -1, -1},
+    {60010, 60647, -1, -1},       {70010, 79997, -1, -1}, {80010, 82007, 87010, 87207},
     {90010, 90327, -1, -1},
 };
 
@@ -83,7 +83,9 @@ std::int32_t UpperRangeBytes(std::int32_t area) {
     return 0;
 }
 
-std::int32_t RelayFromPos(std::int32_t area, std::int32_t pos) { return area * 10000 + (pos / 8 + 1) * 10 + pos % 8; }
+std::int32_t RelayFromPos(std::int32_t area, std::int32_t pos) {
+    return area * 10000 + (pos / 8 + 1) * 10 + pos % 8;
+}
 
 std::int32_t OperandValue(std::uint8_t kind, std::uint32_t word) {
     if (kind == kKindRelay || kind == kKindWordRelay)
@@ -93,11 +95,13 @@ std::int32_t OperandValue(std::uint8_t kind, std::uint32_t word) {
 
 } // namespace
 
-std::span<const InstructionDesc> InstructionDescTable() { return kDescs; }
+std::span<const InstructionDesc> InstructionDescTable() {
+    return kDescs;
+}
 
-const InstructionDesc* FindInstructionDesc(std::uint32_t opWord, const char* mnemonic) {
+const InstructionDesc *FindInstructionDesc(std::uint32_t opWord, const char *mnemonic) {
     if (mnemonic) {
-        for (const auto& d : kDescs)
+        for (const auto &d : kDescs)
             if (std::strcmp(d.mnemonic, mnemonic) == 0)
                 return &d;
         return nullptr;
@@ -107,13 +111,13 @@ const InstructionDesc* FindInstructionDesc(std::uint32_t opWord, const char* mne
 }
 
 int InstructionLength(std::uint32_t opWord) {
-    const InstructionDesc* d = FindInstructionDesc(opWord);
+    const InstructionDesc *d = FindInstructionDesc(opWord);
     if (!d)
         return -1;
     return d->operandCount < 2 ? 2 : 4;
 }
 
-int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction& out) {
+int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction &out) {
     std::memset(&out, 0, sizeof out);
     for (int i = 0; i < 3; ++i)
         out.kind[i] = kKindNone;
@@ -121,7 +125,7 @@ int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction& 
         out.words[i] = words[i];
     if (words.empty())
         return -3;
-    const InstructionDesc* d = FindInstructionDesc(words[0]);
+    const InstructionDesc *d = FindInstructionDesc(words[0]);
     if (!d)
         return -3;
     const int length = d->operandCount < 2 ? 2 : 4;
@@ -138,18 +142,19 @@ int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction& 
     return 0;
 }
 
-int EncodeInstruction(const DecodedInstruction& in, std::uint32_t words[4]) {
+int EncodeInstruction(const DecodedInstruction &in, std::uint32_t words[4]) {
     for (int i = 0; i < 4; ++i)
         words[i] = 0;
-    const InstructionDesc* d = in.desc;
+    const InstructionDesc *d = in.desc;
     if (!d)
         return -3;
     std::uint32_t op = OpWordOf(d->op);
     for (int i = 0; i < d->operandCount; ++i) {
         const std::uint8_t kind = in.kind[i];
         op |= static_cast<std::uint32_t>(kind & 0xF) << (12 + 4 * i);
-        words[1 + i] = (kind == kKindRelay || kind == kKindWordRelay) ? PackRelayOperand(in.value[i])
-                                                                       : static_cast<std::uint32_t>(in.value[i]);
+        words[1 + i] = (kind == kKindRelay || kind == kKindWordRelay)
+                           ? PackRelayOperand(in.value[i])
+                           : static_cast<std::uint32_t>(in.value[i]);
     }
     words[0] = op;
     return d->operandCount < 2 ? 2 : 4;
@@ -177,7 +182,7 @@ bool CheckRelayNumber(std::int32_t n) {
     const std::int32_t area = n / 10000;
     if (area > 9 || n % 10 > 7)
         return false;
-    const RelayRanges& r = kRelayRanges[area];
+    const RelayRanges &r = kRelayRanges[area];
     return (n >= r.lo1 && n <= r.hi1) || (r.lo2 >= 0 && n >= r.lo2 && n <= r.hi2);
 }
 
@@ -232,7 +237,9 @@ std::int32_t StepRelayNumber(std::int32_t n, int direction) {
     }
 }
 
-bool CheckByteRelayNumber(std::int32_t n) { return n % 10 == 0 && CheckRelayNumber(n); }
+bool CheckByteRelayNumber(std::int32_t n) {
+    return n % 10 == 0 && CheckRelayNumber(n);
+}
 
 bool CheckWordRelayNumber(std::int32_t n) {
     return n % 10 == 0 && CheckRelayNumber(n) && n <= INT32_MAX - 10 && CheckRelayNumber(n + 10);

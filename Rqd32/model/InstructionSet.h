@@ -51,8 +51,12 @@ inline constexpr std::uint8_t kCellBoxLower = 0x52;   // lower cell of any other
 inline constexpr std::uint8_t kCellHline = 0x53;      // horizontal connection placed by the user
 inline constexpr std::uint8_t kCellHlineDrawn = 0x54; // horizontal connection the grid fills in itself
 
-inline constexpr std::uint8_t OpCodeOf(std::uint32_t opWord) { return static_cast<std::uint8_t>(opWord >> 24); }
-inline constexpr std::uint32_t OpWordOf(std::uint8_t op) { return static_cast<std::uint32_t>(op) << 24; }
+inline constexpr std::uint8_t OpCodeOf(std::uint32_t opWord) {
+    return static_cast<std::uint8_t>(opWord >> 24);
+}
+inline constexpr std::uint32_t OpWordOf(std::uint8_t op) {
+    return static_cast<std::uint32_t>(op) << 24;
+}
 
 // Operand kinds (the 4-bit kind fields of an op word).
 inline constexpr std::uint8_t kKindRegister = 0;  // "M" and three digits
@@ -77,7 +81,7 @@ struct OperandSpec {
 
 struct InstructionDesc {
     std::uint8_t op;
-    const char* mnemonic;
+    const char *mnemonic;
     std::uint8_t operandCount;
     std::uint8_t words; // 2 or 4
     OperandSpec operands[3];
@@ -90,14 +94,14 @@ std::span<const InstructionDesc> InstructionDescTable();
 
 // With a mnemonic: the row whose mnemonic equals it exactly (case-sensitive); without one: the row of the op
 // code in bits 24-31 of the op word. nullptr when there is none.
-const InstructionDesc* FindInstructionDesc(std::uint32_t opWord, const char* mnemonic = nullptr);
+const InstructionDesc *FindInstructionDesc(std::uint32_t opWord, const char *mnemonic = nullptr);
 
 // 2 or 4 words by the operand count of the descriptor; -1 when the op code is unknown.
 int InstructionLength(std::uint32_t opWord);
 
 struct DecodedInstruction {
     std::uint32_t words[4];
-    const InstructionDesc* desc;
+    const InstructionDesc *desc;
     int operandCount;
     int length;
     std::uint8_t kind[3];  // kKindNone past the operand count
@@ -106,11 +110,11 @@ struct DecodedInstruction {
 
 // Decodes the instruction at the start of `words`. 0, or -3 (illegal instruction) when the op code is unknown
 // or the words end before the instruction does.
-int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction& out);
+int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction &out);
 
 // Builds the words of an instruction from its descriptor, kinds and values; returns its length (2 or 4), or
 // -3 when it has no descriptor. Words past the length are set to 0.
-int EncodeInstruction(const DecodedInstruction& in, std::uint32_t words[4]);
+int EncodeInstruction(const DecodedInstruction &in, std::uint32_t words[4]);
 
 // Relay numbers: area = n / 10000, byte = (n mod 10000) / 10 counted from 1, bit = n mod 10.
 // Packed as area << 20 | (byte - 1) << 4 | bit; no range check either way.
@@ -118,8 +122,8 @@ std::uint32_t PackRelayOperand(std::int32_t relayNumber);
 std::int32_t UnpackRelayOperand(std::uint32_t operandWord);
 
 bool CheckRelayNumber(std::int32_t relayNumber);
-// Moves a valid relay number one relay back (direction < 0) or forward (> 0) for the spin controls; the result
-// may lie in a gap of the area, so callers validate it again. -1 when the number is not valid.
+// Moves a valid relay number one relay back (direction < 0) or forward (> 0) for the spin controls; the
+// result may lie in a gap of the area, so callers validate it again. -1 when the number is not valid.
 std::int32_t StepRelayNumber(std::int32_t relayNumber, int direction);
 // A relay operand that names a whole byte ends in 0; a word relay also needs its second byte.
 bool CheckByteRelayNumber(std::int32_t relayNumber);

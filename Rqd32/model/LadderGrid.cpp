@@ -12,11 +12,15 @@ bool IsHline(std::uint32_t op) {
     return op != kCellEmpty && (code == kCellHline || code == kCellHlineDrawn);
 }
 
-std::uint32_t GroupOf(const LadderCell& c) { return c.IsEmpty() ? 0 : GetPartGroup(c.op); }
+std::uint32_t GroupOf(const LadderCell &c) {
+    return c.IsEmpty() ? 0 : GetPartGroup(c.op);
+}
 
-std::uint16_t RoleOf(const LadderCell& c) { return c.IsEmpty() ? kRoleSingle : GetPartCellRole(c.op); }
+std::uint16_t RoleOf(const LadderCell &c) {
+    return c.IsEmpty() ? kRoleSingle : GetPartCellRole(c.op);
+}
 
-bool IsBoxHalf(const LadderCell& c) {
+bool IsBoxHalf(const LadderCell &c) {
     const std::uint16_t role = RoleOf(c);
     return !c.IsEmpty() && (role == kRoleBoxHead || role == kRoleBoxLower);
 }
@@ -34,8 +38,8 @@ std::uint8_t LowerCodeOf(std::uint8_t head) {
     }
 }
 
-bool IsOutAt(const LadderMatrix& m, int col, int row) {
-    const LadderCell& c = m.At(col, row);
+bool IsOutAt(const LadderMatrix &m, int col, int row) {
+    const LadderCell &c = m.At(col, row);
     return !c.IsEmpty() && OpCodeOf(c.op) == kOpOut;
 }
 
@@ -47,14 +51,16 @@ LadderCell MakeEmptyCell() {
     return c;
 }
 
-void ClearMatrix(LadderMatrix& m) { std::memset(&m, 0xFF, sizeof m); }
+void ClearMatrix(LadderMatrix &m) {
+    std::memset(&m, 0xFF, sizeof m);
+}
 
-bool MatrixLinksConsistent(const LadderMatrix& m) {
+bool MatrixLinksConsistent(const LadderMatrix &m) {
     for (int row = 0; row < kGridRows; ++row) {
         for (int col = 0; col < kGridColumns; ++col) {
-            const LadderCell& c = m.At(col, row);
+            const LadderCell &c = m.At(col, row);
             for (int which = 0; which < 2; ++which) {
-                const LadderLink& l = c.Link(which);
+                const LadderLink &l = c.Link(which);
                 if (l.IsAbsent())
                     continue;
                 if (c.IsEmpty() || !l.IsPresent() || !IsGridCell(l.Column(), l.Row()) ||
@@ -66,23 +72,29 @@ bool MatrixLinksConsistent(const LadderMatrix& m) {
     return true;
 }
 
-LadderGrid::LadderGrid() { Clear(); }
+LadderGrid::LadderGrid() {
+    Clear();
+}
 
-void LadderGrid::Clear() { ClearMatrix(m_); }
+void LadderGrid::Clear() {
+    ClearMatrix(m_);
+}
 
-void LadderGrid::Load(const LadderMatrix& m) {
+void LadderGrid::Load(const LadderMatrix &m) {
     m_ = m;
-    for (LadderCell& c : m_.cells)
+    for (LadderCell &c : m_.cells)
         if (!c.IsEmpty())
             c.group = GetPartGroup(c.op);
 }
 
-void LadderGrid::ClearCell(int col, int row) { At(col, row) = MakeEmptyCell(); }
+void LadderGrid::ClearCell(int col, int row) {
+    At(col, row) = MakeEmptyCell();
+}
 
 void LadderGrid::SetPart(int col, int row, std::uint32_t opWord) {
     if (!IsGridCell(col, row))
         return;
-    LadderCell& c = At(col, row);
+    LadderCell &c = At(col, row);
     if (!SamePartOperandKinds(c.op, opWord)) {
         for (int i = 0; i < 3; ++i) {
             c.kind[i] = kKindNone;
@@ -112,7 +124,7 @@ void LadderGrid::ClearLink(int col, int row, int which) {
 }
 
 int LadderGrid::BoxPartnerRow(int col, int row) const {
-    const LadderCell& c = m_.At(col, row);
+    const LadderCell &c = m_.At(col, row);
     if (c.IsEmpty())
         return -1;
     const std::uint16_t role = RoleOf(c);
@@ -139,16 +151,17 @@ void LadderGrid::Repair() {
         changed = false;
         for (int row = 0; row < kGridRows; ++row) {
             for (int col = 0; col < kGridColumns; ++col) {
-                LadderCell& c = At(col, row);
+                LadderCell &c = At(col, row);
                 if (c.IsEmpty()) {
                     c.left = c.right = LadderLink::None();
                     continue;
                 }
                 for (int which = 0; which < 2; ++which) {
-                    LadderLink& l = c.Link(which);
+                    LadderLink &l = c.Link(which);
                     if (l.IsAbsent())
                         continue;
-                    if (l.IsPresent() && IsGridCell(l.Column(), l.Row()) && !At(l.Column(), l.Row()).IsEmpty())
+                    if (l.IsPresent() && IsGridCell(l.Column(), l.Row()) &&
+                        !At(l.Column(), l.Row()).IsEmpty())
                         continue;
                     l = LadderLink::None();
                     changed = true;
@@ -163,7 +176,7 @@ void LadderGrid::Repair() {
 }
 
 void LadderGrid::UnlinkSide(int col, int row, int which) {
-    LadderLink& l = At(col, row).Link(which);
+    LadderLink &l = At(col, row).Link(which);
     if (!l.IsPresent()) {
         l = LadderLink::None();
         return;
@@ -172,13 +185,13 @@ void LadderGrid::UnlinkSide(int col, int row, int which) {
     l = LadderLink::None();
     if (!IsGridCell(tc, tr) || (tc == col && tr == row))
         return;
-    LadderLink& arrival = At(tc, tr).Link(side == 1 ? kLinkRight : kLinkLeft);
+    LadderLink &arrival = At(tc, tr).Link(side == 1 ? kLinkRight : kLinkLeft);
     if (arrival.Names(col, row))
         arrival = LadderLink::None();
 }
 
 void LadderGrid::DropMissingSides(int col, int row) {
-    const LadderCell& c = At(col, row);
+    const LadderCell &c = At(col, row);
     const std::uint32_t group = GroupOf(c);
     if (!(group & kGroupLeft) && !c.left.IsAbsent())
         UnlinkSide(col, row, kLinkLeft);
@@ -190,15 +203,15 @@ void LadderGrid::DropMissingSides(int col, int row) {
 int LadderGrid::RemoveLink(int col, int row, int which) {
     if (!IsGridCell(col, row) || (which != kLinkLeft && which != kLinkRight))
         return -1;
-    LadderCell& c = At(col, row);
+    LadderCell &c = At(col, row);
     const LadderLink l = c.Link(which);
     if (!l.IsPresent() || !IsGridCell(l.Column(), l.Row()))
         return -1;
     const int tc = l.Column(), tr = l.Row();
     const bool boxLower = RoleOf(c) == kRoleBoxLower;
     c.Link(which) = LadderLink::None();
-    LadderCell& t = At(tc, tr);
-    LadderLink& arrival = t.Link(l.Side() == 1 ? kLinkRight : kLinkLeft);
+    LadderCell &t = At(tc, tr);
+    LadderLink &arrival = t.Link(l.Side() == 1 ? kLinkRight : kLinkLeft);
     if (arrival.Names(col, row))
         arrival = LadderLink::None();
     if ((tr == row || boxLower) && IsHline(t.op))
@@ -211,7 +224,7 @@ void LadderGrid::RelinkBelow(int col, int row) {
     if (!IsGridCell(col, row))
         return;
     for (int r = row + 1; r < kGridRows; ++r) {
-        LadderCell& c = At(col, r);
+        LadderCell &c = At(col, r);
         if (c.IsEmpty())
             continue;
         if (c.left.IsPresent() && IsGridCell(c.left.Column(), c.left.Row()) && c.left.Row() < row)
@@ -243,7 +256,7 @@ int LadderGrid::PlaceSingle(int col, int row, std::uint32_t op) {
     // A part with an output needs a column to its right.
     if ((GetPartGroup(op) & kGroupRight) && col == kGridColumns - 1)
         return -1;
-    LadderCell& c = At(col, row);
+    LadderCell &c = At(col, row);
     if (IsBoxHalf(c)) {
         const int partner = BoxPartnerRow(col, row);
         if (partner >= 0)
@@ -280,7 +293,7 @@ int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
         return -1;
     const std::uint8_t lowerCode = LowerCodeOf(OpCodeOf(op));
     const std::uint32_t lowerOp = OpWordOf(lowerCode);
-    LadderCell& head = At(col, row);
+    LadderCell &head = At(col, row);
     // A box of another kind at the cursor gives way: its other half goes.
     if (IsBoxHalf(head) && !(RoleOf(head) == kRoleBoxHead && head.op == op)) {
         const int partner = BoxPartnerRow(col, row);
@@ -295,9 +308,10 @@ int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
     DropMissingSides(col, row);
     DropMissingSides(col, row + 1);
     if (OpCodeOf(op) == kOpCnt && belowWasEmpty) {
-        // The reset input: the first part further down whose input comes from this column feeds the lower cell.
+        // The reset input: the first part further down whose input comes from this column feeds the lower
+        // cell.
         for (int r = row + 2; r < kGridRows; ++r) {
-            LadderCell& x = At(col, r);
+            LadderCell &x = At(col, r);
             if (!x.IsEmpty() && x.left.IsPresent() && x.left.Column() == col) {
                 x.left = LadderLink::To(col, row + 1, 0);
                 break;
@@ -305,7 +319,7 @@ int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
         }
     }
     if ((GetPartGroup(op) & kGroupRight) && col + 1 < kGridColumns) {
-        LadderCell& n = At(col + 1, row);
+        LadderCell &n = At(col + 1, row);
         if (!n.IsEmpty() && (GroupOf(n) & kGroupLeft)) {
             At(col, row).right = LadderLink::To(col + 1, row, 0);
             n.left = LadderLink::To(col, row, 1);
@@ -315,7 +329,9 @@ int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
     return 0;
 }
 
-int LadderGrid::DeletePart(int col, int row) { return DeletePartAt(col, row, true); }
+int LadderGrid::DeletePart(int col, int row) {
+    return DeletePartAt(col, row, true);
+}
 
 int LadderGrid::DeletePartAt(int col, int row, bool keepRungClosed) {
     if (!IsGridCell(col, row) || At(col, row).IsEmpty())
@@ -332,7 +348,7 @@ int LadderGrid::DeletePartAt(int col, int row, bool keepRungClosed) {
     }
     if (rung) {
         // The rung stays closed up to the output: the cell becomes a connection that keeps its links.
-        LadderCell& c = At(col, row);
+        LadderCell &c = At(col, row);
         if (OpCodeOf(c.op) == kCellHlineDrawn && partner < 0)
             return -1;
         SetPart(col, row, OpWordOf(kCellHlineDrawn));
@@ -359,9 +375,9 @@ int LadderGrid::DeleteRow(int row) {
             At(col, r) = At(col, r + 1);
     for (int col = 0; col < kGridColumns; ++col)
         ClearCell(col, kGridRows - 1);
-    for (LadderCell& c : m_.cells)
+    for (LadderCell &c : m_.cells)
         for (int which = 0; which < 2; ++which) {
-            LadderLink& l = c.Link(which);
+            LadderLink &l = c.Link(which);
             if (l.IsPresent() && l.Row() > row)
                 l.row = static_cast<std::uint8_t>(l.Row() - 1);
         }
@@ -384,9 +400,9 @@ int LadderGrid::InsertRow(int row) {
             At(col, r) = At(col, r - 1);
     for (int col = 0; col < kGridColumns; ++col)
         ClearCell(col, row);
-    for (LadderCell& c : m_.cells)
+    for (LadderCell &c : m_.cells)
         for (int which = 0; which < 2; ++which) {
-            LadderLink& l = c.Link(which);
+            LadderLink &l = c.Link(which);
             if (l.IsPresent() && l.Row() >= row)
                 l.row = static_cast<std::uint8_t>(l.Row() + 1);
         }
@@ -397,11 +413,11 @@ int LadderGrid::InsertRow(int row) {
 int LadderGrid::DeleteColumn(int col) {
     if (!IsGridCell(col, 0))
         return -1;
-    // A part whose links stay in its own row is simply cleared: the shift below joins its neighbours. Any other
-    // is deleted with its links first.
+    // A part whose links stay in its own row is simply cleared: the shift below joins its neighbours. Any
+    // other is deleted with its links first.
     bool simple[kGridRows] = {};
     for (int r = 0; r < kGridRows; ++r) {
-        const LadderCell& c = At(col, r);
+        const LadderCell &c = At(col, r);
         simple[r] = !c.IsEmpty() && (c.left.IsAbsent() || c.left.Row() == r) &&
                     (c.right.IsAbsent() || c.right.Row() == r);
     }
@@ -420,7 +436,7 @@ int LadderGrid::DeleteColumn(int col) {
         for (int r = 0; r < kGridRows; ++r) {
             for (int c = 0; c < kGridColumns; ++c) {
                 for (int which = 0; which < 2; ++which) {
-                    LadderLink& l = At(c, r).Link(which);
+                    LadderLink &l = At(c, r).Link(which);
                     if (!l.IsPresent())
                         continue;
                     const int t = l.Column();
@@ -438,16 +454,16 @@ int LadderGrid::DeleteColumn(int col) {
         }
         // A rung that ran on to the right through the vacated column is closed with a connection.
         for (int r = 0; r < kGridRows; ++r) {
-            LadderCell& left = At(7, r);
+            LadderCell &left = At(7, r);
             if (left.IsEmpty() || !(GroupOf(left) & kGroupRight) || !left.right.IsPresent() ||
                 left.right.Row() != r || left.right.Column() < 8)
                 continue;
-            LadderCell& h = At(8, r);
+            LadderCell &h = At(8, r);
             h = MakeEmptyCell();
             SetPart(8, r, OpWordOf(kCellHlineDrawn));
             h.left = LadderLink::To(7, r, 1);
             left.right = LadderLink::To(8, r, 0);
-            LadderCell& next = At(9, r);
+            LadderCell &next = At(9, r);
             if (!next.IsEmpty() && (GroupOf(next) & kGroupLeft)) {
                 h.right = LadderLink::To(9, r, 0);
                 next.left = LadderLink::To(8, r, 1);
@@ -464,15 +480,17 @@ int LadderGrid::InsertColumn(int col) {
     for (int r = 1; r < kGridRows; ++r)
         if (!At(8, r).IsEmpty())
             return -1;
-    LadderCell& last = At(8, 0);
+    LadderCell &last = At(8, 0);
     if (!last.IsEmpty()) {
         // Only a connection may give way; a part standing there would be pushed out of the grid.
         if (!IsHline(last.op))
             return -1;
         const LadderLink in = last.left, out = last.right;
-        if (in.IsPresent() && IsGridCell(in.Column(), in.Row()) && At(in.Column(), in.Row()).right.Names(8, 0))
+        if (in.IsPresent() && IsGridCell(in.Column(), in.Row()) &&
+            At(in.Column(), in.Row()).right.Names(8, 0))
             At(in.Column(), in.Row()).right = out.IsPresent() ? out : LadderLink::None();
-        if (out.IsPresent() && IsGridCell(out.Column(), out.Row()) && At(out.Column(), out.Row()).left.Names(8, 0))
+        if (out.IsPresent() && IsGridCell(out.Column(), out.Row()) &&
+            At(out.Column(), out.Row()).left.Names(8, 0))
             At(out.Column(), out.Row()).left = in.IsPresent() ? in : LadderLink::None();
         ClearCell(8, 0);
     }
@@ -481,17 +499,18 @@ int LadderGrid::InsertColumn(int col) {
             At(c, r) = At(c - 1, r);
     for (int r = 0; r < kGridRows; ++r)
         ClearCell(col, r);
-    for (LadderCell& cell : m_.cells)
+    for (LadderCell &cell : m_.cells)
         for (int which = 0; which < 2; ++which) {
-            LadderLink& l = cell.Link(which);
+            LadderLink &l = cell.Link(which);
             if (l.IsPresent() && l.Column() >= col && l.Column() <= 7)
                 l = LadderLink::To(l.Column() + 1, l.Row(), l.Side());
         }
     for (int r = 0; r < kGridRows; ++r) {
-        LadderCell& next = At(col + 1, r);
+        LadderCell &next = At(col + 1, r);
         if (col > 0) {
-            LadderCell& prev = At(col - 1, r);
-            if (prev.IsEmpty() || !prev.right.IsPresent() || prev.right.Row() != r || prev.right.Column() <= col)
+            LadderCell &prev = At(col - 1, r);
+            if (prev.IsEmpty() || !prev.right.IsPresent() || prev.right.Row() != r ||
+                prev.right.Column() <= col)
                 continue;
             SetPart(col, r, OpWordOf(kCellHlineDrawn));
             At(col, r).left = LadderLink::To(col - 1, r, 1);

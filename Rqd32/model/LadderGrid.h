@@ -35,22 +35,23 @@ struct LadderLink {
     static LadderLink None() { return {kLinkNone, kLinkNone}; }
     // side 1: the link ends at the target's right connection point.
     static LadderLink To(int col, int r, int side) {
-        return {static_cast<std::uint8_t>((col & 0x7F) | (side ? kLinkRightPoint : 0)), static_cast<std::uint8_t>(r)};
+        return {static_cast<std::uint8_t>((col & 0x7F) | (side ? kLinkRightPoint : 0)),
+                static_cast<std::uint8_t>(r)};
     }
 };
 
 // One cell of a line, the same in the editing grid and in the conversion matrix.
 struct LadderCell {
-    std::uint32_t op;       // op word of the part (op code in bits 24-31); kCellEmpty when empty
-    std::uint8_t kind[3];   // operand kinds; 255 none
-    std::int32_t value[3];  // operand values, relays as relay numbers
+    std::uint32_t op;      // op word of the part (op code in bits 24-31); kCellEmpty when empty
+    std::uint8_t kind[3];  // operand kinds; 255 none
+    std::int32_t value[3]; // operand values, relays as relay numbers
     LadderLink left;
     LadderLink right;
-    std::uint32_t group;    // group bits of the part (all bits set in an empty matrix cell)
+    std::uint32_t group; // group bits of the part (all bits set in an empty matrix cell)
 
     bool IsEmpty() const { return op == kCellEmpty; }
-    LadderLink& Link(int which) { return which == kLinkLeft ? left : right; }
-    const LadderLink& Link(int which) const { return which == kLinkLeft ? left : right; }
+    LadderLink &Link(int which) { return which == kLinkLeft ? left : right; }
+    const LadderLink &Link(int which) const { return which == kLinkLeft ? left : right; }
 };
 
 // An empty cell: every byte 0xFF.
@@ -60,16 +61,18 @@ LadderCell MakeEmptyCell();
 struct LadderMatrix {
     LadderCell cells[kGridCells];
 
-    LadderCell& At(int col, int row) { return cells[row * kGridColumns + col]; }
-    const LadderCell& At(int col, int row) const { return cells[row * kGridColumns + col]; }
+    LadderCell &At(int col, int row) { return cells[row * kGridColumns + col]; }
+    const LadderCell &At(int col, int row) const { return cells[row * kGridColumns + col]; }
 };
 
-void ClearMatrix(LadderMatrix& m);
-inline bool IsGridCell(int col, int row) { return col >= 0 && col < kGridColumns && row >= 0 && row < kGridRows; }
+void ClearMatrix(LadderMatrix &m);
+inline bool IsGridCell(int col, int row) {
+    return col >= 0 && col < kGridColumns && row >= 0 && row < kGridRows;
+}
 
-// The link rules every stored grid keeps: each link complete or absent, inside the grid and naming an occupied
-// cell; empty cells carry no links.
-bool MatrixLinksConsistent(const LadderMatrix& m);
+// The link rules every stored grid keeps: each link complete or absent, inside the grid and naming an
+// occupied cell; empty cells carry no links.
+bool MatrixLinksConsistent(const LadderMatrix &m);
 
 // The editing grid and its cell operations. Each operation returns 0, or -1 when the cell is not in the grid
 // or the operation is refused; a refused operation changes nothing.
@@ -79,21 +82,21 @@ public:
 
     void Clear();
     // Takes a converted line; each cell's group bits come from the parts table.
-    void Load(const LadderMatrix& m);
-    const LadderMatrix& Matrix() const { return m_; }
-    const LadderCell& Cell(int col, int row) const { return m_.At(col, row); }
+    void Load(const LadderMatrix &m);
+    const LadderMatrix &Matrix() const { return m_; }
+    const LadderCell &Cell(int col, int row) const { return m_.At(col, row); }
     bool IsEmpty(int col, int row) const { return m_.At(col, row).IsEmpty(); }
 
     // Single-cell setters (operand input, undo, line drawing). Setting a part whose operand rows offer other
-    // value kinds than the old part's clears the operands; otherwise they stay (a contact keeps its relay when
-    // it becomes a break contact or a coil).
+    // value kinds than the old part's clears the operands; otherwise they stay (a contact keeps its relay
+    // when it becomes a break contact or a coil).
     void SetPart(int col, int row, std::uint32_t opWord);
     void SetOperand(int col, int row, int index, std::uint8_t kind, std::int32_t value);
     void SetLink(int col, int row, int which, int targetCol, int targetRow, int side);
     void ClearLink(int col, int row, int which);
 
-    // Places a contact (any of the six contact codes), OUT, a horizontal connection, or a box (TMR, CNT, GSTR,
-    // the operator boxes, PLS, PLF, BMOV, CMP) at the cell.
+    // Places a contact (any of the six contact codes), OUT, a horizontal connection, or a box (TMR, CNT,
+    // GSTR, the operator boxes, PLS, PLF, BMOV, CMP) at the cell.
     int PlacePart(int col, int row, std::uint32_t opWord);
     // Removes the part at a cell (both halves of a box) and repairs the links around it.
     int DeletePart(int col, int row);
@@ -107,7 +110,7 @@ public:
     void RelinkBelow(int col, int row);
 
 private:
-    LadderCell& At(int col, int row) { return m_.At(col, row); }
+    LadderCell &At(int col, int row) { return m_.At(col, row); }
     void ClearCell(int col, int row);
     int BoxPartnerRow(int col, int row) const;
     void EraseWithPartner(int col, int row);

@@ -9,11 +9,13 @@ constexpr std::uint16_t rK = kRowConstant, rM = kRowRegister, rR = kRowRelay, rW
                         rS = kRowShiftCount, rH = kRowHidden;
 constexpr PartsOperandRow kHid{rH, 0};
 
-constexpr const char16_t* kCoil = u"-( )-";
-constexpr const char16_t* kContact = u"-| |-";
-constexpr const char16_t* kBreak = u"-|/|-";
+constexpr const char16_t *kCoil = u"-( )-";
+constexpr const char16_t *kContact = u"-| |-";
+constexpr const char16_t *kBreak = u"-|/|-";
 
-constexpr std::uint32_t W(std::uint8_t op) { return OpWordOf(op); }
+constexpr std::uint32_t W(std::uint8_t op) {
+    return OpWordOf(op);
+}
 
 // The palette order: lookups take the first row of an op code.
 constexpr PartsTableRow kRows[kPartsTableRows] = {
@@ -28,45 +30,217 @@ constexpr PartsTableRow kRows[kPartsTableRows] = {
     {W(kOpOrNot), u"NOT", kBreak, false, -1, 0x2, L | R, -1, 1, kRoleSingle, {{rR, 1074}, kHid, kHid}},
     {W(kOpGstr), u"GRP", u"", true, 10, 0x8, L, 107, 2, kRoleBoxHead, {{rR, 1075}, {rR, 1076}, kHid}},
     {W(kOpGout), u"GRP", u"", false, -1, 0x8, O, -1, 1, kRoleBoxLower, {{rR, 1075}, {rR, 1076}, kHid}},
-    {W(kOpTmr), u"TMR", u"", true, 12, 0x10, L | R, 109, 2, kRoleBoxHead, {{rM, 1074}, {rM | rK, 1073}, kHid}},
+    {W(kOpTmr),
+     u"TMR",
+     u"",
+     true,
+     12,
+     0x10,
+     L | R,
+     109,
+     2,
+     kRoleBoxHead,
+     {{rM, 1074}, {rM | rK, 1073}, kHid}},
     {W(kOpCnt), u"CNT", u"", true, 8, 0x20, L | R, 108, 2, kRoleBoxHead, {{rM, 1074}, {rM | rK, 1073}, kHid}},
     {W(kOpPart), u"", u"", false, -1, 0, O, -1, 1, kRoleNone, {kHid, kHid, kHid}},
     {W(kOpEnd), u"", u"", false, -1, 0, 0, -1, 1, kRoleNone, {kHid, kHid, kHid}},
-    {W(kOpAdd), u"ADD", u"", true, 10, 0x40, L | O, 122, 2, kRoleBoxHead,
+    {W(kOpAdd),
+     u"ADD",
+     u"",
+     true,
+     10,
+     0x40,
+     L | O,
+     122,
+     2,
+     kRoleBoxHead,
      {{rM | rK, 1069}, {rM | rK, 1070}, {rM, 1072}}},
-    {W(kOpSub), u"SUB", u"", true, 10, 0x80, L | O, 123, 2, kRoleBoxHead,
+    {W(kOpSub),
+     u"SUB",
+     u"",
+     true,
+     10,
+     0x80,
+     L | O,
+     123,
+     2,
+     kRoleBoxHead,
      {{rM | rK, 1069}, {rM | rK, 1070}, {rM, 1072}}},
-    {W(kOpMul), u"MUL", u"", true, 10, 0x100, L | O, 124, 2, kRoleBoxHead,
+    {W(kOpMul),
+     u"MUL",
+     u"",
+     true,
+     10,
+     0x100,
+     L | O,
+     124,
+     2,
+     kRoleBoxHead,
      {{rM | rK, 1069}, {rM | rK, 1070}, {rM, 1072}}},
-    {W(kOpDiv), u"DIV", u"", true, 10, 0x200, L | O, 125, 2, kRoleBoxHead,
+    {W(kOpDiv),
+     u"DIV",
+     u"",
+     true,
+     10,
+     0x200,
+     L | O,
+     125,
+     2,
+     kRoleBoxHead,
      {{rM | rK, 1069}, {rM | rK, 1070}, {rM, 1072}}},
-    {W(kOpMod), u"MOD", u"", true, 10, 0x200000, L | O, 137, 2, kRoleBoxHead,
+    {W(kOpMod),
+     u"MOD",
+     u"",
+     true,
+     10,
+     0x200000,
+     L | O,
+     137,
+     2,
+     kRoleBoxHead,
      {{rM | rK, 1069}, {rM | rK, 1070}, {rM, 1072}}},
-    {W(kOpBin), u"BIN", u"", true, 10, 0x400, L | O, 126, 2, kRoleBoxHead,
+    {W(kOpBin),
+     u"BIN",
+     u"",
+     true,
+     10,
+     0x400,
+     L | O,
+     126,
+     2,
+     kRoleBoxHead,
      {{rM | rR | rW, 1071}, {rM | rR | rW, 1072}, kHid}},
-    {W(kOpBcd), u"BCD", u"", true, 10, 0x800, L | O, 135, 2, kRoleBoxHead,
+    {W(kOpBcd),
+     u"BCD",
+     u"",
+     true,
+     10,
+     0x800,
+     L | O,
+     135,
+     2,
+     kRoleBoxHead,
      {{rM | rR | rW, 1071}, {rM | rR | rW, 1072}, kHid}},
-    {W(kOpMov), u"MOV", u"", true, 10, 0x10000, L | O, 127, 2, kRoleBoxHead,
+    {W(kOpMov),
+     u"MOV",
+     u"",
+     true,
+     10,
+     0x10000,
+     L | O,
+     127,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1071}, {rM | rR | rW, 1072}, kHid}},
-    {W(kOpWand), u"WAND", u"", true, 10, 0x1000, L | O, 128, 2, kRoleBoxHead,
+    {W(kOpWand),
+     u"WAND",
+     u"",
+     true,
+     10,
+     0x1000,
+     L | O,
+     128,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1069}, {rM | rK | rR | rW, 1070}, {rM | rR | rW, 1072}}},
-    {W(kOpWor), u"WOR", u"", true, 10, 0x2000, L | O, 129, 2, kRoleBoxHead,
+    {W(kOpWor),
+     u"WOR",
+     u"",
+     true,
+     10,
+     0x2000,
+     L | O,
+     129,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1069}, {rM | rK | rR | rW, 1070}, {rM | rR | rW, 1072}}},
-    {W(kOpWxor), u"WXOR", u"", true, 10, 0x4000, L | O, 130, 2, kRoleBoxHead,
+    {W(kOpWxor),
+     u"WXOR",
+     u"",
+     true,
+     10,
+     0x4000,
+     L | O,
+     130,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1069}, {rM | rK | rR | rW, 1070}, {rM | rR | rW, 1072}}},
-    {W(kOpWnot), u"WNOT", u"", true, 10, 0x8000, L | O, 131, 2, kRoleBoxHead,
+    {W(kOpWnot),
+     u"WNOT",
+     u"",
+     true,
+     10,
+     0x8000,
+     L | O,
+     131,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1071}, {rM | rR | rW, 1072}, kHid}},
-    {W(kOpBmov), u"BMOV", u"", true, 10, 0x2000000, L | O, 247, 2, kRoleBoxHead,
+    {W(kOpBmov),
+     u"BMOV",
+     u"",
+     true,
+     10,
+     0x2000000,
+     L | O,
+     247,
+     2,
+     kRoleBoxHead,
      {{rM | rR, 1071}, {rK, 1072}, {rM | rR, 0}}},
-    {W(kOpCmp), u"CMP", u"", true, 10, 0x4000000, L | O, 248, 2, kRoleBoxHead,
+    {W(kOpCmp),
+     u"CMP",
+     u"",
+     true,
+     10,
+     0x4000000,
+     L | O,
+     248,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1071}, {rM | rK | rR | rW, 1072}, kHid}},
-    {W(kOpShl), u"SHL", u"", true, 10, 0x20000, L | O, 132, 2, kRoleBoxHead,
+    {W(kOpShl),
+     u"SHL",
+     u"",
+     true,
+     10,
+     0x20000,
+     L | O,
+     132,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1071}, {rS, 1014}, {rM | rR | rW, 1072}}},
-    {W(kOpShr), u"SHR", u"", true, 10, 0x40000, L | O, 133, 2, kRoleBoxHead,
+    {W(kOpShr),
+     u"SHR",
+     u"",
+     true,
+     10,
+     0x40000,
+     L | O,
+     133,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1071}, {rS, 1014}, {rM | rR | rW, 1072}}},
-    {W(kOpRol), u"ROL", u"", true, 10, 0x80000, L | O, 134, 2, kRoleBoxHead,
+    {W(kOpRol),
+     u"ROL",
+     u"",
+     true,
+     10,
+     0x80000,
+     L | O,
+     134,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1071}, {rS, 1014}, {rM | rR | rW, 1072}}},
-    {W(kOpRor), u"ROR", u"", true, 10, 0x100000, L | O, 121, 2, kRoleBoxHead,
+    {W(kOpRor),
+     u"ROR",
+     u"",
+     true,
+     10,
+     0x100000,
+     L | O,
+     121,
+     2,
+     kRoleBoxHead,
      {{rM | rK | rR | rW, 1071}, {rS, 1014}, {rM | rR | rW, 1072}}},
     {W(kOpPls), u"PLS", u"", true, 10, 0x400000, L | O, 138, 2, kRoleBoxHead, {{rR, 1074}, kHid, kHid}},
     {W(kOpPlf), u"PLF", u"", true, 10, 0x800000, L | O, 139, 2, kRoleBoxHead, {{rR, 1074}, kHid, kHid}},
@@ -80,7 +254,7 @@ constexpr PartsTableRow kRows[kPartsTableRows] = {
 struct OpRowIndex {
     std::int8_t row[256];
     constexpr OpRowIndex() : row{} {
-        for (auto& r : row)
+        for (auto &r : row)
             r = -1;
         for (int i = kPartsTableRows - 1; i >= 0; --i) // the first row of an op code wins
             row[kRows[i].opWord >> 24] = static_cast<std::int8_t>(i);
@@ -88,12 +262,12 @@ struct OpRowIndex {
 };
 constexpr OpRowIndex kIndex;
 
-const PartsTableRow* RowOf(std::uint32_t opWord) {
+const PartsTableRow *RowOf(std::uint32_t opWord) {
     const int i = kIndex.row[opWord >> 24];
     return i < 0 ? nullptr : &kRows[i];
 }
 
-const PartsTableRow* RowAt(int row) {
+const PartsTableRow *RowAt(int row) {
     if (row < 0 || row >= kPartsTableRows) // bit 15 set reads as negative or far out of range
         return nullptr;
     return &kRows[row];
@@ -101,40 +275,48 @@ const PartsTableRow* RowAt(int row) {
 
 } // namespace
 
-std::span<const PartsTableRow> PartsTable() { return kRows; }
+std::span<const PartsTableRow> PartsTable() {
+    return kRows;
+}
 
-int FindPartsRow(std::uint32_t opWord) { return kIndex.row[opWord >> 24]; }
+int FindPartsRow(std::uint32_t opWord) {
+    return kIndex.row[opWord >> 24];
+}
 
 std::uint32_t GetPartGroup(std::uint32_t opWord) {
-    const PartsTableRow* r = RowOf(opWord);
+    const PartsTableRow *r = RowOf(opWord);
     return r ? r->group : 0;
 }
 
-const char16_t* GetPartLabel(std::uint32_t opWord) {
-    const PartsTableRow* r = RowOf(opWord);
+const char16_t *GetPartLabel(std::uint32_t opWord) {
+    const PartsTableRow *r = RowOf(opWord);
     return r ? r->label : nullptr;
 }
 
-const char16_t* GetPartSymbol(std::uint32_t opWord) { return GetPartSymbolAt(FindPartsRow(opWord)); }
+const char16_t *GetPartSymbol(std::uint32_t opWord) {
+    return GetPartSymbolAt(FindPartsRow(opWord));
+}
 
-const char16_t* GetPartLabelAt(int row) {
-    const PartsTableRow* r = RowAt(row);
+const char16_t *GetPartLabelAt(int row) {
+    const PartsTableRow *r = RowAt(row);
     return r ? r->label : nullptr;
 }
 
-const char16_t* GetPartSymbolAt(int row) {
-    const PartsTableRow* r = RowAt(row);
+const char16_t *GetPartSymbolAt(int row) {
+    const PartsTableRow *r = RowAt(row);
     if (!r)
         return nullptr;
     return r->symbol[0] ? r->symbol : r->label;
 }
 
 bool HasPartBit(std::uint32_t opWord, std::uint32_t mask) {
-    const PartsTableRow* r = RowOf(opWord);
+    const PartsTableRow *r = RowOf(opWord);
     return r && (r->partBit & mask) != 0;
 }
 
-int FirstPalettePart() { return NextPalettePart(-1); }
+int FirstPalettePart() {
+    return NextPalettePart(-1);
+}
 
 int NextPalettePart(int row) {
     for (int i = row < 0 ? 0 : row + 1; i < kPartsTableRows; ++i)
@@ -144,32 +326,32 @@ int NextPalettePart(int row) {
 }
 
 std::uint32_t GetPartBitAt(int row) {
-    const PartsTableRow* r = RowAt(row);
+    const PartsTableRow *r = RowAt(row);
     return r ? r->partBit : 0;
 }
 
 int GetPartImageAt(int row) {
-    const PartsTableRow* r = RowAt(row);
+    const PartsTableRow *r = RowAt(row);
     return r ? r->image : -1;
 }
 
 int GetPartCursorId(std::uint32_t opWord) {
-    const PartsTableRow* r = RowOf(opWord);
+    const PartsTableRow *r = RowOf(opWord);
     return r ? r->cursorId : -1;
 }
 
 int GetPartHeight(std::uint32_t opWord) {
-    const PartsTableRow* r = RowOf(opWord);
+    const PartsTableRow *r = RowOf(opWord);
     return r ? r->rows : 0;
 }
 
 std::uint16_t GetPartCellRole(std::uint32_t opWord) {
-    const PartsTableRow* r = RowOf(opWord);
+    const PartsTableRow *r = RowOf(opWord);
     return r ? r->role : kRoleSingle;
 }
 
 void GetPartOperandRows(std::uint32_t opWord, PartsOperandRow rows[3]) {
-    const PartsTableRow* r = RowOf(opWord);
+    const PartsTableRow *r = RowOf(opWord);
     for (int i = 0; i < 3; ++i)
         rows[i] = r ? r->operandRows[i] : kHid;
 }
