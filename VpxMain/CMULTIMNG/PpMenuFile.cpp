@@ -161,8 +161,11 @@ int ResolveMenuProgramPath(std::string_view value, std::string &out) {
     }
     // A menu path names a program below the program folder. Taken as it stands, a relative name would
     // resolve against the user folder (which the controller fills through file transfer), and "..",
-    // drive, rooted or UNC paths would leave the program folder.
+    // drive, rooted or UNC paths would leave the program folder. A control byte has no place in a path, and
+    // a zero byte would end the stored path early, after the check ("a\..\0b").
     if (value.empty() || IsSeparator(value[0]) || value.find(':') != std::string_view::npos)
+        return -1;
+    if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         return -1;
     std::size_t start = 0;
     while (start <= value.size()) {

@@ -148,7 +148,7 @@ TEST_F(MenuTest, LongLinesAreReadWhole) {
 
 TEST_F(MenuTest, ProgramPathsStayBelowTheProgramFolder) {
     struct {
-        const char *value;
+        std::string_view value;
         const char *expected; // null: refused
     } cases[] = {
         {"PP_APP\\x.exe", "C:\\Pendant\\DiskOnChip\\PP_APP\\x.exe"},
@@ -169,6 +169,8 @@ TEST_F(MenuTest, ProgramPathsStayBelowTheProgramFolder) {
         {"\\x.exe", nullptr},
         {"/x.exe", nullptr},
         {"", nullptr},
+        {std::string_view("a\\..\0b.exe", 10), nullptr},
+        {"a\x01\\x.exe", nullptr},
     };
     for (const auto &c : cases) {
         std::string out = "untouched";
