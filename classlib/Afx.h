@@ -9,6 +9,7 @@
 #include "classlib/CEdit.h"
 #include "classlib/CFile.h"
 #include "classlib/CGdiObject.h"
+#include "classlib/CImageList.h"
 #include "classlib/CMap.h"
 #include "classlib/CObList.h"
 #include "classlib/CObject.h"

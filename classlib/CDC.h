@@ -69,6 +69,8 @@ public:
     bool Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b) != 0; }
     bool Rectangle(const RECT& r) { return Rectangle(r.left, r.top, r.right, r.bottom); }
     bool Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b) != 0; }
+    bool RoundRect(int l, int t, int r, int b, int w, int h) { return ::RoundRect(m_hDC, l, t, r, b, w, h) != 0; }
+    void InvertRect(const RECT& r) { ::InvertRect(m_hDC, &r); }
     bool Polygon(const POINT* points, int count) { return ::Polygon(m_hDC, points, count) != 0; }
     bool Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count) != 0; }
     CPoint MoveTo(int x, int y) {

@@ -2,6 +2,8 @@
 
 #include "classlib/AfxResource.h"
 
+#include <cstdlib>
+
 bool CFont::CreatePointFont(int pointTenths, const wchar_t* face, HDC dc) {
     HDC screen = dc ? dc : GetDC(nullptr);
     LOGFONTW lf{};
@@ -10,6 +12,14 @@ bool CFont::CreatePointFont(int pointTenths, const wchar_t* face, HDC dc) {
     lstrcpynW(lf.lfFaceName, face ? face : L"", LF_FACESIZE);
     if (!dc) ReleaseDC(nullptr, screen);
     return CreateFontIndirect(&lf);
+}
+
+bool CFont::CreatePointFontIndirect(const LOGFONTW* lf, HDC dc) {
+    HDC screen = dc ? dc : GetDC(nullptr);
+    LOGFONTW scaled = *lf;
+    scaled.lfHeight = -std::abs(MulDiv(lf->lfHeight, GetDeviceCaps(screen, LOGPIXELSY), 720));
+    if (!dc) ReleaseDC(nullptr, screen);
+    return CreateFontIndirect(&scaled);
 }
 
 bool CBitmap::LoadBitmap(unsigned id) {

@@ -52,6 +52,8 @@ public:
     bool CreateFontIndirect(const LOGFONTW* lf) { return Attach(::CreateFontIndirectW(lf)); }
     // Height in tenths of a point at the screen's resolution, as the class library's helper does.
     bool CreatePointFont(int pointTenths, const wchar_t* face, HDC dc = nullptr);
+    // The same from a LOGFONT whose height is in tenths of a point (its sign is ignored).
+    bool CreatePointFontIndirect(const LOGFONTW* lf, HDC dc = nullptr);
     bool CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                     BYTE quality, BYTE pitchAndFamily, const wchar_t* face) {

@@ -1,5 +1,6 @@
 #include "classlib/CWinApp.h"
 
+#include "classlib/AfxResource.h"
 #include "classlib/MessagePump.h"
 
 #include <shellapi.h>
@@ -49,6 +50,8 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info, const wchar_t* commandLin
     }
     ::LocalFree(argv);
 }
+
+HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id)); }
 
 int AfxWinMain(HINSTANCE instance, const wchar_t* commandLine, int cmdShow) {
     CWinApp* app = AfxGetApp();

@@ -18,6 +18,8 @@ public:
     // Splits the command line (the process's own when none is given) and hands each argument after the
     // program name to info.
     void ParseCommandLine(CCommandLineInfo& info, const wchar_t* commandLine = nullptr);
+    // An icon of the resource module at the system's icon size (shared: never destroyed).
+    HICON LoadIcon(UINT id) const;
 
     HINSTANCE m_hInstance = nullptr;
     const wchar_t* m_lpCmdLine = L""; // the text after the program name
