@@ -1,0 +1,30 @@
+// One UDP socket of the controller link: bound to its port on every local interface, with
+// SO_REUSEADDR and 1024-byte buffers. Only datagrams whose source is the controller's address are
+// taken; anything else counts as nothing received.
+#pragma once
+#include <winsock2.h>
+
+#include <cstddef>
+#include <cstdint>
+
+class CLinkSocket {
+public:
+    CLinkSocket() = default;
+    CLinkSocket(const CLinkSocket&) = delete;
+    CLinkSocket& operator=(const CLinkSocket&) = delete;
+    ~CLinkSocket() { Close(); }
+
+    bool Open(uint16_t port);
+    void Close();
+    bool IsOpen() const { return m_socket != INVALID_SOCKET; }
+
+    enum Result { kError = -1, kNothing = 0, kReceived = 1 };
+    // Waits up to timeoutMs for a datagram from `sender` (network byte order). The buffer is cleared
+    // first, so that nothing of an earlier datagram stays behind. A datagram from anyone else, or too
+    // long for the buffer, is dropped as nothing received.
+    Result Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t sender, size_t& size);
+    bool SendTo(const sockaddr_in& to, const uint8_t* data, size_t size);
+
+private:
+    SOCKET m_socket = INVALID_SOCKET;
+};

@@ -1,0 +1,79 @@
+"""Reads the pendant's link test log (VPXMAIN_LINK_LOG): one line per window message of the link that
+reached the stand-in receiver, and one per beep of the test build's beep sink."""
+
+import os
+import re
+import time
+
+LINE = re.compile(r"(?P<t>[0-9.]+) (?P<kind>\w+) (?P<rest>.*)")
+
+
+class Entry:
+    def __init__(self, when, kind, fields, text):
+        self.when = when
+        self.kind = kind        # "event", "command" or "beep"
+        self.fields = fields
+        self.text = text
+
+    def __repr__(self):
+        return "%s %s" % (self.kind, self.text)
+
+
+def _parse(line):
+    m = LINE.match(line)
+    if not m:
+        return None
+    kind, rest = m["kind"], m["rest"]
+    fields = {}
+    if kind == "event":
+        number, _, tail = rest.partition(" ")
+        fields["event"] = int(number)
+        for key, value in re.findall(r"(\w+)=(\S*)", tail):
+            fields[key] = value
+        if "text=" in tail:
+            fields["text"] = tail.split("text=", 1)[1]
+        if "value" in fields:
+            fields["value"] = int(fields["value"], 16)
+        if "lamps" in fields:
+            fields["lamps"] = int(fields["lamps"], 16)
+    elif kind == "command":
+        for key, value in re.findall(r"(\w+)=(\S*)", rest):
+            fields[key] = value
+        fields["code"] = int(fields["code"], 16)
+        fields["data"] = bytes.fromhex(fields.get("data", ""))
+    elif kind == "beep":
+        fields["ms"] = int(rest)
+    return Entry(float(m["t"]), kind, fields, rest)
+
+
+class LinkLog:
+    def __init__(self, path):
+        self.path = path
+        if os.path.exists(path):
+            os.remove(path)
+
+    def entries(self):
+        if not os.path.exists(self.path):
+            return []
+        with open(self.path, encoding="utf-8", errors="replace") as f:
+            return [e for e in (_parse(line) for line in f) if e]
+
+    def events(self, number=None):
+        return [e for e in self.entries() if e.kind == "event" and (number is None or e.fields["event"] == number)]
+
+    def commands(self, code=None):
+        return [e for e in self.entries() if e.kind == "command" and (code is None or e.fields["code"] == code)]
+
+    def beeps(self):
+        return [e for e in self.entries() if e.kind == "beep"]
+
+    def wait(self, predicate, timeout=5.0):
+        """The entries once predicate(entries) holds, or None after timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            entries = self.entries()
+            if predicate(entries):
+                return entries
+            if time.monotonic() >= deadline:
+                return None
+            time.sleep(0.05)
