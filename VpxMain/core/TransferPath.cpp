@@ -134,7 +134,7 @@ bool KindListBase(std::string_view current, std::string_view text, int language,
     }
     if (!IsConfinedName(text, language)) return false;
     base = text.front() == '\\' ? std::string(text) : "\\" + std::string(text);
-    if (text.size() > 1 && base.back() != '\\') base += '\\';
+    if (base.back() != '\\') base += '\\';
     return base.size() <= 79;
 }
 

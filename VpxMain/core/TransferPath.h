@@ -56,8 +56,8 @@ enum class ChangeFolderResult {
 ChangeFolderResult ChangeFolderText(std::string_view current, std::string_view text, int language,
                                     std::string& next);
 
-// The start folder of an LFP request, below the root: the text with a trailing backslash when it is
-// longer than one character; an empty text gives the current folder with a trailing backslash. False
+// The start folder of an LFP request, taken below the root whether or not it begins with a backslash,
+// with a trailing backslash; an empty text gives the current folder with a trailing backslash. False
 // when it is not confined or does not fit in 79 characters.
 bool KindListBase(std::string_view current, std::string_view text, int language, std::string& base);
 

@@ -153,6 +153,7 @@ TEST(TransferPath, KindListBaseIsBelowTheRoot) {
         {"\\JOB", "\\DATA", true, "\\DATA\\"},
         {"\\JOB", "DATA", true, "\\DATA\\"},
         {"\\", "\\DATA\\", true, "\\DATA\\"},
+        {"\\", "A", true, "\\A\\"},
         {"\\", "C:\\", false, nullptr},
         {"\\", "..", false, nullptr},
         {"\\", "\\A\\..\\..", false, nullptr},
