@@ -210,7 +210,7 @@ std::string Digits(const char* format, size_t value) {
 // Makes the folders a rooted FWT name passes through, below the current folder.
 int MakeParentFolders(const std::string& name) {
     for (size_t i = 1; i < name.size(); ++i) {
-        if (IsLeadByte(static_cast<uint8_t>(name[i]), TransferLanguage()) && i + 1 < name.size()) {
+        if (IsPathLeadByte(static_cast<uint8_t>(name[i]), TransferLanguage()) && i + 1 < name.size()) {
             ++i;
             continue;
         }

@@ -16,7 +16,7 @@ constexpr int kErrorTries = 16;
 
 std::atomic<bool> g_run{false};
 std::atomic<int> g_busy{0};
-std::atomic<int> g_language{0};
+std::atomic<uint8_t (*)()> g_languageSource{nullptr};
 bool g_connected = false;
 IFrameTransport* g_transport = nullptr;
 bool g_recreate = true;
@@ -120,8 +120,11 @@ void SetFileTransferAddresses(const char controller[16], const char pendant[16])
     for (int i = 0; i < 15 && pendant && pendant[i]; ++i) g_pendant[i] = pendant[i];
 }
 
-void SetFileTransferLanguage(int language) { g_language = language; }
-int TransferLanguage() { return g_language; }
+void SetFileTransferLanguageSource(uint8_t (*source)()) { g_languageSource = source; }
+int TransferLanguage() {
+    uint8_t (*source)() = g_languageSource;
+    return source ? source() : 0;
+}
 int IsFileTransferBusy() { return g_busy; }
 const FileTransferFrame& ReceivedFrame() { return g_received; }
 const std::string& TransferRoot() { return g_root; }

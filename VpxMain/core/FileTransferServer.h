@@ -16,8 +16,9 @@ inline constexpr int kRepeatedFrame = 36;
 // The addresses of the two sockets (16-byte texts; empty gives "10.0.0.2" and "10.0.0.4"). Set before the
 // thread starts.
 void SetFileTransferAddresses(const char controller[16], const char pendant[16]);
-// The language the controller announced, for the two-byte characters of its folder names.
-void SetFileTransferLanguage(int language);
+// Where the server reads the language the controller announced, for the two-byte characters of its
+// folder names (none: language 0).
+void SetFileTransferLanguageSource(uint8_t (*source)());
 
 // The thread body (started with the priority above normal) and the order to end it.
 DWORD WINAPI FileTransferThread(void* parameter);

@@ -10,7 +10,7 @@ std::vector<std::string_view> SplitParts(std::string_view path, int language) {
     size_t begin = 0;
     for (size_t i = 0; i < path.size(); ++i) {
         uint8_t c = static_cast<uint8_t>(path[i]);
-        if (IsLeadByte(c, language) && i + 1 < path.size()) {
+        if (IsPathLeadByte(c, language) && i + 1 < path.size()) {
             ++i;
             continue;
         }
@@ -57,7 +57,7 @@ std::string ReadNameField(const uint8_t* data, size_t size) {
     return name;
 }
 
-bool IsLeadByte(uint8_t b, int language) {
+bool IsPathLeadByte(uint8_t b, int language) {
     switch (language) {
     case 0:
     case 1: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
@@ -71,7 +71,7 @@ size_t LastSeparator(std::string_view path, int language) {
     size_t last = 0;
     for (size_t i = 0; i < path.size(); ++i) {
         uint8_t c = static_cast<uint8_t>(path[i]);
-        if (IsLeadByte(c, language) && i + 1 < path.size())
+        if (IsPathLeadByte(c, language) && i + 1 < path.size())
             ++i;
         else if (c == '\\')
             last = i;

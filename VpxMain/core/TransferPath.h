@@ -24,7 +24,7 @@ std::string ReadNameField(const uint8_t* data, size_t size);
 
 // True when `byte` opens a two-byte character in the code page of `language` (0 and 1: Shift-JIS;
 // 9 and 10: their double-byte code pages; others have none).
-bool IsLeadByte(uint8_t byte, int language);
+bool IsPathLeadByte(uint8_t byte, int language);
 
 // Position of the last backslash that is not the second byte of a two-byte character; 0 when there is
 // none.

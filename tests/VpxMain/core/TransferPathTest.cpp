@@ -90,9 +90,9 @@ TEST(TransferPath, DoubleByteNamesKeepTheirSecondBytes) {
     EXPECT_EQ(4u, LastSeparator("\\A\x95\x5C\\B", 0));
     EXPECT_EQ(0u, LastSeparator("\\A\xA4\\B", 9));
     EXPECT_EQ(2u, LastSeparator("\\A\\\xA4\\B", 9));
-    EXPECT_TRUE(IsLeadByte(0xC9, 10));
-    EXPECT_FALSE(IsLeadByte(0xC7, 10));
-    EXPECT_FALSE(IsLeadByte(0x81, 2));
+    EXPECT_TRUE(IsPathLeadByte(0xC9, 10));
+    EXPECT_FALSE(IsPathLeadByte(0xC7, 10));
+    EXPECT_FALSE(IsPathLeadByte(0x81, 2));
 }
 
 TEST(TransferPath, ChangeFolderTable) {
