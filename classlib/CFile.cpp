@@ -1,6 +1,6 @@
 #include "classlib/CFile.h"
 
-bool CFile::Open(const wchar_t* path, unsigned flags) {
+bool CFile::Open(const wchar_t* path, unsigned flags, CFileException* error) {
     Close();
     DWORD access = (flags & modeReadWrite) ? GENERIC_READ | GENERIC_WRITE
                    : (flags & modeWrite)   ? GENERIC_WRITE
@@ -11,7 +11,10 @@ bool CFile::Open(const wchar_t* path, unsigned flags) {
     DWORD disposition = (flags & modeCreate) ? ((flags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS)
                                              : OPEN_EXISTING;
     m_handle = CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_handle == INVALID_HANDLE_VALUE) return false;
+    if (m_handle == INVALID_HANDLE_VALUE) {
+        if (error) error->m_lOsError = GetLastError();
+        return false;
+    }
     m_path = path;
     return true;
 }

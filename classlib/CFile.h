@@ -3,6 +3,12 @@
 #pragma once
 #include "classlib/CString.h"
 
+// Why an Open failed: the system's error code.
+class CFileException {
+public:
+    DWORD m_lOsError = 0;
+};
+
 class CFile {
 public:
     enum OpenFlags : unsigned {
@@ -22,7 +28,7 @@ public:
     CFile& operator=(const CFile&) = delete;
     virtual ~CFile() { Close(); }
 
-    virtual bool Open(const wchar_t* path, unsigned flags);
+    virtual bool Open(const wchar_t* path, unsigned flags, CFileException* error = nullptr);
     virtual void Close();
     bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
     HANDLE Handle() const { return m_handle; }

@@ -177,7 +177,9 @@ TEST(ColourHsv, RoundTripsStayCloseToTheColour) {
                     int d = std::abs(static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((back >> shift) & 0xFF));
                     worst = std::max(worst, d);
                 }
-                if (r == g && g == b) EXPECT_EQ(back, colour);
+                if (r == g && g == b) {
+                    EXPECT_EQ(back, colour);
+                }
             }
     EXPECT_LE(worst, 8);
     for (uint32_t c : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu, 0u}) {

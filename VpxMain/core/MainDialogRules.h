@@ -1,0 +1,26 @@
+// The main dialog's rules that need no window: where it goes on the screen, the version text of its
+// title, the five-minute safety window and the mode key's start position.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The saved top-left corner when it lies on the screen (LEFT and TOP above 0 and at most the screen
+// size minus 50), else horizontally centred at the top: LEFT = width / 2 - 320, TOP = 0.
+void ClampMainWindowPosition(int32_t& left, int32_t& top, int32_t screenWidth, int32_t screenHeight);
+
+// "Ver." followed by the digits and dots of a file version in order, other characters skipped, up to
+// the first "-".
+std::u16string MakeVersionText(std::u16string_view fileVersion);
+
+// The safety confirmation holds for five minutes: 1 when the stamp is set and more than 300 seconds
+// old (the stamp stays); a set, younger stamp is renewed to now; 0 in both other cases.
+int SafetyWindowExpired(int64_t& stamp, int64_t now);
+inline constexpr int64_t kSafetyWindowSeconds = 300;
+
+// Pendant codes of the mode key and the code pressed at start for the /L position: 2 teach, 3 play,
+// anything else remote.
+inline constexpr uint32_t kModeRemote = 0x802F;
+inline constexpr uint32_t kModePlay = 0x802E;
+inline constexpr uint32_t kModeTeach = 0x802D;
+uint32_t ModeKeyForStart(uint8_t position);

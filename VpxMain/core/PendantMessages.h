@@ -1,0 +1,12 @@
+// Private window messages of the pendant screen (WM_APP range) that the core's dialogs use.
+#pragma once
+#include <cstdint>
+
+// Layout commands to the layout window: wparam the sub-id, lparam a value.
+inline constexpr uint32_t WM_PP_COMMAND = 0x8050;
+// The main dialog's held key 0x9C asks for the assist menu.
+inline constexpr uint32_t PP_CMD_ASSIST_MENU = 0x8135;
+// To the open modal dialog: a controller error ends it with 100 (the error dialog is shown after it).
+inline constexpr uint32_t WM_PP_ERROR_DIALOG = 0x8140;
+// To the open modal dialog: a new controller request ends it with 101.
+inline constexpr uint32_t WM_PP_CLOSE_DIALOG = 0x8143;

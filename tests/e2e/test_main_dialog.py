@@ -1,0 +1,172 @@
+"""The main dialog against the fake launcher: its window, strip and placement, its reports (codes 0 to
+2 with their tries), the close sequence on-line and offline, and [POS] of PP.INI."""
+
+import configparser
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from winrun import FakeLauncher, Wine  # noqa: E402
+
+WINE = Wine.from_args()
+TITLE = r"XQB Ver\.[0-9.]+ : SIM"
+CLOSE_QUESTION = "Confirmation of communication terminated"
+# Client x of each strip switch (74 by 50 at y 3) and of the key-sheet button (32 by 32 at y 0).
+STRIP = {1136: 3, 1129: 80, 1130: 157, 1133: 264, 1134: 341, 1131: 448, 1132: 525}
+
+
+def pendant_args(launcher, offline=False):
+    args = ["/H", launcher, "/P", "83", "/D", "127.0.0.2", "/S", "127.0.0.1", "/R", "0", "/NSIM",
+            "/M", "1", "/L", "2", "/CT", "1"]
+    if offline:
+        args.append("/M1")  # the token form: offline
+    return args
+
+
+class MainDialogTest(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-main-dialog-")
+        self.settings = os.path.join(WINE.appdata(), "XQB")
+        shutil.rmtree(self.settings, ignore_errors=True)
+        os.makedirs(self.settings)
+        self.launchers = []
+
+    def tearDown(self):
+        WINE.stop_all()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def launcher(self, answer=True, title="Fake Launcher", name="launcher"):
+        folder = os.path.join(self.work, name)
+        os.makedirs(folder, exist_ok=True)
+        launcher = FakeLauncher(WINE, folder, answer=answer, title=title)
+        self.launchers.append(launcher)
+        return launcher
+
+    def write_position(self, left, top):
+        with open(os.path.join(self.settings, "PP.INI"), "w", newline="\r\n") as f:
+            f.write("[POS]\nTOP=%d\nLEFT=%d\n" % (top, left))
+
+    def read_position(self):
+        ini = configparser.ConfigParser()
+        ini.read(os.path.join(self.settings, "PP.INI"))
+        return int(ini["POS"]["LEFT"]), int(ini["POS"]["TOP"])
+
+    def start(self, args):
+        proc = WINE.start(WINE.bin("VpxMain.exe"), *args)
+        window = WINE.wait_window(TITLE, timeout=20)
+        self.assertIsNotNone(window, "the main dialog did not appear")
+        return proc, window
+
+    def answer_close_question(self, button):
+        box = WINE.wait_window(CLOSE_QUESTION, timeout=10)
+        self.assertIsNotNone(box, "the close question did not appear")
+        WINE.probe("command", box["hwnd"], button)
+        gone = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "wait-gone", CLOSE_QUESTION, 5000)
+        self.assertEqual(gone.returncode, 0, "the close question stayed")
+
+    @staticmethod
+    def codes(records):
+        return [r["code"] for r in records]
+
+    def test_window_strip_placement_reports_and_on_line_close(self):
+        launcher = self.launcher()
+        self.write_position(10, 20)
+        proc, window = self.start(pendant_args(launcher.hwnd))
+        hwnd = window["hwnd"]
+
+        # Placed from PP.INI; the client area is the 56-pixel strip over the 640 by 480 screen.
+        self.assertEqual(window["rect"][:2], [10, 20])
+        cl = window["client"]
+        self.assertEqual((cl[2] - cl[0], cl[3] - cl[1]), (640, 480 + 56))
+        children = {c["id"]: c for c in WINE.children(hwnd)}
+        for control, x in STRIP.items():
+            r = children[control]["rect"]
+            self.assertEqual([r[0] - cl[0], r[1] - cl[1], r[2] - r[0], r[3] - r[1]], [x, 3, 74, 50], control)
+            self.assertTrue(children[control]["visible"])
+        self.assertFalse(children[1137]["visible"], "the key-sheet button is hidden after start-up")
+        screen = children[2]
+        self.assertEqual(screen["text"], "Programming Pendant")
+        sr = screen["rect"]
+        self.assertEqual([sr[0] - cl[0], sr[1] - cl[1], sr[2] - sr[0], sr[3] - sr[1]], [0, 56, 640, 480])
+
+        # Code 0 carries the dialog's own window.
+        records = launcher.wait_records(lambda r: 0 in self.codes(r))
+        self.assertEqual(self.codes(records), [0])
+        self.assertEqual(records[0]["size"], 4)
+        self.assertEqual(struct.unpack("<I", records[0]["data"])[0], hwnd)
+        self.assertEqual(records[0]["sender"], hwnd)
+
+        # On-line the operator is asked first; Cancel keeps the program.
+        WINE.probe("close", hwnd)
+        self.answer_close_question(2)  # IDCANCEL
+        time.sleep(0.5)
+        self.assertIsNone(proc.poll(), "the program ended although the operator cancelled")
+        self.assertEqual(self.codes(launcher.records()), [0])
+
+        # OK: the end report {0x1004, language 0}, then the closing report, then the program ends.
+        WINE.probe("close", hwnd)
+        self.answer_close_question(1)  # IDOK
+        self.assertIsNotNone(WINE.wait_exit(proc, 20), "the program did not end")
+        records = launcher.records()
+        self.assertEqual(self.codes(records), [0, 2, 1])
+        self.assertEqual(struct.unpack("<ii", records[1]["data"]), (0x1004, 0))
+        self.assertEqual(records[2]["size"], 0)
+        self.assertEqual(self.read_position(), (10, 20))
+
+    def test_offline_close_asks_nothing_and_saves_the_moved_position(self):
+        launcher = self.launcher()
+        self.write_position(980, 20)  # beyond the screen: centred at the top instead
+        proc, window = self.start(pendant_args(launcher.hwnd, offline=True))
+        screen_width = 1024
+        self.assertEqual(window["rect"][:2], [screen_width // 2 - 320, 0])
+
+        WINE.probe("close", window["hwnd"])
+        self.assertIsNotNone(WINE.wait_exit(proc, 20), "offline, the close asked something or hung")
+        self.assertEqual(self.codes(launcher.records()), [0, 2, 1])
+        self.assertEqual(self.read_position(), (screen_width // 2 - 320, 0))
+
+    def test_reports_are_tried_again_when_the_launcher_does_not_answer(self):
+        # The silent launcher takes 300 ms over each report it takes; the pendant waits 100 ms per try
+        # and tries five times, so the launcher sees some of the tries (Wine drops a timed-out sent
+        # message that was not taken yet), and each report costs the pendant about 500 ms.
+        launcher = self.launcher(answer=False)
+        pendant_window = self.launcher(title="Pendant Window", name="pendant-window")
+        proc, window = self.start(pendant_args(launcher.hwnd, offline=True))
+        records = launcher.wait_records(lambda r: len(r) >= 2, timeout=10)
+        self.assertEqual(self.codes(records)[:2], [0, 0])
+
+        # The end report fails: the "Pendant Window" is left alone, yet the close goes on.
+        started = time.monotonic()
+        WINE.probe("close", window["hwnd"])
+        self.assertIsNotNone(WINE.wait_exit(proc, 30), "the program did not end")
+        self.assertGreaterEqual(time.monotonic() - started, 2 * 0.5 + 1.0 - 0.1)
+        codes = self.codes(launcher.wait_records(lambda r: 1 in self.codes(r), timeout=10))
+        for code in (0, 2, 1):
+            self.assertIn(codes.count(code), range(2, 6), codes)
+        self.assertEqual(codes, sorted(codes, key=[0, 2, 1].index), "reports out of order")
+        self.assertIsNone(pendant_window.proc.poll(), "the Pendant Window was closed after a failed report")
+
+    def test_a_delivered_end_report_closes_the_pendant_window(self):
+        launcher = self.launcher()
+        pendant_window = self.launcher(title="Pendant Window", name="pendant-window")
+        proc, window = self.start(pendant_args(launcher.hwnd, offline=True))
+        WINE.probe("close", window["hwnd"])
+        self.assertIsNotNone(WINE.wait_exit(proc, 20))
+        self.assertIsNotNone(WINE.wait_exit(pendant_window.proc, 10), "the Pendant Window stayed")
+
+    def test_a_launcher_handle_that_is_no_window_gets_nothing(self):
+        proc, window = self.start(pendant_args(123456, offline=True))
+        started = time.monotonic()
+        WINE.probe("close", window["hwnd"])
+        self.assertIsNotNone(WINE.wait_exit(proc, 20))
+        # One second for the controller to see the disconnection; no tries at a missing window.
+        self.assertLess(time.monotonic() - started, 4.0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
