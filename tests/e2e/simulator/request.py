@@ -1,0 +1,251 @@
+"""The request channel, the controller's side, written from the wire tables alone.
+
+RequestHeader (12 bytes, little-endian): u16 code, u16 sub-code, u16 sequence, byte reply wanted, byte
+mark (0x55 for a request and a reply, 0xAA for an acknowledgement), 2 bytes 0, u16 payload length P;
+then P bytes of payload.
+
+The pendant sends each request to the controller's port 10025. The controller acknowledges it (the
+request datagram itself with its mark complemented, so it carries the request's payload length) and,
+when a reply is wanted, replies with the request's code, sub-code and sequence, mark 0x55 and its own
+payload, whose first u32 is a status (0 success); both go to the pendant's port 10024. The pendant
+acknowledges each reply twice (the reply with its mark complemented) to the controller's port 10027.
+Ladder-image requests (code 34 read, 35 write) come from a port of the pendant's choosing, get no
+acknowledgement, and their reply goes back to the port they came from; the pendant does not
+acknowledge it.
+
+    peer = RequestPeer().start()
+    peer.user_level = 3
+    peer.rules[200] = "reply_first"
+    ...
+    peer.stop()
+
+Rules by request code (the fault a scenario wants): "ignore_first" (the first copy of each request gets
+nothing, as if lost), "reply_first" (the reply before the acknowledgement), "silent" (never answered),
+"spoof_first" (an acknowledgement and a reply with another payload from another host come first),
+"wrong_sequence_first" (an acknowledgement and a reply with the next sequence number come first).
+"""
+
+import socket
+import struct
+import threading
+import time
+
+PORT_REQUEST = 10025
+PORT_REPLY = 10024
+PORT_REPLY_ACK = 10027
+MARK_REQUEST = 0x55
+MARK_ACK = 0xAA
+
+LADDER_READ, LADDER_WRITE, LADDER_STORE = 34, 35, 36
+USER_LEVEL, MENU_SELECT = 128, 1
+PARAM_READS = (139, 141, 142, 147)
+REMOTE_USERS = 110
+IMAGE_BYTES = 240640
+READ_CHUNK = 1007   # a read chunk's reply: u32 status, byte number and the data, 1012 bytes at most
+
+HEADER = struct.Struct("<HHHBBxxH")
+
+
+def header(code, sub, sequence, reply_wanted, mark, length):
+    return HEADER.pack(code, sub, sequence, reply_wanted, mark, length)
+
+
+def parse(datagram):
+    """(code, sub, sequence, reply_wanted, mark, length, payload) or None."""
+    if len(datagram) < HEADER.size:
+        return None
+    code, sub, sequence, wanted, mark, length = HEADER.unpack_from(datagram)
+    return code, sub, sequence, wanted, mark, length, bytes(datagram[HEADER.size:])
+
+
+def bound_socket(address, port):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind((address, port))
+    s.settimeout(0.05)
+    return s
+
+
+class Request:
+    def __init__(self, when, code, sub, sequence, wanted, payload, source):
+        self.when, self.code, self.sub, self.sequence = when, code, sub, sequence
+        self.wanted, self.payload, self.source = wanted, payload, source
+
+
+class RequestPeer:
+    def __init__(self, me="127.0.0.2", pendant="127.0.0.1", stranger="127.0.0.3"):
+        self.pendant = pendant
+        self.requests = []          # every request datagram received, repeats included
+        self.reply_acks = []        # (when, code, sequence) of the pendant's acknowledgements of replies
+        self.rules = {}
+        self.user_level = 3
+        self.image = bytearray(IMAGE_BYTES)
+        self.image_start_status = 1
+        self._written = bytearray()
+        self._answered = {}         # (code, sequence) -> reply payload, so that a repeat is not redone
+        self._seen = {}             # (code, sequence) -> copies received
+        self._lock = threading.Lock()
+        self._sock = bound_socket(me, PORT_REQUEST)
+        self._ack_sock = bound_socket(me, PORT_REPLY_ACK)
+        self._stranger = bound_socket(stranger, PORT_REQUEST)
+        self._running = False
+        self._threads = []
+
+    # Life.
+    def start(self):
+        self._running = True
+        for target in (self._serve, self._collect_acks):
+            t = threading.Thread(target=target, daemon=True)
+            t.start()
+            self._threads.append(t)
+        return self
+
+    def stop(self):
+        self._running = False
+        for t in self._threads:
+            t.join(2)
+        for s in (self._sock, self._ack_sock, self._stranger):
+            s.close()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # What the scenarios read.
+    def received(self, code):
+        with self._lock:
+            return [r for r in self.requests if r.code == code]
+
+    def acks_of(self, code):
+        with self._lock:
+            return [a for a in self.reply_acks if a[1] == code]
+
+    # Answers by code: the reply payload, or None for a status-only reply of 0.
+    def answer(self, code, sub, payload):
+        if 200 <= code < 210:
+            # Codes of the scenarios' own: the value tells whose reply was taken.
+            return struct.pack("<II", 0, code * 1000)
+        if code == USER_LEVEL:
+            return struct.pack("<IHH", 0, self.user_level, 0)
+        if code == MENU_SELECT:
+            a, b, c = struct.unpack_from("<HHH", payload)
+            return struct.pack("<II", 0, a * 10000 + b * 100 + c)
+        if code in PARAM_READS:
+            first, count = struct.unpack_from("<II", payload)
+            return struct.pack("<I%dI" % count, 0, *[(code * 100000 + first + i) & 0xFFFFFFFF for i in range(count)])
+        if code == REMOTE_USERS and sub == 1:
+            return struct.pack("<II", 0, 2)
+        if code == LADDER_READ:
+            return self._ladder_read(sub, payload)
+        if code == LADDER_WRITE:
+            return self._ladder_write(sub, payload)
+        if code == LADDER_STORE:
+            return struct.pack("<IHH", 0, 1, 0)
+        return struct.pack("<I", 0)
+
+    def _ladder_read(self, sub, payload):
+        chunks = (len(self.image) + READ_CHUNK - 1) // READ_CHUNK
+        if sub == 1:
+            return struct.pack("<III", self.image_start_status, chunks, len(self.image))
+        if sub == 2:
+            k = payload[0]
+            start = (k - 1) * READ_CHUNK
+            return struct.pack("<IB", 0, k) + bytes(self.image[start:start + READ_CHUNK])
+        return struct.pack("<III", 0, 0, 0)
+
+    def _ladder_write(self, sub, payload):
+        if sub == 1:
+            self._written = bytearray()
+        elif sub == 2:
+            self._written += payload[1:]
+        elif sub == 3:
+            chunks, total = struct.unpack_from("<II", payload)
+            if chunks == 239 and total == len(self._written) == IMAGE_BYTES:
+                self.image = bytearray(self._written)
+                return struct.pack("<I", 0)
+            return struct.pack("<I", 7)
+        return struct.pack("<I", 0)
+
+    # The channel.
+    def _send(self, data, address, sock=None):
+        try:
+            (sock or self._sock).sendto(data, address)
+        except OSError:
+            pass
+
+    def _serve(self):
+        while self._running:
+            try:
+                datagram, source = self._sock.recvfrom(2048)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            fields = parse(datagram)
+            if not fields or source[0] != self.pendant:
+                continue
+            code, sub, sequence, wanted, mark, length, payload = fields
+            if mark != MARK_REQUEST:
+                continue
+            with self._lock:
+                self.requests.append(Request(time.monotonic(), code, sub, sequence, wanted, payload, source))
+                key = (code, sequence)
+                self._seen[key] = self._seen.get(key, 0) + 1
+                copies = self._seen[key]
+                if key not in self._answered:
+                    self._answered[key] = self.answer(code, sub, payload) if wanted else None
+                reply_payload = self._answered[key]
+            self._respond(datagram, code, sub, sequence, wanted, reply_payload, source, copies)
+
+    def _respond(self, request, code, sub, sequence, wanted, reply_payload, source, copies):
+        rule = self.rules.get(code)
+        ack = request[:7] + bytes([MARK_ACK]) + request[8:]
+        reply = None
+        if wanted:
+            reply = header(code, sub, sequence, wanted, MARK_REQUEST, len(reply_payload)) + reply_payload
+        to_pendant = (self.pendant, PORT_REPLY)
+
+        if code in (LADDER_READ, LADDER_WRITE):
+            if reply is not None and rule != "silent":
+                self._send(reply, source)
+            return
+        if rule == "silent" or (rule == "ignore_first" and copies == 1):
+            return
+        if rule == "spoof_first" and copies == 1:
+            fake_payload = b""
+            if wanted:
+                fake_payload = struct.pack("<I", 0) + bytes([0x77]) * (len(reply_payload) - 4)
+            fake = header(code, sub, sequence, wanted, MARK_REQUEST, len(fake_payload)) + fake_payload
+            self._send(ack, to_pendant, self._stranger)
+            self._send(fake, to_pendant, self._stranger)
+            time.sleep(0.02)
+        if rule == "wrong_sequence_first" and copies == 1:
+            other = (sequence + 1) & 0xFFFF
+            self._send(request[:4] + struct.pack("<H", other) + request[6:7] + bytes([MARK_ACK]) + request[8:],
+                       to_pendant)
+            if reply is not None:
+                self._send(header(code, sub, other, wanted, MARK_REQUEST, len(reply_payload)) + reply_payload,
+                           to_pendant)
+            time.sleep(0.02)
+        if rule == "reply_first" and reply is not None:
+            self._send(reply, to_pendant)
+            self._send(ack, to_pendant)
+            return
+        self._send(ack, to_pendant)
+        if reply is not None:
+            self._send(reply, to_pendant)
+
+    def _collect_acks(self):
+        while self._running:
+            try:
+                datagram, source = self._ack_sock.recvfrom(2048)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            fields = parse(datagram)
+            if fields and source[0] == self.pendant and fields[4] == MARK_ACK:
+                with self._lock:
+                    self.reply_acks.append((time.monotonic(), fields[0], fields[2]))

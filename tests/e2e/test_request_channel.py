@@ -1,0 +1,105 @@
+"""The request channel under Wine against the simulator's request peer: the wrappers' results, the
+ladder image in numbered chunks, and the exchange's tries when acknowledgements go missing, come out of
+order, come from another host or never come."""
+
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from winrun import Wine  # noqa: E402
+from simulator.request import RequestPeer  # noqa: E402
+
+WINE = Wine.from_args()
+ADDRESSES = ("/D", "127.0.0.2", "/S", "127.0.0.1")
+
+
+def facts(output):
+    """key=value lines as a dict; lines of several pairs (the "codes" form) as a list of dicts."""
+    single, rows = {}, []
+    for line in output.splitlines():
+        pairs = dict(p.split("=", 1) for p in line.split() if "=" in p)
+        if len(pairs) > 1:
+            rows.append(pairs)
+        single.update(pairs)
+    return single, rows
+
+
+class RequestChannelTest(unittest.TestCase):
+    def setUp(self):
+        self.peer = RequestPeer().start()
+
+    def tearDown(self):
+        self.peer.stop()
+
+    def drive(self, *args, timeout=120):
+        result = WINE.run(WINE.tool("support/request-driver/RequestDriver.exe"), *ADDRESSES, *args,
+                          timeout=timeout)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        return facts(result.stdout)
+
+    def test_wrappers_and_the_ladder_image(self):
+        self.peer.user_level = 3
+        got, _ = self.drive("basic")
+        self.assertEqual(got["user_level_result"], "0")
+        self.assertEqual(got["user_level"], "3")
+        self.assertEqual(got["menu_value"], str(1 * 10000 + 2 * 100 + 3))
+        self.assertEqual(got["params_result"], "0")
+        self.assertEqual(got["params"], ",".join(str(141 * 100000 + 1058 + i) for i in range(4)))
+        self.assertEqual(got["pendant_ready"], "0")
+        self.assertEqual(got["remote_users"], "2")
+        self.assertEqual(got["bulk_write"], "0")
+        self.assertEqual(got["bulk_read"], "0")
+        self.assertEqual(got["bulk_bytes"], "240640")
+        self.assertEqual(got["bulk_equal"], "1")
+        self.assertEqual(got["failure_events"], "0")
+
+        writes = [r for r in self.peer.received(35) if r.sub == 2]
+        self.assertEqual(len(writes), 239)
+        self.assertEqual([len(r.payload) - 1 for r in writes[:238]], [1011] * 238)
+        self.assertEqual(len(writes[-1].payload) - 1, 22)
+        self.assertEqual([r.payload[0] for r in writes], [k & 0xFF for k in range(1, 240)])
+        reads = [r for r in self.peer.received(34) if r.sub == 2]
+        self.assertEqual(len(reads), 239)
+        # Ladder image requests come from a port of their own and are never acknowledged.
+        self.assertTrue(all(r.source[1] != 10025 for r in writes + reads))
+        self.assertEqual(self.peer.acks_of(34) + self.peer.acks_of(35), [])
+        # Every other reply is acknowledged twice, and requests are numbered from 1.
+        self.assertEqual(len(self.peer.acks_of(128)), 2)
+        self.assertEqual(self.peer.received(128)[0].sequence, 1)
+
+    def test_lost_early_false_and_foreign_answers(self):
+        self.peer.rules.update({201: "ignore_first", 202: "reply_first", 203: "wrong_sequence_first",
+                                204: "spoof_first"})
+        _, rows = self.drive("codes", "201", "202", "203", "204")
+        self.assertEqual(len(rows), 4)
+        for row in rows:
+            code = int(row["code"])
+            self.assertEqual(row["result"], "0", row)
+            self.assertEqual(row["value"], str(code * 1000), row)  # neither the stranger's nor a neighbour's
+        copies = {code: len(self.peer.received(code)) for code in (201, 202, 203, 204)}
+        # A lost request goes out again with its own sequence; the others go out once.
+        self.assertEqual(copies, {201: 2, 202: 1, 203: 1, 204: 1})
+        first, again = self.peer.received(201)
+        self.assertEqual(first.sequence, again.sequence)
+        self.assertGreaterEqual(again.when - first.when, 0.45)
+        for code in (201, 202, 203, 204):
+            self.assertEqual(len(self.peer.acks_of(code)), 2, code)
+
+    def test_tries_used_up_report_the_failure_once(self):
+        self.peer.rules[209] = "silent"
+        start = time.monotonic()
+        got, rows = self.drive("exhaust", "209")
+        elapsed = time.monotonic() - start
+        self.assertEqual(rows[0]["result"], "-1")
+        self.assertEqual(got["failure_events"], "1")
+        sent = self.peer.received(209)
+        # Three exchanges of ten sends, one sequence number.
+        self.assertEqual(len(sent), 30)
+        self.assertEqual(len({r.sequence for r in sent}), 1)
+        self.assertGreater(elapsed, 14)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
