@@ -1,0 +1,27 @@
+#include "VpxMain/widgets/CCaret.h"
+
+#include "VpxMain/core/CQvMatrix.h"
+#include "VpxMain/core/HelperRules.h"
+#include "VpxMain/widgets/SmallControlRules.h"
+
+void CCaret::SetCaret(int a, int b, int column, int row, int width) {
+    m_a = a;
+    m_b = b;
+    m_pos = {column, row, width};
+}
+
+void CCaret::GetCaretRect(CDC* dc, const CaretPosition* pos, CFont* font, RECT* out, int narrow, int grow) {
+    if (!dc || !pos || !out) return;
+    HGDIOBJ oldFont = font ? dc->SelectObject(font) : nullptr;
+    CQvMatrix grid(dc, 0);
+    if (oldFont) dc->SelectObject(oldFont);
+    CaretCell cell;
+    cell.x = grid.ColumnToX(pos->column);
+    cell.y = grid.RowToY(pos->row);
+    cell.cellWidth = grid.m_cellWidth;
+    cell.cellHeight = grid.m_cellHeight;
+    cell.widthInCells = pos->width;
+    GetKindMargins(static_cast<uint8_t>(m_kind & 0xFF), cell.marginX, cell.marginY);
+    CaretBox box = CaretRect(cell, narrow != 0, grow != 0);
+    *out = {box.left, box.top, box.right, box.bottom};
+}

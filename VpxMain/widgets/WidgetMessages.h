@@ -1,0 +1,20 @@
+// Private messages that the pendant's buttons post to their panel (WM_APP range). Buttons never act on
+// keys or clicks themselves: the panel decides what they mean.
+#pragma once
+#include <cstdint>
+
+// wparam the window that lost the focus, lparam the paging button that took it (both 0 when none).
+inline constexpr uint32_t WM_PP_BUTTON_FOCUS = 0x8013;
+// A press or double click: wparam the button's control id (0 from a windowless panel), lparam its item
+// data, its id or -1 (nothing hit), or the paging button's id.
+inline constexpr uint32_t WM_PP_BUTTON_CLICK = 0x8104;
+// The mouse moved over a paging button that is not selected: wparam item data, lparam control id.
+inline constexpr uint32_t WM_PP_BUTTON_HOVER = 0x8106;
+// A navigation key: wparam the virtual key, lparam 0.
+inline constexpr uint32_t WM_PP_BUTTON_KEY = 0x8113;
+// The release of Down: wparam 40, lparam 1.
+inline constexpr uint32_t WM_PP_BUTTON_KEYUP = 0x8114;
+
+// Control ids of the paging buttons at a panel's top right.
+inline constexpr int kPagingUpId = 2001;
+inline constexpr int kPagingDownId = 2002;
