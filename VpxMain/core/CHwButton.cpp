@@ -11,7 +11,7 @@ HICON LoadPicture(unsigned id) {
 }
 } // namespace
 
-CHwButton::CHwButton() : m_overlay(LoadPicture(IDI_DISABLED_OVERLAY)) {}
+CHwButton::CHwButton() = default;
 
 CHwButton::~CHwButton() {
     for (HICON& image : m_images)
@@ -22,8 +22,19 @@ CHwButton::~CHwButton() {
 int CHwButton::SetImage(int index, unsigned iconId) {
     if (index < 0 || index > 2) return -1;
     if (m_images[index]) ::DestroyIcon(m_images[index]);
-    m_images[index] = LoadPicture(iconId);
+    m_images[index] = nullptr;
+    m_imageIds[index] = iconId;
     return 0;
+}
+
+HICON CHwButton::Image(int index) {
+    if (!m_images[index] && m_imageIds[index]) m_images[index] = LoadPicture(m_imageIds[index]);
+    return m_images[index];
+}
+
+HICON CHwButton::Overlay() {
+    if (!m_overlay) m_overlay = LoadPicture(IDI_DISABLED_OVERLAY);
+    return m_overlay;
 }
 
 int CHwButton::SelectImage(int index) {
@@ -42,7 +53,7 @@ void CHwButton::SetEnabledLook(int enabled) {
 }
 
 void CHwButton::OnPaint() {
-    HICON image = m_images[m_imageIndex];
+    HICON image = Image(m_imageIndex);
     if (!image) {
         // A button without pictures (the key-sheet button) shows its static bitmap.
         Default();
@@ -50,7 +61,7 @@ void CHwButton::OnPaint() {
     }
     CPaintDC dc(this);
     dc.DrawIconEx(0, 0, image, kWidth, kHeight);
-    if (!m_enabledLook && m_overlay)
+    if (!m_enabledLook && Overlay())
         ::DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(m_overlay), 0, 0, 0, kWidth, kHeight,
                      DST_ICON | DSS_DISABLED);
 }

@@ -9,7 +9,8 @@ public:
     CHwButton();
     ~CHwButton() override;
 
-    // Loads an icon resource as image index (0 to 2); -1 for another index, else 0.
+    // Takes an icon resource as image index (0 to 2); -1 for another index, else 0. Pictures are
+    // loaded when first drawn: most of them are never shown in a run.
     int SetImage(int index, unsigned iconId);
     // Shows image index (0 to 2); -1 for another index. Repaints only when it changes.
     int SelectImage(int index);
@@ -25,8 +26,12 @@ protected:
     void OnPaint() override;
 
 private:
+    HICON Image(int index);
+    HICON Overlay();
+
     int m_imageIndex = 0;
     int m_enabledLook = 1;
     HICON m_overlay = nullptr;
     HICON m_images[3] = {};
+    unsigned m_imageIds[3] = {};
 };
