@@ -54,6 +54,14 @@ HANDLE g_receiveMutex = nullptr;
 HANDLE g_sendMutex = nullptr;
 LinkRing g_receiveRing;
 LinkRing g_sendRing;
+// The bytes each ring holds, kept under its mutex and read without it: link thread 2 takes a mutex only
+// when its ring has something, so that an idle link makes no kernel calls for them (under Wine each one
+// is a round trip to the server).
+std::atomic<size_t> g_receiveUsed{0};
+std::atomic<size_t> g_sendUsed{0};
+// Signalled when either ring gets a message, so that an idle link thread 2 sleeps until there is work
+// instead of waking every 10 ms.
+HANDLE g_workEvent = nullptr;
 
 // Link thread 1 only.
 bool g_haveStored = false;
@@ -86,6 +94,8 @@ uint64_t CLinkSink::MediaFreeBytes(uint8_t code) {
 bool OpenCommandChannel(uint8_t pendantKind) {
     g_receiveRing.Clear();
     g_sendRing.Clear();
+    g_receiveUsed = 0;
+    g_sendUsed = 0;
     g_haveStored = false;
     g_lastStoredSequence = 0;
     g_storedMark = 0;
@@ -96,11 +106,12 @@ bool OpenCommandChannel(uint8_t pendantKind) {
     g_dispatcher.Reset(pendantKind);
     g_receiveMutex = CreateMutexW(nullptr, FALSE, nullptr);
     g_sendMutex = CreateMutexW(nullptr, FALSE, nullptr);
-    return g_receiveMutex && g_sendMutex;
+    g_workEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    return g_receiveMutex && g_sendMutex && g_workEvent;
 }
 
 void CloseCommandChannel() {
-    for (HANDLE* m : {&g_receiveMutex, &g_sendMutex}) {
+    for (HANDLE* m : {&g_receiveMutex, &g_sendMutex, &g_workEvent}) {
         if (*m) CloseHandle(*m);
         *m = nullptr;
     }
@@ -112,7 +123,8 @@ void QueueLinkMessage(const uint8_t* message) {
     CRingLock lock(g_sendMutex, INFINITE);
     if (!lock.Held()) return;
     // A full ring drops the new message only; the answers queued before it stay.
-    g_sendRing.PutMessage(message);
+    if (g_sendRing.PutMessage(message)) SetEvent(g_workEvent);
+    g_sendUsed = g_sendRing.Used();
 }
 
 void QueueLinkCode(uint8_t code) {
@@ -151,32 +163,48 @@ bool ReceiveControllerPacket(const uint8_t* datagram, size_t size) {
     g_haveStored = true;
     g_lastStoredSequence = header.sequence;
     g_receiveRing.Put(datagram + kCommandHeaderSize, header.payload);
+    g_receiveUsed = g_receiveRing.Used();
     g_storedMark = pendingMark;
     g_newPacket = true;
+    SetEvent(g_workEvent);
     return true;
 }
 
 void DispatchOneMessage() {
     uint8_t message[LinkRing::kSize];
     size_t taken;
+    if (g_receiveUsed == 0) return;
     {
         CRingLock lock(g_receiveMutex, INFINITE);
         if (!lock.Held() || g_receiveRing.Empty()) return;
         taken = g_receiveRing.TakeMessage(message, sizeof message);
+        g_receiveUsed = g_receiveRing.Used();
     }
     g_dispatcher.Dispatch(message, taken);
 }
 
 bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence) {
+    if (g_sendUsed == 0) return false;
     CRingLock lock(g_sendMutex, 0);
     if (!lock.Held() || g_sendRing.Empty()) return false;
     uint8_t message[LinkRing::kSize] = {};
     size_t taken = g_sendRing.TakeMessage(message, sizeof message);
+    g_sendUsed = g_sendRing.Used();
     if (taken < kLinkHeaderSize) return false;
     sequence = g_sendSequence++;
     ++g_messageCounter;
     BuildPendantPacket(sequence, g_messageCounter, g_storedMark, message, packet);
     return true;
+}
+
+bool CommandWorkPending() { return g_receiveUsed != 0 || g_sendUsed != 0; }
+
+void WaitForCommandWork(uint32_t timeoutMs) {
+    if (g_workEvent) WaitForSingleObject(g_workEvent, timeoutMs);
+}
+
+void WakeCommandThread() {
+    if (g_workEvent) SetEvent(g_workEvent);
 }
 
 bool NewPacketArrived() { return g_newPacket; }

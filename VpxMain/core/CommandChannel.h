@@ -32,6 +32,11 @@ void DispatchOneMessage();
 // Link thread 2: builds the next pendant packet from the send ring; false when the ring is held by a
 // writer or empty.
 bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence);
+// Link thread 2: whether either ring holds a message; a wait until one does (or the timeout), and the
+// wake-up that ends such a wait at once (the link's stop).
+bool CommandWorkPending();
+void WaitForCommandWork(uint32_t timeoutMs);
+void WakeCommandThread();
 // Set when a new controller packet was stored; link thread 2 watches it while it waits for an echo.
 bool NewPacketArrived();
 void ClearNewPacketFlag();

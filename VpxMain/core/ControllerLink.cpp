@@ -24,8 +24,13 @@ namespace {
 
 constexpr uint32_t kCycleMs = 10;
 constexpr uint32_t kEchoWaitMs = 20;
+// The slots' "at most 1 ms" waits for a datagram take what is there without waiting: one that comes a
+// moment later is taken by the next slot, and an idle link makes no wait calls (under Wine each costs
+// several round trips to the server, which made an idle link cost several per cent of a core).
+constexpr uint32_t kSlotWaitMs = 0;
 constexpr int kResendLimit = 5;
 constexpr DWORD kThreadStopWaitMs = 500;
+constexpr uint32_t kIdleWaitMs = 1000;
 constexpr wchar_t kDisconnectText[] = L"Programming pendant is disconnected.";
 constexpr wchar_t kDisconnectTextJapanese[] = L"\u901A\u4FE1\u7570\u5E38\u72B6\u614B";
 
@@ -204,7 +209,7 @@ void LampSlot() {
     if (!g_lampSocket.IsOpen() && !g_lampSocket.Open(kPortLamp)) return;
     uint8_t datagram[kCommandPacketSize];
     size_t size;
-    CLinkSocket::Result r = g_lampSocket.Receive(datagram, sizeof datagram, 1, g_controllerAddress, size);
+    CLinkSocket::Result r = g_lampSocket.Receive(datagram, sizeof datagram, kSlotWaitMs, g_controllerAddress, size);
     if (r == CLinkSocket::kError) g_lampSocket.Close();
     if (r != CLinkSocket::kReceived) return;
     MergeLampPacket(g_lampPacket, datagram, size);
@@ -230,7 +235,7 @@ void CommandReceiveStep() {
     if (!g_commandSocket.IsOpen() && !g_commandSocket.Open(kPortControllerCommand)) return;
     uint8_t datagram[kCommandPacketSize];
     size_t size;
-    CLinkSocket::Result r = g_commandSocket.Receive(datagram, sizeof datagram, 1, g_controllerAddress, size);
+    CLinkSocket::Result r = g_commandSocket.Receive(datagram, sizeof datagram, kSlotWaitMs, g_controllerAddress, size);
     if (r == CLinkSocket::kError) g_commandSocket.Close();
     if (r != CLinkSocket::kReceived) return;
     if (!ReceiveControllerPacket(datagram, size)) return;
@@ -335,7 +340,12 @@ DWORD WINAPI LinkThread2(void*) {
     while (g_loop2) {
         DispatchOneMessage();
         SendPass(packet, pending, sequence);
-        Sleep(kCycleMs);
+        // At most one message per 10 ms cycle; with nothing to do the thread sleeps until a message
+        // comes, so that an idle link does not wake it a hundred times a second.
+        if (pending || CommandWorkPending())
+            Sleep(kCycleMs);
+        else
+            WaitForCommandWork(kIdleWaitMs);
     }
     return 0;
 }
@@ -419,6 +429,7 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND) {
 int StopControllerLink() {
     g_loop1 = false;
     g_loop2 = false;
+    WakeCommandThread();
     LinkStopFileTransferThread();
     EndThread(g_thread1);
     EndThread(g_thread2);

@@ -8,6 +8,7 @@ bool CLinkSocket::Open(uint16_t port) {
     if (s == INVALID_SOCKET) return false;
     BOOL reuse = TRUE;
     int buffer = 1024;
+    u_long nonBlocking = 1;
     sockaddr_in local = {};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
@@ -15,7 +16,8 @@ bool CLinkSocket::Open(uint16_t port) {
     if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse) != 0 ||
         setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer) != 0 ||
         setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer) != 0 ||
-        bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
         closesocket(s);
         return false;
     }
@@ -34,18 +36,21 @@ CLinkSocket::Result CLinkSocket::Receive(uint8_t* buffer, size_t capacity, uint3
     size = 0;
     std::memset(buffer, 0, capacity);
     if (!IsOpen()) return kError;
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(m_socket, &readable);
-    timeval wait = {static_cast<long>(timeoutMs / 1000), static_cast<long>((timeoutMs % 1000) * 1000)};
-    int ready = select(0, &readable, nullptr, nullptr, &wait);
-    if (ready < 0) return kError;
-    if (ready == 0) return kNothing;
+    if (timeoutMs > 0) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(m_socket, &readable);
+        timeval wait = {static_cast<long>(timeoutMs / 1000), static_cast<long>((timeoutMs % 1000) * 1000)};
+        int ready = select(0, &readable, nullptr, nullptr, &wait);
+        if (ready < 0) return kError;
+        if (ready == 0) return kNothing;
+    }
     sockaddr_in from = {};
     int fromSize = sizeof from;
     int n = recvfrom(m_socket, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0,
                      reinterpret_cast<sockaddr*>(&from), &fromSize);
     if (n < 0) {
+        if (WSAGetLastError() == WSAEWOULDBLOCK) return kNothing;
         // A datagram longer than any packet of the link is not one of them; the socket is fine.
         if (WSAGetLastError() == WSAEMSGSIZE) {
             std::memset(buffer, 0, capacity);
