@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Timing of the controller link under Wine, against the controller simulator:
+
+  key      key change to key packet on the wire: a strip switch clicked 500 times at random moments
+           (LinkKeyToggler), each click matched with the first key packet that shows it
+  echo     controller packet to its echo: 500 command packets, each timed to its echo
+  idle     CPU time of the pendant process (and of the wineserver) over 60 s of an idle link: the
+           threads cycling, the simulator streaming lamps, key sending on
+
+Runs only inside a private network namespace with a Wine session (the simulator and the pendant use
+127.0.0.2 and 127.0.0.1), e.g. with the build tree's own prefix:
+
+  WINEPREFIX=$PWD/build/prefix-bench unshare --net bash -c 'ip link set lo up;
+      scripts/wine-session start; bench/link/run_link_bench.py --build build/win; scripts/wine-session stop'
+"""
+
+import argparse
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+from simulator import Controller, wire  # noqa: E402
+from winrun import Wine, winpath  # noqa: E402
+
+NAME = "LINKBENCH"
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    k = min(len(ordered) - 1, max(0, int(round(p / 100.0 * (len(ordered) - 1)))))
+    return ordered[k]
+
+
+def summary(label, values_ms):
+    print("%-44s n=%d median %.2f ms  p99 %.2f ms  max %.2f ms" % (
+        label, len(values_ms), statistics.median(values_ms), percentile(values_ms, 99), max(values_ms)))
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
+
+
+def wineserver_pid(prefix):
+    """The wineserver of this prefix (other prefixes may have servers of their own)."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/comm" % entry) as f:
+                    if not f.read().strip().startswith("wineserver"):
+                        continue
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    if ("WINEPREFIX=" + prefix).encode() in f.read().split(b"\0"):
+                        return int(entry)
+            except OSError:
+                pass
+    return None
+
+
+def bench_key(wine, ctl, window, count):
+    toggler = os.path.join(wine.build, "bench", "link", "LinkKeyToggler.exe")
+    result = subprocess.run(["/usr/lib/wine/wine64", toggler, str(window["hwnd"]), "1132", str(count), "60", "140"],
+                            env=wine.env, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                            timeout=count * 1.0 + 60)
+    time.sleep(0.3)
+    toggles = [float(line.split()[2]) for line in result.stdout.splitlines() if line.startswith("toggle")]
+    packets = ctl.keys.packets()
+    latencies, at = [], 0
+    for i, when in enumerate(toggles, 1):
+        state = 15 if i % 2 else 0
+        while at < len(packets) and not (packets[at].when >= when and packets[at].switch1 == state):
+            at += 1
+        if at == len(packets):
+            break
+        latencies.append((packets[at].when - when) * 1000)
+    if len(latencies) != len(toggles) or not toggles:
+        print("key: matched %d of %d clicks" % (len(latencies), len(toggles)))
+    summary("key change -> key packet", latencies)
+
+
+def bench_echo(ctl, count):
+    latencies = []
+    for _ in range(count):
+        packet = ctl.command.next_packet(wire.msg(0x53, b"\x01\x02\x03\x04"))
+        sequence = int.from_bytes(packet[:2], "little")
+        sent = time.time()
+        ctl.command.send_raw(packet)
+        deadline = time.monotonic() + 1.0
+        echoed = None
+        while echoed is None and time.monotonic() < deadline:
+            echoed = ctl.command.echoed(sequence, sent)
+            time.sleep(0.0005)
+        if echoed is not None:
+            latencies.append((echoed - sent) * 1000)
+        time.sleep(random.uniform(0.0, 0.040))  # a random phase against the pendant's 20 ms receive step
+    summary("controller packet -> echo", latencies)
+
+
+def bench_idle(wine, proc, seconds):
+    server = wineserver_pid(wine.prefix)
+    p0, s0, t0 = cpu_seconds(proc.pid), cpu_seconds(server) if server else 0.0, time.monotonic()
+    time.sleep(seconds)
+    p1, s1, t1 = cpu_seconds(proc.pid), cpu_seconds(server) if server else 0.0, time.monotonic()
+    wall = t1 - t0
+    print("%-44s %.2f s CPU in %.0f s = %.2f %% of one core" % ("idle link: pendant process", p1 - p0, wall,
+                                                               100 * (p1 - p0) / wall))
+    if server:
+        print("%-44s %.2f s CPU in %.0f s = %.2f %% of one core" % ("idle link: wineserver", s1 - s0, wall,
+                                                                   100 * (s1 - s0) / wall))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--count", type=int, default=500)
+    parser.add_argument("--idle", type=float, default=60.0)
+    parser.add_argument("--only", choices=("key", "echo", "idle"))
+    args = parser.parse_args()
+    wine = Wine(args.build)
+    workdir = tempfile.mkdtemp(prefix="link-bench-")
+    with Controller() as ctl:
+        proc = wine.start(wine.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
+                          env={"VPXMAIN_LINK_LOG": winpath(os.path.join(workdir, "link.log"))})
+        try:
+            # The link first: a window probe started in the same instant as the program can hang in
+            # Wine's start-up.
+            if not ctl.keys.wait(lambda p: True, timeout=30):
+                raise SystemExit("the pendant did not start")
+            window = wine.wait_window(r".*" + NAME, timeout=30)
+            if not window:
+                raise SystemExit("the pendant's window did not appear")
+            ctl.bring_up(watch_ms=3000)
+            if args.only in (None, "key"):
+                bench_key(wine, ctl, window, args.count)
+            if args.only in (None, "echo"):
+                bench_echo(ctl, args.count)
+            if args.only in (None, "idle"):
+                bench_idle(wine, proc, args.idle)
+        finally:
+            wine.stop_all()
+
+
+if __name__ == "__main__":
+    main()
