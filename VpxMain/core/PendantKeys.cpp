@@ -7,7 +7,7 @@
 
 namespace {
 CKeyState g_keys;
-std::atomic<HWND> g_mainWindow{nullptr};
+std::atomic<HWND> g_mainRoot{nullptr}; // root owner of the main window, found once
 
 // Where a PC key adds its bit to the key bytes.
 struct PcKey {
@@ -29,17 +29,17 @@ constexpr PcKey kPcKeys[] = {
 // state of its own, so the keys are read asynchronously.
 void ReadPcKeys(uint8_t out[8]) {
     for (int i = 0; i < 8; ++i) out[i] = 0;
-    HWND mainWindow = g_mainWindow.load();
+    HWND mainRoot = g_mainRoot.load();
     HWND foreground = GetForegroundWindow();
-    if (!mainWindow || !foreground) return;
-    if (GetAncestor(mainWindow, GA_ROOTOWNER) != GetAncestor(foreground, GA_ROOTOWNER)) return;
+    if (!mainRoot || !foreground) return;
+    if (GetAncestor(foreground, GA_ROOTOWNER) != mainRoot) return;
     for (const auto& k : kPcKeys)
         if (GetAsyncKeyState(k.vk) & 0x8000) out[k.byte] = static_cast<uint8_t>(out[k.byte] | (1u << k.bit));
 }
 } // namespace
 
 CKeyState& PendantKeyState() { return g_keys; }
-void SetPendantMainWindow(HWND window) { g_mainWindow = window; }
+void SetPendantMainWindow(HWND window) { g_mainRoot = window ? GetAncestor(window, GA_ROOTOWNER) : nullptr; }
 
 int ResetKeyState() {
     g_keys.Reset();
