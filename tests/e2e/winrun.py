@@ -16,6 +16,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 
 WINE64 = "/usr/lib/wine/wine64"
@@ -77,8 +78,17 @@ class Wine:
         return proc
 
     def run(self, exe, *args, timeout=30):
-        return subprocess.run([WINE64, exe, *map(str, args)], env=self.env, stdin=subprocess.DEVNULL,
-                              capture_output=True, text=True, timeout=timeout)
+        """Runs a program to its end; its output goes through files, not pipes: a Wine process that the
+        program starts (explorer.exe, when it is the session's first window) may keep inherited pipes
+        open long after the program ended."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            proc = subprocess.run([WINE64, exe, *map(str, args)], env=self.env, stdin=subprocess.DEVNULL,
+                                  stdout=out, stderr=err, timeout=timeout)
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(proc.args, proc.returncode,
+                                               out.read().decode("utf-8", "replace"),
+                                               err.read().decode("utf-8", "replace"))
 
     @staticmethod
     def wait_exit(proc, timeout):
