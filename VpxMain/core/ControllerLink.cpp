@@ -45,6 +45,7 @@ char g_pendant[16] = {};
 uint8_t g_retryMode = 0;
 uint8_t g_modeKeyStart = 0;
 uint8_t g_pendantKind = 'S';
+HWND g_launcherWindow = nullptr; // kept for the link's users; the link itself does not report to it
 
 // Where the link's window messages go, and the link's own windows (user-interface thread).
 std::atomic<HWND> g_target{nullptr};
@@ -367,10 +368,11 @@ void EndThread(HANDLE& thread) {
 
 } // namespace
 
-int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND) {
+int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWindow) {
     if (g_thread1 || g_thread2) return 1;
     ResetKeyState();
     g_pendantKind = pendantKind;
+    g_launcherWindow = launcherWindow;
 
     g_watchdog.Reset();
     g_lossReported = false;

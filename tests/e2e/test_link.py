@@ -78,9 +78,7 @@ class LinkTest(unittest.TestCase):
         self.assertIsNotNone(p, "the switch did not reach a key packet")
         self.assertEqual(p.switch0 & 0x40, 0x40)
         self.assertEqual(p.keys, bytes(8))
-        # It went out on the change, not with the next periodic packet.
-        earlier = [q for q in self.ctl.keys.packets() if q.when < p.when]
-        self.assertLess(p.when - earlier[-1].when, 0.075)
+        # (That it goes out on the change, within a key slot, is what bench/link measures.)
 
         # A clean close: the last key packets ask the controller to disconnect.
         WINE.probe("close", window["hwnd"])
