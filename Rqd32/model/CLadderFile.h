@@ -1,5 +1,5 @@
-// The image side of the control's file layer: the ladder image in the shared block that the control reads and
-// writes in place, opening it into the line store, and marking it as taken over by the host.
+// The file side of the control: the ladder image in the shared block that the control reads and writes in
+// place (opening it into the line store, and marking it as taken over by the host), and the relay-name file.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +27,18 @@ public:
     const std::u16string &GetFileName() const { return m_fileName; }
     void ResetLoadFileName() { m_fileName.clear(); }
 
+    // Reads a relay-name file into the name tables and remembers its path (a path of 260 characters or more
+    // as the empty path). 0, or -1 when it cannot be opened or breaks the format; the read code (0, 104 or
+    // 105) is kept in the edit state.
+    std::int16_t OpenRelayName(std::u16string_view path);
+    // Writes the name tables to the file through a temporary file beside it. 0; -1 without a path, when a
+    // line cannot be written or the temporary file cannot replace the target (error 159 reported); -2 when
+    // the target is a directory or read-only; -3 when the temporary file cannot be made. The relay-name
+    // change flag is cleared only when the file was written.
+    std::int16_t RelayNameTextOut(std::u16string_view path);
+    const std::u16string &GetRelayNamePath() const { return m_relayNamePath; }
+
 private:
-    std::uint8_t *m_image = nullptr;
-    std::size_t m_imageBytes = 0;
     std::u16string m_fileName;
+    std::u16string m_relayNamePath;
 };

@@ -10,6 +10,7 @@
 #include "Rqd32/model/LadderErrors.h"
 #include "Rqd32/model/LadderLineStore.h"
 #include "tests/Rqd32/model/LadderFixtures.h"
+#include "tests/Rqd32/model/ScriptedLadderHost.h"
 
 namespace {
 
@@ -387,14 +388,10 @@ TEST_F(Store, TheStoreHoldsAtMost39994Words) {
     EXPECT_EQ(GetTotalLineNum(*store), 0);
 }
 
-class FakeHost : public ILadderHost {
+class FakeHost : public ScriptedLadderHost {
 public:
-    void SetPreviewScrollRange(std::int32_t lines) override { scrollRange = lines; }
     void ResetView() override { ++resets; }
-    void ReportLadderError(std::int16_t error, int flags) override { reported = error; }
-    std::int32_t scrollRange = -1;
     int resets = 0;
-    std::int16_t reported = 0;
 };
 
 TEST(LadderFile, OpenBinaryReplacesTheStoreAndSetsTheFlags) {
@@ -446,7 +443,8 @@ TEST(LadderFile, WriteBinaryRefusesAnUnstoredEdit) {
     file.SetHost(&host);
     file.SetChangeFlags(kChangeLine | kChangeLadder | kChangeSystem | kChangeCompile | kChangeLoadedBinary);
     EXPECT_EQ(file.WriteBinary(), -1);
-    EXPECT_EQ(host.reported, kErrUnstoredEdit);
+    ASSERT_EQ(host.alerts.size(), 1u);
+    EXPECT_EQ(host.alerts[0].text, host.LanguageText(kErrUnstoredEdit + 2900) + u"\n");
     file.SetLineStored();
     EXPECT_FALSE(file.IsLineAltFlag());
     EXPECT_TRUE(file.IsLadderAltFlag());
