@@ -111,6 +111,8 @@ ChangeFolderResult ChangeFolderText(std::string_view current, std::string_view t
         if (rest.size() > kMaxFolderChars) return ChangeFolderResult::FixedError;
         if (!IsConfinedName(rest, language)) return ChangeFolderResult::Refused;
         next = Join("\\", rest);
+        // "C:JOB" gets its leading backslash here, which must still fit.
+        if (next.size() > kMaxFolderChars) return ChangeFolderResult::FixedError;
     } else if (text.front() == '[') {
         size_t cut = LastSeparator(folder, language);
         next = cut == 0 ? std::string("\\") : std::string(folder.substr(0, cut));

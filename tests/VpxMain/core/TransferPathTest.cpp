@@ -118,6 +118,9 @@ TEST(TransferPath, ChangeFolderTable) {
         {"\\", "", R::FixedError, nullptr},
         {"\\", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFG", R::FixedError, nullptr},
         {"\\", "C:\\BCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFG", R::FixedError, nullptr},
+        {"\\", "C:ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEF", R::FixedError, nullptr},
+        {"\\", "C:ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDE", R::Changed,
+         "\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDE"},
         {"\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", "ABCDEF", R::FixedError, nullptr},
         // Escapes, also in the drive form once it is reduced to its path.
         {"\\", "..", R::Refused, nullptr},
