@@ -1,9 +1,30 @@
-// Hooks of the request channel and the file-transfer server: nothing yet.
+// Where the controller link starts and stops the request channel and the file-transfer server.
 #include "VpxMain/core/LinkHooks.h"
 
-void LinkStartRequestChannel(HWND, int, const char[16], const char[16]) {}
-void LinkStopRequestChannel() {}
-void LinkSetRequestLinkDown(int) {}
+#include "VpxMain/core/CommandChannel.h"
+#include "VpxMain/core/ControllerLink.h"
+#include "VpxMain/core/FileTransferServer.h"
+#include "VpxMain/core/RequestChannel.h"
+#include "VpxMain/core/RequestExchange.h"
 
-DWORD WINAPI LinkFileTransferThread(void*) { return 0; }
-void LinkStopFileTransferThread() {}
+void LinkStartRequestChannel(HWND window, int bounded, const char controller[16], const char pendant[16]) {
+    StartRequestChannel(window, 1, bounded, controller, pendant);
+}
+
+void LinkStopRequestChannel() { StopRequestChannel(); }
+
+void LinkSetRequestLinkDown(int flag) { SetRequestLinkDown(flag); }
+
+DWORD WINAPI LinkFileTransferThread(void* parameter) {
+    wchar_t wide[16] = {};
+    char controller[16] = {};
+    char pendant[16] = {};
+    GetControllerAddress(wide);
+    for (int i = 0; i < 15 && wide[i]; ++i) controller[i] = static_cast<char>(wide[i]);
+    GetPendantAddressText(pendant);
+    SetFileTransferAddresses(controller, pendant);
+    SetFileTransferLanguageSource(LinkLanguageCode);
+    return FileTransferThread(parameter);
+}
+
+void LinkStopFileTransferThread() { StopFileTransferThread(); }
