@@ -1,5 +1,5 @@
 // Where the controller link starts and stops the request channel and the file-transfer server, which
-// are modules of their own. Until they are built these hooks do nothing.
+// are modules of their own (RequestChannel, FileTransferServer).
 #pragma once
 #include "classlib/AfxWin.h"
 
