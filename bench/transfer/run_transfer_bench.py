@@ -13,7 +13,7 @@ Runs only inside a private network namespace with a Wine session (the simulator 
 programs 127.0.0.1), e.g. with the build tree's own prefix:
 
   WINEPREFIX=$PWD/build/win/wineprefix unshare --net bash -c 'ip link set lo up;
-      scripts/wine-session start; bench/transfer/run_transfer_bench.py --build build/win;
+      scripts/wine-session start; python3 bench/transfer/run_transfer_bench.py --build build/win;
       scripts/wine-session stop'
 """
 

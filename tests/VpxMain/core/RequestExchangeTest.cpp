@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -253,6 +255,30 @@ TEST(RequestExchange, AWholeDatagramReplyBufferTakesAnyLength) {
     EXPECT_EQ(0, SendRequest(36, 0, 1, &params));
     EXPECT_EQ(7, params.replyLength);
     EXPECT_EQ(3, reply[6]);
+}
+
+TEST(RequestExchange, RequestsOfSeveralThreadsAreServedOneAfterTheOther) {
+    AttachedController attached;
+    attached.controller.onRequest = [](FakeRequestController& c, const Datagram& d) { c.Answer(d, kLevel7); };
+    auto worker = [] {
+        int failures = 0;
+        for (int i = 0; i < 200; ++i) {
+            uint8_t reply[8] = {};
+            RequestParams params{nullptr, 0, reply, sizeof reply};
+            failures += SendRequest(128, 0, 1, &params) != 0 || reply[4] != 7;
+        }
+        return failures;
+    };
+    int failures[3] = {};
+    std::thread a([&] { failures[0] = worker(); }), b([&] { failures[1] = worker(); });
+    failures[2] = worker();
+    a.join();
+    b.join();
+    EXPECT_EQ(0, failures[0] + failures[1] + failures[2]);
+    std::set<uint16_t> sequences;
+    for (const Datagram& d : attached.controller.requests) sequences.insert(d.header.sequence);
+    EXPECT_EQ(600u, attached.controller.requests.size());
+    EXPECT_EQ(600u, sequences.size());
 }
 
 } // namespace
