@@ -664,9 +664,10 @@ private:
                     reach[i] = col + 1 - start;
             end[i] = i;
         }
-        // A grid not drawn from a list may match no grouping: its paths are then joined one by one.
+        // A grid not drawn from a list may match no grouping, or hold more parallel paths than a drawing has
+        // rows (the search would grow too long): its paths are then joined one by one.
         ParallelGroups groups(width, reach, end);
-        if (!groups.Chain(0, 1, n - 1))
+        if (n > kGridRows || !groups.Chain(0, 1, n - 1))
             for (int i = 0; i < n; ++i)
                 end[i] = i;
         Paths(paths, end, 0, n - 1);
