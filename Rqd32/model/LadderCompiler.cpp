@@ -59,7 +59,7 @@ std::int16_t FillWorkImage(const LadderLineStore &store, LadderWorkImage &work) 
     if (!work.bytes) {
         work.bytes.reset(new (std::nothrow) std::uint8_t[kWorkImageBytes]);
         if (!work.bytes)
-            return -1;
+            return kErrNoMemory;
     }
     std::uint8_t *image = work.bytes.get();
     std::memset(image, 0, kWordsOffset);

@@ -17,6 +17,8 @@ class CLadderFile;
 // Both sections and their framing (two PART pairs and the END pair) above the 60,000 words of a work image,
 // or a shared image that cannot take the compiled words: "ladder program too long".
 inline constexpr std::int16_t kErrProgramTooLong = 132;
+// The work image cannot be allocated: "memory allocation failed".
+inline constexpr std::int16_t kErrNoMemory = 103;
 
 inline constexpr std::int32_t kWorkImageWords = 60000;
 inline constexpr std::size_t kWorkImageBytes = 212 + 4 * static_cast<std::size_t>(kWorkImageWords);
@@ -29,13 +31,12 @@ struct LadderWorkImage {
 };
 
 // Fills a work image from the store: PART 0 and the system words when there are any, PART 1 and the user
-// words when there are any, then END. 0, kErrProgramTooLong when it would pass 60,000 words, or -1 when the
-// work image cannot be allocated.
+// words when there are any, then END. 0, kErrProgramTooLong when it would pass 60,000 words, or kErrNoMemory.
 std::int16_t FillWorkImage(const LadderLineStore &store, LadderWorkImage &work);
 
 // Where and why a compile failed. `section` and `line` are -1 when not known.
 struct CompileFailure {
-    int code = 0; // a check code (-1 to -19), kErrProgramTooLong, or -1 without a more precise code
+    int code = 0; // a check code (-1 to -19), kErrProgramTooLong or kErrNoMemory
     std::int32_t section = -1;
     std::int32_t line = -1;          // the line of the failing word, counted within its section
     std::int32_t wordInSection = -1; // the failing word's index within its section
