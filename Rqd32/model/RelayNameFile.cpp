@@ -222,6 +222,10 @@ std::u16string FitShortName(std::u16string_view name) {
 }
 
 bool IsStorableName(std::u16string_view name, bool shortName) {
+    // A short name opens its line: a leading blank would be dropped, and ";" or "//" would make the line a
+    // comment or a keyword, so that the names after it went to the wrong relays.
+    if (shortName && !name.empty() && (name[0] == u' ' || name[0] == u';' || StartsWith(name, u"//")))
+        return false;
     for (char16_t c : name) {
         if (c == 0 || c > 0xFF || c == u'\r' || c == u'\n')
             return false;

@@ -32,8 +32,9 @@ std::int16_t WriteRelayNameText(std::ostream &out, std::u16string_view typeText,
 // two.
 std::u16string FitShortName(std::u16string_view name);
 
-// True when the file can hold the name as it is: every character within U+0001-U+00FF, no line break, and
-// no "," in a short name (the reader splits a line at its first ",").
+// True when the file can hold the name as it is and reads it back for the same number: every character
+// within U+0001-U+00FF, no line break; a short name without "," (the reader splits a line at its first ",")
+// and not starting with a blank, ";" or "//" (a comment or a keyword to the reader).
 bool IsStorableName(std::u16string_view name, bool shortName);
 
 // True for a valid relay number (kinds 2, 3) or a register M000-M999 (kind 0).

@@ -121,7 +121,7 @@ TEST(RelayNameFile, WrittenFilesReadBack) {
             const std::size_t n = rng() % (max + 1);
             while (s.size() < n) {
                 const char16_t c = static_cast<char16_t>(1 + rng() % 0xFF);
-                if (IsStorableName(std::u16string(1, c), shortName) && c != u' ' && c != u';')
+                if (IsStorableName(s + c, shortName))
                     s += c;
             }
             return s;
@@ -218,6 +218,10 @@ TEST_F(CoreTest, NameSetters) {
         {10, u"a,b", kKindRelay, true, 129, true},
         {10, u"a\r\nb", kKindRelay, false, 129, true},
         {10, std::u16string(1, u'\0'), kKindRelay, false, 129, true},
+        {10, u" A", kKindRelay, true, 129, true},
+        {10, u";A", kKindRelay, true, 129, true},
+        {10, u"///10", kKindRelay, true, 129, true},
+        {10, u"//TYPE:", kKindRegister, true, 129, true},
     };
     for (const auto &r : refusals) {
         host.ClearRecords();
@@ -231,8 +235,10 @@ TEST_F(CoreTest, NameSetters) {
     }
     EXPECT_EQ(core->GetRelayShortName(10013, kKindRelay), u"SHORT");
     EXPECT_EQ(core->NameTable(kKindRelay)->Size(), 1u);
-    // A comma is fine in the long name: the reader splits at the first one.
+    // In the long name these are fine: the reader splits at the first comma.
     EXPECT_EQ(core->SetRelayLongName(10, u"a,b", kKindRelay), 0);
+    EXPECT_EQ(core->SetRelayLongName(10, u";//x", kKindRelay), 0);
+    EXPECT_EQ(core->SetRelayShortName(10, u"a/;", kKindRelay), 0);
 
     std::u16string fitted;
     EXPECT_EQ(core->GetRelayShortNameFitted(10013, fitted, kKindRelay), 0);
