@@ -63,7 +63,8 @@ void CJumpLineLog::Relookup(CJumpLineLogData &e, const RangeLookup &lookup) {
         e.first = e.last = -1;
 }
 
-void CJumpLineLog::LinesInserted(int section, std::int32_t line, std::int32_t count, const RangeLookup &lookup) {
+void CJumpLineLog::LinesInserted(int section, std::int32_t line, std::int32_t count,
+                                 const RangeLookup &lookup) {
     for (CJumpLineLogData &e : m_entries) {
         if (e.section == section && e.line >= line) {
             e.line += count;

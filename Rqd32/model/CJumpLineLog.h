@@ -19,7 +19,8 @@ public:
     static constexpr std::size_t kMaxEntries = 100;
 
     // The word range of a line of a section; false when the line does not exist.
-    using RangeLookup = std::function<bool(int section, std::int32_t line, std::int32_t &first, std::int32_t &last)>;
+    using RangeLookup =
+        std::function<bool(int section, std::int32_t line, std::int32_t &first, std::int32_t &last)>;
 
     // Records a jump to a line. Nothing changes when the current entry already names it. Inside the list the
     // position moves on, and an entry that names another line is overwritten and ends the list.
@@ -32,7 +33,9 @@ public:
     const CJumpLineLogData *Last();
 
     bool IsBackExists() const { return m_current > 0; }
-    bool IsNextExists() const { return m_current >= 0 && static_cast<std::size_t>(m_current) + 1 < m_entries.size(); }
+    bool IsNextExists() const {
+        return m_current >= 0 && static_cast<std::size_t>(m_current) + 1 < m_entries.size();
+    }
 
     // `count` lines were inserted at `line` of a section: later entries of that section move down.
     void LinesInserted(int section, std::int32_t line, std::int32_t count, const RangeLookup &lookup);

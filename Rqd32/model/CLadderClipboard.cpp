@@ -38,7 +38,8 @@ std::int16_t CLadderClipboard::CopyLines(const LadderLineStore &store, std::span
     return 0;
 }
 
-std::int16_t CLadderClipboard::PasteOverwrite(LadderLineStore &store, std::int32_t line, const Message &message) {
+std::int16_t CLadderClipboard::PasteOverwrite(LadderLineStore &store, std::int32_t line,
+                                              const Message &message) {
     const std::int32_t remembered = GetCurrentLineNo(store);
     if (!m_block)
         return -1;

@@ -48,14 +48,14 @@ inline constexpr std::int16_t kModeDeletePart = 9;
 inline constexpr std::int16_t kModeInsertPart = 13;
 
 struct LadderEditState {
-    std::int32_t selectedPart = -1;     // op code of the part chosen for inserting
-    std::uint16_t insertSubState = 8;   // 8 places the selected part, 0 changes nothing
+    std::int32_t selectedPart = -1;   // op code of the part chosen for inserting
+    std::uint16_t insertSubState = 8; // 8 places the selected part, 0 changes nothing
     std::int16_t editMode = kModeReset;
-    std::int32_t cellWidth = 40;        // logical units
+    std::int32_t cellWidth = 40; // logical units
     std::int32_t cellHeight = 32;
-    std::int16_t errorSection = 0;      // recorded error position
+    std::int16_t errorSection = 0; // recorded error position
     std::int16_t errorLine = 0;
-    std::int16_t relayNameStatus = 0;   // code of the last relay-name file read
+    std::int16_t relayNameStatus = 0; // code of the last relay-name file read
 };
 
 // The user alarm and user message texts: kind 0 alarm, 1 message; language 0 or 1; 32 slots of 32 bytes,

@@ -104,7 +104,8 @@ const CRelayNameTable *CLadderCore::NameTable(int kind) const {
     return const_cast<CLadderCore *>(this)->NameTable(kind);
 }
 
-std::int16_t CLadderCore::SetRelayName(std::int32_t number, std::u16string_view text, int kind, bool shortName) {
+std::int16_t CLadderCore::SetRelayName(std::int32_t number, std::u16string_view text, int kind,
+                                       bool shortName) {
     CRelayNameTable *table = NameTable(kind);
     if (!table)
         return -1;

@@ -189,13 +189,14 @@ void CLadderCore::RenumberJumpsInserted(std::int32_t line, std::int32_t count) {
         return;
     const std::vector<LadderLineSpan> lines = SectionLines(*s);
     const int section = Section();
-    m_jumps.LinesInserted(section, line, count, [&](int sec, std::int32_t n, std::int32_t &first, std::int32_t &last) {
-        if (sec != section || n < 0 || n >= static_cast<std::int32_t>(lines.size()))
-            return false;
-        first = lines[static_cast<std::size_t>(n)].first;
-        last = lines[static_cast<std::size_t>(n)].lastPair + 1;
-        return true;
-    });
+    m_jumps.LinesInserted(section, line, count,
+                          [&](int sec, std::int32_t n, std::int32_t &first, std::int32_t &last) {
+                              if (sec != section || n < 0 || n >= static_cast<std::int32_t>(lines.size()))
+                                  return false;
+                              first = lines[static_cast<std::size_t>(n)].first;
+                              last = lines[static_cast<std::size_t>(n)].lastPair + 1;
+                              return true;
+                          });
 }
 
 void CLadderCore::RenumberJumpsDeleted(std::int32_t line) {
@@ -369,7 +370,8 @@ std::int16_t CLadderCore::StoreGridAsLine(int mode) {
         for (int row = outputRow + 1; row < kGridRows; ++row)
             for (int col = 0; col < kGridColumns; ++col) {
                 const LadderCell &c = matrix.At(col, row);
-                timerBelow = timerBelow || (!c.IsEmpty() && (OpCodeOf(c.op) == kOpTmr || OpCodeOf(c.op) == kOpCnt));
+                timerBelow =
+                    timerBelow || (!c.IsEmpty() && (OpCodeOf(c.op) == kOpTmr || OpCodeOf(c.op) == kOpCnt));
             }
         if (timerBelow && ShowCoreMessage(kMsgTimerBelowOutput, kAlertWarningOkCancel) != kAlertButtonOk)
             return 1;
@@ -472,7 +474,8 @@ std::int16_t CLadderCore::InsertNewLine(std::int32_t line) {
         return -1;
     }
     const std::int32_t lines = GetTotalLineNum();
-    const std::int32_t insertedAt = line >= 0 && line < lines ? line : (lines > 0 ? GetCurrentLineNo() + 1 : 0);
+    const std::int32_t insertedAt =
+        line >= 0 && line < lines ? line : (lines > 0 ? GetCurrentLineNo() + 1 : 0);
     if (InsertEmptyLine(line) != 0)
         return -1;
     SetChangeFlags(kChangeLadder);
@@ -608,7 +611,8 @@ std::int16_t CLadderCore::CheckAllDrawData(int section) {
                 ReportLadderError(code, 3);
                 result = -1;
             } else if (CheckDrawable(record->count, record->words) != 0) {
-                const std::u16string text = ResourceMessageText(kTextCannotDraw, s, GetCurrentLineNo(), TextSource());
+                const std::u16string text =
+                    ResourceMessageText(kTextCannotDraw, s, GetCurrentLineNo(), TextSource());
                 if (both)
                     ShowAlert(text, kAlertOk);
                 else if (m_host)

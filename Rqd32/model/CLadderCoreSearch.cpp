@@ -75,8 +75,8 @@ std::int16_t CLadderCore::FindNextValue() {
     const std::int32_t next = GetCurrentLineNo() + 1;
     LadderMatch match;
     if (next < 1 || next >= static_cast<std::int32_t>(lines.size()) ||
-        !FindMatchFrom(s, lines, lines[static_cast<std::size_t>(next)].first, m_valueMemo.kind, m_valueMemo.value,
-                       0, match)) {
+        !FindMatchFrom(s, lines, lines[static_cast<std::size_t>(next)].first, m_valueMemo.kind,
+                       m_valueMemo.value, 0, match)) {
         ShowCoreMessage(kMsgNoFurtherMatch);
         ReloadGrid();
         return -1;
@@ -97,8 +97,8 @@ std::int16_t CLadderCore::FindBackValue() {
     const LadderSection &s = *CurrentSection();
     const std::vector<LadderLineSpan> lines = SectionLines(s);
     LadderMatch match;
-    if (GetCurrentLineNo() <= 0 ||
-        FindMatchingLineBefore(s, lines, GetCurrentLineNo(), m_valueMemo.kind, m_valueMemo.value, match) < 0) {
+    if (GetCurrentLineNo() <= 0 || FindMatchingLineBefore(s, lines, GetCurrentLineNo(), m_valueMemo.kind,
+                                                          m_valueMemo.value, match) < 0) {
         ShowCoreMessage(kMsgNoFurtherMatch);
         ReloadGrid();
         return -1;
@@ -163,7 +163,8 @@ std::int32_t CLadderCore::RelaySearchFound(const LadderMatch &match) {
     return match.line;
 }
 
-std::int32_t CLadderCore::GetFindFirstRelayLineNo(int kind, std::int32_t value, std::uint32_t mask, int mode) {
+std::int32_t CLadderCore::GetFindFirstRelayLineNo(int kind, std::int32_t value, std::uint32_t mask,
+                                                  int mode) {
     m_relaySearch = {};
     m_relaySearch.mask = mask;
     m_relaySearch.mode = mode;

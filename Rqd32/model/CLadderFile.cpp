@@ -63,7 +63,9 @@ std::int16_t CLadderFile::WriteBinary() {
 
 std::int16_t CLadderFile::OpenRelayName(std::u16string_view path) {
     std::int16_t code = kErrFileOpen;
-    if (!path.empty()) {
+    std::error_code ec;
+    // A folder opens for reading on some systems and would read as an empty file.
+    if (!path.empty() && !std::filesystem::is_directory(PathOf(path), ec)) {
         std::ifstream in(PathOf(path), std::ios::binary);
         if (in)
             code = ReadRelayNameText(in, m_relayNames, m_registerNames);

@@ -11,12 +11,12 @@ struct LadderCell;
 
 // The dialogs of the control that the core opens.
 enum class LadderDialog : int {
-    RelayNameInput,   // names of the operands of one part (modal)
-    RelayLineList,    // the lines that use a relay or register (modal)
-    ReferenceList,    // use reference of relays (kind 2) or registers (kind 0) (modal)
-    NameList,         // relay (kind 2) or register (kind 0) name list; modal when `show` is 0 or more
-    HeaderInfo,       // ladder header (modal, made for the call)
-    MessageInfo,      // user alarm and message sheet (modal, made for the call)
+    RelayNameInput, // names of the operands of one part (modal)
+    RelayLineList,  // the lines that use a relay or register (modal)
+    ReferenceList,  // use reference of relays (kind 2) or registers (kind 0) (modal)
+    NameList,       // relay (kind 2) or register (kind 0) name list; modal when `show` is 0 or more
+    HeaderInfo,     // ladder header (modal, made for the call)
+    MessageInfo,    // user alarm and message sheet (modal, made for the call)
 };
 
 struct LadderDialogRequest {
@@ -24,8 +24,8 @@ struct LadderDialogRequest {
     std::int32_t kind = 0;
     std::int32_t number = 0;
     std::int32_t show = 0;
-    std::u16string_view text;          // HeaderInfo
-    const LadderCell *cell = nullptr;  // RelayNameInput: the part whose operands are named
+    std::u16string_view text;         // HeaderInfo
+    const LadderCell *cell = nullptr; // RelayNameInput: the part whose operands are named
 };
 
 class ILadderHost {
@@ -51,7 +51,8 @@ public:
     virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, int style) = 0;
     // The number input dialog: `mode` chooses the kinds offered (4 relay, 8 register, 1 and 2 constant).
     // True with the number and its kind when confirmed.
-    virtual bool InputNumber(int mode, std::u16string_view prompt, std::int32_t &value, std::int32_t &kind) = 0;
+    virtual bool InputNumber(int mode, std::u16string_view prompt, std::int32_t &value,
+                             std::int32_t &kind) = 0;
     // 0 the whole control with erasing, 1 the grid rectangle, 2 at once without erasing.
     virtual void Redraw(int kind) = 0;
 

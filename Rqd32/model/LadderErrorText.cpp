@@ -18,7 +18,8 @@ constexpr StringEntry kStringTable[] = {
     {502, u"指定された設定値は使用されていません。"},
     {503, u"指定されたﾗｲﾝは存在しません。"},
     {504, u"次の検索項目はありません。"},
-    {505, u"TMR, CNTを2段目以降のﾏﾄﾘｸｽへ設定すると、正しく処理できない場合があります。\n処理を継続しますか？"},
+    {505,
+     u"TMR, CNTを2段目以降のﾏﾄﾘｸｽへ設定すると、正しく処理できない場合があります。\n処理を継続しますか？"},
     {506, u"全ﾗｲﾝの削除はできません。"},
     {507, u"ﾗｲﾝの削除ができません。"},
     {508, u"ﾗｲﾝの貼り付けができません。"},
@@ -145,7 +146,8 @@ std::u16string ErrorMessageId(int error, int section, int line, const LadderText
 
 std::u16string ResourceMessageText(int stringId, int section, int line, const LadderTextSource &texts) {
     const char16_t *text = LadderStringTableText(stringId);
-    return FormatErrorPosition(text ? std::u16string_view(text) : std::u16string_view(), section, line, texts);
+    return FormatErrorPosition(text ? std::u16string_view(text) : std::u16string_view(), section, line,
+                               texts);
 }
 
 std::u16string FormatCellPosition(int column, int row) {

@@ -10,28 +10,28 @@
 
 // Error numbers of the editing core (the line store's are in LadderErrors.h, the grid conversion's in
 // GridToInstructionList.h).
-inline constexpr std::int16_t kErrCellOperand = 1;       // a part lacks an operand
-inline constexpr std::int16_t kErrFileOpen = 104;        // no path, or the file cannot be opened
-inline constexpr std::int16_t kErrFileFormat = 105;      // a relay-name file that breaks the format
-inline constexpr std::int16_t kErrNotDrawable = 127;     // the line cannot be held by the grid whole
-inline constexpr std::int16_t kErrInputData = 129;       // a name the relay-name file cannot hold
-inline constexpr std::int16_t kErrValueRange = 133;      // a number outside its range
-inline constexpr std::int16_t kErrTextTooLong = 139;     // a name longer than its limit
-inline constexpr std::int16_t kErrBadRelayNumber = 151;  // not a valid relay number
-inline constexpr std::int16_t kErrNoSystemAccess = 154;  // the access level keeps the system ladder closed
-inline constexpr std::int16_t kErrTempCopy = 159;        // the temporary file could not replace the target
-inline constexpr std::int16_t kErrCutEveryLine = 161;    // every line of a section cannot be cut
+inline constexpr std::int16_t kErrCellOperand = 1;      // a part lacks an operand
+inline constexpr std::int16_t kErrFileOpen = 104;       // no path, or the file cannot be opened
+inline constexpr std::int16_t kErrFileFormat = 105;     // a relay-name file that breaks the format
+inline constexpr std::int16_t kErrNotDrawable = 127;    // the line cannot be held by the grid whole
+inline constexpr std::int16_t kErrInputData = 129;      // a name the relay-name file cannot hold
+inline constexpr std::int16_t kErrValueRange = 133;     // a number outside its range
+inline constexpr std::int16_t kErrTextTooLong = 139;    // a name longer than its limit
+inline constexpr std::int16_t kErrBadRelayNumber = 151; // not a valid relay number
+inline constexpr std::int16_t kErrNoSystemAccess = 154; // the access level keeps the system ladder closed
+inline constexpr std::int16_t kErrTempCopy = 159;       // the temporary file could not replace the target
+inline constexpr std::int16_t kErrCutEveryLine = 161;   // every line of a section cannot be cut
 
 // The language text of an id; empty when the language has none.
 using LadderTextSource = std::function<std::u16string(int id)>;
 
 // Language texts the reports use.
-inline constexpr int kTextAbnormalEnd = 3001;    // shown when an error's id has no text
-inline constexpr int kTextLinePrompt = 1110;     // number input: which line
-inline constexpr int kTextRelayPrompt = 1111;    // number input: which relay
-inline constexpr int kTextSystemSection = 1112;  // name of section 0
-inline constexpr int kTextUserSection = 1113;    // name of section 1
-inline constexpr int kTextCannotDraw = 3065;     // from the string table, not the language texts
+inline constexpr int kTextAbnormalEnd = 3001;   // shown when an error's id has no text
+inline constexpr int kTextLinePrompt = 1110;    // number input: which line
+inline constexpr int kTextRelayPrompt = 1111;   // number input: which relay
+inline constexpr int kTextSystemSection = 1112; // name of section 0
+inline constexpr int kTextUserSection = 1113;   // name of section 1
+inline constexpr int kTextCannotDraw = 3065;    // from the string table, not the language texts
 
 // Language ids of the core's own messages. Their Japanese texts are the string-table entries 500-510.
 inline constexpr int kMsgOutRelayNotFound = 3500;
@@ -63,7 +63,8 @@ const char16_t *CoreMessageJapaneseText(int languageId);
 
 // The text, "\n", then "\n" "Section : " and the section's name when the section is 0 or more, then "\n" and
 // "LineNo : %d\n" when the line is 0 or more.
-std::u16string FormatErrorPosition(std::u16string_view text, int section, int line, const LadderTextSource &texts);
+std::u16string FormatErrorPosition(std::u16string_view text, int section, int line,
+                                   const LadderTextSource &texts);
 
 // The report of an error number: the language text of its message id (text 3001 when that is empty), with
 // the position appended.

@@ -21,8 +21,8 @@ bool Decode(const LadderSection &s, std::int32_t word, DecodedInstruction &d) {
     const std::int32_t w = WordCount(s);
     if (word < 0 || word >= w)
         return false;
-    return DecodeInstruction(std::span<const std::uint32_t>(&s.words[word], static_cast<std::size_t>(w - word)),
-                             d) == 0;
+    return DecodeInstruction(
+               std::span<const std::uint32_t>(&s.words[word], static_cast<std::size_t>(w - word)), d) == 0;
 }
 
 bool OperandMatches(std::uint8_t kind, std::int32_t operand, int searchKind, std::int32_t value) {
@@ -70,7 +70,8 @@ std::vector<LadderLineSpan> SectionLines(const LadderSection &section) {
     return lines;
 }
 
-bool InstructionUsesSearchValue(const LadderSection &section, std::int32_t word, int kind, std::int32_t value) {
+bool InstructionUsesSearchValue(const LadderSection &section, std::int32_t word, int kind,
+                                std::int32_t value) {
     DecodedInstruction d;
     if (!Decode(section, word, d))
         return false;
@@ -80,8 +81,9 @@ bool InstructionUsesSearchValue(const LadderSection &section, std::int32_t word,
     return false;
 }
 
-bool FindMatchFrom(const LadderSection &section, const std::vector<LadderLineSpan> &lines, std::int32_t fromWord,
-                   int kind, std::int32_t value, std::uint32_t mask, LadderMatch &match) {
+bool FindMatchFrom(const LadderSection &section, const std::vector<LadderLineSpan> &lines,
+                   std::int32_t fromWord, int kind, std::int32_t value, std::uint32_t mask,
+                   LadderMatch &match) {
     for (const LadderLineSpan &l : lines) {
         if (l.lastPair < fromWord)
             continue;
@@ -98,7 +100,8 @@ bool FindMatchFrom(const LadderSection &section, const std::vector<LadderLineSpa
 }
 
 std::int32_t FindMatchingLineBefore(const LadderSection &section, const std::vector<LadderLineSpan> &lines,
-                                    std::int32_t beforeLine, int kind, std::int32_t value, LadderMatch &match) {
+                                    std::int32_t beforeLine, int kind, std::int32_t value,
+                                    LadderMatch &match) {
     const std::int32_t start = std::min<std::int32_t>(beforeLine, static_cast<std::int32_t>(lines.size()));
     for (std::int32_t n = start - 1; n >= 0; --n) {
         std::int32_t word;
@@ -143,7 +146,8 @@ std::u16string FormatOperandText(int kind, std::int32_t value) {
     return Ascii(buffer);
 }
 
-void CollectOperandUse(const LadderSection &section, int kind, std::uint16_t sectionBit, RelayUseTable &table) {
+void CollectOperandUse(const LadderSection &section, int kind, std::uint16_t sectionBit,
+                       RelayUseTable &table) {
     const bool relays = kind == kKindRelay || kind == kKindWordRelay || kind == kSearchRelayOrWord;
     if (!relays && kind != kKindRegister && kind != kKindConstant)
         return;
@@ -153,7 +157,8 @@ void CollectOperandUse(const LadderSection &section, int kind, std::uint16_t sec
         if (!Decode(section, i, d))
             continue;
         for (int k = 0; k < d.operandCount; ++k) {
-            const bool take = relays ? (d.kind[k] == kKindRelay || d.kind[k] == kKindWordRelay) : d.kind[k] == kind;
+            const bool take =
+                relays ? (d.kind[k] == kKindRelay || d.kind[k] == kKindWordRelay) : d.kind[k] == kind;
             if (!take)
                 continue;
             CUseRelayListObject &e = table[FormatOperandText(d.kind[k], d.value[k])];

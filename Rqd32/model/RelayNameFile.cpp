@@ -56,7 +56,8 @@ std::int64_t DecimalValue(std::u16string_view text) {
         negative = text[i++] == u'-';
     std::int64_t value = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<std::int64_t>(value * 10 + (text[i] - u'0'), std::numeric_limits<std::int32_t>::max());
+        value =
+            std::min<std::int64_t>(value * 10 + (text[i] - u'0'), std::numeric_limits<std::int32_t>::max());
     return negative ? -value : value;
 }
 
@@ -100,6 +101,19 @@ bool NameLine(std::string &line, const RelayNameRecord &r) {
         return false;
     line += ',';
     return AppendBytes(line, r.longName);
+}
+
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char16_t c) {
+            return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+        };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
 }
 
 bool IsReservedDeviceName(std::u16string_view name) {
@@ -164,8 +178,8 @@ std::int16_t ReadRelayNameText(std::istream &in, CRelayNameTable &relays, CRelay
     return 0;
 }
 
-std::int16_t WriteRelayNameText(std::ostream &out, std::u16string_view typeText, const CRelayNameTable &relays,
-                                const CRelayNameTable &registers) {
+std::int16_t WriteRelayNameText(std::ostream &out, std::u16string_view typeText,
+                                const CRelayNameTable &relays, const CRelayNameTable &registers) {
     std::string line = "//TYPE:";
     for (char16_t c : typeText.substr(0, 32))
         line += c >= 0x20 && c <= 0xFF && c != 0x7F ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
@@ -270,5 +284,10 @@ std::u16string RelayNameTempPath(std::u16string_view path) {
     const std::size_t slash = path.find_last_of(u"\\/");
     const std::size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
     const std::size_t dot = path.find(u'.', nameStart);
-    return std::u16string(path.substr(0, dot == std::u16string_view::npos ? path.size() : dot)) + u".$$Rqd$$";
+    std::u16string temp =
+        std::u16string(path.substr(0, dot == std::u16string_view::npos ? path.size() : dot)) + u".$$Rqd$$";
+    // A target that is itself named so would be emptied by the copy onto itself and then deleted.
+    if (SameIgnoringCase(temp, path))
+        temp += u".$$Rqd$$";
+    return temp;
 }

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <random>
-#include <sstream>
 #include <span>
+#include <sstream>
 
 #include "Rqd32/model/GridToInstructionList.h"
 #include "Rqd32/model/LadderErrors.h"
@@ -126,7 +126,8 @@ protected:
             CommitProbe(*copy);
             LadderLineRecord r{};
             ASSERT_EQ(TransferLineRecord(*copy, r, kTransferRead, false), 0);
-            ASSERT_EQ(Words(r.words, r.words + r.count), model.Lines()[static_cast<std::size_t>(n)]) << "line " << n;
+            ASSERT_EQ(Words(r.words, r.words + r.count), model.Lines()[static_cast<std::size_t>(n)])
+                << "line " << n;
         }
     }
 
@@ -175,7 +176,8 @@ protected:
         ASSERT_EQ(core->CutLines(lines), 0);
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
             model.Lines().erase(model.Lines().begin() + *it);
-        model.Current() = std::min<std::int32_t>(model.Current(), static_cast<std::int32_t>(model.Lines().size()) - 1);
+        model.Current() =
+            std::min<std::int32_t>(model.Current(), static_cast<std::int32_t>(model.Lines().size()) - 1);
     }
 
     LadderModel model;
@@ -299,7 +301,8 @@ TEST_F(EditSession, RandomSession) {
             if (model.Flat(0).size() + model.Flat(1).size() > 39000)
                 continue;
             ASSERT_EQ(core->InsLine(), 0);
-            lines.insert(lines.begin() + model.Current() + 1, lines[static_cast<std::size_t>(model.Current())]);
+            lines.insert(lines.begin() + model.Current() + 1,
+                         lines[static_cast<std::size_t>(model.Current())]);
             ++model.Current();
             break;
         case 5:
@@ -312,8 +315,10 @@ TEST_F(EditSession, RandomSession) {
         case 6: { // a new empty line, anywhere or past the end
             const std::int32_t at = pick(static_cast<std::size_t>(count + 3));
             ASSERT_EQ(core->InsertNewLine(at), 0);
-            const std::size_t pos = at < count ? static_cast<std::size_t>(at) : static_cast<std::size_t>(model.Current()) + 1;
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), Words{0x00002000, 0x00200000, 0x08002000, 0x00300000});
+            const std::size_t pos =
+                at < count ? static_cast<std::size_t>(at) : static_cast<std::size_t>(model.Current()) + 1;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos),
+                         Words{0x00002000, 0x00200000, 0x08002000, 0x00300000});
             break;
         }
         case 7: { // copy up to three lines and paste them anywhere

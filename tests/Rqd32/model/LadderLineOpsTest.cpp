@@ -152,16 +152,20 @@ TEST_F(LineOps, StoreRulesReportTheCell) {
         std::int16_t error;
         const char16_t *cell;
     } cases[] = {
-        {"part right of the output", [](LadderGrid &g) { g.SetPart(9, 1, OpWordOf(kOpAnd)); }, 131, u"X:09\tY:01"},
+        {"part right of the output", [](LadderGrid &g) { g.SetPart(9, 1, OpWordOf(kOpAnd)); }, 131,
+         u"X:09\tY:01"},
         {"group start after a contact",
          [](LadderGrid &g) {
              g.SetPart(0, 2, OpWordOf(kOpGstr));
              g.SetOperand(0, 2, 0, kKindRelay, 70100);
          },
          131, u"X:00\tY:02"},
-        {"contact without output link", [](LadderGrid &g) { g.ClearLink(0, 0, kLinkRight); }, 118, u"X:00\tY:00"},
-        {"output without input link", [](LadderGrid &g) { g.ClearLink(9, 0, kLinkLeft); }, 118, u"X:09\tY:00"},
-        {"contact without operand", [](LadderGrid &g) { g.SetOperand(0, 0, 0, kKindNone, 0); }, 1, u"X:00\tY:00"},
+        {"contact without output link", [](LadderGrid &g) { g.ClearLink(0, 0, kLinkRight); }, 118,
+         u"X:00\tY:00"},
+        {"output without input link", [](LadderGrid &g) { g.ClearLink(9, 0, kLinkLeft); }, 118,
+         u"X:09\tY:00"},
+        {"contact without operand", [](LadderGrid &g) { g.SetOperand(0, 0, 0, kKindNone, 0); }, 1,
+         u"X:00\tY:00"},
         {"output with a relay that does not exist",
          [](LadderGrid &g) { g.SetOperand(9, 0, 0, kKindRelay, 70018); }, 151, u"X:09\tY:00"},
     };
@@ -171,8 +175,8 @@ TEST_F(LineOps, StoreRulesReportTheCell) {
         host.ClearRecords();
         EXPECT_EQ(core->AltLine(), -1) << c.name;
         ASSERT_EQ(host.alerts.size(), 1u) << c.name;
-        const std::u16string expected = host.LanguageText(LadderErrorMessageId(c.error)) +
-                                        u"\n\nSection : USER\nLineNo : 1\n" + c.cell;
+        const std::u16string expected =
+            host.LanguageText(LadderErrorMessageId(c.error)) + u"\n\nSection : USER\nLineNo : 1\n" + c.cell;
         EXPECT_EQ(host.alerts[0].text, expected) << c.name;
         EXPECT_EQ(core->GetErrLadderType(), 1);
         EXPECT_EQ(core->GetErrLineNo(), 1);
@@ -264,7 +268,8 @@ TEST_F(LineOps, GridsThatDoNotHoldTheWholeLineAreNotStored) {
     const Words before = Section(1);
     EXPECT_EQ(core->AltLine(), -1);
     EXPECT_EQ(core->InsLine(), -1);
-    EXPECT_EQ(host.LastAlert(), u"ﾗﾀﾞｰﾌﾟﾛｸﾞﾗﾑが表示可能な状態になっていません\n\nSection : USER\nLineNo : 0\n");
+    EXPECT_EQ(host.LastAlert(),
+              u"ﾗﾀﾞｰﾌﾟﾛｸﾞﾗﾑが表示可能な状態になっていません\n\nSection : USER\nLineNo : 0\n");
     EXPECT_EQ(Section(1), before);
     // The mnemonic text still replaces it.
     ASSERT_EQ(core->SetCurrentMnemonicString(0, u"STR #00012\nOUT #70010"), 0);
@@ -325,7 +330,9 @@ TEST_F(LineOps, MnemonicText) {
     EXPECT_EQ(core->GetCurrentMnemonicStringLen(), 44);
 
     // Line ends, blank lines and indentation parse as the bare instructions.
-    ASSERT_EQ(core->SetCurrentMnemonicString(2, u"\r\n   STR #00013\r\n\r\n\tOR  #00014  \r\n OUT #70040\r\n\r\n"), 0);
+    ASSERT_EQ(
+        core->SetCurrentMnemonicString(2, u"\r\n   STR #00013\r\n\r\n\tOR  #00014  \r\n OUT #70040\r\n\r\n"),
+        0);
     EXPECT_EQ(CurrentLine(), List().Str(13).Or(14).Out(70040).words);
     EXPECT_EQ(core->Grid().Cell(0, 1).value[0], 14);
     EXPECT_TRUE(core->IsLadderAltFlag());

@@ -44,7 +44,8 @@ TEST(LadderErrorText, PositionFormats) {
     EXPECT_EQ(FormatErrorPosition(u"T", -1, 12, texts), u"T\n\nLineNo : 12\n");
     EXPECT_EQ(FormatCellPosition(3, 7), u"X:03\tY:07");
     // Text 3065 comes from the string table whatever the language says.
-    EXPECT_EQ(ResourceMessageText(3065, 1, 2, texts), u"描画できない不正なｺｰﾄﾞです。\n\nSection : USR\nLineNo : 2\n");
+    EXPECT_EQ(ResourceMessageText(3065, 1, 2, texts),
+              u"描画できない不正なｺｰﾄﾞです。\n\nSection : USR\nLineNo : 2\n");
 }
 
 TEST_F(CoreTest, ReportLadderErrorTextsAndPositions) {
@@ -52,8 +53,9 @@ TEST_F(CoreTest, ReportLadderErrorTextsAndPositions) {
     core->SetErrorPosition(1, 1);
     EXPECT_EQ(core->ReportLadderError(155, 0), -155);
     ASSERT_EQ(host.alerts.size(), 1u);
-    EXPECT_EQ(host.alerts[0].text,
-              u"ﾗｲﾝ情報に変更がありますが更新されていません。\nﾗｲﾝ変更または、ﾗｲﾝ挿入をおこなってください。\n");
+    EXPECT_EQ(
+        host.alerts[0].text,
+        u"ﾗｲﾝ情報に変更がありますが更新されていません。\nﾗｲﾝ変更または、ﾗｲﾝ挿入をおこなってください。\n");
     EXPECT_EQ(host.alerts[0].style, 0);
     EXPECT_EQ(core->GetErrLadderType(), -1);
     EXPECT_EQ(core->GetErrLineNo(), -1);
@@ -149,9 +151,9 @@ TEST_F(CoreTest, ChangeFlagsAndModes) {
     const struct {
         std::int16_t mode;
         bool (CLadderCore::*query)() const;
-    } modes[] = {{1, &CLadderCore::IsInsHorMode},     {2, &CLadderCore::IsInsVerMode},
-                 {3, &CLadderCore::IsDelHorMode},     {4, &CLadderCore::IsDelVerMode},
-                 {9, &CLadderCore::IsDelPartsMode},   {6, &CLadderCore::IsInputCharMode},
+    } modes[] = {{1, &CLadderCore::IsInsHorMode},         {2, &CLadderCore::IsInsVerMode},
+                 {3, &CLadderCore::IsDelHorMode},         {4, &CLadderCore::IsDelVerMode},
+                 {9, &CLadderCore::IsDelPartsMode},       {6, &CLadderCore::IsInputCharMode},
                  {7, &CLadderCore::IsInputRelayNameMode}, {-1, &CLadderCore::IsResetMode}};
     for (const auto &m : modes) {
         core->EditState().editMode = m.mode;

@@ -8,9 +8,9 @@
 namespace {
 
 using fx::CoreTest;
+using fx::K;
 using fx::List;
 using fx::M;
-using fx::K;
 using fx::R;
 using fx::W;
 
@@ -19,18 +19,20 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         const List system = List().Str(10).Out(70100).Str(11).Out(70110);
-        const List user = List()
-                              .Str(20).Out(70010)                                            // 0
-                              .Str(10).Add(kOpAdd, {M(0), K(5), M(2)})                       // 1
-                              .Str(10).Or(10).Out(70020)                                     // 2
-                              .Str(13).Add(kOpPls, {R(70040)})                               // 3
-                              .Str(14).Add(kOpMov, {W(20), M(0)})                            // 4
-                              .Str(10).Add(kOpMov, {K(5), M(3)})                             // 5
-                              .Str(21).Out(70050);                                           // 6
+        List user;
+        user.Str(20).Out(70010);                      // 0
+        user.Str(10).Add(kOpAdd, {M(0), K(5), M(2)}); // 1
+        user.Str(10).Or(10).Out(70020);               // 2: relay 10 twice
+        user.Str(13).Add(kOpPls, {R(70040)});         // 3: 70040 only as a PLS output
+        user.Str(14).Add(kOpMov, {W(20), M(0)});      // 4: word relay 20
+        user.Str(10).Add(kOpMov, {K(5), M(3)});       // 5
+        user.Str(21).Out(70050);                      // 6
         Load(system, user);
     }
     std::int32_t Line() const { return core->GetCurrentLineNo(); }
-    static std::uint32_t Bit(std::uint8_t op) { return PartsTable()[static_cast<std::size_t>(FindPartsRow(OpWordOf(op)))].partBit; }
+    static std::uint32_t Bit(std::uint8_t op) {
+        return PartsTable()[static_cast<std::size_t>(FindPartsRow(OpWordOf(op)))].partBit;
+    }
 };
 
 TEST_F(Search, ValueSearchStepsByLine) {
@@ -177,7 +179,7 @@ TEST_F(Search, UseTable) {
     EXPECT_TRUE(core->IsRelayNoUsed(21));
     EXPECT_FALSE(core->IsRelayNoUsed(12));
     EXPECT_FALSE(core->IsRegisterNoUsed(0)); // relays only
-    EXPECT_TRUE(core->IsUserLadType());       // the walk over both sections leaves the store as it was
+    EXPECT_TRUE(core->IsUserLadType());      // the walk over both sections leaves the store as it was
 
     ASSERT_EQ(core->UpdateRelayNoUseingTable(0, false), 0);
     EXPECT_TRUE(core->IsRegisterNoUsed(0, &bits));

@@ -51,25 +51,30 @@ TEST(RelayNameFile, ReaderCases) {
         std::string relays;
         std::string registers;
     } cases[] = {
-        {"relay in a block", "//TYPE:LAD\r\n///10010\r\n,\r\n,\r\n,\r\nS13,Long 13\r\n", 0, "10010=,;10011=,;10012=,;10013=S13,Long 13;", ""},
-        {"lf line ends and blanks", "\n  //TYPE:\n; note\n\n///00010\n A,B\n   ;x\nC,D\n", 0, "10=A,B;11=C,D;", ""},
+        {"relay in a block", "//TYPE:LAD\r\n///10010\r\n,\r\n,\r\n,\r\nS13,Long 13\r\n", 0,
+         "10010=,;10011=,;10012=,;10013=S13,Long 13;", ""},
+        {"lf line ends and blanks", "\n  //TYPE:\n; note\n\n///00010\n A,B\n   ;x\nC,D\n", 0,
+         "10=A,B;11=C,D;", ""},
         {"register with three digits", "//TYPE:\r\n//REGISTER:\r\nM005=A,B\r\n", 0, "", "5=A,B;"},
-        {"register with fewer digits", "//TYPE:\r\n//REGISTER:\r\nM5=A,B\r\nM12=,x\r\n", 0, "", "5=A,B;12=,x;"},
+        {"register with fewer digits", "//TYPE:\r\n//REGISTER:\r\nM5=A,B\r\nM12=,x\r\n", 0, "",
+         "5=A,B;12=,x;"},
         {"register continuation line", "//TYPE:\r\n//REGISTER:\r\nM7=A,B\r\nC,D\r\n", 0, "", "7=C,D;"},
         {"short part cut to 8", "//TYPE:\r\n///00010\r\n0123456789,L\r\n", 0, "10=01234567,L;", ""},
         {"no comma adds an empty record", "//TYPE:\r\n///00010\r\nnocomma\r\nA,B\r\n", 0, "10=,;11=A,B;", ""},
         {"long part over 60", "//TYPE:\r\n///00010\r\nS," + std::string(61, 'x') + "\r\n", 0, "10=,;", ""},
         {"long part of 60", "//TYPE:\r\n///00010\r\nS," + std::string(60, 'x') + "\r\n", 0,
          "10=S," + std::string(60, 'x') + ";", ""},
-        {"last line without line end keeps its last character", "//TYPE:\r\n///00010\r\nAB,CD", 0, "10=AB,CD;", ""},
+        {"last line without line end keeps its last character", "//TYPE:\r\n///00010\r\nAB,CD", 0,
+         "10=AB,CD;", ""},
         {"lines before the type line", "A,B\r\n///00010\r\nC,D\r\n//TYPE:\r\nE,F\r\n", 0, "", ""},
         {"name lines before a block", "//TYPE:\r\nA,B\r\n///00020\r\nC,D\r\n", 0, "20=C,D;", ""},
-        {"ninth name line", "//TYPE:\r\n///00010\r\n1,\r\n2,\r\n3,\r\n4,\r\n5,\r\n6,\r\n7,\r\n8,\r\n9,\r\n", 105,
-         "10=1,;11=2,;12=3,;13=4,;14=5,;15=6,;16=7,;17=8,;", ""},
+        {"ninth name line", "//TYPE:\r\n///00010\r\n1,\r\n2,\r\n3,\r\n4,\r\n5,\r\n6,\r\n7,\r\n8,\r\n9,\r\n",
+         105, "10=1,;11=2,;12=3,;13=4,;14=5,;15=6,;16=7,;17=8,;", ""},
         {"register without equals", "//TYPE:\r\n//REGISTER:\r\nM5=A,B\r\nM6A,B\r\n", 105, "", "5=A,B;"},
-        {"relays that are not valid are skipped", "//TYPE:\r\n///00014\r\n4,\r\n5,\r\n6,\r\n7,\r\n8,\r\n9,\r\n", 0,
-         "14=4,;15=5,;16=6,;17=7,;", ""},
-        {"registers above 999 are skipped", "//TYPE:\r\n//REGISTER:\r\nM1000=A,B\r\nM999=C,D\r\n", 0, "", "999=C,D;"},
+        {"relays that are not valid are skipped",
+         "//TYPE:\r\n///00014\r\n4,\r\n5,\r\n6,\r\n7,\r\n8,\r\n9,\r\n", 0, "14=4,;15=5,;16=6,;17=7,;", ""},
+        {"registers above 999 are skipped", "//TYPE:\r\n//REGISTER:\r\nM1000=A,B\r\nM999=C,D\r\n", 0, "",
+         "999=C,D;"},
         {"a zero byte ends the line", std::string("//TYPE:\r\n///00010\r\nA,B\0C\r\n", 22), 0, "10=A,B;", ""},
         {"latin-1 bytes", "//TYPE:\r\n///00010\r\n\xC4,\xFC\r\n", 0, "10=\xC4,\xFC;", ""},
     };
@@ -85,8 +90,10 @@ TEST(RelayNameFile, ReaderCases) {
 TEST(RelayNameFile, LongLinesAreReadInPieces) {
     // A line longer than a read goes on in the next read, which the block then counts as a name line.
     Tables t;
-    EXPECT_EQ(Read("//TYPE:\r\n///00010\r\n" + std::string(200, 'a') + "," + std::string(100, 'b') + "\r\nX,Y\r\n", t),
-              0);
+    EXPECT_EQ(
+        Read("//TYPE:\r\n///00010\r\n" + std::string(200, 'a') + "," + std::string(100, 'b') + "\r\nX,Y\r\n",
+             t),
+        0);
     EXPECT_EQ(Dump(t.relays), "10=aaaaaaaa," + std::string(48, 'b') + ";11=,;12=X,Y;");
 }
 
@@ -101,10 +108,10 @@ TEST(RelayNameFile, WriterForm) {
     t.registers.FindOrAdd(5) = {u"A", u"B", 5};
     t.registers.FindOrAdd(123) = {u"", u"", 123};
     EXPECT_EQ(Write(t, u"ラダー\r\n"), "//TYPE:?????\r\n"
-                                      "///00010\r\nlo,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n"
-                                      "///10010\r\n,\r\n,\r\n,\r\nS,Long\r\n,\r\n,\r\n,\r\nA,\r\n"
-                                      "///10020\r\n,B\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n"
-                                      "//REGISTER:\r\nM005=A,B\r\nM123=,\r\n");
+                                       "///00010\r\nlo,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n"
+                                       "///10010\r\n,\r\n,\r\n,\r\nS,Long\r\n,\r\n,\r\n,\r\nA,\r\n"
+                                       "///10020\r\n,B\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n,\r\n"
+                                       "//REGISTER:\r\nM005=A,B\r\nM123=,\r\n");
 
     // A name the one-byte format cannot hold fails the writing.
     t.relays.FindOrAdd(10) = {u"ラ", u"", 10};
@@ -167,10 +174,20 @@ TEST(RelayNameFile, FileNamesAndPaths) {
     const struct {
         std::u16string name, file;
     } names[] = {
-        {u"LAD1", u"LAD1"},          {u"../../x", u"_.._x"},    {u"C:\\evil", u"C__evil"},
-        {u"", u"LADDER"},            {u"...", u"LADDER"},       {u".hidden", u"hidden"},
-        {u"a\x01" u"b\x7F", u"a_b_"}, {u"<a>|\"b\"?*", u"_a___b___"}, {u"CON", u"_CON"},
-        {u"com1.x", u"_com1.x"},     {u"lpt9 ", u"_lpt9 "},     {u"CONSOLE", u"CONSOLE"},
+        {u"LAD1", u"LAD1"},
+        {u"../../x", u"_.._x"},
+        {u"C:\\evil", u"C__evil"},
+        {u"", u"LADDER"},
+        {u"...", u"LADDER"},
+        {u".hidden", u"hidden"},
+        {u"a\x01"
+         u"b\x7F",
+         u"a_b_"},
+        {u"<a>|\"b\"?*", u"_a___b___"},
+        {u"CON", u"_CON"},
+        {u"com1.x", u"_com1.x"},
+        {u"lpt9 ", u"_lpt9 "},
+        {u"CONSOLE", u"CONSOLE"},
         {u"ラダー", u"ラダー"},
     };
     for (const auto &n : names)
@@ -181,6 +198,7 @@ TEST(RelayNameFile, FileNamesAndPaths) {
     EXPECT_EQ(RelayNameTempPath(u"/x/y.z/file"), u"/x/y.z/file.$$Rqd$$");
     EXPECT_EQ(RelayNameTempPath(u"LAD.X.NAM"), u"LAD.$$Rqd$$");
     EXPECT_EQ(RelayNameTempPath(u"dir/.NAM"), u"dir/.$$Rqd$$");
+    EXPECT_EQ(RelayNameTempPath(u"dir/lad.$$rqd$$"), u"dir/lad.$$Rqd$$.$$Rqd$$"); // never the target itself
 
     for (int area = 0; area < 10; ++area)
         EXPECT_GT(RelayAreaBytes(area), 0);
@@ -304,6 +322,12 @@ TEST_F(RelayNameFileTest, RoundTripThroughTheFile) {
     EXPECT_EQ(other->GetRelayLongName(5, kKindRegister), u"Counter");
     EXPECT_EQ(other->EditState().relayNameStatus, 0);
 
+    // A target named like the temporary file is written, not emptied.
+    const std::u16string odd = (dir / "LAD.$$Rqd$$").u16string();
+    ASSERT_EQ(core->RelayNameTextOut(odd), 0);
+    EXPECT_EQ(Contents(odd), text);
+    fs::remove(odd);
+
     // Writing again replaces the file.
     ASSERT_EQ(core->SetRelayShortName(10013, u"SW2", kKindRelay), 0);
     ASSERT_EQ(core->RelayNameTextOut(targetText()), 0);
@@ -354,6 +378,9 @@ TEST_F(RelayNameFileTest, OpenRelayNameFailures) {
     EXPECT_EQ(core->EditState().relayNameStatus, 104);
     EXPECT_EQ(core->GetRelayShortName(10013, kKindRelay), u"KEEP"); // nothing was read: nothing cleared
     EXPECT_EQ(core->OpenRelayName(u""), -1);
+    EXPECT_EQ(core->OpenRelayName(dir.u16string()), -1);
+    EXPECT_EQ(core->EditState().relayNameStatus, 104);
+    EXPECT_EQ(core->GetRelayShortName(10013, kKindRelay), u"KEEP");
 
     { std::ofstream(target(), std::ios::binary) << "//TYPE:\r\n//REGISTER:\r\nM1=A,B\r\nM2\r\n"; }
     EXPECT_EQ(core->OpenRelayName(targetText()), -1);

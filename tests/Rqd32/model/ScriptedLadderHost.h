@@ -141,9 +141,9 @@ public:
 
     std::map<int, std::u16string> texts;
     int accessLevel = 1;
-    std::deque<int> answers;                    // alert buttons, in order; OK when empty
-    std::deque<std::optional<Number>> numbers;  // number inputs; not confirmed when empty or nullopt
-    std::function<void()> duringAlert;          // runs once inside the next alert
+    std::deque<int> answers;                   // alert buttons, in order; OK when empty
+    std::deque<std::optional<Number>> numbers; // number inputs; not confirmed when empty or nullopt
+    std::function<void()> duringAlert;         // runs once inside the next alert
     std::optional<int> ended;
 
     std::vector<Alert> alerts;
