@@ -87,7 +87,7 @@ TEST(RelayNameFile, ReaderCases) {
     }
 }
 
-TEST(RelayNameFile, LongLinesAreReadInPieces) {
+TEST(RelayNameFile, LongLinesAreReadInChunks) {
     // A line longer than a read goes on in the next read, which the block then counts as a name line.
     Tables t;
     EXPECT_EQ(
