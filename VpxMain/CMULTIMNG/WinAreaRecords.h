@@ -4,24 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-// Window commands of the controller (mailbox code, bytes 2-3 of the message).
-enum : uint16_t {
-    VPX_WINAREA_CREATE_CODE = 0x50,
-    VPX_WINAREA_DELETE_CODE = 0x51,
-    VPX_WINAREA_DRAW_CODE = 0x52,
-    VPX_WINAREA_UPDATE_CODE = 0x53,
-    VPX_WINAREA_TEXT_CODE = 0x54,
-    VPX_WINAREA_FRAME_CODE = 0x55,
-    VPX_WINAREA_ATTR_CODE = 0x56,
-    VPX_WINAREA_COLOR_CODE = 0x57,
-    VPX_WINAREA_RESET_CODE = 0x58,
-    VPX_STARTUP_PRM_CODE = 0x59,
-    VPX_WINAREA_ACTIVE_CODE = 0x5A,
-    VPX_WINAREA_LINE_CODE = 0x5B,
-    VPX_WINAREA_DATA_CODE = 0x5C,
-    VPX_UPDATE_PRM_CODE = 0x5D,
-    VPX_WINAREA_BUFF_CODE = 0x5E,
-};
+#include "VpxMain/core/LinkMessage.h"
+
+// The window commands (VPX_WINAREA_*_CODE, VPX_UPDATE_PRM_CODE) are link command codes.
 
 // Window kinds (the planes of a controller-drawn slot), always passed as these bit values.
 enum : uint8_t {
