@@ -8,8 +8,9 @@ Standard library only; the pictures are drawn here, pixel by pixel, from shapes 
 """
 import math
 import os
-import struct
 import sys
+
+from picture_files import write_bmp, write_ico
 
 # A 5x7 font for the labels (rows top to bottom, five columns each).
 FONT = {
@@ -260,52 +261,6 @@ def sheet_button(shown):
             x, y = 7 + col * 5, 10 + row * 5
             c.rect(x, y, x + 3, y + 3, LIGHT)
     return c
-
-
-def write_ico(path, canvases):
-    entries, images = [], []
-    offset = 6 + 16 * len(canvases)
-    for c in canvases:
-        header = struct.pack('<IiiHHIIiiII', 40, c.w, c.h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-        xor = bytearray()
-        for y in reversed(range(c.h)):
-            for x in range(c.w):
-                r, g, b, a = c.px[y][x]
-                xor += bytes((b, g, r, a))
-        stride = ((c.w + 31) // 32) * 4
-        mask = bytearray()
-        for y in reversed(range(c.h)):
-            row = bytearray(stride)
-            for x in range(c.w):
-                if c.px[y][x][3] == 0:
-                    row[x // 8] |= 0x80 >> (x % 8)
-            mask += row
-        data = header + xor + mask
-        entries.append(struct.pack('<BBBBHHII', c.w % 256, c.h % 256, 0, 0, 1, 32, len(data), offset))
-        images.append(data)
-        offset += len(data)
-    with open(path, 'wb') as f:
-        f.write(struct.pack('<HHH', 0, 1, len(canvases)))
-        for e in entries:
-            f.write(e)
-        for d in images:
-            f.write(d)
-
-
-def write_bmp(path, c):
-    stride = (c.w * 3 + 3) // 4 * 4
-    pixels = bytearray()
-    for y in reversed(range(c.h)):
-        row = bytearray()
-        for x in range(c.w):
-            r, g, b, _ = c.px[y][x]
-            row += bytes((b, g, r))
-        row += bytes(stride - len(row))
-        pixels += row
-    header = struct.pack('<IiiHHIIiiII', 40, c.w, c.h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(struct.pack('<2sIHHI', b'BM', 14 + len(header) + len(pixels), 0, 0, 14 + len(header)))
-        f.write(header + pixels)
 
 
 def main():

@@ -12,8 +12,10 @@ compiler:
 Standard library only. Shapes are sampled 4 x 4 times per pixel, so edges are smooth at 32 pixels.
 """
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'res'))
+from picture_files import write_bmp, write_ico  # noqa: E402
 
 SAMPLES = 4
 
@@ -172,44 +174,6 @@ def _in_round(x, y, x0, y0, x1, y1, radius):
     return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
 
 
-def write_ico(path, canvas):
-    c = canvas
-    header = struct.pack('<IiiHHIIiiII', 40, c.w, c.h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    xor = bytearray()
-    for y in reversed(range(c.h)):
-        for x in range(c.w):
-            r, g, b, a = c.px[y][x]
-            xor += bytes((b, g, r, a))
-    stride = (c.w + 31) // 32 * 4
-    mask = bytearray()
-    for y in reversed(range(c.h)):
-        row = bytearray(stride)
-        for x in range(c.w):
-            if c.px[y][x][3] < 128:
-                row[x // 8] |= 0x80 >> (x % 8)
-        mask += row
-    data = header + xor + mask
-    with open(path, 'wb') as f:
-        f.write(struct.pack('<HHH', 0, 1, 1))
-        f.write(struct.pack('<BBBBHHII', c.w % 256, c.h % 256, 0, 0, 1, 32, len(data), 6 + 16))
-        f.write(data)
-
-
-def write_bmp(path, c):
-    stride = (c.w * 3 + 3) // 4 * 4
-    pixels = bytearray()
-    for y in reversed(range(c.h)):
-        row = bytearray()
-        for x in range(c.w):
-            r, g, b, _ = c.px[y][x]
-            row += bytes((b, g, r))
-        pixels += row + bytes(stride - len(row))
-    header = struct.pack('<IiiHHIIiiII', 40, c.w, c.h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(struct.pack('<2sIHHI', b'BM', 14 + len(header) + len(pixels), 0, 0, 14 + len(header)))
-        f.write(header + pixels)
-
-
 NARROW_WIDTHS = {4546 + i: 8 + 2 * i for i in range(14)}  # 4546: 8 pixels ... 4559: 34 pixels
 
 
@@ -227,7 +191,7 @@ def main():
     for number, width in NARROW_WIDTHS.items():
         icons[number] = narrow_handle(width)
     for number, canvas in icons.items():
-        write_ico(os.path.join(out, 'icon%d.ico' % number), canvas)
+        write_ico(os.path.join(out, 'icon%d.ico' % number), [canvas])
     for number, look in ((230, 'normal'), (229, 'focused'), (228, 'pressed')):
         write_bmp(os.path.join(out, 'bitmap%d.bmp' % number), bmp_button(look))
 
