@@ -1,25 +1,6 @@
 #include "VpxMain/core/LanguageText.h"
 
-namespace {
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
-
-// Digits of a base from position i on; the number of digits read.
-size_t ReadDigits(std::u16string_view text, size_t& i, unsigned base, uint32_t& value) {
-    size_t digits = 0;
-    for (; i < text.size(); ++i, ++digits) {
-        char16_t c = text[i];
-        unsigned d;
-        if (c >= u'0' && c <= u'9') d = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
-        else break;
-        value = value * base + d; // wraps like the 32-bit reading of the files' other readers
-    }
-    return digits;
-}
-
-} // namespace
+#include "VpxMain/core/TextScan.h"
 
 #define LANGUAGE_ROW(n, font, code, bytes, name)                                                           \
     {n, font, u"VpxMain_" code u".lng", bytes, name, u"CsvAlarmFile" code u".zip"}
@@ -60,12 +41,7 @@ const LanguageRow* FindLanguageRow(int32_t number) {
 
 int32_t ReadLanguageNumber(std::u16string_view text) {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    bool negative = SkipBlanksAndSign(text, i);
     size_t first = i;
     uint32_t value = 0;
     size_t digits = ReadDigits(text, i, 10, value);

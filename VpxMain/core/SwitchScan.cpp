@@ -1,40 +1,18 @@
 #include "VpxMain/core/SwitchScan.h"
 
+#include "VpxMain/core/TextScan.h"
 #include "shared/VpxMainCommandLine.h"
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
-
-std::u16string_view Trim(std::u16string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// Reads digits of the given base from the start of text (after optional blanks and sign), as the C
-// library's conversion does; stops at the first character that is not a digit. Returns the characters
-// taken, 0 when none.
+// Reads a number of the given base from the start of text (after blanks and a sign); for base 16 a
+// leading "0x" is skipped. The position where the reading stopped, 0 when no digit was read.
 size_t ReadNumber(std::u16string_view text, unsigned base, uint32_t& value) {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
+    bool negative = SkipBlanksAndSign(text, i);
     if (base == 16 && i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) i += 2;
-    size_t digits = 0;
     uint32_t v = 0;
-    for (; i < text.size(); ++i, ++digits) {
-        char16_t c = text[i];
-        unsigned d;
-        if (c >= u'0' && c <= u'9') d = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f') d = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F') d = c - u'A' + 10;
-        else break;
-        v = v * base + d; // wraps like the 32-bit reading it replaces
-    }
+    size_t digits = ReadDigits(text, i, base, v);
     value = negative ? 0u - v : v;
     return digits ? i : 0;
 }
@@ -48,7 +26,7 @@ std::optional<std::u16string> SwitchValue(std::u16string_view line, std::u16stri
     if (blank == std::u16string_view::npos) return std::nullopt;
     size_t end = line.find(u'/', blank + 1);
     if (end == std::u16string_view::npos) end = line.size();
-    return std::u16string(Trim(line.substr(blank, end - blank)));
+    return std::u16string(TrimBlanks(line.substr(blank, end - blank)));
 }
 
 uint32_t SwitchNumber(std::u16string_view text) {
@@ -94,7 +72,7 @@ void ApplyFlagToken(std::u16string_view token, int32_t& offline, std::u16string&
         std::u16string name;
         for (char16_t c : token.substr(1))
             if (c != u'"') name += c;
-        controllerName = std::u16string(Trim(name));
+        controllerName = std::u16string(TrimBlanks(name));
         break;
     }
     default:
