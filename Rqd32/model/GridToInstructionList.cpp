@@ -53,8 +53,8 @@ struct Expr {
     int cell;      // a leaf's cell: the contact or the box head
     CellSet cells; // the cells the expression covers, connections included
     std::vector<int> children;
-    // Parallel paths that meet before a connection leads on: they stay a block of their own, as the drawing
-    // of a list joins such a block at its own width.
+    // Parallel paths that meet before a connection leads on: kept apart from the paths around them, so that
+    // the connection's cells still tell how far the block's top row reaches.
     bool closed = false;
 
     // Parallel paths are listed from the top.
@@ -646,8 +646,31 @@ private:
         Put(series ? kOpAndStr : kOpOrStr, nullptr, 0);
     }
 
+    // The paths of a parallel connection, with the paths of the blocks that close before a connection taken
+    // apart too: which of them form a block in the list is read from how far their rows reach. `cells` are
+    // the cells whose top row tells how far path `paths.back()` reaches (a closed block's connections lie in
+    // its top path's row).
+    void CollectPaths(int e, const CellSet &above, std::vector<int> &paths, std::vector<CellSet> &cells) const {
+        bool first = true;
+        for (int child : c_.exprs[e].children) {
+            CellSet reachCells = DrawnCells(c_, child);
+            if (first)
+                reachCells.Merge(above);
+            const Expr &x = c_.exprs[child];
+            if (x.kind == Expr::kParallel) {
+                CollectPaths(child, reachCells, paths, cells);
+            } else {
+                paths.push_back(child);
+                cells.push_back(reachCells);
+            }
+            first = false;
+        }
+    }
+
     void ParallelBlock(int e) {
-        const std::vector<int> &paths = c_.exprs[e].children;
+        std::vector<int> paths;
+        std::vector<CellSet> cells;
+        CollectPaths(e, CellSet{}, paths, cells);
         const int n = static_cast<int>(paths.size());
         int start = kGridColumns;
         const CellSet all = DrawnCells(c_, e);
@@ -657,10 +680,9 @@ private:
         std::vector<int> width(n), reach(n), end(n);
         for (int i = 0; i < n; ++i) {
             width[i] = DrawnWidth(c_, paths[i]);
-            const CellSet cells = DrawnCells(c_, paths[i]);
-            const int top = cells.First() / kGridColumns;
+            const int top = DrawnCells(c_, paths[i]).First() / kGridColumns;
             for (int col = 0; col < kGridColumns; ++col)
-                if (cells.Has(top * kGridColumns + col))
+                if (cells[i].Has(top * kGridColumns + col))
                     reach[i] = col + 1 - start;
             end[i] = i;
         }

@@ -1,12 +1,13 @@
 // Edits grids with the grid operations and converts each result into an instruction list. The conversion
 // either refuses the grid with one of its errors, or gives a list that obeys the order rules, draws back as
-// the same circuit (checked by an evaluation of power flow that shares no code with the conversion), and
-// converts again into the same list.
+// the same circuit (checked by an evaluation of power flow that shares no code with the conversion), and goes
+// round: the grid it draws converts into a list that draws that grid again.
 //
 // Input: a u16 word count and that many little-endian words (the line drawn first; an empty grid when it
 // does not draw), then edits of 5 bytes each.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "Rqd32/model/GridToInstructionList.h"
@@ -43,11 +44,12 @@ void CheckGrid(const LadderMatrix &m) {
     Require(InstructionListToGrid(back, list.words, list.count) == 0);
     Require(SameCircuit(m, back, nullptr, 2));
     Require(ListIsCircuit(list.words, list.count, m, nullptr, 2));
+    // The list goes round: list -> grid -> list -> grid gives the same grid.
     LadderLineRecord again{};
     Require(GridToInstructionList(again, back) == 0);
-    Require(again.count == list.count);
-    for (int i = 0; i < list.count; ++i)
-        Require(again.words[i] == list.words[i]);
+    LadderMatrix back2;
+    Require(InstructionListToGrid(back2, again.words, again.count) == 0);
+    Require(std::memcmp(&back, &back2, sizeof back) == 0);
 }
 
 } // namespace

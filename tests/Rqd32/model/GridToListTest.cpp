@@ -269,12 +269,16 @@ TEST(GridToList, UserDrawnGridsConvertToTheSameCircuit) {
     sameStart.Contact(0, 0, 10).Rail(0, 0).Contact(1, 0, 11).Connect(0, 0, 1, 0);
     sameStart.Contact(0, 1, 10).Branch(0, 1, 0, 0).Contact(1, 1, 12).Connect(0, 1, 1, 1).Join(1, 1, 1, 0);
     sameStart.ToOutput(1, 0, 22);
+    Grid closedBlock; // two parallel contacts closing before a connection, beside a contact after one
+    closedBlock.Wire(0, 0).Rail(0, 0).Contact(1, 0, 10).Connect(0, 0, 1, 0);
+    closedBlock.Contact(0, 1, 11).Branch(0, 1, 0, 0).Wire(1, 1).Connect(0, 1, 1, 1).Join(1, 1, 1, 0);
+    closedBlock.Break(0, 2, 12).Branch(0, 2, 0, 1).Join(0, 2, 0, 1).ToOutput(1, 0, 24);
     Grid timerBelow; // a timer under the output's row feeding it
     timerBelow.Contact(0, 0, 10).Rail(0, 0).Contact(0, 2, 11).Branch(0, 2, 0, 0);
     timerBelow.Box(1, 2, kOpTmr, kCellTmrLower, 5, 50).Connect(0, 2, 1, 2).Join(1, 2, 0, 0);
     timerBelow.ToOutput(0, 0, 23);
 
-    for (const LadderMatrix &m : {late.m, rails.m, sameStart.m, timerBelow.m}) {
+    for (const LadderMatrix &m : {late.m, rails.m, sameStart.m, closedBlock.m, timerBelow.m}) {
         const Converted got = Convert(m);
         ASSERT_EQ(got.result, 0) << GridText(m);
         LadderMatrix back;
@@ -284,6 +288,14 @@ TEST(GridToList, UserDrawnGridsConvertToTheSameCircuit) {
         EXPECT_TRUE(SameCircuit(m, back, &why)) << why << "\n" << GridText(m) << Show(got.words);
         EXPECT_TRUE(ListIsCircuit(got.words.data(), static_cast<std::int32_t>(got.words.size()), m, &why))
             << why;
+        // Stored and loaded again, the line goes round: its list draws the same grid.
+        const Converted again = Convert(back);
+        ASSERT_EQ(again.result, 0) << GridText(back);
+        LadderMatrix back2;
+        ASSERT_EQ(
+            InstructionListToGrid(back2, again.words.data(), static_cast<std::int32_t>(again.words.size())),
+            0);
+        EXPECT_TRUE(SameGrid(back, back2)) << GridText(back) << GridText(back2);
     }
     EXPECT_EQ(Convert(late.m).words, List().Str(10).Str(11).Or(12).AndStr().Out(20).words);
 }
