@@ -55,6 +55,16 @@ CVpxMainDlg::CVpxMainDlg() : CDialog(IDD_VPXMAIN_DIALOG) {
 CVpxMainDlg::~CVpxMainDlg() {
     DestroyKeySheet();
     delete m_layout;
+    SetRemoteServerWindow(nullptr);
+}
+
+void CVpxMainDlg::SetRemoteServerWindow(CWnd* window) {
+    if (m_remoteServer == window) return;
+    if (m_remoteServer) {
+        if (m_remoteServer->m_hWnd) m_remoteServer->DestroyWindow();
+        delete m_remoteServer;
+    }
+    m_remoteServer = window;
 }
 
 void CVpxMainDlg::DoDataExchange(CDataExchange* dx) {
@@ -155,7 +165,7 @@ void CVpxMainDlg::CreateLayoutWindow() {
     CRect client;
     GetClientRect(&client);
     client.top = kStripHeight;
-    m_layout = new CLayoutMng;
+    m_layout = new CLayoutMng(this);
     m_layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, client,
                        this, kLayoutWindowId);
     m_layout->ShowWindow(SW_SHOW);
@@ -169,6 +179,8 @@ void CVpxMainDlg::StartFileTransferLibrary() {
 
 void CVpxMainDlg::StopFileTransferLibrary() { FreeFileTransferLibrary(); }
 
+// The remote-operation server's window and the 3D display link stay: they are ended by the close
+// sequence, which needs them.
 void CVpxMainDlg::ResetState() {
     m_startingUp = 1;
     m_readyPending = 1;
@@ -275,8 +287,11 @@ void CVpxMainDlg::OnClose() {
             return;
         }
     }
+    // An end already reported (a lost link, a disconnection the controller asked for) stays the last one
+    // the launcher gets: a normal end reported after it would hide the failure.
+    bool endReported = m_exitBegun != 0;
     m_closeCount = 1;
-    RequestParentExit(0x1004);
+    if (!endReported) RequestParentExit(0x1004);
     VpxApp().SetClosing(1);
     // The key packet asks the controller to disconnect; give it a second to see it.
     SetLinkRequest(5);
@@ -288,6 +303,7 @@ void CVpxMainDlg::OnClose() {
         delete m_layout;
         m_layout = nullptr;
     }
+    SetRemoteServerWindow(nullptr);
     DestroyKeySheet();
     StopFileTransferLibrary();
     StopControllerLink();

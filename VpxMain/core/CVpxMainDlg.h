@@ -2,9 +2,11 @@
 // buttons. It places itself from [POS] of "PP.INI", starts and stops the controller link and the
 // file-transfer library, owns the key sheet, emulates the mode key and the switches with the strip,
 // shows the controller's switch and lamp states on it, reports its life to the launcher's window and
-// runs the close sequence.
+// runs the close sequence. Its input filter sees every key and mouse message of the program and, from
+// its state-flag word, decides what reaches the pendant screen and which key mask the link applies.
 #pragma once
 #include "VpxMain/core/CHwButton.h"
+#include "VpxMain/core/ILayoutOwner.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
 
@@ -14,41 +16,77 @@
 class CKeySheet;
 class CLayoutMng;
 
-class CVpxMainDlg : public CDialog {
+class CVpxMainDlg : public CDialog, public ILayoutOwner {
 public:
     CVpxMainDlg();
     ~CVpxMainDlg() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    HWND GetOwnerWindow() const override { return m_hWnd; }
 
     // Reports to the launcher's window (WM_COPYDATA, 100 ms per try, five tries). 0 when one try was
     // delivered; -1 without a launcher window or when none was.
-    int SendParentData(uint32_t code, uint32_t size, const void* data);
-    void SendParentOwnHandle();
+    int SendParentData(uint32_t code, uint32_t size, const void* data) override;
+    void SendParentOwnHandle() override;
     void SendParentClosing();
     // Reports the end (request code) to the launcher; when delivered, closes the "Pendant Window" and
     // posts WM_CLOSE to the dialog. The result of the send.
-    int RequestParentExit(int32_t request);
+    int RequestParentExit(int32_t request) override;
     // Ends the program after a program error (reported as 0x4001 or 0x4002).
-    void ExitProgram();
+    void ExitProgram() override;
 
     // Link events, called by the layout window.
-    void OnStatusByte(uint8_t byte);
-    void OnLamps();
-    void SetSheetLamps(uint32_t lampWord);
-    void RepaintKeySheet();
-    void SetMovePermission(uint8_t permission);
+    void OnStatusByte(uint8_t byte) override;
+    void OnLamps() override;
+    void SetSheetLamps(uint32_t lampWord) override;
+    void RepaintKeySheet() override;
+    void SetMovePermission(uint8_t permission) override;
+    // The 3D commands go to the 3D display link, which this program does not have yet.
+    void Send3DData(uint16_t, const uint8_t*) override {}
 
     // Start-up state, kept for the layout window.
-    void ResetState();
-    void EndStartUp() { m_startingUp = 0; }
-    int IsStartingUp() const { return m_startingUp; }
-    void SetReadyPending(int value) { m_readyPending = value; }
-    int IsReadyPending() const { return m_readyPending; }
+    void ResetState() override;
+    void EndStartUp() override { m_startingUp = 0; }
+    int IsStartingUp() const override { return m_startingUp; }
+    void SetReadyPending(int value) override { m_readyPending = value; }
+    int IsReadyPending() const override { return m_readyPending; }
     // The state-flag word that the input filter reads (bits 0x0001 to 0x1000).
-    void SetStateFlag(uint32_t bits, bool on) { m_stateFlags = on ? (m_stateFlags | bits) : (m_stateFlags & ~bits); }
-    uint32_t GetStateFlags() const { return m_stateFlags; }
+    void SetStateFlag(uint32_t bits, bool on) override {
+        m_stateFlags = on ? (m_stateFlags | bits) : (m_stateFlags & ~bits);
+    }
+    uint32_t GetStateFlags() const override { return m_stateFlags; }
+
+    // Key modes: the state (0 to 8) chooses the key mask of the link. A request is a state, -1 (keep)
+    // or -2 (the previous state).
+    void SelectKeyMode(int request) override;
+    // Forgets the state and uses the two key words as the mask.
+    void ResetKeyMode(const uint32_t* words) override;
+    void SetInputActive(int value) override;
+    void SetBusy(int on);
+    // -1 while input is active, else starts the emulated key pulse (Shift, then Tab) and gives 0.
+    int StartKeyPulse() override;
+    int GetKeyMode() const { return m_keyModeState; }
+    int GetPreviousKeyMode() const { return m_previousKeyModeState; }
+    void PostLockedInput();
+    // The remote-operation server's connection state; 0 without the server.
+    int IsRemoteConnected() const { return 0; }
+    int IsHoldTimerArmed() const { return m_holdTimerArmed; }
+    int IsUpDownUsed() const { return m_upDownUsed; }
+
+    // The remote-operation server's window (owned; ended by the close sequence) and the 3D display
+    // link's server window, shared block and mutex. ResetState keeps them, so that the close sequence
+    // can still end what they refer to.
+    void SetRemoteServerWindow(CWnd* window);
+    CWnd* GetRemoteServerWindow() const { return m_remoteServer; }
+    struct DisplayLink3D {
+        HWND server = nullptr;
+        void* block = nullptr;
+        HANDLE mutex = nullptr;
+    };
+    DisplayLink3D& Get3DLink() { return m_3dLink; }
 
     // Key sheet.
     void CreateKeySheet();
@@ -141,4 +179,6 @@ private:
     CKeySheet* m_keySheet = nullptr;
     uint32_t m_sheetLamps = 0;
     int64_t m_safetyStamp = 0;
+    CWnd* m_remoteServer = nullptr;
+    DisplayLink3D m_3dLink;
 };

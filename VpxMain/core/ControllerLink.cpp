@@ -1,7 +1,6 @@
 #include "VpxMain/core/ControllerLink.h"
 
 #include "VpxMain/core/Buzzer.h"
-#include "VpxMain/core/CLinkStandInWnd.h"
 #include "VpxMain/core/CLinkUiWnd.h"
 #include "VpxMain/core/CommandChannel.h"
 #include "VpxMain/core/LinkEvents.h"
@@ -34,11 +33,6 @@ constexpr uint32_t kIdleWaitMs = 1000;
 constexpr wchar_t kDisconnectText[] = L"Programming pendant is disconnected.";
 constexpr wchar_t kDisconnectTextJapanese[] = L"\u901A\u4FE1\u7570\u5E38\u72B6\u614B";
 
-// The layout window does not decode the link's messages yet: until it does, they go to the stand-in
-// receiver, which frees what they carry (a window that ignored them would let the mailbox fill up and
-// the link count as lost). True once the layout window handles WM_LINK_COMMAND and WM_LINK_EVENT.
-constexpr bool kLayoutTakesLinkMessages = false;
-
 // Start-up values.
 char g_controller[16] = {};
 char g_pendant[16] = {};
@@ -49,7 +43,6 @@ HWND g_launcherWindow = nullptr; // kept for the link's users; the link itself d
 
 // Where the link's window messages go, and the link's own windows (user-interface thread).
 std::atomic<HWND> g_target{nullptr};
-CLinkStandInWnd g_standIn;
 CLinkUiWnd g_uiWindow;
 
 uint32_t g_controllerAddress = INADDR_NONE; // network byte order
@@ -405,8 +398,7 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWin
     g_toCommand = Destination(kPortPendantCommand);
     g_toEcho = Destination(kPortControllerEcho);
 
-    HWND target = kLayoutTakesLinkMessages ? layoutWindow : nullptr;
-    if (!target && g_standIn.Create()) target = g_standIn.GetSafeHwnd();
+    HWND target = layoutWindow;
     g_target = target;
     g_uiWindow.Create();
     AttachLampWindow(&g_uiWindow);
@@ -450,7 +442,6 @@ int StopControllerLink() {
     AttachLampWindow(nullptr);
     g_uiWindow.Destroy();
     g_target = nullptr;
-    g_standIn.Destroy();
     EndKeyState();
     return 1;
 }

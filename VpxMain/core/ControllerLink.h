@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-// 1 on success, 0 when Winsock cannot be started. Until the layout window decodes the link's window
-// messages, they go to a hidden stand-in receiver that frees what they carry.
+// 1 on success, 0 when Winsock cannot be started. The link's window messages go to the layout window,
+// which frees what they carry.
 int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWindow);
 // 1. Ends the link threads (waiting briefly for each) and closes the sockets.
 int StopControllerLink();

@@ -1,0 +1,247 @@
+// The screen components that the layout window owns, as the layout window sees them: the seven menus
+// and areas of its area table, the interface panel, the error and alert dialogs, the text display and
+// the external-program managers. Each component is made by the component factory; one that the factory
+// does not make is absent, and every operation on it does nothing.
+//
+// Records are LinkMailbox records (8192 bytes, data from offset 8); the component reads them within
+// their bounds and does not keep the pointer.
+#pragma once
+#include "classlib/AfxWin.h"
+
+#include <cstdint>
+
+class CDC;
+class CLayoutMng;
+
+// Area 0.
+class ILayoutMainMenu {
+public:
+    virtual ~ILayoutMainMenu() = default;
+    virtual void Activate() = 0;
+    virtual void Deactivate() = 0;
+    virtual void Show(int show) = 0;
+    // 101 top, 104 width, 105 height of the area it leaves to the others.
+    virtual int32_t GetProperty(int id) = 0;
+    // True when the lock changed.
+    virtual bool Lock(uint32_t value) = 0;
+    virtual void Update() = 0;
+};
+
+// Area 1.
+class ILayoutPulldown {
+public:
+    virtual ~ILayoutPulldown() = default;
+    virtual void Activate(int activate) = 0;
+    virtual void Deactivate() = 0;
+    virtual void Show(int show) = 0;
+    virtual void Reset() = 0;
+    virtual void ApplyButtonSize() = 0;
+    virtual void Refresh() = 0;
+    virtual void Update() = 0;
+};
+
+// Area 2.
+class ILayoutStatusArea {
+public:
+    virtual ~ILayoutStatusArea() = default;
+    virtual void ShowArea(int show) = 0;
+    virtual void RefreshIcons() = 0;
+    virtual void RecalcLayout() = 0;
+    virtual int32_t GetValue(int kind) = 0;
+    virtual void Update() = 0;
+};
+
+// Area 3: the general-area manager.
+class ILayoutGeneralArea {
+public:
+    virtual ~ILayoutGeneralArea() = default;
+    virtual HWND GetWindow() = 0;
+    virtual int EnterArea(uint16_t entryWord) = 0;
+    virtual int LeaveArea(uint16_t entryWord) = 0;
+    virtual int GetActiveKeyMask() = 0;
+    virtual HWND GetActiveContentWnd() = 0;
+    virtual int GetActiveContentKind() = 0;
+    virtual HWND GetActivePopup() = 0;
+    // The active slot's open input window, or none.
+    virtual HWND GetOpenInputWindow() = 0;
+    // The static control of the active window's character grid, or none.
+    virtual HWND GetMatrixStatic() = 0;
+    virtual int32_t GetAreaWidth() = 0;
+    virtual void SetAreaGeometry(int left, int top, int width, int height) = 0;
+    virtual void UpdateLayout() = 0;
+    virtual void ShowManager() = 0;
+    virtual void SetLayoutPattern(uint32_t pattern) = 0;
+    virtual void SetSlotFont(int slot, int size, int bold) = 0;
+    virtual void CreateKindBuffers() = 0;
+    virtual void InitDataStore() = 0;
+    virtual void FreeDataStore() = 0;
+    virtual void GeneralAreaCommand(uint16_t code, const uint8_t* record) = 0;
+    virtual int StartAreaProgram(const uint8_t* record) = 0;
+    virtual int SetActiveArea(const uint8_t* record) = 0;
+    virtual void PassInputData(const uint8_t* record) = 0;
+    virtual void ShowStateMessage(const uint8_t* record) = 0;
+    virtual void SetButtonInfo(const uint8_t* record) = 0;
+    virtual void SetButtonMode(int mode) = 0;
+    virtual void SendLadderMonitorData(const uint8_t* record) = 0;
+    // The registered-word list of the software keyboard (made on first use).
+    virtual void SetRegisteredWords(const uint8_t* record) = 0;
+    virtual void SetInputRequest(int inputType, const uint8_t* record, uint16_t code) = 0;
+    virtual void StartInput() = 0;
+    virtual void OnInputEnd(const uint8_t* record, uint16_t code) = 0;
+    virtual int EndInput(int mode) = 0;
+    virtual int GetActiveInputType() = 0;
+    virtual void ResetActiveInput() = 0;
+    virtual int GetActiveOperationMode() = 0;
+    virtual void OnInstructionRequest(const uint8_t* record, uint16_t code) = 0;
+    virtual bool IsInstMenuActive() = 0;
+    virtual void SetAreaFocus(int flag) = 0;
+    virtual void AddFlags(uint32_t flags) = 0;
+    virtual int HasHostedProgram() = 0;
+    virtual void SendMessagesToPrograms(int count, const uint8_t* entries) = 0;
+    virtual void SendStatusToPrograms(const int32_t* given, const int32_t* values) = 0;
+    virtual void NotifyLampState(int32_t value) = 0;
+    virtual void OnLampChanged() = 0;
+    virtual void OnTouchDown(HWND window, int x, int y) = 0;
+    virtual void OnTouchUp(int x, int y, int flag) = 0;
+    virtual void CancelTouchInput() = 0;
+    virtual void CancelTouchGesture() = 0;
+};
+
+// Area 4.
+class ILayoutMessageArea {
+public:
+    virtual ~ILayoutMessageArea() = default;
+    virtual void Activate() = 0;
+    virtual void Deactivate() = 0;
+    // 109: active messages.
+    virtual int32_t GetProperty(int id) = 0;
+    // 110: the first message shown.
+    virtual void SetProperty(int id, int32_t value) = 0;
+    virtual void RemoveAllMessages() = 0;
+    virtual void AddMessage(const wchar_t* text, int icon, int command, int key) = 0;
+    virtual void SetMessageData(const uint8_t* block, int key, int length) = 0;
+    virtual void UpdateMessages() = 0;
+    virtual void ShowArea() = 0;
+};
+
+// Areas 5 and 7.
+class ILayoutLauncherMenu {
+public:
+    virtual ~ILayoutLauncherMenu() = default;
+    virtual void SetItemState(int button, int state) = 0;
+    virtual int GetItemState(int button) = 0;
+    virtual void SetItemVisible(int button, int visible) = 0;
+    virtual void EnableItem(int button, int enable) = 0;
+    virtual void SetFont(int size, const wchar_t* face, int bold) = 0;
+    virtual void Layout(const RECT& rect) = 0;
+    virtual void Show() = 0;
+    virtual void Update() = 0;
+};
+
+// Area 6.
+class ILayoutSimpleMenu {
+public:
+    virtual ~ILayoutSimpleMenu() = default;
+    virtual void Activate() = 0;
+    virtual void Show(int show) = 0;
+    virtual bool HasTabs() = 0;
+    virtual void AddTab(int tab, int id, const wchar_t* caption, int value) = 0;
+    virtual void AddItem(int tab, int item, const wchar_t* text, int a, int b, int value) = 0;
+    virtual void ClearTab(int tab) = 0;
+    virtual void ShowItem(int tab, int item) = 0;
+    virtual void SetAltCaption(int selector) = 0;
+    virtual void Layout() = 0;
+    virtual void SetLock(int lock) = 0;
+};
+
+// The interface panel.
+class ILayoutIfPanel {
+public:
+    virtual ~ILayoutIfPanel() = default;
+    virtual HWND GetWindow() = 0;
+    virtual void Activate() = 0;
+    virtual void Deactivate() = 0;
+    virtual void CancelValueInput() = 0;
+    virtual int GetOwnerNo() = 0;
+    virtual void DrawTitle() = 0;
+    virtual void Redraw(int flag) = 0;
+    virtual void ShowPanel(int command, int height, int top, int window) = 0;
+    virtual void SetPageEnabled(int on) = 0;
+    virtual void SetItemInfo(const uint8_t* record) = 0;
+    virtual void SetPageData(const uint8_t* record) = 0;
+    virtual void SetGroupNames(const uint8_t* record) = 0;
+    virtual void SetGroupState(const uint8_t* record) = 0;
+    virtual void SetItemState(const uint8_t* record) = 0;
+    virtual void StartValueInput(const uint8_t* record) = 0;
+    virtual int EndValueInput(const uint8_t* record) = 0;
+    virtual int IsValueInputOpen() = 0;
+    virtual void ReleaseIfPressed() = 0;
+    virtual void PressSelectedItem(int down) = 0;
+};
+
+// The controller's error dialog.
+class ILayoutErrorDialog {
+public:
+    virtual ~ILayoutErrorDialog() = default;
+    virtual int Open(const uint8_t* record) = 0;
+    virtual void Close() = 0;
+    virtual void SetErrorData(const uint8_t* record) = 0;
+    virtual void FocusOkButton() = 0;
+    virtual bool IsWindow() = 0;
+};
+
+// The modeless alert dialog; it reports its buttons (2109, 2110) with WM_PP_ALERT_CLOSED.
+class ILayoutAlertDialog {
+public:
+    virtual ~ILayoutAlertDialog() = default;
+    virtual HWND GetWindow() = 0;
+    virtual void SetDialogFont(HFONT font) = 0;
+    virtual void SetItemText(int item, int textId) = 0;
+    virtual void CenterButton1() = 0;
+    virtual void Show() = 0;
+};
+
+// The controller's character text screen.
+class ILayoutTextDisplay {
+public:
+    virtual ~ILayoutTextDisplay() = default;
+    virtual void OnTextCommand(uint16_t code, const uint8_t* record) = 0;
+};
+
+// The manager window of an external program (or of the manual viewer).
+class ILayoutExternalMng {
+public:
+    virtual ~ILayoutExternalMng() = default;
+    virtual void Activate(int on) = 0;
+    virtual void SendMessages(int count, const uint8_t* entries) = 0;
+    virtual void SetEndPending(int on) = 0;
+    virtual void CloseKeyboardDlg() = 0;
+    virtual bool IsProgramVisible() = 0;
+};
+
+// Makes the components. A component it does not make stays absent; what it makes the layout window owns
+// and deletes. The background source is the layout window's shared frame image (two stacked images of
+// width x height).
+class ILayoutComponentFactory {
+public:
+    virtual ~ILayoutComponentFactory() = default;
+    virtual ILayoutMainMenu* CreateMainMenu(CLayoutMng& layout, CDC* background, int width, int height) = 0;
+    virtual ILayoutPulldown* CreatePulldown(CLayoutMng& layout, CDC* background, int width, int height) = 0;
+    virtual ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) = 0;
+    virtual ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) = 0;
+    virtual ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width, int height) = 0;
+    // type 1 (area 5) or 2 (area 7)
+    virtual ILayoutLauncherMenu* CreateLauncherMenu(CLayoutMng& layout, int type) = 0;
+    virtual ILayoutSimpleMenu* CreateSimpleMenu(CLayoutMng& layout) = 0;
+    virtual ILayoutIfPanel* CreateIfPanel(CLayoutMng& layout, const RECT& rect) = 0;
+    virtual ILayoutErrorDialog* CreateErrorDialog(CLayoutMng& layout) = 0;
+    virtual ILayoutAlertDialog* CreateAlertDialog(CLayoutMng& layout) = 0;
+    virtual ILayoutTextDisplay* CreateTextDisplay(CLayoutMng& layout) = 0;
+    // kind 0 the external application, 1 the manual viewer
+    virtual ILayoutExternalMng* CreateExternalMng(CLayoutMng& layout, int kind) = 0;
+};
+
+// The factory in force (not owned); null restores the built-in one, which makes none of the components
+// whose classes the program does not have yet.
+void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
+ILayoutComponentFactory& LayoutComponentFactory();

@@ -1,0 +1,48 @@
+// The small heap records that the screen components post to the layout window with a private message.
+// A record belongs to the receiver from the moment it is posted: the receiver deletes it on every path,
+// also when it ignores the event; a sender never frees what it posted.
+//
+// Every record counts itself while it lives, so that a test can prove that none leaks.
+#pragma once
+#include "classlib/CObject.h"
+
+#include <atomic>
+#include <cstdint>
+
+// Records of the three kinds that are alive now.
+int LiveLayoutHeapRecords();
+
+class CLayoutHeapCount {
+protected:
+    CLayoutHeapCount();
+    CLayoutHeapCount(const CLayoutHeapCount&);
+    ~CLayoutHeapCount();
+};
+
+// A menu choice: {item (top item id), sub-item (item id), data}; posted with WM_PP_MAIN_MENU and
+// WM_PP_PULLDOWN.
+class CMenuData : public CObject, private CLayoutHeapCount {
+public:
+    CMenuData(int32_t item, int32_t subItem, int32_t data) : m_item(item), m_subItem(subItem), m_data(data) {}
+    int32_t m_item;
+    int32_t m_subItem;
+    int32_t m_data;
+};
+
+// A choice of the simple and tab menus: {item, sub-item}; posted with WM_PP_SIMPLE_MENU. The text that
+// the menu gives is not kept.
+class CSimpleMenuData : private CLayoutHeapCount {
+public:
+    CSimpleMenuData(int32_t item, int32_t subItem, const wchar_t* /*text*/ = nullptr)
+        : m_item(item), m_subItem(subItem) {}
+    virtual ~CSimpleMenuData() = default;
+    int32_t m_item;
+    int32_t m_subItem;
+};
+
+// A general-area button code; posted as wparam of WM_PP_AREA_BUTTON.
+class CAreaButtonCode : private CLayoutHeapCount {
+public:
+    explicit CAreaButtonCode(uint16_t code) : m_code(code) {}
+    uint16_t m_code;
+};

@@ -1,0 +1,113 @@
+// The controller records that the layout window reads itself, and the small rules about their codes.
+//
+// A record is an 8192-byte LinkMailbox record: u16 length, u16 code, u16 part, u16 part count, the data
+// from offset 8. Offsets below count from the record's start. Every count and length in a record is the
+// controller's to choose, so every read is bounded by the data the header admits and by the slot: a
+// field past them reads as 0, a walk stops at the last whole entry, a text at its field's width.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class RecordView {
+public:
+    static constexpr size_t kSlotSize = 8192;
+    static constexpr size_t kDataOffset = 8;
+
+    // A record of kSlotSize bytes (GetLinkMailbox); null reads as an empty record.
+    explicit RecordView(const uint8_t* record);
+
+    // One past the last data byte that may be read: a record of one part has its length field's L - 2
+    // data bytes (the field counts the code and sub-code before them); a record collected from several
+    // parts gives only its first part's length, so the slot bounds it.
+    size_t DataEnd() const { return m_end; }
+    bool Has(size_t offset, size_t width) const { return offset + width <= m_end; }
+    uint8_t U8(size_t offset) const;
+    uint16_t U16(size_t offset) const;
+    uint32_t U32(size_t offset) const;
+    // A text field of `width` bytes: copied up to its first zero byte, the field's width or the data's
+    // end, always zero-terminated (out holds width + 1 bytes). The bytes copied.
+    size_t Text(size_t offset, size_t width, char* out) const;
+    const uint8_t* Raw() const { return m_record; }
+
+private:
+    const uint8_t* m_record;
+    size_t m_end;
+};
+
+// The controller's start-up parameters (VPX_STARTUP_PRM_CODE and VPX_UPDATE_PRM_CODE).
+struct StartupParams {
+    uint16_t level = 0;          // the controller's parameter-record level
+    uint8_t p[17] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    uint16_t w1 = 30;
+    uint16_t w2 = 0;
+    uint8_t b3 = 0;
+    uint16_t updateLevel = 0;
+    uint8_t updateByte = 0;      // U
+};
+// The defaults, except B3, which is not defaulted.
+void ResetStartupParams(StartupParams& params);
+// Level from offset 134 when it is 24 or more (else 24, with update level 7); P0-P16 from offsets
+// 8-24, W1 and W2 from 28 and 30, B3 from 33.
+void ApplyStartupParamRecord(StartupParams& params, const RecordView& record);
+// Update level from offset 38 when it is higher; U from offset 14.
+void ApplyUpdateParamRecord(StartupParams& params, const RecordView& record);
+
+// VPX_PENDANT_STYLE_CODE.
+struct PendantStyle {
+    uint32_t pattern = 0;
+    uint32_t fonts[5] = {};      // bit 7 bold, bits 0-6 the controller's font code
+    uint32_t mainMenuSize = 0;
+    uint32_t pulldownSize = 0;
+    uint32_t mainMenuShown = 0;
+    uint32_t instListSize = 0;
+};
+PendantStyle DecodePendantStyle(const RecordView& record);
+// A button size code of the pendant style (bit 7 bold): 0 -> size 2, 1 -> 3, 2 -> 1; other codes keep
+// the current size.
+int ButtonSizeFromStyleCode(uint32_t code, int current);
+
+// USER_MENU_INFORMATION_CODE: entries of 28 bytes from offset 12 (24 bytes of text, 3 not read, the
+// item number); item n belongs to tab n / 8 + 1.
+struct UserMenuItem {
+    char text[25] = {};
+    uint8_t item = 0;
+    int tab = 1;
+};
+struct UserMenuInfo {
+    uint8_t menuValue = 0;
+    std::vector<UserMenuItem> items;
+};
+UserMenuInfo DecodeUserMenuInfo(const RecordView& record);
+
+// USER_MENU_INDICATION_CODE: one byte per tab from offset 12, bit k = item 8 x tab index + k shown.
+struct UserMenuIndication {
+    uint8_t captionSelector = 0;
+    std::vector<uint8_t> tabBits;
+};
+UserMenuIndication DecodeUserMenuIndication(const RecordView& record);
+
+// VPX_WINAREA_UPDATE_CODE: byte 8 entries of 16 bytes from offset 12 (window number, flag at byte 3),
+// byte 9 the windows to hide.
+struct AreaUpdateEntry {
+    uint8_t window = 0;
+    uint8_t flag = 0;
+};
+struct AreaUpdate {
+    uint8_t hideBits = 0;
+    std::vector<AreaUpdateEntry> entries;
+};
+AreaUpdate DecodeAreaUpdate(const RecordView& record);
+
+// The input type of an input request's start or end code (text 1, numeric 2, selection 3,
+// confirmation 4, type 6, user dialog 10), -1 for any other code.
+int InputTypeOfCode(uint16_t code);
+bool IsInputStartCode(uint16_t code);
+bool IsInputEndCode(uint16_t code);
+// An end matches the running input of its own type; the numeric end also types 5, 7, 9 and 11, the
+// selection end also type 8.
+bool InputEndMatches(int endType, int activeType);
+
+// The code reported to the launcher for a link state: the state itself for 0x1004 or when P13 is set,
+// else the lost-link form (0x1001 -> 0x2001, 0x1005 -> 0x2005, ...).
+int32_t LostLinkReportCode(int32_t state, uint8_t p13);
