@@ -25,6 +25,13 @@ void DrawRoundBevel(CDC* dc, int left, int top, int right, int bottom, COLORREF 
     dc->SelectObject(oldBrush);
 }
 
+COLORREF DrawButtonImage(CDC* dc, const CRect& rect, COLORREF face, COLORREF frame, COLORREF body,
+                         const ShadingFactors& factors, bool lit, bool sunken) {
+    COLORREF look = (lit || sunken) ? face : frame;
+    DrawButtonLook(dc, rect, look, body == face ? face : look, factors, sunken);
+    return look;
+}
+
 void DrawButtonLook(CDC* dc, const CRect& rect, COLORREF look, COLORREF fill, const ShadingFactors& factors,
                     bool sunken) {
     {

@@ -19,6 +19,12 @@ void DrawRoundBevel(CDC* dc, int left, int top, int right, int bottom, COLORREF 
 void DrawButtonLook(CDC* dc, const CRect& rect, COLORREF look, COLORREF fill, const ShadingFactors& factors,
                     bool sunken);
 
+// One image of a pendant button, windowed or windowless: lit or sunken take the face colour, else the
+// frame colour; the rectangle is filled with the face colour when the body is the face colour, else with
+// the look. Returns the look colour (the button's current back colour).
+COLORREF DrawButtonImage(CDC* dc, const CRect& rect, COLORREF face, COLORREF frame, COLORREF body,
+                         const ShadingFactors& factors, bool lit, bool sunken);
+
 // The groove between two paging buttons: a bar above and a bar below a central cut, lit at the top and
 // shaded at the bottom (bevel colours of the pendant grey), filled in face (lit) or frame colour.
 void DrawGroove(CDC* dc, const CRect& groove, COLORREF frame, COLORREF face, const ShadingFactors& factors,

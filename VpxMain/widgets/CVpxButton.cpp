@@ -19,10 +19,8 @@ void CVpxButton::DrawBody(CDC* dc, int selected) {
 
 void CVpxButton::DrawImage(CDC* dc, const CRect& rect, int lit, int sunken) {
     if (!dc) return;
-    COLORREF look = (lit || sunken) ? m_faceColor : m_frameColor;
-    m_currentBackColor = look;
-    COLORREF fill = m_bodyColor == m_faceColor ? m_faceColor : look;
-    DrawButtonLook(dc, rect, look, fill, m_shading, sunken != 0);
+    m_currentBackColor =
+        DrawButtonImage(dc, rect, m_faceColor, m_frameColor, m_bodyColor, m_shading, lit != 0, sunken != 0);
 }
 
 void CVpxButton::DrawBevel(CDC* dc, const CRect& rect, int sunken) {
