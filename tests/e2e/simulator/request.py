@@ -79,6 +79,7 @@ class RequestPeer:
         self.reply_acks = []        # (when, code, sequence) of the pendant's acknowledgements of replies
         self.rules = {}
         self.user_level = 3
+        self.params = {}            # (request code, parameter number) -> value; others answer code*100000+number
         self.image = bytearray(IMAGE_BYTES)
         self.image_start_status = 1
         self._written = bytearray()
@@ -134,7 +135,9 @@ class RequestPeer:
             return struct.pack("<II", 0, a * 10000 + b * 100 + c)
         if code in PARAM_READS:
             first, count = struct.unpack_from("<II", payload)
-            return struct.pack("<I%dI" % count, 0, *[(code * 100000 + first + i) & 0xFFFFFFFF for i in range(count)])
+            values = [self.params.get((code, first + i), (code * 100000 + first + i) & 0xFFFFFFFF)
+                      for i in range(count)]
+            return struct.pack("<I%dI" % count, 0, *values)
         if code == REMOTE_USERS and sub == 1:
             return struct.pack("<II", 0, 2)
         if code == LADDER_READ:

@@ -1,0 +1,80 @@
+"""Screen commands of the controller, written from the layout window's record tables.
+
+A screen command reaches the pendant's layout window as a mailbox record whose data begins at record
+offset 8; the offsets below are record offsets. Commands with a length-table entry travel as plain
+LinkMessages (L = data + 2); the screen-component codes travel as EXDATA_CMD (0x70) parts, whose inner
+data also begins at record offset 8.
+
+  VPX_STARTUP_PRM_CODE 0x59 (L 130): 8-24 P0-P16, 28 u16 W1, 30 u16 W2, 33 B3, 134 u16 level
+  VPX_PENDANT_STYLE_CODE 0x5F (L 42): 8 u32 division pattern, 12-31 five u32 slot fonts (bit 7 bold),
+      32 u32 main-menu size, 36 u32 pull-down size, 40 u32 main menu shown, 44 u32 instruction-list size
+  QV_TOP_MENU_INFO_COMMAND_CODE 0xA0: 8 u16 caption slot, 10 u16 style (1 reduced), 12 u16 count n,
+      16 n entries of 32 bytes (24 text, u16 id, u16 icon key, 4 bytes)
+  QV_TOP_MENU_DISP_COMMAND_CODE 0xA1: 8 u16 caption slot, 10 u16 count n, 12 n u16 ids
+  QV_MAIN_MENU_LOCK_COMMAND_CODE 0xA4: 8 u32 lock (0 unlock)
+  QV_PROTECT_TOUCH_DATA_CODE 0xF8, QV_PROTECT_KEY_DATA_CODE 0xF9: 8 u32 value
+"""
+
+import struct
+
+from . import wire
+
+STARTUP_PRM, PENDANT_STYLE = 0x59, 0x5F
+TOP_MENU_INFO, TOP_MENU_DISP, MAIN_MENU_LOCK = 0xA0, 0xA1, 0xA4
+PROTECT_TOUCH, PROTECT_KEY = 0xF8, 0xF9
+
+
+def _field(size, placed):
+    """Record data (from offset 8) of `size` bytes with (offset, bytes) pieces placed in it."""
+    data = bytearray(size)
+    for offset, raw in placed:
+        data[offset - 8:offset - 8 + len(raw)] = raw
+    return bytes(data)
+
+
+def startup_params(level=26, p=None, w1=30, w2=0, b3=0):
+    params = bytes((p or {}).get(i, 0) for i in range(17))
+    data = _field(128, [(8, params), (28, struct.pack("<HH", w1, w2)), (33, bytes([b3])),
+                        (134, struct.pack("<H", level))])
+    return wire.msg(STARTUP_PRM, data)
+
+
+def pendant_style(pattern=0, fonts=(0, 0, 0, 0, 0), main_size=0, pulldown_size=0, main_shown=1, inst_size=0):
+    data = struct.pack("<I5IIIII", pattern, *fonts, main_size, pulldown_size, main_shown, inst_size)
+    return wire.msg(PENDANT_STYLE, data)
+
+
+def screen_record(code, data):
+    """A screen-component record in one EXDATA part."""
+    return wire.ex_part(code, 1, 1, data)
+
+
+def top_menu_info(entries=(), slot=0, style=0):
+    body = struct.pack("<HHHH", slot, style, len(entries), 0)
+    for text, item, icon in entries:
+        body += text.encode("ascii")[:24].ljust(24, b"\0") + struct.pack("<HHI", item, icon, 0)
+    return screen_record(TOP_MENU_INFO, body)
+
+
+def top_menu_disp(ids=(), slot=0):
+    return screen_record(TOP_MENU_DISP, struct.pack("<HH%dH" % len(ids), slot, len(ids), *ids))
+
+
+def main_menu_lock(value):
+    return screen_record(MAIN_MENU_LOCK, struct.pack("<I", value))
+
+
+def protect_key(value):
+    return screen_record(PROTECT_KEY, struct.pack("<I", value))
+
+
+def protect_touch(value):
+    return screen_record(PROTECT_TOUCH, struct.pack("<I", value))
+
+
+def start_up(command, level=26, p=None):
+    """The controller's start-up of the pendant screen: parameters, style, top menu, unlock. True when
+    every packet was echoed."""
+    steps = [startup_params(level=level, p=p), pendant_style(),
+             top_menu_info([("JOB", 1, 1), ("VARIABLE", 2, 2)]), top_menu_disp([1, 2]), main_menu_lock(0)]
+    return all(command.send(step) for step in steps)
