@@ -1,0 +1,36 @@
+// The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
+// leaves it). Every decoder the layout window uses runs over it; each result must lie within the record.
+#include "VpxMain/core/LayoutRecords.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Exactly one slot on the heap: a read past it is caught.
+    std::unique_ptr<uint8_t[]> slot(new uint8_t[RecordView::kSlotSize]());
+    std::memcpy(slot.get(), data, size < RecordView::kSlotSize ? size : RecordView::kSlotSize);
+    RecordView record(slot.get());
+    if (record.DataEnd() > RecordView::kSlotSize || record.DataEnd() < RecordView::kDataOffset) std::abort();
+
+    StartupParams params;
+    ApplyStartupParamRecord(params, record);
+    ApplyUpdateParamRecord(params, record);
+    if (params.level < 24) std::abort();
+    PendantStyle style = DecodePendantStyle(record);
+    (void)ButtonSizeFromStyleCode(style.mainMenuSize, 2);
+
+    UserMenuInfo info = DecodeUserMenuInfo(record);
+    if (!info.items.empty() && 12 + 28 * info.items.size() > record.DataEnd()) std::abort();
+    for (const UserMenuItem& item : info.items)
+        if (std::strlen(item.text) > 24 || item.tab != item.item / 8 + 1) std::abort();
+    UserMenuIndication indication = DecodeUserMenuIndication(record);
+    if (!indication.tabBits.empty() && 12 + indication.tabBits.size() > record.DataEnd()) std::abort();
+    AreaUpdate update = DecodeAreaUpdate(record);
+    if (!update.entries.empty() && 12 + 16 * update.entries.size() > record.DataEnd()) std::abort();
+
+    char text[257];
+    for (size_t offset : {size_t{8}, size_t{0x108}, size_t{0x120}, RecordView::kSlotSize - 3})
+        if (record.Text(offset, 256, text) > 256) std::abort();
+    return 0;
+}

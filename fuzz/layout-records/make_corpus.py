@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of fuzz_layout_records: mailbox records (u16 length, u16 code, u16 part,
+u16 count, data from offset 8) of the kinds the layout window decodes."""
+
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def record(code, data, parts=1, length=None):
+    return struct.pack("<HHHH", len(data) + 2 if length is None else length, code, 1, parts) + data
+
+
+def user_menu(count, entries):
+    body = struct.pack("<BBBB", 7, 0, 0, count)
+    for i in range(entries):
+        body += ("ITEM%d" % i).encode().ljust(24, b"\0") + bytes(3) + bytes([i * 5 % 256])
+    return record(0x60, body)
+
+
+SEEDS = {
+    "startup": record(0x59, bytes(range(17)) + bytes(111) + struct.pack("<H", 26)),
+    "style": record(0x5F, struct.pack("<I5IIIII", 3, 1, 2, 0x83, 0, 9, 0x81, 2, 1, 0)),
+    "user-menu": user_menu(3, 3),
+    "user-menu-short": user_menu(200, 2),
+    "user-menu-parts": record(0x60, struct.pack("<BBBB", 1, 0, 0, 255), parts=3),
+    "indication": record(0x61, struct.pack("<BBBB", 2, 0, 0, 4) + b"\x81\x02\xff\x00"),
+    "update": record(0x53, struct.pack("<BBBB", 2, 0x04, 0, 0) + bytes([2, 0, 0, 1] + [0] * 12) * 2),
+    "long-header": record(0x53, bytes(4), length=0xFFFF),
+    "text": record(0xD8, b"A" * 300),
+}
+
+os.makedirs(os.path.join(HERE, "corpus"), exist_ok=True)
+for name, data in SEEDS.items():
+    with open(os.path.join(HERE, "corpus", name), "wb") as f:
+        f.write(data)
