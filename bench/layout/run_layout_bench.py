@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Timing of the controller's screen commands under Wine, against the controller simulator: from the
+first send of a ControllerCommandPacket on the wire to the layout window's handling of its command
+(the moment WM_LINK_COMMAND reaches the layout window, as the pendant's link log records it), and, for
+comparison, to the packet's echo. Link thread 1 takes a packet every second 10 ms cycle and link thread
+2 dispatches one message per 10 ms cycle, so a few tens of milliseconds are expected.
+
+Runs only inside a private network namespace with a Wine session (the simulator and the pendant use
+127.0.0.2 and 127.0.0.1), e.g. with the build tree's own prefix:
+
+  WINEPREFIX=$PWD/build/win/wineprefix unshare --net bash -c 'ip link set lo up;
+      scripts/wine-session start; bench/layout/run_layout_bench.py --build build/win; scripts/wine-session stop'
+"""
+
+import argparse
+import os
+import random
+import statistics
+import struct
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+from linklog import LinkLog  # noqa: E402
+from simulator import Controller, wire  # noqa: E402
+from winrun import Wine, winpath  # noqa: E402
+
+NAME = "LAYOUTBENCH"
+CODE = 0x53  # VPX_WINAREA_UPDATE_CODE: any length, routed by the layout window
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    k = min(len(ordered) - 1, max(0, int(round(p / 100.0 * (len(ordered) - 1)))))
+    return ordered[k]
+
+
+def summary(label, values_ms):
+    print("%-44s n=%d median %.2f ms  p99 %.2f ms  max %.2f ms" % (
+        label, len(values_ms), statistics.median(values_ms), percentile(values_ms, 99), max(values_ms)))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--count", type=int, default=500)
+    args = parser.parse_args()
+    wine = Wine(args.build)
+    workdir = tempfile.mkdtemp(prefix="layout-bench-")
+    log = LinkLog(os.path.join(workdir, "link.log"))
+    with Controller() as ctl:
+        wine.start(wine.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
+                   env={"VPXMAIN_LINK_LOG": winpath(log.path)})
+        try:
+            if not ctl.keys.wait(lambda p: True, timeout=30):
+                raise SystemExit("the pendant did not start")
+            if not wine.wait_window(r".*" + NAME, timeout=30):
+                raise SystemExit("the pendant's window did not appear")
+            ctl.command.resend_interval = 0.05
+            ctl.bring_up(watch_ms=5000)
+            sent, echoes = {}, []
+            for i in range(args.count):
+                packet = ctl.command.next_packet(wire.msg(CODE, struct.pack("<I", i) + b"\x5a"))
+                sequence = int.from_bytes(packet[:2], "little")
+                first = time.time()
+                if not ctl.command.send_packet(packet, timeout=2.0):
+                    continue
+                sent[i] = first
+                echoed = ctl.command.echoed(sequence, first)
+                if echoed is not None:
+                    echoes.append((echoed - first) * 1000)
+                time.sleep(random.uniform(0.0, 0.040))  # a random phase against the link's cycles
+            time.sleep(0.5)
+            handled = []
+            for entry in log.commands(CODE):
+                data = entry.fields["data"]
+                if len(data) >= 4:
+                    i = struct.unpack_from("<I", data)[0]
+                    if i in sent:
+                        handled.append((entry.when - sent.pop(i)) * 1000)
+            if sent:
+                print("screen commands not seen by the layout window: %d" % len(sent))
+            summary("controller packet -> echo", echoes)
+            summary("controller packet -> layout window", handled)
+        finally:
+            wine.stop_all()
+
+
+if __name__ == "__main__":
+    main()
