@@ -25,7 +25,7 @@ PROTECT_TOUCH, PROTECT_KEY = 0xF8, 0xF9
 
 
 def _field(size, placed):
-    """Record data (from offset 8) of `size` bytes with (offset, bytes) pieces placed in it."""
+    """Record data (from offset 8) of `size` bytes with (offset, bytes) fields placed in it."""
     data = bytearray(size)
     for offset, raw in placed:
         data[offset - 8:offset - 8 + len(raw)] = raw
