@@ -95,30 +95,91 @@ void Widen(Block &b, int w) {
     b.width = std::max(b.width, w);
 }
 
-// The columns from the left that two blocks share: in every row the same op and first operand. None when a
-// rail-column cell of `a` joins past them anywhere but into the top row's cell where they end.
+// Two cells that stand for the same part of a circuit: the same part, operands and links. A left link that
+// names its own cell is the rail whatever its flag (a parallel contact's block marks its branch that way).
+bool SameCell(const LadderCell &x, const LadderCell &y, int col, int row) {
+    if (x.op != y.op)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (x.kind[i] != y.kind[i] || x.value[i] != y.value[i])
+            return false;
+    const bool xRail = x.left.Names(col, row), yRail = y.left.Names(col, row);
+    if (xRail != yRail)
+        return false;
+    if (!xRail && (x.left.column != y.left.column || x.left.row != y.left.row))
+        return false;
+    return x.right.column == y.right.column && x.right.row == y.right.row;
+}
+
+// True when the columns before `k` meet the rest of the block only through the top row's series link from
+// (k - 1, 0) to (k, 0). Only then is their network a single path in front of that point, which the rest
+// of either block can follow.
+bool SplitsAtTopRow(const Block &b, int k) {
+    for (int r = 0; r < kGridRows; ++r) {
+        for (int c = 0; c < kGridColumns; ++c) {
+            const LadderCell &cell = b.m.At(c, r);
+            if (cell.IsEmpty())
+                continue;
+            for (int which = 0; which < 2; ++which) {
+                const LadderLink &l = cell.Link(which);
+                if (!l.IsPresent() || (c < k) == (l.Column() < k))
+                    continue;
+                const bool series = which == kLinkRight
+                                        ? c == k - 1 && r == 0 && l.Names(k, 0) && l.Side() == 0
+                                        : c == k && r == 0 && l.Names(k - 1, 0) && l.Side() == 1;
+                if (!series)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The columns from the left that two blocks share: in every row the same cells, linked alike. None when
+// either block's rows cross from those columns into the rest anywhere but along the top row: what is left
+// of the second block could then not be joined in below the first as the same circuit.
 int CommonLeftPart(const Block &a, const Block &b, int w) {
     int k = 0;
     for (int c = 0; c < w; ++c) {
         bool same = true;
-        for (int r = 0; r < kGridRows && same; ++r) {
-            const LadderCell &x = a.m.At(c, r);
-            const LadderCell &y = b.m.At(c, r);
-            same = x.op == y.op && x.value[0] == y.value[0];
-        }
+        for (int r = 0; r < kGridRows && same; ++r)
+            same = SameCell(a.m.At(c, r), b.m.At(c, r), c, r);
         if (!same)
             break;
         k = c + 1;
     }
-    if (k == 0)
+    if (k == 0 || !SplitsAtTopRow(a, k) || !SplitsAtTopRow(b, k))
         return 0;
-    for (int r = 0; r < kGridRows; ++r) {
-        const LadderCell &x = a.m.At(0, r);
-        if (!x.IsEmpty() && x.right.IsPresent() && x.right.Column() >= k &&
-            !(x.right.Column() == k && x.right.Row() == 0))
-            return 0;
-    }
     return k;
+}
+
+// True when the block holds nothing but connections from column `k` on.
+bool OnlyConnectionsFrom(const Block &b, int k) {
+    for (int r = 0; r < kGridRows; ++r)
+        for (int c = k; c < kGridColumns; ++c) {
+            const LadderCell &cell = b.m.At(c, r);
+            if (!cell.IsEmpty() && OpCodeOf(cell.op) != kCellHline && OpCodeOf(cell.op) != kCellHlineDrawn)
+                return false;
+        }
+    return true;
+}
+
+// True when the block holds a TMR or CNT from column `k` on.
+bool HoldsTimerFrom(const Block &b, int k) {
+    for (int r = 0; r < kGridRows; ++r)
+        for (int c = k; c < kGridColumns; ++c) {
+            const LadderCell &cell = b.m.At(c, r);
+            if (!cell.IsEmpty() && (OpCodeOf(cell.op) == kOpTmr || OpCodeOf(cell.op) == kOpCnt))
+                return true;
+        }
+    return false;
+}
+
+// A shared start after which one block holds only connections while the other is a plain network would
+// draw that network shorted by a parallel path of connections only, which the grid cannot store.
+bool LeavesShortedPath(const Block &a, const Block &b, int k) {
+    return (OnlyConnectionsFrom(b, k) && !HoldsTimerFrom(a, k)) ||
+           (OnlyConnectionsFrom(a, k) && !HoldsTimerFrom(b, k));
 }
 
 void DropColumnsBefore(Block &b, int k) {
@@ -161,7 +222,9 @@ std::int16_t JoinParallel(Block &a, Block &b) {
     const int w = std::max(a.width, b.width);
     Widen(a, w);
     Widen(b, w);
-    const int k = CommonLeftPart(a, b, w);
+    int k = CommonLeftPart(a, b, w);
+    if (k > 0 && k < w && LeavesShortedPath(a, b, k))
+        k = 0; // both paths drawn whole
     if (k > 0) {
         DropColumnsBefore(b, k);
         if (b.height == 0)
@@ -209,7 +272,8 @@ std::int16_t JoinCounter(Block &a, Block &b, const DecodedInstruction &d) {
             ++x;
         if (x == w || b.m.At(w - 1, top).IsEmpty())
             return -1;
-        const int above = NearestAbove(a.m, x, top, kNoCode, kNoCode);
+        // A timer's lower cell has no input to share.
+        const int above = NearestAbove(a.m, x, top, kCellTmrLower, kNoCode);
         if (above < 0)
             return -1;
         b.m.At(x, top).left = LadderLink::To(x, above, 0);

@@ -87,6 +87,16 @@ LINES = {
     "no_output": line(ins("STR", R(10))),
     "common_part": line(ins("STR", R(10)), ins("AND", R(11)), ins("STR", R(10)), ins("AND", R(12)),
                         ins("OR-STR"), ins("OUT", R(20))),
+    # Repeated contacts: shared columns whose lower row runs on, the same cells linked otherwise, a reset
+    # input that is a timer's start.
+    "shared_column_runs_on": line(ins("STR", R(11)), ins("OR", R(10)), ins("STR", R(11)), ins("STR", R(10)),
+                                  ins("AND", R(12)), ins("OR-STR"), ins("OR-STR"), ins("OUT", R(20))),
+    "shared_cells_linked_otherwise": line(ins("STR", R(10)), ins("OR", R(11)), ins("STR", R(12)),
+                                          ins("OR", R(13)), ins("AND-STR"), ins("AND", R(14)), ins("STR", R(10)),
+                                          ins("AND", R(12)), ins("STR", R(11)), ins("AND", R(13)), ins("OR-STR"),
+                                          ins("AND", R(15)), ins("OR-STR"), ins("OUT", R(20))),
+    "reset_from_timer_start": line(ins("STR", R(10)), ins("TMR", M(0), K(5)), ins("STR", R(10)),
+                                   ins("CNT", M(1), K(5)), ins("OUT", R(20))),
 }
 
 

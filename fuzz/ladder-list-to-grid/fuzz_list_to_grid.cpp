@@ -1,19 +1,41 @@
 // Feeds any bytes, read as little-endian 32-bit instruction words, to the drawing of a line into the grid and
-// to the drawability test. A drawn grid must keep the link rules; it is then edited in the grid with an edit
-// script taken from the same bytes, and every edit must keep the link rules too.
+// to the drawability test. A drawn grid must keep the link rules and, when it holds the whole line, be the
+// circuit the list computes; it is then edited in the grid with an edit script taken from the same bytes,
+// and every edit must keep the link rules too.
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <span>
+#include <tuple>
 #include <vector>
 
 #include "Rqd32/model/InstructionListToGrid.h"
 #include "Rqd32/model/InstructionSet.h"
 #include "Rqd32/model/LadderGrid.h"
+#include "tests/support/ladder-circuit/LadderCircuit.h"
 
 namespace {
 
 void Require(bool ok) {
     if (!ok)
         __builtin_trap();
+}
+
+// A timer or counter run twice with the same operands: the evaluator of lists records each run, the grid
+// draws a path it has twice once, so such lines are left out of the circuit comparison.
+bool RepeatsATimer(const std::vector<std::uint32_t> &words) {
+    std::set<std::tuple<int, int, int, int, int>> seen;
+    for (std::size_t i = 0; i < words.size();) {
+        DecodedInstruction d;
+        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0)
+            return false;
+        const std::uint8_t op = d.desc->op;
+        if ((op == kOpTmr || op == kOpCnt) &&
+            !seen.insert({op, d.kind[0], d.value[0], d.kind[1], d.value[1]}).second)
+            return true;
+        i += static_cast<std::size_t>(d.length);
+    }
+    return false;
 }
 
 } // namespace
@@ -35,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (r != 0 || size == 0)
         return 0;
     Require(MatrixLinksConsistent(m));
+    if (info.undrawnInstructions == 0 && !RepeatsATimer(words))
+        Require(ListIsCircuit(words.data(), static_cast<std::int32_t>(count), m, nullptr, 1));
 
     LadderGrid g;
     g.Load(m);

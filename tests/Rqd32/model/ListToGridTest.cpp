@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "Rqd32/model/GridToInstructionList.h"
 #include "Rqd32/model/InstructionListToGrid.h"
 #include "Rqd32/model/LadderErrors.h"
 #include "Rqd32/model/PartsTable.h"
 #include "tests/Rqd32/model/LadderFixtures.h"
+#include "tests/support/ladder-circuit/LadderCircuit.h"
+#include "tests/support/ladder-circuit/LadderCorpus.h"
 #include "tests/support/ladder-print/LadderText.h"
 
 namespace {
@@ -132,6 +137,139 @@ TEST(ListToGrid, CommonLeftPartIsDrawnOnce) {
     const Drawn same = Draw(List().Str(10).Or(10).Out(20));
     ASSERT_EQ(same.result, 0);
     EXPECT_TRUE(same.m.At(0, 1).IsEmpty());
+}
+
+// A drawn line must be the circuit its list computes, with every link complete, or the grid that is edited
+// and stored holds another line. Empty when it is, else what is wrong.
+std::string DrawingFault(const std::uint32_t *words, std::int32_t count, const LadderMatrix &m) {
+    if (!MatrixLinksConsistent(m))
+        return "a link is half set or names an empty cell";
+    std::string why;
+    if (!ListIsCircuit(words, count, m, &why, 4))
+        return "not the list's circuit: " + why;
+    return "";
+}
+
+// Lines that read a contact more than once. A start that two parallel paths share is drawn once only where
+// the rest of each path follows that start alone, and never so that a path of connections only is left.
+TEST(ListToGrid, RepeatedContactsDrawTheListsCircuit) {
+    // (11 OR 10) OR (11 OR (10 AND 12)): the shared column holds 10 in a row that runs on into 12 in one
+    // block and joins at once in the other, so both blocks are drawn whole.
+    const List runOn = List().Str(11).Or(10).Str(11).Str(10).And(12).OrStr().OrStr().Out(20);
+    const Drawn d = Draw(runOn);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(GridText(d.m),
+              "|-| |----======-----------------------------------------------------------( )--@\n"
+              "#00011                                                                  #00020\n"
+              "^-| |--^\n"
+              "#00010\n"
+              "^-| |----======^\n"
+              "#00011\n"
+              "^-| |-----| |--^\n"
+              "#00010  #00012\n"
+              "\n\n\n\n\n\n\n\n");
+
+    // The same cells in the shared columns, linked as (10 OR 11) AND (12 OR 13) in one block and as
+    // (10 AND 12) OR (11 AND 13) in the other.
+    List otherLinks = List().Str(10).Or(11).Str(12).Or(13).AndStr().And(14);
+    otherLinks.Str(10).And(12).Str(11).And(13).OrStr().And(15).OrStr().Out(20);
+
+    // Each drawing also converts back into a list: no path of connections only stands beside another.
+    struct Case {
+        const char *what;
+        List list;
+    } cases[] = {
+        {"shared column whose lower row runs on", runOn},
+        {"same cells linked otherwise", otherLinks},
+        {"a path that is the other's start", List().Str(10).And(11).Str(10).OrStr().Out(20)},
+        {"a path that starts like the other", List().Str(10).Str(10).And(11).OrStr().Out(20)},
+        {"a contact that is the path's start", List().Str(10).And(11).Or(10).Out(20)},
+        {"shared start", List().Str(10).And(11).Str(10).And(12).OrStr().Out(20)},
+        {"shared start of a counter's inputs", List().Str(10).And(11).Str(10).And(12).Cnt(2, 3).Out(28)},
+        // The reset input takes the timer's input, not the timer's lower cell.
+        {"reset input that is the timer's start", List().Str(10).Tmr(0, 5).Str(10).Cnt(1, 5).Out(20)},
+        {"the same path twice", List().Str(10).Or(10).Out(20)},
+    };
+    for (const Case &c : cases) {
+        const Drawn got = Draw(c.list);
+        ASSERT_EQ(got.result, 0) << c.what;
+        EXPECT_EQ(DrawingFault(c.list.words.data(), c.list.Count(), got.m), "") << c.what << "\n"
+                                                                                << GridText(got.m);
+        auto back = std::make_unique<LadderLineRecord>();
+        EXPECT_EQ(GridToInstructionList(*back, got.m), 0) << c.what << "\n" << GridText(got.m);
+    }
+}
+
+// A line with each contact's relay folded onto one of `relays` relays: paths then share starts and cells
+// repeat, as in lines written by hand.
+struct Fold {
+    int relays;
+    bool network = false;    // without the output
+    std::int32_t timers = 0; // added to the register of each TMR and CNT
+    int extend = -1;         // AND #10019 after this contact
+};
+
+std::vector<std::uint32_t> FoldContacts(const std::vector<std::uint32_t> &words, const Fold &f) {
+    std::vector<std::uint32_t> out;
+    int contacts = 0;
+    for (std::size_t i = 0; i < words.size();) {
+        DecodedInstruction d;
+        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0)
+            break;
+        i += static_cast<std::size_t>(d.length);
+        if (f.network && i == words.size())
+            break;
+        const bool contact = d.desc->op <= kOpOrNot;
+        if (contact)
+            d.value[0] = 10010 + d.value[0] % f.relays;
+        if (d.desc->op == kOpTmr || d.desc->op == kOpCnt)
+            d.value[0] += f.timers;
+        std::uint32_t w[4];
+        const int n = EncodeInstruction(d, w);
+        out.insert(out.end(), w, w + (n > 0 ? n : 0));
+        if (contact && contacts++ == f.extend) {
+            const std::vector<std::uint32_t> a = fx::Ins(kOpAnd, {fx::R(10019)});
+            out.insert(out.end(), a.begin(), a.end());
+        }
+    }
+    return out;
+}
+
+// The main property: every line of the generated corpus that draws, as it stands and with its contacts
+// folded onto two and three relays, draws as its list's circuit with every link complete; and so does each
+// line's network joined in parallel with a copy of itself (timers of its own) that one added contact makes
+// differ deep inside.
+TEST(ListToGrid, EveryDrawingIsTheListsCircuit) {
+    CorpusBuilder builder(5);
+    std::vector<CorpusLine> corpus = builder.HandMadeLines();
+    for (CorpusLine &l : builder.RandomLines(600))
+        corpus.push_back(std::move(l));
+    int drawn = 0;
+    auto check = [&drawn](const std::string &what, const std::vector<std::uint32_t> &words) {
+        const std::int32_t count = static_cast<std::int32_t>(words.size());
+        LadderMatrix m;
+        if (InstructionListToGrid(m, words.data(), count) != 0)
+            return;
+        ++drawn;
+        EXPECT_EQ(DrawingFault(words.data(), count, m), "") << what << "\n"
+                                                            << LineText(words.data(), count) << GridText(m);
+    };
+    const std::vector<std::uint32_t> orOut = List().OrStr().Out(20).words;
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+        const CorpusLine &l = corpus[i];
+        check(l.name, l.words);
+        check(l.name + " on 2 relays", FoldContacts(l.words, {2}));
+        check(l.name + " on 3 relays", FoldContacts(l.words, {3}));
+        if (OpCodeOf(l.words[0]) == kOpGstr)
+            continue;
+        std::vector<std::uint32_t> both = FoldContacts(l.words, {2, true});
+        const std::vector<std::uint32_t> copy =
+            FoldContacts(l.words, {2, true, 300, static_cast<int>(i % 7)});
+        both.insert(both.end(), copy.begin(), copy.end());
+        both.insert(both.end(), orOut.begin(), orOut.end());
+        check(l.name + " OR itself extended", both);
+    }
+    EXPECT_GT(drawn, 1500);
 }
 
 TEST(ListToGrid, Failures) {
