@@ -120,11 +120,17 @@ void CloseCommandChannel() {
 void QueueLinkMessage(const uint8_t* message) {
     // A message that would not fit one pendant packet cannot be sent.
     if (kLinkHeaderSize + ReadU16(message) > kMaxPendantMessage) return;
-    CRingLock lock(g_sendMutex, INFINITE);
-    if (!lock.Held()) return;
-    // A full ring drops the new message only; the answers queued before it stay.
-    if (g_sendRing.PutMessage(message)) SetEvent(g_workEvent);
-    g_sendUsed = g_sendRing.Used();
+    bool queued;
+    {
+        CRingLock lock(g_sendMutex, INFINITE);
+        if (!lock.Held()) return;
+        // A full ring drops the new message only; the answers queued before it stay.
+        queued = g_sendRing.PutMessage(message);
+        g_sendUsed = g_sendRing.Used();
+    }
+    // Link thread 2 is woken only once the message is there to be seen: woken earlier, it would find
+    // nothing and sleep through its idle wait with the message in the ring.
+    if (queued) SetEvent(g_workEvent);
 }
 
 void QueueLinkCode(uint8_t code) {
