@@ -5,15 +5,22 @@
 #include <memory>
 #include <unordered_map>
 
+namespace {
+thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_temporary;
+}
+
 CDC* CDC::FromHandle(HDC dc) {
-    // Temporary wrappers live until the thread ends; they own nothing.
-    thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> wrappers;
-    auto& w = wrappers[dc];
+    auto& w = t_temporary[dc];
     if (!w) {
         w = std::make_unique<CDC>();
         w->Attach(dc);
     }
     return w.get();
+}
+
+void CDC::DeleteTempMap() {
+    for (auto& [dc, wrapper] : t_temporary) wrapper->Detach();
+    t_temporary.clear();
 }
 
 bool CDC::TransparentBlt(int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key) {

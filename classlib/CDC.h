@@ -38,8 +38,10 @@ public:
         m_owned = false;
         return true;
     }
-    // A temporary wrapper (not owning) for a DC handle the caller keeps.
+    // A temporary wrapper (not owning) for a DC handle the caller keeps; it lives until the message
+    // pump is next idle (DeleteTempMap).
     static CDC* FromHandle(HDC dc);
+    static void DeleteTempMap();
 
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     HGDIOBJ SelectObject(const CGdiObject* object) { return ::SelectObject(m_hDC, object->m_hObject); }

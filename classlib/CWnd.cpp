@@ -107,6 +107,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 void CWnd::DeleteTempMap() {
     for (auto& [hwnd, wnd] : t_temporary) wnd->m_hWnd = nullptr;
     t_temporary.clear();
+    CDC::DeleteTempMap();
 }
 
 void CWnd::Bind(HWND hwnd) {

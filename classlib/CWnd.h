@@ -26,7 +26,7 @@ public:
     static CWnd* FromHandlePermanent(HWND hwnd);
     // The bound object, else a temporary wrapper that lives until the message pump is next idle.
     static CWnd* FromHandle(HWND hwnd);
-    // Frees the temporary wrappers (the pumps call it when idle).
+    // Frees the temporary wrappers of windows and device contexts (the pumps call it when idle).
     static void DeleteTempMap();
 
     // Creation. className nullptr uses the class library's own window class.
