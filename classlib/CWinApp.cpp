@@ -24,9 +24,10 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 BOOL CWinApp::PreTranslateMessage(MSG* msg) { return AfxPreTranslateMessage(msg); }
 
 int CWinApp::Run() {
+    AfxMessageLoopScope loop;
     MSG msg;
     for (;;) {
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) CWnd::DeleteTempMap();
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) AfxIdleCleanUp();
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got <= 0) break;
         if (!PreTranslateMessage(&msg)) {

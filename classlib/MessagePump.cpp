@@ -30,10 +30,25 @@ void AfxDispatchOne(MSG* msg) {
     ::DispatchMessageW(msg);
 }
 
+namespace {
+// How many message loops run on this thread, one inside the other.
+thread_local int t_loopDepth = 0;
+} // namespace
+
+AfxMessageLoopScope::AfxMessageLoopScope() { ++t_loopDepth; }
+AfxMessageLoopScope::~AfxMessageLoopScope() { --t_loopDepth; }
+
+void AfxIdleCleanUp() {
+    // Only the outermost loop frees the temporary wrappers: an inner (modal) loop runs inside a handler
+    // that may still hold one.
+    if (t_loopDepth <= 1) CWnd::DeleteTempMap();
+}
+
 bool AfxRunMessageLoop(const volatile bool& keepRunning) {
+    AfxMessageLoopScope loop;
     MSG msg;
     while (keepRunning) {
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) CWnd::DeleteTempMap();
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) AfxIdleCleanUp();
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));

@@ -14,6 +14,18 @@ bool AfxPreTranslateMessage(MSG* msg);
 // Runs one message through the walk, TranslateMessage and DispatchMessage.
 void AfxDispatchOne(MSG* msg);
 
+// Marks a message loop of the thread while it runs (every loop holds one).
+struct AfxMessageLoopScope {
+    AfxMessageLoopScope();
+    ~AfxMessageLoopScope();
+    AfxMessageLoopScope(const AfxMessageLoopScope&) = delete;
+    AfxMessageLoopScope& operator=(const AfxMessageLoopScope&) = delete;
+};
+
+// Frees the thread's temporary window and DC wrappers when no handler can hold one: called by the
+// outermost message loop when its queue is empty.
+void AfxIdleCleanUp();
+
 // Pumps messages until keepRunning turns false or WM_QUIT arrives (which is posted again for the outer
 // loop). Returns false on WM_QUIT.
 bool AfxRunMessageLoop(const volatile bool& keepRunning);
