@@ -56,9 +56,17 @@ struct Expr {
     // Parallel paths that meet before a connection leads on: kept apart from the paths around them, so that
     // the connection's cells still tell how far the block's top row reaches.
     bool closed = false;
+    // Cells of a start that the expression shares with parallel paths (a copy made by SplitPoint): they do
+    // not tell where the path stands.
+    CellSet shared;
 
     // Parallel paths are listed from the top.
-    int Key() const { return cells.First(); }
+    int Key() const {
+        CellSet own = cells;
+        own.bits[0] &= ~shared.bits[0];
+        own.bits[1] &= ~shared.bits[1];
+        return own.First() < kGridCells ? own.First() : cells.First();
+    }
 };
 
 struct Edge {
@@ -75,7 +83,8 @@ struct Circuit {
     bool group = false;
     int output = -1;
     int parent[kPoints];
-    bool fed[kPoints]; // reached from the rail
+    bool fed[kPoints];      // reached from the rail
+    bool feedsBox[kPoints]; // leads to the input of a TMR or CNT
     std::vector<Expr> exprs;
     std::vector<Edge> elements;        // contacts, connections, and the outputs of TMR and CNT boxes
     int main = -1;                     // the network in front of the output
@@ -294,6 +303,17 @@ void CollectElements(Circuit &c) {
             if (c.fed[e.from] && !c.fed[e.to])
                 c.fed[e.to] = changed = true;
     }
+    std::fill(std::begin(c.feedsBox), std::end(c.feedsBox), false);
+    for (int cell = 0; cell < kGridCells; ++cell)
+        if (c.role[cell] == Role::kTimer || c.role[cell] == Role::kCounter ||
+            c.role[cell] == Role::kCounterReset)
+            c.feedsBox[c.Find(InPoint(cell))] = true;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Edge &e : c.elements)
+            if (c.feedsBox[e.to] && !c.feedsBox[e.from])
+                c.feedsBox[e.from] = changed = true;
+    }
 }
 
 // Flattens `e` into `out` when it is of `kind`.
@@ -312,24 +332,81 @@ int Series(Circuit &c, int a, int b, const CellSet &cells) {
         Expr copy = c.exprs[c.exprs[a].kind == Expr::kTrue ? b : a];
         copy.cells = cells;
         copy.closed = copy.kind == Expr::kParallel;
+        copy.shared.Merge(c.exprs[a].shared);
+        copy.shared.Merge(c.exprs[b].shared);
         return c.NewExpr(std::move(copy));
     }
     Expr s{Expr::kSeries, -1, cells, {}};
     AppendFlat(c, a, Expr::kSeries, s.children);
     AppendFlat(c, b, Expr::kSeries, s.children);
+    s.shared = c.exprs[a].shared;
+    s.shared.Merge(c.exprs[b].shared);
     return c.NewExpr(std::move(s));
 }
 
-// -1 when one of the paths is made of connections only.
+// Two paths side by side; paths of connections only side by side are one such path.
 int Parallel(Circuit &c, int a, int b, const CellSet &cells) {
-    if (c.exprs[a].kind == Expr::kTrue || c.exprs[b].kind == Expr::kTrue)
-        return -1;
+    if (c.exprs[a].kind == Expr::kTrue && c.exprs[b].kind == Expr::kTrue)
+        return c.NewExpr({Expr::kTrue, -1, cells, {}});
     Expr p{Expr::kParallel, -1, cells, {}};
     AppendFlat(c, a, Expr::kParallel, p.children);
     AppendFlat(c, b, Expr::kParallel, p.children);
+    for (int i = 0; i < 2; ++i) // a start that both paths share
+        p.shared.bits[i] = c.exprs[a].shared.bits[i] & c.exprs[b].shared.bits[i];
     std::stable_sort(p.children.begin(), p.children.end(),
                      [&c](int x, int y) { return c.exprs[x].Key() < c.exprs[y].Key(); });
     return c.NewExpr(std::move(p));
+}
+
+bool HoldsBox(const Circuit &c, int e) {
+    const Expr &x = c.exprs[e];
+    if (x.kind == Expr::kBox)
+        return true;
+    for (int child : x.children)
+        if (HoldsBox(c, child))
+            return true;
+    return false;
+}
+
+// A point that one path reaches and several leave, and that feeds the input of a TMR or CNT: each leaving
+// path gets its own copy of the path in front, which the list then reads once per path. This is how the
+// drawing of a list shows a start that a box's input shares with the paths beside the box: the box's output
+// (or that of a box it feeds) joins them further on, so that the network does not reduce without the copies.
+// Only such points are split, so that a bridge drawn by hand is still refused. A path holding a box is never
+// copied: the box would stand twice in the list.
+bool SplitPoint(Circuit &c, std::vector<Edge> &edges, int rail, int sink) {
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const Edge a = edges[k];
+        const int mid = a.to;
+        if (!a.alive || !c.feedsBox[mid] || mid == rail || mid == sink || a.from == mid ||
+            HoldsBox(c, a.expr))
+            continue;
+        int in = 0, outs = 0;
+        for (const Edge &e : edges) {
+            if (!e.alive)
+                continue;
+            in += e.to == mid;
+            outs += e.from == mid;
+        }
+        if (in != 1 || outs < 2)
+            continue;
+        edges[k].alive = false;
+        const std::size_t n = edges.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!edges[i].alive || edges[i].from != mid)
+                continue;
+            edges[i].alive = false;
+            Edge copy = edges[i];
+            copy.from = a.from;
+            copy.cells.Merge(a.cells);
+            copy.expr = Series(c, a.expr, copy.expr, copy.cells);
+            c.exprs[copy.expr].shared.Merge(a.cells);
+            copy.alive = true;
+            edges.push_back(copy);
+        }
+        return true;
+    }
+    return false;
 }
 
 // The network in front of one point, reduced by series and parallel steps to a single expression. A network
@@ -353,7 +430,18 @@ std::int16_t BuildNetwork(Circuit &c, int sinkCell, int sinkPoint, int &out) {
     for (const Edge &e : c.elements)
         if (c.fed[e.from] && leads[e.to])
             edges.push_back(e);
+    // Points that a box's output reaches. A path of connections only that joins there beside another path
+    // is what the drawing of a list shows for a start shared with a box's input; anywhere else it would short
+    // the path beside it.
+    bool boxFed[kPoints] = {};
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Edge &e : edges)
+            if ((boxFed[e.from] || c.exprs[e.expr].kind == Expr::kBox) && !boxFed[e.to])
+                boxFed[e.to] = changed = true;
+    }
 
+    bool wireBeside = false;
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = 0; i < edges.size(); ++i) {
@@ -364,10 +452,14 @@ std::int16_t BuildNetwork(Circuit &c, int sinkCell, int sinkPoint, int &out) {
                 Edge &b = edges[j];
                 if (!b.alive || b.from != a.from || b.to != a.to)
                     continue;
+                if ((c.exprs[a.expr].kind == Expr::kTrue) != (c.exprs[b.expr].kind == Expr::kTrue)) {
+                    if (!boxFed[a.to])
+                        return kErrBlockWithoutRelay; // a parallel path of connections only
+                    wireBeside = true;
+                    continue; // the path in front is copied onto each (SplitPoint)
+                }
                 a.cells.Merge(b.cells);
                 a.expr = Parallel(c, a.expr, b.expr, a.cells);
-                if (a.expr < 0)
-                    return kErrBlockWithoutRelay; // a parallel path of connections only
                 b.alive = false;
                 changed = true;
             }
@@ -395,13 +487,15 @@ std::int16_t BuildNetwork(Circuit &c, int sinkCell, int sinkPoint, int &out) {
             next->alive = false;
             changed = true;
         }
+        if (!changed)
+            changed = SplitPoint(c, edges, rail, sink);
     }
     const Edge *last = nullptr;
     for (const Edge &e : edges) {
         if (!e.alive)
             continue;
         if (last)
-            return kErrCircuitImpossible;
+            return wireBeside ? kErrBlockWithoutRelay : kErrCircuitImpossible;
         last = &e;
     }
     if (!last || last->from != rail || last->to != sink)
@@ -713,22 +807,6 @@ private:
     bool full_ = false;
 };
 
-// A TMR or CNT op word (op code and operand kinds) may occur once in a line.
-bool TimerTwice(const std::uint32_t *words, std::int32_t count) {
-    std::vector<std::uint32_t> seen;
-    for (std::int32_t i = 0; i < count;) {
-        const std::uint32_t op = words[i];
-        if (OpCodeOf(op) == kOpTmr || OpCodeOf(op) == kOpCnt) {
-            if (std::find(seen.begin(), seen.end(), op) != seen.end())
-                return true;
-            seen.push_back(op);
-        }
-        const int length = InstructionLength(op);
-        i += length > 0 ? length : 1;
-    }
-    return false;
-}
-
 // A normal form of a circuit that two drawings of one line share: series and parallel connections
 // flattened, parallel paths sorted, the same path twice kept once, and a part that starts several parallel
 // paths drawn once in front of them (as the drawing of a list does).
@@ -862,8 +940,6 @@ std::int16_t GridToInstructionList(LadderLineRecord &list, const LadderMatrix &m
     }
     if (emit->Full())
         return kErrListTooLong;
-    if (TimerTwice(emit->Words(), emit->Count()))
-        return kErrCircuitImpossible;
 
     // The list must draw back as the same circuit: the drawing has its own limits (rows, columns, nesting),
     // and operand values it cannot hold would come back changed.

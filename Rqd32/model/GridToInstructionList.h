@@ -9,7 +9,8 @@
 // to the rail. Contacts and connections carry power from their input to their output; a TMR or CNT box
 // powers its output from its own state, and its input (for CNT also the reset input of its lower cell) is
 // the network that feeds it. The network in front of each box and of the output must be built from series
-// and parallel connections only; it then has exactly one instruction list.
+// and parallel connections only, once a start that paths share with a box's input is taken once per path (as
+// the list reads it); it then has exactly one instruction list.
 #pragma once
 
 #include <cstdint>

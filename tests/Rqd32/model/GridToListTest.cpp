@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "Rqd32/model/GridToInstructionList.h"
 #include "Rqd32/model/InstructionListToGrid.h"
+#include "Rqd32/model/LadderCheck.h"
 #include "Rqd32/model/LadderCompiler.h"
 #include "Rqd32/model/LadderGrid.h"
 #include "tests/Rqd32/model/LadderFixtures.h"
@@ -157,6 +159,9 @@ TEST(GridToList, EdgeCasesOfSmallGrids) {
     Grid counter;
     counter.Contact(0, 0, 10).Rail(0, 0).Box(1, 0, kOpCnt, kCellCntReset, 6, 7).Connect(0, 0, 1, 0);
     counter.Contact(0, 1, 11).Branch(0, 1, 0, 0).Connect(0, 1, 1, 1).ToOutput(1, 0, 21);
+    Grid twoTimers; // the same op word twice: a line the controller holds like any other
+    twoTimers.Contact(0, 0, 10).Rail(0, 0).Box(1, 0, kOpTmr, kCellTmrLower, 5, 100).Connect(0, 0, 1, 0);
+    twoTimers.Box(2, 0, kOpTmr, kCellTmrLower, 6, 100).Connect(1, 0, 2, 0).ToOutput(2, 0, 20);
 
     struct Case {
         const char *what;
@@ -174,6 +179,8 @@ TEST(GridToList, EdgeCasesOfSmallGrids) {
         {"operator box", box.m, List().Str(10).Add(kOpAdd, {fx::M(1), fx::K(2), fx::M(3)})},
         {"timer", timer.m, List().Str(10).Tmr(5, 100).Out(20)},
         {"counter with its reset input", counter.m, List().Str(10).Str(11).Cnt(6, 7).Out(21)},
+        {"two timers with the same operand kinds", twoTimers.m,
+         List().Str(10).Tmr(5, 100).Tmr(6, 100).Out(20)},
     };
     for (const Case &c : cases) {
         const Converted got = Convert(c.grid);
@@ -212,9 +219,11 @@ TEST(GridToList, RefusedGrids) {
     bridge.m.At(0, 2).left = LadderLink::To(0, 0, 1);  // fed from the output of 10...
     bridge.m.At(0, 2).right = LadderLink::To(0, 1, 1); // ...into the output of 12
     bridge.ToOutput(1, 0, 20);
-    Grid twoTimers;
-    twoTimers.Contact(0, 0, 10).Rail(0, 0).Box(1, 0, kOpTmr, kCellTmrLower, 5, 100).Connect(0, 0, 1, 0);
-    twoTimers.Box(2, 0, kOpTmr, kCellTmrLower, 6, 100).Connect(1, 0, 2, 0).ToOutput(2, 0, 20);
+    Grid wireBehindTimer; // a connection beside a contact that the timer's output feeds: the timer cannot be
+                          // read twice, so no list keeps the contact
+    wireBehindTimer.Contact(0, 0, 10).Rail(0, 0).Box(1, 0, kOpTmr, kCellTmrLower, 5, 100).Connect(0, 0, 1, 0);
+    wireBehindTimer.Contact(2, 0, 13).Connect(1, 0, 2, 0).ToOutput(2, 0, 20);
+    wireBehindTimer.Wire(2, 2).Branch(2, 2, 2, 0).Join(2, 2, 2, 0);
     Grid halfBox;
     halfBox.Contact(0, 0, 10).Rail(0, 0).Box(1, 0, kOpTmr, kCellTmrLower, 5, 100).Connect(0, 0, 1, 0);
     halfBox.ToOutput(1, 0, 20);
@@ -239,7 +248,7 @@ TEST(GridToList, RefusedGrids) {
         {"a branch that does not close", openBranch.m, kErrCircuitImpossible},
         {"a contact nothing connects", loose.m, kErrNotConnected},
         {"a bridge", bridge.m, kErrCircuitImpossible},
-        {"two TMR with the same operand kinds", twoTimers.m, kErrCircuitImpossible},
+        {"a connection beside a contact behind a timer", wireBehindTimer.m, kErrBlockWithoutRelay},
         {"a box without its lower cell", halfBox.m, kErrGridFormat},
         {"a timer that feeds its own input", feedsItself.m, kErrCircuitImpossible},
         {"an empty grid", Grid().m, kErrGridFormat},
@@ -402,6 +411,160 @@ TEST(GridToList, RoundTripOverTheCorpus) {
     if (!chunk.empty())
         compile();
     EXPECT_GT(drawn, 1000);
+}
+
+// The compile check of one line in the user section, on an image just long enough for its words.
+int CheckLine(const Words &line) {
+    using namespace ladder_image;
+    Words words{kPartOpWord, 1};
+    words.insert(words.end(), line.begin(), line.end());
+    words.insert(words.end(), {kEndOpWord, 0});
+    std::vector<std::uint8_t> image(kWordsOffset + 4 * words.size(), 0);
+    image[kWordCountOffset] = static_cast<std::uint8_t>(words.size());
+    image[kWordCountOffset + 1] = static_cast<std::uint8_t>(words.size() >> 8);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (int b = 0; b < 4; ++b)
+            image[kWordsOffset + 4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
+    LadderCheckState state{};
+    return CheckLadderCode(image.data(), image.size(), state);
+}
+
+// What must hold for the drawing `g` of a stored line: it converts, the list passes the check, is the grid's
+// circuit and draws back as the same circuit. Empty when it does, else what went wrong.
+std::string ConvertsBack(const LadderMatrix &g, Words *converted = nullptr) {
+    const Converted l = Convert(g);
+    if (l.result != 0)
+        return "refused with " + std::to_string(l.result) + "\n" + GridText(g);
+    const std::int32_t n = static_cast<std::int32_t>(l.words.size());
+    if (const int code = CheckLine(l.words); code != 0)
+        return "the check refuses with " + std::to_string(code) + "\n" + Show(l.words);
+    std::string why;
+    if (!ListIsCircuit(l.words.data(), n, g, &why, 4))
+        return "not the grid's circuit: " + why + "\n" + GridText(g) + Show(l.words);
+    LadderMatrix back;
+    if (InstructionListToGrid(back, l.words.data(), n) != 0)
+        return "does not draw\n" + Show(l.words);
+    if (!SameCircuit(g, back, &why, 4))
+        return "draws as another circuit: " + why + "\n" + GridText(back);
+    if (converted)
+        *converted = l.words;
+    return "";
+}
+
+// Stored lines whose drawings were refused: a TMR or CNT op word twice, and starts that a box's input shares
+// with the paths beside the box (the drawing then holds connections beside the box, and the box's output
+// joins the other paths partway). Each converts back, most into a list that keeps the drawing.
+TEST(GridToList, DrawnLinesWithBoxesConvertBack) {
+    struct Case {
+        const char *what;
+        List line;
+        bool sameDrawing;
+    } cases[] = {
+        {"two timers one after another", List().Str(10).Tmr(0, 5).Tmr(1, 5).Out(20), true},
+        {"two counters with the same kinds", List().Str(10).Str(11).Cnt(0, 5).Str(12).Cnt(1, 6).Out(20),
+         true},
+        {"a timer in parallel after a timer of the same kinds",
+         List().Str(10).Tmr(0, 5).Str(11).Tmr(1, 5).OrStr().Out(20), true},
+        // The same start shared twice: the two rows of connections are one path, which the list keeps once.
+        {"the same path twice beside a timer", List().Str(12).And(13).Tmr(1, 5).Or(12).Or(12).Out(20), false},
+        {"the same contact twice beside a timer", List().Str(10).Tmr(1, 5).Or(10).Or(10).Out(20), false},
+        {"connections beside a timer and a contact",
+         List().Str(10).Str(10).Tmr(2, 5).Str(10).And(11).OrStr().OrStr().Or(12).Out(20), true},
+        {"connections beside a timer and a break contact",
+         List().Str(10).Tmr(1, 5).Or(10).Str(10).AndNot(11).OrStr().Out(20), true},
+        {"a timer output joining partway",
+         List().Str(10).Tmr(1, 5).Str(10).And(11).OrStr().And(13).Or(10).Out(20), true},
+        {"a timer fed by a timer beside a shared start",
+         List().Str(11).And(12).Str(11).Tmr(1, 5).Tmr(2, 5).OrStr().Or(11).Out(20), true},
+        {"a counter whose reset input shares the start",
+         List().Str(11).Str(11).And(12).Cnt(1, 5).Str(11).And(13).And(14).OrStr().Or(11).Out(20), true},
+        {"a shared start inside a timer's input",
+         List().Str(10).Str(10).Tmr(1, 5).Str(10).And(11).OrStr().OrStr().Tmr(2, 5).Out(20), true},
+    };
+    for (const Case &c : cases) {
+        LadderMatrix g;
+        ASSERT_EQ(InstructionListToGrid(g, c.line.words.data(), c.line.Count()), 0) << c.what;
+        ASSERT_TRUE(IsGridEditable(c.line.words.data(), c.line.Count())) << c.what;
+        Words converted;
+        EXPECT_EQ(ConvertsBack(g, &converted), "") << c.what;
+        LadderMatrix back;
+        InstructionListToGrid(back, converted.data(), static_cast<std::int32_t>(converted.size()));
+        EXPECT_EQ(SameGrid(g, back), c.sameDrawing) << c.what << "\n" << GridText(back) << Show(converted);
+    }
+}
+
+// A generated line as a user might have written it: its contacts read from `relays` relays (0: as they are)
+// and every TMR and CNT preset a constant, so that paths share starts and op words repeat; with `network`
+// only the words in front of the output, with `extend` one contact added after that contact, and the
+// registers of TMR and CNT moved by `timers`.
+struct Variation {
+    int relays;
+    bool network = false;
+    int extend = -1;
+    std::int32_t timers = 0;
+};
+
+Words Vary(const Words &words, const Variation &v) {
+    Words out;
+    int contacts = 0;
+    for (std::size_t i = 0; i < words.size();) {
+        DecodedInstruction d;
+        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0)
+            break;
+        i += static_cast<std::size_t>(d.length);
+        if (v.network && i == words.size())
+            break;
+        const bool contact = d.desc->op <= kOpOrNot;
+        if (contact && v.relays > 0)
+            d.value[0] = 10010 + d.value[0] % v.relays;
+        if (d.desc->op == kOpTmr || d.desc->op == kOpCnt) {
+            d.value[0] += v.timers;
+            d.kind[1] = kKindConstant;
+            d.value[1] %= 1000;
+        }
+        std::uint32_t w[4];
+        const int n = EncodeInstruction(d, w);
+        out.insert(out.end(), w, w + (n > 0 ? n : 0));
+        if (contact && contacts++ == v.extend) {
+            const Words a = fx::Ins(kOpAnd, {fx::R(10017)});
+            out.insert(out.end(), a.begin(), a.end());
+        }
+    }
+    return out;
+}
+
+// The property behind the table above: every generated line whose drawing can be edited converts back, as
+// it stands, with its contacts on two and three relays, and with its network in parallel with a copy of
+// itself that differs deep inside.
+TEST(GridToList, EveryEditableDrawingConvertsBack) {
+    CorpusBuilder builder(9);
+    std::vector<CorpusLine> corpus = builder.HandMadeLines();
+    for (CorpusLine &l : builder.RandomLines(1000))
+        corpus.push_back(std::move(l));
+    const Words orOut = List().OrStr().Out(20).words;
+    int editable = 0;
+    for (std::size_t i = 0; i < corpus.size(); ++i) {
+        const CorpusLine &l = corpus[i];
+        std::vector<std::pair<std::string, Words>> lines;
+        for (const int relays : {0, 2, 3})
+            lines.push_back({" on " + std::to_string(relays) + " relays", Vary(l.words, {relays})});
+        if (OpCodeOf(l.words[0]) != kOpGstr) {
+            Words both = Vary(l.words, {2, true});
+            const Words copy = Vary(l.words, {2, true, static_cast<int>(i % 7), 300});
+            both.insert(both.end(), copy.begin(), copy.end());
+            both.insert(both.end(), orOut.begin(), orOut.end());
+            lines.push_back({" OR itself extended", both});
+        }
+        for (const auto &[how, line] : lines) {
+            const std::int32_t n = static_cast<std::int32_t>(line.size());
+            LadderMatrix g;
+            if (InstructionListToGrid(g, line.data(), n) != 0 || !IsGridEditable(line.data(), n))
+                continue;
+            ++editable;
+            EXPECT_EQ(ConvertsBack(g), "") << l.name << how << "\n" << Show(line);
+        }
+    }
+    EXPECT_GT(editable, 3000);
 }
 
 } // namespace
