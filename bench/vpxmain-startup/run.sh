@@ -10,11 +10,10 @@ build=$(cd "${1:-$root/build/win}" && pwd)
 runs=${2:-10}
 cmake --build "$build" --target VpxMain vpxmain_startup_bench >/dev/null
 export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
-"$root/scripts/wine-session" start
-trap '"$root/scripts/wine-session" stop' EXIT
-# One run first so that the session, the disk cache and the fonts are warm.
+# The Wine session starts inside the namespace: its server makes the programs' sockets. One run first
+# so that the session, the disk cache and the fonts are warm.
 netns=(unshare --net)
 [ "$(id -u)" -eq 0 ] || netns=(unshare --user --map-root-user --net)
-"${netns[@]}" bash -c 'ip link set lo up &&
-  "$1" "$2" "$3" 1 >/dev/null && exec "$1" "$2" "$3" "$4"' _ \
-  "$root/cmake/wine-run" "$build/bench/vpxmain-startup/vpxmain_startup_bench.exe" "Z:${build//\//\\}\\bin\\VpxMain.exe" "$runs"
+"${netns[@]}" bash -c 'ip link set lo up && "$5" start && trap "\"$5\" stop" EXIT &&
+  "$1" "$2" "$3" 1 >/dev/null && "$1" "$2" "$3" "$4"' _ \
+  "$root/cmake/wine-run" "$build/bench/vpxmain-startup/vpxmain_startup_bench.exe" "Z:${build//\//\\}\\bin\\VpxMain.exe" "$runs" "$root/scripts/wine-session"
