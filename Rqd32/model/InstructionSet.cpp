@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::uint8_t M = kAllowM, K = kAllowK, R = kAllowR, W = kAllowW;
 constexpr std::uint8_t D = kOperandDest, P = kOperandPair, B = kOperandByte;
-constexpr OperandSpec kNo{0, 0};
+constexpr OperandRule kNo{0, 0};
 
 // One row per op code; 0x0E does not exist.
 constexpr InstructionDesc kDescs[kInstructionDescCount] = {

@@ -74,7 +74,7 @@ inline constexpr std::uint8_t kOperandDest = 1; // the instruction writes the op
 inline constexpr std::uint8_t kOperandPair = 2; // a 32-bit register pair
 inline constexpr std::uint8_t kOperandByte = 4; // a relay operand must start a byte
 
-struct OperandSpec {
+struct OperandRule {
     std::uint8_t allowedKinds;
     std::uint8_t flags;
 };
@@ -84,7 +84,7 @@ struct InstructionDesc {
     const char *mnemonic;
     std::uint8_t operandCount;
     std::uint8_t words; // 2 or 4
-    OperandSpec operands[3];
+    OperandRule operands[3];
     std::uint8_t codeSize; // machine-code bytes the controller spends on it
 };
 

@@ -49,18 +49,18 @@ std::uint32_t BlockBytes(const DecodedInstruction &d) {
 }
 
 int CheckOneOperand(const DecodedInstruction &d, int i) {
-    const OperandSpec &spec = d.desc->operands[i];
+    const OperandRule &rule = d.desc->operands[i];
     const std::uint8_t kind = d.kind[i];
-    if (kind > kKindWordRelay || !(spec.allowedKinds & (1u << kind)))
+    if (kind > kKindWordRelay || !(rule.allowedKinds & (1u << kind)))
         return kCheckIllegalInstruction;
-    const bool dest = spec.flags & kOperandDest;
+    const bool dest = rule.flags & kOperandDest;
     const std::uint32_t raw = Raw(d, i);
     const std::int32_t n = d.value[i];
     switch (kind) {
     case kKindRegister:
         if (raw > 999 || (dest && raw > 599))
             return kCheckBadRegister;
-        if ((spec.flags & kOperandPair) && !CheckRegisterPair(static_cast<std::int32_t>(raw), dest))
+        if ((rule.flags & kOperandPair) && !CheckRegisterPair(static_cast<std::int32_t>(raw), dest))
             return kCheckBadRegister;
         return 0;
     case kKindConstant:
@@ -68,7 +68,7 @@ int CheckOneOperand(const DecodedInstruction &d, int i) {
             return raw >= 1 && raw <= 999 ? 0 : kCheckBadConstant;
         return raw <= 65535 ? 0 : kCheckBadConstant;
     case kKindRelay:
-        if ((spec.flags & kOperandByte) && n % 10 != 0)
+        if ((rule.flags & kOperandByte) && n % 10 != 0)
             return kCheckBadRelay;
         return CheckRelayNumber(n) ? 0 : kCheckBadRelay;
     default:

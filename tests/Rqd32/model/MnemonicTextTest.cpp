@@ -164,13 +164,13 @@ TEST(MnemonicText, EveryInstructionGoesThroughItsText) {
             d.desc = &desc;
             d.operandCount = desc.operandCount;
             for (int i = 0; i < desc.operandCount; ++i) {
-                const OperandSpec &spec = desc.operands[i];
+                const OperandRule &rule = desc.operands[i];
                 // The kind under test where the operand allows it, else the first kind it allows.
                 std::uint8_t k = kind;
-                while (!(spec.allowedKinds & (1u << k)))
+                while (!(rule.allowedKinds & (1u << k)))
                     k = static_cast<std::uint8_t>((k + 1) % 4);
                 d.kind[i] = k;
-                const bool dest = spec.flags & kOperandDest;
+                const bool dest = rule.flags & kOperandDest;
                 switch (k) {
                 case kKindRegister:
                     d.value[i] = dest ? 598 - 2 * i : 996 - i;
@@ -179,7 +179,7 @@ TEST(MnemonicText, EveryInstructionGoesThroughItsText) {
                     d.value[i] = desc.op == kOpPart ? 1 : (desc.op >= kOpShl && desc.op <= kOpRor) ? 16 : 999;
                     break;
                 case kKindRelay:
-                    d.value[i] = (spec.flags & kOperandByte) ? 87200 - 10 * i : 87207 - i;
+                    d.value[i] = (rule.flags & kOperandByte) ? 87200 - 10 * i : 87207 - i;
                     break;
                 default:
                     d.value[i] = 70010 + 20 * i;
