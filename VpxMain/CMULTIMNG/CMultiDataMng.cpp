@@ -487,7 +487,12 @@ int CMultiDataMng::SetAreaText(const uint8_t *msg, std::size_t size) {
     return 0;
 }
 
-int CMultiDataMng::SetAreaFrames(const uint8_t *msg, std::size_t size) {
+namespace {
+
+// Frame and attribute commands: entries of 4 bytes {column - 1, line, 2 bytes}, each added to the list
+// of its line.
+template <class Map>
+int StoreFourByteEntries(Map KindMaps::*member, const uint8_t *msg, std::size_t size) {
     const std::size_t end = MessageEnd(msg, size);
     if (end < 12)
         return -1;
@@ -496,7 +501,7 @@ int CMultiDataMng::SetAreaFrames(const uint8_t *msg, std::size_t size) {
         if (pos + 4 > end)
             return -1;
         const uint8_t *e = msg + pos;
-        if (WinAreaFrameList *list = TakeList(&KindMaps::frames, kind, slot, e[1])) {
+        if (auto *list = TakeList(member, kind, slot, e[1])) {
             try {
                 list->push_back({static_cast<uint8_t>(e[0] + 1), e[1], e[2], e[3]});
             } catch (const std::bad_alloc &) {
@@ -506,23 +511,14 @@ int CMultiDataMng::SetAreaFrames(const uint8_t *msg, std::size_t size) {
     return 0;
 }
 
+} // namespace
+
+int CMultiDataMng::SetAreaFrames(const uint8_t *msg, std::size_t size) {
+    return StoreFourByteEntries(&KindMaps::frames, msg, size);
+}
+
 int CMultiDataMng::SetAreaAttrs(const uint8_t *msg, std::size_t size) {
-    const std::size_t end = MessageEnd(msg, size);
-    if (end < 12)
-        return -1;
-    const uint8_t slot = msg[8], kind = msg[9], count = msg[10];
-    for (std::size_t i = 0, pos = 12; i < count; ++i, pos += 4) {
-        if (pos + 4 > end)
-            return -1;
-        const uint8_t *e = msg + pos;
-        if (WinAreaAttrList *list = TakeList(&KindMaps::attrs, kind, slot, e[1])) {
-            try {
-                list->push_back({static_cast<uint8_t>(e[0] + 1), e[1], e[2], e[3]});
-            } catch (const std::bad_alloc &) {
-            }
-        }
-    }
-    return 0;
+    return StoreFourByteEntries(&KindMaps::attrs, msg, size);
 }
 
 int CMultiDataMng::SetAreaColors(const uint8_t *msg, std::size_t size) {
@@ -549,10 +545,7 @@ int CMultiDataMng::SetAreaColors(const uint8_t *msg, std::size_t size) {
     return 0;
 }
 
-int CMultiDataMng::ResetAreaLine(const uint8_t *msg, std::size_t size) {
-    if (MessageEnd(msg, size) < 12)
-        return -1;
-    const uint8_t slot = msg[8], kind = msg[9], bits = msg[10], line = msg[11];
+void CMultiDataMng::ResetLineParts(uint8_t kind, uint8_t slot, uint8_t line, uint8_t bits) {
     if (bits & WINAREA_EDIT_TEXT)
         ClearLineText(kind, slot, line);
     if (bits & WINAREA_EDIT_FRAMES)
@@ -564,6 +557,13 @@ int CMultiDataMng::ResetAreaLine(const uint8_t *msg, std::size_t size) {
         if (WinAreaLine *record = FindLine(kind, slot, line))
             record->firstColor = record->secondColor = 0;
     }
+}
+
+int CMultiDataMng::ResetAreaLine(const uint8_t *msg, std::size_t size) {
+    if (MessageEnd(msg, size) < 12)
+        return -1;
+    const uint8_t slot = msg[8], kind = msg[9], bits = msg[10], line = msg[11];
+    ResetLineParts(kind, slot, line, bits);
     return 0;
 }
 
@@ -579,17 +579,7 @@ int CMultiDataMng::SetAreaLines(const uint8_t *msg, std::size_t size) {
         const uint8_t bits = msg[pos], spaces = msg[pos + 1], line = msg[pos + 2], n = msg[pos + 3];
         if (pos + 4 + n > end)
             return -1;
-        if (bits & WINAREA_EDIT_TEXT)
-            ClearLineText(kind, slot, line);
-        if (bits & WINAREA_EDIT_FRAMES)
-            DeleteFrameList(kind, slot, line);
-        if (bits & WINAREA_EDIT_ATTRS)
-            DeleteAttrList(kind, slot, line);
-        if (bits & WINAREA_EDIT_COLORS) {
-            DeleteColorList(kind, slot, line);
-            if (WinAreaLine *record = FindLine(kind, slot, line))
-                record->firstColor = record->secondColor = 0;
-        }
+        ResetLineParts(kind, slot, line, bits);
         if (n != 0) {
             if (WinAreaLine *record = TakeLine(kind, slot, line)) {
                 // Spaces first, then as much of the text as still fits in the line's 200 bytes.

@@ -69,6 +69,8 @@ public:
     int DeleteFrameList(uint8_t kind, uint8_t slot, uint8_t line);
     int DeleteAttrList(uint8_t kind, uint8_t slot, uint8_t line);
     int DeleteColorList(uint8_t kind, uint8_t slot, uint8_t line);
+    // Clears what the edit bits name of a line: text, frames, attributes, colours (with its two colours).
+    void ResetLineParts(uint8_t kind, uint8_t slot, uint8_t line, uint8_t bits);
     void ConvertLineText(WinAreaLine &record);
 
     // Reads of a line's controller text at a controller-chosen column and width (regions, text under an
