@@ -64,14 +64,18 @@ public:
     }
     bool TransparentBlt(int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key);
     void FillSolidRect(const RECT& r, COLORREF c);
-    void FillSolidRect(int x, int y, int w, int h, COLORREF c) { FillSolidRect(CRect(x, y, x + w, y + h), c); }
+    void FillSolidRect(int x, int y, int w, int h, COLORREF c) {
+        FillSolidRect(CRect(x, y, x + w, y + h), c);
+    }
     void FillRect(const RECT& r, HBRUSH brush) { ::FillRect(m_hDC, &r, brush); }
     void FrameRect(const RECT& r, HBRUSH brush) { ::FrameRect(m_hDC, &r, brush); }
     void Draw3dRect(const RECT& r, COLORREF topLeft, COLORREF bottomRight);
     bool Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b) != 0; }
     bool Rectangle(const RECT& r) { return Rectangle(r.left, r.top, r.right, r.bottom); }
     bool Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b) != 0; }
-    bool RoundRect(int l, int t, int r, int b, int w, int h) { return ::RoundRect(m_hDC, l, t, r, b, w, h) != 0; }
+    bool RoundRect(int l, int t, int r, int b, int w, int h) {
+        return ::RoundRect(m_hDC, l, t, r, b, w, h) != 0;
+    }
     void InvertRect(const RECT& r) { ::InvertRect(m_hDC, &r); }
     bool Polygon(const POINT* points, int count) { return ::Polygon(m_hDC, points, count) != 0; }
     bool Polyline(const POINT* points, int count) { return ::Polyline(m_hDC, points, count) != 0; }
@@ -93,7 +97,9 @@ public:
     int DrawText(const wchar_t* text, int count, RECT* r, UINT format) {
         return ::DrawTextW(m_hDC, text, count, r, format);
     }
-    int DrawText(const CString& text, RECT* r, UINT format) { return DrawText(text, text.GetLength(), r, format); }
+    int DrawText(const CString& text, RECT* r, UINT format) {
+        return DrawText(text, text.GetLength(), r, format);
+    }
     bool ExtTextOut(int x, int y, UINT options, const RECT* r, const wchar_t* text, int count) {
         return ::ExtTextOutW(m_hDC, x, y, options, r, text, static_cast<UINT>(count), nullptr) != 0;
     }

@@ -9,7 +9,8 @@
 
 INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
-        if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd))) return dialog->OnInitDialog();
+        if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd)))
+            return dialog->OnInitDialog();
         return TRUE;
     }
     return FALSE;
@@ -40,8 +41,8 @@ INT_PTR CDialog::DoModal() {
     HWND created;
     {
         AfxCreationHook hook(this);
-        created = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_templateId), owner, AfxDlgProc,
-                                       reinterpret_cast<LPARAM>(this));
+        created = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_templateId), owner,
+                                       AfxDlgProc, reinterpret_cast<LPARAM>(this));
     }
     if (created) {
         if (answered) PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(answer), BN_CLICKED), 0);
@@ -126,18 +127,24 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
     HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
-    if (dx->m_bSaveAndValidate) value = CWnd::FromHandle(item)->GetWindowText();
-    else ::SetWindowTextW(item, value);
+    if (dx->m_bSaveAndValidate)
+        value = CWnd::FromHandle(item)->GetWindowText();
+    else
+        ::SetWindowTextW(item, value);
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) {
     HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
-    if (dx->m_bSaveAndValidate) value = static_cast<int>(wcstol(CWnd::FromHandle(item)->GetWindowText(), nullptr, 10));
-    else ::SetWindowTextW(item, std::to_wstring(value).c_str());
+    if (dx->m_bSaveAndValidate)
+        value = static_cast<int>(wcstol(CWnd::FromHandle(item)->GetWindowText(), nullptr, 10));
+    else
+        ::SetWindowTextW(item, std::to_wstring(value).c_str());
 }
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
     HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
-    if (dx->m_bSaveAndValidate) value = static_cast<int>(::SendMessageW(item, BM_GETCHECK, 0, 0));
-    else ::SendMessageW(item, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    if (dx->m_bSaveAndValidate)
+        value = static_cast<int>(::SendMessageW(item, BM_GETCHECK, 0, 0));
+    else
+        ::SendMessageW(item, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }

@@ -5,7 +5,8 @@
 
 class CDataExchange {
 public:
-    CDataExchange(CWnd* dialog, bool saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+    CDataExchange(CWnd* dialog, bool saveAndValidate)
+        : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
     CWnd* m_pDlgWnd;
     bool m_bSaveAndValidate;
 };
@@ -19,7 +20,8 @@ void DDX_Check(CDataExchange* dx, int id, int& value);
 class CDialog : public CWnd {
 public:
     CDialog() = default;
-    explicit CDialog(UINT templateId, CWnd* parent = nullptr) : m_templateId(templateId), m_pParentWnd(parent) {}
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr)
+        : m_templateId(templateId), m_pParentWnd(parent) {}
 
     // Runs the dialog modally; returns what EndDialog was given, -1 when the dialog could not be made.
     virtual INT_PTR DoModal();

@@ -23,5 +23,7 @@ public:
     void SetLimitText(UINT max) { SendMessage(EM_LIMITTEXT, max); }
     UINT GetLimitText() const { return static_cast<UINT>(SendMessage(EM_GETLIMITTEXT)); }
     void SetReadOnly(bool readOnly = true) { SendMessage(EM_SETREADONLY, readOnly); }
-    int LineFromChar(int index = -1) const { return static_cast<int>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(index))); }
+    int LineFromChar(int index = -1) const {
+        return static_cast<int>(SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(index)));
+    }
 };

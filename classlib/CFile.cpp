@@ -8,8 +8,8 @@ bool CFile::Open(const wchar_t* path, unsigned flags, CFileException* error) {
     DWORD share = (flags & shareExclusive)   ? 0
                   : (flags & shareDenyWrite) ? FILE_SHARE_READ
                                              : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    DWORD disposition = (flags & modeCreate) ? ((flags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS)
-                                             : OPEN_EXISTING;
+    DWORD disposition =
+        (flags & modeCreate) ? ((flags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS) : OPEN_EXISTING;
     m_handle = CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) {
         if (error) error->m_lOsError = GetLastError();

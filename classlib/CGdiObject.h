@@ -34,7 +34,9 @@ class CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int style, int width, COLORREF colour) { CreatePen(style, width, colour); }
-    bool CreatePen(int style, int width, COLORREF colour) { return Attach(::CreatePen(style, width, colour)); }
+    bool CreatePen(int style, int width, COLORREF colour) {
+        return Attach(::CreatePen(style, width, colour));
+    }
     operator HPEN() const { return static_cast<HPEN>(m_hObject); }
 };
 
@@ -57,8 +59,9 @@ public:
     bool CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                     BYTE quality, BYTE pitchAndFamily, const wchar_t* face) {
-        return Attach(::CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut,
-                                    charSet, outPrecision, clipPrecision, quality, pitchAndFamily, face));
+        return Attach(::CreateFontW(height, width, escapement, orientation, weight, italic, underline,
+                                    strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily,
+                                    face));
     }
     bool GetLogFont(LOGFONTW* lf) const { return GetObject(sizeof *lf, lf) != 0; }
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }

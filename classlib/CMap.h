@@ -5,8 +5,7 @@
 
 #include <map>
 
-template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CMap {
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap {
 public:
     int GetCount() const { return static_cast<int>(m_items.size()); }
     int GetSize() const { return GetCount(); }

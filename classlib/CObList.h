@@ -50,12 +50,16 @@ public:
         Node* n = new Node{p, at ? at->prev : nullptr, at};
         if (!at) {
             n->next = m_head;
-            if (m_head) m_head->prev = n;
-            else m_tail = n;
+            if (m_head)
+                m_head->prev = n;
+            else
+                m_tail = n;
             m_head = n;
         } else {
-            if (at->prev) at->prev->next = n;
-            else m_head = n;
+            if (at->prev)
+                at->prev->next = n;
+            else
+                m_head = n;
             at->prev = n;
         }
         ++m_count;
@@ -66,8 +70,10 @@ public:
         Node* at = NodeOf(pos);
         if (!at) {
             Node* n = new Node{p, m_tail, nullptr};
-            if (m_tail) m_tail->next = n;
-            else m_head = n;
+            if (m_tail)
+                m_tail->next = n;
+            else
+                m_head = n;
             m_tail = n;
             ++m_count;
             return Pos(n);

@@ -9,7 +9,10 @@ public:
     int GetCount() const { return GetSize(); }
     int GetUpperBound() const { return GetSize() - 1; }
     void SetSize(int n) { m_items.resize(n > 0 ? static_cast<size_t>(n) : 0, nullptr); }
-    int Add(void* p) { m_items.push_back(p); return GetUpperBound(); }
+    int Add(void* p) {
+        m_items.push_back(p);
+        return GetUpperBound();
+    }
     void* GetAt(int i) const { return m_items.at(static_cast<size_t>(i)); }
     void SetAt(int i, void* p) { m_items.at(static_cast<size_t>(i)) = p; }
     void SetAtGrow(int i, void* p) {

@@ -22,9 +22,7 @@ CString CString::FromCodePage(const char* bytes, int length, unsigned codePage) 
     return CString(std::move(s));
 }
 
-CString CString::FromUtf16(std::u16string_view s) {
-    return CString(std::wstring(s.begin(), s.end()));
-}
+CString CString::FromUtf16(std::u16string_view s) { return CString(std::wstring(s.begin(), s.end())); }
 
 std::string CString::ToCodePage(unsigned codePage) const {
     if (m_s.empty()) return {};

@@ -34,14 +34,35 @@ public:
     void SetAt(int i, wchar_t c) { m_s.at(static_cast<size_t>(i)) = c; }
     wchar_t operator[](int i) const { return GetAt(i); }
 
-    CString& operator=(const wchar_t* s) { m_s = s ? s : L""; return *this; }
-    CString& operator+=(const CString& s) { m_s += s.m_s; return *this; }
-    CString& operator+=(const wchar_t* s) { if (s) m_s += s; return *this; }
-    CString& operator+=(wchar_t c) { m_s += c; return *this; }
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
-    friend CString operator+(CString a, const wchar_t* b) { a += b; return a; }
+    CString& operator=(const wchar_t* s) {
+        m_s = s ? s : L"";
+        return *this;
+    }
+    CString& operator+=(const CString& s) {
+        m_s += s.m_s;
+        return *this;
+    }
+    CString& operator+=(const wchar_t* s) {
+        if (s) m_s += s;
+        return *this;
+    }
+    CString& operator+=(wchar_t c) {
+        m_s += c;
+        return *this;
+    }
+    friend CString operator+(CString a, const CString& b) {
+        a += b;
+        return a;
+    }
+    friend CString operator+(CString a, const wchar_t* b) {
+        a += b;
+        return a;
+    }
     friend CString operator+(const wchar_t* a, const CString& b) { return CString(a) += b; }
-    friend CString operator+(CString a, wchar_t b) { a += b; return a; }
+    friend CString operator+(CString a, wchar_t b) {
+        a += b;
+        return a;
+    }
     friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
     friend bool operator==(const CString& a, const wchar_t* b) { return a.m_s == (b ? b : L""); }
     friend auto operator<=>(const CString& a, const CString& b) { return a.m_s <=> b.m_s; }

@@ -12,7 +12,10 @@ public:
     int GetUpperBound() const { return GetSize() - 1; }
     bool IsEmpty() const { return m_items.empty(); }
     void SetSize(int n) { m_items.resize(n > 0 ? static_cast<size_t>(n) : 0); }
-    int Add(const CString& s) { m_items.push_back(s); return GetUpperBound(); }
+    int Add(const CString& s) {
+        m_items.push_back(s);
+        return GetUpperBound();
+    }
     const CString& GetAt(int i) const { return m_items.at(static_cast<size_t>(i)); }
     CString& ElementAt(int i) { return m_items.at(static_cast<size_t>(i)); }
     void SetAt(int i, const CString& s) { m_items.at(static_cast<size_t>(i)) = s; }

@@ -185,9 +185,10 @@ bool CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* wind
     HWND created;
     {
         AfxCreationHook hook(this);
-        created = ::CreateWindowExW(exStyle, className, windowName, style, rect.left, rect.top,
-                                    rect.right - rect.left, rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
-                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), AfxGetInstanceHandle(), param);
+        created = ::CreateWindowExW(
+            exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
+            rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), AfxGetInstanceHandle(), param);
     }
     if (!created) {
         // WM_CREATE refused: the window is gone, and so is the binding.
@@ -330,7 +331,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam)));
         return 0;
     case WM_COPYDATA:
-        return OnCopyData(FromHandle(reinterpret_cast<HWND>(wParam)), reinterpret_cast<COPYDATASTRUCT*>(lParam));
+        return OnCopyData(FromHandle(reinterpret_cast<HWND>(wParam)),
+                          reinterpret_cast<COPYDATASTRUCT*>(lParam));
     case WM_HSCROLL:
         OnHScroll(LOWORD(wParam), HIWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)));
         return 0;
@@ -387,7 +389,8 @@ bool CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
     if (changed == style) return false;
     ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, changed);
     if (flags)
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
     return true;
 }
 
@@ -404,8 +407,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     HWND over = alternateOwner ? alternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
     if (!over) over = ::GetParent(m_hWnd);
     RECT area{};
-    if (over) ::GetWindowRect(over, &area);
-    else ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    if (over)
+        ::GetWindowRect(over, &area);
+    else
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     RECT self{};
     ::GetWindowRect(m_hWnd, &self);
     int x = (area.left + area.right - (self.right - self.left)) / 2;

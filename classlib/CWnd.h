@@ -42,8 +42,8 @@ public:
     HWND UnsubclassWindow();
 
     // Registers (once) and returns a window class of the class library with the given style.
-    static const wchar_t* RegisterClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
-                                        HICON icon = nullptr);
+    static const wchar_t* RegisterClass(UINT classStyle, HCURSOR cursor = nullptr,
+                                        HBRUSH background = nullptr, HICON icon = nullptr);
 
     // Message routing.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -123,7 +123,9 @@ public:
     void SetWindowText(const wchar_t* text) { ::SetWindowTextW(m_hWnd, text); }
     CString GetWindowText() const;
     void GetWindowText(CString& text) const { text = GetWindowText(); }
-    void SetFont(HFONT font, bool redraw = true) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
+    void SetFont(HFONT font, bool redraw = true) {
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+    }
     HFONT GetFont() const { return reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)); }
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) {
         return ::SetTimer(m_hWnd, id, elapse, proc);
@@ -146,7 +148,9 @@ public:
     void SetDlgItemText(int id, const wchar_t* text) { ::SetDlgItemTextW(m_hWnd, id, text); }
     void CenterWindow(CWnd* alternateOwner = nullptr);
     int GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
-    int SetScrollPos(int bar, int pos, bool redraw = true) { return ::SetScrollPos(m_hWnd, bar, pos, redraw); }
+    int SetScrollPos(int bar, int pos, bool redraw = true) {
+        return ::SetScrollPos(m_hWnd, bar, pos, redraw);
+    }
 
 protected:
     // The procedure this window had before the class library subclassed it.

@@ -19,7 +19,8 @@ bool AfxPreTranslateMessage(MSG* msg) {
         }
     }
     if (!reachedMain && msg->hwnd && mainHwnd && ::IsWindow(mainHwnd) &&
-        ::GetWindowThreadProcessId(msg->hwnd, nullptr) == ::GetCurrentThreadId() && main->PreTranslateMessage(msg))
+        ::GetWindowThreadProcessId(msg->hwnd, nullptr) == ::GetCurrentThreadId() &&
+        main->PreTranslateMessage(msg))
         return true;
     return nearestDialog && nearestDialog->FilterDialogKeys(msg);
 }

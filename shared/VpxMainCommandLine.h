@@ -6,13 +6,13 @@
 // Switches of the main program's command line. Every switch but /N is followed by a blank and its
 // value; /N is followed at once by the controller name.
 namespace VpxMainCommandLine {
-inline constexpr char16_t kLauncherWindow[] = u"/H";  // decimal window handle of the launcher's frame
-inline constexpr char16_t kPendantKind[] = u"/P";     // 83 ('S') or 82 ('R')
-inline constexpr char16_t kController[] = u"/D";      // controller IPv4 address, dotted
-inline constexpr char16_t kPendant[] = u"/S";         // pendant's own IPv4 address, dotted
-inline constexpr char16_t kRetry[] = u"/R";           // 1 = request channel retries without limit
-inline constexpr char16_t kStatus[] = u"/M";          // controller status; /M0 and /M1 as tokens: on-line, offline
-inline constexpr char16_t kModeKey[] = u"/L";         // start position of the mode key: 2 teach, 3 play, else remote
+inline constexpr char16_t kLauncherWindow[] = u"/H"; // decimal window handle of the launcher's frame
+inline constexpr char16_t kPendantKind[] = u"/P";    // 83 ('S') or 82 ('R')
+inline constexpr char16_t kController[] = u"/D";     // controller IPv4 address, dotted
+inline constexpr char16_t kPendant[] = u"/S";        // pendant's own IPv4 address, dotted
+inline constexpr char16_t kRetry[] = u"/R";          // 1 = request channel retries without limit
+inline constexpr char16_t kStatus[] = u"/M";  // controller status; /M0 and /M1 as tokens: on-line, offline
+inline constexpr char16_t kModeKey[] = u"/L"; // start position of the mode key: 2 teach, 3 play, else remote
 inline constexpr char16_t kControllerType[] = u"/CT"; // 1 selects the KTR5000 folder of the ladder editor
 inline constexpr char16_t kName[] = u"/N";            // controller name, no blank after the switch
 

@@ -20,17 +20,17 @@ public:
 
     // The word range of a line of a section; false when the line does not exist.
     using RangeLookup =
-        std::function<bool(int section, std::int32_t line, std::int32_t &first, std::int32_t &last)>;
+        std::function<bool(int section, std::int32_t line, std::int32_t& first, std::int32_t& last)>;
 
     // Records a jump to a line. Nothing changes when the current entry already names it. Inside the list the
     // position moves on, and an entry that names another line is overwritten and ends the list.
-    void Add(const CJumpLineLogData &target);
+    void Add(const CJumpLineLogData& target);
 
     // Move the current position; nullptr when there is no such entry (the position then stays).
-    const CJumpLineLogData *Back();
-    const CJumpLineLogData *Next();
-    const CJumpLineLogData *Top();
-    const CJumpLineLogData *Last();
+    const CJumpLineLogData* Back();
+    const CJumpLineLogData* Next();
+    const CJumpLineLogData* Top();
+    const CJumpLineLogData* Last();
 
     bool IsBackExists() const { return m_current > 0; }
     bool IsNextExists() const {
@@ -38,16 +38,16 @@ public:
     }
 
     // `count` lines were inserted at `line` of a section: later entries of that section move down.
-    void LinesInserted(int section, std::int32_t line, std::int32_t count, const RangeLookup &lookup);
+    void LinesInserted(int section, std::int32_t line, std::int32_t count, const RangeLookup& lookup);
     // A line of a section was deleted: its entries go, later entries of that section move up.
-    void LineDeleted(int section, std::int32_t line, const RangeLookup &lookup);
+    void LineDeleted(int section, std::int32_t line, const RangeLookup& lookup);
 
     void Clear();
-    const std::vector<CJumpLineLogData> &Entries() const { return m_entries; }
+    const std::vector<CJumpLineLogData>& Entries() const { return m_entries; }
     int Current() const { return m_current; }
 
 private:
-    void Relookup(CJumpLineLogData &e, const RangeLookup &lookup);
+    void Relookup(CJumpLineLogData& e, const RangeLookup& lookup);
 
     std::vector<CJumpLineLogData> m_entries;
     int m_current = -1;

@@ -4,22 +4,20 @@
 
 namespace {
 
-std::int16_t SelectStoreLine(LadderLineStore &store, std::int32_t line) {
+std::int16_t SelectStoreLine(LadderLineStore& store, std::int32_t line) {
     const std::int16_t r = ProbeLine(store, line, kProbeGoTo);
-    if (r == 0)
-        CommitProbe(store);
+    if (r == 0) CommitProbe(store);
     return r;
 }
 
-void Show(const CLadderClipboard::Message &message, int id) {
-    if (message)
-        message(id);
+void Show(const CLadderClipboard::Message& message, int id) {
+    if (message) message(id);
 }
 
 } // namespace
 
-std::int16_t CLadderClipboard::CopyLines(const LadderLineStore &store, std::span<const std::int32_t> lines,
-                                         const Message &message) {
+std::int16_t CLadderClipboard::CopyLines(const LadderLineStore& store, std::span<const std::int32_t> lines,
+                                         const Message& message) {
     // The lines are walked on a copy, so that the store's current line and probe never move.
     auto work = std::make_unique<LadderLineStore>(store);
     auto block = std::make_unique<LadderClipBlock>();
@@ -38,30 +36,27 @@ std::int16_t CLadderClipboard::CopyLines(const LadderLineStore &store, std::span
     return 0;
 }
 
-std::int16_t CLadderClipboard::PasteOverwrite(LadderLineStore &store, std::int32_t line,
-                                              const Message &message) {
+std::int16_t CLadderClipboard::PasteOverwrite(LadderLineStore& store, std::int32_t line,
+                                              const Message& message) {
     const std::int32_t remembered = GetCurrentLineNo(store);
-    if (!m_block)
-        return -1;
+    if (!m_block) return -1;
     std::int16_t r = -1;
     if (m_block->records.size() == 1 && SelectStoreLine(store, line) == 0) {
         LadderLineRecord record = m_block->records.front();
         r = TransferLineRecord(store, record, kTransferOverwrite, false) == 0 ? 0 : -1;
     }
-    if (r != 0)
-        Show(message, kMsgPasteFailed);
+    if (r != 0) Show(message, kMsgPasteFailed);
     SelectStoreLine(store, remembered);
     return r;
 }
 
-std::int16_t CLadderClipboard::PasteInsert(LadderLineStore &store, std::int32_t line, const Message &message,
-                                           std::int32_t &inserted) {
+std::int16_t CLadderClipboard::PasteInsert(LadderLineStore& store, std::int32_t line, const Message& message,
+                                           std::int32_t& inserted) {
     inserted = 0;
     const std::int32_t remembered = GetCurrentLineNo(store);
-    if (!m_block)
-        return -1;
+    if (!m_block) return -1;
     std::int32_t target = line;
-    for (const LadderLineRecord &held : m_block->records) {
+    for (const LadderLineRecord& held : m_block->records) {
         LadderLineRecord record = held;
         std::int16_t r;
         if (SelectStoreLine(store, target) == 0) {
@@ -70,8 +65,7 @@ std::int16_t CLadderClipboard::PasteInsert(LadderLineStore &store, std::int32_t 
             // Past the end: after the last line, so that the held lines keep their order.
             const std::int32_t lines = GetTotalLineNum(store);
             r = lines > 0 ? SelectStoreLine(store, lines - 1) : 0;
-            if (r == 0)
-                r = TransferLineRecord(store, record, kTransferInsert, false);
+            if (r == 0) r = TransferLineRecord(store, record, kTransferInsert, false);
         }
         if (r != 0) {
             Show(message, kMsgPasteInsertFailed);

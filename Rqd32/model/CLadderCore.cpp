@@ -9,11 +9,9 @@
 
 namespace {
 
-std::uint16_t ReadU16(const std::uint8_t *p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-void WriteU16(std::uint8_t *p, std::uint16_t v) {
+void WriteU16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
@@ -33,12 +31,10 @@ CLadderCore::CLadderCore()
 
 CLadderCore::~CLadderCore() = default;
 
-std::int16_t CLadderCore::LoadImage(const std::uint8_t *image, std::size_t imageBytes) {
+std::int16_t CLadderCore::LoadImage(const std::uint8_t* image, std::size_t imageBytes) {
     const std::int16_t r = LoadImageIntoStore(*m_store, image, imageBytes);
-    if (r != 0)
-        return r;
-    if (m_host)
-        m_host->SetPreviewScrollRange(GetTotalLineNum());
+    if (r != 0) return r;
+    if (m_host) m_host->SetPreviewScrollRange(GetTotalLineNum());
     return 0;
 }
 
@@ -55,28 +51,22 @@ bool CLadderCore::SetPictureDrawing(bool drawing) {
 
 // ---- Image header ----
 
-bool CLadderCore::HasImageHeader() const {
-    return m_image && m_imageBytes >= ladder_image::kWordsOffset;
-}
+bool CLadderCore::HasImageHeader() const { return m_image && m_imageBytes >= ladder_image::kWordsOffset; }
 
 std::u16string CLadderCore::GetLadName() const {
-    if (!HasImageHeader())
-        return {};
-    const char *name = reinterpret_cast<const char *>(m_image + ladder_image::kNameOffset);
-    const void *end = std::memchr(name, 0, ladder_image::kNameBytes);
-    const std::string_view bytes(name, end ? static_cast<std::size_t>(static_cast<const char *>(end) - name)
+    if (!HasImageHeader()) return {};
+    const char* name = reinterpret_cast<const char*>(m_image + ladder_image::kNameOffset);
+    const void* end = std::memchr(name, 0, ladder_image::kNameBytes);
+    const std::string_view bytes(name, end ? static_cast<std::size_t>(static_cast<const char*>(end) - name)
                                            : ladder_image::kNameBytes);
-    if (m_host)
-        return m_host->FromSystemCodePage(bytes);
+    if (m_host) return m_host->FromSystemCodePage(bytes);
     std::u16string out;
-    for (char c : bytes)
-        out += static_cast<char16_t>(static_cast<unsigned char>(c));
+    for (char c : bytes) out += static_cast<char16_t>(static_cast<unsigned char>(c));
     return out;
 }
 
 std::int16_t CLadderCore::SetLadName(std::u16string_view name) {
-    if (name.size() > ladder_image::kNameBytes || !HasImageHeader())
-        return -1;
+    if (name.size() > ladder_image::kNameBytes || !HasImageHeader()) return -1;
     std::string bytes;
     for (char16_t c : name) {
         std::string one;
@@ -84,14 +74,12 @@ std::int16_t CLadderCore::SetLadName(std::u16string_view name) {
             one = m_host->ToSystemCodePage(c);
         else if (c <= 0xFF)
             one = std::string(1, static_cast<char>(c));
-        if (one.empty())
-            one = std::string(1, '\0');
+        if (one.empty()) one = std::string(1, '\0');
         // A character is written whole or not at all: half of a two-byte character would garble the name.
-        if (bytes.size() + one.size() > ladder_image::kNameBytes)
-            break;
+        if (bytes.size() + one.size() > ladder_image::kNameBytes) break;
         bytes += one;
     }
-    std::uint8_t *field = m_image + ladder_image::kNameOffset;
+    std::uint8_t* field = m_image + ladder_image::kNameOffset;
     std::memset(field, 0, ladder_image::kNameBytes);
     std::memcpy(field, bytes.data(), bytes.size());
     SetChangeFlags(kChangeSystem);
@@ -107,9 +95,8 @@ bool CLadderCore::IsDestroy() const {
 }
 
 std::uint16_t CLadderCore::SetImageFlags(std::uint16_t bits) {
-    if (!HasImageHeader())
-        return 0;
-    std::uint8_t *flags = m_image + ladder_image::kFlagsOffset;
+    if (!HasImageHeader()) return 0;
+    std::uint8_t* flags = m_image + ladder_image::kFlagsOffset;
     const std::uint16_t value = static_cast<std::uint16_t>(ReadU16(flags) | bits);
     WriteU16(flags, value);
     return value;
@@ -118,16 +105,14 @@ std::uint16_t CLadderCore::SetImageFlags(std::uint16_t bits) {
 std::int32_t CLadderCore::GetSystemRegister(std::int32_t n) {
     if (n < 1 || n > static_cast<std::int32_t>(ladder_image::kRegisterCount))
         return ReportLadderError(kErrValueRange, 0);
-    if (!HasImageHeader())
-        return -1;
+    if (!HasImageHeader()) return -1;
     return ReadU16(m_image + ladder_image::kRegistersOffset + 2 * static_cast<std::size_t>(n - 1));
 }
 
 std::int16_t CLadderCore::SetSystemRegister(std::int32_t n, std::uint16_t value) {
     if (n < 1 || n > static_cast<std::int32_t>(ladder_image::kRegisterCount))
         return ReportLadderError(kErrValueRange, 0);
-    if (!HasImageHeader())
-        return -1;
+    if (!HasImageHeader()) return -1;
     WriteU16(m_image + ladder_image::kRegistersOffset + 2 * static_cast<std::size_t>(n - 1), value);
     SetChangeFlags(kChangeSystem);
     return 0;
@@ -150,27 +135,23 @@ bool ValidSlot(int number, int language) {
 } // namespace
 
 std::u16string CLadderCore::MessageText(int kind, int number, int language) const {
-    if (!ValidSlot(number, language))
-        return {};
-    const std::uint8_t *slot = m_messages->data() + SlotOffset(kind, number, language);
+    if (!ValidSlot(number, language)) return {};
+    const std::uint8_t* slot = m_messages->data() + SlotOffset(kind, number, language);
     std::u16string text;
     for (std::size_t i = 0; i < kMessageSlotChars; ++i) {
         const char16_t c = static_cast<char16_t>(ReadU16(slot + 2 * i));
-        if (c == 0)
-            break;
+        if (c == 0) break;
         text += c;
     }
     return text;
 }
 
 std::int16_t CLadderCore::SetMessageText(int kind, int number, int language, std::u16string_view text) {
-    if (!ValidSlot(number, language))
-        return -1;
-    std::uint8_t *slot = m_messages->data() + SlotOffset(kind, number, language);
+    if (!ValidSlot(number, language)) return -1;
+    std::uint8_t* slot = m_messages->data() + SlotOffset(kind, number, language);
     std::memset(slot, 0, kMessageSlotBytes);
     text = text.substr(0, kMessageSlotChars);
-    for (std::size_t i = 0; i < text.size(); ++i)
-        WriteU16(slot + 2 * i, static_cast<std::uint16_t>(text[i]));
+    for (std::size_t i = 0; i < text.size(); ++i) WriteU16(slot + 2 * i, static_cast<std::uint16_t>(text[i]));
     SetChangeFlags(kChangeSystem);
     return 0;
 }
@@ -202,8 +183,7 @@ std::int16_t CLadderCore::ReportLadderError(std::int16_t error, int flags) {
 }
 
 std::int16_t CLadderCore::ReportCellError(std::int16_t error, int section, int line, int column, int row) {
-    if (error < 0)
-        error = static_cast<std::int16_t>(-error);
+    if (error < 0) error = static_cast<std::int16_t>(-error);
     ShowAlert(ErrorMessageId(error, section, line, TextSource()) + FormatCellPosition(column, row), kAlertOk);
     SetErrorPosition(section, line);
     return static_cast<std::int16_t>(-error);
@@ -222,33 +202,25 @@ void CLadderCore::ResetErrorInfo() {
 
 // ---- Undo of grid edits ----
 
-void CLadderCore::PushUndo() {
-    m_undo.Push(m_grid.Matrix());
-}
+void CLadderCore::PushUndo() { m_undo.Push(m_grid.Matrix()); }
 
-void CLadderCore::ResetUndo() {
-    m_undo.Reset(m_grid.Matrix());
-}
+void CLadderCore::ResetUndo() { m_undo.Reset(m_grid.Matrix()); }
 
 std::int16_t CLadderCore::UndoLineInfo() {
-    const LadderMatrix *snapshot = m_undo.Undo();
-    if (!snapshot)
-        return 0;
+    const LadderMatrix* snapshot = m_undo.Undo();
+    if (!snapshot) return 0;
     m_grid.Load(*snapshot);
     SetChangeFlags(kChangeLine);
-    if (m_host)
-        m_host->Redraw(0);
+    if (m_host) m_host->Redraw(0);
     return 0;
 }
 
 std::int16_t CLadderCore::RedoLineInfo() {
-    const LadderMatrix *snapshot = m_undo.Redo();
-    if (!snapshot)
-        return 0;
+    const LadderMatrix* snapshot = m_undo.Redo();
+    if (!snapshot) return 0;
     m_grid.Load(*snapshot);
     SetChangeFlags(kChangeLine);
-    if (m_host)
-        m_host->Redraw(0);
+    if (m_host) m_host->Redraw(0);
     return 0;
 }
 
@@ -258,7 +230,6 @@ void CLadderCore::SaveGridState() {
 }
 
 void CLadderCore::RestoreGridState() {
-    if (m_savedLine >= 0 && m_savedLine <= GetTotalLineNum())
-        SelectLineCore(m_savedLine);
+    if (m_savedLine >= 0 && m_savedLine <= GetTotalLineNum()) SelectLineCore(m_savedLine);
     m_grid.Load(m_savedGrid);
 }

@@ -91,21 +91,21 @@ class CLadderCore {
 public:
     CLadderCore();
     virtual ~CLadderCore();
-    CLadderCore(const CLadderCore &) = delete;
-    CLadderCore &operator=(const CLadderCore &) = delete;
+    CLadderCore(const CLadderCore&) = delete;
+    CLadderCore& operator=(const CLadderCore&) = delete;
 
-    void SetHost(ILadderHost *host) { m_host = host; }
-    ILadderHost *Host() const { return m_host; }
+    void SetHost(ILadderHost* host) { m_host = host; }
+    ILadderHost* Host() const { return m_host; }
 
     // ---- Line store and image ----
 
     // Splits an image into the store and sets the preview's scroll range for the current section. An image
     // that is not in the ladder format gives kErrImageFormat and changes nothing.
-    std::int16_t LoadImage(const std::uint8_t *image, std::size_t imageBytes);
+    std::int16_t LoadImage(const std::uint8_t* image, std::size_t imageBytes);
 
-    LadderLineStore &Store() { return *m_store; }
-    const LadderLineStore &Store() const { return *m_store; }
-    LadderLineStore &PreviewStore() { return *m_preview; }
+    LadderLineStore& Store() { return *m_store; }
+    const LadderLineStore& Store() const { return *m_store; }
+    LadderLineStore& PreviewStore() { return *m_preview; }
     // The preview painting copies the store before it draws; the one-line drawability check reads the copy.
     void RefreshPreview() { *m_preview = *m_store; }
 
@@ -150,9 +150,9 @@ public:
     void ResetCompileAltFlag() { ClearChangeFlags(kChangeCompile); }
     void ResetRelayNameAltFlag() { ClearChangeFlags(kChangeRelayName); }
 
-    const LadderEditState &EditState() const { return m_edit; }
-    LadderEditState &EditState() { return m_edit; }
-    void GetEditState(LadderEditState &out) const { out = m_edit; }
+    const LadderEditState& EditState() const { return m_edit; }
+    LadderEditState& EditState() { return m_edit; }
+    void GetEditState(LadderEditState& out) const { out = m_edit; }
     void SetModeInsParts(std::uint16_t value) { m_edit.insertSubState = value; }
     bool IsInsHorMode() const { return m_edit.editMode == kModeInsertRow; }
     bool IsInsVerMode() const { return m_edit.editMode == kModeInsertColumn; }
@@ -193,7 +193,7 @@ public:
     bool IsPartsBMOV() const { return IsPartsSelected(0x23); }
     bool IsPartsCMP() const { return IsPartsSelected(0x24); }
 
-    LadderDisplayState &Display() { return m_display; }
+    LadderDisplayState& Display() { return m_display; }
     // Returns the old value.
     bool SetPictureDrawing(bool drawing);
 
@@ -224,7 +224,7 @@ public:
     std::int16_t SetAlrmMsg(int number, int language, std::u16string_view text) {
         return SetMessageText(0, number, language, text);
     }
-    LadderMessageBlock &MessageBlock() { return *m_messages; }
+    LadderMessageBlock& MessageBlock() { return *m_messages; }
 
     // ---- Error reports and the alert ----
 
@@ -266,7 +266,7 @@ public:
     std::int16_t GoLastLogJump();
     bool IsBackLogJumpExists() const { return m_jumps.IsBackExists(); }
     bool IsNextLogJumpExists() const { return m_jumps.IsNextExists(); }
-    const CJumpLineLog &JumpLog() const { return m_jumps; }
+    const CJumpLineLog& JumpLog() const { return m_jumps; }
 
     std::int16_t InsLine();
     std::int16_t AltLine();
@@ -279,7 +279,7 @@ public:
     std::int16_t CheckAllDrawData(int section);
     // The drawability of one line as it was at the last preview painting. When `text` is given it gets the
     // error text, cut to `textLength` characters.
-    std::int16_t Check1LineDrawData(int section, std::int32_t line, std::u16string *text = nullptr,
+    std::int16_t Check1LineDrawData(int section, std::int32_t line, std::u16string* text = nullptr,
                                     std::int32_t textLength = 0);
     // Loads the current line into the grid; keep undo false starts a fresh undo history.
     std::int16_t LoadLineToGrid(bool keepUndo);
@@ -298,16 +298,16 @@ public:
 
     // ---- Editing grid and undo ----
 
-    LadderGrid &Grid() { return m_grid; }
-    const LadderGrid &Grid() const { return m_grid; }
-    const LadderLineRecord &GridLine() const { return *m_gridLine; }
+    LadderGrid& Grid() { return m_grid; }
+    const LadderGrid& Grid() const { return m_grid; }
+    const LadderLineRecord& GridLine() const { return *m_gridLine; }
     void PushUndo();
     void ResetUndo();
     std::int16_t UndoLineInfo();
     std::int16_t RedoLineInfo();
     bool IsUndoTop() const { return m_undo.IsTop(); }
     bool IsUndoBottom() const { return m_undo.IsBottom(); }
-    const CUndoList &UndoList() const { return m_undo; }
+    const CUndoList& UndoList() const { return m_undo; }
     void SaveGridState();
     void RestoreGridState();
 
@@ -318,7 +318,7 @@ public:
     // Mode 3 replaces the line by the one held line, mode 1 inserts the held lines before it.
     std::int16_t PasteLines(std::int32_t line, int mode);
     std::int32_t GetClipBufCount() const { return m_clipboard.GetLineCount(); }
-    const CLadderClipboard &Clipboard() const { return m_clipboard; }
+    const CLadderClipboard& Clipboard() const { return m_clipboard; }
 
     // ---- Relay and register names ----
 
@@ -331,10 +331,10 @@ public:
     std::u16string GetRelayShortName(std::int32_t number, int kind) const;
     std::u16string GetRelayLongName(std::int32_t number, int kind) const;
     // The fitted short name for the cell drawing; 0, or -1 when the number has no record.
-    int GetRelayShortNameFitted(std::int32_t number, std::u16string &out, int kind) const;
+    int GetRelayShortNameFitted(std::int32_t number, std::u16string& out, int kind) const;
     std::int32_t GetRelayAreaAttribute(int area) const;
-    CRelayNameTable *NameTable(int kind);
-    const CRelayNameTable *NameTable(int kind) const;
+    CRelayNameTable* NameTable(int kind);
+    const CRelayNameTable* NameTable(int kind) const;
 
     // ---- Searches, use table, dialogs ----
 
@@ -348,11 +348,11 @@ public:
     std::int32_t GetFindNextRelayLineNo();
     std::int32_t GetFoundWord() const { return m_foundOp; }
     std::int16_t UpdateRelayNoUseingTable(int kind, bool allSections);
-    bool IsRelayNoUsed(std::int32_t relay, std::uint16_t *bits = nullptr) const;
-    bool IsRegisterNoUsed(std::int32_t reg, std::uint16_t *bits = nullptr) const;
-    const RelayUseTable &RelayUse() const { return m_relayUse; }
+    bool IsRelayNoUsed(std::int32_t relay, std::uint16_t* bits = nullptr) const;
+    bool IsRegisterNoUsed(std::int32_t reg, std::uint16_t* bits = nullptr) const;
+    const RelayUseTable& RelayUse() const { return m_relayUse; }
 
-    int ShowRelayNameInput(const LadderCell &cell);
+    int ShowRelayNameInput(const LadderCell& cell);
     int ShowRelayLineList(int kind, std::int32_t number);
     int ShowReferenceList(int kind);
     int ShowNameList(int show, int kind);
@@ -368,31 +368,31 @@ public:
 protected:
     // The store's current section; -1 when it is neither 0 nor 1.
     int Section() const { return m_store->currentSection <= 1 ? m_store->currentSection : -1; }
-    LadderSection *CurrentSection() {
+    LadderSection* CurrentSection() {
         return Section() >= 0 ? &m_store->sections[m_store->currentSection] : nullptr;
     }
     void AddJump();
     void RenumberJumpsInserted(std::int32_t line, std::int32_t count);
     void RenumberJumpsDeleted(std::int32_t line);
-    std::int16_t GoToJump(const CJumpLineLogData *entry);
+    std::int16_t GoToJump(const CJumpLineLogData* entry);
     std::int16_t SwitchSection(int section);
     std::int16_t SetRelayName(std::int32_t number, std::u16string_view text, int kind, bool shortName);
-    std::int16_t ValueSearchFound(const LadderMatch &match);
-    std::int32_t RelaySearchFound(const LadderMatch &match);
-    std::int16_t CheckedDrawText(int section, std::int32_t line, const LadderLineRecord &record,
-                                 std::u16string *text);
+    std::int16_t ValueSearchFound(const LadderMatch& match);
+    std::int32_t RelaySearchFound(const LadderMatch& match);
+    std::int16_t CheckedDrawText(int section, std::int32_t line, const LadderLineRecord& record,
+                                 std::u16string* text);
     std::u16string MessageText(int kind, int number, int language) const;
     std::int16_t SetMessageText(int kind, int number, int language, std::u16string_view text);
     bool HasImageHeader() const;
 
-    ILadderHost *m_host = nullptr;
+    ILadderHost* m_host = nullptr;
     std::unique_ptr<LadderLineStore> m_store;
     std::unique_ptr<LadderLineStore> m_preview;
     std::uint16_t m_changeFlags = 0;
     bool m_loaded = false;
 
     // The image in the shared view (its owner is the shared block) and the bytes it has.
-    std::uint8_t *m_image = nullptr;
+    std::uint8_t* m_image = nullptr;
     std::size_t m_imageBytes = 0;
 
     LadderEditState m_edit;

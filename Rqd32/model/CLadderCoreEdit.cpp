@@ -12,29 +12,25 @@ std::int16_t CLadderCore::CopyLinesToClipboard(std::span<const std::int32_t> lin
 
 std::int16_t CLadderCore::CutLines(std::span<const std::int32_t> lines) {
     const int section = Section();
-    if (section < 0 || lines.empty())
-        return -1;
+    if (section < 0 || lines.empty()) return -1;
     // Lines are deleted from the last entry back: a list out of order or with a line twice would delete
     // lines that were never copied.
     std::int32_t previous = -1;
     for (std::int32_t entry : lines) {
         const std::int32_t n = entry & 0xFFFF;
-        if (n <= previous)
-            return -1;
+        if (n <= previous) return -1;
         previous = n;
     }
     const std::int32_t remembered = GetCurrentLineNo();
     for (std::int32_t entry : lines)
-        if (Check1LineDrawData(section, entry & 0xFFFF) != 0)
-            return -1;
+        if (Check1LineDrawData(section, entry & 0xFFFF) != 0) return -1;
     // Only lines that are safe in the copy block may be deleted.
-    if (CopyLinesToClipboard(lines) != 0)
-        return -1;
+    if (CopyLinesToClipboard(lines) != 0) return -1;
 
     std::int16_t result = 0;
     if (static_cast<std::int32_t>(lines.size()) < GetTotalLineNum()) {
         std::size_t deleted = 0;
-        LadderLineRecord *scratch = m_gridLine.get();
+        LadderLineRecord* scratch = m_gridLine.get();
         for (std::size_t i = lines.size(); i-- > 0;) {
             const std::int32_t n = lines[i] & 0xFFFF;
             if (ProbeLine(*m_store, n, kProbeGoTo) != 0) {
@@ -49,21 +45,17 @@ std::int16_t CLadderCore::CutLines(std::span<const std::int32_t> lines) {
             RenumberJumpsDeleted(n);
             ++deleted;
         }
-        if (result != 0)
-            ShowCoreMessage(kMsgCutDeleteFailed, kAlertWarning);
+        if (result != 0) ShowCoreMessage(kMsgCutDeleteFailed, kAlertWarning);
         // Lines deleted before a failure stay deleted: the ladder has changed either way.
-        if (deleted == lines.size())
-            ClearChangeFlags(kChangeLine);
-        if (deleted > 0)
-            SetChangeFlags(kChangeLadder);
+        if (deleted == lines.size()) ClearChangeFlags(kChangeLine);
+        if (deleted > 0) SetChangeFlags(kChangeLadder);
     } else {
         ShowCoreMessage(kMsgCutEveryLine, kAlertWarning);
         ReportLadderError(kErrCutEveryLine, 3);
         result = -1;
     }
     const std::int32_t select = std::min(remembered, GetTotalLineNum() - 1);
-    if (ProbeLine(*m_store, select, kProbeGoTo) == 0)
-        CommitProbe(*m_store);
+    if (ProbeLine(*m_store, select, kProbeGoTo) == 0) CommitProbe(*m_store);
     return result;
 }
 
@@ -72,11 +64,9 @@ std::int16_t CLadderCore::PasteLines(std::int32_t line, int mode) {
     std::int16_t r;
     std::int32_t inserted = 0;
     if (mode == kTransferOverwrite) {
-        if (m_clipboard.GetLineCount() != 1)
-            return -1;
+        if (m_clipboard.GetLineCount() != 1) return -1;
         r = m_clipboard.PasteOverwrite(*m_store, line, message);
-        if (r == 0)
-            SetChangeFlags(kChangeLadder);
+        if (r == 0) SetChangeFlags(kChangeLadder);
     } else if (mode == kTransferInsert) {
         r = m_clipboard.PasteInsert(*m_store, line, message, inserted);
     } else {
@@ -92,34 +82,29 @@ std::int16_t CLadderCore::PasteLines(std::int32_t line, int mode) {
 
 // ---- Relay and register names ----
 
-CRelayNameTable *CLadderCore::NameTable(int kind) {
-    if (kind == kKindRegister)
-        return &m_registerNames;
-    if (kind == kKindRelay || kind == kKindWordRelay)
-        return &m_relayNames;
+CRelayNameTable* CLadderCore::NameTable(int kind) {
+    if (kind == kKindRegister) return &m_registerNames;
+    if (kind == kKindRelay || kind == kKindWordRelay) return &m_relayNames;
     return nullptr;
 }
 
-const CRelayNameTable *CLadderCore::NameTable(int kind) const {
-    return const_cast<CLadderCore *>(this)->NameTable(kind);
+const CRelayNameTable* CLadderCore::NameTable(int kind) const {
+    return const_cast<CLadderCore*>(this)->NameTable(kind);
 }
 
 std::int16_t CLadderCore::SetRelayName(std::int32_t number, std::u16string_view text, int kind,
                                        bool shortName) {
-    CRelayNameTable *table = NameTable(kind);
-    if (!table)
-        return -1;
-    if (text.size() > (shortName ? kShortNameChars : kLongNameChars))
-        return kErrTextTooLong;
+    CRelayNameTable* table = NameTable(kind);
+    if (!table) return -1;
+    if (text.size() > (shortName ? kShortNameChars : kLongNameChars)) return kErrTextTooLong;
     // A name of a number that is never written to the file would be lost at the next save.
-    if (!IsValidNameNumber(number, kind))
-        return kind == kKindRegister ? kErrValueRange : kErrBadRelayNumber;
+    if (!IsValidNameNumber(number, kind)) return kind == kKindRegister ? kErrValueRange : kErrBadRelayNumber;
     // The file holds one byte per character and one entry per line: refuse now what could not be saved.
     if (!IsStorableName(text, shortName)) {
         ReportLadderError(kErrInputData, 0);
         return kErrInputData;
     }
-    RelayNameRecord &record = table->FindOrAdd(number);
+    RelayNameRecord& record = table->FindOrAdd(number);
     (shortName ? record.shortName : record.longName) = std::u16string(text);
     return 0;
 }
@@ -139,21 +124,18 @@ std::u16string CLadderCore::GetRelayShortName(std::int32_t number, int kind) con
 }
 
 std::u16string CLadderCore::GetRelayLongName(std::int32_t number, int kind) const {
-    const CRelayNameTable *table = NameTable(kind);
-    const RelayNameRecord *record = table ? table->Find(number) : nullptr;
+    const CRelayNameTable* table = NameTable(kind);
+    const RelayNameRecord* record = table ? table->Find(number) : nullptr;
     return record ? record->longName : std::u16string();
 }
 
-int CLadderCore::GetRelayShortNameFitted(std::int32_t number, std::u16string &out, int kind) const {
+int CLadderCore::GetRelayShortNameFitted(std::int32_t number, std::u16string& out, int kind) const {
     out.clear();
-    const CRelayNameTable *table = NameTable(kind);
-    const RelayNameRecord *record = table ? table->Find(number) : nullptr;
-    if (!record)
-        return -1;
+    const CRelayNameTable* table = NameTable(kind);
+    const RelayNameRecord* record = table ? table->Find(number) : nullptr;
+    if (!record) return -1;
     out = FitShortName(record->shortName);
     return 0;
 }
 
-std::int32_t CLadderCore::GetRelayAreaAttribute(int area) const {
-    return RelayAreaBytes(area);
-}
+std::int32_t CLadderCore::GetRelayAreaAttribute(int area) const { return RelayAreaBytes(area); }

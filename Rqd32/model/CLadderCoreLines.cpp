@@ -20,9 +20,7 @@ constexpr std::uint32_t kEmptyLine[4] = {0x00002000, 0x00200000, 0x08002000, 0x0
 
 constexpr std::u16string_view kMessageBoxCaption = u"RQD.DLL";
 
-bool IsContactCell(std::uint8_t op) {
-    return op == kOpAnd || op == kOpAndNot;
-}
+bool IsContactCell(std::uint8_t op) { return op == kOpAnd || op == kOpAndNot; }
 
 bool IsOperatorBox(std::uint8_t op) {
     return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp;
@@ -30,19 +28,15 @@ bool IsOperatorBox(std::uint8_t op) {
 
 // The cell's own rules: the links its part needs, an operand of every kind the instruction takes, and valid
 // relay numbers. 0 or an error number.
-std::int16_t CheckMatrixCellOperands(const LadderCell &c) {
+std::int16_t CheckMatrixCellOperands(const LadderCell& c) {
     const std::uint32_t group = GetPartGroup(c.op);
-    if ((group & kGroupLeft) && !c.left.IsPresent())
-        return kErrNotConnected;
-    if ((group & kGroupRight) && !c.right.IsPresent())
-        return kErrNotConnected;
-    if (group & kGroupGridOnly)
-        return 0;
-    const InstructionDesc *d = FindInstructionDesc(c.op);
+    if ((group & kGroupLeft) && !c.left.IsPresent()) return kErrNotConnected;
+    if ((group & kGroupRight) && !c.right.IsPresent()) return kErrNotConnected;
+    if (group & kGroupGridOnly) return 0;
+    const InstructionDesc* d = FindInstructionDesc(c.op);
     const int count = d ? d->operandCount : 0;
     for (int k = count - 1; k >= 0; --k) {
-        if (c.kind[k] == kKindNone)
-            return kErrCellOperand;
+        if (c.kind[k] == kKindNone) return kErrCellOperand;
         if ((c.kind[k] == kKindRelay || c.kind[k] == kKindWordRelay) && !CheckRelayNumber(c.value[k]))
             return kErrBadRelayNumber;
     }
@@ -51,25 +45,21 @@ std::int16_t CheckMatrixCellOperands(const LadderCell &c) {
 
 std::u16string Widen(std::string_view text) {
     std::u16string out;
-    for (char c : text)
-        out += static_cast<char16_t>(static_cast<unsigned char>(c));
+    for (char c : text) out += static_cast<char16_t>(static_cast<unsigned char>(c));
     return out;
 }
 
 // ASCII only: the mnemonic parser reads narrow text, and any other character is no mnemonic.
-bool Narrow(std::u16string_view text, std::string &out) {
+bool Narrow(std::u16string_view text, std::string& out) {
     out.clear();
     for (char16_t c : text) {
-        if (c > 0x7F)
-            return false;
+        if (c > 0x7F) return false;
         out += static_cast<char>(c);
     }
     return true;
 }
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t';
-}
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 } // namespace
 
@@ -90,8 +80,7 @@ std::int16_t CLadderCore::SetUserLadder() {
 }
 
 std::int16_t CLadderCore::SwitchSection(int section) {
-    if (section == Section())
-        return 0;
+    if (section == Section()) return 0;
     return section == 0 ? SetSystemLadder() : section == 1 ? SetUserLadder() : std::int16_t{-1};
 }
 
@@ -100,13 +89,11 @@ std::int16_t CLadderCore::SwitchSection(int section) {
 std::int16_t CLadderCore::SelectLineCore(std::int32_t line) {
     if (line < 0) {
         std::int32_t value = 0, kind = 0;
-        if (!m_host || !m_host->InputNumber(1, LanguageText(kTextLinePrompt), value, kind))
-            return 0;
+        if (!m_host || !m_host->InputNumber(1, LanguageText(kTextLinePrompt), value, kind)) return 0;
         line = value;
     }
     if (ProbeLine(*m_store, line, kProbeGoTo) != 0) {
-        if (line != 0)
-            ShowCoreMessage(kMsgLineNotFound);
+        if (line != 0) ShowCoreMessage(kMsgLineNotFound);
         return -1;
     }
     CommitProbe(*m_store);
@@ -165,32 +152,26 @@ std::int16_t CLadderCore::LoadLineToGrid(bool keepUndo) {
         m_grid.Clear();
         m_gridLineWhole = false;
     }
-    if (!keepUndo)
-        ResetUndo();
-    if (r != 0)
-        ReportLadderError(r, 3);
+    if (!keepUndo) ResetUndo();
+    if (r != 0) ReportLadderError(r, 3);
     return r;
 }
 
-std::int16_t CLadderCore::ReloadGrid() {
-    return LoadLineToGrid(false) == 0 ? 0 : -1;
-}
+std::int16_t CLadderCore::ReloadGrid() { return LoadLineToGrid(false) == 0 ? 0 : -1; }
 
 void CLadderCore::AddJump() {
-    const LadderSection *s = CurrentSection();
-    if (!s)
-        return;
+    const LadderSection* s = CurrentSection();
+    if (!s) return;
     m_jumps.Add({Section(), s->head.currentLine, s->head.currentFirst, s->head.currentLast});
 }
 
 void CLadderCore::RenumberJumpsInserted(std::int32_t line, std::int32_t count) {
-    const LadderSection *s = CurrentSection();
-    if (!s)
-        return;
+    const LadderSection* s = CurrentSection();
+    if (!s) return;
     const std::vector<LadderLineSpan> lines = SectionLines(*s);
     const int section = Section();
     m_jumps.LinesInserted(section, line, count,
-                          [&](int sec, std::int32_t n, std::int32_t &first, std::int32_t &last) {
+                          [&](int sec, std::int32_t n, std::int32_t& first, std::int32_t& last) {
                               if (sec != section || n < 0 || n >= static_cast<std::int32_t>(lines.size()))
                                   return false;
                               first = lines[static_cast<std::size_t>(n)].first;
@@ -200,14 +181,12 @@ void CLadderCore::RenumberJumpsInserted(std::int32_t line, std::int32_t count) {
 }
 
 void CLadderCore::RenumberJumpsDeleted(std::int32_t line) {
-    const LadderSection *s = CurrentSection();
-    if (!s)
-        return;
+    const LadderSection* s = CurrentSection();
+    if (!s) return;
     const std::vector<LadderLineSpan> lines = SectionLines(*s);
     const int section = Section();
-    m_jumps.LineDeleted(section, line, [&](int sec, std::int32_t n, std::int32_t &first, std::int32_t &last) {
-        if (sec != section || n < 0 || n >= static_cast<std::int32_t>(lines.size()))
-            return false;
+    m_jumps.LineDeleted(section, line, [&](int sec, std::int32_t n, std::int32_t& first, std::int32_t& last) {
+        if (sec != section || n < 0 || n >= static_cast<std::int32_t>(lines.size())) return false;
         first = lines[static_cast<std::size_t>(n)].first;
         last = lines[static_cast<std::size_t>(n)].lastPair + 1;
         return true;
@@ -216,34 +195,29 @@ void CLadderCore::RenumberJumpsDeleted(std::int32_t line) {
 
 std::int16_t CLadderCore::SelectLine(std::int32_t line, bool keepUndo) {
     CancelLineDrawing();
-    if (SelectLineCore(line) != 0)
-        return -1;
+    if (SelectLineCore(line) != 0) return -1;
     return LoadLineToGrid(keepUndo) == 0 ? 0 : -1;
 }
 
 std::int16_t CLadderCore::FindFirstLine(std::int32_t line) {
     CancelLineDrawing();
     AddJump();
-    if (SelectLineCore(line) != 0)
-        return -1;
-    if (ReloadGrid() != 0)
-        return -1;
+    if (SelectLineCore(line) != 0) return -1;
+    if (ReloadGrid() != 0) return -1;
     AddJump();
     return 0;
 }
 
 std::int16_t CLadderCore::NextLine() {
     CancelLineDrawing();
-    if (NextLineCore() < 0 || ReloadGrid() != 0)
-        return -1;
+    if (NextLineCore() < 0 || ReloadGrid() != 0) return -1;
     AddJump();
     return 0;
 }
 
 std::int16_t CLadderCore::BackLine() {
     CancelLineDrawing();
-    if (BackLineCore() < 0 || ReloadGrid() != 0)
-        return -1;
+    if (BackLineCore() < 0 || ReloadGrid() != 0) return -1;
     AddJump();
     return 0;
 }
@@ -251,8 +225,7 @@ std::int16_t CLadderCore::BackLine() {
 std::int16_t CLadderCore::TopLine() {
     CancelLineDrawing();
     AddJump();
-    if (TopLineCore() != 0 || ReloadGrid() != 0)
-        return -1;
+    if (TopLineCore() != 0 || ReloadGrid() != 0) return -1;
     AddJump();
     return 0;
 }
@@ -260,36 +233,25 @@ std::int16_t CLadderCore::TopLine() {
 std::int16_t CLadderCore::LastLine() {
     CancelLineDrawing();
     AddJump();
-    if (LastLineCore() != 0 || ReloadGrid() != 0)
-        return -1;
+    if (LastLineCore() != 0 || ReloadGrid() != 0) return -1;
     AddJump();
     return 0;
 }
 
-std::int16_t CLadderCore::GoToJump(const CJumpLineLogData *entry) {
+std::int16_t CLadderCore::GoToJump(const CJumpLineLogData* entry) {
     CancelLineDrawing();
-    if (!entry)
-        return -1;
-    if (SwitchSection(entry->section) != 0 || SelectLineCore(entry->line) != 0)
-        return -1;
+    if (!entry) return -1;
+    if (SwitchSection(entry->section) != 0 || SelectLineCore(entry->line) != 0) return -1;
     return ReloadGrid();
 }
 
-std::int16_t CLadderCore::GoBackLogJump() {
-    return GoToJump(m_jumps.Back());
-}
+std::int16_t CLadderCore::GoBackLogJump() { return GoToJump(m_jumps.Back()); }
 
-std::int16_t CLadderCore::GoNextLogJump() {
-    return GoToJump(m_jumps.Next());
-}
+std::int16_t CLadderCore::GoNextLogJump() { return GoToJump(m_jumps.Next()); }
 
-std::int16_t CLadderCore::GoTopLogJump() {
-    return GoToJump(m_jumps.Top());
-}
+std::int16_t CLadderCore::GoTopLogJump() { return GoToJump(m_jumps.Top()); }
 
-std::int16_t CLadderCore::GoLastLogJump() {
-    return GoToJump(m_jumps.Last());
-}
+std::int16_t CLadderCore::GoLastLogJump() { return GoToJump(m_jumps.Last()); }
 
 // ---- Storing the grid ----
 
@@ -309,12 +271,10 @@ std::int16_t CLadderCore::StoreGridAsLine(int mode) {
     for (int row = 0; row < kGridRows; ++row) {
         bool firstInRow = true;
         for (int col = 0; col < kGridColumns; ++col) {
-            LadderCell &c = matrix.At(col, row);
-            if (c.IsEmpty())
-                continue;
+            LadderCell& c = matrix.At(col, row);
+            if (c.IsEmpty()) continue;
             c.group = GetPartGroup(c.op);
-            if (c.group == 0)
-                continue;
+            if (c.group == 0) continue;
             anyPart = true;
             const std::uint8_t op = OpCodeOf(c.op);
             if (c.left.IsAbsent() && ((firstInRow && col == 0) || op == kOpGstr || IsOperatorBox(op)))
@@ -336,18 +296,14 @@ std::int16_t CLadderCore::StoreGridAsLine(int mode) {
                     violation = (contactSeen || !gstrSeen) ? kErrGridFormat : 0;
                 } else {
                     if (IsOperatorBox(op)) {
-                        if (boxSeen)
-                            violation = kErrGridFormat;
+                        if (boxSeen) violation = kErrGridFormat;
                         boxSeen = true;
                     }
-                    if (violation == 0 && gstrSeen && op != kCellBoxLower)
-                        violation = kErrGridFormat;
+                    if (violation == 0 && gstrSeen && op != kCellBoxLower) violation = kErrGridFormat;
                 }
             }
-            if (IsContactCell(op))
-                contactSeen = true;
-            if (violation == 0)
-                violation = CheckMatrixCellOperands(c);
+            if (IsContactCell(op)) contactSeen = true;
+            if (violation == 0) violation = CheckMatrixCellOperands(c);
             if (violation != 0) {
                 ReportCellError(violation, section, line, col, row);
                 return -1;
@@ -363,13 +319,12 @@ std::int16_t CLadderCore::StoreGridAsLine(int mode) {
     int outputRow = -1;
     for (int row = 0; row < kGridRows && outputRow < 0; ++row)
         for (int col = 0; col < kGridColumns; ++col)
-            if (!matrix.At(col, row).IsEmpty() && OpCodeOf(matrix.At(col, row).op) == kOpOut)
-                outputRow = row;
+            if (!matrix.At(col, row).IsEmpty() && OpCodeOf(matrix.At(col, row).op) == kOpOut) outputRow = row;
     if (outputRow >= 0) {
         bool timerBelow = false;
         for (int row = outputRow + 1; row < kGridRows; ++row)
             for (int col = 0; col < kGridColumns; ++col) {
-                const LadderCell &c = matrix.At(col, row);
+                const LadderCell& c = matrix.At(col, row);
                 timerBelow =
                     timerBelow || (!c.IsEmpty() && (OpCodeOf(c.op) == kOpTmr || OpCodeOf(c.op) == kOpCnt));
             }
@@ -379,21 +334,16 @@ std::int16_t CLadderCore::StoreGridAsLine(int mode) {
 
     auto record = std::make_unique<LadderLineRecord>();
     std::int16_t r = GridToInstructionList(*record, matrix);
-    if (r == 0)
-        r = TransferLineRecord(*m_store, *record, mode, false);
-    if (r != 0)
-        ReportLadderError(r, 3);
+    if (r == 0) r = TransferLineRecord(*m_store, *record, mode, false);
+    if (r != 0) ReportLadderError(r, 3);
     return r;
 }
 
 std::int16_t CLadderCore::InsLine() {
     CancelLineDrawing();
-    if (StoreGridAsLine(kTransferInsert) != 0)
-        return -1;
-    if (LoadLineToGrid(true) != 0)
-        return -1;
-    if (m_host)
-        m_host->Redraw(0);
+    if (StoreGridAsLine(kTransferInsert) != 0) return -1;
+    if (LoadLineToGrid(true) != 0) return -1;
+    if (m_host) m_host->Redraw(0);
     ResetUndo();
     SetLineStored();
     RenumberJumpsInserted(GetCurrentLineNo(), 1);
@@ -402,20 +352,16 @@ std::int16_t CLadderCore::InsLine() {
 
 std::int16_t CLadderCore::AltLine() {
     CancelLineDrawing();
-    if (StoreGridAsLine(kTransferOverwrite) != 0)
-        return -1;
-    if (LoadLineToGrid(true) != 0)
-        return -1;
-    if (m_host)
-        m_host->Redraw(0);
+    if (StoreGridAsLine(kTransferOverwrite) != 0) return -1;
+    if (LoadLineToGrid(true) != 0) return -1;
+    if (m_host) m_host->Redraw(0);
     SetLineStored();
     return 0;
 }
 
 std::int16_t CLadderCore::DeleteCurrentLine() {
     const std::int16_t r = TransferLineRecord(*m_store, *m_gridLine, kTransferDelete, false);
-    if (r != 0)
-        return r;
+    if (r != 0) return r;
     // The line is gone whatever the load gives; a load failure reports itself.
     LoadLineToGrid(false);
     ClearChangeFlags(kChangeLine);
@@ -424,8 +370,7 @@ std::int16_t CLadderCore::DeleteCurrentLine() {
 
 std::int16_t CLadderCore::DelLine() {
     CancelLineDrawing();
-    if (Section() < 0)
-        return -1;
+    if (Section() < 0) return -1;
     if (GetTotalLineNum() > 1) {
         const std::int32_t line = GetCurrentLineNo();
         const std::int16_t r = DeleteCurrentLine();
@@ -440,15 +385,14 @@ std::int16_t CLadderCore::DelLine() {
 }
 
 std::int16_t CLadderCore::InsertEmptyLine(std::int32_t line) {
-    LadderSection *s = CurrentSection();
-    if (!s)
-        return -1;
+    LadderSection* s = CurrentSection();
+    if (!s) return -1;
     const std::int32_t remembered = s->head.currentLine;
     if (ProbeLine(*m_store, line, kProbeGoTo) == 0) {
         CommitProbe(*m_store);
     } else {
         // Past the end: the place just after the current line.
-        LadderSectionHead &h = s->head;
+        LadderSectionHead& h = s->head;
         h.currentFirst = h.currentLast = h.currentLast + 1;
         h.currentLine = h.probeLine + 1;
     }
@@ -456,8 +400,7 @@ std::int16_t CLadderCore::InsertEmptyLine(std::int32_t line) {
     record.count = 4;
     std::memcpy(record.words, kEmptyLine, sizeof kEmptyLine);
     const std::int16_t r = TransferLineRecord(*m_store, record, kTransferInsert, true);
-    if (ProbeLine(*m_store, remembered, kProbeGoTo) == 0)
-        CommitProbe(*m_store);
+    if (ProbeLine(*m_store, remembered, kProbeGoTo) == 0) CommitProbe(*m_store);
     if (r != 0) {
         ReportLadderError(r, 3);
         return -1;
@@ -467,8 +410,7 @@ std::int16_t CLadderCore::InsertEmptyLine(std::int32_t line) {
 
 std::int16_t CLadderCore::InsertNewLine(std::int32_t line) {
     CancelLineDrawing();
-    if (Section() < 0)
-        return -1;
+    if (Section() < 0) return -1;
     if (GetTotalStepNumEx() + 4 > kMaxStoreWords) {
         ReportLadderError(kErrStoreFull, 3);
         return -1;
@@ -476,8 +418,7 @@ std::int16_t CLadderCore::InsertNewLine(std::int32_t line) {
     const std::int32_t lines = GetTotalLineNum();
     const std::int32_t insertedAt =
         line >= 0 && line < lines ? line : (lines > 0 ? GetCurrentLineNo() + 1 : 0);
-    if (InsertEmptyLine(line) != 0)
-        return -1;
+    if (InsertEmptyLine(line) != 0) return -1;
     SetChangeFlags(kChangeLadder);
     RenumberJumpsInserted(insertedAt, 1);
     return 0;
@@ -490,22 +431,17 @@ std::int16_t CLadderCore::ReplaceLineFromMnemonic(std::int32_t line, std::u16str
     record->count = 0;
     std::u16string all;
     for (char16_t c : text)
-        if (c != u'\r')
-            all += c;
+        if (c != u'\r') all += c;
     std::size_t start = 0;
     while (start <= all.size()) {
         std::size_t end = all.find(u'\n', start);
-        if (end == std::u16string::npos)
-            end = all.size();
+        if (end == std::u16string::npos) end = all.size();
         std::u16string_view one = std::u16string_view(all).substr(start, end - start);
-        while (!one.empty() && IsBlank(one.front()))
-            one.remove_prefix(1);
-        while (!one.empty() && IsBlank(one.back()))
-            one.remove_suffix(1);
+        while (!one.empty() && IsBlank(one.front())) one.remove_prefix(1);
+        while (!one.empty() && IsBlank(one.back())) one.remove_suffix(1);
         if (!one.empty()) {
             std::string narrow;
-            if (!Narrow(one, narrow) || ParseMnemonicLine(*record, narrow) != 0)
-                return -1;
+            if (!Narrow(one, narrow) || ParseMnemonicLine(*record, narrow) != 0) return -1;
         }
         start = end + 1;
     }
@@ -528,23 +464,19 @@ std::int16_t CLadderCore::SetCurrentMnemonicString(std::int32_t line, std::u16st
     CancelLineDrawing();
     // The text replaces the line it names: another current line must never be overwritten with it.
     if (line >= 0 && line != GetCurrentLineNo()) {
-        if (ProbeLine(*m_store, line, kProbeGoTo) != 0)
-            return -1;
+        if (ProbeLine(*m_store, line, kProbeGoTo) != 0) return -1;
         CommitProbe(*m_store);
     }
-    if (ReplaceLineFromMnemonic(line, text) != 0)
-        return -1;
+    if (ReplaceLineFromMnemonic(line, text) != 0) return -1;
     LoadLineToGrid(true);
-    if (m_host)
-        m_host->Redraw(0);
+    if (m_host) m_host->Redraw(0);
     SetLineStored();
     return 0;
 }
 
 std::u16string CLadderCore::GetCurrentMnemonicString() {
     const int section = Section();
-    if (section < 0)
-        return {};
+    if (section < 0) return {};
     LadderWorkImage work;
     LadderSectionIndex index;
     std::int32_t first = 0, last = -1;
@@ -582,29 +514,25 @@ std::int32_t CLadderCore::GetCurrentMnemonicStringLen() {
 
 std::int32_t CLadderCore::GetOutRelayNo() {
     auto record = std::make_unique<LadderLineRecord>();
-    if (TransferLineRecord(*m_store, *record, kTransferRead, false) != 0)
-        return -1;
+    if (TransferLineRecord(*m_store, *record, kTransferRead, false) != 0) return -1;
     LadderMatrix matrix;
     InstructionListToGrid(matrix, *record);
-    const LadderCell &out = matrix.At(kGridColumns - 1, 0);
+    const LadderCell& out = matrix.At(kGridColumns - 1, 0);
     return out.IsEmpty() ? -1 : out.value[0];
 }
 
 // ---- Drawability ----
 
 std::int16_t CLadderCore::CheckAllDrawData(int section) {
-    if (section > 1)
-        return -1;
+    if (section > 1) return -1;
     const bool both = section < 0;
     std::int16_t result = 0;
     auto record = std::make_unique<LadderLineRecord>();
     for (int s = both ? 0 : section; s <= (both ? 1 : section); ++s) {
         m_store->currentSection = static_cast<std::uint16_t>(s);
-        if (SelectLineCore(0) != 0)
-            continue; // an empty section passes
+        if (SelectLineCore(0) != 0) continue; // an empty section passes
         for (;;) {
-            if (TransferLineRecord(*m_store, *record, kTransferRead, false) != 0)
-                return -1;
+            if (TransferLineRecord(*m_store, *record, kTransferRead, false) != 0) return -1;
             LadderMatrix matrix;
             const std::int16_t code = InstructionListToGrid(matrix, *record);
             if (code != 0) {
@@ -619,20 +547,17 @@ std::int16_t CLadderCore::CheckAllDrawData(int section) {
                     m_host->ShowMessageBox(text, kMessageBoxCaption, kAlertOk);
                 result = -1;
             }
-            if (NextLineCore() != 0)
-                break;
+            if (NextLineCore() != 0) break;
         }
     }
     return result;
 }
 
-std::int16_t CLadderCore::Check1LineDrawData(int section, std::int32_t line, std::u16string *text,
+std::int16_t CLadderCore::Check1LineDrawData(int section, std::int32_t line, std::u16string* text,
                                              std::int32_t textLength) {
-    if (section > 1)
-        return -1;
-    if (section >= 0)
-        m_store->currentSection = static_cast<std::uint16_t>(section);
-    LadderLineStore &copy = *m_preview;
+    if (section > 1) return -1;
+    if (section >= 0) m_store->currentSection = static_cast<std::uint16_t>(section);
+    LadderLineStore& copy = *m_preview;
     copy.currentSection = m_store->currentSection;
     const int sec = m_store->currentSection;
     std::int16_t code = 0;
@@ -642,8 +567,7 @@ std::int16_t CLadderCore::Check1LineDrawData(int section, std::int32_t line, std
         code = kErrLineNotFound;
     else if (line >= 0)
         CommitProbe(copy);
-    if (code == 0 && TransferLineRecord(copy, *record, kTransferRead, false) != 0)
-        return -1;
+    if (code == 0 && TransferLineRecord(copy, *record, kTransferRead, false) != 0) return -1;
     const std::int32_t shownLine = line >= 0 ? line : ::GetCurrentLineNo(copy);
     std::u16string message;
     if (code == 0) {
@@ -652,11 +576,8 @@ std::int16_t CLadderCore::Check1LineDrawData(int section, std::int32_t line, std
         if (code == 0 && CheckDrawable(record->count, record->words) != 0)
             message = ResourceMessageText(kTextCannotDraw, sec, shownLine, TextSource());
     }
-    if (code != 0)
-        message = ErrorMessageId(code, sec, shownLine, TextSource());
-    if (message.empty())
-        return 0;
-    if (text)
-        *text = message.substr(0, static_cast<std::size_t>(std::max<std::int32_t>(textLength, 0)));
+    if (code != 0) message = ErrorMessageId(code, sec, shownLine, TextSource());
+    if (message.empty()) return 0;
+    if (text) *text = message.substr(0, static_cast<std::size_t>(std::max<std::int32_t>(textLength, 0)));
     return -1;
 }

@@ -12,20 +12,18 @@ constexpr int kNumberModeRelay = 4;
 
 // ---- Value search ----
 
-std::int16_t CLadderCore::ValueSearchFound(const LadderMatch &match) {
-    LadderSection &s = *CurrentSection();
+std::int16_t CLadderCore::ValueSearchFound(const LadderMatch& match) {
+    LadderSection& s = *CurrentSection();
     const std::vector<LadderLineSpan> lines = SectionLines(s);
-    const LadderLineSpan &l = lines[static_cast<std::size_t>(match.line)];
+    const LadderLineSpan& l = lines[static_cast<std::size_t>(match.line)];
     s.head.searchScratch[0] = l.first;
     s.head.searchScratch[1] = l.lastPair;
     s.head.searchScratch[2] = l.line;
     s.head.matchWord = match.word;
     m_valueMemo.lineFirst[Section()] = l.first;
-    if (ProbeLine(*m_store, match.line, kProbeGoTo) != 0)
-        return -1;
+    if (ProbeLine(*m_store, match.line, kProbeGoTo) != 0) return -1;
     CommitProbe(*m_store);
-    if (ReloadGrid() != 0)
-        return -1;
+    if (ReloadGrid() != 0) return -1;
     AddJump();
     return 0;
 }
@@ -35,14 +33,12 @@ std::int16_t CLadderCore::FindFirstValue(int kind, std::int32_t value, int dialo
     if (value < 0) {
         std::int32_t v = 0, k = 0;
         const int mode = dialogMode != 0 ? dialogMode : kNumberModeKindAndValue;
-        if (!m_host || !m_host->InputNumber(mode, u"", v, k))
-            return -1;
+        if (!m_host || !m_host->InputNumber(mode, u"", v, k)) return -1;
         value = v;
         kind = k;
     }
-    LadderSection *s = CurrentSection();
-    if (!s)
-        return -1;
+    LadderSection* s = CurrentSection();
+    if (!s) return -1;
     m_store->searchValue = value;
     m_store->searchKind = static_cast<std::int16_t>(kind);
     const std::vector<LadderLineSpan> lines = SectionLines(*s);
@@ -70,7 +66,7 @@ std::int16_t CLadderCore::FindNextValue() {
     m_store->searchValue = m_valueMemo.value;
     m_store->searchKind = static_cast<std::int16_t>(m_valueMemo.kind);
     m_store->currentSection = static_cast<std::uint16_t>(m_valueMemo.section);
-    const LadderSection &s = *CurrentSection();
+    const LadderSection& s = *CurrentSection();
     const std::vector<LadderLineSpan> lines = SectionLines(s);
     const std::int32_t next = GetCurrentLineNo() + 1;
     LadderMatch match;
@@ -94,7 +90,7 @@ std::int16_t CLadderCore::FindBackValue() {
     m_store->searchValue = m_valueMemo.value;
     m_store->searchKind = static_cast<std::int16_t>(m_valueMemo.kind);
     m_store->currentSection = static_cast<std::uint16_t>(m_valueMemo.section);
-    const LadderSection &s = *CurrentSection();
+    const LadderSection& s = *CurrentSection();
     const std::vector<LadderLineSpan> lines = SectionLines(s);
     LadderMatch match;
     if (GetCurrentLineNo() <= 0 || FindMatchingLineBefore(s, lines, GetCurrentLineNo(), m_valueMemo.kind,
@@ -117,16 +113,14 @@ std::int32_t CLadderCore::FindOutRelay(std::int32_t relay) {
         relay = v;
     }
     const int start = Section();
-    if (start < 0)
-        return -1;
+    if (start < 0) return -1;
     AddJump();
     int foundSection = -1;
     std::int32_t foundLine = -1;
     for (int sec = 0; sec < 2 && foundSection < 0; ++sec) {
-        const LadderSection &s = m_store->sections[sec];
+        const LadderSection& s = m_store->sections[sec];
         foundLine = FindOutRelayLine(s, SectionLines(s), relay);
-        if (foundLine >= 0)
-            foundSection = sec;
+        if (foundLine >= 0) foundSection = sec;
     }
     std::int32_t result;
     if (foundSection < 0) {
@@ -140,20 +134,18 @@ std::int32_t CLadderCore::FindOutRelay(std::int32_t relay) {
     } else {
         result = -1;
     }
-    if (result < 0)
-        m_store->currentSection = static_cast<std::uint16_t>(start);
+    if (result < 0) m_store->currentSection = static_cast<std::uint16_t>(start);
     AddJump();
-    if (ReloadGrid() != 0 && result >= 0)
-        result = -1;
+    if (ReloadGrid() != 0 && result >= 0) result = -1;
     return result;
 }
 
 // ---- Relay search of the reference dialogs ----
 
-std::int32_t CLadderCore::RelaySearchFound(const LadderMatch &match) {
-    LadderSection &s = m_store->sections[m_relaySearch.section];
+std::int32_t CLadderCore::RelaySearchFound(const LadderMatch& match) {
+    LadderSection& s = m_store->sections[m_relaySearch.section];
     const std::vector<LadderLineSpan> lines = SectionLines(s);
-    const LadderLineSpan &l = lines[static_cast<std::size_t>(match.line)];
+    const LadderLineSpan& l = lines[static_cast<std::size_t>(match.line)];
     s.head.searchScratch[0] = l.first;
     s.head.searchScratch[1] = l.lastPair;
     s.head.searchScratch[2] = l.line;
@@ -168,9 +160,8 @@ std::int32_t CLadderCore::GetFindFirstRelayLineNo(int kind, std::int32_t value, 
     m_relaySearch = {};
     m_relaySearch.mask = mask;
     m_relaySearch.mode = mode;
-    const LadderSection *s = CurrentSection();
-    if (!s)
-        return -1;
+    const LadderSection* s = CurrentSection();
+    if (!s) return -1;
     m_relaySearch.valid = true;
     m_relaySearch.section = Section();
     m_relaySearch.kind = kind;
@@ -178,23 +169,20 @@ std::int32_t CLadderCore::GetFindFirstRelayLineNo(int kind, std::int32_t value, 
     m_store->searchValue = value;
     m_store->searchKind = static_cast<std::int16_t>(kind);
     LadderMatch match;
-    if (!FindMatchFrom(*s, SectionLines(*s), 0, kind, value, mask, match))
-        return -1;
+    if (!FindMatchFrom(*s, SectionLines(*s), 0, kind, value, mask, match)) return -1;
     return RelaySearchFound(match);
 }
 
 std::int32_t CLadderCore::GetFindNextRelayLineNo() {
-    if (!m_relaySearch.valid || m_relaySearch.match.line < 0)
-        return -1;
-    const LadderSection &s = m_store->sections[m_relaySearch.section];
+    if (!m_relaySearch.valid || m_relaySearch.match.line < 0) return -1;
+    const LadderSection& s = m_store->sections[m_relaySearch.section];
     const std::vector<LadderLineSpan> lines = SectionLines(s);
     // By line: from the line after the last match; by instruction: from the instruction after it. Either way
     // the search runs on to the end of the section.
     std::int32_t from;
     if (m_relaySearch.mode == 0) {
         const std::size_t next = static_cast<std::size_t>(m_relaySearch.match.line) + 1;
-        if (next >= lines.size())
-            return -1;
+        if (next >= lines.size()) return -1;
         from = lines[next].first;
     } else {
         from = m_relaySearch.match.word + (HasOperandPair(s.words[m_relaySearch.match.word]) ? 4 : 2);
@@ -212,45 +200,38 @@ std::int16_t CLadderCore::UpdateRelayNoUseingTable(int kind, bool allSections) {
     if (allSections) {
         CollectOperandUse(m_store->sections[0], kind, 2, m_relayUse);
         CollectOperandUse(m_store->sections[1], kind, 1, m_relayUse);
-    } else if (const LadderSection *s = CurrentSection()) {
+    } else if (const LadderSection* s = CurrentSection()) {
         CollectOperandUse(*s, kind, Section() == 0 ? 2 : 1, m_relayUse);
     }
     return 0;
 }
 
-bool CLadderCore::IsRelayNoUsed(std::int32_t relay, std::uint16_t *bits) const {
+bool CLadderCore::IsRelayNoUsed(std::int32_t relay, std::uint16_t* bits) const {
     auto it = m_relayUse.find(FormatOperandText(kKindRelay, relay));
-    if (it == m_relayUse.end())
-        it = m_relayUse.find(FormatOperandText(kKindWordRelay, relay));
-    if (it == m_relayUse.end())
-        return false;
-    if (bits)
-        *bits = it->second.sections;
+    if (it == m_relayUse.end()) it = m_relayUse.find(FormatOperandText(kKindWordRelay, relay));
+    if (it == m_relayUse.end()) return false;
+    if (bits) *bits = it->second.sections;
     return true;
 }
 
-bool CLadderCore::IsRegisterNoUsed(std::int32_t reg, std::uint16_t *bits) const {
+bool CLadderCore::IsRegisterNoUsed(std::int32_t reg, std::uint16_t* bits) const {
     const auto it = m_relayUse.find(FormatOperandText(kKindRegister, reg));
-    if (it == m_relayUse.end())
-        return false;
-    if (bits)
-        *bits = it->second.sections;
+    if (it == m_relayUse.end()) return false;
+    if (bits) *bits = it->second.sections;
     return true;
 }
 
 // ---- Dialogs ----
 
-int CLadderCore::ShowRelayNameInput(const LadderCell &cell) {
-    if (!m_host)
-        return 0;
+int CLadderCore::ShowRelayNameInput(const LadderCell& cell) {
+    if (!m_host) return 0;
     LadderDialogRequest request{LadderDialog::RelayNameInput};
     request.cell = &cell;
     return m_host->ShowDialog(request);
 }
 
 int CLadderCore::ShowRelayLineList(int kind, std::int32_t number) {
-    if (!m_host)
-        return 0;
+    if (!m_host) return 0;
     LadderDialogRequest request{LadderDialog::RelayLineList};
     request.kind = kind;
     request.number = number;
@@ -258,16 +239,14 @@ int CLadderCore::ShowRelayLineList(int kind, std::int32_t number) {
 }
 
 int CLadderCore::ShowReferenceList(int kind) {
-    if (!m_host)
-        return 0;
+    if (!m_host) return 0;
     LadderDialogRequest request{LadderDialog::ReferenceList};
     request.kind = kind == kKindRegister ? kKindRegister : kKindRelay;
     return m_host->ShowDialog(request);
 }
 
 int CLadderCore::ShowNameList(int show, int kind) {
-    if (!m_host || (kind != kKindRegister && kind != kKindRelay))
-        return 0;
+    if (!m_host || (kind != kKindRegister && kind != kKindRelay)) return 0;
     LadderDialogRequest request{LadderDialog::NameList};
     request.kind = kind;
     request.show = show;
@@ -275,8 +254,7 @@ int CLadderCore::ShowNameList(int show, int kind) {
 }
 
 int CLadderCore::ShowHeaderInfo(std::u16string_view text) {
-    if (!m_host)
-        return 0;
+    if (!m_host) return 0;
     LadderDialogRequest request{LadderDialog::HeaderInfo};
     request.text = text;
     return m_host->ShowDialog(request);
@@ -287,16 +265,14 @@ int CLadderCore::ShowMessageInfo() {
 }
 
 void CLadderCore::SetDlgRelayName(std::u16string_view text) {
-    if (m_host)
-        m_host->SetDialogRelayName(text);
+    if (m_host) m_host->SetDialogRelayName(text);
 }
 
 std::int16_t CLadderCore::DisplayRelayUseLineList(std::int32_t number) {
     int kind = kSearchRelayOrWord;
     if (number < 0) {
         std::int32_t v = 0, k = 0;
-        if (!m_host || !m_host->InputNumber(kNumberModeKindAndValue, u"", v, k))
-            return 0;
+        if (!m_host || !m_host->InputNumber(kNumberModeKindAndValue, u"", v, k)) return 0;
         number = v;
         kind = k;
     }
@@ -306,6 +282,5 @@ std::int16_t CLadderCore::DisplayRelayUseLineList(std::int32_t number) {
 
 void CLadderCore::CloseAllDialogs() {
     CloseAlert();
-    if (m_host)
-        m_host->CloseDialogs();
+    if (m_host) m_host->CloseDialogs();
 }

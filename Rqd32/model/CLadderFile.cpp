@@ -11,18 +11,14 @@ namespace {
 
 constexpr std::size_t kMaxPathChars = 260;
 
-std::filesystem::path PathOf(std::u16string_view text) {
-    return std::filesystem::path(std::u16string(text));
-}
+std::filesystem::path PathOf(std::u16string_view text) { return std::filesystem::path(std::u16string(text)); }
 
 // The target is replaced only by a whole copy of the temporary file.
-bool CopyOver(const std::filesystem::path &from, const std::filesystem::path &to) {
+bool CopyOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::ifstream in(from, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    if (!out) return false;
     out << in.rdbuf();
     out.flush();
     return static_cast<bool>(out) && !in.bad();
@@ -30,22 +26,19 @@ bool CopyOver(const std::filesystem::path &from, const std::filesystem::path &to
 
 } // namespace
 
-void CLadderFile::SetImage(std::uint8_t *image, std::size_t imageBytes) {
+void CLadderFile::SetImage(std::uint8_t* image, std::size_t imageBytes) {
     m_image = image;
     m_imageBytes = image ? imageBytes : 0;
 }
 
 std::int16_t CLadderFile::OpenBinary(std::u16string_view fileName) {
     const std::int16_t check = CheckLadderImage(m_image, m_imageBytes);
-    if (check != 0)
-        return check;
+    if (check != 0) return check;
     m_loaded = false;
     m_fileName = fileName.size() >= kMaxPathChars ? std::u16string() : std::u16string(fileName);
-    if (m_host)
-        m_host->ResetView();
+    if (m_host) m_host->ResetView();
     const std::int16_t r = LoadImage(m_image, m_imageBytes);
-    if (r != 0)
-        return r;
+    if (r != 0) return r;
     ClearChangeFlags(kChangeLine | kChangeLadder | kChangeSystem | kChangeCompile | kChangeRelayName);
     SetChangeFlags(kChangeLoadedBinary);
     m_loaded = true;
@@ -67,8 +60,7 @@ std::int16_t CLadderFile::OpenRelayName(std::u16string_view path) {
     // A folder opens for reading on some systems and would read as an empty file.
     if (!path.empty() && !std::filesystem::is_directory(PathOf(path), ec)) {
         std::ifstream in(PathOf(path), std::ios::binary);
-        if (in)
-            code = ReadRelayNameText(in, m_relayNames, m_registerNames);
+        if (in) code = ReadRelayNameText(in, m_relayNames, m_registerNames);
     }
     m_edit.relayNameStatus = code;
     if (code != 0) {
@@ -81,8 +73,7 @@ std::int16_t CLadderFile::OpenRelayName(std::u16string_view path) {
 
 std::int16_t CLadderFile::RelayNameTextOut(std::u16string_view path) {
     namespace fs = std::filesystem;
-    if (path.empty())
-        return -1;
+    if (path.empty()) return -1;
     const fs::path target = PathOf(path);
     std::error_code ec;
     const fs::file_status status = fs::status(target, ec);
@@ -94,12 +85,10 @@ std::int16_t CLadderFile::RelayNameTextOut(std::u16string_view path) {
     std::int16_t r;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return -3;
+        if (!out) return -3;
         r = WriteRelayNameText(out, GetLadName(), m_relayNames, m_registerNames);
         out.close();
-        if (out.fail())
-            r = -1;
+        if (out.fail()) r = -1;
     }
     if (r == 0 && !CopyOver(temp, target)) {
         ReportLadderError(kErrTempCopy, 0);
@@ -107,7 +96,6 @@ std::int16_t CLadderFile::RelayNameTextOut(std::u16string_view path) {
     }
     fs::remove(temp, ec);
     // Only a written file matches the tables: after a failure the names still count as changed.
-    if (r == 0)
-        ClearChangeFlags(kChangeRelayName);
+    if (r == 0) ClearChangeFlags(kChangeRelayName);
     return r;
 }

@@ -12,8 +12,8 @@
 class CLadderFile : public virtual CLadderCore {
 public:
     // The image lies in the shared view (view + 16); `imageBytes` is what the view holds behind the header.
-    void SetImage(std::uint8_t *image, std::size_t imageBytes);
-    std::uint8_t *GetImage() const { return m_image; }
+    void SetImage(std::uint8_t* image, std::size_t imageBytes);
+    std::uint8_t* GetImage() const { return m_image; }
     std::size_t GetImageBytes() const { return m_imageBytes; }
 
     // Replaces the store from the image. Nothing is read from the file: the name is only remembered (a name
@@ -24,7 +24,7 @@ public:
     // compile flags and returns 0.
     std::int16_t WriteBinary();
 
-    const std::u16string &GetFileName() const { return m_fileName; }
+    const std::u16string& GetFileName() const { return m_fileName; }
     void ResetLoadFileName() { m_fileName.clear(); }
 
     // Reads a relay-name file into the name tables and remembers its path (a path of 260 characters or more
@@ -36,7 +36,7 @@ public:
     // the target is a directory or read-only; -3 when the temporary file cannot be made. The relay-name
     // change flag is cleared only when the file was written.
     std::int16_t RelayNameTextOut(std::u16string_view path);
-    const std::u16string &GetRelayNamePath() const { return m_relayNamePath; }
+    const std::u16string& GetRelayNamePath() const { return m_relayNamePath; }
 
 private:
     std::u16string m_fileName;

@@ -18,13 +18,13 @@ struct RelayNameRecord {
 class CRelayNameTable {
 public:
     // The record of a number; a new one with empty names when there is none.
-    RelayNameRecord &FindOrAdd(std::int32_t number);
-    const RelayNameRecord *Find(std::int32_t number) const;
+    RelayNameRecord& FindOrAdd(std::int32_t number);
+    const RelayNameRecord* Find(std::int32_t number) const;
     void Clear() { m_records.clear(); }
     bool Empty() const { return m_records.empty(); }
     std::size_t Size() const { return m_records.size(); }
     // In ascending order of number.
-    const std::map<std::int32_t, RelayNameRecord> &Records() const { return m_records; }
+    const std::map<std::int32_t, RelayNameRecord>& Records() const { return m_records; }
 
 private:
     std::map<std::int32_t, RelayNameRecord> m_records;

@@ -32,4 +32,4 @@ inline constexpr std::int32_t kMaxGridLineWords = 1024;
 // Converts the matrix into the words of one line. 0 and the words in `list`, or one of the errors above
 // (`list` is then empty). The matrix is only read. A result is returned only when the instruction list
 // draws back (InstructionListToGrid) as the same circuit; a grid whose list would not is refused with 146.
-std::int16_t GridToInstructionList(LadderLineRecord &list, const LadderMatrix &matrix);
+std::int16_t GridToInstructionList(LadderLineRecord& list, const LadderMatrix& matrix);

@@ -25,7 +25,7 @@ struct LadderDialogRequest {
     std::int32_t number = 0;
     std::int32_t show = 0;
     std::u16string_view text;         // HeaderInfo
-    const LadderCell *cell = nullptr; // RelayNameInput: the part whose operands are named
+    const LadderCell* cell = nullptr; // RelayNameInput: the part whose operands are named
 };
 
 class ILadderHost {
@@ -51,13 +51,13 @@ public:
     virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, int style) = 0;
     // The number input dialog: `mode` chooses the kinds offered (4 relay, 8 register, 1 and 2 constant).
     // True with the number and its kind when confirmed.
-    virtual bool InputNumber(int mode, std::u16string_view prompt, std::int32_t &value,
-                             std::int32_t &kind) = 0;
+    virtual bool InputNumber(int mode, std::u16string_view prompt, std::int32_t& value,
+                             std::int32_t& kind) = 0;
     // 0 the whole control with erasing, 1 the grid rectangle, 2 at once without erasing.
     virtual void Redraw(int kind) = 0;
 
     // Opens one of the control's dialogs; the result is the dialog's.
-    virtual int ShowDialog(const LadderDialogRequest &request) = 0;
+    virtual int ShowDialog(const LadderDialogRequest& request) = 0;
     // Passes a name text to the relay-name input dialog when it is open.
     virtual void SetDialogRelayName(std::u16string_view text) = 0;
     // Ends every open dialog of the control: the number and operand input with Cancel, the others with 0.

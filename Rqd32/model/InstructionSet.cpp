@@ -52,10 +52,8 @@ constexpr InstructionDesc kDescs[kInstructionDescCount] = {
 struct OpIndex {
     std::int8_t row[256];
     constexpr OpIndex() : row{} {
-        for (auto &r : row)
-            r = -1;
-        for (int i = 0; i < kInstructionDescCount; ++i)
-            row[kDescs[i].op] = static_cast<std::int8_t>(i);
+        for (auto& r : row) r = -1;
+        for (int i = 0; i < kInstructionDescCount; ++i) row[kDescs[i].op] = static_cast<std::int8_t>(i);
     }
 };
 constexpr OpIndex kOpIndex;
@@ -76,10 +74,8 @@ constexpr std::int32_t kAreaBytes[10] = {512, 512, 956, 956, 160, 512, 64, 999, 
 constexpr std::int32_t kUpperStartPos = 5600;
 
 std::int32_t UpperRangeBytes(std::int32_t area) {
-    if (area == 2 || area == 3)
-        return 256;
-    if (area == 8)
-        return 20;
+    if (area == 2 || area == 3) return 256;
+    if (area == 8) return 20;
     return 0;
 }
 
@@ -88,22 +84,18 @@ std::int32_t RelayFromPos(std::int32_t area, std::int32_t pos) {
 }
 
 std::int32_t OperandValue(std::uint8_t kind, std::uint32_t word) {
-    if (kind == kKindRelay || kind == kKindWordRelay)
-        return UnpackRelayOperand(word);
+    if (kind == kKindRelay || kind == kKindWordRelay) return UnpackRelayOperand(word);
     return static_cast<std::int32_t>(word);
 }
 
 } // namespace
 
-std::span<const InstructionDesc> InstructionDescTable() {
-    return kDescs;
-}
+std::span<const InstructionDesc> InstructionDescTable() { return kDescs; }
 
-const InstructionDesc *FindInstructionDesc(std::uint32_t opWord, const char *mnemonic) {
+const InstructionDesc* FindInstructionDesc(std::uint32_t opWord, const char* mnemonic) {
     if (mnemonic) {
-        for (const auto &d : kDescs)
-            if (std::strcmp(d.mnemonic, mnemonic) == 0)
-                return &d;
+        for (const auto& d : kDescs)
+            if (std::strcmp(d.mnemonic, mnemonic) == 0) return &d;
         return nullptr;
     }
     const int row = kOpIndex.row[OpCodeOf(opWord)];
@@ -111,26 +103,20 @@ const InstructionDesc *FindInstructionDesc(std::uint32_t opWord, const char *mne
 }
 
 int InstructionLength(std::uint32_t opWord) {
-    const InstructionDesc *d = FindInstructionDesc(opWord);
-    if (!d)
-        return -1;
+    const InstructionDesc* d = FindInstructionDesc(opWord);
+    if (!d) return -1;
     return d->operandCount < 2 ? 2 : 4;
 }
 
-int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction &out) {
+int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction& out) {
     std::memset(&out, 0, sizeof out);
-    for (int i = 0; i < 3; ++i)
-        out.kind[i] = kKindNone;
-    for (std::size_t i = 0; i < 4 && i < words.size(); ++i)
-        out.words[i] = words[i];
-    if (words.empty())
-        return -3;
-    const InstructionDesc *d = FindInstructionDesc(words[0]);
-    if (!d)
-        return -3;
+    for (int i = 0; i < 3; ++i) out.kind[i] = kKindNone;
+    for (std::size_t i = 0; i < 4 && i < words.size(); ++i) out.words[i] = words[i];
+    if (words.empty()) return -3;
+    const InstructionDesc* d = FindInstructionDesc(words[0]);
+    if (!d) return -3;
     const int length = d->operandCount < 2 ? 2 : 4;
-    if (words.size() < static_cast<std::size_t>(length))
-        return -3;
+    if (words.size() < static_cast<std::size_t>(length)) return -3;
     out.desc = d;
     out.operandCount = d->operandCount;
     out.length = length;
@@ -142,12 +128,10 @@ int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction &
     return 0;
 }
 
-int EncodeInstruction(const DecodedInstruction &in, std::uint32_t words[4]) {
-    for (int i = 0; i < 4; ++i)
-        words[i] = 0;
-    const InstructionDesc *d = in.desc;
-    if (!d)
-        return -3;
+int EncodeInstruction(const DecodedInstruction& in, std::uint32_t words[4]) {
+    for (int i = 0; i < 4; ++i) words[i] = 0;
+    const InstructionDesc* d = in.desc;
+    if (!d) return -3;
     std::uint32_t op = OpWordOf(d->op);
     for (int i = 0; i < d->operandCount; ++i) {
         const std::uint8_t kind = in.kind[i];
@@ -177,20 +161,16 @@ std::int32_t UnpackRelayOperand(std::uint32_t operandWord) {
 }
 
 bool CheckRelayNumber(std::int32_t n) {
-    if (n < 0)
-        return false;
+    if (n < 0) return false;
     const std::int32_t area = n / 10000;
-    if (area > 9 || n % 10 > 7)
-        return false;
-    const RelayRanges &r = kRelayRanges[area];
+    if (area > 9 || n % 10 > 7) return false;
+    const RelayRanges& r = kRelayRanges[area];
     return (n >= r.lo1 && n <= r.hi1) || (r.lo2 >= 0 && n >= r.lo2 && n <= r.hi2);
 }
 
 std::int32_t StepRelayNumber(std::int32_t n, int direction) {
-    if (!CheckRelayNumber(n))
-        return -1;
-    if (direction == 0)
-        return n;
+    if (!CheckRelayNumber(n)) return -1;
+    if (direction == 0) return n;
     const std::int32_t area = n / 10000;
     const std::int32_t pos = ((n % 10000) / 10 - 1) * 8 + n % 10;
     const std::int32_t areaEnd = kAreaBytes[area] * 8; // first pos past the area
@@ -201,8 +181,7 @@ std::int32_t StepRelayNumber(std::int32_t n, int direction) {
     if (direction < 0) {
         if (inUpper)
             return pos == kUpperStartPos ? RelayFromPos(area, areaEnd - 1) : RelayFromPos(area, pos - 1);
-        if (pos > 0)
-            return RelayFromPos(area, pos - 1);
+        if (pos > 0) return RelayFromPos(area, pos - 1);
         switch (area) {
         case 0:
             return n;
@@ -219,10 +198,8 @@ std::int32_t StepRelayNumber(std::int32_t n, int direction) {
         }
     }
 
-    if (inUpper)
-        return pos + 1 < upperEnd ? RelayFromPos(area, pos + 1) : RelayFromPos(area + 1, 0);
-    if (pos + 1 < areaEnd)
-        return RelayFromPos(area, pos + 1);
+    if (inUpper) return pos + 1 < upperEnd ? RelayFromPos(area, pos + 1) : RelayFromPos(area + 1, 0);
+    if (pos + 1 < areaEnd) return RelayFromPos(area, pos + 1);
     switch (area) {
     case 2:
     case 3:
@@ -237,9 +214,7 @@ std::int32_t StepRelayNumber(std::int32_t n, int direction) {
     }
 }
 
-bool CheckByteRelayNumber(std::int32_t n) {
-    return n % 10 == 0 && CheckRelayNumber(n);
-}
+bool CheckByteRelayNumber(std::int32_t n) { return n % 10 == 0 && CheckRelayNumber(n); }
 
 bool CheckWordRelayNumber(std::int32_t n) {
     return n % 10 == 0 && CheckRelayNumber(n) && n <= INT32_MAX - 10 && CheckRelayNumber(n + 10);
@@ -250,50 +225,39 @@ bool CheckRegisterNumber(std::int32_t value, bool destination) {
 }
 
 std::int32_t RegisterBlockLimit(std::int32_t reg) {
-    if (reg < 0 || reg > 999)
-        return -1;
-    if (reg < 560)
-        return 560;
-    if (reg < 600)
-        return 600;
-    if (reg < 640)
-        return 640;
+    if (reg < 0 || reg > 999) return -1;
+    if (reg < 560) return 560;
+    if (reg < 600) return 600;
+    if (reg < 640) return 640;
     return 1000;
 }
 
 bool CheckRegisterPair(std::int32_t first, bool destination) {
-    if (!CheckRegisterNumber(first, destination) || first + 1 > 999)
-        return false;
-    if (first + 1 >= RegisterBlockLimit(first))
-        return false; // M559, M599, M639, M999
+    if (!CheckRegisterNumber(first, destination) || first + 1 > 999) return false;
+    if (first + 1 >= RegisterBlockLimit(first)) return false; // M559, M599, M639, M999
     return !destination || first + 1 <= 599;
 }
 
 bool CheckRegisterSpan(std::int32_t first, std::int32_t byteCount) {
     const std::int32_t limit = RegisterBlockLimit(first);
-    if (limit < 0)
-        return false;
+    if (limit < 0) return false;
     return byteCount <= 2 * (limit - first);
 }
 
 int GetOperandsOfKind(std::span<const std::uint32_t> words, int kind, std::int32_t values[3]) {
     DecodedInstruction d;
-    if (DecodeInstruction(words, d) != 0)
-        return 0;
+    if (DecodeInstruction(words, d) != 0) return 0;
     int n = 0;
     for (int i = 0; i < d.operandCount; ++i)
-        if (d.kind[i] == kind)
-            values[n++] = d.value[i];
+        if (d.kind[i] == kind) values[n++] = d.value[i];
     return n;
 }
 
 bool InstructionUsesOperand(std::span<const std::uint32_t> words, int kind, std::int32_t value) {
     DecodedInstruction d;
-    if (DecodeInstruction(words, d) != 0)
-        return false;
+    if (DecodeInstruction(words, d) != 0) return false;
     for (int i = 0; i < d.operandCount; ++i)
-        if (d.kind[i] == kind && d.value[i] == value)
-            return true;
+        if (d.kind[i] == kind && d.value[i] == value) return true;
     return false;
 }
 
@@ -301,15 +265,13 @@ bool InstructionUsesValue(std::span<const std::uint32_t> words, int kind, std::i
     std::int32_t values[3];
     const int n = GetOperandsOfKind(words, kind, values);
     for (int i = 0; i < n; ++i)
-        if (values[i] == value)
-            return true;
+        if (values[i] == value) return true;
     return false;
 }
 
 int GetRelayOperands(std::span<const std::uint32_t> words, std::int32_t values[3], std::uint8_t kinds[3]) {
     DecodedInstruction d;
-    if (DecodeInstruction(words, d) != 0)
-        return -1;
+    if (DecodeInstruction(words, d) != 0) return -1;
     int n = 0;
     for (int i = 0; i < d.operandCount; ++i) {
         if (d.kind[i] == kKindRelay || d.kind[i] == kKindWordRelay) {

@@ -54,9 +54,7 @@ inline constexpr std::uint8_t kCellHlineDrawn = 0x54; // horizontal connection t
 inline constexpr std::uint8_t OpCodeOf(std::uint32_t opWord) {
     return static_cast<std::uint8_t>(opWord >> 24);
 }
-inline constexpr std::uint32_t OpWordOf(std::uint8_t op) {
-    return static_cast<std::uint32_t>(op) << 24;
-}
+inline constexpr std::uint32_t OpWordOf(std::uint8_t op) { return static_cast<std::uint32_t>(op) << 24; }
 
 // Operand kinds (the 4-bit kind fields of an op word).
 inline constexpr std::uint8_t kKindRegister = 0;  // "M" and three digits
@@ -81,7 +79,7 @@ struct OperandRule {
 
 struct InstructionDesc {
     std::uint8_t op;
-    const char *mnemonic;
+    const char* mnemonic;
     std::uint8_t operandCount;
     std::uint8_t words; // 2 or 4
     OperandRule operands[3];
@@ -94,14 +92,14 @@ std::span<const InstructionDesc> InstructionDescTable();
 
 // With a mnemonic: the row whose mnemonic equals it exactly (case-sensitive); without one: the row of the op
 // code in bits 24-31 of the op word. nullptr when there is none.
-const InstructionDesc *FindInstructionDesc(std::uint32_t opWord, const char *mnemonic = nullptr);
+const InstructionDesc* FindInstructionDesc(std::uint32_t opWord, const char* mnemonic = nullptr);
 
 // 2 or 4 words by the operand count of the descriptor; -1 when the op code is unknown.
 int InstructionLength(std::uint32_t opWord);
 
 struct DecodedInstruction {
     std::uint32_t words[4];
-    const InstructionDesc *desc;
+    const InstructionDesc* desc;
     int operandCount;
     int length;
     std::uint8_t kind[3];  // kKindNone past the operand count
@@ -110,11 +108,11 @@ struct DecodedInstruction {
 
 // Decodes the instruction at the start of `words`. 0, or -3 (illegal instruction) when the op code is unknown
 // or the words end before the instruction does.
-int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction &out);
+int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction& out);
 
 // Builds the words of an instruction from its descriptor, kinds and values; returns its length (2 or 4), or
 // -3 when it has no descriptor. Words past the length are set to 0.
-int EncodeInstruction(const DecodedInstruction &in, std::uint32_t words[4]);
+int EncodeInstruction(const DecodedInstruction& in, std::uint32_t words[4]);
 
 // Relay numbers: area = n / 10000, byte = (n mod 10000) / 10 counted from 1, bit = n mod 10.
 // Packed as area << 20 | (byte - 1) << 4 | bit; no range check either way.

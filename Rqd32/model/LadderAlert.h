@@ -10,7 +10,7 @@ class ILadderHost;
 // the control. An alert asked for while another is open is answered with Cancel (2) at once: a nested
 // modal loop could otherwise leave the first one waiting on a window that is gone. Without a host the
 // answer is Cancel as well, so that no question is taken as agreed.
-int ShowAlertMessage(ILadderHost *host, std::u16string_view text, int style);
+int ShowAlertMessage(ILadderHost* host, std::u16string_view text, int style);
 
 // Ends an open alert with Cancel; the focus is not moved afterwards.
 void CloseAlert();

@@ -9,24 +9,23 @@
 
 namespace {
 
-std::uint32_t ReadU32(const std::uint8_t *p) {
+std::uint32_t ReadU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
 // The words of an image, read little-endian; never past `count`.
 struct ImageWords {
-    const std::uint8_t *base;
+    const std::uint8_t* base;
     std::int32_t count;
 
     std::uint32_t At(std::int32_t i) const { return ReadU32(base + 4 * static_cast<std::size_t>(i)); }
 
     // Decodes the instruction at `i`: -3 when its op code is unknown or it runs past the words.
-    int Decode(std::int32_t i, DecodedInstruction &out) const {
+    int Decode(std::int32_t i, DecodedInstruction& out) const {
         std::uint32_t w[4] = {};
         const std::int32_t n = std::min(4, count - i);
-        for (std::int32_t k = 0; k < n; ++k)
-            w[k] = At(i + k);
+        for (std::int32_t k = 0; k < n; ++k) w[k] = At(i + k);
         return DecodeInstruction(std::span<const std::uint32_t>(w, static_cast<std::size_t>(n)), out);
     }
 };
@@ -35,41 +34,31 @@ bool IsOperatorBox(std::uint8_t op) {
     return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp;
 }
 
-bool IsTimerWriter(std::uint8_t op) {
-    return op == kOpCnt || op == kOpTmr || op == kOpMltmr;
-}
+bool IsTimerWriter(std::uint8_t op) { return op == kOpCnt || op == kOpTmr || op == kOpMltmr; }
 
-std::uint32_t Raw(const DecodedInstruction &d, int i) {
-    return static_cast<std::uint32_t>(d.value[i]);
-}
+std::uint32_t Raw(const DecodedInstruction& d, int i) { return static_cast<std::uint32_t>(d.value[i]); }
 
 // The byte count of a BMOV (its operand 2).
-std::uint32_t BlockBytes(const DecodedInstruction &d) {
-    return Raw(d, 1);
-}
+std::uint32_t BlockBytes(const DecodedInstruction& d) { return Raw(d, 1); }
 
-int CheckOneOperand(const DecodedInstruction &d, int i) {
-    const OperandRule &rule = d.desc->operands[i];
+int CheckOneOperand(const DecodedInstruction& d, int i) {
+    const OperandRule& rule = d.desc->operands[i];
     const std::uint8_t kind = d.kind[i];
-    if (kind > kKindWordRelay || !(rule.allowedKinds & (1u << kind)))
-        return kCheckIllegalInstruction;
+    if (kind > kKindWordRelay || !(rule.allowedKinds & (1u << kind))) return kCheckIllegalInstruction;
     const bool dest = rule.flags & kOperandDest;
     const std::uint32_t raw = Raw(d, i);
     const std::int32_t n = d.value[i];
     switch (kind) {
     case kKindRegister:
-        if (raw > 999 || (dest && raw > 599))
-            return kCheckBadRegister;
+        if (raw > 999 || (dest && raw > 599)) return kCheckBadRegister;
         if ((rule.flags & kOperandPair) && !CheckRegisterPair(static_cast<std::int32_t>(raw), dest))
             return kCheckBadRegister;
         return 0;
     case kKindConstant:
-        if (d.desc->op == kOpBmov && i == 1)
-            return raw >= 1 && raw <= 999 ? 0 : kCheckBadConstant;
+        if (d.desc->op == kOpBmov && i == 1) return raw >= 1 && raw <= 999 ? 0 : kCheckBadConstant;
         return raw <= 65535 ? 0 : kCheckBadConstant;
     case kKindRelay:
-        if ((rule.flags & kOperandByte) && n % 10 != 0)
-            return kCheckBadRelay;
+        if ((rule.flags & kOperandByte) && n % 10 != 0) return kCheckBadRelay;
         return CheckRelayNumber(n) ? 0 : kCheckBadRelay;
     default:
         return CheckWordRelayNumber(n) ? 0 : kCheckBadRelay;
@@ -78,20 +67,18 @@ int CheckOneOperand(const DecodedInstruction &d, int i) {
 
 // BMOV moves `count` bytes: its source and its destination must lie within one register block or name a
 // valid last relay byte.
-int CheckBlockMove(const DecodedInstruction &d) {
+int CheckBlockMove(const DecodedInstruction& d) {
     const std::uint32_t c = BlockBytes(d);
     for (int i : {0, 2}) {
         const bool source = i == 0;
         if (d.kind[i] == kKindRegister) {
             const std::uint32_t r = Raw(d, i);
-            if (r + (c - 1) / 2 > 999)
-                return source ? kCheckBadConstant : kCheckBadRegister;
+            if (r + (c - 1) / 2 > 999) return source ? kCheckBadConstant : kCheckBadRegister;
             if (!CheckRegisterSpan(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c)))
                 return kCheckBadConstant;
         } else if (d.kind[i] == kKindRelay) {
             const std::int32_t last = d.value[i] + static_cast<std::int32_t>(c - 1) * 10;
-            if (!CheckRelayNumber(last))
-                return source ? kCheckBadConstant : kCheckBadRelay;
+            if (!CheckRelayNumber(last)) return source ? kCheckBadConstant : kCheckBadRelay;
         }
     }
     return 0;
@@ -112,12 +99,10 @@ struct OutputTables {
         const std::int32_t first = ((relay % 10000) / 10 - 1) * 8 + relay % 10;
         for (std::int32_t b = first; b < first + bits; ++b) {
             // A block that runs past its area's table names relays that do not exist.
-            if (b < 0 || b >= kAreaBytes[area] * 8)
-                return kCheckBadRelay;
-            std::uint8_t &byte = relayBits[area][b / 8];
+            if (b < 0 || b >= kAreaBytes[area] * 8) return kCheckBadRelay;
+            std::uint8_t& byte = relayBits[area][b / 8];
             const std::uint8_t mask = static_cast<std::uint8_t>(1u << (b % 8));
-            if (byte & mask)
-                return kCheckRelayTwice;
+            if (byte & mask) return kCheckRelayTwice;
             byte |= mask;
         }
         return 0;
@@ -126,23 +111,20 @@ struct OutputTables {
     int MarkRegisters(std::uint32_t first, std::uint32_t count, bool timer) {
         for (std::uint32_t k = 0; k < count; ++k) {
             const std::uint32_t r = first + k;
-            if (r > 999)
-                return kCheckBadRegister;
+            if (r > 999) return kCheckBadRegister;
             const std::uint8_t was = registers[r];
             // A timer or counter owns its register; other instructions may share one.
-            if (was == 1 || (was == 2 && timer))
-                return kCheckRegisterTwice;
+            if (was == 1 || (was == 2 && timer)) return kCheckRegisterTwice;
             registers[r] = timer ? 1 : 2;
         }
         return 0;
     }
 };
 
-int MarkOutputs(const DecodedInstruction &d, OutputTables &t) {
+int MarkOutputs(const DecodedInstruction& d, OutputTables& t) {
     const std::uint8_t op = d.desc->op;
     for (int i = 0; i < d.desc->operandCount; ++i) {
-        if (!(d.desc->operands[i].flags & kOperandDest))
-            continue;
+        if (!(d.desc->operands[i].flags & kOperandDest)) continue;
         int r = 0;
         switch (d.kind[i]) {
         case kKindRelay: {
@@ -169,35 +151,30 @@ int MarkOutputs(const DecodedInstruction &d, OutputTables &t) {
         default:
             break;
         }
-        if (r != 0)
-            return r;
+        if (r != 0) return r;
     }
     return 0;
 }
 
 // The nesting rules of one instruction; updates depth, section, line and box count.
-int CheckOrder(const DecodedInstruction &d, LadderCheckState &s) {
+int CheckOrder(const DecodedInstruction& d, LadderCheckState& s) {
     const std::uint8_t op = d.desc->op;
     if (s.depth == 0 && op != kOpStr && op != kOpStrNot && op != kOpPart && op != kOpGstr && op != kOpEnd)
         return kCheckBlockStart;
-    if (s.previousOp == kOpGstr && op != kOpGout)
-        return kCheckGroupSyntax;
+    if (s.previousOp == kOpGstr && op != kOpGout) return kCheckGroupSyntax;
     switch (op) {
     case kOpStr:
     case kOpStrNot:
-        if (s.depth >= kMaxNestedStr)
-            return kCheckTooManyStr;
+        if (s.depth >= kMaxNestedStr) return kCheckTooManyStr;
         ++s.depth;
         return 0;
     case kOpAndStr:
     case kOpOrStr:
-        if (s.depth < 2)
-            return kCheckTooManyBlockJoins;
+        if (s.depth < 2) return kCheckTooManyBlockJoins;
         --s.depth;
         return 0;
     case kOpCnt:
-        if (s.depth < 2)
-            return kCheckCounterSyntax;
+        if (s.depth < 2) return kCheckCounterSyntax;
         ++s.boxCount;
         --s.depth;
         return 0;
@@ -206,28 +183,24 @@ int CheckOrder(const DecodedInstruction &d, LadderCheckState &s) {
         ++s.boxCount;
         return 0;
     case kOpPart:
-        if (s.depth != 0)
-            return kCheckUnconnected;
+        if (s.depth != 0) return kCheckUnconnected;
         s.section = d.value[0];
         s.instructionNumber = 0;
         s.lineNumber = 0;
         return 0;
     case kOpGstr:
-        if (s.depth != 0)
-            return kCheckUnconnected;
+        if (s.depth != 0) return kCheckUnconnected;
         ++s.depth;
         return 0;
     case kOpGout:
-        if (s.previousOp != kOpGstr)
-            return kCheckGroupSyntax;
+        if (s.previousOp != kOpGstr) return kCheckGroupSyntax;
         --s.depth;
         ++s.lineNumber;
         return 0;
     case kOpEnd:
         return s.depth == 0 ? 0 : kCheckUnconnected;
     case kOpOut:
-        if (s.depth != 1)
-            return kCheckUnconnected;
+        if (s.depth != 1) return kCheckUnconnected;
         s.depth = 0;
         ++s.lineNumber;
         return 0;
@@ -235,8 +208,7 @@ int CheckOrder(const DecodedInstruction &d, LadderCheckState &s) {
         break;
     }
     if (IsOperatorBox(op)) {
-        if (s.depth != 1)
-            return kCheckUnconnected;
+        if (s.depth != 1) return kCheckUnconnected;
         ++s.boxCount;
         s.depth = 0;
         ++s.lineNumber;
@@ -251,15 +223,13 @@ struct BlockMarks {
 
     int Update(std::uint8_t op, std::int32_t before, std::int32_t after) {
         if (after < before) {
-            if (op == kOpAndStr && level[before])
-                return kCheckTimerInSeries;
+            if (op == kOpAndStr && level[before]) return kCheckTimerInSeries;
             for (std::int32_t l = before; l > after; --l) {
                 level[l - 1] = level[l - 1] || level[l];
                 level[l] = false;
             }
         } else {
-            for (std::int32_t l = before + 1; l <= after; ++l)
-                level[l] = false;
+            for (std::int32_t l = before + 1; l <= after; ++l) level[l] = false;
         }
         if (after == 0)
             std::fill(std::begin(level), std::end(level), false);
@@ -271,15 +241,12 @@ struct BlockMarks {
 
 } // namespace
 
-int CheckOperands(const DecodedInstruction &d) {
-    if (!d.desc)
-        return kCheckIllegalInstruction;
-    if (d.operandCount != d.desc->operandCount)
-        return kCheckOperandCount;
+int CheckOperands(const DecodedInstruction& d) {
+    if (!d.desc) return kCheckIllegalInstruction;
+    if (d.operandCount != d.desc->operandCount) return kCheckOperandCount;
     for (int i = 0; i < d.desc->operandCount; ++i) {
         const int r = CheckOneOperand(d, i);
-        if (r != 0)
-            return r;
+        if (r != 0) return r;
     }
     switch (d.desc->op) {
     case kOpPart:
@@ -299,40 +266,31 @@ int CheckOperands(const DecodedInstruction &d) {
     }
 }
 
-int CheckLadderCode(const std::uint8_t *image, std::size_t imageBytes, LadderCheckState &state) {
+int CheckLadderCode(const std::uint8_t* image, std::size_t imageBytes, LadderCheckState& state) {
     using namespace ladder_image;
     std::memset(&state, 0, sizeof state);
-    if (!image || imageBytes < kWordsOffset)
-        return kCheckNoEnd;
+    if (!image || imageBytes < kWordsOffset) return kCheckNoEnd;
     const std::int32_t count = image[kWordCountOffset] | image[kWordCountOffset + 1] << 8;
     state.wordCount = count;
-    if (static_cast<std::size_t>(count) > (imageBytes - kWordsOffset) / 4)
-        return kCheckNoEnd;
+    if (static_cast<std::size_t>(count) > (imageBytes - kWordsOffset) / 4) return kCheckNoEnd;
     const ImageWords words{image + kWordsOffset, count};
     OutputTables tables;
     tables.Clear();
     BlockMarks marks{};
     while (state.wordIndex < count) {
         DecodedInstruction d;
-        if (words.Decode(state.wordIndex, d) != 0)
-            return kCheckIllegalInstruction;
+        if (words.Decode(state.wordIndex, d) != 0) return kCheckIllegalInstruction;
         int r = CheckOperands(d);
         const std::int32_t before = state.depth;
-        if (r == 0)
-            r = CheckOrder(d, state);
-        if (r == 0)
-            r = MarkOutputs(d, tables);
+        if (r == 0) r = CheckOrder(d, state);
+        if (r == 0) r = MarkOutputs(d, tables);
         if (r == 0) {
             state.codeSize += d.desc->codeSize;
-            if (state.codeSize > kMaxCodeSize)
-                r = kCheckCodeTooLarge;
+            if (state.codeSize > kMaxCodeSize) r = kCheckCodeTooLarge;
         }
-        if (r == 0)
-            r = marks.Update(d.desc->op, before, state.depth);
-        if (r != 0)
-            return r;
-        if (d.desc->op != kOpPart)
-            ++state.instructionNumber;
+        if (r == 0) r = marks.Update(d.desc->op, before, state.depth);
+        if (r != 0) return r;
+        if (d.desc->op != kOpPart) ++state.instructionNumber;
         state.wordIndex += d.length;
         state.previousOp = d.desc->op;
     }
@@ -342,7 +300,7 @@ int CheckLadderCode(const std::uint8_t *image, std::size_t imageBytes, LadderChe
 std::u16string CheckErrorText(int code) {
     static constexpr struct {
         int code;
-        const char16_t *text;
+        const char16_t* text;
     } kTexts[] = {
         {-1, u"リレ－ナンバ－指定不良"},
         {-2, u"レジスタ番号指定不良"},
@@ -362,17 +320,15 @@ std::u16string CheckErrorText(int code) {
         {-16, u" 定数値不良"},
         {-19, u"CNT命令,TMR命令の構文に間違いがあります。"},
     };
-    for (const auto &t : kTexts)
-        if (t.code == code)
-            return t.text;
+    for (const auto& t : kTexts)
+        if (t.code == code) return t.text;
     return {};
 }
 
-int IndexImageSections(LadderSectionIndex &index, const std::uint8_t *image, std::size_t imageBytes) {
+int IndexImageSections(LadderSectionIndex& index, const std::uint8_t* image, std::size_t imageBytes) {
     using namespace ladder_image;
     index = LadderSectionIndex{};
-    if (!image || imageBytes < kWordsOffset)
-        return -1;
+    if (!image || imageBytes < kWordsOffset) return -1;
     index.image = image;
     index.imageBytes = imageBytes;
     const std::int32_t limit =
@@ -382,57 +338,47 @@ int IndexImageSections(LadderSectionIndex &index, const std::uint8_t *image, std
     for (std::int32_t i = 0; i < limit;) {
         const std::uint32_t op = words.At(i);
         const int length = InstructionLength(op);
-        if (length < 0 || i + length > limit)
-            return -1;
+        if (length < 0 || i + length > limit) return -1;
         if (OpCodeOf(op) == kOpEnd) {
             index.wordCount = i + 2;
             return 0;
         }
         if (OpCodeOf(op) == kOpPart) {
             const std::uint32_t s = words.At(i + 1);
-            if (s > 1 || index.sections[s].present)
-                return -1;
+            if (s > 1 || index.sections[s].present) return -1;
             index.sections[s] = {true, i + 2, 0, 0};
             current = static_cast<int>(s);
         } else if (current >= 0) {
             ++index.sections[current].instructions;
-            if (IsLineEnd(op))
-                ++index.sections[current].lines;
+            if (IsLineEnd(op)) ++index.sections[current].lines;
         }
         i += length;
     }
     return -1;
 }
 
-int FindSectionInstruction(LadderSectionIndex &index, int section, std::int32_t number,
-                           DecodedInstruction &out, std::int32_t &line) {
+int FindSectionInstruction(LadderSectionIndex& index, int section, std::int32_t number,
+                           DecodedInstruction& out, std::int32_t& line) {
     line = -1;
-    if (!index.image || section < 0 || section > 1)
-        return -1;
-    const LadderSectionIndex::Section &s = index.sections[section];
-    if (!s.present || number < 0 || number >= s.instructions)
-        return -1;
+    if (!index.image || section < 0 || section > 1) return -1;
+    const LadderSectionIndex::Section& s = index.sections[section];
+    if (!s.present || number < 0 || number >= s.instructions) return -1;
     const ImageWords words{index.image + ladder_image::kWordsOffset, index.wordCount};
     LadderSectionIndex::Cursor c = index.cursor;
-    if (!c.valid || c.section != section || c.number > number)
-        c = {true, section, 0, s.firstWord, 0, true};
+    if (!c.valid || c.section != section || c.number > number) c = {true, section, 0, s.firstWord, 0, true};
     while (c.number < number) {
         const std::uint32_t op = words.At(c.word);
         const int length = InstructionLength(op);
-        if (length < 0 || c.word + length >= index.wordCount)
-            return -1;
+        if (length < 0 || c.word + length >= index.wordCount) return -1;
         c.startsLine = IsLineEnd(op);
-        if (c.startsLine)
-            ++c.line;
+        if (c.startsLine) ++c.line;
         c.word += length;
         ++c.number;
         const std::uint8_t next = OpCodeOf(words.At(c.word));
-        if (next == kOpEnd || next == kOpPart)
-            return -1;
+        if (next == kOpEnd || next == kOpPart) return -1;
     }
     index.cursor = c;
-    if (words.Decode(c.word, out) != 0)
-        return -1;
+    if (words.Decode(c.word, out) != 0) return -1;
     line = c.startsLine ? c.line : -1;
     return 0;
 }

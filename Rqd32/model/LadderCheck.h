@@ -47,12 +47,12 @@ struct LadderCheckState {
 // Checks the operands of one instruction: their number (`operandCount`, the operands present) against the
 // descriptor's, each kind and value, and the rules of PART, BIN, BCD, the shifts and BMOV's block. 0 or a
 // negative code.
-int CheckOperands(const DecodedInstruction &d);
+int CheckOperands(const DecodedInstruction& d);
 
 // Runs the whole check over the words of an image (`imageBytes` from its start). 0, or the negative code of
 // the first broken rule, with `state` telling where. A word count that claims more words than the image holds
 // fails with kCheckNoEnd before any word is read.
-int CheckLadderCode(const std::uint8_t *image, std::size_t imageBytes, LadderCheckState &state);
+int CheckLadderCode(const std::uint8_t* image, std::size_t imageBytes, LadderCheckState& state);
 
 // The module's own (Japanese) text of a check code -1 to -19: the string-table entry of id 4000 + n. Empty
 // for codes without text.
@@ -67,7 +67,7 @@ struct LadderSectionIndex {
         std::int32_t instructions;
         std::int32_t lines;
     };
-    const std::uint8_t *image = nullptr;
+    const std::uint8_t* image = nullptr;
     std::size_t imageBytes = 0;
     std::int32_t wordCount = 0; // up to and with the END pair
     Section sections[2] = {};
@@ -84,9 +84,9 @@ struct LadderSectionIndex {
 // Builds the index of an image (the check image of the error report). -1 when a PART occurs twice for one
 // section or names a section other than 0 or 1, when an instruction cannot be decoded or runs past the
 // image, or when no END is found within 60,000 words.
-int IndexImageSections(LadderSectionIndex &index, const std::uint8_t *image, std::size_t imageBytes);
+int IndexImageSections(LadderSectionIndex& index, const std::uint8_t* image, std::size_t imageBytes);
 
 // The number-th instruction (from 0, PART excluded) of a section, and its line number when it starts a line
 // (else -1). 0 found; -1 when the section is empty, the number lies beyond it, or END or a PART comes first.
-int FindSectionInstruction(LadderSectionIndex &index, int section, std::int32_t number,
-                           DecodedInstruction &out, std::int32_t &line);
+int FindSectionInstruction(LadderSectionIndex& index, int section, std::int32_t number,
+                           DecodedInstruction& out, std::int32_t& line);

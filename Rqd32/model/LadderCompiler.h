@@ -32,7 +32,7 @@ struct LadderWorkImage {
 
 // Fills a work image from the store: PART 0 and the system words when there are any, PART 1 and the user
 // words when there are any, then END. 0, kErrProgramTooLong when it would pass 60,000 words, or kErrNoMemory.
-std::int16_t FillWorkImage(const LadderLineStore &store, LadderWorkImage &work);
+std::int16_t FillWorkImage(const LadderLineStore& store, LadderWorkImage& work);
 
 // Where and why a compile failed. `section` and `line` are -1 when not known.
 struct CompileFailure {
@@ -46,12 +46,12 @@ struct CompileFailure {
 // Compiles the store into the ladder image (`imageBytes` from its start). On success the image's word count
 // and words are replaced (name, flags and registers stay) and the result is 0. On failure the result is -1,
 // `failure` says where, and the image is left exactly as it was; the store is never changed.
-std::int16_t CompileLadder(const LadderLineStore &store, std::uint8_t *image, std::size_t imageBytes,
-                           CompileFailure &failure);
+std::int16_t CompileLadder(const LadderLineStore& store, std::uint8_t* image, std::size_t imageBytes,
+                           CompileFailure& failure);
 
 // The same for the control's ladder: the store into the image set with CLadderFile::SetImage; a success sets
 // the compile change flag. The caller shows the report (FormatCompileReport) and records the error position.
-std::int16_t CompileLadder(CLadderFile &ladder, CompileFailure &failure);
+std::int16_t CompileLadder(CLadderFile& ladder, CompileFailure& failure);
 
 // The language text of an id (empty when it has none).
 using LadderTextLookup = std::function<std::u16string(int id)>;
@@ -62,8 +62,6 @@ int CompileMessageId(int code);
 // The report of a failed compile: the message of the code (text 3001 when it has none), then the section's
 // name, the line and "Err MidCode : " with the instruction. With `askJump` the question whether to go to the
 // error line (text 3064) follows.
-std::u16string FormatCompileReport(const CompileFailure &failure, bool askJump, const LadderTextLookup &text);
+std::u16string FormatCompileReport(const CompileFailure& failure, bool askJump, const LadderTextLookup& text);
 // The alert style of the report: warning with OK, or warning with Yes and No when asking.
-inline int CompileReportStyle(bool askJump) {
-    return askJump ? 0x34 : 0x30;
-}
+inline int CompileReportStyle(bool askJump) { return askJump ? 0x34 : 0x30; }

@@ -8,7 +8,7 @@ namespace {
 
 struct StringEntry {
     int id;
-    const char16_t *text;
+    const char16_t* text;
 };
 
 // The module's string table in Japanese: the error texts (id = error number + 2900) and the core's
@@ -94,37 +94,31 @@ constexpr StringEntry kStringTable[] = {
     {3066, u"ﾘﾚｰ名称に' , '(ｶﾝﾏ)は使用できません。(%s)"},
 };
 
-std::u16string Ascii(const char *text) {
+std::u16string Ascii(const char* text) {
     std::u16string out;
-    for (; *text; ++text)
-        out += static_cast<char16_t>(static_cast<unsigned char>(*text));
+    for (; *text; ++text) out += static_cast<char16_t>(static_cast<unsigned char>(*text));
     return out;
 }
 
-std::u16string Lookup(const LadderTextSource &texts, int id) {
-    return texts ? texts(id) : std::u16string();
-}
+std::u16string Lookup(const LadderTextSource& texts, int id) { return texts ? texts(id) : std::u16string(); }
 
 } // namespace
 
-int LadderErrorMessageId(int error) {
-    return error < 100 ? error + 4000 : error + 2900;
-}
+int LadderErrorMessageId(int error) { return error < 100 ? error + 4000 : error + 2900; }
 
-const char16_t *LadderStringTableText(int id) {
+const char16_t* LadderStringTableText(int id) {
     const auto it = std::lower_bound(std::begin(kStringTable), std::end(kStringTable), id,
-                                     [](const StringEntry &e, int key) { return e.id < key; });
+                                     [](const StringEntry& e, int key) { return e.id < key; });
     return it != std::end(kStringTable) && it->id == id ? it->text : nullptr;
 }
 
-const char16_t *CoreMessageJapaneseText(int languageId) {
-    if (languageId < 3500 || languageId > 3510)
-        return nullptr;
+const char16_t* CoreMessageJapaneseText(int languageId) {
+    if (languageId < 3500 || languageId > 3510) return nullptr;
     return LadderStringTableText(languageId - 3000);
 }
 
 std::u16string FormatErrorPosition(std::u16string_view text, int section, int line,
-                                   const LadderTextSource &texts) {
+                                   const LadderTextSource& texts) {
     std::u16string out(text);
     out += u"\n";
     if (section >= 0)
@@ -137,15 +131,14 @@ std::u16string FormatErrorPosition(std::u16string_view text, int section, int li
     return out;
 }
 
-std::u16string ErrorMessageId(int error, int section, int line, const LadderTextSource &texts) {
+std::u16string ErrorMessageId(int error, int section, int line, const LadderTextSource& texts) {
     std::u16string text = Lookup(texts, LadderErrorMessageId(error));
-    if (text.empty())
-        text = Lookup(texts, kTextAbnormalEnd);
+    if (text.empty()) text = Lookup(texts, kTextAbnormalEnd);
     return FormatErrorPosition(text, section, line, texts);
 }
 
-std::u16string ResourceMessageText(int stringId, int section, int line, const LadderTextSource &texts) {
-    const char16_t *text = LadderStringTableText(stringId);
+std::u16string ResourceMessageText(int stringId, int section, int line, const LadderTextSource& texts) {
+    const char16_t* text = LadderStringTableText(stringId);
     return FormatErrorPosition(text ? std::u16string_view(text) : std::u16string_view(), section, line,
                                texts);
 }

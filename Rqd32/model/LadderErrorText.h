@@ -57,19 +57,19 @@ inline constexpr int kAlertButtonCancel = 2;
 int LadderErrorMessageId(int error);
 
 // The string-table entry of an id (3000-3066 and the message texts 500-510); nullptr when there is none.
-const char16_t *LadderStringTableText(int id);
+const char16_t* LadderStringTableText(int id);
 // The Japanese text of a language id of the core's messages (3500-3510), from entry id - 3000.
-const char16_t *CoreMessageJapaneseText(int languageId);
+const char16_t* CoreMessageJapaneseText(int languageId);
 
 // The text, "\n", then "\n" "Section : " and the section's name when the section is 0 or more, then "\n" and
 // "LineNo : %d\n" when the line is 0 or more.
 std::u16string FormatErrorPosition(std::u16string_view text, int section, int line,
-                                   const LadderTextSource &texts);
+                                   const LadderTextSource& texts);
 
 // The report of an error number: the language text of its message id (text 3001 when that is empty), with
 // the position appended.
-std::u16string ErrorMessageId(int error, int section, int line, const LadderTextSource &texts);
+std::u16string ErrorMessageId(int error, int section, int line, const LadderTextSource& texts);
 // The same with the text of a string-table id (used for 3065).
-std::u16string ResourceMessageText(int stringId, int section, int line, const LadderTextSource &texts);
+std::u16string ResourceMessageText(int stringId, int section, int line, const LadderTextSource& texts);
 // The cell of the grid appended to a report: "X:%02u\tY:%02u".
 std::u16string FormatCellPosition(int column, int row);

@@ -12,15 +12,11 @@ bool IsHline(std::uint32_t op) {
     return op != kCellEmpty && (code == kCellHline || code == kCellHlineDrawn);
 }
 
-std::uint32_t GroupOf(const LadderCell &c) {
-    return c.IsEmpty() ? 0 : GetPartGroup(c.op);
-}
+std::uint32_t GroupOf(const LadderCell& c) { return c.IsEmpty() ? 0 : GetPartGroup(c.op); }
 
-std::uint16_t RoleOf(const LadderCell &c) {
-    return c.IsEmpty() ? kRoleSingle : GetPartCellRole(c.op);
-}
+std::uint16_t RoleOf(const LadderCell& c) { return c.IsEmpty() ? kRoleSingle : GetPartCellRole(c.op); }
 
-bool IsBoxHalf(const LadderCell &c) {
+bool IsBoxHalf(const LadderCell& c) {
     const std::uint16_t role = RoleOf(c);
     return !c.IsEmpty() && (role == kRoleBoxHead || role == kRoleBoxLower);
 }
@@ -38,8 +34,8 @@ std::uint8_t LowerCodeOf(std::uint8_t head) {
     }
 }
 
-bool IsOutAt(const LadderMatrix &m, int col, int row) {
-    const LadderCell &c = m.At(col, row);
+bool IsOutAt(const LadderMatrix& m, int col, int row) {
+    const LadderCell& c = m.At(col, row);
     return !c.IsEmpty() && OpCodeOf(c.op) == kOpOut;
 }
 
@@ -51,18 +47,15 @@ LadderCell MakeEmptyCell() {
     return c;
 }
 
-void ClearMatrix(LadderMatrix &m) {
-    std::memset(&m, 0xFF, sizeof m);
-}
+void ClearMatrix(LadderMatrix& m) { std::memset(&m, 0xFF, sizeof m); }
 
-bool MatrixLinksConsistent(const LadderMatrix &m) {
+bool MatrixLinksConsistent(const LadderMatrix& m) {
     for (int row = 0; row < kGridRows; ++row) {
         for (int col = 0; col < kGridColumns; ++col) {
-            const LadderCell &c = m.At(col, row);
+            const LadderCell& c = m.At(col, row);
             for (int which = 0; which < 2; ++which) {
-                const LadderLink &l = c.Link(which);
-                if (l.IsAbsent())
-                    continue;
+                const LadderLink& l = c.Link(which);
+                if (l.IsAbsent()) continue;
                 if (c.IsEmpty() || !l.IsPresent() || !IsGridCell(l.Column(), l.Row()) ||
                     m.At(l.Column(), l.Row()).IsEmpty())
                     return false;
@@ -72,29 +65,21 @@ bool MatrixLinksConsistent(const LadderMatrix &m) {
     return true;
 }
 
-LadderGrid::LadderGrid() {
-    Clear();
-}
+LadderGrid::LadderGrid() { Clear(); }
 
-void LadderGrid::Clear() {
-    ClearMatrix(m_);
-}
+void LadderGrid::Clear() { ClearMatrix(m_); }
 
-void LadderGrid::Load(const LadderMatrix &m) {
+void LadderGrid::Load(const LadderMatrix& m) {
     m_ = m;
-    for (LadderCell &c : m_.cells)
-        if (!c.IsEmpty())
-            c.group = GetPartGroup(c.op);
+    for (LadderCell& c : m_.cells)
+        if (!c.IsEmpty()) c.group = GetPartGroup(c.op);
 }
 
-void LadderGrid::ClearCell(int col, int row) {
-    At(col, row) = MakeEmptyCell();
-}
+void LadderGrid::ClearCell(int col, int row) { At(col, row) = MakeEmptyCell(); }
 
 void LadderGrid::SetPart(int col, int row, std::uint32_t opWord) {
-    if (!IsGridCell(col, row))
-        return;
-    LadderCell &c = At(col, row);
+    if (!IsGridCell(col, row)) return;
+    LadderCell& c = At(col, row);
     if (!SamePartOperandKinds(c.op, opWord)) {
         for (int i = 0; i < 3; ++i) {
             c.kind[i] = kKindNone;
@@ -106,27 +91,23 @@ void LadderGrid::SetPart(int col, int row, std::uint32_t opWord) {
 }
 
 void LadderGrid::SetOperand(int col, int row, int index, std::uint8_t kind, std::int32_t value) {
-    if (!IsGridCell(col, row) || index < 0 || index > 2)
-        return;
+    if (!IsGridCell(col, row) || index < 0 || index > 2) return;
     At(col, row).kind[index] = kind;
     At(col, row).value[index] = value;
 }
 
 void LadderGrid::SetLink(int col, int row, int which, int targetCol, int targetRow, int side) {
-    if (!IsGridCell(col, row) || !IsGridCell(targetCol, targetRow))
-        return;
+    if (!IsGridCell(col, row) || !IsGridCell(targetCol, targetRow)) return;
     At(col, row).Link(which) = LadderLink::To(targetCol, targetRow, side);
 }
 
 void LadderGrid::ClearLink(int col, int row, int which) {
-    if (IsGridCell(col, row))
-        At(col, row).Link(which) = LadderLink::None();
+    if (IsGridCell(col, row)) At(col, row).Link(which) = LadderLink::None();
 }
 
 int LadderGrid::BoxPartnerRow(int col, int row) const {
-    const LadderCell &c = m_.At(col, row);
-    if (c.IsEmpty())
-        return -1;
+    const LadderCell& c = m_.At(col, row);
+    if (c.IsEmpty()) return -1;
     const std::uint16_t role = RoleOf(c);
     if (role == kRoleBoxHead && row + 1 < kGridRows && !m_.At(col, row + 1).IsEmpty() &&
         RoleOf(m_.At(col, row + 1)) == kRoleBoxLower)
@@ -140,8 +121,7 @@ int LadderGrid::BoxPartnerRow(int col, int row) const {
 void LadderGrid::EraseWithPartner(int col, int row) {
     const int partner = BoxPartnerRow(col, row);
     ClearCell(col, row);
-    if (partner >= 0)
-        ClearCell(col, partner);
+    if (partner >= 0) ClearCell(col, partner);
 }
 
 // Drops every link that is half set, leaves the grid or names an empty cell. A horizontal connection that
@@ -151,15 +131,14 @@ void LadderGrid::Repair() {
         changed = false;
         for (int row = 0; row < kGridRows; ++row) {
             for (int col = 0; col < kGridColumns; ++col) {
-                LadderCell &c = At(col, row);
+                LadderCell& c = At(col, row);
                 if (c.IsEmpty()) {
                     c.left = c.right = LadderLink::None();
                     continue;
                 }
                 for (int which = 0; which < 2; ++which) {
-                    LadderLink &l = c.Link(which);
-                    if (l.IsAbsent())
-                        continue;
+                    LadderLink& l = c.Link(which);
+                    if (l.IsAbsent()) continue;
                     if (l.IsPresent() && IsGridCell(l.Column(), l.Row()) &&
                         !At(l.Column(), l.Row()).IsEmpty())
                         continue;
@@ -176,57 +155,48 @@ void LadderGrid::Repair() {
 }
 
 void LadderGrid::UnlinkSide(int col, int row, int which) {
-    LadderLink &l = At(col, row).Link(which);
+    LadderLink& l = At(col, row).Link(which);
     if (!l.IsPresent()) {
         l = LadderLink::None();
         return;
     }
     const int tc = l.Column(), tr = l.Row(), side = l.Side();
     l = LadderLink::None();
-    if (!IsGridCell(tc, tr) || (tc == col && tr == row))
-        return;
-    LadderLink &arrival = At(tc, tr).Link(side == 1 ? kLinkRight : kLinkLeft);
-    if (arrival.Names(col, row))
-        arrival = LadderLink::None();
+    if (!IsGridCell(tc, tr) || (tc == col && tr == row)) return;
+    LadderLink& arrival = At(tc, tr).Link(side == 1 ? kLinkRight : kLinkLeft);
+    if (arrival.Names(col, row)) arrival = LadderLink::None();
 }
 
 void LadderGrid::DropMissingSides(int col, int row) {
-    const LadderCell &c = At(col, row);
+    const LadderCell& c = At(col, row);
     const std::uint32_t group = GroupOf(c);
-    if (!(group & kGroupLeft) && !c.left.IsAbsent())
-        UnlinkSide(col, row, kLinkLeft);
+    if (!(group & kGroupLeft) && !c.left.IsAbsent()) UnlinkSide(col, row, kLinkLeft);
     // An output's right link names the output itself.
     if (!(group & kGroupRight) && !c.right.IsAbsent() && !c.right.Names(col, row))
         UnlinkSide(col, row, kLinkRight);
 }
 
 int LadderGrid::RemoveLink(int col, int row, int which) {
-    if (!IsGridCell(col, row) || (which != kLinkLeft && which != kLinkRight))
-        return -1;
-    LadderCell &c = At(col, row);
+    if (!IsGridCell(col, row) || (which != kLinkLeft && which != kLinkRight)) return -1;
+    LadderCell& c = At(col, row);
     const LadderLink l = c.Link(which);
-    if (!l.IsPresent() || !IsGridCell(l.Column(), l.Row()))
-        return -1;
+    if (!l.IsPresent() || !IsGridCell(l.Column(), l.Row())) return -1;
     const int tc = l.Column(), tr = l.Row();
     const bool boxLower = RoleOf(c) == kRoleBoxLower;
     c.Link(which) = LadderLink::None();
-    LadderCell &t = At(tc, tr);
-    LadderLink &arrival = t.Link(l.Side() == 1 ? kLinkRight : kLinkLeft);
-    if (arrival.Names(col, row))
-        arrival = LadderLink::None();
-    if ((tr == row || boxLower) && IsHline(t.op))
-        ClearCell(tc, tr);
+    LadderCell& t = At(tc, tr);
+    LadderLink& arrival = t.Link(l.Side() == 1 ? kLinkRight : kLinkLeft);
+    if (arrival.Names(col, row)) arrival = LadderLink::None();
+    if ((tr == row || boxLower) && IsHline(t.op)) ClearCell(tc, tr);
     Repair();
     return 0;
 }
 
 void LadderGrid::RelinkBelow(int col, int row) {
-    if (!IsGridCell(col, row))
-        return;
+    if (!IsGridCell(col, row)) return;
     for (int r = row + 1; r < kGridRows; ++r) {
-        LadderCell &c = At(col, r);
-        if (c.IsEmpty())
-            continue;
+        LadderCell& c = At(col, r);
+        if (c.IsEmpty()) continue;
         if (c.left.IsPresent() && IsGridCell(c.left.Column(), c.left.Row()) && c.left.Row() < row)
             c.left = LadderLink::To(col, row, 0);
         if (c.right.IsPresent() && IsGridCell(c.right.Column(), c.right.Row()) && c.right.Row() < row)
@@ -236,8 +206,7 @@ void LadderGrid::RelinkBelow(int col, int row) {
 }
 
 int LadderGrid::PlacePart(int col, int row, std::uint32_t opWord) {
-    if (!IsGridCell(col, row))
-        return -1;
+    if (!IsGridCell(col, row)) return -1;
     std::uint8_t code = OpCodeOf(opWord);
     // The grid holds every contact as the AND or AND-NOT code, whatever the palette offered.
     if (code == kOpStr || code == kOpAnd || code == kOpOr)
@@ -247,35 +216,30 @@ int LadderGrid::PlacePart(int col, int row, std::uint32_t opWord) {
     const std::uint32_t op = OpWordOf(code);
     if (code == kOpAnd || code == kOpAndNot || code == kOpOut || code == kCellHline)
         return PlaceSingle(col, row, op);
-    if (GetPartCellRole(op) == kRoleBoxHead)
-        return PlaceBox(col, row, op);
+    if (GetPartCellRole(op) == kRoleBoxHead) return PlaceBox(col, row, op);
     return -1;
 }
 
 int LadderGrid::PlaceSingle(int col, int row, std::uint32_t op) {
     // A part with an output needs a column to its right.
-    if ((GetPartGroup(op) & kGroupRight) && col == kGridColumns - 1)
-        return -1;
-    LadderCell &c = At(col, row);
+    if ((GetPartGroup(op) & kGroupRight) && col == kGridColumns - 1) return -1;
+    LadderCell& c = At(col, row);
     if (IsBoxHalf(c)) {
         const int partner = BoxPartnerRow(col, row);
-        if (partner >= 0)
-            ClearCell(col, partner);
+        if (partner >= 0) ClearCell(col, partner);
     } else {
         RelinkBelow(col, row);
         const bool inputValid = c.left.IsPresent() && IsGridCell(c.left.Column(), c.left.Row()) &&
                                 !At(c.left.Column(), c.left.Row()).IsEmpty();
         if (col == 0 && !inputValid) {
             int above = row - 1;
-            while (above >= 0 && At(0, above).IsEmpty())
-                --above;
+            while (above >= 0 && At(0, above).IsEmpty()) --above;
             // Fed by the rail: through the nearest part above in the rail column, or directly.
             c.left = above >= 0 ? LadderLink::To(0, above, 0) : LadderLink::To(0, row, 0);
         }
     }
     if (OpCodeOf(op) == kOpOut) {
-        if (c.right.IsPresent() && !c.right.Names(col, row))
-            UnlinkSide(col, row, kLinkRight);
+        if (c.right.IsPresent() && !c.right.Names(col, row)) UnlinkSide(col, row, kLinkRight);
         c.right = LadderLink::To(col, row, 0);
     } else if (c.right.Names(col, row)) {
         c.right = LadderLink::None();
@@ -287,21 +251,17 @@ int LadderGrid::PlaceSingle(int col, int row, std::uint32_t op) {
 }
 
 int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
-    if (row >= kGridRows - 1)
-        return -1; // a box needs the row below
-    if ((GetPartGroup(op) & kGroupRight) && col == kGridColumns - 1)
-        return -1;
+    if (row >= kGridRows - 1) return -1; // a box needs the row below
+    if ((GetPartGroup(op) & kGroupRight) && col == kGridColumns - 1) return -1;
     const std::uint8_t lowerCode = LowerCodeOf(OpCodeOf(op));
     const std::uint32_t lowerOp = OpWordOf(lowerCode);
-    LadderCell &head = At(col, row);
+    LadderCell& head = At(col, row);
     // A box of another kind at the cursor gives way: its other half goes.
     if (IsBoxHalf(head) && !(RoleOf(head) == kRoleBoxHead && head.op == op)) {
         const int partner = BoxPartnerRow(col, row);
-        if (partner >= 0)
-            ClearCell(col, partner);
+        if (partner >= 0) ClearCell(col, partner);
     }
-    if (!At(col, row + 1).IsEmpty() && At(col, row + 1).op != lowerOp)
-        DeletePartAt(col, row + 1, false);
+    if (!At(col, row + 1).IsEmpty() && At(col, row + 1).op != lowerOp) DeletePartAt(col, row + 1, false);
     const bool belowWasEmpty = At(col, row + 1).IsEmpty();
     SetPart(col, row, op);
     SetPart(col, row + 1, lowerOp);
@@ -311,7 +271,7 @@ int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
         // The reset input: the first part further down whose input comes from this column feeds the lower
         // cell.
         for (int r = row + 2; r < kGridRows; ++r) {
-            LadderCell &x = At(col, r);
+            LadderCell& x = At(col, r);
             if (!x.IsEmpty() && x.left.IsPresent() && x.left.Column() == col) {
                 x.left = LadderLink::To(col, row + 1, 0);
                 break;
@@ -319,7 +279,7 @@ int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
         }
     }
     if ((GetPartGroup(op) & kGroupRight) && col + 1 < kGridColumns) {
-        LadderCell &n = At(col + 1, row);
+        LadderCell& n = At(col + 1, row);
         if (!n.IsEmpty() && (GroupOf(n) & kGroupLeft)) {
             At(col, row).right = LadderLink::To(col + 1, row, 0);
             n.left = LadderLink::To(col, row, 1);
@@ -329,33 +289,25 @@ int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
     return 0;
 }
 
-int LadderGrid::DeletePart(int col, int row) {
-    return DeletePartAt(col, row, true);
-}
+int LadderGrid::DeletePart(int col, int row) { return DeletePartAt(col, row, true); }
 
 int LadderGrid::DeletePartAt(int col, int row, bool keepRungClosed) {
-    if (!IsGridCell(col, row) || At(col, row).IsEmpty())
-        return -1;
+    if (!IsGridCell(col, row) || At(col, row).IsEmpty()) return -1;
     const int partner = BoxPartnerRow(col, row);
     bool rung = false;
     if (keepRungClosed && row == 0) {
         bool outRight = false, outLeft = false;
-        for (int c = col + 1; c < kGridColumns; ++c)
-            outRight = outRight || IsOutAt(m_, c, 0);
-        for (int c = 0; c < col; ++c)
-            outLeft = outLeft || IsOutAt(m_, c, 0);
+        for (int c = col + 1; c < kGridColumns; ++c) outRight = outRight || IsOutAt(m_, c, 0);
+        for (int c = 0; c < col; ++c) outLeft = outLeft || IsOutAt(m_, c, 0);
         rung = outRight && !outLeft;
     }
     if (rung) {
         // The rung stays closed up to the output: the cell becomes a connection that keeps its links.
-        LadderCell &c = At(col, row);
-        if (OpCodeOf(c.op) == kCellHlineDrawn && partner < 0)
-            return -1;
+        LadderCell& c = At(col, row);
+        if (OpCodeOf(c.op) == kCellHlineDrawn && partner < 0) return -1;
         SetPart(col, row, OpWordOf(kCellHlineDrawn));
-        if (c.right.Names(col, row))
-            c.right = LadderLink::None();
-        if (partner >= 0)
-            ClearCell(col, partner);
+        if (c.right.Names(col, row)) c.right = LadderLink::None();
+        if (partner >= 0) ClearCell(col, partner);
     } else {
         EraseWithPartner(col, row);
     }
@@ -364,81 +316,64 @@ int LadderGrid::DeletePartAt(int col, int row, bool keepRungClosed) {
 }
 
 int LadderGrid::DeleteRow(int row) {
-    if (!IsGridCell(0, row))
-        return -1;
+    if (!IsGridCell(0, row)) return -1;
     for (int col = 0; col < kGridColumns; ++col)
-        if (!At(col, row).IsEmpty())
-            EraseWithPartner(col, row);
+        if (!At(col, row).IsEmpty()) EraseWithPartner(col, row);
     Repair();
     for (int r = row; r + 1 < kGridRows; ++r)
-        for (int col = 0; col < kGridColumns; ++col)
-            At(col, r) = At(col, r + 1);
-    for (int col = 0; col < kGridColumns; ++col)
-        ClearCell(col, kGridRows - 1);
-    for (LadderCell &c : m_.cells)
+        for (int col = 0; col < kGridColumns; ++col) At(col, r) = At(col, r + 1);
+    for (int col = 0; col < kGridColumns; ++col) ClearCell(col, kGridRows - 1);
+    for (LadderCell& c : m_.cells)
         for (int which = 0; which < 2; ++which) {
-            LadderLink &l = c.Link(which);
-            if (l.IsPresent() && l.Row() > row)
-                l.row = static_cast<std::uint8_t>(l.Row() - 1);
+            LadderLink& l = c.Link(which);
+            if (l.IsPresent() && l.Row() > row) l.row = static_cast<std::uint8_t>(l.Row() - 1);
         }
     Repair();
     return 0;
 }
 
 int LadderGrid::InsertRow(int row) {
-    if (!IsGridCell(0, row))
-        return -1;
+    if (!IsGridCell(0, row)) return -1;
     for (int col = 0; col < kGridColumns; ++col) {
-        if (!At(col, kGridRows - 1).IsEmpty())
-            return -1; // the last row would be lost
+        if (!At(col, kGridRows - 1).IsEmpty()) return -1; // the last row would be lost
         // A box standing across the new row would be torn apart.
-        if (row > 0 && RoleOf(At(col, row)) == kRoleBoxLower && BoxPartnerRow(col, row) == row - 1)
-            return -1;
+        if (row > 0 && RoleOf(At(col, row)) == kRoleBoxLower && BoxPartnerRow(col, row) == row - 1) return -1;
     }
     for (int r = kGridRows - 1; r > row; --r)
-        for (int col = 0; col < kGridColumns; ++col)
-            At(col, r) = At(col, r - 1);
-    for (int col = 0; col < kGridColumns; ++col)
-        ClearCell(col, row);
-    for (LadderCell &c : m_.cells)
+        for (int col = 0; col < kGridColumns; ++col) At(col, r) = At(col, r - 1);
+    for (int col = 0; col < kGridColumns; ++col) ClearCell(col, row);
+    for (LadderCell& c : m_.cells)
         for (int which = 0; which < 2; ++which) {
-            LadderLink &l = c.Link(which);
-            if (l.IsPresent() && l.Row() >= row)
-                l.row = static_cast<std::uint8_t>(l.Row() + 1);
+            LadderLink& l = c.Link(which);
+            if (l.IsPresent() && l.Row() >= row) l.row = static_cast<std::uint8_t>(l.Row() + 1);
         }
     Repair();
     return 0;
 }
 
 int LadderGrid::DeleteColumn(int col) {
-    if (!IsGridCell(col, 0))
-        return -1;
+    if (!IsGridCell(col, 0)) return -1;
     // A part whose links stay in its own row is simply cleared: the shift below joins its neighbours. Any
     // other is deleted with its links first.
     bool simple[kGridRows] = {};
     for (int r = 0; r < kGridRows; ++r) {
-        const LadderCell &c = At(col, r);
+        const LadderCell& c = At(col, r);
         simple[r] = !c.IsEmpty() && (c.left.IsAbsent() || c.left.Row() == r) &&
                     (c.right.IsAbsent() || c.right.Row() == r);
     }
     for (int r = 0; r < kGridRows; ++r)
-        if (!simple[r] && !At(col, r).IsEmpty())
-            EraseWithPartner(col, r);
+        if (!simple[r] && !At(col, r).IsEmpty()) EraseWithPartner(col, r);
     Repair();
-    for (int r = 0; r < kGridRows; ++r)
-        ClearCell(col, r);
+    for (int r = 0; r < kGridRows; ++r) ClearCell(col, r);
     if (col <= 8) {
         for (int c = col; c < 8; ++c)
-            for (int r = 0; r < kGridRows; ++r)
-                At(c, r) = At(c + 1, r);
-        for (int r = 0; r < kGridRows; ++r)
-            ClearCell(8, r);
+            for (int r = 0; r < kGridRows; ++r) At(c, r) = At(c + 1, r);
+        for (int r = 0; r < kGridRows; ++r) ClearCell(8, r);
         for (int r = 0; r < kGridRows; ++r) {
             for (int c = 0; c < kGridColumns; ++c) {
                 for (int which = 0; which < 2; ++which) {
-                    LadderLink &l = At(c, r).Link(which);
-                    if (!l.IsPresent())
-                        continue;
+                    LadderLink& l = At(c, r).Link(which);
+                    if (!l.IsPresent()) continue;
                     const int t = l.Column();
                     if (t > col && t <= 8) {
                         l = LadderLink::To(t - 1, l.Row(), l.Side());
@@ -454,16 +389,16 @@ int LadderGrid::DeleteColumn(int col) {
         }
         // A rung that ran on to the right through the vacated column is closed with a connection.
         for (int r = 0; r < kGridRows; ++r) {
-            LadderCell &left = At(7, r);
+            LadderCell& left = At(7, r);
             if (left.IsEmpty() || !(GroupOf(left) & kGroupRight) || !left.right.IsPresent() ||
                 left.right.Row() != r || left.right.Column() < 8)
                 continue;
-            LadderCell &h = At(8, r);
+            LadderCell& h = At(8, r);
             h = MakeEmptyCell();
             SetPart(8, r, OpWordOf(kCellHlineDrawn));
             h.left = LadderLink::To(7, r, 1);
             left.right = LadderLink::To(8, r, 0);
-            LadderCell &next = At(9, r);
+            LadderCell& next = At(9, r);
             if (!next.IsEmpty() && (GroupOf(next) & kGroupLeft)) {
                 h.right = LadderLink::To(9, r, 0);
                 next.left = LadderLink::To(8, r, 1);
@@ -475,16 +410,13 @@ int LadderGrid::DeleteColumn(int col) {
 }
 
 int LadderGrid::InsertColumn(int col) {
-    if (col < 0 || col > 8)
-        return -1;
+    if (col < 0 || col > 8) return -1;
     for (int r = 1; r < kGridRows; ++r)
-        if (!At(8, r).IsEmpty())
-            return -1;
-    LadderCell &last = At(8, 0);
+        if (!At(8, r).IsEmpty()) return -1;
+    LadderCell& last = At(8, 0);
     if (!last.IsEmpty()) {
         // Only a connection may give way; a part standing there would be pushed out of the grid.
-        if (!IsHline(last.op))
-            return -1;
+        if (!IsHline(last.op)) return -1;
         const LadderLink in = last.left, out = last.right;
         if (in.IsPresent() && IsGridCell(in.Column(), in.Row()) &&
             At(in.Column(), in.Row()).right.Names(8, 0))
@@ -495,20 +427,18 @@ int LadderGrid::InsertColumn(int col) {
         ClearCell(8, 0);
     }
     for (int c = 8; c > col; --c)
-        for (int r = 0; r < kGridRows; ++r)
-            At(c, r) = At(c - 1, r);
-    for (int r = 0; r < kGridRows; ++r)
-        ClearCell(col, r);
-    for (LadderCell &cell : m_.cells)
+        for (int r = 0; r < kGridRows; ++r) At(c, r) = At(c - 1, r);
+    for (int r = 0; r < kGridRows; ++r) ClearCell(col, r);
+    for (LadderCell& cell : m_.cells)
         for (int which = 0; which < 2; ++which) {
-            LadderLink &l = cell.Link(which);
+            LadderLink& l = cell.Link(which);
             if (l.IsPresent() && l.Column() >= col && l.Column() <= 7)
                 l = LadderLink::To(l.Column() + 1, l.Row(), l.Side());
         }
     for (int r = 0; r < kGridRows; ++r) {
-        LadderCell &next = At(col + 1, r);
+        LadderCell& next = At(col + 1, r);
         if (col > 0) {
-            LadderCell &prev = At(col - 1, r);
+            LadderCell& prev = At(col - 1, r);
             if (prev.IsEmpty() || !prev.right.IsPresent() || prev.right.Row() != r ||
                 prev.right.Column() <= col)
                 continue;

@@ -50,8 +50,8 @@ struct LadderCell {
     std::uint32_t group; // group bits of the part (all bits set in an empty matrix cell)
 
     bool IsEmpty() const { return op == kCellEmpty; }
-    LadderLink &Link(int which) { return which == kLinkLeft ? left : right; }
-    const LadderLink &Link(int which) const { return which == kLinkLeft ? left : right; }
+    LadderLink& Link(int which) { return which == kLinkLeft ? left : right; }
+    const LadderLink& Link(int which) const { return which == kLinkLeft ? left : right; }
 };
 
 // An empty cell: every byte 0xFF.
@@ -61,18 +61,18 @@ LadderCell MakeEmptyCell();
 struct LadderMatrix {
     LadderCell cells[kGridCells];
 
-    LadderCell &At(int col, int row) { return cells[row * kGridColumns + col]; }
-    const LadderCell &At(int col, int row) const { return cells[row * kGridColumns + col]; }
+    LadderCell& At(int col, int row) { return cells[row * kGridColumns + col]; }
+    const LadderCell& At(int col, int row) const { return cells[row * kGridColumns + col]; }
 };
 
-void ClearMatrix(LadderMatrix &m);
+void ClearMatrix(LadderMatrix& m);
 inline bool IsGridCell(int col, int row) {
     return col >= 0 && col < kGridColumns && row >= 0 && row < kGridRows;
 }
 
 // The link rules every stored grid keeps: each link complete or absent, inside the grid and naming an
 // occupied cell; empty cells carry no links.
-bool MatrixLinksConsistent(const LadderMatrix &m);
+bool MatrixLinksConsistent(const LadderMatrix& m);
 
 // The editing grid and its cell operations. Each operation returns 0, or -1 when the cell is not in the grid
 // or the operation is refused; a refused operation changes nothing.
@@ -82,9 +82,9 @@ public:
 
     void Clear();
     // Takes a converted line; each cell's group bits come from the parts table.
-    void Load(const LadderMatrix &m);
-    const LadderMatrix &Matrix() const { return m_; }
-    const LadderCell &Cell(int col, int row) const { return m_.At(col, row); }
+    void Load(const LadderMatrix& m);
+    const LadderMatrix& Matrix() const { return m_; }
+    const LadderCell& Cell(int col, int row) const { return m_.At(col, row); }
     bool IsEmpty(int col, int row) const { return m_.At(col, row).IsEmpty(); }
 
     // Single-cell setters (operand input, undo, line drawing). Setting a part whose operand rows offer other
@@ -110,7 +110,7 @@ public:
     void RelinkBelow(int col, int row);
 
 private:
-    LadderCell &At(int col, int row) { return m_.At(col, row); }
+    LadderCell& At(int col, int row) { return m_.At(col, row); }
     void ClearCell(int col, int row);
     int BoxPartnerRow(int col, int row) const;
     void EraseWithPartner(int col, int row);

@@ -9,32 +9,25 @@
 
 namespace {
 
-std::int32_t WordCount(const LadderSection &s) {
-    return std::clamp(s.head.wordCount, 0, kSectionWords);
-}
+std::int32_t WordCount(const LadderSection& s) { return std::clamp(s.head.wordCount, 0, kSectionWords); }
 
-std::int32_t LengthAt(const LadderSection &s, std::int32_t i) {
-    return HasOperandPair(s.words[i]) ? 4 : 2;
-}
+std::int32_t LengthAt(const LadderSection& s, std::int32_t i) { return HasOperandPair(s.words[i]) ? 4 : 2; }
 
-bool Decode(const LadderSection &s, std::int32_t word, DecodedInstruction &d) {
+bool Decode(const LadderSection& s, std::int32_t word, DecodedInstruction& d) {
     const std::int32_t w = WordCount(s);
-    if (word < 0 || word >= w)
-        return false;
+    if (word < 0 || word >= w) return false;
     return DecodeInstruction(
                std::span<const std::uint32_t>(&s.words[word], static_cast<std::size_t>(w - word)), d) == 0;
 }
 
 bool OperandMatches(std::uint8_t kind, std::int32_t operand, int searchKind, std::int32_t value) {
-    if (operand != value)
-        return false;
-    if (searchKind == kSearchRelayOrWord)
-        return kind == kKindRelay || kind == kKindWordRelay;
+    if (operand != value) return false;
+    if (searchKind == kSearchRelayOrWord) return kind == kKindRelay || kind == kKindWordRelay;
     return searchKind >= kKindRegister && searchKind <= kKindWordRelay && kind == searchKind;
 }
 
-bool LineHasMatch(const LadderSection &s, const LadderLineSpan &l, int kind, std::int32_t value,
-                  std::int32_t &word) {
+bool LineHasMatch(const LadderSection& s, const LadderLineSpan& l, int kind, std::int32_t value,
+                  std::int32_t& word) {
     for (std::int32_t i = l.first; i <= l.endOp; i += LengthAt(s, i)) {
         if (InstructionUsesSearchValue(s, i, kind, value)) {
             word = i;
@@ -44,23 +37,21 @@ bool LineHasMatch(const LadderSection &s, const LadderLineSpan &l, int kind, std
     return false;
 }
 
-std::u16string Ascii(const char *text) {
+std::u16string Ascii(const char* text) {
     std::u16string out;
-    for (; *text; ++text)
-        out += static_cast<char16_t>(static_cast<unsigned char>(*text));
+    for (; *text; ++text) out += static_cast<char16_t>(static_cast<unsigned char>(*text));
     return out;
 }
 
 } // namespace
 
-std::vector<LadderLineSpan> SectionLines(const LadderSection &section) {
+std::vector<LadderLineSpan> SectionLines(const LadderSection& section) {
     std::vector<LadderLineSpan> lines;
     const std::int32_t w = WordCount(section);
     std::int32_t first = 0;
     for (std::int32_t i = 0; i + 1 < w;) {
         const std::int32_t length = LengthAt(section, i);
-        if (i + length > w)
-            break;
+        if (i + length > w) break;
         if (IsLineEnd(section.words[i])) {
             lines.push_back({static_cast<std::int32_t>(lines.size()), first, i + length - 2, i});
             first = i + length;
@@ -70,28 +61,23 @@ std::vector<LadderLineSpan> SectionLines(const LadderSection &section) {
     return lines;
 }
 
-bool InstructionUsesSearchValue(const LadderSection &section, std::int32_t word, int kind,
+bool InstructionUsesSearchValue(const LadderSection& section, std::int32_t word, int kind,
                                 std::int32_t value) {
     DecodedInstruction d;
-    if (!Decode(section, word, d))
-        return false;
+    if (!Decode(section, word, d)) return false;
     for (int k = 0; k < d.operandCount; ++k)
-        if (OperandMatches(d.kind[k], d.value[k], kind, value))
-            return true;
+        if (OperandMatches(d.kind[k], d.value[k], kind, value)) return true;
     return false;
 }
 
-bool FindMatchFrom(const LadderSection &section, const std::vector<LadderLineSpan> &lines,
+bool FindMatchFrom(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
                    std::int32_t fromWord, int kind, std::int32_t value, std::uint32_t mask,
-                   LadderMatch &match) {
-    for (const LadderLineSpan &l : lines) {
-        if (l.lastPair < fromWord)
-            continue;
+                   LadderMatch& match) {
+    for (const LadderLineSpan& l : lines) {
+        if (l.lastPair < fromWord) continue;
         for (std::int32_t i = l.first; i <= l.endOp; i += LengthAt(section, i)) {
-            if (i < fromWord || !InstructionUsesSearchValue(section, i, kind, value))
-                continue;
-            if (mask != 0 && !HasPartBit(section.words[i], mask))
-                continue;
+            if (i < fromWord || !InstructionUsesSearchValue(section, i, kind, value)) continue;
+            if (mask != 0 && !HasPartBit(section.words[i], mask)) continue;
             match = {l.line, i};
             return true;
         }
@@ -99,9 +85,9 @@ bool FindMatchFrom(const LadderSection &section, const std::vector<LadderLineSpa
     return false;
 }
 
-std::int32_t FindMatchingLineBefore(const LadderSection &section, const std::vector<LadderLineSpan> &lines,
+std::int32_t FindMatchingLineBefore(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
                                     std::int32_t beforeLine, int kind, std::int32_t value,
-                                    LadderMatch &match) {
+                                    LadderMatch& match) {
     const std::int32_t start = std::min<std::int32_t>(beforeLine, static_cast<std::int32_t>(lines.size()));
     for (std::int32_t n = start - 1; n >= 0; --n) {
         std::int32_t word;
@@ -113,11 +99,10 @@ std::int32_t FindMatchingLineBefore(const LadderSection &section, const std::vec
     return -1;
 }
 
-std::int32_t FindOutRelayLine(const LadderSection &section, const std::vector<LadderLineSpan> &lines,
+std::int32_t FindOutRelayLine(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
                               std::int32_t relay) {
-    if (relay == 0)
-        return -1;
-    for (const LadderLineSpan &l : lines) {
+    if (relay == 0) return -1;
+    for (const LadderLineSpan& l : lines) {
         if (OpCodeOf(section.words[l.endOp]) == kOpOut &&
             InstructionUsesSearchValue(section, l.endOp, kSearchRelayOrWord, relay))
             return l.line;
@@ -146,22 +131,19 @@ std::u16string FormatOperandText(int kind, std::int32_t value) {
     return Ascii(buffer);
 }
 
-void CollectOperandUse(const LadderSection &section, int kind, std::uint16_t sectionBit,
-                       RelayUseTable &table) {
+void CollectOperandUse(const LadderSection& section, int kind, std::uint16_t sectionBit,
+                       RelayUseTable& table) {
     const bool relays = kind == kKindRelay || kind == kKindWordRelay || kind == kSearchRelayOrWord;
-    if (!relays && kind != kKindRegister && kind != kKindConstant)
-        return;
+    if (!relays && kind != kKindRegister && kind != kKindConstant) return;
     const std::int32_t w = WordCount(section);
     for (std::int32_t i = 0; i < w; i += LengthAt(section, i)) {
         DecodedInstruction d;
-        if (!Decode(section, i, d))
-            continue;
+        if (!Decode(section, i, d)) continue;
         for (int k = 0; k < d.operandCount; ++k) {
             const bool take =
                 relays ? (d.kind[k] == kKindRelay || d.kind[k] == kKindWordRelay) : d.kind[k] == kind;
-            if (!take)
-                continue;
-            CUseRelayListObject &e = table[FormatOperandText(d.kind[k], d.value[k])];
+            if (!take) continue;
+            CUseRelayListObject& e = table[FormatOperandText(d.kind[k], d.value[k])];
             if (e.sections == 0) {
                 e.value = d.value[k];
                 e.kind = d.kind[k];

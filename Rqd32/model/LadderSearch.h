@@ -22,11 +22,11 @@ struct LadderLineSpan {
 };
 
 // The complete lines of a section in order; words after the last line end belong to none.
-std::vector<LadderLineSpan> SectionLines(const LadderSection &section);
+std::vector<LadderLineSpan> SectionLines(const LadderSection& section);
 
 // True when an operand of the instruction at `word` matches: kinds 0 and 1 by kind and value, kinds 2 and 3
 // by relay number, kind 7 a relay or a word relay.
-bool InstructionUsesSearchValue(const LadderSection &section, std::int32_t word, int kind,
+bool InstructionUsesSearchValue(const LadderSection& section, std::int32_t word, int kind,
                                 std::int32_t value);
 
 // A match of a search: the line and the first word of the matching instruction.
@@ -37,18 +37,18 @@ struct LadderMatch {
 
 // The first instruction at or after word `fromWord` (within a complete line) that matches and, when `mask`
 // is not 0, whose op code has a filter bit of the mask (parts table). False when none is left.
-bool FindMatchFrom(const LadderSection &section, const std::vector<LadderLineSpan> &lines,
+bool FindMatchFrom(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
                    std::int32_t fromWord, int kind, std::int32_t value, std::uint32_t mask,
-                   LadderMatch &match);
+                   LadderMatch& match);
 
 // The nearest line before `beforeLine` that holds a match; -1 when there is none.
-std::int32_t FindMatchingLineBefore(const LadderSection &section, const std::vector<LadderLineSpan> &lines,
+std::int32_t FindMatchingLineBefore(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
                                     std::int32_t beforeLine, int kind, std::int32_t value,
-                                    LadderMatch &match);
+                                    LadderMatch& match);
 
 // The first line ended by an OUT whose operand is the relay (as relay or word relay); -1 when there is none
 // or the relay is 0.
-std::int32_t FindOutRelayLine(const LadderSection &section, const std::vector<LadderLineSpan> &lines,
+std::int32_t FindOutRelayLine(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
                               std::int32_t relay);
 
 // "M%03d" register, "%d" constant, "#%05d" relay, "W#%05d" word relay, "?????" any other kind.
@@ -64,5 +64,5 @@ using RelayUseTable = std::map<std::u16string, CUseRelayListObject>;
 
 // Adds the operands a section uses to the table: of kind 0 or 1 those of that kind, for kinds 2, 3 and 7 the
 // relays and word relays. `sectionBit` is ORed into each entry.
-void CollectOperandUse(const LadderSection &section, int kind, std::uint16_t sectionBit,
-                       RelayUseTable &table);
+void CollectOperandUse(const LadderSection& section, int kind, std::uint16_t sectionBit,
+                       RelayUseTable& table);

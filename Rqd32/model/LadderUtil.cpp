@@ -9,32 +9,25 @@ bool IsInt32Text(std::u16string_view text) {
         text.remove_prefix(1);
         limit = u"2147483648";
     }
-    if (text.size() < limit.size())
-        return true;
-    if (text.size() > limit.size())
-        return false;
+    if (text.size() < limit.size()) return true;
+    if (text.size() > limit.size()) return false;
     return text <= limit; // same length: digit by digit
 }
 
-int InstructionWordCount(std::uint32_t opWord) {
-    return InstructionLength(opWord);
-}
+int InstructionWordCount(std::uint32_t opWord) { return InstructionLength(opWord); }
 
 int GetOperandCount(std::uint32_t opWord) {
-    const InstructionDesc *d = FindInstructionDesc(opWord);
+    const InstructionDesc* d = FindInstructionDesc(opWord);
     return d ? d->operandCount : 0;
 }
 
-bool FindLinkedCellBelow(const LadderMatrix &m, int col, int row, int side, int &foundCol, int &foundRow) {
-    if (!IsGridCell(col, row))
-        return false;
+bool FindLinkedCellBelow(const LadderMatrix& m, int col, int row, int side, int& foundCol, int& foundRow) {
+    if (!IsGridCell(col, row)) return false;
     const std::uint32_t need = side == 0 ? kGroupLeft : kGroupRight;
     for (int r = row + 1; r < kGridRows; ++r) {
-        const LadderCell &c = m.At(col, r);
-        if (c.IsEmpty() || !(GetPartGroup(c.op) & need))
-            continue;
-        if (!(side == 0 ? c.left : c.right).Names(col, row))
-            return false;
+        const LadderCell& c = m.At(col, r);
+        if (c.IsEmpty() || !(GetPartGroup(c.op) & need)) continue;
+        if (!(side == 0 ? c.left : c.right).Names(col, row)) return false;
         foundCol = col;
         foundRow = r;
         return true;

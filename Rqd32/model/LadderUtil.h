@@ -18,4 +18,4 @@ int GetOperandCount(std::uint32_t opWord);
 // From the cell below (col, row) downwards, skips empty cells and parts without that side (0 input, 1
 // output); at the first other cell, true with its place when its left (side 0) or right (side 1) link names
 // (col, row). False when the bottom row is passed.
-bool FindLinkedCellBelow(const LadderMatrix &m, int col, int row, int side, int &foundCol, int &foundRow);
+bool FindLinkedCellBelow(const LadderMatrix& m, int col, int row, int side, int& foundCol, int& foundRow);

@@ -8,23 +8,16 @@
 
 namespace {
 
-bool IsUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
-std::string FormatOperand(const DecodedInstruction &d, int index) {
-    if (!d.desc || index < 0 || index >= d.operandCount || index > 2)
-        return {};
+std::string FormatOperand(const DecodedInstruction& d, int index) {
+    if (!d.desc || index < 0 || index >= d.operandCount || index > 2) return {};
     const auto raw = static_cast<unsigned long>(static_cast<std::uint32_t>(d.value[index]));
     char buf[32];
     switch (d.kind[index]) {
@@ -45,37 +38,31 @@ std::string FormatOperand(const DecodedInstruction &d, int index) {
         return {};
     }
     std::string text = buf;
-    if (text.size() > kOperandTextChars)
-        text.resize(kOperandTextChars);
+    if (text.size() > kOperandTextChars) text.resize(kOperandTextChars);
     return text;
 }
 
-std::string FormatMnemonicLine(const DecodedInstruction &d) {
-    if (!d.desc)
-        return {};
+std::string FormatMnemonicLine(const DecodedInstruction& d) {
+    if (!d.desc) return {};
     std::string text = d.desc->mnemonic;
     if (d.operandCount > 0)
         text.append(
             std::max<std::size_t>(1, kMnemonicOperandColumn - std::min(text.size(), kMnemonicOperandColumn)),
             ' ');
     for (int i = 0; i < d.operandCount && i < 3; ++i) {
-        if (i > 0)
-            text += ',';
+        if (i > 0) text += ',';
         text += FormatOperand(d, i);
     }
     return text;
 }
 
-int FormatMnemonicLine(char *buffer, std::size_t size, const DecodedInstruction &d) {
-    if (!buffer || size == 0)
-        return -1;
+int FormatMnemonicLine(char* buffer, std::size_t size, const DecodedInstruction& d) {
+    if (!buffer || size == 0) return -1;
     buffer[0] = '\0';
-    if (!d.desc)
-        return -1;
+    if (!d.desc) return -1;
     int result = 0;
     for (int i = 0; i < d.operandCount && i < 3; ++i)
-        if (d.kind[i] > kKindWordRelay)
-            result = -1;
+        if (d.kind[i] > kKindWordRelay) result = -1;
     const std::string text = FormatMnemonicLine(d);
     const std::size_t n = std::min(text.size(), size - 1);
     std::memcpy(buffer, text.data(), n);
@@ -83,7 +70,7 @@ int FormatMnemonicLine(char *buffer, std::size_t size, const DecodedInstruction 
     return n < text.size() ? -1 : result;
 }
 
-int NormaliseMnemonicText(std::string_view text, std::string &out) {
+int NormaliseMnemonicText(std::string_view text, std::string& out) {
     out.clear();
     text = text.substr(0, kMnemonicLineChars);
     // The rules look at the last character copied before any blank.
@@ -91,10 +78,8 @@ int NormaliseMnemonicText(std::string_view text, std::string &out) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (IsBlank(c)) {
-            while (i + 1 < text.size() && IsBlank(text[i + 1]))
-                ++i;
-            if (!out.empty() && prev != ',')
-                out += ' ';
+            while (i + 1 < text.size() && IsBlank(text[i + 1])) ++i;
+            if (!out.empty() && prev != ',') out += ' ';
             continue;
         }
         if (IsUpper(c) || c == '-') {
@@ -102,58 +87,46 @@ int NormaliseMnemonicText(std::string_view text, std::string &out) {
                 return -1; // a letter right after a digit or "#"
         } else if (IsDigit(c)) {
         } else if (c == ',') {
-            if (!IsDigit(prev))
-                return -1;
-            if (!out.empty() && out.back() == ' ')
-                out.pop_back();
+            if (!IsDigit(prev)) return -1;
+            if (!out.empty() && out.back() == ' ') out.pop_back();
         } else if (c == '#') {
-            if (!IsUpper(prev) && prev != ',')
-                return -1;
+            if (!IsUpper(prev) && prev != ',') return -1;
         } else {
             return -1;
         }
         out += c;
         prev = c;
     }
-    if (out.empty() || !(IsUpper(out.back()) || IsDigit(out.back())))
-        return -1;
+    if (out.empty() || !(IsUpper(out.back()) || IsDigit(out.back()))) return -1;
     return 0;
 }
 
 std::size_t MnemonicTokenLength(std::string_view text) {
     std::size_t n = 0;
-    while (n < text.size() && text[n] != ' ' && text[n] != ',')
-        ++n;
+    while (n < text.size() && text[n] != ' ' && text[n] != ',') ++n;
     return n;
 }
 
-int SplitMnemonicText(std::string_view text, MnemonicFields &out) {
+int SplitMnemonicText(std::string_view text, MnemonicFields& out) {
     out = MnemonicFields{};
     const std::size_t n = MnemonicTokenLength(text);
     out.mnemonic = std::string(text.substr(0, n));
-    if (n == 0)
-        return -1;
-    if (n == text.size())
-        return 0;
-    if (text[n] != ' ')
-        return -1;
+    if (n == 0) return -1;
+    if (n == text.size()) return 0;
+    if (text[n] != ' ') return -1;
     std::string_view rest = text.substr(n + 1);
     for (;;) {
         const std::size_t len = MnemonicTokenLength(rest);
-        if (len == 0)
-            return -1;
-        if (out.operandCount < 3)
-            out.operands[out.operandCount] = std::string(rest.substr(0, len));
+        if (len == 0) return -1;
+        if (out.operandCount < 3) out.operands[out.operandCount] = std::string(rest.substr(0, len));
         ++out.operandCount;
-        if (len == rest.size())
-            return 0;
-        if (rest[len] != ',')
-            return -1; // a blank inside the operand list
+        if (len == rest.size()) return 0;
+        if (rest[len] != ',') return -1; // a blank inside the operand list
         rest.remove_prefix(len + 1);
     }
 }
 
-int ParseOperandText(std::string_view text, std::uint8_t &kind, std::uint32_t &value) {
+int ParseOperandText(std::string_view text, std::uint8_t& kind, std::uint32_t& value) {
     if (text.substr(0, 2) == "W#") {
         kind = kKindWordRelay;
         text.remove_prefix(2);
@@ -167,47 +140,38 @@ int ParseOperandText(std::string_view text, std::uint8_t &kind, std::uint32_t &v
         kind = kKindConstant;
     }
     // Checked before the value is read: a longer number would wrap into a valid one.
-    if (text.size() > 10)
-        return -1;
+    if (text.size() > 10) return -1;
     std::uint64_t v = 0;
     for (const char c : text) {
-        if (!IsDigit(c))
-            return -1;
+        if (!IsDigit(c)) return -1;
         v = v * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (v > 0xFFFFFFFFull)
-        return -1;
+    if (v > 0xFFFFFFFFull) return -1;
     value = static_cast<std::uint32_t>(v);
     return 0;
 }
 
-int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t &count, std::string_view text) {
+int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t& count, std::string_view text) {
     std::string normalised;
     MnemonicFields fields;
-    if (NormaliseMnemonicText(text, normalised) != 0 || SplitMnemonicText(normalised, fields) != 0)
-        return -1;
-    const InstructionDesc *desc = FindInstructionDesc(0, fields.mnemonic.c_str());
-    if (!desc || fields.operandCount != desc->operandCount)
-        return -1;
+    if (NormaliseMnemonicText(text, normalised) != 0 || SplitMnemonicText(normalised, fields) != 0) return -1;
+    const InstructionDesc* desc = FindInstructionDesc(0, fields.mnemonic.c_str());
+    if (!desc || fields.operandCount != desc->operandCount) return -1;
     DecodedInstruction d{};
     d.desc = desc;
     d.operandCount = fields.operandCount;
     d.length = desc->operandCount < 2 ? 2 : 4;
-    for (int i = 0; i < 3; ++i)
-        d.kind[i] = kKindNone;
+    for (int i = 0; i < 3; ++i) d.kind[i] = kKindNone;
     for (int i = 0; i < fields.operandCount; ++i) {
         std::uint32_t value = 0;
-        if (ParseOperandText(fields.operands[i], d.kind[i], value) != 0)
-            return -1;
+        if (ParseOperandText(fields.operands[i], d.kind[i], value) != 0) return -1;
         if (desc->op == kOpPart) {
-            if (value != 1 && value != 2)
-                return -1;
+            if (value != 1 && value != 2) return -1;
             value -= 1;
         }
         d.value[i] = static_cast<std::int32_t>(value);
     }
-    if (CheckOperands(d) != 0)
-        return -1;
+    if (CheckOperands(d) != 0) return -1;
     std::uint32_t encoded[4];
     const int length = EncodeInstruction(d, encoded);
     if (length <= 0 || count < 0 || static_cast<std::size_t>(count) > words.size() ||
@@ -218,12 +182,10 @@ int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t &count, std::
     return 0;
 }
 
-int ParseMnemonicLine(LadderLineRecord &record, std::string_view text) {
+int ParseMnemonicLine(LadderLineRecord& record, std::string_view text) {
     std::int32_t count = std::min<std::int32_t>(record.count, kLineRecordWords);
-    if (record.count > kLineRecordWords)
-        return -1;
+    if (record.count > kLineRecordWords) return -1;
     const int r = ParseMnemonicLine(std::span<std::uint32_t>(record.words), count, text);
-    if (r == 0)
-        record.count = static_cast<std::uint16_t>(count);
+    if (r == 0) record.count = static_cast<std::uint16_t>(count);
     return r;
 }

@@ -19,18 +19,18 @@ inline constexpr std::size_t kMnemonicOperandColumn = 8; // where the first oper
 
 // The text of one operand by its kind ("M005", "100", "#00010", "W#00020"; PART shows its operand + 1),
 // cut to 15 characters; empty for an unknown kind or an index past the operands.
-std::string FormatOperand(const DecodedInstruction &d, int index);
+std::string FormatOperand(const DecodedInstruction& d, int index);
 
 // Writes the text form into `buffer` (always terminated when `size` > 0). 0, or -1 when an operand has an
 // unknown kind (that operand's text is left empty) or the text does not fit (it is cut).
-int FormatMnemonicLine(char *buffer, std::size_t size, const DecodedInstruction &d);
-std::string FormatMnemonicLine(const DecodedInstruction &d);
+int FormatMnemonicLine(char* buffer, std::size_t size, const DecodedInstruction& d);
+std::string FormatMnemonicLine(const DecodedInstruction& d);
 
 // The steps of the parser, each 0 or -1 for a fault.
 //
 // Normalising copies upper-case letters, digits, "-", "#" and "," where they may stand, folds each run of
 // blanks or tabs to one blank and drops blanks around ","; any other character is a fault.
-int NormaliseMnemonicText(std::string_view text, std::string &out);
+int NormaliseMnemonicText(std::string_view text, std::string& out);
 // The length of the token at the start of a text: up to the first blank, "," or the end.
 std::size_t MnemonicTokenLength(std::string_view text);
 struct MnemonicFields {
@@ -39,14 +39,14 @@ struct MnemonicFields {
     int operandCount; // operand texts found (more than 3 are counted, not kept)
 };
 // Splits a normalised text into the mnemonic and the operand texts.
-int SplitMnemonicText(std::string_view normalised, MnemonicFields &out);
+int SplitMnemonicText(std::string_view normalised, MnemonicFields& out);
 // "M" register, "#" relay, "W#" word relay, anything else a constant; the rest must be at most 10 decimal
 // digits of a value up to 2^32-1 (an empty rest reads as 0).
-int ParseOperandText(std::string_view text, std::uint8_t &kind, std::uint32_t &value);
+int ParseOperandText(std::string_view text, std::uint8_t& kind, std::uint32_t& value);
 
 // Parses one text line and appends the instruction's words (2 or 4) to `words` after the first `count`,
 // which grows by them. 0, or -1 for any fault (the text, the operands, or no room left); on -1 nothing is
 // appended.
-int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t &count, std::string_view text);
+int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t& count, std::string_view text);
 // The same into a line record.
-int ParseMnemonicLine(LadderLineRecord &record, std::string_view text);
+int ParseMnemonicLine(LadderLineRecord& record, std::string_view text);

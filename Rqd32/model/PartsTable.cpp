@@ -9,13 +9,11 @@ constexpr std::uint16_t rK = kRowConstant, rM = kRowRegister, rR = kRowRelay, rW
                         rS = kRowShiftCount, rH = kRowHidden;
 constexpr PartsOperandRow kHid{rH, 0};
 
-constexpr const char16_t *kCoil = u"-( )-";
-constexpr const char16_t *kContact = u"-| |-";
-constexpr const char16_t *kBreak = u"-|/|-";
+constexpr const char16_t* kCoil = u"-( )-";
+constexpr const char16_t* kContact = u"-| |-";
+constexpr const char16_t* kBreak = u"-|/|-";
 
-constexpr std::uint32_t W(std::uint8_t op) {
-    return OpWordOf(op);
-}
+constexpr std::uint32_t W(std::uint8_t op) { return OpWordOf(op); }
 
 // The palette order: lookups take the first row of an op code.
 constexpr PartsTableRow kRows[kPartsTableRows] = {
@@ -254,20 +252,19 @@ constexpr PartsTableRow kRows[kPartsTableRows] = {
 struct OpRowIndex {
     std::int8_t row[256];
     constexpr OpRowIndex() : row{} {
-        for (auto &r : row)
-            r = -1;
+        for (auto& r : row) r = -1;
         for (int i = kPartsTableRows - 1; i >= 0; --i) // the first row of an op code wins
             row[kRows[i].opWord >> 24] = static_cast<std::int8_t>(i);
     }
 };
 constexpr OpRowIndex kIndex;
 
-const PartsTableRow *RowOf(std::uint32_t opWord) {
+const PartsTableRow* RowOf(std::uint32_t opWord) {
     const int i = kIndex.row[opWord >> 24];
     return i < 0 ? nullptr : &kRows[i];
 }
 
-const PartsTableRow *RowAt(int row) {
+const PartsTableRow* RowAt(int row) {
     if (row < 0 || row >= kPartsTableRows) // bit 15 set reads as negative or far out of range
         return nullptr;
     return &kRows[row];
@@ -275,85 +272,74 @@ const PartsTableRow *RowAt(int row) {
 
 } // namespace
 
-std::span<const PartsTableRow> PartsTable() {
-    return kRows;
-}
+std::span<const PartsTableRow> PartsTable() { return kRows; }
 
-int FindPartsRow(std::uint32_t opWord) {
-    return kIndex.row[opWord >> 24];
-}
+int FindPartsRow(std::uint32_t opWord) { return kIndex.row[opWord >> 24]; }
 
 std::uint32_t GetPartGroup(std::uint32_t opWord) {
-    const PartsTableRow *r = RowOf(opWord);
+    const PartsTableRow* r = RowOf(opWord);
     return r ? r->group : 0;
 }
 
-const char16_t *GetPartLabel(std::uint32_t opWord) {
-    const PartsTableRow *r = RowOf(opWord);
+const char16_t* GetPartLabel(std::uint32_t opWord) {
+    const PartsTableRow* r = RowOf(opWord);
     return r ? r->label : nullptr;
 }
 
-const char16_t *GetPartSymbol(std::uint32_t opWord) {
-    return GetPartSymbolAt(FindPartsRow(opWord));
-}
+const char16_t* GetPartSymbol(std::uint32_t opWord) { return GetPartSymbolAt(FindPartsRow(opWord)); }
 
-const char16_t *GetPartLabelAt(int row) {
-    const PartsTableRow *r = RowAt(row);
+const char16_t* GetPartLabelAt(int row) {
+    const PartsTableRow* r = RowAt(row);
     return r ? r->label : nullptr;
 }
 
-const char16_t *GetPartSymbolAt(int row) {
-    const PartsTableRow *r = RowAt(row);
-    if (!r)
-        return nullptr;
+const char16_t* GetPartSymbolAt(int row) {
+    const PartsTableRow* r = RowAt(row);
+    if (!r) return nullptr;
     return r->symbol[0] ? r->symbol : r->label;
 }
 
 bool HasPartBit(std::uint32_t opWord, std::uint32_t mask) {
-    const PartsTableRow *r = RowOf(opWord);
+    const PartsTableRow* r = RowOf(opWord);
     return r && (r->partBit & mask) != 0;
 }
 
-int FirstPalettePart() {
-    return NextPalettePart(-1);
-}
+int FirstPalettePart() { return NextPalettePart(-1); }
 
 int NextPalettePart(int row) {
     for (int i = row < 0 ? 0 : row + 1; i < kPartsTableRows; ++i)
-        if (kRows[i].palette)
-            return i;
+        if (kRows[i].palette) return i;
     return -1;
 }
 
 std::uint32_t GetPartBitAt(int row) {
-    const PartsTableRow *r = RowAt(row);
+    const PartsTableRow* r = RowAt(row);
     return r ? r->partBit : 0;
 }
 
 int GetPartImageAt(int row) {
-    const PartsTableRow *r = RowAt(row);
+    const PartsTableRow* r = RowAt(row);
     return r ? r->image : -1;
 }
 
 int GetPartCursorId(std::uint32_t opWord) {
-    const PartsTableRow *r = RowOf(opWord);
+    const PartsTableRow* r = RowOf(opWord);
     return r ? r->cursorId : -1;
 }
 
 int GetPartHeight(std::uint32_t opWord) {
-    const PartsTableRow *r = RowOf(opWord);
+    const PartsTableRow* r = RowOf(opWord);
     return r ? r->rows : 0;
 }
 
 std::uint16_t GetPartCellRole(std::uint32_t opWord) {
-    const PartsTableRow *r = RowOf(opWord);
+    const PartsTableRow* r = RowOf(opWord);
     return r ? r->role : kRoleSingle;
 }
 
 void GetPartOperandRows(std::uint32_t opWord, PartsOperandRow rows[3]) {
-    const PartsTableRow *r = RowOf(opWord);
-    for (int i = 0; i < 3; ++i)
-        rows[i] = r ? r->operandRows[i] : kHid;
+    const PartsTableRow* r = RowOf(opWord);
+    for (int i = 0; i < 3; ++i) rows[i] = r ? r->operandRows[i] : kHid;
 }
 
 bool SamePartOperandKinds(std::uint32_t opWordA, std::uint32_t opWordB) {
@@ -361,7 +347,6 @@ bool SamePartOperandKinds(std::uint32_t opWordA, std::uint32_t opWordB) {
     GetPartOperandRows(opWordA, a);
     GetPartOperandRows(opWordB, b);
     for (int i = 0; i < 3; ++i)
-        if (a[i].kinds != b[i].kinds)
-            return false;
+        if (a[i].kinds != b[i].kinds) return false;
     return true;
 }

@@ -33,8 +33,8 @@ struct PartsOperandRow {
 
 struct PartsTableRow {
     std::uint32_t opWord;
-    const char16_t *label;  // empty when the row has none
-    const char16_t *symbol; // empty for boxes and grid-only codes
+    const char16_t* label;  // empty when the row has none
+    const char16_t* symbol; // empty for boxes and grid-only codes
     bool palette;
     std::int16_t image; // palette image index; -1 none
     std::uint32_t partBit;
@@ -51,11 +51,11 @@ std::span<const PartsTableRow> PartsTable();
 
 int FindPartsRow(std::uint32_t opWord); // -1 when unknown
 std::uint32_t GetPartGroup(std::uint32_t opWord);
-const char16_t *GetPartLabel(std::uint32_t opWord);  // nullptr when unknown
-const char16_t *GetPartSymbol(std::uint32_t opWord); // the label when the row has no symbol
+const char16_t* GetPartLabel(std::uint32_t opWord);  // nullptr when unknown
+const char16_t* GetPartSymbol(std::uint32_t opWord); // the label when the row has no symbol
 // Row-number forms; a row outside the table (bit 15 set among them) answers nullptr.
-const char16_t *GetPartLabelAt(int row);
-const char16_t *GetPartSymbolAt(int row);
+const char16_t* GetPartLabelAt(int row);
+const char16_t* GetPartSymbolAt(int row);
 bool HasPartBit(std::uint32_t opWord, std::uint32_t mask);
 int FirstPalettePart();
 int NextPalettePart(int row); // -1 after the last

@@ -25,23 +25,23 @@ public:
 
     // Lookups and setters. A key is valid for slots 0-4, the four kinds and lines below the kind's limit.
     static int LineLimit(uint8_t kind);
-    WinAreaLine *FindLine(uint8_t kind, uint8_t slot, uint8_t line, bool *valid = nullptr);
+    WinAreaLine* FindLine(uint8_t kind, uint8_t slot, uint8_t line, bool* valid = nullptr);
     int SetLine(uint8_t kind, uint8_t slot, uint8_t line, std::unique_ptr<WinAreaLine> record);
-    WinAreaFrameList *FindFrameList(uint8_t kind, uint8_t slot, uint8_t line, bool *valid = nullptr);
+    WinAreaFrameList* FindFrameList(uint8_t kind, uint8_t slot, uint8_t line, bool* valid = nullptr);
     int SetFrameList(uint8_t kind, uint8_t slot, uint8_t line, WinAreaFrameList list);
-    WinAreaAttrList *FindAttrList(uint8_t kind, uint8_t slot, uint8_t line, bool *valid = nullptr);
+    WinAreaAttrList* FindAttrList(uint8_t kind, uint8_t slot, uint8_t line, bool* valid = nullptr);
     int SetAttrList(uint8_t kind, uint8_t slot, uint8_t line, WinAreaAttrList list);
-    WinAreaColorList *FindColorList(uint8_t kind, uint8_t slot, uint8_t line, bool *valid = nullptr);
+    WinAreaColorList* FindColorList(uint8_t kind, uint8_t slot, uint8_t line, bool* valid = nullptr);
     int SetColorList(uint8_t kind, uint8_t slot, uint8_t line, WinAreaColorList list);
 
     int SetLineCount(uint8_t kind, uint8_t slot, uint8_t count);
     uint8_t GetLineCount(uint8_t kind, uint8_t slot);
-    WinAreaBuffControl *GetBuffControl(uint8_t kind, uint8_t slot);
+    WinAreaBuffControl* GetBuffControl(uint8_t kind, uint8_t slot);
     int SetBuffControl(uint8_t kind, uint8_t slot, uint32_t ringStart, uint32_t ringCount, uint32_t width);
     int SetKindParams(uint8_t kind, uint8_t slot, uint8_t windowFlags, uint8_t firstColumn, uint8_t firstLine,
                       uint8_t lineCount);
 
-    int SetUpdatePrm(const uint8_t *msg, std::size_t size);
+    int SetUpdatePrm(const uint8_t* msg, std::size_t size);
     uint8_t GetUpdatePrm8();
     uint8_t GetUpdatePrm9();
     uint16_t GetUpdatePrm10();
@@ -53,16 +53,16 @@ public:
 
     // Command parsers: 0 when the whole command was read; -1 for a null or short message or when entries
     // ran past its end (the entries before stay stored).
-    int SetAreaText(const uint8_t *msg, std::size_t size);
-    int SetAreaFrames(const uint8_t *msg, std::size_t size);
-    int SetAreaAttrs(const uint8_t *msg, std::size_t size);
-    int SetAreaColors(const uint8_t *msg, std::size_t size);
-    int ResetAreaLine(const uint8_t *msg, std::size_t size);
-    int SetAreaLines(const uint8_t *msg, std::size_t size);
-    int SetAreaData(const uint8_t *msg, std::size_t size);
+    int SetAreaText(const uint8_t* msg, std::size_t size);
+    int SetAreaFrames(const uint8_t* msg, std::size_t size);
+    int SetAreaAttrs(const uint8_t* msg, std::size_t size);
+    int SetAreaColors(const uint8_t* msg, std::size_t size);
+    int ResetAreaLine(const uint8_t* msg, std::size_t size);
+    int SetAreaLines(const uint8_t* msg, std::size_t size);
+    int SetAreaData(const uint8_t* msg, std::size_t size);
     // The content commands of the manager's dispatch (0x54-0x58, 0x5B-0x5E): 0 or -1 as above; -1 also for
     // the window commands, which act on the slot windows and leave the store alone.
-    int StoreCommand(uint16_t code, const uint8_t *msg, std::size_t size);
+    int StoreCommand(uint16_t code, const uint8_t* msg, std::size_t size);
 
     // Line edits used by the parsers.
     int ClearLineText(uint8_t kind, uint8_t slot, uint8_t line);
@@ -71,7 +71,7 @@ public:
     int DeleteColorList(uint8_t kind, uint8_t slot, uint8_t line);
     // Clears what the edit bits name of a line: text, frames, attributes, colours (with its two colours).
     void ResetLineParts(uint8_t kind, uint8_t slot, uint8_t line, uint8_t bits);
-    void ConvertLineText(WinAreaLine &record);
+    void ConvertLineText(WinAreaLine& record);
 
     // Reads of a line's controller text at a controller-chosen column and width (regions, text under an
     // attribute): start and length are clamped to the 200 bytes of the line. Copies into `out` (zeroed,
@@ -84,9 +84,9 @@ public:
     // Program table.
     void LoadProgramMenu();
     int GetProgramCount();
-    CPpAppInfo *GetProgram(int index);
+    CPpAppInfo* GetProgram(int index);
     int SelectProgram(int menuItemId);
     int SelectProgramByNumber(uint8_t key);
-    CPpAppInfo *BuiltInProgramInfo(int number);
-    CPpAppInfo *FindAutoRunProgram(int which);
+    CPpAppInfo* BuiltInProgramInfo(int number);
+    CPpAppInfo* FindAutoRunProgram(int which);
 };

@@ -12,7 +12,7 @@ public:
     CPpAppInfo() { Reset(); }
 
     void Reset();
-    void CopyFrom(const CPpAppInfo *other);
+    void CopyFrom(const CPpAppInfo* other);
     // Makes the wide texts from the byte fields (system code page); the title of `languageIndex`, or of
     // the fallback language when that one has none.
     void UpdateWideTexts(int languageIndex);

@@ -16,8 +16,8 @@ public:
     // holds one entry per UTF-16 character: 2 for a two-byte character when `twoByteCells` is set, else 1.
     // Returns false, converting nothing, when the text has more than `maxChars` characters.
     virtual bool ControllerTextToWide(std::string_view text, std::size_t maxChars, int languageId,
-                                      bool twoByteCells, std::u16string &wide,
-                                      std::vector<int8_t> &cells) = 0;
+                                      bool twoByteCells, std::u16string& wide,
+                                      std::vector<int8_t>& cells) = 0;
     // The current language id (0 Japanese to 21 Slovak) and its bytes per character (1 or 2).
     virtual int GetLanguageId() = 0;
     virtual int GetCharBytes() = 0;
@@ -29,10 +29,10 @@ public:
     virtual std::u16string SystemTextToWide(std::string_view text) = 0;
     virtual std::string WideToSystemText(std::u16string_view text) = 0;
     // Reads a whole file; false when it cannot be opened or read.
-    virtual bool ReadWholeFile(std::u16string_view path, std::string &bytes) = 0;
+    virtual bool ReadWholeFile(std::u16string_view path, std::string& bytes) = 0;
 };
 
 // The services in force (null restores the built-in stand-in: Latin-1 text, English, no program folder,
 // no files). Not owned.
-void SetMultiCoreServices(IMultiCoreServices *services);
-IMultiCoreServices &MultiCoreServices();
+void SetMultiCoreServices(IMultiCoreServices* services);
+IMultiCoreServices& MultiCoreServices();

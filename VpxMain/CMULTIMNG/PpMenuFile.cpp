@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char *kLanguageNames[PP_APP_LANGUAGES] = {
+constexpr const char* kLanguageNames[PP_APP_LANGUAGES] = {
     "JAPANESE",   "ENGLISH",    "GERMAN",    "SWEDISH",   "FRENCH",   "FINNISH", "ITALIAN", "SPANISH",
     "HANGUL",     "CHINESE",    "TAIWANESE", "CZECH",     "POLISH",   "RUSSIAN", "THAI",    "DUTCH",
     "INDONESIAN", "PORTUGUESE", "TURKISH",   "SLOVENIAN", "ROMANIAN", "SLOVAK"};
@@ -17,27 +17,23 @@ constexpr const char *kLanguageNames[PP_APP_LANGUAGES] = {
 // Names that never start a process: they stand for the debug dialog and are compared as they stand.
 constexpr std::string_view kDebugNames[] = {"DEBUG", "PP_APP\\_DEBUG\\_DEBUG.exe"};
 
-bool Carries(const std::string &line, std::string_view key) {
-    return line.find(key) != std::string::npos;
-}
+bool Carries(const std::string& line, std::string_view key) { return line.find(key) != std::string::npos; }
 
 // The value of a key line: the line less the key and one character (the "="), or, when the line holds a
 // double quote, the text after the first one with the closing quotes removed (so blanks survive).
-std::string KeyValue(const std::string &line, std::string_view key) {
+std::string KeyValue(const std::string& line, std::string_view key) {
     std::size_t quote = line.find('"');
     if (quote != std::string::npos) {
         std::string value = line.substr(quote + 1);
-        while (!value.empty() && value.back() == '"')
-            value.pop_back();
+        while (!value.empty() && value.back() == '"') value.pop_back();
         return value;
     }
-    if (line.size() < key.size() + 1)
-        return {};
+    if (line.size() < key.size() + 1) return {};
     return line.substr(key.size() + 1);
 }
 
 // Copies a value into a byte field, cut to the field's size with room for the terminator.
-void StoreField(char *field, std::size_t size, std::string_view value) {
+void StoreField(char* field, std::size_t size, std::string_view value) {
     std::size_t n = std::min(value.size(), size - 1);
     std::memset(field, 0, size);
     std::memcpy(field, value.data(), n);
@@ -45,7 +41,7 @@ void StoreField(char *field, std::size_t size, std::string_view value) {
 
 // The generic profile reading of the pendant: the value of `key` in the lines from the first one that
 // holds `section` up to the next header line.
-std::string ReadProfileValue(PpMenuStream &file, std::string_view section, std::string_view key) {
+std::string ReadProfileValue(PpMenuStream& file, std::string_view section, std::string_view key) {
     std::string line;
     bool inSection = false;
     while (ReadMenuLine(file, line)) {
@@ -54,46 +50,38 @@ std::string ReadProfileValue(PpMenuStream &file, std::string_view section, std::
             inSection = Carries(line, section);
             continue;
         }
-        if (!line.empty() && line[0] == '[')
-            break;
+        if (!line.empty() && line[0] == '[') break;
         std::size_t at = line.find(key);
-        if (at == std::string::npos)
-            continue;
+        if (at == std::string::npos) continue;
         std::size_t quote = line.find('"');
         if (quote != std::string::npos) {
             std::string value = line.substr(quote + 1);
-            while (!value.empty() && value.back() == '"')
-                value.pop_back();
+            while (!value.empty() && value.back() == '"') value.pop_back();
             return value;
         }
         at += key.size();
-        if (at < line.size() && line[at] == '=')
-            ++at;
+        if (at < line.size() && line[at] == '=') ++at;
         return line.substr(at);
     }
     return {};
 }
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 } // namespace
 
-bool ReadMenuLine(PpMenuStream &file, std::string &line) {
+bool ReadMenuLine(PpMenuStream& file, std::string& line) {
     line.clear();
-    if (file.pos >= file.text.size())
-        return false;
+    if (file.pos >= file.text.size()) return false;
     // Whole lines: a long value must never be cut into a shorter one that names another program.
     std::size_t end = file.text.find('\n', file.pos);
-    if (end == std::string::npos)
-        end = file.text.size();
+    if (end == std::string::npos) end = file.text.size();
     line.assign(file.text, file.pos, end - file.pos);
     file.pos = end < file.text.size() ? end + 1 : end;
     return true;
 }
 
-void CleanMenuLine(std::string &line) {
+void CleanMenuLine(std::string& line) {
     bool quoted = line.find('"') != std::string::npos;
     std::erase_if(line,
                   [quoted](char c) { return c == '\t' || c == '\n' || c == '\r' || (!quoted && c == ' '); });
@@ -101,11 +89,9 @@ void CleanMenuLine(std::string &line) {
 
 int ParseMenuNumber(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     const long long cap = static_cast<long long>(INT_MAX);
     long long value = 0;
     std::size_t digits = i;
@@ -119,19 +105,18 @@ int ParseMenuNumber(std::string_view text) {
                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
                     : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                            : -1;
-            if (d < 0)
-                break;
+            if (d < 0) break;
             value = std::min(value * 16 + d, cap);
         }
     }
     return static_cast<int>(negative ? -value : value);
 }
 
-int ReadAppNum(PpMenuStream &file) {
+int ReadAppNum(PpMenuStream& file) {
     return ParseMenuNumber(ReadProfileValue(file, "APPLICATION_INFO", "APP_NUM"));
 }
 
-void FindIniSection(PpMenuStream &file, std::string_view name, std::vector<std::string> &lines) {
+void FindIniSection(PpMenuStream& file, std::string_view name, std::vector<std::string>& lines) {
     lines.clear();
     std::string header = "[";
     header.append(name);
@@ -140,19 +125,17 @@ void FindIniSection(PpMenuStream &file, std::string_view name, std::vector<std::
     bool inSection = false;
     while (ReadMenuLine(file, line)) {
         CleanMenuLine(line);
-        if (line.empty())
-            continue;
+        if (line.empty()) continue;
         if (!inSection) {
             inSection = Carries(line, header);
             continue;
         }
-        if (line[0] == '[')
-            break;
+        if (line[0] == '[') break;
         lines.push_back(line);
     }
 }
 
-int ResolveMenuProgramPath(std::string_view value, std::string &out) {
+int ResolveMenuProgramPath(std::string_view value, std::string& out) {
     for (std::string_view name : kDebugNames) {
         if (value == name) {
             out.assign(value);
@@ -163,26 +146,21 @@ int ResolveMenuProgramPath(std::string_view value, std::string &out) {
     // resolve against the user folder (which the controller fills through file transfer), and "..",
     // drive, rooted or UNC paths would leave the program folder. A control byte has no place in a path, and
     // a zero byte would end the stored path early, after the check ("a\..\0b").
-    if (value.empty() || IsSeparator(value[0]) || value.find(':') != std::string_view::npos)
-        return -1;
+    if (value.empty() || IsSeparator(value[0]) || value.find(':') != std::string_view::npos) return -1;
     if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
         return -1;
     std::size_t start = 0;
     while (start <= value.size()) {
         std::size_t end = start;
-        while (end < value.size() && !IsSeparator(value[end]))
-            ++end;
+        while (end < value.size() && !IsSeparator(value[end])) ++end;
         std::string_view part = value.substr(start, end - start);
-        if (part.size() >= 2 && part.find_first_not_of('.') == std::string_view::npos)
-            return -1;
+        if (part.size() >= 2 && part.find_first_not_of('.') == std::string_view::npos) return -1;
         start = end + 1;
     }
-    IMultiCoreServices &core = MultiCoreServices();
+    IMultiCoreServices& core = MultiCoreServices();
     std::string path = core.WideToSystemText(core.GetProgramFolder());
-    if (path.empty())
-        return -1;
-    if (!IsSeparator(path.back()))
-        path.push_back('\\');
+    if (path.empty()) return -1;
+    if (!IsSeparator(path.back())) path.push_back('\\');
     path += "DiskOnChip\\";
     path.append(value);
     if (path.size() > 259) // a cut path would name another program
@@ -191,9 +169,8 @@ int ResolveMenuProgramPath(std::string_view value, std::string &out) {
     return 0;
 }
 
-int ReadAppInfo(PpMenuStream &file, int n, CPpAppInfo *record) {
-    if (!record)
-        return -1;
+int ReadAppInfo(PpMenuStream& file, int n, CPpAppInfo* record) {
+    if (!record) return -1;
     record->Reset();
     record->m_topMenuId = -1;
     record->m_type = -1;
@@ -201,7 +178,7 @@ int ReadAppInfo(PpMenuStream &file, int n, CPpAppInfo *record) {
     std::vector<std::string> lines;
     FindIniSection(file, "APPLICATION_INFO" + std::to_string(n), lines);
 
-    IMultiCoreServices &core = MultiCoreServices();
+    IMultiCoreServices& core = MultiCoreServices();
     bool pathSeen = false;
     for (std::string line : lines) {
         CleanMenuLine(line);
@@ -225,13 +202,11 @@ int ReadAppInfo(PpMenuStream &file, int n, CPpAppInfo *record) {
             StoreField(record->m_iconPath, sizeof record->m_iconPath, icon);
         } else if (Carries(line, "SUBMENU_NAME_")) {
             for (int lang = 0; lang < PP_APP_LANGUAGES; ++lang) {
-                char *title = record->m_titles[lang];
+                char* title = record->m_titles[lang];
                 std::string key = std::string("SUBMENU_NAME_") + kLanguageNames[lang];
-                if (title[0] != 0 || !Carries(line, key))
-                    continue;
+                if (title[0] != 0 || !Carries(line, key)) continue;
                 StoreField(title, sizeof record->m_titles[lang], KeyValue(line, key));
-                if (record->m_wideTitle.empty())
-                    record->m_wideTitle = core.SystemTextToWide(title);
+                if (record->m_wideTitle.empty()) record->m_wideTitle = core.SystemTextToWide(title);
             }
         } else if (record->m_name[0] == 0 && Carries(line, "APP_NAME")) {
             StoreField(record->m_name, sizeof record->m_name, KeyValue(line, "APP_NAME"));
@@ -248,43 +223,38 @@ namespace {
 
 // Splits base\folder\file at the last two "\"; false when there are fewer, or a part is longer than the
 // 255 characters a path part may have.
-bool SplitFolderPath(std::u16string_view path, std::u16string_view &base, std::u16string_view &folder,
-                     std::u16string_view &file) {
+bool SplitFolderPath(std::u16string_view path, std::u16string_view& base, std::u16string_view& folder,
+                     std::u16string_view& file) {
     std::size_t last = path.rfind(u'\\');
-    if (last == std::u16string_view::npos || last == 0)
-        return false;
+    if (last == std::u16string_view::npos || last == 0) return false;
     std::size_t prev = path.rfind(u'\\', last - 1);
-    if (prev == std::u16string_view::npos)
-        return false;
+    if (prev == std::u16string_view::npos) return false;
     base = path.substr(0, prev);
     folder = path.substr(prev + 1, last - prev - 1);
     file = path.substr(last + 1);
     return base.size() <= 255 && folder.size() <= 255 && file.size() <= 255;
 }
 
-int Deliver(std::u16string &&result, std::u16string &out, std::size_t capacity) {
-    if (result.size() + 1 > capacity)
-        return 0;
+int Deliver(std::u16string&& result, std::u16string& out, std::size_t capacity) {
+    if (result.size() + 1 > capacity) return 0;
     out = std::move(result);
     return 1;
 }
 
 } // namespace
 
-int MakeEnglishFilePath(std::u16string_view path, std::u16string &out, std::size_t capacity) {
+int MakeEnglishFilePath(std::u16string_view path, std::u16string& out, std::size_t capacity) {
     std::u16string_view base, folder, file;
-    if (!SplitFolderPath(path, base, folder, file))
-        return 0;
+    if (!SplitFolderPath(path, base, folder, file)) return 0;
     std::u16string result(base);
     result += u"\\EN\\";
     result += file;
     return Deliver(std::move(result), out, capacity);
 }
 
-int MakeModelFilePath(std::u16string_view path, std::u16string &out, std::size_t capacity) {
+int MakeModelFilePath(std::u16string_view path, std::u16string& out, std::size_t capacity) {
     std::u16string_view base, folder, file;
-    if (!SplitFolderPath(path, base, folder, file))
-        return 0;
+    if (!SplitFolderPath(path, base, folder, file)) return 0;
     int type = MultiCoreServices().GetControllerType();
     std::u16string result(base);
     result += type == 1 ? u"\\KTR5000\\" : type == 2 ? u"\\KTR5000micro\\" : u"\\KTR5100micro\\";

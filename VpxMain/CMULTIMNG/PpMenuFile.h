@@ -17,27 +17,27 @@ struct PpMenuStream {
 };
 
 // Reads the next whole line (without its line end); false at the end of the text.
-bool ReadMenuLine(PpMenuStream &file, std::string &line);
+bool ReadMenuLine(PpMenuStream& file, std::string& line);
 // Removes tabs and line ends everywhere, and every blank when the line holds no double quote.
-void CleanMenuLine(std::string &line);
+void CleanMenuLine(std::string& line);
 // A decimal integer, or hexadecimal when written 0x...; 0 when there is none.
 int ParseMenuNumber(std::string_view text);
 
 // APP_NUM of the APPLICATION_INFO section, read from the current position on; 0 when missing.
-int ReadAppNum(PpMenuStream &file);
+int ReadAppNum(PpMenuStream& file);
 // Collects the non-empty cleaned lines of section [name], reading on from the current position, up to
 // the next header line or the end of the file. The array is emptied first.
-void FindIniSection(PpMenuStream &file, std::string_view name, std::vector<std::string> &lines);
+void FindIniSection(PpMenuStream& file, std::string_view name, std::vector<std::string>& lines);
 // Reads section APPLICATION_INFO<n> into the record: 0, or -1 for a null record. The caller rewinds.
-int ReadAppInfo(PpMenuStream &file, int n, CPpAppInfo *record);
+int ReadAppInfo(PpMenuStream& file, int n, CPpAppInfo* record);
 
 // Resolves an APP_PATH value to an absolute path below the program folder's "DiskOnChip\": 0 and the
 // path, or -1 when the value is refused (see the definition).
-int ResolveMenuProgramPath(std::string_view value, std::string &out);
+int ResolveMenuProgramPath(std::string_view value, std::string& out);
 
 // A\B\JP\X.dat -> A\B\EN\X.dat. 1 done; 0 with `out` untouched when the path has fewer than two "\",
 // a part longer than 255 characters, or a result that needs more than `capacity` characters with its
 // terminator.
-int MakeEnglishFilePath(std::u16string_view path, std::u16string &out, std::size_t capacity);
+int MakeEnglishFilePath(std::u16string_view path, std::u16string& out, std::size_t capacity);
 // A\B\X.dat -> A\<model>\B\X.dat with the model folder of the controller type. Results as above.
-int MakeModelFilePath(std::u16string_view path, std::u16string &out, std::size_t capacity);
+int MakeModelFilePath(std::u16string_view path, std::u16string& out, std::size_t capacity);

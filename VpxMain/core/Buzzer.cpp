@@ -71,8 +71,8 @@ void PlayBellPattern(uint8_t pattern) {
     // Marked running before the thread starts, so that the same pattern ordered again meanwhile is
     // recognised as playing.
     g_bell.BeginPlay(pattern);
-    g_bellThread = CreateThread(nullptr, 0, BellThread, reinterpret_cast<void*>(static_cast<intptr_t>(pattern)), 0,
-                                nullptr);
+    g_bellThread = CreateThread(nullptr, 0, BellThread,
+                                reinterpret_cast<void*>(static_cast<intptr_t>(pattern)), 0, nullptr);
     if (!g_bellThread) g_bell.EndPlay();
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct BeepStep {
-    uint32_t beepMs;  // 0: pause only
+    uint32_t beepMs; // 0: pause only
     uint32_t pauseMs;
 };
 
@@ -19,8 +19,8 @@ size_t BellSteps(int pattern, int regInst, int alarm, int error, BeepStep out[21
 class CBellControl {
 public:
     enum Order {
-        kIgnore,  // nothing to do
-        kStart,   // start a bell thread with the pattern (after the repeating one has ended)
+        kIgnore, // nothing to do
+        kStart,  // start a bell thread with the pattern (after the repeating one has ended)
     };
 
     void Reset();

@@ -6,7 +6,7 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kPartHeaderSize = 8; // inner length, code, part number, part count
+constexpr size_t kPartHeaderSize = 8;  // inner length, code, part number, part count
 constexpr size_t kInnerHeaderSize = 6; // what the inner length counts besides the data
 } // namespace
 

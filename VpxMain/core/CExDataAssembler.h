@@ -13,9 +13,9 @@ public:
     static constexpr int kSlots = 8;
 
     enum Result {
-        kDropped = -1,  // malformed, no slot free, no slot for a later part, or too much data
-        kPending = 0,   // kept; more parts to come
-        kComplete = 1,  // record holds the whole message
+        kDropped = -1, // malformed, no slot free, no slot for a later part, or too much data
+        kPending = 0,  // kept; more parts to come
+        kComplete = 1, // record holds the whole message
     };
 
     // Takes the data of one EXDATA_CMD message (the message's L - 2 bytes). On kComplete, `record`
@@ -28,8 +28,8 @@ public:
 private:
     struct Slot {
         std::unique_ptr<uint8_t[]> buffer; // null while the slot is free
-        uint16_t collected = 0;             // inner data bytes collected so far
-        uint16_t code = 0;                  // inner code
+        uint16_t collected = 0;            // inner data bytes collected so far
+        uint16_t code = 0;                 // inner code
     };
 
     Slot* FindSlot(uint16_t code);

@@ -12,7 +12,8 @@ sockaddr_in Address(const char* text, const char* fallback, uint16_t port) {
     sockaddr_in a = {};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    if (inet_pton(AF_INET, copy[0] ? copy : fallback, &a.sin_addr) != 1) inet_pton(AF_INET, fallback, &a.sin_addr);
+    if (inet_pton(AF_INET, copy[0] ? copy : fallback, &a.sin_addr) != 1)
+        inet_pton(AF_INET, fallback, &a.sin_addr);
     return a;
 }
 

@@ -7,7 +7,8 @@
 namespace {
 // The icon at its own size (the strip pictures are 74 by 50).
 HICON LoadPicture(unsigned id) {
-    return static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0));
+    return static_cast<HICON>(
+        ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, 0));
 }
 } // namespace
 

@@ -51,7 +51,8 @@ int CKeyState::ReadSwitchBytes(uint8_t out[2]) {
     uint8_t byte0 = 0;
     if (Pressed(m_matrix, 0x802C)) byte0 |= 0x01;
     if (Pressed(m_matrix, 0x802B)) byte0 |= 0x02;
-    bool teach = Pressed(m_matrix, 0x802D), play = Pressed(m_matrix, 0x802E), remote = Pressed(m_matrix, 0x802F);
+    bool teach = Pressed(m_matrix, 0x802D), play = Pressed(m_matrix, 0x802E),
+         remote = Pressed(m_matrix, 0x802F);
     if (teach + play + remote == 1) m_modeSwitchPosition.store(teach ? 2 : play ? 3 : 1, kRelaxed);
     byte0 = static_cast<uint8_t>(byte0 | ((m_modeSwitchPosition.load(kRelaxed) & 3) << 2));
     out[0] = byte0;

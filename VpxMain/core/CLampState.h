@@ -30,7 +30,7 @@ public:
     // What Apply asks of the caller's timers (the mask is the timer's identifier).
     enum Timer { kTimerNone, kTimerStart, kTimerKill };
     struct Applied {
-        int result = 0;           // 1, or 0 for an unknown state or a tick of a lamp that does not blink
+        int result = 0; // 1, or 0 for an unknown state or a tick of a lamp that does not blink
         bool displayChanged = false;
         Timer timer = kTimerNone;
     };

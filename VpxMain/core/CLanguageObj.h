@@ -5,7 +5,8 @@
 
 class CLanguageObj : public CObject {
 public:
-    CLanguageObj(int number, CString text, int value) : m_number(number), m_text(std::move(text)), m_value(value) {}
+    CLanguageObj(int number, CString text, int value)
+        : m_number(number), m_text(std::move(text)), m_value(value) {}
 
     int m_number;
     CString m_text;

@@ -191,9 +191,8 @@ int CLayoutFocus::NextFocusableArea(int area) {
         if (candidate == AREA_SIMPLE_MENU || candidate == AREA_LAUNCHER_2) continue;
         if (candidate == AREA_MAIN_MENU && !m_host.IsMainMenuShown()) continue;
         if (candidate == AREA_GENERAL) {
-            bool takes = m_host.HasIfPanel()
-                             ? m_host.IsIfPanelVisible() || m_host.IsGeneralAreaVisible()
-                             : m_host.IsGeneralAreaVisible() && m_host.HasLiveContentWindow();
+            bool takes = m_host.HasIfPanel() ? m_host.IsIfPanelVisible() || m_host.IsGeneralAreaVisible()
+                                             : m_host.IsGeneralAreaVisible() && m_host.HasLiveContentWindow();
             if (!takes) continue;
         }
         if (candidate == AREA_MESSAGE && !m_host.HasActiveMessages()) continue;

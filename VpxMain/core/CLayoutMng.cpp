@@ -47,10 +47,13 @@ constexpr RECT kLauncherRect = {0, 438, 240, 480};
 
 } // namespace
 
-void SetLayoutComponentFactory(ILayoutComponentFactory* factory) { g_factory = factory ? factory : &g_noComponents; }
+void SetLayoutComponentFactory(ILayoutComponentFactory* factory) {
+    g_factory = factory ? factory : &g_noComponents;
+}
 ILayoutComponentFactory& LayoutComponentFactory() { return *g_factory; }
 
-CLayoutMng::CLayoutMng(ILayoutOwner* owner) : m_owner(owner), m_focus(static_cast<ILayoutFocusHost&>(*this)) {}
+CLayoutMng::CLayoutMng(ILayoutOwner* owner)
+    : m_owner(owner), m_focus(static_cast<ILayoutFocusHost&>(*this)) {}
 
 CLayoutMng::~CLayoutMng() {
     // A window destroyed without its WM_DESTROY (never created) still gives its objects back.
@@ -79,11 +82,18 @@ void CLayoutMng::DrainPendingRecords() {
     }
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_KEY_PULSE, WM_PP_RAISE_MAIN, PM_REMOVE)) {
         switch (msg.message) {
-        case WM_PP_AREA_BUTTON: delete reinterpret_cast<CAreaButtonCode*>(msg.wParam); break;
+        case WM_PP_AREA_BUTTON:
+            delete reinterpret_cast<CAreaButtonCode*>(msg.wParam);
+            break;
         case WM_PP_MAIN_MENU:
-        case WM_PP_PULLDOWN: delete reinterpret_cast<CMenuData*>(msg.lParam); break;
-        case WM_PP_SIMPLE_MENU: delete reinterpret_cast<CSimpleMenuData*>(msg.lParam); break;
-        default: break;
+        case WM_PP_PULLDOWN:
+            delete reinterpret_cast<CMenuData*>(msg.lParam);
+            break;
+        case WM_PP_SIMPLE_MENU:
+            delete reinterpret_cast<CSimpleMenuData*>(msg.lParam);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -150,7 +160,8 @@ void CLayoutMng::InitLayout() {
     // Two stacked images: the frame look and the face look that the panels copy their boxes from.
     m_imageWidth = kImageWidth;
     m_imageHeight = kImageHeight;
-    if (!CreateImageSurface(&dc, m_bufferDC, m_buffer, m_bufferPrevious, kImageWidth, 2 * kImageHeight)) return;
+    if (!CreateImageSurface(&dc, m_bufferDC, m_buffer, m_bufferPrevious, kImageWidth, 2 * kImageHeight))
+        return;
     CQvPanel painter;
     painter.SetFaceColor(0xB44632);
     painter.SetFrameColor(0xA0A0A0);
@@ -232,15 +243,24 @@ void CLayoutMng::ReleaseLayout() {
 
 bool CLayoutMng::HasArea(int area) {
     switch (area) {
-    case AREA_MAIN_MENU: return m_mainMenu != nullptr;
-    case AREA_PULLDOWN: return m_pulldown != nullptr;
-    case AREA_STATUS: return m_statusArea != nullptr;
-    case AREA_GENERAL: return m_generalArea != nullptr;
-    case AREA_MESSAGE: return m_messageArea != nullptr;
-    case AREA_LAUNCHER: return m_launcher != nullptr;
-    case AREA_SIMPLE_MENU: return m_simpleMenu != nullptr;
-    case AREA_LAUNCHER_2: return m_launcher2 != nullptr;
-    default: return false;
+    case AREA_MAIN_MENU:
+        return m_mainMenu != nullptr;
+    case AREA_PULLDOWN:
+        return m_pulldown != nullptr;
+    case AREA_STATUS:
+        return m_statusArea != nullptr;
+    case AREA_GENERAL:
+        return m_generalArea != nullptr;
+    case AREA_MESSAGE:
+        return m_messageArea != nullptr;
+    case AREA_LAUNCHER:
+        return m_launcher != nullptr;
+    case AREA_SIMPLE_MENU:
+        return m_simpleMenu != nullptr;
+    case AREA_LAUNCHER_2:
+        return m_launcher2 != nullptr;
+    default:
+        return false;
     }
 }
 
@@ -337,7 +357,8 @@ void CLayoutMng::ActivateSimpleMenu() {
 }
 
 void CLayoutMng::NotifyAlertDialog() {
-    if (m_alert && IsLiveWindow(m_alert->GetWindow())) ::PostMessageW(m_alert->GetWindow(), WM_SETFOCUS, 0, 0);
+    if (m_alert && IsLiveWindow(m_alert->GetWindow()))
+        ::PostMessageW(m_alert->GetWindow(), WM_SETFOCUS, 0, 0);
 }
 
 // The main menu.

@@ -35,7 +35,7 @@ struct InputResult {
     int32_t unused;
     wchar_t text[132];
     uint16_t value;
-    uint16_t endCode;      // 0 Enter or the first button, 1 Esc (cancelled), 2 and 3 other buttons
+    uint16_t endCode; // 0 Enter or the first button, 1 Esc (cancelled), 2 and 3 other buttons
     uint8_t controllerText[132];
 };
 static_assert(sizeof(wchar_t) == 2, "the input result's text is UTF-16");
@@ -293,7 +293,7 @@ private:
     int32_t m_status9State = 0;
     int32_t m_alarmState = 2;
     int32_t m_firstFocus = 1;
-    int32_t m_firstTopMenu = 1;     // the first top-menu packet of a start-up is still to come
+    int32_t m_firstTopMenu = 1; // the first top-menu packet of a start-up is still to come
     int32_t m_statusPresent[16] = {};
     int32_t m_protectState = 0;
     int32_t m_setupBuilt[2] = {};
@@ -332,6 +332,6 @@ private:
     std::unique_ptr<ILayoutErrorDialog> m_errorDlg;
     CDialog* m_modalDialog = nullptr;
     StartupParams m_params;
-    uint8_t m_param360 = 0;    // the controller's permission of the robot-move switches
+    uint8_t m_param360 = 0; // the controller's permission of the robot-move switches
     uint16_t m_param1058 = 0;
 };

@@ -91,19 +91,32 @@ void CLayoutMng::RouteCommand(uint16_t code, const uint8_t* record) {
     case 0xA9:
         if (m_generalArea) m_generalArea->SetRegisteredWords(record);
         break;
-    case 0xB0: case 0xB1: case 0xB2: case 0xB3: case 0xB4: case 0xB5: case 0xBF:
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xB3:
+    case 0xB4:
+    case 0xB5:
+    case 0xBF:
         OnTextCommand(code, record);
         break;
-    case 0xCB: case 0xCE: case 0xCF:
+    case 0xCB:
+    case 0xCE:
+    case 0xCF:
         OnPulldownCommand(code, record);
         break;
     case 0xD1:
         DecodeStatusData(record);
         break;
-    case 0xD2: case 0xE7: case 0xF5: case 0xD3: case 0xE8:
+    case 0xD2:
+    case 0xE7:
+    case 0xF5:
+    case 0xD3:
+    case 0xE8:
         OnInstructionRequest(code, record);
         break;
-    case 0xD8: case 0xD9:
+    case 0xD8:
+    case 0xD9:
         OnErrorDialogCommand(code, record);
         break;
     case 0xDC:
@@ -115,13 +128,20 @@ void CLayoutMng::RouteCommand(uint16_t code, const uint8_t* record) {
         m_generalArea->SetButtonInfo(record);
         if (StateFlags() & (kStateProtectKey | kStateBusy | kStateInput)) m_generalArea->SetButtonMode(0);
         break;
-    case 0xE5: case 0xE6: case 0xF1: case 0xF2: case 0xF4: case 0xF6: case 0xF7:
+    case 0xE5:
+    case 0xE6:
+    case 0xF1:
+    case 0xF2:
+    case 0xF4:
+    case 0xF6:
+    case 0xF7:
         OnIfPanelCommand(code, record);
         break;
     case 0xEF:
         if (m_generalArea) m_generalArea->SendLadderMonitorData(record);
         break;
-    case 0xF8: case 0xF9:
+    case 0xF8:
+    case 0xF9:
         CommandMultiWndControll(code, record);
         break;
     default:
@@ -251,7 +271,8 @@ void CLayoutMng::OnUserMenu(uint16_t code, const uint8_t* record) {
     }
     case 0x61: { // USER_MENU_INDICATION_CODE
         UserMenuIndication indication = DecodeUserMenuIndication(r);
-        if (!m_simpleMenu->HasTabs()) m_simpleMenu->AddTab(1, 1002, userDefinition, indication.captionSelector);
+        if (!m_simpleMenu->HasTabs())
+            m_simpleMenu->AddTab(1, 1002, userDefinition, indication.captionSelector);
         m_simpleMenu->SetAltCaption(indication.captionSelector);
         for (size_t tab = 0; tab < indication.tabBits.size(); ++tab) {
             m_simpleMenu->ClearTab(static_cast<int>(tab) + 1);
@@ -333,13 +354,16 @@ void CLayoutMng::OnStartupUnlock() {
     Invalidate();
     SetStartupEchoCheck(0);
     uint32_t value = 0;
-    if (m_params.level <= 13 && ReadOne(ReadParams139, 755, value)) m_params.p[13] = static_cast<uint8_t>(value);
+    if (m_params.level <= 13 && ReadOne(ReadParams139, 755, value))
+        m_params.p[13] = static_cast<uint8_t>(value);
     SetLinkOption2(m_params.p[13]);
-    if (m_params.level <= 20 && ReadOne(ReadParams141, 1057, value)) m_params.w1 = static_cast<uint16_t>(value);
+    if (m_params.level <= 20 && ReadOne(ReadParams141, 1057, value))
+        m_params.w1 = static_cast<uint16_t>(value);
     SetLinkRequest(0);
     ReadControllerParam1058();
     RunAutoStartStep();
-    if (m_params.level <= 16 && ReadOne(ReadParams139, 1910, value)) m_params.p[16] = static_cast<uint8_t>(value);
+    if (m_params.level <= 16 && ReadOne(ReadParams139, 1910, value))
+        m_params.p[16] = static_cast<uint8_t>(value);
 }
 
 void CLayoutMng::RunAutoStartStep() {
@@ -351,10 +375,12 @@ void CLayoutMng::RunAutoStartStep() {
 
 int CLayoutMng::IsIfPanelAvailable(int mode) {
     uint32_t value = 0;
-    if (m_params.level == 0 && ReadOne(ReadParams147, 120, value)) m_params.p[0] = static_cast<uint8_t>(value);
+    if (m_params.level == 0 && ReadOne(ReadParams147, 120, value))
+        m_params.p[0] = static_cast<uint8_t>(value);
     int available = m_params.p[0] != 0 ? 1 : 0;
     if (mode == 1 && available == 1) {
-        if (m_params.level <= 9 && ReadOne(ReadParams139, 530, value)) m_params.p[9] = static_cast<uint8_t>(value);
+        if (m_params.level <= 9 && ReadOne(ReadParams139, 530, value))
+            m_params.p[9] = static_cast<uint8_t>(value);
         available = m_params.p[9] != 0 ? 1 : 0;
     }
     return available;
@@ -372,7 +398,8 @@ void CLayoutMng::CreateIfPanel() {
 
 void CLayoutMng::ShowLauncherMenu() {
     uint32_t value = 0;
-    if (m_params.level <= 2 && ReadOne(ReadParams147, 139, value)) m_params.p[2] = static_cast<uint8_t>(value);
+    if (m_params.level <= 2 && ReadOne(ReadParams147, 139, value))
+        m_params.p[2] = static_cast<uint8_t>(value);
     if (m_params.p[2] == 1) m_launcherEnabled = 1;
     if (!m_launcher) return;
     if (!m_launcherEnabled || IsReducedMenu()) m_launcher->EnableItem(2, 0);
@@ -406,8 +433,18 @@ void CLayoutMng::OnProgramRun(const uint8_t* record) {
     if (r.U8(9) != 1) return;
     uint8_t program = r.U8(8);
     switch (program) {
-    case 0x85: case 0x46: case 0x84: case 0x89: case 0x8A: case 0x8B: case 0x8C: case 0x8D: case 0x8F: case 0x86:
-    case 0x91: case 0x92:
+    case 0x85:
+    case 0x46:
+    case 0x84:
+    case 0x89:
+    case 0x8A:
+    case 0x8B:
+    case 0x8C:
+    case 0x8D:
+    case 0x8F:
+    case 0x86:
+    case 0x91:
+    case 0x92:
         RunProgramCommand(program);
         break;
     case 0x87:
@@ -429,7 +466,8 @@ void CLayoutMng::OnTextCommand(uint16_t code, const uint8_t* record) {
 void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
     if (!m_generalArea || !m_owner) return;
     if (code == 0xC3) { // QV_CHAR_CTRL_DATA_CODE
-        if (RecordView(record).U8(22) == 2 && IsIfPanelVisible()) ShowIfPanel(SW_HIDE, m_ifPanel->GetOwnerNo());
+        if (RecordView(record).U8(22) == 2 && IsIfPanelVisible())
+            ShowIfPanel(SW_HIDE, m_ifPanel->GetOwnerNo());
         m_generalArea->SetInputRequest(1, record, code);
         m_owner->SetStateFlag(kStateInput, true);
         SelectKeyMode(2);
@@ -489,7 +527,8 @@ void CLayoutMng::AfterInputEnd() {
     if (!(m_extMng || m_manualMng) || !(StateFlags() & kStateExternalApp)) return;
     (m_manualMng ? m_manualMng : m_extMng)->Activate(1);
     if (m_owner)
-        ::SetWindowPos(m_owner->GetOwnerWindow(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(m_owner->GetOwnerWindow(), HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CLayoutMng::OnInstructionRequest(uint16_t code, const uint8_t* record) {
@@ -503,7 +542,8 @@ void CLayoutMng::OnInstructionRequest(uint16_t code, const uint8_t* record) {
         }
         return;
     }
-    if (!IsLiveWindow(m_generalArea->GetActiveContentWnd()) || m_generalArea->GetActiveContentKind() != 1) return;
+    if (!IsLiveWindow(m_generalArea->GetActiveContentWnd()) || m_generalArea->GetActiveContentKind() != 1)
+        return;
     if ((code == 0xD2 || code == 0xF5) && !(m_layoutFlags & kLayoutFlag1)) {
         SetLayoutFlag(kLayoutFlag1 | kLayoutFlag2, 1);
         SelectKeyMode(1);
@@ -600,10 +640,18 @@ void CLayoutMng::SendErrorLine(const uint8_t* record) {
 void CLayoutMng::OnIfPanelCommand(uint16_t code, const uint8_t* record) {
     if (!m_ifPanel) return;
     switch (code) {
-    case 0xF1: m_ifPanel->SetItemInfo(record); break;
-    case 0xF2: m_ifPanel->SetPageData(record); break;
-    case 0xE6: m_ifPanel->SetGroupNames(record); break;
-    case 0xE5: m_ifPanel->SetGroupState(record); break;
+    case 0xF1:
+        m_ifPanel->SetItemInfo(record);
+        break;
+    case 0xF2:
+        m_ifPanel->SetPageData(record);
+        break;
+    case 0xE6:
+        m_ifPanel->SetGroupNames(record);
+        break;
+    case 0xE5:
+        m_ifPanel->SetGroupState(record);
+        break;
     case 0xF4:
         m_ifPanel->SetItemState(record);
         m_ifPanel->Redraw(0);

@@ -22,8 +22,20 @@ bool IsLiveWindow(HWND window) { return window && ::IsWindow(window); }
 // Main-menu data values that start a built-in program.
 bool IsBuiltInProgram(int32_t data) {
     switch (data) {
-    case 0x46: case 0x83: case 0x84: case 0x85: case 0x43: case 0x88: case 0x8A: case 0x8B: case 0x8C: case 0x8D:
-    case 0x8F: case 0x86: case 0x91: case 0x92:
+    case 0x46:
+    case 0x83:
+    case 0x84:
+    case 0x85:
+    case 0x43:
+    case 0x88:
+    case 0x8A:
+    case 0x8B:
+    case 0x8C:
+    case 0x8D:
+    case 0x8F:
+    case 0x86:
+    case 0x91:
+    case 0x92:
         return true;
     default:
         return false;
@@ -32,10 +44,21 @@ bool IsBuiltInProgram(int32_t data) {
 
 bool IsLayoutRequest(UINT message) {
     switch (message) {
-    case WM_PP_KEY_PULSE: case WM_PP_AREA_BUTTON: case WM_PP_INPUT_RESULT: case WM_PP_INPUT_ACTIVE:
-    case WM_PP_SET_STATE_8: case WM_PP_KEY_MODE: case WM_PP_KEY_MODE_RESET: case WM_PP_LAYOUT_FLAG:
-    case WM_PP_SET_AREA: case WM_PP_INPUT_CANCEL: case WM_PP_SET_STATE_200: case WM_PP_SET_STATE_800:
-    case WM_PP_SET_STATE_1000: case WM_PP_COMMAND: case WM_PP_HIDE_MAIN_MENU:
+    case WM_PP_KEY_PULSE:
+    case WM_PP_AREA_BUTTON:
+    case WM_PP_INPUT_RESULT:
+    case WM_PP_INPUT_ACTIVE:
+    case WM_PP_SET_STATE_8:
+    case WM_PP_KEY_MODE:
+    case WM_PP_KEY_MODE_RESET:
+    case WM_PP_LAYOUT_FLAG:
+    case WM_PP_SET_AREA:
+    case WM_PP_INPUT_CANCEL:
+    case WM_PP_SET_STATE_200:
+    case WM_PP_SET_STATE_800:
+    case WM_PP_SET_STATE_1000:
+    case WM_PP_COMMAND:
+    case WM_PP_HIDE_MAIN_MENU:
         return true;
     default:
         return false;
@@ -44,10 +67,14 @@ bool IsLayoutRequest(UINT message) {
 
 uint32_t StateBitOf(UINT message) {
     switch (message) {
-    case WM_PP_SET_STATE_8: return kStateBlocked;
-    case WM_PP_SET_STATE_200: return kStateTouch200;
-    case WM_PP_SET_STATE_800: return kStateTouch800;
-    default: return kStateTouch1000;
+    case WM_PP_SET_STATE_8:
+        return kStateBlocked;
+    case WM_PP_SET_STATE_200:
+        return kStateTouch200;
+    case WM_PP_SET_STATE_800:
+        return kStateTouch800;
+    default:
+        return kStateTouch1000;
     }
 }
 
@@ -58,26 +85,39 @@ LRESULT CLayoutMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LINK_EVENT) return OnInternalRequest(wParam, lParam);
     if (IsLayoutRequest(message)) return OnLayoutRequest(message, wParam, lParam);
     switch (message) {
-    case WM_PP_MAIN_MENU: return OnMainMenuEvent(wParam, lParam);
-    case WM_PP_PULLDOWN: return OnPulldownEvent(wParam, lParam);
-    case WM_PP_STATUS_AREA: return OnStatusAreaEvent(wParam);
-    case WM_PP_MESSAGE_AREA: return OnMessageAreaEvent(wParam);
-    case WM_PP_LAUNCHER: return OnLauncherEvent(wParam, lParam);
-    case WM_PP_SIMPLE_MENU: return OnSimpleMenuEvent(wParam, lParam);
-    case WM_PP_RAISE_MAIN: return OnRaiseMain(wParam);
-    case WM_PP_ALERT_CLOSED: return OnAlertClosed(lParam);
-    case WM_PP_ERROR_DIALOG: return OnErrorDialog(wParam);
-    case WM_PP_LOCKED_INPUT: return OnLockedInput(wParam);
-    case WM_PP_REOPEN_ERROR: return OnReopenError();
-    case WM_PP_EXTAPP: return OnExtApp(wParam, lParam);
-    default: return CWnd::WindowProc(message, wParam, lParam);
+    case WM_PP_MAIN_MENU:
+        return OnMainMenuEvent(wParam, lParam);
+    case WM_PP_PULLDOWN:
+        return OnPulldownEvent(wParam, lParam);
+    case WM_PP_STATUS_AREA:
+        return OnStatusAreaEvent(wParam);
+    case WM_PP_MESSAGE_AREA:
+        return OnMessageAreaEvent(wParam);
+    case WM_PP_LAUNCHER:
+        return OnLauncherEvent(wParam, lParam);
+    case WM_PP_SIMPLE_MENU:
+        return OnSimpleMenuEvent(wParam, lParam);
+    case WM_PP_RAISE_MAIN:
+        return OnRaiseMain(wParam);
+    case WM_PP_ALERT_CLOSED:
+        return OnAlertClosed(lParam);
+    case WM_PP_ERROR_DIALOG:
+        return OnErrorDialog(wParam);
+    case WM_PP_LOCKED_INPUT:
+        return OnLockedInput(wParam);
+    case WM_PP_REOPEN_ERROR:
+        return OnReopenError();
+    case WM_PP_EXTAPP:
+        return OnExtApp(wParam, lParam);
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
     }
 }
 
 LRESULT CLayoutMng::OnLayoutRequest(UINT message, WPARAM wParam, LPARAM lParam) {
     // The button code is ours from the moment it was posted: freed first, whatever happens next.
-    std::unique_ptr<CAreaButtonCode> button(message == WM_PP_AREA_BUTTON ? reinterpret_cast<CAreaButtonCode*>(wParam)
-                                                                         : nullptr);
+    std::unique_ptr<CAreaButtonCode> button(
+        message == WM_PP_AREA_BUTTON ? reinterpret_cast<CAreaButtonCode*>(wParam) : nullptr);
     if (m_exitFlag) return 0;
     if (MessageLock() && message != WM_PP_COMMAND && message != WM_PP_SET_STATE_200) return 0;
     if (!m_generalArea || !m_owner) return 0;
@@ -153,10 +193,16 @@ LRESULT CLayoutMng::OnInputResult(const InputResult* result) {
     case 1:
         RequestInputText(0, result->controllerText, sizeof result->controllerText, result->endCode);
         break;
-    case 2: case 5: case 7: case 9: case 11:
+    case 2:
+    case 5:
+    case 7:
+    case 9:
+    case 11:
         RequestInputNumber(0, result->controllerText, kInputNumberBytes, result->endCode);
         break;
-    case 3: case 6: case 8:
+    case 3:
+    case 6:
+    case 8:
         RequestInputSelect(0, result->value, result->endCode);
         break;
     case 4:
@@ -340,9 +386,15 @@ LRESULT CLayoutMng::OnLauncherEvent(WPARAM event, LPARAM button) {
     case WM_PP_BUTTON_CLICK:
         if (!m_launcher) return 0;
         switch (button) {
-        case 1: ToggleMainMenu(); break;
-        case 2: ToggleSimpleMenu(); break;
-        case 3: IfPanelButton(WM_LBUTTONDOWN); break;
+        case 1:
+            ToggleMainMenu();
+            break;
+        case 2:
+            ToggleSimpleMenu();
+            break;
+        case 3:
+            IfPanelButton(WM_LBUTTONDOWN);
+            break;
         case 4:
             if (!m_launcher2) break;
             m_launcher2->SetItemState(4, 1);
@@ -351,7 +403,8 @@ LRESULT CLayoutMng::OnLauncherEvent(WPARAM event, LPARAM button) {
             m_launcher2->SetItemState(4, 0);
             m_launcher2->Update();
             break;
-        default: break;
+        default:
+            break;
         }
         return 0;
     case WM_PP_BUTTON_UP:
@@ -503,8 +556,8 @@ INT_PTR CLayoutMng::RunModalDialog(CDialog& dialog, bool closesSimpleMenu) {
     return result;
 }
 
-void CLayoutMng::ShowAlertDialog(int lines, int buttons, int text1, int text2, int text3, int text4, int button1,
-                                 int button2, int points) {
+void CLayoutMng::ShowAlertDialog(int lines, int buttons, int text1, int text2, int text3, int text4,
+                                 int button1, int button2, int points) {
     if (m_alert) return;
     m_alert.reset(LayoutComponentFactory().CreateAlertDialog(*this));
     if (!m_alert) return;
@@ -535,7 +588,15 @@ int CLayoutMng::CancelInputForMenu() {
         SendMessage(WM_PP_INPUT_CANCEL);
         if (m_owner) m_owner->SetStateFlag(kStateInput, false);
         return 1;
-    case 1: case 2: case 3: case 5: case 6: case 7: case 8: case 9: case 11: {
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11: {
         // The controller is told that the input was cancelled.
         InputResult cancelled = {};
         cancelled.inputType = type;
@@ -611,8 +672,9 @@ void CLayoutMng::CancelOpenDialog() {
 void CLayoutMng::RunAutoStartProgram(int type) {
     PostMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(new CMenuData(0, 0, 131)));
     if (CPpAppInfo* program = CMultiDataMng().FindAutoRunProgram(type))
-        PostMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-                    reinterpret_cast<LPARAM>(new CMenuData(program->m_topMenuId, program->m_menuItemId, 128)));
+        PostMessage(
+            WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+            reinterpret_cast<LPARAM>(new CMenuData(program->m_topMenuId, program->m_menuItemId, 128)));
 }
 
 int CLayoutMng::TestStartupFlag(uint32_t mask) const {
@@ -624,7 +686,8 @@ int CLayoutMng::TestStartupMode(int) const { return 0; }
 
 void CLayoutMng::ReadControllerParam1058() {
     uint32_t value = 0;
-    if (m_params.level <= 22 && ReadParams141(1058, 1, &value) == 0) m_param1058 = static_cast<uint16_t>(value);
+    if (m_params.level <= 22 && ReadParams141(1058, 1, &value) == 0)
+        m_param1058 = static_cast<uint16_t>(value);
     SetLinkOption(m_param1058);
 }
 
@@ -660,7 +723,8 @@ void CLayoutMng::DecodeStatusData(const uint8_t*) {}
 int CLayoutMng::AskQuestion(int textId, int) {
     CQvLanguage language;
     HWND owner = m_owner ? m_owner->GetOwnerWindow() : m_hWnd;
-    return AfxMessageBoxOwned(owner, language.GetLanguageText(textId), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES
+    return AfxMessageBoxOwned(owner, language.GetLanguageText(textId), nullptr, MB_YESNO | MB_ICONQUESTION) ==
+                   IDYES
                ? 1
                : 0;
 }

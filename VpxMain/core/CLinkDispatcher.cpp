@@ -9,7 +9,9 @@
 namespace {
 constexpr char kVersionText[] = "********";
 
-bool IsTextCommand(uint8_t code) { return (code >= TEXT_MODE_CMD && code <= TEXT_UPDATE_ALL_CMD) || code == TEXT_MODE_END_CMD; }
+bool IsTextCommand(uint8_t code) {
+    return (code >= TEXT_MODE_CMD && code <= TEXT_UPDATE_ALL_CMD) || code == TEXT_MODE_END_CMD;
+}
 bool IsForwardedLinkCode(uint8_t code) {
     return (code >= 0x50 && code <= 0x62) || (code >= 0x66 && code <= 0x6F) || (code >= 0x72 && code <= 0x79);
 }

@@ -6,12 +6,18 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 
 uint32_t LinkStateOfCause(int cause) {
     switch (cause) {
-    case kCauseRequest: return 0x1002;
-    case kCauseWatchdog: return 0x1005;
-    case kCauseMailbox: return 0x1006;
-    case kCauseRepeats: return 0x1007;
-    case kCauseNoEcho: return 0x1008;
-    default: return kLinkStateLost;
+    case kCauseRequest:
+        return 0x1002;
+    case kCauseWatchdog:
+        return 0x1005;
+    case kCauseMailbox:
+        return 0x1006;
+    case kCauseRepeats:
+        return 0x1007;
+    case kCauseNoEcho:
+        return 0x1008;
+    default:
+        return kLinkStateLost;
     }
 }
 

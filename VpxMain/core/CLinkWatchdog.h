@@ -8,11 +8,11 @@
 // Lost-link causes.
 enum LinkLossCause : int {
     kCauseNone = 0,
-    kCauseRequest = 1,   // a request of the request channel failed
-    kCauseWatchdog = 2,  // the watchdog ran out
-    kCauseMailbox = 3,   // the LinkMailbox stayed full
-    kCauseRepeats = 4,   // one packet sequence repeated more than 1200 times
-    kCauseNoEcho = 5,    // a pendant packet got no echo five times
+    kCauseRequest = 1,  // a request of the request channel failed
+    kCauseWatchdog = 2, // the watchdog ran out
+    kCauseMailbox = 3,  // the LinkMailbox stayed full
+    kCauseRepeats = 4,  // one packet sequence repeated more than 1200 times
+    kCauseNoEcho = 5,   // a pendant packet got no echo five times
 };
 
 // Link states reported with LINK_EVENT_LINK_STATE.

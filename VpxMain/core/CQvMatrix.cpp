@@ -15,8 +15,10 @@ void CQvMatrix::Measure(int width, int height, int language) {
     m_cellHeight = height;
     if (m_narrow) --m_cellWidth;
     if (language == kLanguageRussian) {
-        if (m_cellHeight == 18) m_cellWidth -= 2;
-        else if (m_cellHeight > 18) m_cellWidth -= 1;
+        if (m_cellHeight == 18)
+            m_cellWidth -= 2;
+        else if (m_cellHeight > 18)
+            m_cellWidth -= 1;
         m_lineSpacing = m_cellHeight >= 20 ? 2 : 1;
     } else if (language == kLanguageThai) {
         m_lineSpacing = 1;

@@ -14,11 +14,11 @@ struct ModeLook {
 
 // What each mode shows; the second text number is the Japanese one where the wording differs.
 constexpr ModeLook kLooks[] = {
-    {1, false, true, true, 2042, 2042},       {2, true, false, false, 2043, 2043},
-    {3, false, true, true, 2201, 2201},       {0x1001, true, false, false, 3034, 3035},
+    {1, false, true, true, 2042, 2042},        {2, true, false, false, 2043, 2043},
+    {3, false, true, true, 2201, 2201},        {0x1001, true, false, false, 3034, 3035},
     {0x1002, false, false, false, 3043, 3044}, {0x1004, true, false, false, 2201, 2201},
-    {0x1005, true, false, false, 3034, 3035}, {0x1006, true, false, false, 3034, 3035},
-    {0x1007, true, false, false, 3034, 3035}, {0x1008, true, false, false, 3034, 3035},
+    {0x1005, true, false, false, 3034, 3035},  {0x1006, true, false, false, 3034, 3035},
+    {0x1007, true, false, false, 3034, 3035},  {0x1008, true, false, false, 3034, 3035},
 };
 
 const ModeLook* FindLook(int mode) {

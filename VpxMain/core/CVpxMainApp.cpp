@@ -20,7 +20,8 @@ CVpxMainApp* g_app = nullptr;
 // A special folder, created when missing; empty when the system has none.
 CString SpecialFolder(int csidl) {
     wchar_t path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path))) return {};
+    if (FAILED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
     return path;
 }
 
@@ -123,21 +124,35 @@ void CVpxMainApp::ReadSettings() {
 
 void CVpxMainApp::SetKeyHeld(int code, int value) {
     switch (code) {
-    case 0: m_key0Held = value; break;
-    case 9: m_tabHeld = value; break;
-    case 0x98: m_key98Held = value; break;
-    case 0x9D: m_key9DHeld = value; break;
-    default: break;
+    case 0:
+        m_key0Held = value;
+        break;
+    case 9:
+        m_tabHeld = value;
+        break;
+    case 0x98:
+        m_key98Held = value;
+        break;
+    case 0x9D:
+        m_key9DHeld = value;
+        break;
+    default:
+        break;
     }
 }
 
 int CVpxMainApp::IsKeyHeld(int code) const {
     switch (code) {
-    case 0: return m_key0Held;
-    case 9: return m_tabHeld;
-    case 0x98: return m_key98Held;
-    case 0x9D: return m_key9DHeld;
-    default: return 0;
+    case 0:
+        return m_key0Held;
+    case 9:
+        return m_tabHeld;
+    case 0x98:
+        return m_key98Held;
+    case 0x9D:
+        return m_key9DHeld;
+    default:
+        return 0;
     }
 }
 

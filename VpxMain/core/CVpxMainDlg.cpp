@@ -48,8 +48,8 @@ bool IsOffline() { return VpxApp().IsOffline(); }
 } // namespace
 
 CVpxMainDlg::CVpxMainDlg() : CDialog(IDD_VPXMAIN_DIALOG) {
-    m_icon = static_cast<HICON>(
-        ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    m_icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME),
+                                             IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
 
 CVpxMainDlg::~CVpxMainDlg() {
@@ -81,14 +81,22 @@ void CVpxMainDlg::DoDataExchange(CDataExchange* dx) {
 
 CHwButton& CVpxMainDlg::GetStripButton(int id) {
     switch (id) {
-    case IDC_SWITCH_REMOTE: return m_remote;
-    case IDC_SWITCH_PLAY: return m_play;
-    case IDC_SWITCH_TEACH: return m_teach;
-    case IDC_SWITCH_ROBOT_MOVE: return m_robotMove;
-    case IDC_SWITCH_802B: return m_switch802B;
-    case IDC_SWITCH_8030: return m_switch8030;
-    case IDC_SWITCH_8031: return m_switch8031;
-    default: return m_sheetButton;
+    case IDC_SWITCH_REMOTE:
+        return m_remote;
+    case IDC_SWITCH_PLAY:
+        return m_play;
+    case IDC_SWITCH_TEACH:
+        return m_teach;
+    case IDC_SWITCH_ROBOT_MOVE:
+        return m_robotMove;
+    case IDC_SWITCH_802B:
+        return m_switch802B;
+    case IDC_SWITCH_8030:
+        return m_switch8030;
+    case IDC_SWITCH_8031:
+        return m_switch8031;
+    default:
+        return m_sheetButton;
     }
 }
 
@@ -157,7 +165,8 @@ void CVpxMainDlg::PlaceWindow() {
     int32_t left = static_cast<int32_t>(GetPrivateProfileIntW(L"POS", L"LEFT", 0, file));
     ClampMainWindowPosition(left, top, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     int width = kScreenWidth + 2 * GetSystemMetrics(SM_CXDLGFRAME);
-    int height = kScreenHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME) + kStripHeight;
+    int height =
+        kScreenHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME) + kStripHeight;
     MoveWindow(left, top, width, height);
 }
 
@@ -166,8 +175,8 @@ void CVpxMainDlg::CreateLayoutWindow() {
     GetClientRect(&client);
     client.top = kStripHeight;
     m_layout = new CLayoutMng(this);
-    m_layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, client,
-                       this, kLayoutWindowId);
+    m_layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                       client, this, kLayoutWindowId);
     m_layout->ShowWindow(SW_SHOW);
 }
 
@@ -215,7 +224,8 @@ CString CVpxMainDlg::GetFileVersion() {
     CString item;
     item.Format(L"\\StringFileInfo\\%04x%04x\\FileVersion", translation->language, translation->codePage);
     wchar_t* value = nullptr;
-    if (!VerQueryValueW(block.data(), item, reinterpret_cast<void**>(&value), &length) || !value || length == 0)
+    if (!VerQueryValueW(block.data(), item, reinterpret_cast<void**>(&value), &length) || !value ||
+        length == 0)
         return {};
     return CString(value, static_cast<int>(wcsnlen(value, length)));
 }
@@ -263,7 +273,8 @@ int CVpxMainDlg::RequestParentExit(int32_t request) {
 
 void CVpxMainDlg::ExitProgram() {
     if (m_layout) m_layout->PrepareExit();
-    ParentRequest data{m_layout && m_layout->GetStartupParamByte() ? 0x4001 : 0x4002, CQvLanguage().GetLanguageId()};
+    ParentRequest data{m_layout && m_layout->GetStartupParamByte() ? 0x4001 : 0x4002,
+                       CQvLanguage().GetLanguageId()};
     SendParentData(VPX2LAUNCHER_END_CMD, sizeof data, &data);
     m_exitBegun = 1;
     EndDialog(IDCANCEL);
@@ -271,7 +282,8 @@ void CVpxMainDlg::ExitProgram() {
 
 int CVpxMainDlg::WarningBox(int captionId, int textId, UINT buttons) {
     CQvLanguage language;
-    return MessageBox(language.GetLanguageText(textId), language.GetLanguageText(captionId), buttons | MB_ICONWARNING);
+    return MessageBox(language.GetLanguageText(textId), language.GetLanguageText(captionId),
+                      buttons | MB_ICONWARNING);
 }
 
 void CVpxMainDlg::OnClose() {
@@ -328,15 +340,32 @@ void CVpxMainDlg::OnMove(int x, int y) {
 BOOL CVpxMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == STN_CLICKED && lParam) {
         switch (LOWORD(wParam)) {
-        case IDC_SWITCH_REMOTE: OnModeKey(kModeRemote); return TRUE;
-        case IDC_SWITCH_PLAY: OnModeKey(kModePlay); return TRUE;
-        case IDC_SWITCH_TEACH: OnModeKey(kModeTeach); return TRUE;
-        case IDC_SWITCH_ROBOT_MOVE: OnRobotMove(); return TRUE;
-        case IDC_SWITCH_802B: OnSwitch802B(); return TRUE;
-        case IDC_SWITCH_8030: OnSwitch8030(); return TRUE;
-        case IDC_SWITCH_8031: OnSwitch8031(); return TRUE;
-        case IDC_KEYSHEET_BUTTON: ToggleKeySheet(); return TRUE;
-        default: break;
+        case IDC_SWITCH_REMOTE:
+            OnModeKey(kModeRemote);
+            return TRUE;
+        case IDC_SWITCH_PLAY:
+            OnModeKey(kModePlay);
+            return TRUE;
+        case IDC_SWITCH_TEACH:
+            OnModeKey(kModeTeach);
+            return TRUE;
+        case IDC_SWITCH_ROBOT_MOVE:
+            OnRobotMove();
+            return TRUE;
+        case IDC_SWITCH_802B:
+            OnSwitch802B();
+            return TRUE;
+        case IDC_SWITCH_8030:
+            OnSwitch8030();
+            return TRUE;
+        case IDC_SWITCH_8031:
+            OnSwitch8031();
+            return TRUE;
+        case IDC_KEYSHEET_BUTTON:
+            ToggleKeySheet();
+            return TRUE;
+        default:
+            break;
         }
     }
     return CDialog::OnCommand(wParam, lParam);
@@ -459,7 +488,8 @@ void CVpxMainDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
         CWnd* popup = m_layout ? m_layout->GetActiveAreaPopup() : nullptr;
         HWND taking = other ? other->m_hWnd : nullptr;
         if (!VpxApp().IsClosing() && popup && taking && taking != popup->m_hWnd && m_keySheet &&
-            taking != m_keySheet->m_hWnd && ::GetAncestor(taking, GA_ROOTOWNER) == ::GetAncestor(m_hWnd, GA_ROOTOWNER)) {
+            taking != m_keySheet->m_hWnd &&
+            ::GetAncestor(taking, GA_ROOTOWNER) == ::GetAncestor(m_hWnd, GA_ROOTOWNER)) {
             for (CHwButton* button :
                  {&m_remote, &m_play, &m_teach, &m_robotMove, &m_switch802B, &m_switch8030, &m_switch8031})
                 button->SetEnabledLook(0);

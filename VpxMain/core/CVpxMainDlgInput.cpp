@@ -22,12 +22,20 @@ constexpr int kKey9D = 0x9D;
 
 FilterMessage KindOf(UINT message) {
     switch (message) {
-    case WM_LBUTTONDOWN: return FilterMessage::LButtonDown;
-    case WM_LBUTTONUP: return FilterMessage::LButtonUp;
-    case WM_LBUTTONDBLCLK: return FilterMessage::LButtonDblClk;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: return FilterMessage::KeyDown;
-    case WM_KEYUP: case WM_SYSKEYUP: return FilterMessage::KeyUp;
-    default: return FilterMessage::Other;
+    case WM_LBUTTONDOWN:
+        return FilterMessage::LButtonDown;
+    case WM_LBUTTONUP:
+        return FilterMessage::LButtonUp;
+    case WM_LBUTTONDBLCLK:
+        return FilterMessage::LButtonDblClk;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return FilterMessage::KeyDown;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return FilterMessage::KeyUp;
+    default:
+        return FilterMessage::Other;
     }
 }
 
@@ -84,7 +92,8 @@ BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     CLayoutMng* layout = m_layout;
 
     if (fx & kFxPostPrtScrn) {
-        if (HWND prtScrn = ::FindWindowW(nullptr, L"PrtScrn_Message")) ::PostMessageW(prtScrn, WM_COMMAND, 7, 0);
+        if (HWND prtScrn = ::FindWindowW(nullptr, L"PrtScrn_Message"))
+            ::PostMessageW(prtScrn, WM_COMMAND, 7, 0);
     }
     if ((fx & kFxForwardButtonUp) && layout) layout->ForwardButtonUp(*msg);
     if (fx & kFxStartupWarning) {

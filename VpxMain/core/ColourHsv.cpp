@@ -16,9 +16,12 @@ void RgbToHsv(int& hue, int& saturation, int& value, uint32_t colour) {
     }
     // Each division on its own, as the bevel colours of the existing panels were computed.
     int d = max - min;
-    if (r == max) hue = 60 * g / d - 60 * b / d;
-    else if (g == max) hue = 60 * b / d - 60 * r / d + 120;
-    else hue = 60 * r / d - 60 * g / d + 240;
+    if (r == max)
+        hue = 60 * g / d - 60 * b / d;
+    else if (g == max)
+        hue = 60 * b / d - 60 * r / d + 120;
+    else
+        hue = 60 * r / d - 60 * g / d + 240;
     if (hue < 0) hue += 360;
 }
 
@@ -34,12 +37,24 @@ void HsvToRgb(uint32_t& colour, int hue, int saturation, int value) {
         int q = (255 - saturation * f / 360) * value / 255;
         int t = (255 - (360 - f) * saturation / 360) * value / 255;
         switch (sector) {
-        case 0: r = value, g = t, b = p; break;
-        case 1: r = q, g = value, b = p; break;
-        case 2: r = p, g = value, b = t; break;
-        case 3: r = p, g = q, b = value; break;
-        case 4: r = t, g = p, b = value; break;
-        default: r = value, g = p, b = q; break;
+        case 0:
+            r = value, g = t, b = p;
+            break;
+        case 1:
+            r = q, g = value, b = p;
+            break;
+        case 2:
+            r = p, g = value, b = t;
+            break;
+        case 3:
+            r = p, g = q, b = value;
+            break;
+        case 4:
+            r = t, g = p, b = value;
+            break;
+        default:
+            r = value, g = p, b = q;
+            break;
         }
     }
     auto byte = [](int v) { return static_cast<uint32_t>(v) & 0xFFu; };

@@ -203,7 +203,8 @@ void LampSlot() {
     if (!g_lampSocket.IsOpen() && !g_lampSocket.Open(kPortLamp)) return;
     uint8_t datagram[kCommandPacketSize];
     size_t size;
-    CLinkSocket::Result r = g_lampSocket.Receive(datagram, sizeof datagram, kSlotWaitMs, g_controllerAddress, size);
+    CLinkSocket::Result r =
+        g_lampSocket.Receive(datagram, sizeof datagram, kSlotWaitMs, g_controllerAddress, size);
     if (r == CLinkSocket::kError) g_lampSocket.Close();
     if (r != CLinkSocket::kReceived) return;
     MergeLampPacket(g_lampPacket, datagram, size);
@@ -229,7 +230,8 @@ void CommandReceiveStep() {
     if (!g_commandSocket.IsOpen() && !g_commandSocket.Open(kPortControllerCommand)) return;
     uint8_t datagram[kCommandPacketSize];
     size_t size;
-    CLinkSocket::Result r = g_commandSocket.Receive(datagram, sizeof datagram, kSlotWaitMs, g_controllerAddress, size);
+    CLinkSocket::Result r =
+        g_commandSocket.Receive(datagram, sizeof datagram, kSlotWaitMs, g_controllerAddress, size);
     if (r == CLinkSocket::kError) g_commandSocket.Close();
     if (r != CLinkSocket::kReceived) return;
     if (!ReceiveControllerPacket(datagram, size)) return;
@@ -240,7 +242,8 @@ void CommandReceiveStep() {
 
 DWORD WINAPI LinkThread1(void*) {
     while (g_loop1 && !(g_lampSocket.Open(kPortLamp) & g_keySocket.Open(kPortKey))) Sleep(100);
-    while (g_loop1 && !(g_commandSocket.Open(kPortControllerCommand) & g_echoOutSocket.Open(kPortControllerEcho)))
+    while (g_loop1 &&
+           !(g_commandSocket.Open(kPortControllerCommand) & g_echoOutSocket.Open(kPortControllerEcho)))
         Sleep(100);
     ClearLinkMailbox();
     CCyclePacer pacer;
@@ -272,9 +275,9 @@ bool WaitForEcho(uint16_t sequence) {
         LONGLONG elapsedMs = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
         if (elapsedMs >= kEchoWaitMs) return false;
         size_t size;
-        CLinkSocket::Result r = g_echoInSocket.Receive(datagram, sizeof datagram,
-                                                       static_cast<uint32_t>(kEchoWaitMs - elapsedMs),
-                                                       g_controllerAddress, size);
+        CLinkSocket::Result r =
+            g_echoInSocket.Receive(datagram, sizeof datagram, static_cast<uint32_t>(kEchoWaitMs - elapsedMs),
+                                   g_controllerAddress, size);
         if (r == CLinkSocket::kError) {
             g_echoInSocket.Close();
             return false;
@@ -297,7 +300,8 @@ void SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& se
     int resends = 0;
     for (int pass = 0; g_loop2; ++pass) {
         // Sockets that fail to open are tried again shortly, not in a busy loop.
-        while (g_loop2 && !(g_pendantSocket.Open(kPortPendantCommand) & g_echoInSocket.Open(kPortPendantEcho)))
+        while (g_loop2 &&
+               !(g_pendantSocket.Open(kPortPendantCommand) & g_echoInSocket.Open(kPortPendantEcho)))
             Sleep(10);
         if (!g_loop2) return;
         if (pass == 0) {
@@ -403,7 +407,8 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWin
     g_uiWindow.Create();
     AttachLampWindow(&g_uiWindow);
     CWnd* main = AfxGetMainWnd();
-    SetPendantMainWindow(main ? main->GetSafeHwnd() : (layoutWindow ? GetAncestor(layoutWindow, GA_ROOT) : nullptr));
+    SetPendantMainWindow(main ? main->GetSafeHwnd()
+                              : (layoutWindow ? GetAncestor(layoutWindow, GA_ROOT) : nullptr));
 
     g_loop1 = true;
     g_loop2 = true;
@@ -428,8 +433,8 @@ int StopControllerLink() {
     EndThread(g_thread1);
     EndThread(g_thread2);
     EndThread(g_fileThread);
-    for (CLinkSocket* s : {&g_lampSocket, &g_keySocket, &g_commandSocket, &g_echoOutSocket, &g_pendantSocket,
-                           &g_echoInSocket})
+    for (CLinkSocket* s :
+         {&g_lampSocket, &g_keySocket, &g_commandSocket, &g_echoOutSocket, &g_pendantSocket, &g_echoInSocket})
         s->Close();
     LinkStopRequestChannel();
     CloseCommandChannel();

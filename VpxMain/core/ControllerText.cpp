@@ -23,7 +23,8 @@ const SpecialCharRow kSpecialChars[16] = {
 
 bool IsLeadByte(uint8_t byte, int32_t language) {
     if (language == 8 || language == 9 || language == 10) return byte >= 0x81 && byte <= 0xFE;
-    if (language == 0 || language == 1) return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    if (language == 0 || language == 1)
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
     return false;
 }
 
@@ -56,7 +57,8 @@ long PrepareControllerText(char* text, size_t capacity, int32_t language, uint8_
     return static_cast<long>(length);
 }
 
-size_t RestoreControllerText(const uint8_t* bytes, size_t length, size_t maxChars, int32_t language, char* out) {
+size_t RestoreControllerText(const uint8_t* bytes, size_t length, size_t maxChars, int32_t language,
+                             char* out) {
     size_t i = 0, o = 0;
     for (size_t ch = 0; ch < maxChars && i < length && bytes[i] != 0; ++ch) {
         uint8_t b = bytes[i];

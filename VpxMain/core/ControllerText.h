@@ -35,4 +35,5 @@ long PrepareControllerText(char* text, size_t capacity, int32_t language, uint8_
 // two-byte characters of the language are copied, a table symbol becomes 0x07 and its letter, 0x1F
 // becomes 0x5C. At most maxChars characters are walked, never past length or a zero byte; the output is
 // ended with a zero and must hold length + 1 bytes. Returns the output length.
-size_t RestoreControllerText(const uint8_t* bytes, size_t length, size_t maxChars, int32_t language, char* out);
+size_t RestoreControllerText(const uint8_t* bytes, size_t length, size_t maxChars, int32_t language,
+                             char* out);

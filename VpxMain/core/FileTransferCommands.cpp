@@ -51,10 +51,17 @@ Answer SendUntil(uint8_t command, const std::string& text, uint8_t expected) {
 
 void Finish(Answer answer) {
     switch (answer) {
-    case Answer::Eot: EndConnection(); break;
-    case Answer::Can: CancelConnection(); break;
-    case Answer::UsedUp: ReplyFixedError(3); break;
-    case Answer::Expected: break;
+    case Answer::Eot:
+        EndConnection();
+        break;
+    case Answer::Can:
+        CancelConnection();
+        break;
+    case Answer::UsedUp:
+        ReplyFixedError(3);
+        break;
+    case Answer::Expected:
+        break;
     }
 }
 
@@ -123,7 +130,8 @@ bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
 // The names the search of `pattern` finds; 0, or the key of a failure other than "not found" and
 // "no more files".
-int CollectNames(const std::string& pattern, uint32_t mask, bool exactFolders, std::vector<NameField>& names) {
+int CollectNames(const std::string& pattern, uint32_t mask, bool exactFolders,
+                 std::vector<NameField>& names) {
     TransferSearch search;
     TransferEntry entry;
     int key = FindFirstEntry(TransferRoot(), pattern, mask, search, entry);
@@ -143,7 +151,8 @@ int CollectNames(const std::string& pattern, uint32_t mask, bool exactFolders, s
 int CollectMatchingFiles(const std::string& base, const std::string& sub, const char* pattern,
                          std::vector<NameField>& entries) {
     size_t patternLength = std::strlen(pattern);
-    if (sub.size() + patternLength > kNameFieldSize || base.size() + sub.size() + patternLength >= kMaxPathChars)
+    if (sub.size() + patternLength > kNameFieldSize ||
+        base.size() + sub.size() + patternLength >= kMaxPathChars)
         return 0;
     TransferSearch search;
     TransferEntry entry;
@@ -186,7 +195,8 @@ ListEnd SendList(uint8_t command, const std::string& firstPrefix, const std::str
         std::vector<uint8_t> frame(first ? firstPrefix.begin() : nextPrefix.begin(),
                                    first ? firstPrefix.end() : nextPrefix.end());
         size_t count = std::min(kFieldsPerFrame, fields.size() - at);
-        for (size_t i = 0; i < count; ++i) frame.insert(frame.end(), fields[at + i].begin(), fields[at + i].end());
+        for (size_t i = 0; i < count; ++i)
+            frame.insert(frame.end(), fields[at + i].begin(), fields[at + i].end());
         at += count;
         first = false;
         Answer answer = SendUntil(command, frame.data(), frame.size(), FTC_ACK);
@@ -218,7 +228,8 @@ int MakeParentFolders(const std::string& name) {
         std::string folder;
         if (BuildTransferPath(CurrentFolder(), name.substr(0, i), true, TransferLanguage(), folder) != 0)
             return kKeyBadPath;
-        if (!FolderExists(TransferRoot(), folder) && MakeFolder(TransferRoot(), folder) != 0) return kKeyBadPath;
+        if (!FolderExists(TransferRoot(), folder) && MakeFolder(TransferRoot(), folder) != 0)
+            return kKeyBadPath;
     }
     return 0;
 }
@@ -345,7 +356,8 @@ WriteEnd WriteOne() {
         DeleteFileAt(TransferRoot(), path);
         ReplyFixedError(3);
         return WriteEnd::Done;
-    default: return AfterClose(path, false);
+    default:
+        return AfterClose(path, false);
     }
 }
 
@@ -416,12 +428,15 @@ void HandleChangeFolder() {
     do {
         std::string next;
         switch (ChangeFolderText(CurrentFolder(), Text(), TransferLanguage(), next)) {
-        case ChangeFolderResult::FixedError: ReplyFixedError(3); return;
+        case ChangeFolderResult::FixedError:
+            ReplyFixedError(3);
+            return;
         case ChangeFolderResult::Refused:
             CurrentFolder() = "\\";
             ReplyError(kKeyBadPath);
             return;
-        case ChangeFolderResult::Changed: break;
+        case ChangeFolderResult::Changed:
+            break;
         }
         CurrentFolder() = next;
         if (!FolderExists(TransferRoot(), next)) {
@@ -528,7 +543,8 @@ void HandleFolderList() {
         }
         fields.insert(fields.end(), names.begin(), names.end());
         std::string formText(1, static_cast<char>(form));
-        if (SendList(FTC_RDR, formText + Digits("%03u", names.size()), formText, fields) == ListEnd::Done) return;
+        if (SendList(FTC_RDR, formText + Digits("%03u", names.size()), formText, fields) == ListEnd::Done)
+            return;
     }
 }
 
@@ -537,7 +553,8 @@ void HandleKindList() {
     for (;;) {
         const FileTransferFrame& f = ReceivedFrame();
         uint32_t mask = 0;
-        if (f.dataLength >= 5) mask = f.data[1] | (f.data[2] << 8) | (f.data[3] << 16) | (uint32_t(f.data[4]) << 24);
+        if (f.dataLength >= 5)
+            mask = f.data[1] | (f.data[2] << 8) | (f.data[3] << 16) | (uint32_t(f.data[4]) << 24);
         std::string text = Text(5), base;
         // The start folder lies below the root: its text is taken relative to the root, never as a path
         // of its own.

@@ -68,12 +68,27 @@ int DecodeFileTransferFrame(const uint8_t* datagram, size_t size, FileTransferFr
 
 int FileTransferErrorNumber(int key) {
     switch (key) {
-    case 1: case 6: case 12: case 13: case 15: case 17: return 33;
-    case 2: case 3: return 11;
-    case 4: case 5: case 16: case 18: return 2;
-    case 19: return 4;
-    case 35: return 34;
-    default: break;
+    case 1:
+    case 6:
+    case 12:
+    case 13:
+    case 15:
+    case 17:
+        return 33;
+    case 2:
+    case 3:
+        return 11;
+    case 4:
+    case 5:
+    case 16:
+    case 18:
+        return 2;
+    case 19:
+        return 4;
+    case 35:
+        return 34;
+    default:
+        break;
     }
     if ((key >= 20 && key <= 27) || (key >= 29 && key <= 34)) return 33;
     return 0;

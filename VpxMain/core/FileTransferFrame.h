@@ -48,7 +48,7 @@ inline constexpr int kFrameBadChecksum = 23;
 
 struct FileTransferFrame {
     uint16_t sequence = 0;
-    uint8_t command = FTC_NONE;     // FileTransferCommand
+    uint8_t command = FTC_NONE; // FileTransferCommand
     char letters[3] = {};
     uint16_t dataLength = 0;
     uint8_t data[kMaxFrameData + 1] = {}; // followed by a zero

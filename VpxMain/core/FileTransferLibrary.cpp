@@ -26,7 +26,8 @@ int LoadFileTransferLibrary(const char* address) {
 
 int FreeFileTransferLibrary() {
     if (g_library) {
-        if (auto deinit = reinterpret_cast<FtpDeinit>(reinterpret_cast<void*>(GetProcAddress(g_library, "FTP_Deinit"))))
+        if (auto deinit =
+                reinterpret_cast<FtpDeinit>(reinterpret_cast<void*>(GetProcAddress(g_library, "FTP_Deinit"))))
             deinit(0);
         FreeLibrary(g_library);
         g_library = nullptr;

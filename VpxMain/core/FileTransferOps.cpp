@@ -34,14 +34,15 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
 }
 
 bool IsInside(const std::wstring& full, const std::wstring& root, bool allowRoot) {
     if (root.empty() || full.empty()) return false;
     if (full.size() == root.size()) return allowRoot && SameText(full, root);
-    return full.size() > root.size() && full[root.size()] == L'\\' && SameText(full.substr(0, root.size()), root);
+    return full.size() > root.size() && full[root.size()] == L'\\' &&
+           SameText(full.substr(0, root.size()), root);
 }
 
 int NotFoundOr(DWORD error, int notFound, int other) {
@@ -59,7 +60,8 @@ bool Passes(const WIN32_FIND_DATAW& data, uint32_t mask) {
 }
 } // namespace
 
-int ResolveTransferPath(const std::string& root, const std::string& relative, bool allowRoot, std::wstring& full) {
+int ResolveTransferPath(const std::string& root, const std::string& relative, bool allowRoot,
+                        std::wstring& full) {
     if (relative.size() >= kMaxPathChars) return kKeyOther;
     std::string joined = root;
     if (!relative.empty() && relative.front() != '\\') joined += '\\';
@@ -146,7 +148,8 @@ int OpenForRead(const std::string& root, const std::string& relative, HANDLE& fi
     file = INVALID_HANDLE_VALUE;
     std::wstring path;
     if (int key = ResolveTransferPath(root, relative, false, path)) return key;
-    file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
+    file =
+        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_ARCHIVE, nullptr);
     if (file != INVALID_HANDLE_VALUE) return 0;
     DWORD error = GetLastError();
     return error == ERROR_TOO_MANY_OPEN_FILES ? kKeyTooMany : NotFoundOr(error, kKeyNotFound, kKeyOther);

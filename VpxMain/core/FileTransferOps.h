@@ -18,7 +18,8 @@ inline constexpr uint32_t kFolderMask = 0x10; // directory
 // made absolute the way the system reads it, and must then lie inside the root (the root itself only
 // when `allowRoot`), so that neither a parent reference, nor a device name, nor a drive or network form
 // reaches anything else. 31 when it does not fit in 80 characters, 3 when it lies outside.
-int ResolveTransferPath(const std::string& root, const std::string& relative, bool allowRoot, std::wstring& full);
+int ResolveTransferPath(const std::string& root, const std::string& relative, bool allowRoot,
+                        std::wstring& full);
 
 int MakeFolder(const std::string& root, const std::string& relative);
 int RemoveFolder(const std::string& root, const std::string& relative);

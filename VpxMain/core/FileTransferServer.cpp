@@ -93,22 +93,53 @@ void StartConnection() {
 
 void Dispatch() {
     switch (g_received.command) {
-    case FTC_EOT: EndConnection(); break;
-    case FTC_FRD: HandleFileRead(); break;
-    case FTC_FWT: HandleFileWrite(); break;
-    case FTC_LST: HandleList(); break;
-    case FTC_DSZ: HandleDiskSize(); break;
-    case FTC_FSZ: HandleFileSize(); break;
-    case FTC_DEL: HandleDelete(); break;
-    case FTC_REN: HandleRename(); break;
-    case FTC_RDR: HandleFolderList(); break;
-    case FTC_MDR: HandleMakeFolder(); break;
-    case FTC_CDR: HandleChangeFolder(); break;
-    case FTC_DDR: HandleRemoveFolder(); break;
-    case FTC_LFP: HandleKindList(); break;
-    case FTC_CAN: CancelConnection(); break;
-    case FTC_FMT: break;
-    default: ReplyFixedError(3); break;
+    case FTC_EOT:
+        EndConnection();
+        break;
+    case FTC_FRD:
+        HandleFileRead();
+        break;
+    case FTC_FWT:
+        HandleFileWrite();
+        break;
+    case FTC_LST:
+        HandleList();
+        break;
+    case FTC_DSZ:
+        HandleDiskSize();
+        break;
+    case FTC_FSZ:
+        HandleFileSize();
+        break;
+    case FTC_DEL:
+        HandleDelete();
+        break;
+    case FTC_REN:
+        HandleRename();
+        break;
+    case FTC_RDR:
+        HandleFolderList();
+        break;
+    case FTC_MDR:
+        HandleMakeFolder();
+        break;
+    case FTC_CDR:
+        HandleChangeFolder();
+        break;
+    case FTC_DDR:
+        HandleRemoveFolder();
+        break;
+    case FTC_LFP:
+        HandleKindList();
+        break;
+    case FTC_CAN:
+        CancelConnection();
+        break;
+    case FTC_FMT:
+        break;
+    default:
+        ReplyFixedError(3);
+        break;
     }
 }
 } // namespace
@@ -143,7 +174,8 @@ void SendFrame(uint8_t command, const uint8_t* data, size_t length, bool retry) 
         }
     }
     uint8_t frame[kMaxDatagram];
-    size_t n = EncodeFileTransferFrame(sequence, FileTransferLetters(command), data, length, frame, sizeof frame);
+    size_t n =
+        EncodeFileTransferFrame(sequence, FileTransferLetters(command), data, length, frame, sizeof frame);
     if (n && g_transport->Send(frame, n) != 0) g_recreate = true;
 }
 
@@ -160,7 +192,8 @@ int WaitCommand() {
         case FTC_NAK:
         case FTC_ERR:
         case FTC_FMT:
-        case FTC_NONE: return 0;
+        case FTC_NONE:
+            return 0;
         default:
             if (g_received.sequence == static_cast<uint16_t>(g_acceptedSequence + 1)) {
                 g_acceptedSequence = g_received.sequence;
@@ -179,7 +212,8 @@ int WaitCommand() {
 void SendAck() { SendFrame(FTC_ACK, nullptr, 0, false); }
 
 void SendError(int number, bool retry) {
-    uint8_t digits[2] = {static_cast<uint8_t>('0' + number / 10 % 10), static_cast<uint8_t>('0' + number % 10)};
+    uint8_t digits[2] = {static_cast<uint8_t>('0' + number / 10 % 10),
+                         static_cast<uint8_t>('0' + number % 10)};
     SendFrame(FTC_ERR, digits, sizeof digits, retry);
 }
 

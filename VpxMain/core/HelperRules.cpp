@@ -12,26 +12,37 @@ int FontPointSizeFor(int32_t language, uint8_t sizeClass) {
 
 int FontSizeStatusCode(int sizeClass) {
     switch (sizeClass) {
-    case 0: return 3;
-    case 1: return 2;
-    case 3: return 1;
-    default: return 0;
+    case 0:
+        return 3;
+    case 1:
+        return 2;
+    case 3:
+        return 1;
+    default:
+        return 0;
     }
 }
 
 int SizeClassFromStatusCode(uint8_t code) {
     switch (code) {
-    case 1: return 3;
-    case 2: return 1;
-    case 3: return 0;
-    default: return 2;
+    case 1:
+        return 3;
+    case 2:
+        return 1;
+    case 3:
+        return 0;
+    default:
+        return 2;
     }
 }
 
 void GetKindMargins(uint8_t kind, int& x, int& y) {
-    if (kind == 8) x = 3, y = 3;
-    else if (kind == 4) x = 5, y = 8;
-    else x = 0, y = 0;
+    if (kind == 8)
+        x = 3, y = 3;
+    else if (kind == 4)
+        x = 5, y = 8;
+    else
+        x = 0, y = 0;
 }
 
 void GetKindTextColor(uint8_t kind, uint32_t& colour) { colour = kind == 1 ? 0xFFFFFFu : 0x5A0F0Au; }

@@ -87,7 +87,8 @@ FilterDecision KeyDown(const FilterContext& c) {
         return Make(FilterVerdict::Pass, fx | kFx98Held | kFxPanelKeyDown);
     case kKeySimpleMenu:
         if (c.stateFlags & kNoCycle) return Make(FilterVerdict::Consume, fx);
-        if (c.systemShift || c.repeat || c.holdTimerArmed || c.transferBusy) return Make(FilterVerdict::Pass, fx);
+        if (c.systemShift || c.repeat || c.holdTimerArmed || c.transferBusy)
+            return Make(FilterVerdict::Pass, fx);
         return Make(FilterVerdict::Pass, fx | kFxArmHoldTimer);
     case kKeyMainMenu:
         return Make(FilterVerdict::Pass, fx | kFx9DHeld | kFxKeyMode1);
@@ -140,11 +141,17 @@ FilterDecision KeyUp(const FilterContext& c) {
 
 FilterDecision DecideInput(const FilterContext& c) {
     switch (c.message) {
-    case FilterMessage::LButtonDown: return ButtonDown(c);
-    case FilterMessage::LButtonUp: return ButtonUp(c);
-    case FilterMessage::LButtonDblClk: return DoubleClick(c);
-    case FilterMessage::KeyDown: return KeyDown(c);
-    case FilterMessage::KeyUp: return KeyUp(c);
-    default: return Make(FilterVerdict::Pass);
+    case FilterMessage::LButtonDown:
+        return ButtonDown(c);
+    case FilterMessage::LButtonUp:
+        return ButtonUp(c);
+    case FilterMessage::LButtonDblClk:
+        return DoubleClick(c);
+    case FilterMessage::KeyDown:
+        return KeyDown(c);
+    case FilterMessage::KeyUp:
+        return KeyUp(c);
+    default:
+        return Make(FilterVerdict::Pass);
     }
 }

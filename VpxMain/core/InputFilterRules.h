@@ -8,16 +8,16 @@ enum class FilterMessage { LButtonDown, LButtonUp, LButtonDblClk, KeyDown, KeyUp
 
 struct FilterContext {
     FilterMessage message = FilterMessage::Other;
-    uint32_t key = 0;            // virtual key of a key message
-    bool repeat = false;         // key message: lparam bit 30
-    bool inStrip = false;        // mouse message: above y 56 of the dialog's client area
+    uint32_t key = 0;     // virtual key of a key message
+    bool repeat = false;  // key message: lparam bit 30
+    bool inStrip = false; // mouse message: above y 56 of the dialog's client area
     uint32_t stateFlags = 0;
     bool startingUp = false;
     bool messageLock = false;
-    bool panelPressed = false;   // an interface-panel item is held with the mouse
-    bool tabFiltered = false;    // the Tab filter is on and the system reports 0x802A down
-    bool systemShift = false;    // Shift down by the system's key state
-    bool pendantShift = false;   // Shift down by the pendant's key state
+    bool panelPressed = false; // an interface-panel item is held with the mouse
+    bool tabFiltered = false;  // the Tab filter is on and the system reports 0x802A down
+    bool systemShift = false;  // Shift down by the system's key state
+    bool pendantShift = false; // Shift down by the pendant's key state
     bool holdTimerArmed = false;
     bool transferBusy = false;
     bool key9DHeld = false;
@@ -32,11 +32,11 @@ enum class FilterVerdict {
 
 // Effects, carried out in this order.
 enum FilterEffect : uint32_t {
-    kFxPostPrtScrn = 1u << 0,        // WM_COMMAND 7 to "PrtScrn_Message" when it exists
-    kFxForwardButtonUp = 1u << 1,    // the release goes to the interface panel
-    kFxStartupWarning = 1u << 2,     // the start-up warning box
+    kFxPostPrtScrn = 1u << 0,     // WM_COMMAND 7 to "PrtScrn_Message" when it exists
+    kFxForwardButtonUp = 1u << 1, // the release goes to the interface panel
+    kFxStartupWarning = 1u << 2,  // the start-up warning box
     kFxPostLockedInput = 1u << 3,
-    kFxPostFocusRequest = 1u << 4,   // WM_PP_COMMAND PP_CMD_FOCUS to the layout window
+    kFxPostFocusRequest = 1u << 4, // WM_PP_COMMAND PP_CMD_FOCUS to the layout window
     kFxTouchDown = 1u << 5,
     kFxTouchUp = 1u << 6,
     kFxCancelTouchGesture = 1u << 7,
@@ -50,7 +50,7 @@ enum FilterEffect : uint32_t {
     kFxPanelKeyDown = 1u << 15,
     kFxPanelKeyUp = 1u << 16,
     kFxKeyMode1 = 1u << 17,
-    kFxKeyModePrevious = 1u << 18,   // the previous key-mode state, as it stands
+    kFxKeyModePrevious = 1u << 18, // the previous key-mode state, as it stands
     kFxSetUpDownUsed = 1u << 19,
     kFxClearUpDownUsed = 1u << 20,
     kFxStartKeyPulse = 1u << 21,
@@ -58,7 +58,7 @@ enum FilterEffect : uint32_t {
     kFxToggleMainMenu = 1u << 23,
     kFxPostSimpleRegister = 1u << 24,
     kFxToggleSimpleMenu = 1u << 25,
-    kFxArmHoldTimer = 1u << 26,      // the flag and timer 19 (2 s)
+    kFxArmHoldTimer = 1u << 26, // the flag and timer 19 (2 s)
     kFxClearHoldTimer = 1u << 27,
 };
 

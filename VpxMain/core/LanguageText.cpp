@@ -2,8 +2,8 @@
 
 #include "VpxMain/core/TextScan.h"
 
-#define LANGUAGE_ROW(n, font, code, bytes, name)                                                           \
-    {n, font, u"VpxMain_" code u".lng", bytes, name, u"CsvAlarmFile" code u".zip"}
+#define LANGUAGE_ROW(n, font, code, bytes, name)                                                             \
+    { n, font, u"VpxMain_" code u".lng", bytes, name, u"CsvAlarmFile" code u".zip" }
 
 const LanguageRow kLanguageTable[23] = {
     LANGUAGE_ROW(0, u"MS Gothic", u"JP", 2, u"JAPANESE"),

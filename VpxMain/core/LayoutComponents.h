@@ -228,8 +228,10 @@ public:
     virtual ILayoutMainMenu* CreateMainMenu(CLayoutMng& layout, CDC* background, int width, int height) = 0;
     virtual ILayoutPulldown* CreatePulldown(CLayoutMng& layout, CDC* background, int width, int height) = 0;
     virtual ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) = 0;
-    virtual ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) = 0;
-    virtual ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width, int height) = 0;
+    virtual ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
+                                                  int height) = 0;
+    virtual ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width,
+                                                  int height) = 0;
     // type 1 (area 5) or 2 (area 7)
     virtual ILayoutLauncherMenu* CreateLauncherMenu(CLayoutMng& layout, int type) = 0;
     virtual ILayoutSimpleMenu* CreateSimpleMenu(CLayoutMng& layout) = 0;

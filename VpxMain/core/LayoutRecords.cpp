@@ -21,7 +21,8 @@ uint16_t RecordView::U16(size_t offset) const {
 uint32_t RecordView::U32(size_t offset) const {
     if (!m_record || !Has(offset, 4)) return 0;
     return static_cast<uint32_t>(m_record[offset]) | static_cast<uint32_t>(m_record[offset + 1]) << 8 |
-           static_cast<uint32_t>(m_record[offset + 2]) << 16 | static_cast<uint32_t>(m_record[offset + 3]) << 24;
+           static_cast<uint32_t>(m_record[offset + 2]) << 16 |
+           static_cast<uint32_t>(m_record[offset + 3]) << 24;
 }
 
 size_t RecordView::Text(size_t offset, size_t width, char* out) const {
@@ -76,10 +77,14 @@ PendantStyle DecodePendantStyle(const RecordView& r) {
 
 int ButtonSizeFromStyleCode(uint32_t code, int current) {
     switch (code & 0x7F) {
-    case 0: return 2;
-    case 1: return 3;
-    case 2: return 1;
-    default: return current;
+    case 0:
+        return 2;
+    case 1:
+        return 3;
+    case 2:
+        return 1;
+    default:
+        return current;
     }
 }
 
@@ -121,13 +126,26 @@ AreaUpdate DecodeAreaUpdate(const RecordView& r) {
 
 int InputTypeOfCode(uint16_t code) {
     switch (code) {
-    case 0xC3: case 0xC4: return 1;
-    case 0xC5: case 0xC6: return 2;
-    case 0xC7: case 0xC8: return 3;
-    case 0xC9: case 0xCA: return 4;
-    case 0xDE: case 0xDF: return 6;
-    case 0xFA: case 0xFB: return 10;
-    default: return -1;
+    case 0xC3:
+    case 0xC4:
+        return 1;
+    case 0xC5:
+    case 0xC6:
+        return 2;
+    case 0xC7:
+    case 0xC8:
+        return 3;
+    case 0xC9:
+    case 0xCA:
+        return 4;
+    case 0xDE:
+    case 0xDF:
+        return 6;
+    case 0xFA:
+    case 0xFB:
+        return 10;
+    default:
+        return -1;
     }
 }
 

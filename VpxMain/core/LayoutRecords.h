@@ -37,13 +37,13 @@ private:
 
 // The controller's start-up parameters (VPX_STARTUP_PRM_CODE and VPX_UPDATE_PRM_CODE).
 struct StartupParams {
-    uint16_t level = 0;          // the controller's parameter-record level
+    uint16_t level = 0; // the controller's parameter-record level
     uint8_t p[17] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     uint16_t w1 = 30;
     uint16_t w2 = 0;
     uint8_t b3 = 0;
     uint16_t updateLevel = 0;
-    uint8_t updateByte = 0;      // U
+    uint8_t updateByte = 0; // U
 };
 // The defaults, except B3, which is not defaulted.
 void ResetStartupParams(StartupParams& params);
@@ -56,7 +56,7 @@ void ApplyUpdateParamRecord(StartupParams& params, const RecordView& record);
 // VPX_PENDANT_STYLE_CODE.
 struct PendantStyle {
     uint32_t pattern = 0;
-    uint32_t fonts[5] = {};      // bit 7 bold, bits 0-6 the controller's font code
+    uint32_t fonts[5] = {}; // bit 7 bold, bits 0-6 the controller's font code
     uint32_t mainMenuSize = 0;
     uint32_t pulldownSize = 0;
     uint32_t mainMenuShown = 0;

@@ -40,7 +40,8 @@ void LogLinkEvent(uint32_t event, LPARAM value) {
                     static_cast<unsigned long long>(value), GetLampWord());
         break;
     default:
-        LinkTestLog("event %u value=0x%llx", static_cast<unsigned>(event), static_cast<unsigned long long>(value));
+        LinkTestLog("event %u value=0x%llx", static_cast<unsigned>(event),
+                    static_cast<unsigned long long>(value));
         break;
     }
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // The request channel, two-way, bounded unless /R asked for retries without limit.
-void LinkStartRequestChannel(HWND layoutWindow, int bounded, const char controller[16], const char pendant[16]);
+void LinkStartRequestChannel(HWND layoutWindow, int bounded, const char controller[16],
+                             const char pendant[16]);
 void LinkStopRequestChannel();
 // The request channel's link-down flag (set by RECONNECT_DLG_CMD, cleared by WATCH_START_CMD).
 void LinkSetRequestLinkDown(int flag);

@@ -8,29 +8,29 @@
 inline constexpr size_t kKeyPacketSize = 32;
 inline constexpr size_t kLampPacketSize = 32;
 inline constexpr size_t kCommandPacketSize = 1024;
-inline constexpr size_t kCommandHeaderSize = 6;  // sequence, mark, spare, payload length
+inline constexpr size_t kCommandHeaderSize = 6; // sequence, mark, spare, payload length
 inline constexpr size_t kMaxCommandPayload = kCommandPacketSize - kCommandHeaderSize; // 1018
-inline constexpr size_t kPendantHeaderSize = 4;  // sequence, message counter, mark
+inline constexpr size_t kPendantHeaderSize = 4; // sequence, message counter, mark
 inline constexpr size_t kMaxPendantMessage = kCommandPacketSize - kPendantHeaderSize; // 1020
 
 // UDP ports of the two channels.
 enum : uint16_t {
-    kPortLamp = 10022,           // LampStatusPacket arrives here
-    kPortKey = 10023,            // KeyStatusPacket goes to the controller's port of the same number
+    kPortLamp = 10022,              // LampStatusPacket arrives here
+    kPortKey = 10023,               // KeyStatusPacket goes to the controller's port of the same number
     kPortControllerCommand = 10014, // ControllerCommandPacket arrives here
-    kPortPendantCommand = 10015, // PendantCommandPacket goes to the controller's port of the same number
-    kPortControllerEcho = 10020, // echo of a ControllerCommandPacket, to the controller's 10020
-    kPortPendantEcho = 10021,    // the controller's echo of a PendantCommandPacket arrives here
+    kPortPendantCommand = 10015,    // PendantCommandPacket goes to the controller's port of the same number
+    kPortControllerEcho = 10020,    // echo of a ControllerCommandPacket, to the controller's 10020
+    kPortPendantEcho = 10021,       // the controller's echo of a PendantCommandPacket arrives here
 };
 
 // The screen-state bytes that the screen components put into every key packet.
 struct KeyStatusBytes {
-    uint8_t areaLayout = 0;     // byte 8: general-area division pattern
-    uint8_t areaFont[5] = {};   // bytes 9-13: font code of slots 0-4, bit 7 when bold
-    uint8_t mainMenuSize = 0;   // byte 14
-    uint8_t pulldownSize = 0;   // byte 15
-    uint8_t mainMenuShown = 0;  // byte 16
-    uint8_t instListSize = 0;   // byte 19
+    uint8_t areaLayout = 0;    // byte 8: general-area division pattern
+    uint8_t areaFont[5] = {};  // bytes 9-13: font code of slots 0-4, bit 7 when bold
+    uint8_t mainMenuSize = 0;  // byte 14
+    uint8_t pulldownSize = 0;  // byte 15
+    uint8_t mainMenuShown = 0; // byte 16
+    uint8_t instListSize = 0;  // byte 19
 };
 
 // Builds the 32-byte key packet. Byte 18 mirrors key 0x8006 (bit 4 of key byte 2).

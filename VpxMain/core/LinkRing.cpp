@@ -20,9 +20,7 @@ bool LinkRing::Put(const uint8_t* bytes, size_t n) {
     return true;
 }
 
-bool LinkRing::PutMessage(const uint8_t* message) {
-    return Put(message, kLinkHeaderSize + ReadU16(message));
-}
+bool LinkRing::PutMessage(const uint8_t* message) { return Put(message, kLinkHeaderSize + ReadU16(message)); }
 
 size_t LinkRing::TakeMessage(uint8_t* out, size_t outSize) {
     if (Empty() || outSize < kLinkHeaderSize) return 0;

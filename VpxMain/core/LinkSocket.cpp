@@ -31,8 +31,8 @@ void CLinkSocket::Close() {
     m_socket = INVALID_SOCKET;
 }
 
-CLinkSocket::Result CLinkSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t sender,
-                                         size_t& size) {
+CLinkSocket::Result CLinkSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
+                                         uint32_t sender, size_t& size) {
     size = 0;
     std::memset(buffer, 0, capacity);
     if (!IsOpen()) return kError;

@@ -45,9 +45,9 @@ int WriteProfileEntry(const wchar_t* path, const wchar_t* section, const wchar_t
         // The file exists but cannot be read now (locked, denied): writing would lose its other lines.
         return -1;
     }
-    std::string rewritten = RewriteProfile(content, Ansi(section), Ansi(key), Ansi(value),
-                                           sectionLineEquals ? ProfileSectionMatch::Equals
-                                                             : ProfileSectionMatch::Contains);
+    std::string rewritten =
+        RewriteProfile(content, Ansi(section), Ansi(key), Ansi(value),
+                       sectionLineEquals ? ProfileSectionMatch::Equals : ProfileSectionMatch::Contains);
     // A new file beside the old one replaces it only when complete: an interrupted write leaves the
     // old settings in place.
     CString temporary = CString(path) + L".tmp";
@@ -131,24 +131,26 @@ int CreateDibBitmap(CDC* dc, CBitmap* bitmap, int width, int height) {
 
 int AreAllPendantKeysUp() {
     static const int kKeys[] = {
-        VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_SPACE, VK_ESCAPE, VK_RETURN, VK_TAB, VK_LSHIFT, VK_RSHIFT,
-        0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39,
-        0x8004, 0x8005, 0x8006, 0x8007, 0x8008, 0x8009, 0x800A, 0x800B, 0x800C, 0x800D, 0x800E, 0x800F,
-        0x8010, 0x8011, 0x8012, 0x8013, 0x8014, 0x802A, 0x98, 0x99, 0x9A, 0x9C, 0x9D, VK_OEM_PERIOD,
-        VK_OEM_MINUS, 0x801A, 0x801D, 0x801B, 0x801E, 0x801C, 0x801F, 0x8020, 0x8027, 0x8021, 0x8028,
-        0x8022, 0x8029, 0x9C, 0x9D, 0x9E, 0x9F,
+        VK_UP,     VK_DOWN, VK_LEFT, VK_RIGHT, VK_SPACE, VK_ESCAPE, VK_RETURN, VK_TAB,        VK_LSHIFT,
+        VK_RSHIFT, 0x30,    0x31,    0x32,     0x33,     0x34,      0x35,      0x36,          0x37,
+        0x38,      0x39,    0x8004,  0x8005,   0x8006,   0x8007,    0x8008,    0x8009,        0x800A,
+        0x800B,    0x800C,  0x800D,  0x800E,   0x800F,   0x8010,    0x8011,    0x8012,        0x8013,
+        0x8014,    0x802A,  0x98,    0x99,     0x9A,     0x9C,      0x9D,      VK_OEM_PERIOD, VK_OEM_MINUS,
+        0x801A,    0x801D,  0x801B,  0x801E,   0x801C,   0x801F,    0x8020,    0x8027,        0x8021,
+        0x8028,    0x8022,  0x8029,  0x9C,     0x9D,     0x9E,      0x9F,
     };
     for (int key : kKeys)
         if (GetAsyncKeyState(key) & 0x8000) return 0;
     return 1;
 }
 
-int ControllerTextToWide(char* text, int capacity, int language, wchar_t* out, int flag, uint8_t* attributes) {
+int ControllerTextToWide(char* text, int capacity, int language, wchar_t* out, int flag,
+                         uint8_t* attributes) {
     if (capacity < 0) return 0;
-    long length = PrepareControllerText(text, static_cast<size_t>(capacity), language, flag ? attributes : nullptr);
+    long length =
+        PrepareControllerText(text, static_cast<size_t>(capacity), language, flag ? attributes : nullptr);
     if (length < 0) return 0;
-    if (length > 0)
-        MultiByteToWideChar(932, MB_PRECOMPOSED, text, static_cast<int>(length), out, capacity);
+    if (length > 0) MultiByteToWideChar(932, MB_PRECOMPOSED, text, static_cast<int>(length), out, capacity);
     return 1;
 }
 
@@ -161,8 +163,8 @@ int WideToControllerText(const wchar_t* text, int capacity, int language, char* 
     std::array<uint8_t, kControllerScratchBytes> scratch{};
     int bytes = 0;
     if (length > 0)
-        bytes = WideCharToMultiByte(932, 0, text, static_cast<int>(length), reinterpret_cast<char*>(scratch.data()),
-                                    2 * capacity, nullptr, nullptr);
+        bytes = WideCharToMultiByte(932, 0, text, static_cast<int>(length),
+                                    reinterpret_cast<char*>(scratch.data()), 2 * capacity, nullptr, nullptr);
     size_t converted = static_cast<size_t>(bytes > 0 ? bytes : 0);
     RestoreControllerText(scratch.data(), converted, converted, language, out);
     return 1;

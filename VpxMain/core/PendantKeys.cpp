@@ -16,13 +16,13 @@ struct PcKey {
     int bit;
 };
 constexpr PcKey kPcKeys[] = {
-    {VK_LEFT, 0, 0},      {VK_RIGHT, 0, 1},    {VK_UP, 0, 2},       {VK_DOWN, 0, 3},      {VK_RSHIFT, 4, 6},
-    {VK_LSHIFT, 4, 0},    {VK_ESCAPE, 1, 3},   {VK_RETURN, 7, 3},   {VK_SPACE, 7, 4},     {'0', 6, 7},
-    {'1', 6, 0},          {'2', 6, 1},         {'3', 6, 2},         {'4', 5, 1},          {'5', 5, 2},
-    {'6', 5, 3},          {'7', 4, 2},         {'8', 4, 3},         {'9', 4, 4},          {VK_NUMPAD0, 6, 7},
-    {VK_NUMPAD1, 6, 0},   {VK_NUMPAD2, 6, 1},  {VK_NUMPAD3, 6, 2},  {VK_NUMPAD4, 5, 1},   {VK_NUMPAD5, 5, 2},
-    {VK_NUMPAD6, 5, 3},   {VK_NUMPAD7, 4, 2},  {VK_NUMPAD8, 4, 3},  {VK_NUMPAD9, 4, 4},   {VK_OEM_PERIOD, 7, 0},
-    {VK_DECIMAL, 7, 0},   {VK_OEM_MINUS, 7, 1}, {VK_SUBTRACT, 7, 1},
+    {VK_LEFT, 0, 0},    {VK_RIGHT, 0, 1},     {VK_UP, 0, 2},       {VK_DOWN, 0, 3},    {VK_RSHIFT, 4, 6},
+    {VK_LSHIFT, 4, 0},  {VK_ESCAPE, 1, 3},    {VK_RETURN, 7, 3},   {VK_SPACE, 7, 4},   {'0', 6, 7},
+    {'1', 6, 0},        {'2', 6, 1},          {'3', 6, 2},         {'4', 5, 1},        {'5', 5, 2},
+    {'6', 5, 3},        {'7', 4, 2},          {'8', 4, 3},         {'9', 4, 4},        {VK_NUMPAD0, 6, 7},
+    {VK_NUMPAD1, 6, 0}, {VK_NUMPAD2, 6, 1},   {VK_NUMPAD3, 6, 2},  {VK_NUMPAD4, 5, 1}, {VK_NUMPAD5, 5, 2},
+    {VK_NUMPAD6, 5, 3}, {VK_NUMPAD7, 4, 2},   {VK_NUMPAD8, 4, 3},  {VK_NUMPAD9, 4, 4}, {VK_OEM_PERIOD, 7, 0},
+    {VK_DECIMAL, 7, 0}, {VK_OEM_MINUS, 7, 1}, {VK_SUBTRACT, 7, 1},
 };
 
 // The PC keyboard's keys, only while a window of the pendant is in front. The link thread has no input
@@ -58,7 +58,8 @@ int16_t GetPendantKeyState(uint32_t code) {
     constexpr int16_t kDown = static_cast<int16_t>(-0x8000);
     if (!g_keys.Initialised()) return 0;
     if (code == VK_SHIFT) {
-        bool down = g_keys.GetEntry(VK_LSHIFT) || g_keys.GetEntry(VK_RSHIFT) || (GetKeyState(VK_SHIFT) & 0x8000);
+        bool down =
+            g_keys.GetEntry(VK_LSHIFT) || g_keys.GetEntry(VK_RSHIFT) || (GetKeyState(VK_SHIFT) & 0x8000);
         return down ? kDown : 0;
     }
     int row, bit;

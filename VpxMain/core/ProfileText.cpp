@@ -66,8 +66,8 @@ std::u16string FindProfileValue(const std::vector<std::u16string>& lines, std::u
 std::string RewriteProfile(std::string_view content, std::string_view section, std::string_view key,
                            std::string_view value, ProfileSectionMatch match) {
     size_t firstLf = content.find('\n');
-    const char* eol = (firstLf == std::string_view::npos || (firstLf > 0 && content[firstLf - 1] == '\r')) ? "\r\n"
-                                                                                                          : "\n";
+    const char* eol =
+        (firstLf == std::string_view::npos || (firstLf > 0 && content[firstLf - 1] == '\r')) ? "\r\n" : "\n";
     std::string entry;
     entry.append(key).append("=").append(value).append(eol);
 
@@ -83,7 +83,8 @@ std::string RewriteProfile(std::string_view content, std::string_view section, s
         std::string_view body = Body(line);
         switch (state) {
         case Seeking:
-            if (match == ProfileSectionMatch::Equals ? body == section : body.find(section) != std::string_view::npos)
+            if (match == ProfileSectionMatch::Equals ? body == section
+                                                     : body.find(section) != std::string_view::npos)
                 state = InSection;
             out.append(line);
             break;

@@ -43,7 +43,8 @@ public:
         BOOL on = TRUE;
         sockaddr_in local = m_pendant;
         local.sin_port = htons(LocalPort(s));
-        if (setsockopt(created, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) != 0 ||
+        if (setsockopt(created, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) !=
+                0 ||
             bind(created, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
             closesocket(created);
             return -1;
@@ -58,7 +59,8 @@ public:
         sock = INVALID_SOCKET;
     }
     void CloseAll() {
-        for (RequestSocket s : {RequestSocket::Request, RequestSocket::Reply, RequestSocket::Ack, RequestSocket::Image})
+        for (RequestSocket s :
+             {RequestSocket::Request, RequestSocket::Reply, RequestSocket::Ack, RequestSocket::Image})
             Close(s);
     }
     int Send(RequestSocket s, const uint8_t* data, size_t size) override {
@@ -69,7 +71,8 @@ public:
                           reinterpret_cast<const sockaddr*>(&to), sizeof to);
         return sent == static_cast<int>(size) ? 0 : -1;
     }
-    int Receive(RequestSocket s, uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t& from) override {
+    int Receive(RequestSocket s, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
+                uint32_t& from) override {
         SOCKET sock = m_sockets[Index(s)];
         fd_set read;
         FD_ZERO(&read);
@@ -95,10 +98,14 @@ private:
     static int Index(RequestSocket s) { return static_cast<int>(s); }
     static uint16_t LocalPort(RequestSocket s) {
         switch (s) {
-        case RequestSocket::Request: return kRequestPort;
-        case RequestSocket::Reply: return kReplyPort;
-        case RequestSocket::Ack: return kAckPort;
-        default: return 0; // the image socket: a port the system chooses
+        case RequestSocket::Request:
+            return kRequestPort;
+        case RequestSocket::Reply:
+            return kReplyPort;
+        case RequestSocket::Ack:
+            return kAckPort;
+        default:
+            return 0; // the image socket: a port the system chooses
         }
     }
 
@@ -115,7 +122,8 @@ bool g_cleanupRegistered = false;
 void CleanupAtExit() { WSACleanup(); }
 } // namespace
 
-int StartRequestChannel(HWND window, int twoWay, int bounded, const char controller[16], const char pendant[16]) {
+int StartRequestChannel(HWND window, int twoWay, int bounded, const char controller[16],
+                        const char pendant[16]) {
     if (g_started) StopRequestChannel();
     char controllerText[16] = {}, pendantText[16] = {};
     if (controller) std::memcpy(controllerText, controller, 15);
@@ -127,7 +135,8 @@ int StartRequestChannel(HWND window, int twoWay, int bounded, const char control
     g_started = true;
     (void)twoWay; // the one-way mode (port 10029, no acknowledgements) is never selected
     g_sockets.Configure(window, Address(controllerText, "10.0.0.2", 0), Address(pendantText, "10.0.0.4", 0));
-    for (RequestSocket s : {RequestSocket::Request, RequestSocket::Reply, RequestSocket::Ack, RequestSocket::Image})
+    for (RequestSocket s :
+         {RequestSocket::Request, RequestSocket::Reply, RequestSocket::Ack, RequestSocket::Image})
         if (g_sockets.Open(s) != 0) {
             g_sockets.CloseAll();
             return -1;

@@ -8,6 +8,7 @@
 // to the pendant address with SO_REUSEADDR. `window` receives LINK_EVENT_REQUEST_FAILED (sent, not
 // posted). Only the two-way mode exists. 0, or -1 when Winsock cannot start or a socket cannot be
 // opened.
-int StartRequestChannel(HWND window, int twoWay, int bounded, const char controller[16], const char pendant[16]);
+int StartRequestChannel(HWND window, int twoWay, int bounded, const char controller[16],
+                        const char pendant[16]);
 // Closes the four sockets and calls WSACleanup; a request still waiting ends with -1. 0.
 int StopRequestChannel();

@@ -284,7 +284,8 @@ int RequestUserLevel(uint16_t* level) {
     uint8_t reply[8] = {};
     uint16_t length = sizeof reply;
     int result = Ask(REQ_USER_LEVEL, 0, nullptr, reply, length);
-    if (result == 0 && length == sizeof reply && level) *level = static_cast<uint16_t>(reply[4] | (reply[5] << 8));
+    if (result == 0 && length == sizeof reply && level)
+        *level = static_cast<uint16_t>(reply[4] | (reply[5] << 8));
     return result;
 }
 

@@ -260,7 +260,8 @@ int SendRequest(uint16_t code, uint16_t subCode, uint8_t replyWanted, RequestPar
                    (replyCapacity == kRequestDatagramSize && x.replySize <= replyCapacity)) {
             // A reply buffer of a whole datagram takes any length that fits; a longer reply would lose
             // its end, so it counts as a wrong length like any other. Copy no more than actually came.
-            size_t available = std::min(x.replySize, reply.size()) - std::min(x.replySize, kRequestHeaderSize);
+            size_t available =
+                std::min(x.replySize, reply.size()) - std::min(x.replySize, kRequestHeaderSize);
             RequestHeader got;
             DecodeRequestHeader(reply.data(), reply.size(), got);
             size_t take = std::min<size_t>({got.length, params->replyLength, available});

@@ -30,4 +30,6 @@ bool DecodeRequestHeader(const uint8_t* d, size_t size, RequestHeader& h) {
     return true;
 }
 
-uint16_t NextRequestSequence(uint16_t sequence) { return sequence == 0xFFFF ? 1 : static_cast<uint16_t>(sequence + 1); }
+uint16_t NextRequestSequence(uint16_t sequence) {
+    return sequence == 0xFFFF ? 1 : static_cast<uint16_t>(sequence + 1);
+}

@@ -10,7 +10,8 @@ namespace {
 size_t ReadNumber(std::u16string_view text, unsigned base, uint32_t& value) {
     size_t i = 0;
     bool negative = SkipBlanksAndSign(text, i);
-    if (base == 16 && i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) i += 2;
+    if (base == 16 && i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X'))
+        i += 2;
     uint32_t v = 0;
     size_t digits = ReadDigits(text, i, base, v);
     value = negative ? 0u - v : v;
@@ -32,7 +33,8 @@ std::optional<std::u16string> SwitchValue(std::u16string_view line, std::u16stri
 uint32_t SwitchNumber(std::u16string_view text) {
     uint32_t value = 0;
     size_t stop = ReadNumber(text, 10, value);
-    if (stop > 0 && stop < text.size() && (text[stop] == u'x' || text[stop] == u'X') && text[stop - 1] == u'0')
+    if (stop > 0 && stop < text.size() && (text[stop] == u'x' || text[stop] == u'X') &&
+        text[stop - 1] == u'0')
         ReadNumber(text, 16, value);
     return stop ? value : 0;
 }

@@ -7,14 +7,14 @@
 
 // What the raw scan of the command line finds. Absent switches keep these values.
 struct VpxMainSwitches {
-    uint32_t launcherWindow = 0;   // /H
-    uint8_t pendantKind = 0x53;    // /P, 'S'
-    std::u16string controller;     // /D, at most 15 characters
-    std::u16string pendant;        // /S, at most 15 characters
-    uint8_t retry = 0;             // /R
-    int32_t offline = 0;           // /M, low 8 bits as unsigned; the flag tokens decide later
-    uint8_t modeKey = 0;           // /L
-    uint8_t controllerType = 0;    // /CT
+    uint32_t launcherWindow = 0; // /H
+    uint8_t pendantKind = 0x53;  // /P, 'S'
+    std::u16string controller;   // /D, at most 15 characters
+    std::u16string pendant;      // /S, at most 15 characters
+    uint8_t retry = 0;           // /R
+    int32_t offline = 0;         // /M, low 8 bits as unsigned; the flag tokens decide later
+    uint8_t modeKey = 0;         // /L
+    uint8_t controllerType = 0;  // /CT
 };
 
 // Maximum characters of an address switch: a dotted IPv4 address, so that a 16-byte field ends with 0.

@@ -60,10 +60,14 @@ std::string ReadNameField(const uint8_t* data, size_t size) {
 bool IsPathLeadByte(uint8_t b, int language) {
     switch (language) {
     case 0:
-    case 1: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
-    case 9: return b >= 0xA1 && b <= 0xFE;
-    case 10: return (b >= 0xA1 && b <= 0xC6) || (b >= 0xC9 && b <= 0xF9);
-    default: return false;
+    case 1:
+        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+    case 9:
+        return b >= 0xA1 && b <= 0xFE;
+    case 10:
+        return (b >= 0xA1 && b <= 0xC6) || (b >= 0xC9 && b <= 0xF9);
+    default:
+        return false;
     }
 }
 
@@ -151,7 +155,8 @@ std::string FormatFreeSpace(uint64_t v) {
     else {
         // Beyond 9,999,999 G the seven digits cannot say more; real volumes never get there.
         uint64_t g = v / 1000000000ull;
-        std::snprintf(text, sizeof text, "%07lluG", static_cast<unsigned long long>(g > 9999999 ? 9999999 : g));
+        std::snprintf(text, sizeof text, "%07lluG",
+                      static_cast<unsigned long long>(g > 9999999 ? 9999999 : g));
     }
     return text;
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-inline constexpr size_t kNameFieldSize = 36;   // name fields of requests and answers
-inline constexpr size_t kNameReadChars = 43;   // a request name is read up to this many characters
-inline constexpr size_t kMaxFolderChars = 42;  // current folder; paths of the strict check
-inline constexpr size_t kMaxPathChars = 80;    // a path below the root
+inline constexpr size_t kNameFieldSize = 36;  // name fields of requests and answers
+inline constexpr size_t kNameReadChars = 43;  // a request name is read up to this many characters
+inline constexpr size_t kMaxFolderChars = 42; // current folder; paths of the strict check
+inline constexpr size_t kMaxPathChars = 80;   // a path below the root
 
 // Failure key of a path that cannot be used (ERR 11 through the error table).
 inline constexpr int kKeyBadPath = 3;

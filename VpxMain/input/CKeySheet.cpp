@@ -13,7 +13,8 @@ int CKeySheet::SetFolder(int, const wchar_t* folder) {
         int frameX = GetSystemMetrics(SM_CXDLGFRAME), frameY = GetSystemMetrics(SM_CYDLGFRAME);
         int left = GetSystemMetrics(SM_CXSCREEN) / 2 - 190;
         int top = GetSystemMetrics(SM_CYCAPTION) + 2 * frameY + 536;
-        SetWindowPos(HWND(nullptr), left, top, 380 + 2 * frameX, 523 + 2 * frameY, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(HWND(nullptr), left, top, 380 + 2 * frameX, 523 + 2 * frameY,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return 0;
 }

@@ -30,7 +30,8 @@ int32_t SelectedOnPage(const std::vector<ButtonLook>& displayed, int32_t rowsPer
     PageRange range = PageRangeOf(rowsPerPage, page, count);
     if (range.first < 0) return -1;
     for (int32_t i = range.first; i < range.end; ++i)
-        if (displayed[static_cast<size_t>(i)].hasWindow && displayed[static_cast<size_t>(i)].selected) return i;
+        if (displayed[static_cast<size_t>(i)].hasWindow && displayed[static_cast<size_t>(i)].selected)
+            return i;
     if (markFirst) *markFirst = true;
     return range.first;
 }
@@ -40,7 +41,8 @@ int32_t PressedOnPage(const std::vector<ButtonLook>& displayed, int32_t rowsPerP
     if (count == 0) return -1;
     PageRange range = PageRangeOf(rowsPerPage, page, count);
     for (int32_t i = std::max(range.first, 0); i < range.end; ++i)
-        if (displayed[static_cast<size_t>(i)].hasWindow && displayed[static_cast<size_t>(i)].pressed) return i;
+        if (displayed[static_cast<size_t>(i)].hasWindow && displayed[static_cast<size_t>(i)].pressed)
+            return i;
     return -1;
 }
 

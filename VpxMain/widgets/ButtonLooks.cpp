@@ -15,8 +15,10 @@ void DrawRoundBevel(CDC* dc, int left, int top, int right, int bottom, COLORREF 
             CPen pen(PS_SOLID, 1, BevelLineColour(base, factors, light, i));
             HGDIOBJ oldPen = dc->SelectObject(&pen);
             int corner = 2 * (3 - i);
-            if (outer) dc->RoundRect(left, top, right - i, bottom - i, corner, corner);
-            else dc->RoundRect(left + i, top + i, right - innerInset, bottom - innerInset, corner, corner);
+            if (outer)
+                dc->RoundRect(left, top, right - i, bottom - i, corner, corner);
+            else
+                dc->RoundRect(left + i, top + i, right - innerInset, bottom - innerInset, corner, corner);
             dc->SelectObject(oldPen);
         }
     };
@@ -113,15 +115,18 @@ CSize IconSize(HICON icon) {
     if (!icon || !::GetIconInfo(icon, &info)) return {};
     BITMAP bm{};
     CSize size;
-    if (info.hbmColor && ::GetObjectW(info.hbmColor, sizeof bm, &bm)) size = {bm.bmWidth, bm.bmHeight};
-    else if (info.hbmMask && ::GetObjectW(info.hbmMask, sizeof bm, &bm)) size = {bm.bmWidth, bm.bmHeight / 2};
+    if (info.hbmColor && ::GetObjectW(info.hbmColor, sizeof bm, &bm))
+        size = {bm.bmWidth, bm.bmHeight};
+    else if (info.hbmMask && ::GetObjectW(info.hbmMask, sizeof bm, &bm))
+        size = {bm.bmWidth, bm.bmHeight / 2};
     if (info.hbmColor) ::DeleteObject(info.hbmColor);
     if (info.hbmMask) ::DeleteObject(info.hbmMask);
     return size;
 }
 
 TextExtent CDCTextMeasurer::Measure(std::u16string_view text) {
-    CSize s = m_dc->GetTextExtent(reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()));
+    CSize s =
+        m_dc->GetTextExtent(reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()));
     return {s.cx, s.cy};
 }
 

@@ -65,7 +65,8 @@ void CBmpButton::DrawItem(DRAWITEMSTRUCT* item) {
         HGDIOBJ old = mem.SelectObject(&m_surface);
         mem.FillSolidRect(CRect(0, 0, m_size.bmWidth, m_size.bmHeight), ::GetSysColor(COLOR_BTNFACE));
         m_images.Draw(&mem, image, CPoint(0, 0), ILD_TRANSPARENT);
-        dc->StretchBlt(r.left, r.top, r.Width(), r.Height(), mem, 0, 0, m_size.bmWidth, m_size.bmHeight, SRCCOPY);
+        dc->StretchBlt(r.left, r.top, r.Width(), r.Height(), mem, 0, 0, m_size.bmWidth, m_size.bmHeight,
+                       SRCCOPY);
         mem.SelectObject(old);
         if (HICON icon = LoadSharedIcon(m_iconId)) {
             CSize size = IconSize(icon);

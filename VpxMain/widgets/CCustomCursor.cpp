@@ -25,10 +25,12 @@ void WindowRect(const CWnd* wnd, RECT* out) {
 } // namespace
 
 CCustomCursor::CCustomCursor(CWnd* parent, CWnd* target)
-    : m_parent(parent), m_highlight(new CStatic), m_start(new CIconDraw(target)), m_end(new CIconDraw(target)) {}
+    : m_parent(parent), m_highlight(new CStatic), m_start(new CIconDraw(target)),
+      m_end(new CIconDraw(target)) {}
 
 CCustomCursor::~CCustomCursor() {
-    for (CWnd* wnd : {static_cast<CWnd*>(m_highlight), static_cast<CWnd*>(m_start), static_cast<CWnd*>(m_end)})
+    for (CWnd* wnd :
+         {static_cast<CWnd*>(m_highlight), static_cast<CWnd*>(m_start), static_cast<CWnd*>(m_end)})
         if (wnd->GetSafeHwnd()) wnd->DestroyWindow();
     delete m_highlight;
     delete m_start;
@@ -97,7 +99,9 @@ void CCustomCursor::Hide() {
     m_end->ShowWindow(SW_HIDE);
 }
 
-int CCustomCursor::IsEndHandleVisible() const { return m_end->GetSafeHwnd() && m_end->IsWindowVisible() ? 1 : 0; }
+int CCustomCursor::IsEndHandleVisible() const {
+    return m_end->GetSafeHwnd() && m_end->IsWindowVisible() ? 1 : 0;
+}
 
 void CCustomCursor::GetHighlightRect(RECT* out) const { WindowRect(m_highlight, out); }
 void CCustomCursor::GetStartHandleRect(RECT* out) const { WindowRect(m_start, out); }

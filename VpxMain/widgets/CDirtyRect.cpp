@@ -87,5 +87,6 @@ int32_t CDirtyRect::GetCount() { return m_count; }
 const DirtyBox* CDirtyRect::GetRects() { return m_rects; }
 
 void CDirtyRect::AddCellRect(int32_t column, int32_t row, int32_t columns, int32_t rows) {
-    AddRect(column * kCellWidth, row * kCellHeight, (column + columns) * kCellWidth, (row + rows) * kCellHeight);
+    AddRect(column * kCellWidth, row * kCellHeight, (column + columns) * kCellWidth,
+            (row + rows) * kCellHeight);
 }

@@ -21,9 +21,9 @@ void CFlatButton::SetCheck(int checked) {
     if (m_hWnd) Invalidate(false);
 }
 
-void CFlatButton::SetColors(COLORREF normalBack, COLORREF normalText, COLORREF normalFrame, COLORREF disabledBack,
-                            COLORREF disabledText, COLORREF disabledFrame, COLORREF pressedBack,
-                            COLORREF pressedText, COLORREF pressedFrame) {
+void CFlatButton::SetColors(COLORREF normalBack, COLORREF normalText, COLORREF normalFrame,
+                            COLORREF disabledBack, COLORREF disabledText, COLORREF disabledFrame,
+                            COLORREF pressedBack, COLORREF pressedText, COLORREF pressedFrame) {
     m_normal = {normalBack, normalText, normalFrame};
     m_disabled = {disabledBack, disabledText, disabledFrame};
     m_pressed = {pressedBack, pressedText, pressedFrame};
@@ -43,10 +43,14 @@ FlatColours CFlatButton::ColoursFor(UINT itemState) const {
     state.toggle = m_kind == kToggle;
     state.checked = m_checked != 0;
     switch (ChooseFlatLook(state)) {
-    case FlatLook::Disabled: return m_disabled;
-    case FlatLook::Pressed: return m_pressed;
-    case FlatLook::Focus: return m_focus;
-    case FlatLook::Normal: break;
+    case FlatLook::Disabled:
+        return m_disabled;
+    case FlatLook::Pressed:
+        return m_pressed;
+    case FlatLook::Focus:
+        return m_focus;
+    case FlatLook::Normal:
+        break;
     }
     return m_normal;
 }

@@ -46,7 +46,8 @@ void CQvButton::DrawImage(CDC* dc, const CRect& rect, int lit, int sunken) {
 
 void CQvButton::DrawBevel(CDC* dc, const CRect& rect, int sunken) {
     if (!dc) return;
-    DrawRoundBevel(dc, rect.left, rect.top, rect.right, rect.bottom, m_currentBackColor, m_shading, sunken != 0, 4);
+    DrawRoundBevel(dc, rect.left, rect.top, rect.right, rect.bottom, m_currentBackColor, m_shading,
+                   sunken != 0, 4);
 }
 
 void CQvButton::LayoutCaption(CDC* dc) {
@@ -55,8 +56,8 @@ void CQvButton::LayoutCaption(CDC* dc) {
     CRect client;
     GetClientRect(&client);
     CDCTextMeasurer measurer(dc);
-    ::CaptionLayout layout =
-        ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), client.Width(), client.bottom, m_textMargin, measurer);
+    ::CaptionLayout layout = ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), client.Width(),
+                                             client.bottom, m_textMargin, measurer);
     m_displayCaption = FromU16(layout.display);
     m_textRect = CRect(layout.left, layout.top, layout.right, layout.bottom);
     m_textRect.OffsetRect(client.left, client.top);
@@ -150,7 +151,8 @@ void CQvButton::DrawCaption(CDC* dc, const CRect& rect) {
 
 void CQvButton::DrawCaptionIcon(CDC* dc, const CRect& rect, int disabled) {
     if (!dc || m_icon == 0 || m_disabledIcon == 0) return;
-    DrawIconAt(dc, disabled ? m_disabledIcon : m_icon, (rect.Width() - m_iconWidth) / 2, rect.top + m_iconLeft);
+    DrawIconAt(dc, disabled ? m_disabledIcon : m_icon, (rect.Width() - m_iconWidth) / 2,
+               rect.top + m_iconLeft);
 }
 
 void CQvButton::PostToParent(UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -29,7 +29,8 @@ CQvButton* CQvButtonsPanel::GetButton(int index) const {
 }
 
 CQvButton* CQvButtonsPanel::GetDisplayed(int index) const {
-    return index >= 0 && index < m_displayed.GetSize() ? static_cast<CQvButton*>(m_displayed[index]) : nullptr;
+    return index >= 0 && index < m_displayed.GetSize() ? static_cast<CQvButton*>(m_displayed[index])
+                                                       : nullptr;
 }
 
 CQvScrollButton* CQvButtonsPanel::GetPagingButton(int id) const {
@@ -41,7 +42,8 @@ int CQvButtonsPanel::AddButtonWindow(CQvButton* button, int controlId) {
     if (!button->GetSafeHwnd()) {
         button->SetPos(0, 0);
         button->SetSize(0, 0);
-        if (!button->Create(button->GetCaption(0), CQvButton::kStyle, CRect(), this, static_cast<UINT>(controlId)))
+        if (!button->Create(button->GetCaption(0), CQvButton::kStyle, CRect(), this,
+                            static_cast<UINT>(controlId)))
             return 0;
     }
     button->SetControlId(controlId);
@@ -53,7 +55,8 @@ int CQvButtonsPanel::CreateButtonWindow(int index, int controlId) {
     CQvButton* button = GetButton(index);
     if (!button) return 0;
     CRect rect(button->GetPos(), button->GetSize());
-    if (!button->Create(button->GetCaption(0), CQvButton::kStyle, rect, this, static_cast<UINT>(controlId))) return 0;
+    if (!button->Create(button->GetCaption(0), CQvButton::kStyle, rect, this, static_cast<UINT>(controlId)))
+        return 0;
     button->SetControlId(controlId);
     ResetButton(button);
     return 1;
@@ -113,7 +116,8 @@ void CQvButtonsPanel::DestroyAllButtons() {
 
 void CQvButtonsPanel::PlaceButton(CQvButton* button, int column, int row) {
     if (!button) return;
-    GridMetrics grid{m_buttonWidth, m_buttonHeight, m_horizontalGap, m_verticalGap, m_leftMargin, m_topMargin};
+    GridMetrics grid{m_buttonWidth, m_buttonHeight, m_horizontalGap,
+                     m_verticalGap, m_leftMargin,   m_topMargin};
     GridPoint p = PlaceInGrid(grid, column, row);
     button->SetPos(p.x, p.y);
     button->SetSize(m_buttonWidth, m_buttonHeight);
@@ -138,8 +142,8 @@ void CQvButtonsPanel::ApplyButtonColors(CQvButton* button) {
 
 CQvScrollButton* CQvButtonsPanel::MakePagingButton(int id, const CString& caption, int icon, int disabledIcon,
                                                    int x, int y) {
-    PagingLook look{m_buttonFrameColor, m_buttonTextColor2, m_backColor, icon, disabledIcon, m_iconLeft,
-                    m_textMargin};
+    PagingLook look{m_buttonFrameColor, m_buttonTextColor2, m_backColor, icon,
+                    disabledIcon,       m_iconLeft,         m_textMargin};
     return CQvScrollButton::CreateFor(this, id, caption, look,
                                       CRect(x, y, x + m_pagingWidth, y + m_buttonHeight));
 }
@@ -153,10 +157,11 @@ void CQvButtonsPanel::ShowPagingButtons(const CString& caption2002, const CStrin
     int s = m_pagingWidth, m = m_horizontalGap;
     int x = GetWidth() - (m + s), y = m;
     if (!m_paging2002)
-        m_paging2002 = MakePagingButton(kPagingDownId, caption2002, m_pagingIcon2002, m_pagingDisabledIcon2002, x, y);
+        m_paging2002 =
+            MakePagingButton(kPagingDownId, caption2002, m_pagingIcon2002, m_pagingDisabledIcon2002, x, y);
     if (!m_paging2001)
-        m_paging2001 =
-            MakePagingButton(kPagingUpId, caption2001, m_pagingIcon2001, m_pagingDisabledIcon2001, x - (m + s), y);
+        m_paging2001 = MakePagingButton(kPagingUpId, caption2001, m_pagingIcon2001, m_pagingDisabledIcon2001,
+                                        x - (m + s), y);
 }
 
 void CQvButtonsPanel::DrawPagingGroove(CDC* dc, int lower, int lit) {
@@ -193,7 +198,8 @@ void CQvButtonsPanel::ResetButton(CQvButton* button) {
 
 int CQvButtonsPanel::SelectButton(CQvButton* button, int pressed) {
     if (!button) return 0;
-    bool changed = button->GetSelected() != 1 || button->GetPressed() != pressed || button->GetFocusLook() != 1;
+    bool changed =
+        button->GetSelected() != 1 || button->GetPressed() != pressed || button->GetFocusLook() != 1;
     button->SetSelected(1);
     button->SetPressed(pressed);
     button->SetFocusLook(1);
@@ -252,7 +258,9 @@ int CQvButtonsPanel::GetSelectedOnPage() {
     return index;
 }
 
-int CQvButtonsPanel::GetPressedOnPage() { return PressedOnPage(LooksOf(*this), m_rowsPerPage, m_currentPage); }
+int CQvButtonsPanel::GetPressedOnPage() {
+    return PressedOnPage(LooksOf(*this), m_rowsPerPage, m_currentPage);
+}
 
 void CQvButtonsPanel::ReleasePressedOnPage() {
     int index = GetSelectedOnPage();

@@ -116,7 +116,8 @@ public:
 protected:
     void OnDestroy() override;
     void Repaint(CQvButton* button);
-    CQvScrollButton* MakePagingButton(int id, const CString& caption, int icon, int disabledIcon, int x, int y);
+    CQvScrollButton* MakePagingButton(int id, const CString& caption, int icon, int disabledIcon, int x,
+                                      int y);
 
     CPtrArray m_buttons;
     CPtrArray m_displayed;

@@ -12,8 +12,8 @@ CQvScrollButton::CQvScrollButton() {
 
 CQvScrollButton::~CQvScrollButton() { ReleaseImageSurface(m_imageDC, m_imageBitmap, m_imagePrevious); }
 
-CQvScrollButton* CQvScrollButton::CreateFor(CWnd* panel, int id, const CString& caption, const PagingLook& look,
-                                            const CRect& rect) {
+CQvScrollButton* CQvScrollButton::CreateFor(CWnd* panel, int id, const CString& caption,
+                                            const PagingLook& look, const CRect& rect) {
     auto* button = new CQvScrollButton;
     button->m_frameColor = look.frame;
     button->m_faceColor = look.frame;
@@ -66,8 +66,8 @@ void CQvScrollButton::DrawItem(DRAWITEMSTRUCT* item) {
     CWinApp* app = AfxGetApp();
     HICON icon = app ? app->LoadIcon(static_cast<UINT>(id)) : nullptr;
     if (!icon) return;
-    dc->DrawIcon(client.left + (client.Width() - m_iconWidth) / 2, client.top + (client.Height() - m_iconHeight) / 2,
-                 icon);
+    dc->DrawIcon(client.left + (client.Width() - m_iconWidth) / 2,
+                 client.top + (client.Height() - m_iconHeight) / 2, icon);
 }
 
 void CQvScrollButton::OnDestroy() {

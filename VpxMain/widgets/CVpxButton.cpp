@@ -25,7 +25,8 @@ void CVpxButton::DrawImage(CDC* dc, const CRect& rect, int lit, int sunken) {
 
 void CVpxButton::DrawBevel(CDC* dc, const CRect& rect, int sunken) {
     if (!dc) return;
-    DrawRoundBevel(dc, rect.left, rect.top, rect.right, rect.bottom, m_currentBackColor, m_shading, sunken != 0, 4);
+    DrawRoundBevel(dc, rect.left, rect.top, rect.right, rect.bottom, m_currentBackColor, m_shading,
+                   sunken != 0, 4);
 }
 
 void CVpxButton::LayoutCaption(CDC* dc) {
@@ -88,5 +89,6 @@ void CVpxButton::Draw(CDC* dc, CDC* imageDC) {
         return;
     }
     if (HICON icon = LoadSharedIcon(m_icon > 0 ? m_icon : m_icon2))
-        dc->DrawIconEx(r.left + m_iconLeft, r.top + (m_size.cy - m_iconHeight) / 2, icon, m_iconWidth, m_iconHeight);
+        dc->DrawIconEx(r.left + m_iconLeft, r.top + (m_size.cy - m_iconHeight) / 2, icon, m_iconWidth,
+                       m_iconHeight);
 }

@@ -28,7 +28,8 @@ CVpxButton* CVpxButtonsPanel::GetButton(int index) const {
 }
 
 CVpxButton* CVpxButtonsPanel::GetDisplayed(int index) const {
-    return index >= 0 && index < m_displayed.GetSize() ? static_cast<CVpxButton*>(m_displayed[index]) : nullptr;
+    return index >= 0 && index < m_displayed.GetSize() ? static_cast<CVpxButton*>(m_displayed[index])
+                                                       : nullptr;
 }
 
 CQvScrollButton* CVpxButtonsPanel::GetPagingButton(int id) const {
@@ -76,8 +77,8 @@ void CVpxButtonsPanel::ShowPagingButtons(const CString& caption2002, const CStri
     int s = m_pagingWidth, m = m_horizontalGap;
     int x = GetWidth() - (m + s), y = m;
     auto look = [&](int icon, int disabled) {
-        return PagingLook{m_buttonFrameColor, m_buttonTextColor2, m_backColor, icon, disabled, m_pagingIconLeft,
-                          m_pagingTextMargin};
+        return PagingLook{m_buttonFrameColor, m_buttonTextColor2, m_backColor,       icon,
+                          disabled,           m_pagingIconLeft,   m_pagingTextMargin};
     };
     if (!m_paging2002)
         m_paging2002 = CQvScrollButton::CreateFor(this, kPagingDownId, caption2002,
@@ -140,7 +141,8 @@ void CVpxButtonsPanel::OnLButtonDown(UINT flags, CPoint point) {
             boxes.push_back({false, false, 0, 0, 0, 0});
             continue;
         }
-        boxes.push_back({true, b->IsUsed() != 0, b->GetPos().x, b->GetPos().y, b->GetSize().cx, b->GetSize().cy});
+        boxes.push_back(
+            {true, b->IsUsed() != 0, b->GetPos().x, b->GetPos().y, b->GetSize().cx, b->GetSize().cy});
     }
     int hit = HitTest(boxes, m_firstVisible, point.x, point.y);
     PostMessage(WM_PP_BUTTON_CLICK, 0, hit >= 0 ? GetButton(hit)->GetId() : -1);

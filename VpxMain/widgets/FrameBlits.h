@@ -16,8 +16,8 @@ struct Blit {
 inline constexpr int32_t kFrameBevel = 4;
 
 // A box (left, top, right, bottom) from the first image (second false) or the second.
-std::vector<Blit> BackgroundBlits(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t imageWidth,
-                                  int32_t imageHeight, bool second);
+std::vector<Blit> BackgroundBlits(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                  int32_t imageWidth, int32_t imageHeight, bool second);
 
 // A pop-up's tab, its place, and the side it sits on.
 struct PopupTab {
@@ -30,11 +30,11 @@ struct PopupTab {
 // The whole face of a pop-up of clientWidth by clientHeight from the second image: tab, body (tiled
 // across when wider than the image), right edge and the joint where the tab meets the body. Copies of no
 // area are left out.
-std::vector<Blit> PopupBlits(int32_t clientWidth, int32_t clientHeight, int32_t imageWidth, int32_t imageHeight,
-                             const PopupTab& tab);
+std::vector<Blit> PopupBlits(int32_t clientWidth, int32_t clientHeight, int32_t imageWidth,
+                             int32_t imageHeight, const PopupTab& tab);
 
 // The tab and the body's right edge of a windowless pop-up whose body was painted as a box.
-std::vector<Blit> TabLeftBlits(int32_t clientWidth, int32_t clientHeight, int32_t imageWidth, int32_t imageHeight,
-                               const PopupTab& tab);
+std::vector<Blit> TabLeftBlits(int32_t clientWidth, int32_t clientHeight, int32_t imageWidth,
+                               int32_t imageHeight, const PopupTab& tab);
 std::vector<Blit> TabRightBlits(int32_t clientWidth, int32_t clientHeight, int32_t imageWidth,
                                 int32_t imageHeight, const PopupTab& tab);

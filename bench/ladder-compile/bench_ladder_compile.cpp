@@ -34,7 +34,7 @@ public:
         DecodedInstruction d{};
         d.desc = FindInstructionDesc(OpWordOf(op));
         int i = 0;
-        for (const Operand &o : operands) {
+        for (const Operand& o : operands) {
             d.kind[i] = o.kind;
             d.value[i++] = o.value;
         }
@@ -51,9 +51,8 @@ public:
         static constexpr std::int32_t kAreas[][2] = {
             {0, 4096}, {30000, 4096}, {30000 + 7000, 2048}, {70000, 7992}};
         std::int32_t n = output_++;
-        for (const auto &a : kAreas) {
-            if (n < a[1])
-                return {kKindRelay, a[0] + (n / 8 + 1) * 10 + n % 8};
+        for (const auto& a : kAreas) {
+            if (n < a[1]) return {kKindRelay, a[0] + (n / 8 + 1) * 10 + n % 8};
             n -= a[1];
         }
         return {kKindRelay, 10}; // never: the ladder has fewer outputs
@@ -93,8 +92,7 @@ public:
     // Lines until the section holds exactly `target` words.
     void Section(std::size_t target) {
         const std::size_t start = words.size();
-        for (int k = 0; words.size() - start + 16 <= target - 8; ++k)
-            Line(k);
+        for (int k = 0; words.size() - start + 16 <= target - 8; ++k) Line(k);
         while (words.size() - start + 4 <= target) {
             const std::size_t first = words.size();
             if ((target - (words.size() - start)) % 4 != 0)
@@ -117,9 +115,9 @@ struct Ladder {
 };
 
 // Both sections full: 29,996 system and 29,998 user words and the framing make 60,000.
-const Ladder &FullLadder() {
-    static const Ladder *ladder = [] {
-        auto *l = new Ladder;
+const Ladder& FullLadder() {
+    static const Ladder* ladder = [] {
+        auto* l = new Ladder;
         std::vector<std::uint32_t> all = {ladder_image::kPartOpWord, 0};
         l->writer.Section(29996);
         const std::size_t system = l->writer.words.size();
@@ -137,15 +135,14 @@ const Ladder &FullLadder() {
                 l->image[ladder_image::kWordsOffset + 4 * i + b] =
                     static_cast<std::uint8_t>(all[i] >> (8 * b));
         ClearLineStore(*l->store);
-        if (LoadImageIntoStore(*l->store, l->image.data(), l->image.size()) != 0)
-            std::abort();
+        if (LoadImageIntoStore(*l->store, l->image.data(), l->image.size()) != 0) std::abort();
         return l;
     }();
     return *ladder;
 }
 
-void BM_CompileFullLadder(benchmark::State &state) {
-    const Ladder &ladder = FullLadder();
+void BM_CompileFullLadder(benchmark::State& state) {
+    const Ladder& ladder = FullLadder();
     std::vector<std::uint8_t> image(ladder_image::kImageBytes, 0);
     for (auto _ : state) {
         CompileFailure failure;
@@ -161,8 +158,8 @@ void BM_CompileFullLadder(benchmark::State &state) {
 }
 BENCHMARK(BM_CompileFullLadder)->Unit(benchmark::kMillisecond);
 
-void BM_CheckFullImage(benchmark::State &state) {
-    const Ladder &ladder = FullLadder();
+void BM_CheckFullImage(benchmark::State& state) {
+    const Ladder& ladder = FullLadder();
     for (auto _ : state) {
         LadderCheckState check;
         if (CheckLadderCode(ladder.image.data(), ladder.image.size(), check) != 0) {
@@ -175,12 +172,12 @@ void BM_CheckFullImage(benchmark::State &state) {
 BENCHMARK(BM_CheckFullImage)->Unit(benchmark::kMillisecond);
 
 // Every line of the ladder drawn into the grid and converted back into its words.
-void BM_GridToListAndBackPerLine(benchmark::State &state) {
-    const Ladder &ladder = FullLadder();
-    const auto &w = ladder.writer.words;
+void BM_GridToListAndBackPerLine(benchmark::State& state) {
+    const Ladder& ladder = FullLadder();
+    const auto& w = ladder.writer.words;
     auto record = std::make_unique<LadderLineRecord>();
     for (auto _ : state) {
-        for (const auto &[first, count] : ladder.writer.lines) {
+        for (const auto& [first, count] : ladder.writer.lines) {
             LadderMatrix m;
             if (InstructionListToGrid(m, w.data() + first, static_cast<std::int32_t>(count)) != 0 ||
                 GridToInstructionList(*record, m) != 0) {
@@ -199,17 +196,16 @@ void BM_GridToListAndBackPerLine(benchmark::State &state) {
 BENCHMARK(BM_GridToListAndBackPerLine)->Unit(benchmark::kMillisecond);
 
 // Grid to list alone, for every line (the grids drawn beforehand).
-void BM_GridToListPerLine(benchmark::State &state) {
-    const Ladder &ladder = FullLadder();
-    const auto &w = ladder.writer.words;
+void BM_GridToListPerLine(benchmark::State& state) {
+    const Ladder& ladder = FullLadder();
+    const auto& w = ladder.writer.words;
     std::vector<LadderMatrix> grids(ladder.writer.lines.size());
     for (std::size_t i = 0; i < grids.size(); ++i)
         InstructionListToGrid(grids[i], w.data() + ladder.writer.lines[i].first,
                               static_cast<std::int32_t>(ladder.writer.lines[i].second));
     auto record = std::make_unique<LadderLineRecord>();
     for (auto _ : state)
-        for (const LadderMatrix &m : grids)
-            benchmark::DoNotOptimize(GridToInstructionList(*record, m));
+        for (const LadderMatrix& m : grids) benchmark::DoNotOptimize(GridToInstructionList(*record, m));
     const double lines = static_cast<double>(grids.size());
     state.counters["per_line"] =
         benchmark::Counter(lines * static_cast<double>(state.iterations()),

@@ -13,7 +13,7 @@
 
 namespace {
 
-void Add(std::vector<std::uint32_t> &w, std::uint8_t op, std::uint32_t kinds = 0, std::uint32_t a = 0,
+void Add(std::vector<std::uint32_t>& w, std::uint8_t op, std::uint32_t kinds = 0, std::uint32_t a = 0,
          std::uint32_t b = 0, std::uint32_t c = 0) {
     w.push_back(OpWordOf(op) | kinds);
     w.push_back(a);
@@ -40,9 +40,8 @@ std::vector<std::uint32_t> UserSection() {
     Add(lines[5], kOpStr, relay, 1), Add(lines[5], kOpAdd, regConst, 1, 2, 3);
     std::vector<std::uint32_t> words;
     for (std::size_t i = 0;; ++i) {
-        const auto &l = lines[i % lines.size()];
-        if (words.size() + l.size() > ladder_image::kMaxSectionWords - 4)
-            break;
+        const auto& l = lines[i % lines.size()];
+        if (words.size() + l.size() > ladder_image::kMaxSectionWords - 4) break;
         words.insert(words.end(), l.begin(), l.end());
     }
     while (words.size() < ladder_image::kMaxSectionWords)
@@ -64,12 +63,11 @@ std::vector<std::uint8_t> FullImage() {
     return image;
 }
 
-void BM_LoadFullImage(benchmark::State &state) {
+void BM_LoadFullImage(benchmark::State& state) {
     const auto image = FullImage();
     auto store = std::make_unique<LadderLineStore>();
     for (auto _ : state) {
-        if (LoadImageIntoStore(*store, image.data(), image.size()) != 0)
-            state.SkipWithError("image refused");
+        if (LoadImageIntoStore(*store, image.data(), image.size()) != 0) state.SkipWithError("image refused");
         benchmark::DoNotOptimize(store->totalWords);
     }
     state.counters["words"] = store->totalWords;
@@ -77,7 +75,7 @@ void BM_LoadFullImage(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadFullImage)->Unit(benchmark::kMillisecond);
 
-void BM_DrawEveryLine(benchmark::State &state) {
+void BM_DrawEveryLine(benchmark::State& state) {
     const auto image = FullImage();
     auto store = std::make_unique<LadderLineStore>();
     LoadImageIntoStore(*store, image.data(), image.size());
@@ -91,8 +89,7 @@ void BM_DrawEveryLine(benchmark::State &state) {
             ProbeLine(*store, line, line == 0 ? kProbeTop : kProbeNext);
             CommitProbe(*store);
             TransferLineRecord(*store, record, kTransferRead, false);
-            if (InstructionListToGrid(matrix, record) != 0)
-                state.SkipWithError("a line did not draw");
+            if (InstructionListToGrid(matrix, record) != 0) state.SkipWithError("a line did not draw");
             ++lines;
         }
         benchmark::DoNotOptimize(matrix);

@@ -35,7 +35,8 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i <= count; ++i) {
         Sleep(static_cast<DWORD>(gap(random)));
         double when = WallClock();
-        if (!PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control))) return 1;
+        if (!PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control)))
+            return 1;
         std::printf("toggle %d %.6f\n", i, when);
     }
     std::fflush(stdout);

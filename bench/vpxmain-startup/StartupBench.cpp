@@ -23,7 +23,8 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM param) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     wchar_t title[64] = {};
-    if (pid == found->pid && IsWindowVisible(hwnd) && GetWindowTextW(hwnd, title, 64) && wcsncmp(title, L"XQB ", 4) == 0) {
+    if (pid == found->pid && IsWindowVisible(hwnd) && GetWindowTextW(hwnd, title, 64) &&
+        wcsncmp(title, L"XQB ", 4) == 0) {
         found->hwnd = hwnd;
         return FALSE;
     }
@@ -31,7 +32,8 @@ BOOL CALLBACK FindVisible(HWND hwnd, LPARAM param) {
 }
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency) {
-    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
 }
 
 } // namespace
@@ -83,6 +85,7 @@ int wmain(int argc, wchar_t** argv) {
     std::sort(sorted.begin(), sorted.end());
     size_t n = sorted.size();
     double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    std::printf("start-up to window shown over %zu runs: median %.1f ms, max %.1f ms\n", n, median, sorted.back());
+    std::printf("start-up to window shown over %zu runs: median %.1f ms, max %.1f ms\n", n, median,
+                sorted.back());
     return 0;
 }

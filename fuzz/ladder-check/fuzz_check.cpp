@@ -15,17 +15,15 @@
 namespace {
 
 void Require(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // An exact-size copy, so that the sanitizer sees any read past the image.
     std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[size ? size : 1]);
-    if (size)
-        std::memcpy(image.get(), data, size);
+    if (size) std::memcpy(image.get(), data, size);
     LadderCheckState state;
     const int r = CheckLadderCode(image.get(), size, state);
     Require(r <= 0 && r >= -19);
@@ -47,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     auto store = std::make_unique<LadderLineStore>();
     ClearLineStore(*store);
-    if (LoadImageIntoStore(*store, image.get(), size) != 0)
-        return 0;
+    if (LoadImageIntoStore(*store, image.get(), size) != 0) return 0;
     std::vector<std::uint8_t> target(ladder_image::kImageBytes, 0xA5);
     const std::vector<std::uint8_t> before = target;
     CompileFailure failure;

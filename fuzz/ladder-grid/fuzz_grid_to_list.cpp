@@ -19,8 +19,7 @@
 namespace {
 
 void Require(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 // Codes the editing offers, and a few it never places.
@@ -29,7 +28,7 @@ constexpr std::uint8_t kPlaceable[] = {kOpStr,     kOpStrNot, kOpAnd, kOpAndNot,
                                        kOpShl,     kOpPls,    kOpPlf, kOpBmov,   kOpCmp, kOpBin};
 constexpr std::int32_t kRelays[] = {10, 11, 17, 20, 5127, 10010, 10011, 29567, 70010, 87207, 8, 90330};
 
-void CheckGrid(const LadderMatrix &m) {
+void CheckGrid(const LadderMatrix& m) {
     LadderLineRecord list{};
     const std::int16_t r = GridToInstructionList(list, m);
     Require(r == 0 || r == kErrNotConnected || r == kErrGridFormat || r == kErrBlockWithoutRelay ||
@@ -54,9 +53,8 @@ void CheckGrid(const LadderMatrix &m) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    if (size < 2)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
     const std::size_t n = std::min<std::size_t>(data[0] | data[1] << 8, (size - 2) / 4);
     std::vector<std::uint32_t> words(std::min<std::size_t>(n, 512));
     for (std::size_t i = 0; i < words.size(); ++i)
@@ -71,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckGrid(g.Matrix());
     std::size_t at = 2 + 4 * n;
     for (int edits = 0; at + 5 <= size && edits < 48; at += 5, ++edits) {
-        const std::uint8_t *e = data + at;
+        const std::uint8_t* e = data + at;
         const int col = e[1] % 11, row = e[2] % 9; // one past the grid now and then: refused
         switch (e[0] % 12) {
         case 0:

@@ -13,21 +13,20 @@
 namespace {
 
 void Require(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
-void RequireCounts(const LadderLineStore &s) {
-    const LadderSectionHead &h0 = s.sections[0].head;
-    const LadderSectionHead &h1 = s.sections[1].head;
+void RequireCounts(const LadderLineStore& s) {
+    const LadderSectionHead& h0 = s.sections[0].head;
+    const LadderSectionHead& h1 = s.sections[1].head;
     Require(s.totalWords == h0.wordCount + h1.wordCount && s.totalLines == h0.lineCount + h1.lineCount);
     Require(h0.wordCount >= 0 && h0.wordCount <= kSectionWords && h1.wordCount >= 0 &&
             h1.wordCount <= kSectionWords);
 }
 
-void WalkSection(LadderLineStore &s, int section) {
+void WalkSection(LadderLineStore& s, int section) {
     s.currentSection = static_cast<std::uint16_t>(section);
-    const LadderSectionHead &h = s.sections[section].head;
+    const LadderSectionHead& h = s.sections[section].head;
     LadderLineRecord record;
     for (std::int32_t line = 0; line < h.lineCount; ++line) {
         Require(ProbeLine(s, line, line == 0 ? kProbeTop : kProbeNext) == 0);
@@ -47,13 +46,13 @@ void WalkSection(LadderLineStore &s, int section) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static LadderLineStore *store = [] {
-        auto *s = new LadderLineStore;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static LadderLineStore* store = [] {
+        auto* s = new LadderLineStore;
         ClearLineStore(*s);
         return s;
     }();
-    static LadderLineStore *before = new LadderLineStore;
+    static LadderLineStore* before = new LadderLineStore;
     std::memcpy(before, store, sizeof(LadderLineStore));
     const std::int16_t r = LoadImageIntoStore(*store, data, size);
     if (r != 0) {

@@ -17,18 +17,16 @@
 namespace {
 
 void Require(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 // A timer or counter run twice with the same operands: the evaluator of lists records each run, the grid
 // draws a path it has twice once, so such lines are left out of the circuit comparison.
-bool RepeatsATimer(const std::vector<std::uint32_t> &words) {
+bool RepeatsATimer(const std::vector<std::uint32_t>& words) {
     std::set<std::tuple<int, int, int, int, int>> seen;
     for (std::size_t i = 0; i < words.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0)
-            return false;
+        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0) return false;
         const std::uint8_t op = d.desc->op;
         if ((op == kOpTmr || op == kOpCnt) &&
             !seen.insert({op, d.kind[0], d.value[0], d.kind[1], d.value[1]}).second)
@@ -40,7 +38,7 @@ bool RepeatsATimer(const std::vector<std::uint32_t> &words) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::size_t count = size / 4 > 2048 ? 2048 : size / 4;
     std::vector<std::uint32_t> words(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -54,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::int16_t drawable = CheckDrawable(static_cast<std::int32_t>(count), words.data());
     Require(r == 0 || r == -1 || r == 108 || r == 141);
     Require(drawable == 0 || drawable == -1);
-    if (r != 0 || size == 0)
-        return 0;
+    if (r != 0 || size == 0) return 0;
     Require(MatrixLinksConsistent(m));
     if (info.undrawnInstructions == 0 && !RepeatsATimer(words))
         Require(ListIsCircuit(words.data(), static_cast<std::int32_t>(count), m, nullptr, 1));

@@ -11,14 +11,13 @@
 namespace {
 
 void Require(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
     // A small list, so that running out of room is reached too.
     std::uint32_t words[24];
     std::int32_t count = 0;
@@ -45,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::int32_t n = 0;
         Require(ParseMnemonicLine(std::span<std::uint32_t>(again), n, formatted) == 0);
         Require(n == d.length);
-        for (int i = 0; i < n; ++i)
-            Require(again[i] == words[before + i]);
+        for (int i = 0; i < n; ++i) Require(again[i] == words[before + i]);
     }
     return 0;
 }

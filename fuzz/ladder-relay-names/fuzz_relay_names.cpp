@@ -13,17 +13,15 @@
 namespace {
 
 void Require(bool ok) {
-    if (!ok)
-        __builtin_trap();
+    if (!ok) __builtin_trap();
 }
 
-void RequireSound(const CRelayNameTable &table, int kind) {
-    for (const auto &[number, r] : table.Records()) {
+void RequireSound(const CRelayNameTable& table, int kind) {
+    for (const auto& [number, r] : table.Records()) {
         Require(r.number == number && IsValidNameNumber(number, kind));
         Require(r.shortName.size() <= kShortNameChars && r.longName.size() <= kLongNameChars);
-        for (const std::u16string *name : {&r.shortName, &r.longName})
-            for (char16_t c : *name)
-                Require(c > 0 && c <= 0xFF && c != u'\n');
+        for (const std::u16string* name : {&r.shortName, &r.longName})
+            for (char16_t c : *name) Require(c > 0 && c <= 0xFF && c != u'\n');
         Require(r.shortName.find(u',') == std::u16string::npos);
         Require(FitShortName(r.shortName).size() <= r.shortName.size());
     }
@@ -31,9 +29,9 @@ void RequireSound(const CRelayNameTable &table, int kind) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CRelayNameTable relays, registers;
-    std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     const std::int16_t r = ReadRelayNameText(in, relays, registers);
     Require(r == 0 || r == kErrFileFormat);
     RequireSound(relays, kKindRelay);
@@ -44,15 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CRelayNameTable relaysBack, registersBack;
     std::istringstream again(out.str());
     Require(ReadRelayNameText(again, relaysBack, registersBack) == 0);
-    for (const auto &[number, rec] : relays.Records()) {
-        const RelayNameRecord *back = relaysBack.Find(number);
+    for (const auto& [number, rec] : relays.Records()) {
+        const RelayNameRecord* back = relaysBack.Find(number);
         Require(back && back->shortName == rec.shortName && back->longName == rec.longName);
     }
-    for (const auto &[number, rec] : relaysBack.Records())
+    for (const auto& [number, rec] : relaysBack.Records())
         Require(relays.Find(number) || (rec.shortName.empty() && rec.longName.empty()));
     Require(registersBack.Size() == registers.Size());
-    for (const auto &[number, rec] : registers.Records()) {
-        const RelayNameRecord *back = registersBack.Find(number);
+    for (const auto& [number, rec] : registers.Records()) {
+        const RelayNameRecord* back = registersBack.Find(number);
         Require(back && back->shortName == rec.shortName && back->longName == rec.longName);
     }
     return 0;

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ControllerPacketHeader h;
             if (ParseControllerPacket(packet, n, h) && h.payload <= receive.freeCount)
                 receive.Put(packet + kCommandHeaderSize, h.payload);
-            while (size_t taken = receive.TakeMessage(message, sizeof message)) dispatcher.Dispatch(message, taken);
+            while (size_t taken = receive.TakeMessage(message, sizeof message))
+                dispatcher.Dispatch(message, taken);
         } else {
             MergeLampPacket(lamp, packet, n);
             LampStatus s = DecodeLampPacket(lamp);

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint8_t> attributes(capacity + 1);
         PrepareControllerText(controller.data(), capacity, language, attributes.data());
         std::vector<char> out(controller.size() + 1);
-        RestoreControllerText(reinterpret_cast<const uint8_t*>(controller.data()), controller.size(), capacity,
-                              language, out.data());
+        RestoreControllerText(reinterpret_cast<const uint8_t*>(controller.data()), controller.size(),
+                              capacity, language, out.data());
     }
     return 0;
 }

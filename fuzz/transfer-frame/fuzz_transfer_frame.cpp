@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        sizeof again);
     FileTransferFrame back;
     if (n != frame.dataLength + kFrameOverhead || DecodeFileTransferFrame(again, n, back) != 0) std::abort();
-    if (back.sequence != frame.sequence || back.command != frame.command || back.dataLength != frame.dataLength ||
-        std::memcmp(back.data, frame.data, frame.dataLength) != 0)
+    if (back.sequence != frame.sequence || back.command != frame.command ||
+        back.dataLength != frame.dataLength || std::memcmp(back.data, frame.data, frame.dataLength) != 0)
         std::abort();
 
     // What the handlers take from the data.

@@ -20,8 +20,10 @@ void CheckConfined(const std::string& path, int language) {
         bool dotsOnly = !part.empty();
         bool dot = false;
         for (char c : part) {
-            if (c == '.') dot = true;
-            else if (c != ' ') dotsOnly = false;
+            if (c == '.')
+                dot = true;
+            else if (c != ' ')
+                dotsOnly = false;
         }
         if (dotsOnly && dot) std::abort();
         part.clear();
@@ -33,8 +35,10 @@ void CheckConfined(const std::string& path, int language) {
             part += path[++i];
             continue;
         }
-        if (c == '\\') check();
-        else part += path[i];
+        if (c == '\\')
+            check();
+        else
+            part += path[i];
     }
     check();
 }

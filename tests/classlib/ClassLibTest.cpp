@@ -47,7 +47,8 @@ public:
 struct MainWindowFixture : ::testing::Test {
     FilterWindow main;
     void SetUp() override {
-        ASSERT_TRUE(main.CreateEx(0, nullptr, L"Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 200), nullptr, 0));
+        ASSERT_TRUE(
+            main.CreateEx(0, nullptr, L"Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 200), nullptr, 0));
         g_testApp.m_pMainWnd = &main;
     }
     void TearDown() override {
@@ -123,7 +124,8 @@ TEST_F(MainWindowFixture, ModalHookPressesTheQueuedButtonAndAnswersMessageBoxesB
     EXPECT_EQ(dialog.okCount, 1) << "the dialog's own OnOK ran";
 
     AfxAnswerNextModal(L"Notice of safety", IDNO);
-    EXPECT_EQ(main.MessageBox(L"Is there no one\nin safety protected area?", L"Notice of safety", MB_YESNO), IDNO);
+    EXPECT_EQ(main.MessageBox(L"Is there no one\nin safety protected area?", L"Notice of safety", MB_YESNO),
+              IDNO);
 
     ScriptedDialog inner(IDD_INNER);
     EXPECT_EQ(inner.DoModal(), IDCANCEL) << "the answer queued for the inner template is still there";
@@ -141,7 +143,8 @@ TEST(CString, FormatFollowsTheWindowsRulesForText) {
 }
 
 TEST(CString, ConvertsByCodePage) {
-    const char sjis[] = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e"; // "ＭＳ ゴシック" in code page 932
+    const char sjis[] =
+        "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e"; // "ＭＳ ゴシック" in code page 932
     CString text = CString::FromCodePage(sjis, -1, 932);
     EXPECT_EQ(text, L"ＭＳ ゴシック");
     EXPECT_EQ(text.ToCodePage(932), std::string(sjis));
@@ -177,8 +180,8 @@ public:
 TEST(CWinApp, CommandLineArgumentsFollowTheSystemsSplittingRules) {
     RecordingInfo info;
     g_testApp.ParseCommandLine(info, LR"(prog.exe /H 12 /N"Line 3" -M1 "a b" x\"y)");
-    std::vector<std::pair<std::wstring, bool>> expected = {
-        {L"H", true}, {L"12", false}, {L"NLine 3", true}, {L"M1", true}, {L"a b", false}, {L"x\"y", false}};
+    std::vector<std::pair<std::wstring, bool>> expected = {{L"H", true},  {L"12", false},  {L"NLine 3", true},
+                                                           {L"M1", true}, {L"a b", false}, {L"x\"y", false}};
     EXPECT_EQ(info.params, expected);
 }
 

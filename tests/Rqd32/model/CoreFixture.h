@@ -17,12 +17,12 @@ namespace fx {
 
 using Words = std::vector<std::uint32_t>;
 
-inline Words SectionWords(const LadderLineStore &store, int section) {
-    const LadderSection &s = store.sections[section];
+inline Words SectionWords(const LadderLineStore& store, int section) {
+    const LadderSection& s = store.sections[section];
     return Words(s.words, s.words + s.head.wordCount);
 }
 
-inline LadderLineRecord RecordOf(const Words &w) {
+inline LadderLineRecord RecordOf(const Words& w) {
     LadderLineRecord r{};
     r.count = static_cast<std::uint16_t>(w.size());
     std::memcpy(r.words, w.data(), sizeof(std::uint32_t) * w.size());
@@ -30,7 +30,7 @@ inline LadderLineRecord RecordOf(const Words &w) {
 }
 
 // The grid that the list draws into.
-inline LadderMatrix GridOf(const List &l) {
+inline LadderMatrix GridOf(const List& l) {
     LadderMatrix m;
     InstructionListToGrid(m, l.words.data(), l.Count());
     return m;
@@ -44,7 +44,7 @@ protected:
     }
 
     // Loads both sections, selects line 0 of the user section into the grid and forgets what the screen saw.
-    void Load(const List &system, const List &user) {
+    void Load(const List& system, const List& user) {
         image = ImageOfSections(system, user);
         core->SetImage(image.data(), image.size());
         ASSERT_EQ(core->OpenBinary(u""), 0);
@@ -58,8 +58,7 @@ protected:
     // `n` simple lines STR InRelay(base + i), OUT #(70010 + 10 (base + i)).
     static List Lines(int n, int base = 0) {
         List l;
-        for (int i = base; i < base + n; ++i)
-            l.Append(SimpleLine(InRelay(i), 70010 + 10 * i));
+        for (int i = base; i < base + n; ++i) l.Append(SimpleLine(InRelay(i), 70010 + 10 * i));
         return l;
     }
 
@@ -72,12 +71,11 @@ protected:
     // The first operand of each line's first instruction: which fixture line stands where.
     std::vector<std::int32_t> LineKeys(int section) {
         std::vector<std::int32_t> keys;
-        const LadderSection &s = core->Store().sections[section];
+        const LadderSection& s = core->Store().sections[section];
         bool start = true;
         for (std::int32_t i = 0; i + 1 < s.head.wordCount;) {
             const std::uint32_t op = s.words[i];
-            if (start)
-                keys.push_back(UnpackRelayOperand(s.words[i + 1]));
+            if (start) keys.push_back(UnpackRelayOperand(s.words[i + 1]));
             start = IsLineEnd(op);
             i += HasOperandPair(op) ? 4 : 2;
         }

@@ -20,23 +20,18 @@ namespace {
 using fx::List;
 using Words = std::vector<std::uint32_t>;
 
-Words WordsOf(const LadderLineRecord &r) {
-    return Words(r.words, r.words + r.count);
-}
+Words WordsOf(const LadderLineRecord& r) { return Words(r.words, r.words + r.count); }
 
-std::string Show(const Words &w) {
-    return LineText(w.data(), static_cast<std::int32_t>(w.size()));
-}
+std::string Show(const Words& w) { return LineText(w.data(), static_cast<std::int32_t>(w.size())); }
 
-bool SameGrid(const LadderMatrix &a, const LadderMatrix &b) {
+bool SameGrid(const LadderMatrix& a, const LadderMatrix& b) {
     for (int i = 0; i < kGridCells; ++i) {
         const LadderCell &x = a.cells[i], &y = b.cells[i];
         if (x.op != y.op || x.left.column != y.left.column || x.left.row != y.left.row ||
             x.right.column != y.right.column || x.right.row != y.right.row)
             return false;
         for (int k = 0; k < 3; ++k)
-            if (x.kind[k] != y.kind[k] || (x.kind[k] != kKindNone && x.value[k] != y.value[k]))
-                return false;
+            if (x.kind[k] != y.kind[k] || (x.kind[k] != kKindNone && x.value[k] != y.value[k])) return false;
     }
     return true;
 }
@@ -46,7 +41,7 @@ struct Converted {
     Words words;
 };
 
-Converted Convert(const LadderMatrix &m) {
+Converted Convert(const LadderMatrix& m) {
     auto record = std::make_unique<LadderLineRecord>();
     const std::int16_t r = GridToInstructionList(*record, m);
     return {r, WordsOf(*record)};
@@ -57,38 +52,38 @@ class Grid {
 public:
     Grid() { ClearMatrix(m); }
 
-    Grid &Part(int col, int row, std::uint8_t op, std::uint8_t kind = kKindRelay, std::int32_t value = 0) {
-        LadderCell &c = m.At(col, row);
+    Grid& Part(int col, int row, std::uint8_t op, std::uint8_t kind = kKindRelay, std::int32_t value = 0) {
+        LadderCell& c = m.At(col, row);
         c = MakeEmptyCell();
         c.op = OpWordOf(op);
         c.kind[0] = kind;
         c.value[0] = value;
         return *this;
     }
-    Grid &Contact(int col, int row, std::int32_t relay) { return Part(col, row, kOpAnd, kKindRelay, relay); }
-    Grid &Break(int col, int row, std::int32_t relay) { return Part(col, row, kOpAndNot, kKindRelay, relay); }
-    Grid &Wire(int col, int row) { return Part(col, row, kCellHline, kKindNone, 0); }
-    Grid &Rail(int col, int row) {
+    Grid& Contact(int col, int row, std::int32_t relay) { return Part(col, row, kOpAnd, kKindRelay, relay); }
+    Grid& Break(int col, int row, std::int32_t relay) { return Part(col, row, kOpAndNot, kKindRelay, relay); }
+    Grid& Wire(int col, int row) { return Part(col, row, kCellHline, kKindNone, 0); }
+    Grid& Rail(int col, int row) {
         m.At(col, row).left = LadderLink::To(col, row, 0);
         return *this;
     }
     // An ordinary connection from the output of one cell to the input of the next.
-    Grid &Connect(int col, int row, int toCol, int toRow) {
+    Grid& Connect(int col, int row, int toCol, int toRow) {
         m.At(col, row).right = LadderLink::To(toCol, toRow, 0);
         m.At(toCol, toRow).left = LadderLink::To(col, row, 1);
         return *this;
     }
     // A cell that takes the input of another cell, and one whose output joins another cell's output.
-    Grid &Branch(int col, int row, int fromCol, int fromRow) {
+    Grid& Branch(int col, int row, int fromCol, int fromRow) {
         m.At(col, row).left = LadderLink::To(fromCol, fromRow, 0);
         return *this;
     }
-    Grid &Join(int col, int row, int toCol, int toRow) {
+    Grid& Join(int col, int row, int toCol, int toRow) {
         m.At(col, row).right = LadderLink::To(toCol, toRow, 1);
         return *this;
     }
     // Connections from column `col` of a row to the output in column 9.
-    Grid &ToOutput(int col, int row, std::int32_t relay) {
+    Grid& ToOutput(int col, int row, std::int32_t relay) {
         int prev = col;
         for (int c = col + 1; c < kGridColumns - 1; ++c) {
             Part(c, row, kCellHlineDrawn, kKindNone, 0);
@@ -100,7 +95,7 @@ public:
         m.At(kGridColumns - 1, row).right = LadderLink::To(kGridColumns - 1, row, 0);
         return *this;
     }
-    Grid &Box(int col, int row, std::uint8_t head, std::uint8_t lower, std::int32_t reg,
+    Grid& Box(int col, int row, std::uint8_t head, std::uint8_t lower, std::int32_t reg,
               std::int32_t preset) {
         Part(col, row, head, kKindRegister, reg);
         m.At(col, row).kind[1] = kKindConstant;
@@ -138,9 +133,8 @@ TEST(GridToList, EdgeCasesOfSmallGrids) {
         for (int col = 0; col < 3; ++col) {
             LadderCell c = boxed.m.At(col, row);
             for (int which = 0; which < 2; ++which) {
-                LadderLink &l = c.Link(which);
-                if (l.IsPresent())
-                    l = LadderLink::To(l.Column() + 2, l.Row() + 1, l.Side());
+                LadderLink& l = c.Link(which);
+                if (l.IsPresent()) l = LadderLink::To(l.Column() + 2, l.Row() + 1, l.Side());
             }
             shifted.m.At(col + 2, row + 1) = c;
         }
@@ -164,7 +158,7 @@ TEST(GridToList, EdgeCasesOfSmallGrids) {
     twoTimers.Box(2, 0, kOpTmr, kCellTmrLower, 6, 100).Connect(1, 0, 2, 0).ToOutput(2, 0, 20);
 
     struct Case {
-        const char *what;
+        const char* what;
         LadderMatrix grid;
         List expected;
     } cases[] = {
@@ -182,7 +176,7 @@ TEST(GridToList, EdgeCasesOfSmallGrids) {
         {"two timers with the same operand kinds", twoTimers.m,
          List().Str(10).Tmr(5, 100).Tmr(6, 100).Out(20)},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Converted got = Convert(c.grid);
         EXPECT_EQ(got.result, 0) << c.what << "\n" << GridText(c.grid);
         EXPECT_EQ(got.words, c.expected.words) << c.what << "\n" << Show(got.words);
@@ -234,7 +228,7 @@ TEST(GridToList, RefusedGrids) {
     feedsItself.m.At(1, 2).left = LadderLink::To(1, 0, 1);
 
     struct Case {
-        const char *what;
+        const char* what;
         LadderMatrix grid;
         std::int16_t result;
     } cases[] = {
@@ -253,7 +247,7 @@ TEST(GridToList, RefusedGrids) {
         {"a timer that feeds its own input", feedsItself.m, kErrCircuitImpossible},
         {"an empty grid", Grid().m, kErrGridFormat},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Converted got = Convert(c.grid);
         EXPECT_EQ(got.result, c.result) << c.what << "\n" << GridText(c.grid) << Show(got.words);
         EXPECT_TRUE(got.words.empty()) << c.what;
@@ -287,7 +281,7 @@ TEST(GridToList, UserDrawnGridsConvertToTheSameCircuit) {
     timerBelow.Box(1, 2, kOpTmr, kCellTmrLower, 5, 50).Connect(0, 2, 1, 2).Join(1, 2, 0, 0);
     timerBelow.ToOutput(0, 0, 23);
 
-    for (const LadderMatrix &m : {late.m, rails.m, sameStart.m, closedBlock.m, timerBelow.m}) {
+    for (const LadderMatrix& m : {late.m, rails.m, sameStart.m, closedBlock.m, timerBelow.m}) {
         const Converted got = Convert(m);
         ASSERT_EQ(got.result, 0) << GridText(m);
         LadderMatrix back;
@@ -339,13 +333,12 @@ TEST(GridToList, EditsOfADrawnLine) {
 
 // list -> grid -> list -> grid: the same grid, the same list on the second conversion, and the lists are the
 // circuit the grid shows. Empty when the line passes, else what went wrong.
-std::string RoundTrip(const Words &line, Words &converted) {
+std::string RoundTrip(const Words& line, Words& converted) {
     LadderMatrix g1, g2;
     if (InstructionListToGrid(g1, line.data(), static_cast<std::int32_t>(line.size())) != 0)
         return "not drawable";
     const Converted l1 = Convert(g1);
-    if (l1.result != 0)
-        return "conversion failed with " + std::to_string(l1.result) + "\n" + GridText(g1);
+    if (l1.result != 0) return "conversion failed with " + std::to_string(l1.result) + "\n" + GridText(g1);
     if (InstructionListToGrid(g2, l1.words.data(), static_cast<std::int32_t>(l1.words.size())) != 0)
         return "converted list not drawable\n" + Show(l1.words);
     if (!SameGrid(g1, g2))
@@ -368,8 +361,7 @@ TEST(GridToList, RoundTripOverTheCorpus) {
     CorpusBuilder builder(7);
     std::vector<CorpusLine> corpus = builder.HandMadeLines();
     const std::size_t handMade = corpus.size();
-    for (CorpusLine &l : builder.RandomLines(1200))
-        corpus.push_back(std::move(l));
+    for (CorpusLine& l : builder.RandomLines(1200)) corpus.push_back(std::move(l));
     int drawn = 0;
     std::vector<Words> chunk;
     auto compile = [&chunk]() {
@@ -389,32 +381,28 @@ TEST(GridToList, RoundTripOverTheCorpus) {
         chunk.clear();
     };
     for (std::size_t i = 0; i < corpus.size(); ++i) {
-        const CorpusLine &l = corpus[i];
+        const CorpusLine& l = corpus[i];
         LadderMatrix g;
         const bool drawable =
             InstructionListToGrid(g, l.words.data(), static_cast<std::int32_t>(l.words.size())) == 0;
         if (i < handMade) {
             ASSERT_TRUE(drawable) << l.name;
         }
-        if (!drawable)
-            continue;
+        if (!drawable) continue;
         ++drawn;
         Words converted;
         const std::string failure = RoundTrip(l.words, converted);
         EXPECT_EQ(failure, "") << l.name << "\n" << Show(l.words);
-        if (!failure.empty())
-            continue;
+        if (!failure.empty()) continue;
         chunk.push_back(converted);
-        if (chunk.size() == 100)
-            compile();
+        if (chunk.size() == 100) compile();
     }
-    if (!chunk.empty())
-        compile();
+    if (!chunk.empty()) compile();
     EXPECT_GT(drawn, 1000);
 }
 
 // The compile check of one line in the user section, on an image just long enough for its words.
-int CheckLine(const Words &line) {
+int CheckLine(const Words& line) {
     using namespace ladder_image;
     Words words{kPartOpWord, 1};
     words.insert(words.end(), line.begin(), line.end());
@@ -431,10 +419,9 @@ int CheckLine(const Words &line) {
 
 // What must hold for the drawing `g` of a stored line: it converts, the list passes the check, is the grid's
 // circuit and draws back as the same circuit. Empty when it does, else what went wrong.
-std::string ConvertsBack(const LadderMatrix &g, Words *converted = nullptr) {
+std::string ConvertsBack(const LadderMatrix& g, Words* converted = nullptr) {
     const Converted l = Convert(g);
-    if (l.result != 0)
-        return "refused with " + std::to_string(l.result) + "\n" + GridText(g);
+    if (l.result != 0) return "refused with " + std::to_string(l.result) + "\n" + GridText(g);
     const std::int32_t n = static_cast<std::int32_t>(l.words.size());
     if (const int code = CheckLine(l.words); code != 0)
         return "the check refuses with " + std::to_string(code) + "\n" + Show(l.words);
@@ -442,12 +429,9 @@ std::string ConvertsBack(const LadderMatrix &g, Words *converted = nullptr) {
     if (!ListIsCircuit(l.words.data(), n, g, &why, 4))
         return "not the grid's circuit: " + why + "\n" + GridText(g) + Show(l.words);
     LadderMatrix back;
-    if (InstructionListToGrid(back, l.words.data(), n) != 0)
-        return "does not draw\n" + Show(l.words);
-    if (!SameCircuit(g, back, &why, 4))
-        return "draws as another circuit: " + why + "\n" + GridText(back);
-    if (converted)
-        *converted = l.words;
+    if (InstructionListToGrid(back, l.words.data(), n) != 0) return "does not draw\n" + Show(l.words);
+    if (!SameCircuit(g, back, &why, 4)) return "draws as another circuit: " + why + "\n" + GridText(back);
+    if (converted) *converted = l.words;
     return "";
 }
 
@@ -456,7 +440,7 @@ std::string ConvertsBack(const LadderMatrix &g, Words *converted = nullptr) {
 // joins the other paths partway). Each converts back, most into a list that keeps the drawing.
 TEST(GridToList, DrawnLinesWithBoxesConvertBack) {
     struct Case {
-        const char *what;
+        const char* what;
         List line;
         bool sameDrawing;
     } cases[] = {
@@ -481,7 +465,7 @@ TEST(GridToList, DrawnLinesWithBoxesConvertBack) {
         {"a shared start inside a timer's input",
          List().Str(10).Str(10).Tmr(1, 5).Str(10).And(11).OrStr().OrStr().Tmr(2, 5).Out(20), true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         LadderMatrix g;
         ASSERT_EQ(InstructionListToGrid(g, c.line.words.data(), c.line.Count()), 0) << c.what;
         ASSERT_TRUE(IsGridEditable(c.line.words.data(), c.line.Count())) << c.what;
@@ -504,19 +488,16 @@ struct Variation {
     std::int32_t timers = 0;
 };
 
-Words Vary(const Words &words, const Variation &v) {
+Words Vary(const Words& words, const Variation& v) {
     Words out;
     int contacts = 0;
     for (std::size_t i = 0; i < words.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0)
-            break;
+        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0) break;
         i += static_cast<std::size_t>(d.length);
-        if (v.network && i == words.size())
-            break;
+        if (v.network && i == words.size()) break;
         const bool contact = d.desc->op <= kOpOrNot;
-        if (contact && v.relays > 0)
-            d.value[0] = 10010 + d.value[0] % v.relays;
+        if (contact && v.relays > 0) d.value[0] = 10010 + d.value[0] % v.relays;
         if (d.desc->op == kOpTmr || d.desc->op == kOpCnt) {
             d.value[0] += v.timers;
             d.kind[1] = kKindConstant;
@@ -539,12 +520,11 @@ Words Vary(const Words &words, const Variation &v) {
 TEST(GridToList, EveryEditableDrawingConvertsBack) {
     CorpusBuilder builder(9);
     std::vector<CorpusLine> corpus = builder.HandMadeLines();
-    for (CorpusLine &l : builder.RandomLines(1000))
-        corpus.push_back(std::move(l));
+    for (CorpusLine& l : builder.RandomLines(1000)) corpus.push_back(std::move(l));
     const Words orOut = List().OrStr().Out(20).words;
     int editable = 0;
     for (std::size_t i = 0; i < corpus.size(); ++i) {
-        const CorpusLine &l = corpus[i];
+        const CorpusLine& l = corpus[i];
         std::vector<std::pair<std::string, Words>> lines;
         for (const int relays : {0, 2, 3})
             lines.push_back({" on " + std::to_string(relays) + " relays", Vary(l.words, {relays})});
@@ -555,11 +535,10 @@ TEST(GridToList, EveryEditableDrawingConvertsBack) {
             both.insert(both.end(), orOut.begin(), orOut.end());
             lines.push_back({" OR itself extended", both});
         }
-        for (const auto &[how, line] : lines) {
+        for (const auto& [how, line] : lines) {
             const std::int32_t n = static_cast<std::int32_t>(line.size());
             LadderMatrix g;
-            if (InstructionListToGrid(g, line.data(), n) != 0 || !IsGridEditable(line.data(), n))
-                continue;
+            if (InstructionListToGrid(g, line.data(), n) != 0 || !IsGridEditable(line.data(), n)) continue;
             ++editable;
             EXPECT_EQ(ConvertsBack(g), "") << l.name << how << "\n" << Show(line);
         }

@@ -14,9 +14,8 @@ TEST(InstructionSet, DescriptorTableCoversEveryOpCodeOnceAndLooksAtTheTopByteOnl
     EXPECT_EQ(InstructionDescTable().size(), 36u);
     int found = 0;
     for (int op = 0; op < 256; ++op) {
-        const InstructionDesc *d = FindInstructionDesc(OpWordOf(static_cast<std::uint8_t>(op)) | 0x00ABCDEF);
-        if (!d)
-            continue;
+        const InstructionDesc* d = FindInstructionDesc(OpWordOf(static_cast<std::uint8_t>(op)) | 0x00ABCDEF);
+        if (!d) continue;
         ++found;
         EXPECT_EQ(d->op, op);
         EXPECT_EQ(d->words, d->operandCount < 2 ? 2 : 4) << d->mnemonic;
@@ -38,7 +37,7 @@ TEST(InstructionSet, LengthsAndOperandCounts) {
         {OpWordOf(kOpAndStr), 2, 0}, {OpWordOf(kOpTmr), 4, 2}, {OpWordOf(kOpMltmr), 4, 2},
         {OpWordOf(kOpPls), 2, 1},    {0xFF000000, -1, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(InstructionLength(c.op), c.length) << std::hex << c.op;
         EXPECT_EQ(InstructionWordCount(c.op), c.length) << std::hex << c.op;
         EXPECT_EQ(GetOperandCount(c.op), c.operands) << std::hex << c.op;
@@ -53,7 +52,7 @@ TEST(InstructionSet, RelayPackingEdges) {
         {10, 0x00000000},    {17, 0x00000007},    {5127, 0x00001FF7},  {10010, 0x00100000},
         {29567, 0x00203BB7}, {87207, 0x00802CF7}, {90327, 0x009001F7}, {79997, 0x00703E67},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(PackRelayOperand(c.relay), c.packed) << c.relay;
         EXPECT_EQ(UnpackRelayOperand(c.packed), c.relay) << c.relay;
     }
@@ -70,10 +69,8 @@ TEST(InstructionSet, RelayNumberValidity) {
     const std::int32_t invalid[] = {0,     9,     18,    19,    5130,  10000,  10009, 15130,
                                     25130, 27000, 29570, 39570, 41610, 55130,  60650, 80000,
                                     82010, 87000, 87210, 90330, 99997, 100010, -10};
-    for (std::int32_t n : valid)
-        EXPECT_TRUE(CheckRelayNumber(n)) << n;
-    for (std::int32_t n : invalid)
-        EXPECT_FALSE(CheckRelayNumber(n)) << n;
+    for (std::int32_t n : valid) EXPECT_TRUE(CheckRelayNumber(n)) << n;
+    for (std::int32_t n : invalid) EXPECT_FALSE(CheckRelayNumber(n)) << n;
     EXPECT_TRUE(CheckByteRelayNumber(20));
     EXPECT_FALSE(CheckByteRelayNumber(21));
     EXPECT_TRUE(CheckWordRelayNumber(5110));
@@ -93,7 +90,7 @@ TEST(InstructionSet, RelayStepping) {
         {55127, 1, 70010},  {70010, -1, 55127}, {60010, -1, 55127}, {80010, -1, 79997}, {87207, 1, 90010},
         {90010, -1, 87207}, {90327, 1, 90330},  {87010, -1, 82207}, {82007, 1, 82010},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(StepRelayNumber(c.from, c.direction), c.to) << c.from << " by " << c.direction;
     EXPECT_EQ(StepRelayNumber(25130, 1), -1); // an invalid number is not stepped
     EXPECT_EQ(StepRelayNumber(17, 0), 17);
@@ -114,7 +111,7 @@ TEST(InstructionSet, RegisterPairAndBlockLimits) {
         {599, false, false}, {599, true, false},  {639, false, false}, {640, false, true},
         {998, false, true},  {999, false, false}, {600, true, false},  {0, true, true},
     };
-    for (const Case &c : pairs)
+    for (const Case& c : pairs)
         EXPECT_EQ(CheckRegisterPair(c.reg, c.destination), c.ok) << c.reg << " dest " << c.destination;
 
     EXPECT_TRUE(CheckRegisterSpan(559, 2));
@@ -140,7 +137,7 @@ TEST(InstructionSet, EncodeAndDecodeRoundTrip) {
         {kOpAdd, {fx::M(1), fx::K(65535), fx::M(599)}, {0x10010000, 1, 65535, 599}},
         {kOpPart, {fx::K(1)}, {0x0B001000, 1}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::vector<std::uint32_t> words;
         {
             DecodedInstruction d{};
@@ -162,8 +159,7 @@ TEST(InstructionSet, EncodeAndDecodeRoundTrip) {
             EXPECT_EQ(back.kind[i], c.operands[i].kind);
             EXPECT_EQ(back.value[i], c.operands[i].value);
         }
-        for (int i = back.operandCount; i < 3; ++i)
-            EXPECT_EQ(back.kind[i], kKindNone);
+        for (int i = back.operandCount; i < 3; ++i) EXPECT_EQ(back.kind[i], kKindNone);
     }
 }
 
@@ -194,10 +190,9 @@ TEST(InstructionSet, OperandQueries) {
     EXPECT_EQ(GetRelayOperands(unknown, values, kinds), -1);
 }
 
-std::string Narrow(const char16_t *s) {
+std::string Narrow(const char16_t* s) {
     std::string out;
-    for (; s && *s; ++s)
-        out.push_back(static_cast<char>(*s));
+    for (; s && *s; ++s) out.push_back(static_cast<char>(*s));
     return out;
 }
 
@@ -262,15 +257,14 @@ TEST(PartsTable, OperandRowsDecideWhetherOperandsSurviveAPartChange) {
 
 TEST(LadderUtil, Int32Text) {
     struct Case {
-        const char16_t *text;
+        const char16_t* text;
         bool ok;
     } cases[] = {
         {u"2147483647", true}, {u"-2147483648", true}, {u"2147483648", false},  {u"-2147483649", false},
         {u"1999999999", true}, {u"9999999999", false}, {u"12345678901", false}, {u"0", true},
         {u"-1", true},         {u"999999999", true},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(IsInt32Text(c.text), c.ok) << Narrow(c.text);
+    for (const Case& c : cases) EXPECT_EQ(IsInt32Text(c.text), c.ok) << Narrow(c.text);
 }
 
 } // namespace

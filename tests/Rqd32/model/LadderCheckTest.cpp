@@ -18,7 +18,7 @@ struct Checked {
     LadderCheckState state;
 };
 
-Checked CheckImage(const std::vector<std::uint8_t> &image) {
+Checked CheckImage(const std::vector<std::uint8_t>& image) {
     Checked c{};
     c.code = CheckLadderCode(image.data(), image.size(), c.state);
     return c;
@@ -26,10 +26,8 @@ Checked CheckImage(const std::vector<std::uint8_t> &image) {
 
 List Nested(int depth) {
     List l;
-    for (int i = 0; i < depth; ++i)
-        l.Str(10);
-    for (int i = 1; i < depth; ++i)
-        l.AndStr();
+    for (int i = 0; i < depth; ++i) l.Str(10);
+    for (int i = 1; i < depth; ++i) l.AndStr();
     return l.Out(20);
 }
 
@@ -39,11 +37,11 @@ TEST(LadderCheck, EachRuleReportsItsCodeAndPlace) {
     const List system = List().Str(10).Out(5000);
     const List line0 = List().Str(10).Out(20); // line 0 of the user section; the failing line is line 1
     struct Case {
-        const char *what;
+        const char* what;
         List program;
         int code;
         int instruction; // the failing instruction's number within the section
-        const char *text;
+        const char* text;
         int line = 1;
     } cases[] = {
         {"output into an input area", List().Str(10).Out(10010), kCheckBadRelay, 3, "OUT     #10010"},
@@ -96,7 +94,7 @@ TEST(LadderCheck, EachRuleReportsItsCodeAndPlace) {
         {"AND-STR of a timer block", List().Str(10).Str(11).Tmr(1, 5).AndStr().Out(21), kCheckTimerInSeries,
          5, "AND-STR"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const List user = List().Append(line0).Append(c.program);
         const auto image = fx::ImageOfSections(system, user);
         Checked got{};
@@ -123,7 +121,7 @@ TEST(LadderCheck, EachRuleReportsItsCodeAndPlace) {
 
 TEST(LadderCheck, LinesThatPass) {
     struct Case {
-        const char *what;
+        const char* what;
         List line;
     } cases[] = {
         {"17 nested STR", Nested(17)},
@@ -136,7 +134,7 @@ TEST(LadderCheck, LinesThatPass) {
         {"group", List().Add(kOpGstr, {fx::R(30)}).Add(kOpGout, {fx::R(40)})},
         {"block move of 999 bytes", List().Str(10).Add(kOpBmov, {fx::R(70010), fx::K(999), fx::R(70010)})},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Checked got = CheckImage(fx::ImageOfSections(List(), c.line));
         EXPECT_EQ(got.code, 0) << c.what << " stopped at instruction " << got.state.instructionNumber;
     }
@@ -148,7 +146,7 @@ TEST(LadderCheck, LinesThatPass) {
 
 TEST(LadderCheck, OutputsMarkWhatTheyWrite) {
     struct Case {
-        const char *what;
+        const char* what;
         List line;
         int code;
     } cases[] = {
@@ -178,7 +176,7 @@ TEST(LadderCheck, OutputsMarkWhatTheyWrite) {
         {"a block that leaves its area", List().Str(10).Add(kOpBmov, {fx::M(1), fx::K(500), fx::R(5120)}),
          kCheckBadRelay},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(CheckImage(fx::ImageOfSections(List(), c.line)).code, c.code) << c.what;
 }
 
@@ -186,7 +184,7 @@ TEST(LadderCheck, ImagesThatAreNotAProgram) {
     using fx::ImageOfWords;
     const std::uint32_t part = ladder_image::kPartOpWord, end = ladder_image::kEndOpWord;
     struct Case {
-        const char *what;
+        const char* what;
         std::vector<std::uint8_t> image;
         int code;
     } cases[] = {
@@ -206,8 +204,7 @@ TEST(LadderCheck, ImagesThatAreNotAProgram) {
              {part, 1, OpWordOf(kOpStr) | 0x2000, 0, OpWordOf(kOpAdd) | 0x11000, 0xFFFFFFFF, 1, 2, end, 0}),
          kCheckBadConstant},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(CheckImage(c.image).code, c.code) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(CheckImage(c.image).code, c.code) << c.what;
     LadderCheckState state;
     EXPECT_EQ(CheckLadderCode(nullptr, 0, state), kCheckNoEnd);
     const auto image = fx::ImageOfWords({end, 0});
@@ -246,7 +243,7 @@ TEST(LadderCheck, SectionIndexFindsInstructionsByNumber) {
         int line;
     } cases[] = {{0, 0, kOpStr, 0},  {0, 1, kOpOut, -1}, {0, 2, kOpStr, 1},  {0, 5, kOpOut, -1},
                  {1, 1, kOpTmr, -1}, {1, 0, kOpStr, 0},  {0, 3, kOpStr, -1}, {1, 2, kOpOut, -1}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         DecodedInstruction d;
         std::int32_t line = 99;
         ASSERT_EQ(FindSectionInstruction(index, c.section, c.number, d, line), 0)
@@ -265,7 +262,7 @@ TEST(LadderCheck, SectionIndexFindsInstructionsByNumber) {
     ASSERT_EQ(IndexImageSections(index, userOnly.data(), userOnly.size()), 0);
     EXPECT_EQ(FindSectionInstruction(index, 0, 0, d, line), -1); // the empty section
     struct Bad {
-        const char *what;
+        const char* what;
         std::vector<std::uint8_t> image;
     } bad[] = {
         {"PART twice for one section", fx::ImageOfWords({part, 1, part, 1, end, 0})},
@@ -273,7 +270,7 @@ TEST(LadderCheck, SectionIndexFindsInstructionsByNumber) {
         {"an unknown op code", fx::ImageOfWords({part, 1, 0x0E000000, 0, end, 0})},
         {"no END", fx::ImageOfWords({part, 1})},
     };
-    for (const Bad &b : bad)
+    for (const Bad& b : bad)
         EXPECT_EQ(IndexImageSections(index, b.image.data(), b.image.size()), -1) << b.what;
     EXPECT_EQ(IndexImageSections(index, nullptr, 0), -1);
 }

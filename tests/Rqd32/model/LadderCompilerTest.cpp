@@ -16,21 +16,21 @@ namespace {
 using fx::List;
 using namespace ladder_image;
 
-std::unique_ptr<LadderLineStore> StoreOf(const std::vector<std::uint8_t> &image) {
+std::unique_ptr<LadderLineStore> StoreOf(const std::vector<std::uint8_t>& image) {
     auto store = std::make_unique<LadderLineStore>();
     ClearLineStore(*store);
     EXPECT_EQ(LoadImageIntoStore(*store, image.data(), image.size()), 0);
     return store;
 }
 
-std::vector<std::uint32_t> WordsOf(const std::uint8_t *image) {
+std::vector<std::uint32_t> WordsOf(const std::uint8_t* image) {
     const std::size_t count = image[kWordCountOffset] | image[kWordCountOffset + 1] << 8;
     std::vector<std::uint32_t> w(count);
     std::memcpy(w.data(), image + kWordsOffset, 4 * count);
     return w;
 }
 
-std::vector<std::uint32_t> Framed(const List &system, const List &user) {
+std::vector<std::uint32_t> Framed(const List& system, const List& user) {
     std::vector<std::uint32_t> w;
     if (system.Count()) {
         w.insert(w.end(), {kPartOpWord, 0});
@@ -51,8 +51,7 @@ std::u16string Text(int id) {
                                                         {3001, u"Abnormal end"},
                                                         {3032, u"Ladder program too long"},
                                                         {3064, u"Go to the error line?"}};
-    if (id > 4000 && id < 4020)
-        return CheckErrorText(4000 - id);
+    if (id > 4000 && id < 4020) return CheckErrorText(4000 - id);
     const auto it = texts.find(id);
     return it == texts.end() ? u"" : it->second;
 }
@@ -62,7 +61,7 @@ TEST(LadderCompiler, WorkImageFramesTheSections) {
     struct Case {
         List system, user;
     } cases[] = {{system, user}, {List(), user}, {system, List()}, {List(), List()}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         auto store = StoreOf(fx::ImageOfSections(c.system, c.user));
         LadderWorkImage work;
         ASSERT_EQ(FillWorkImage(*store, work), 0);
@@ -83,8 +82,7 @@ TEST(LadderCompiler, ASuccessReplacesOnlyTheWords) {
     std::vector<std::uint8_t> expected = image;
     const std::vector<std::uint32_t> framed = Framed(system, user);
     fx::PutU16(expected, kWordCountOffset, static_cast<std::uint16_t>(framed.size()));
-    for (std::size_t i = 0; i < framed.size(); ++i)
-        fx::PutU32(expected, kWordsOffset + 4 * i, framed[i]);
+    for (std::size_t i = 0; i < framed.size(); ++i) fx::PutU32(expected, kWordsOffset + 4 * i, framed[i]);
 
     CompileFailure failure;
     ASSERT_EQ(CompileLadder(*store, image.data(), image.size(), failure), 0);
@@ -109,7 +107,7 @@ struct Failed {
     CompileFailure failure;
 };
 
-Failed Compile(const List &system, const List &user) {
+Failed Compile(const List& system, const List& user) {
     auto store = StoreOf(fx::ImageOfSections(system, user));
     const auto copy = std::make_unique<LadderLineStore>(*store);
     std::vector<std::uint8_t> image(kImageBytes, 0x5A);
@@ -128,7 +126,7 @@ TEST(LadderCompiler, TheErrorIsPlacedAtItsSectionAndLine) {
     const List good = List().Str(10).Out(20).Str(11).Out(21);
     const List bad = List().Str(12).Out(22).Str(13).Out(10010).Str(14).Out(23); // line 1 writes an input
     struct Case {
-        const char *what;
+        const char* what;
         List system, user;
         int section, line;
     } cases[] = {
@@ -137,7 +135,7 @@ TEST(LadderCompiler, TheErrorIsPlacedAtItsSectionAndLine) {
         {"in the user section alone", List(), bad, 1, 1},
         {"in the system section", bad, good, 0, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Failed f = Compile(c.system, c.user);
         ASSERT_EQ(f.result, -1) << c.what;
         EXPECT_EQ(f.failure.code, kCheckBadRelay) << c.what;
@@ -182,10 +180,8 @@ TEST(LadderCompiler, TheErrorIsPlacedAtItsSectionAndLine) {
 // A section of exactly `words` words: lines of 4 words, and one of 6 when needed.
 List SectionOf(int words) {
     List l;
-    while (l.Count() + 4 <= words && words - l.Count() != 6)
-        l.Str(10).Out(20);
-    if (words - l.Count() == 6)
-        l.Str(11).Add(kOpMov, {fx::K(1), fx::M(1)});
+    while (l.Count() + 4 <= words && words - l.Count() != 6) l.Str(10).Out(20);
+    if (words - l.Count() == 6) l.Str(11).Add(kOpMov, {fx::K(1), fx::M(1)});
     EXPECT_EQ(l.Count(), words);
     return l;
 }

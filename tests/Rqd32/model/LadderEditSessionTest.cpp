@@ -25,12 +25,11 @@ struct LadderModel {
     std::int32_t current[2] = {0, 0};
     int section = 1;
 
-    std::vector<Words> &Lines() { return lines[section]; }
-    std::int32_t &Current() { return current[section]; }
+    std::vector<Words>& Lines() { return lines[section]; }
+    std::int32_t& Current() { return current[section]; }
     Words Flat(int s) const {
         Words w;
-        for (const Words &l : lines[s])
-            w.insert(w.end(), l.begin(), l.end());
+        for (const Words& l : lines[s]) w.insert(w.end(), l.begin(), l.end());
         return w;
     }
     List AsList(int s) const {
@@ -40,28 +39,25 @@ struct LadderModel {
     }
 };
 
-bool SameGrid(const LadderMatrix &a, const LadderMatrix &b) {
+bool SameGrid(const LadderMatrix& a, const LadderMatrix& b) {
     for (int i = 0; i < kGridCells; ++i) {
         const LadderCell &x = a.cells[i], &y = b.cells[i];
         if (x.op != y.op || x.left.column != y.left.column || x.left.row != y.left.row ||
             x.right.column != y.right.column || x.right.row != y.right.row)
             return false;
         for (int k = 0; k < 3; ++k)
-            if (x.kind[k] != y.kind[k] || (x.kind[k] != kKindNone && x.value[k] != y.value[k]))
-                return false;
+            if (x.kind[k] != y.kind[k] || (x.kind[k] != kKindNone && x.value[k] != y.value[k])) return false;
     }
     return true;
 }
 
 // Whether any operand of the line is the relay (the model's own walk over the decoded instructions).
-bool LineUsesRelay(const Words &line, std::int32_t relay) {
+bool LineUsesRelay(const Words& line, std::int32_t relay) {
     for (std::size_t i = 0; i < line.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(line).subspan(i), d) != 0)
-            return false;
+        if (DecodeInstruction(std::span<const std::uint32_t>(line).subspan(i), d) != 0) return false;
         for (int k = 0; k < d.operandCount; ++k)
-            if (d.kind[k] == kKindRelay && d.value[k] == relay)
-                return true;
+            if (d.kind[k] == kKindRelay && d.value[k] == relay) return true;
         i += static_cast<std::size_t>(d.length);
     }
     return false;
@@ -85,13 +81,11 @@ protected:
     }
 
     void Start() {
-        for (int i = 0; i < 3; ++i)
-            model.lines[0].push_back(Form(i, 10 + 10 * i, 70500 + 10 * i).words);
-        for (int i = 0; i < 8; ++i)
-            model.lines[1].push_back(Form(i, 20 + 10 * i, 70010 + 10 * i).words);
+        for (int i = 0; i < 3; ++i) model.lines[0].push_back(Form(i, 10 + 10 * i, 70500 + 10 * i).words);
+        for (int i = 0; i < 8; ++i) model.lines[1].push_back(Form(i, 20 + 10 * i, 70010 + 10 * i).words);
         Load(model.AsList(0), model.AsList(1));
-        for (const auto &section : model.lines)
-            for (const Words &l : section) {
+        for (const auto& section : model.lines)
+            for (const Words& l : section) {
                 auto back = std::make_unique<LadderLineRecord>();
                 LadderMatrix m;
                 ASSERT_EQ(InstructionListToGrid(m, l.data(), static_cast<std::int32_t>(l.size())), 0);
@@ -101,9 +95,9 @@ protected:
     }
 
     // The store against the model and against a store loaded from the model's image.
-    void Check(const std::string &step) {
+    void Check(const std::string& step) {
         SCOPED_TRACE(step);
-        const LadderLineStore &s = core->Store();
+        const LadderLineStore& s = core->Store();
         ASSERT_EQ(s.currentSection, model.section);
         auto fresh = std::make_unique<LadderLineStore>();
         const auto img = fx::ImageOfSections(model.AsList(0), model.AsList(1));
@@ -132,9 +126,9 @@ protected:
     }
 
     // After an operation that loads the current line into the grid.
-    void CheckGrid(const std::string &step) {
+    void CheckGrid(const std::string& step) {
         SCOPED_TRACE(step);
-        const Words &l = model.Lines()[static_cast<std::size_t>(model.Current())];
+        const Words& l = model.Lines()[static_cast<std::size_t>(model.Current())];
         LadderMatrix expected;
         InstructionListToGrid(expected, l.data(), static_cast<std::int32_t>(l.size()));
         EXPECT_TRUE(SameGrid(core->Grid().Matrix(), expected));
@@ -153,26 +147,24 @@ protected:
         core->SetLineAltFlag();
     }
 
-    void CopyLines(const std::vector<std::int32_t> &lines) {
+    void CopyLines(const std::vector<std::int32_t>& lines) {
         held.clear();
-        for (std::int32_t n : lines)
-            held.push_back(model.Lines()[static_cast<std::size_t>(n)]);
+        for (std::int32_t n : lines) held.push_back(model.Lines()[static_cast<std::size_t>(n)]);
         ASSERT_EQ(core->CopyLinesToClipboard(lines), 0);
     }
 
     void PasteInsert(std::int32_t at) {
         ASSERT_EQ(core->PasteLines(at, kTransferInsert), 0);
-        auto &lines = model.Lines();
+        auto& lines = model.Lines();
         const std::size_t pos = std::min<std::size_t>(static_cast<std::size_t>(at), lines.size());
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), held.begin(), held.end());
     }
 
-    void Cut(const std::vector<std::int32_t> &lines) {
+    void Cut(const std::vector<std::int32_t>& lines) {
         core->RefreshPreview();
         CopyLines({});
         held.clear();
-        for (std::int32_t n : lines)
-            held.push_back(model.Lines()[static_cast<std::size_t>(n)]);
+        for (std::int32_t n : lines) held.push_back(model.Lines()[static_cast<std::size_t>(n)]);
         ASSERT_EQ(core->CutLines(lines), 0);
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
             model.Lines().erase(model.Lines().begin() + *it);
@@ -272,7 +264,7 @@ TEST_F(EditSession, RandomSession) {
     auto pick = [&](std::size_t n) { return static_cast<std::int32_t>(rng() % n); };
     int ran[12] = {};
     for (int step = 0; step < 400; ++step) {
-        auto &lines = model.Lines();
+        auto& lines = model.Lines();
         const std::int32_t count = static_cast<std::int32_t>(lines.size());
         std::ostringstream name;
         name << "step " << step << " op ";
@@ -298,8 +290,7 @@ TEST_F(EditSession, RandomSession) {
             break;
         }
         case 4: // store the grid as a new line
-            if (model.Flat(0).size() + model.Flat(1).size() > 39000)
-                continue;
+            if (model.Flat(0).size() + model.Flat(1).size() > 39000) continue;
             ASSERT_EQ(core->InsLine(), 0);
             lines.insert(lines.begin() + model.Current() + 1,
                          lines[static_cast<std::size_t>(model.Current())]);
@@ -324,23 +315,18 @@ TEST_F(EditSession, RandomSession) {
         case 7: { // copy up to three lines and paste them anywhere
             std::vector<std::int32_t> list;
             for (std::int32_t n = 0; n < count && list.size() < 3; ++n)
-                if (pick(3) == 0)
-                    list.push_back(n);
-            if (list.empty())
-                list.push_back(pick(static_cast<std::size_t>(count)));
+                if (pick(3) == 0) list.push_back(n);
+            if (list.empty()) list.push_back(pick(static_cast<std::size_t>(count)));
             CopyLines(list);
             PasteInsert(pick(static_cast<std::size_t>(count + 2)));
             break;
         }
         case 8: { // cut some lines, never all
-            if (count < 2)
-                continue;
+            if (count < 2) continue;
             std::vector<std::int32_t> list;
             for (std::int32_t n = 0; n < count && static_cast<std::int32_t>(list.size()) < count - 1; ++n)
-                if (pick(4) == 0)
-                    list.push_back(n);
-            if (list.empty())
-                continue;
+                if (pick(4) == 0) list.push_back(n);
+            if (list.empty()) continue;
             Cut(list);
             break;
         }
@@ -369,12 +355,11 @@ TEST_F(EditSession, RandomSession) {
             ASSERT_EQ(core->ReloadGrid(), 0);
             break;
         default: { // find the first line that uses a relay of the current line
-            const Words &l = lines[static_cast<std::size_t>(model.Current())];
+            const Words& l = lines[static_cast<std::size_t>(model.Current())];
             const std::int32_t relay = UnpackRelayOperand(l[1]);
             ASSERT_EQ(core->FindFirstValue(kKindRelay, relay, 0), 0);
             std::int32_t first = 0;
-            while (!LineUsesRelay(lines[static_cast<std::size_t>(first)], relay))
-                ++first;
+            while (!LineUsesRelay(lines[static_cast<std::size_t>(first)], relay)) ++first;
             model.Current() = first;
             break;
         }
@@ -389,8 +374,7 @@ TEST_F(EditSession, RandomSession) {
         ASSERT_TRUE(host.boxes.empty()) << name.str();
         ++ran[op];
     }
-    for (int op = 0; op < 12; ++op)
-        EXPECT_GT(ran[op], 10) << op;
+    for (int op = 0; op < 12; ++op) EXPECT_GT(ran[op], 10) << op;
 }
 
 } // namespace

@@ -89,8 +89,7 @@ TEST(JumpLog, AddBackNextAndTheLimit) {
     CJumpLineLog log;
     EXPECT_EQ(log.Back(), nullptr);
     EXPECT_EQ(log.Top(), nullptr);
-    for (int i = 0; i < 101; ++i)
-        log.Add({1, i, 0, 0});
+    for (int i = 0; i < 101; ++i) log.Add({1, i, 0, 0});
     ASSERT_EQ(log.Entries().size(), 100u);
     EXPECT_EQ(log.Entries().front().line, 1); // the oldest went
     EXPECT_EQ(log.Current(), 99);
@@ -116,18 +115,16 @@ TEST(JumpLog, AddBackNextAndTheLimit) {
 
 TEST(JumpLog, Renumbering) {
     CJumpLineLog log;
-    for (int line : {1, 5, 3, 8})
-        log.Add({1, line, 0, 0});
+    for (int line : {1, 5, 3, 8}) log.Add({1, line, 0, 0});
     log.Add({0, 5, 0, 0});
-    const auto lookup = [](int, std::int32_t line, std::int32_t &first, std::int32_t &last) {
+    const auto lookup = [](int, std::int32_t line, std::int32_t& first, std::int32_t& last) {
         first = line * 4;
         last = line * 4 + 3;
         return true;
     };
     log.LinesInserted(1, 3, 2, lookup);
     std::vector<std::int32_t> lines;
-    for (const auto &e : log.Entries())
-        lines.push_back(e.line);
+    for (const auto& e : log.Entries()) lines.push_back(e.line);
     EXPECT_EQ(lines, (std::vector<std::int32_t>{1, 7, 5, 10, 5}));
     EXPECT_EQ(log.Entries()[1].first, 28);
 
@@ -136,8 +133,7 @@ TEST(JumpLog, Renumbering) {
     log.Back(); // on the entry of line 5
     log.LineDeleted(1, 5, lookup);
     lines.clear();
-    for (const auto &e : log.Entries())
-        lines.push_back(e.line);
+    for (const auto& e : log.Entries()) lines.push_back(e.line);
     EXPECT_EQ(lines, (std::vector<std::int32_t>{1, 6, 9, 5}));
     EXPECT_EQ(log.Current(), 1);
 }
@@ -244,8 +240,7 @@ TEST_F(CopyBlock, CutDeletesAndKeeps) {
 TEST_F(CopyBlock, LinesThatCannotBeKeptAreNeitherCopiedNorCut) {
     // A line of 1,100 words is more than a line record holds.
     List longLine = List().Str(10);
-    while (longLine.Count() < 1098)
-        longLine.And(11);
+    while (longLine.Count() < 1098) longLine.And(11);
     longLine.Out(70010);
     Load(List(), Lines(2).Append(longLine).Append(Lines(1, 3)));
     ASSERT_EQ(Copy({0}), 0);
@@ -259,8 +254,7 @@ TEST_F(CopyBlock, LinesThatCannotBeKeptAreNeitherCopiedNorCut) {
 
     // A line of 300 words is copied whole.
     List line300 = List().Str(12);
-    while (line300.Count() < 298)
-        line300.And(13);
+    while (line300.Count() < 298) line300.And(13);
     line300.Out(70020);
     Load(List(), Lines(1).Append(line300));
     ASSERT_EQ(Copy({1}), 0);

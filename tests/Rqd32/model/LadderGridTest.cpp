@@ -16,7 +16,7 @@ namespace {
 
 using fx::List;
 
-LadderGrid GridOf(const List &l) {
+LadderGrid GridOf(const List& l) {
     LadderMatrix m;
     EXPECT_EQ(InstructionListToGrid(m, l.words.data(), l.Count()), 0);
     LadderGrid g;
@@ -24,7 +24,7 @@ LadderGrid GridOf(const List &l) {
     return g;
 }
 
-std::uint8_t Code(const LadderGrid &g, int col, int row) {
+std::uint8_t Code(const LadderGrid& g, int col, int row) {
     return g.IsEmpty(col, row) ? 0xFF : OpCodeOf(g.Cell(col, row).op);
 }
 
@@ -42,13 +42,12 @@ std::uint8_t LowerCode(std::uint8_t head) {
 }
 
 // The rules every grid keeps after each operation: consistent links, and every box whole.
-std::string Violation(const LadderGrid &g) {
+std::string Violation(const LadderGrid& g) {
     if (!MatrixLinksConsistent(g.Matrix()))
         return "a link is half set, leaves the grid or names an empty cell";
     for (int row = 0; row < kGridRows; ++row) {
         for (int col = 0; col < kGridColumns; ++col) {
-            if (g.IsEmpty(col, row))
-                continue;
+            if (g.IsEmpty(col, row)) continue;
             const std::uint32_t op = g.Cell(col, row).op;
             const std::uint16_t role = GetPartCellRole(op);
             if (role == kRoleBoxHead &&
@@ -59,8 +58,7 @@ std::string Violation(const LadderGrid &g) {
                 (row == 0 || GetPartCellRole(g.Cell(col, row - 1).op) != kRoleBoxHead ||
                  LowerCode(Code(g, col, row - 1)) != OpCodeOf(op)))
                 return "lower cell without its head at " + std::to_string(col) + "," + std::to_string(row);
-            if (g.Cell(col, row).group != GetPartGroup(op))
-                return "group bits out of date";
+            if (g.Cell(col, row).group != GetPartGroup(op)) return "group bits out of date";
         }
     }
     return "";
@@ -260,7 +258,7 @@ TEST(LadderGrid, RandomEditsKeepTheLinkRules) {
     std::mt19937 rng(20241);
     int refused = 0, done = 0;
     for (int round = 0; round < 60; ++round) {
-        const List &start = starts[round % std::size(starts)];
+        const List& start = starts[round % std::size(starts)];
         LadderGrid g = start.Count() > 0 ? GridOf(start) : LadderGrid();
         ASSERT_EQ(Violation(g), "");
         for (int step = 0; step < 150; ++step) {

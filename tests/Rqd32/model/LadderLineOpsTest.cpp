@@ -15,13 +15,13 @@ using fx::Words;
 class LineOps : public CoreTest {
 protected:
     // Replaces the user section by raw lines, which an image could not carry (a PART or END inside a line).
-    void SetUserLines(const std::vector<Words> &lines) {
-        LadderLineStore &s = core->Store();
-        LadderSection &u = s.sections[1];
+    void SetUserLines(const std::vector<Words>& lines) {
+        LadderLineStore& s = core->Store();
+        LadderSection& u = s.sections[1];
         s.totalWords -= u.head.wordCount;
         s.totalLines -= u.head.lineCount;
         u.head = {};
-        for (const Words &l : lines) {
+        for (const Words& l : lines) {
             std::copy(l.begin(), l.end(), u.words + u.head.wordCount);
             u.head.wordCount += static_cast<std::int32_t>(l.size());
             u.head.lineCount += 1;
@@ -106,7 +106,7 @@ TEST_F(LineOps, JumpHistory) {
     ASSERT_EQ(core->FindFirstLine(5), 0);
     ASSERT_EQ(core->SetSystemLadder(), 0);
     ASSERT_EQ(core->FindFirstLine(1), 0);
-    const auto &e = core->JumpLog().Entries();
+    const auto& e = core->JumpLog().Entries();
     ASSERT_EQ(e.size(), 5u); // user 0, 3, 5, system 0 (the line left), 1
     EXPECT_EQ(e[3].section, 0);
     EXPECT_EQ(e[3].line, 0);
@@ -147,29 +147,29 @@ TEST_F(LineOps, StoreRulesReportTheCell) {
     const Words before = Section(1);
     const LadderMatrix good = core->Grid().Matrix();
     const struct {
-        const char *name;
-        std::function<void(LadderGrid &)> edit;
+        const char* name;
+        std::function<void(LadderGrid&)> edit;
         std::int16_t error;
-        const char16_t *cell;
+        const char16_t* cell;
     } cases[] = {
-        {"part right of the output", [](LadderGrid &g) { g.SetPart(9, 1, OpWordOf(kOpAnd)); }, 131,
+        {"part right of the output", [](LadderGrid& g) { g.SetPart(9, 1, OpWordOf(kOpAnd)); }, 131,
          u"X:09\tY:01"},
         {"group start after a contact",
-         [](LadderGrid &g) {
+         [](LadderGrid& g) {
              g.SetPart(0, 2, OpWordOf(kOpGstr));
              g.SetOperand(0, 2, 0, kKindRelay, 70100);
          },
          131, u"X:00\tY:02"},
-        {"contact without output link", [](LadderGrid &g) { g.ClearLink(0, 0, kLinkRight); }, 118,
+        {"contact without output link", [](LadderGrid& g) { g.ClearLink(0, 0, kLinkRight); }, 118,
          u"X:00\tY:00"},
-        {"output without input link", [](LadderGrid &g) { g.ClearLink(9, 0, kLinkLeft); }, 118,
+        {"output without input link", [](LadderGrid& g) { g.ClearLink(9, 0, kLinkLeft); }, 118,
          u"X:09\tY:00"},
-        {"contact without operand", [](LadderGrid &g) { g.SetOperand(0, 0, 0, kKindNone, 0); }, 1,
+        {"contact without operand", [](LadderGrid& g) { g.SetOperand(0, 0, 0, kKindNone, 0); }, 1,
          u"X:00\tY:00"},
         {"output with a relay that does not exist",
-         [](LadderGrid &g) { g.SetOperand(9, 0, 0, kKindRelay, 70018); }, 151, u"X:09\tY:00"},
+         [](LadderGrid& g) { g.SetOperand(9, 0, 0, kKindRelay, 70018); }, 151, u"X:09\tY:00"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         core->Grid().Load(good);
         c.edit(core->Grid());
         host.ClearRecords();
@@ -192,7 +192,7 @@ TEST_F(LineOps, StoreRulesReportTheCell) {
 
 TEST_F(LineOps, TimerBelowTheOutputAsksFirst) {
     Load(List(), Lines(2));
-    LadderGrid &g = core->Grid();
+    LadderGrid& g = core->Grid();
     g.SetPart(0, 1, OpWordOf(kOpAnd));
     g.SetOperand(0, 1, 0, kKindRelay, 11);
     g.SetLink(0, 1, kLinkLeft, 0, 0, 0);
@@ -308,8 +308,7 @@ TEST_F(LineOps, NewLineAtTheRealLimit) {
     // 39,990 words in the user section: one more line of 4 words fits, the next does not.
     List user = Lines(9000);
     user.Append(List().Str(10).And(11).Out(70010));
-    while (user.Count() < 39990)
-        user.Append(fx::SimpleLine(10, 70010));
+    while (user.Count() < 39990) user.Append(fx::SimpleLine(10, 70010));
     ASSERT_EQ(user.Count(), 39990);
     Load(List(), user);
     host.texts[4017] = u"FULL";

@@ -20,8 +20,7 @@ using fx::List;
 List LongLine(int words, std::int32_t out = 20) {
     List l;
     l.Str(10);
-    for (int i = 0; i < (words - 4) / 2; ++i)
-        l.And(11);
+    for (int i = 0; i < (words - 4) / 2; ++i) l.And(11);
     l.Out(out);
     return l;
 }
@@ -33,7 +32,7 @@ protected:
         ClearLineStore(*store);
     }
 
-    void Load(const std::vector<std::uint8_t> &image) {
+    void Load(const std::vector<std::uint8_t>& image) {
         ASSERT_EQ(LoadImageIntoStore(*store, image.data(), image.size()), 0);
     }
 
@@ -43,25 +42,24 @@ protected:
         return r;
     }
 
-    static LadderLineRecord Record(const List &l) {
+    static LadderLineRecord Record(const List& l) {
         LadderLineRecord r{};
         r.count = static_cast<std::uint16_t>(l.Count());
         std::memcpy(r.words, l.words.data(), sizeof(std::uint32_t) * l.words.size());
         return r;
     }
 
-    static std::vector<std::uint32_t> Words(const LadderLineRecord &r) {
+    static std::vector<std::uint32_t> Words(const LadderLineRecord& r) {
         return std::vector<std::uint32_t>(r.words, r.words + r.count);
     }
 
     std::int16_t Select(std::int32_t line) {
         const std::int16_t r = ProbeLine(*store, line, kProbeGoTo);
-        if (r == 0)
-            CommitProbe(*store);
+        if (r == 0) CommitProbe(*store);
         return r;
     }
 
-    const LadderSectionHead &Head(int section) const { return store->sections[section].head; }
+    const LadderSectionHead& Head(int section) const { return store->sections[section].head; }
 
     std::unique_ptr<LadderLineStore> store = std::make_unique<LadderLineStore>();
 };
@@ -124,11 +122,10 @@ TEST_F(Store, MalformedImagesAreRefusedAndTheStoreKept) {
 
     std::vector<std::uint32_t> bigSection = {ladder_image::kPartOpWord, 0};
     const List line = fx::SimpleLine(10, 20);
-    for (int i = 0; i < 15001; ++i)
-        bigSection.insert(bigSection.end(), line.words.begin(), line.words.end());
+    for (int i = 0; i < 15001; ++i) bigSection.insert(bigSection.end(), line.words.begin(), line.words.end());
     const std::vector<std::uint32_t> truncated = {OpWordOf(kOpStr) | 0x2000, 0, OpWordOf(kOpAdd) | 0x1000, 1};
     struct Case {
-        const char *what;
+        const char* what;
         std::vector<std::uint8_t> image;
         std::size_t bytes;
     };
@@ -141,7 +138,7 @@ TEST_F(Store, MalformedImagesAreRefusedAndTheStoreKept) {
     cases.push_back({"header cut", fx::ImageOfWords({}), 211});
     cases.push_back({"section over 60,000 words", fx::ImageOfWords(bigSection), 0});
     cases.push_back({"operand pair missing", fx::ImageOfWords(truncated), 0});
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const std::size_t bytes = c.bytes ? c.bytes : c.image.size();
         EXPECT_EQ(CheckLadderImage(c.image.data(), bytes), kErrImageFormat) << c.what;
         EXPECT_EQ(LoadImageIntoStore(*store, c.image.data(), bytes), kErrImageFormat) << c.what;
@@ -191,7 +188,7 @@ TEST_F(Store, ProbeModes) {
         {kProbeTop, 0, 0, 0, 0, 3},
         {9, 0, kErrBadMode, 0, 0, 3},
     };
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         const std::int16_t r = ProbeLine(*store, s.line, s.mode);
         EXPECT_EQ(r, s.result) << "mode " << s.mode << " line " << s.line;
         CommitProbe(*store);
@@ -216,8 +213,7 @@ TEST_F(Store, ProbeModes) {
 
 TEST_F(Store, LineRangeCacheAnswersGoToWhileValid) {
     List user;
-    for (int i = 0; i < 20; ++i)
-        user.Append(fx::SimpleLine(10, 20 + i));
+    for (int i = 0; i < 20; ++i) user.Append(fx::SimpleLine(10, 20 + i));
     Load(fx::ImageOfSections(List(), user));
     CacheLineRanges(*store, 5);
     // While the cache is valid mode 5 takes the cached bounds without walking the words.
@@ -288,7 +284,7 @@ TEST_F(Store, RecordsThatAreNotOneLineAreRefused) {
         List().Add(kOpPart, {fx::K(0)}).Append(fx::SimpleLine(10, 20)),       // a section marker inside
         LongLine(1034),
     };
-    for (const List &l : bad) {
+    for (const List& l : bad) {
         LadderLineRecord rec{};
         rec.count = static_cast<std::uint16_t>(l.Count());
         std::copy_n(l.words.begin(), std::min<std::size_t>(l.words.size(), 1032), rec.words);
@@ -351,7 +347,7 @@ TEST_F(Store, OverwriteLengthensAndShortens) {
 }
 
 // Fills the store to `total` words: simple lines in the user section, then one longer line.
-void FillTo(std::unique_ptr<LadderLineStore> &store, int total) {
+void FillTo(std::unique_ptr<LadderLineStore>& store, int total) {
     List user;
     int words = 0;
     while (total - words >= 10) {

@@ -13,8 +13,7 @@ TEST(LadderErrorText, MessageIdRule) {
     const struct {
         int error, id;
     } cases[] = {{1, 4001}, {7, 4007}, {99, 4099}, {100, 3000}, {131, 3031}, {155, 3055}, {1117, 4017}};
-    for (const auto &c : cases)
-        EXPECT_EQ(LadderErrorMessageId(c.error), c.id) << c.error;
+    for (const auto& c : cases) EXPECT_EQ(LadderErrorMessageId(c.error), c.id) << c.error;
 }
 
 TEST(LadderErrorText, StringTable) {
@@ -23,8 +22,7 @@ TEST(LadderErrorText, StringTable) {
     EXPECT_EQ(std::u16string(LadderStringTableText(3066)), u"ﾘﾚｰ名称に' , '(ｶﾝﾏ)は使用できません。(%s)");
     EXPECT_EQ(std::u16string(LadderStringTableText(3058)),
               u"ﾌｧｲﾙは上書き禁止です。\nﾌｧｲﾙ属性を変更するか、別のﾌｧｲﾙを指定してください。");
-    for (int id = 3000; id <= 3066; ++id)
-        EXPECT_NE(LadderStringTableText(id), nullptr) << id;
+    for (int id = 3000; id <= 3066; ++id) EXPECT_NE(LadderStringTableText(id), nullptr) << id;
     EXPECT_EQ(LadderStringTableText(3067), nullptr);
     EXPECT_EQ(LadderStringTableText(2999), nullptr);
     // The core's messages: language ids 3500-3510 are the table entries 500-510; 3501 has none.
@@ -112,7 +110,7 @@ TEST_F(CoreTest, AlertFocusNestingAndClosing) {
 
 TEST_F(CoreTest, StartState) {
     CLadderCore fresh;
-    const LadderEditState &e = fresh.EditState();
+    const LadderEditState& e = fresh.EditState();
     EXPECT_EQ(e.selectedPart, -1);
     EXPECT_EQ(e.insertSubState, 8);
     EXPECT_EQ(e.editMode, -1);
@@ -155,9 +153,9 @@ TEST_F(CoreTest, ChangeFlagsAndModes) {
                  {3, &CLadderCore::IsDelHorMode},         {4, &CLadderCore::IsDelVerMode},
                  {9, &CLadderCore::IsDelPartsMode},       {6, &CLadderCore::IsInputCharMode},
                  {7, &CLadderCore::IsInputRelayNameMode}, {-1, &CLadderCore::IsResetMode}};
-    for (const auto &m : modes) {
+    for (const auto& m : modes) {
         core->EditState().editMode = m.mode;
-        for (const auto &other : modes)
+        for (const auto& other : modes)
             EXPECT_EQ((core.get()->*other.query)(), other.mode == m.mode) << m.mode;
     }
 
@@ -193,7 +191,7 @@ TEST_F(CoreTest, LadderNameInTheSystemCodePage) {
 
     // Two-byte characters, half-width katakana in one byte, and a character without a form as a 0 byte.
     ASSERT_EQ(core->SetLadName(u"ﾗﾀﾞｰラダー"), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(image.data() + 4), 10),
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(image.data() + 4), 10),
               std::string("\xD7\xC0\xDE\xB0\x83\x89\x83\x5F\x81\x5B"));
     EXPECT_EQ(image[4 + 10], 0);
     EXPECT_EQ(core->GetLadName(), u"ﾗﾀﾞｰラダー");

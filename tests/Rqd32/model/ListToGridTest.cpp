@@ -26,13 +26,13 @@ struct Drawn {
     ListToGridInfo info;
 };
 
-Drawn Draw(const List &l) {
+Drawn Draw(const List& l) {
     Drawn d{};
     d.result = InstructionListToGrid(d.m, l.words.data(), l.Count(), &d.info);
     return d;
 }
 
-std::uint8_t Code(const LadderMatrix &m, int col, int row) {
+std::uint8_t Code(const LadderMatrix& m, int col, int row) {
     return m.At(col, row).IsEmpty() ? 0xFF : OpCodeOf(m.At(col, row).op);
 }
 
@@ -43,12 +43,11 @@ TEST(ListToGrid, ContactAndOutput) {
               "|-| |---------------------------------------------------------------------( )--@\n"
               "#00010                                                                  #00020\n"
               "\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
-    const LadderCell &rail = d.m.At(0, 0);
+    const LadderCell& rail = d.m.At(0, 0);
     EXPECT_EQ(OpCodeOf(rail.op), kOpAnd);
     EXPECT_EQ(rail.left.column, 0); // the rail cell keeps its self link without the flag
     EXPECT_EQ(rail.left.row, 0);
-    for (int c = 1; c <= 8; ++c)
-        EXPECT_EQ(Code(d.m, c, 0), kCellHlineDrawn) << c;
+    for (int c = 1; c <= 8; ++c) EXPECT_EQ(Code(d.m, c, 0), kCellHlineDrawn) << c;
     EXPECT_EQ(Code(d.m, 9, 0), kOpOut);
     EXPECT_TRUE(d.m.At(9, 0).right.Names(9, 0));
     // Empty cells are fully cleared.
@@ -60,7 +59,7 @@ TEST(ListToGrid, ContactAndOutput) {
 TEST(ListToGrid, ParallelContactBranchesAndJoins) {
     const Drawn d = Draw(List().Str(10).Or(11).Out(20));
     ASSERT_EQ(d.result, 0);
-    const LadderCell &lower = d.m.At(0, 1);
+    const LadderCell& lower = d.m.At(0, 1);
     EXPECT_EQ(OpCodeOf(lower.op), kOpAnd);
     EXPECT_EQ(lower.value[0], 11);
     EXPECT_EQ(lower.left.column, 0x00); // branch to (0, 0), flag clear
@@ -141,12 +140,10 @@ TEST(ListToGrid, CommonLeftPartIsDrawnOnce) {
 
 // A drawn line must be the circuit its list computes, with every link complete, or the grid that is edited
 // and stored holds another line. Empty when it is, else what is wrong.
-std::string DrawingFault(const std::uint32_t *words, std::int32_t count, const LadderMatrix &m) {
-    if (!MatrixLinksConsistent(m))
-        return "a link is half set or names an empty cell";
+std::string DrawingFault(const std::uint32_t* words, std::int32_t count, const LadderMatrix& m) {
+    if (!MatrixLinksConsistent(m)) return "a link is half set or names an empty cell";
     std::string why;
-    if (!ListIsCircuit(words, count, m, &why, 4))
-        return "not the list's circuit: " + why;
+    if (!ListIsCircuit(words, count, m, &why, 4)) return "not the list's circuit: " + why;
     return "";
 }
 
@@ -176,7 +173,7 @@ TEST(ListToGrid, RepeatedContactsDrawTheListsCircuit) {
 
     // Each drawing also converts back into a list: no path of connections only stands beside another.
     struct Case {
-        const char *what;
+        const char* what;
         List list;
     } cases[] = {
         {"shared column whose lower row runs on", runOn},
@@ -190,7 +187,7 @@ TEST(ListToGrid, RepeatedContactsDrawTheListsCircuit) {
         {"reset input that is the timer's start", List().Str(10).Tmr(0, 5).Str(10).Cnt(1, 5).Out(20)},
         {"the same path twice", List().Str(10).Or(10).Out(20)},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Drawn got = Draw(c.list);
         ASSERT_EQ(got.result, 0) << c.what;
         EXPECT_EQ(DrawingFault(c.list.words.data(), c.list.Count(), got.m), "") << c.what << "\n"
@@ -209,21 +206,17 @@ struct Fold {
     int extend = -1;         // AND #10019 after this contact
 };
 
-std::vector<std::uint32_t> FoldContacts(const std::vector<std::uint32_t> &words, const Fold &f) {
+std::vector<std::uint32_t> FoldContacts(const std::vector<std::uint32_t>& words, const Fold& f) {
     std::vector<std::uint32_t> out;
     int contacts = 0;
     for (std::size_t i = 0; i < words.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0)
-            break;
+        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0) break;
         i += static_cast<std::size_t>(d.length);
-        if (f.network && i == words.size())
-            break;
+        if (f.network && i == words.size()) break;
         const bool contact = d.desc->op <= kOpOrNot;
-        if (contact)
-            d.value[0] = 10010 + d.value[0] % f.relays;
-        if (d.desc->op == kOpTmr || d.desc->op == kOpCnt)
-            d.value[0] += f.timers;
+        if (contact) d.value[0] = 10010 + d.value[0] % f.relays;
+        if (d.desc->op == kOpTmr || d.desc->op == kOpCnt) d.value[0] += f.timers;
         std::uint32_t w[4];
         const int n = EncodeInstruction(d, w);
         out.insert(out.end(), w, w + (n > 0 ? n : 0));
@@ -242,26 +235,23 @@ std::vector<std::uint32_t> FoldContacts(const std::vector<std::uint32_t> &words,
 TEST(ListToGrid, EveryDrawingIsTheListsCircuit) {
     CorpusBuilder builder(5);
     std::vector<CorpusLine> corpus = builder.HandMadeLines();
-    for (CorpusLine &l : builder.RandomLines(600))
-        corpus.push_back(std::move(l));
+    for (CorpusLine& l : builder.RandomLines(600)) corpus.push_back(std::move(l));
     int drawn = 0;
-    auto check = [&drawn](const std::string &what, const std::vector<std::uint32_t> &words) {
+    auto check = [&drawn](const std::string& what, const std::vector<std::uint32_t>& words) {
         const std::int32_t count = static_cast<std::int32_t>(words.size());
         LadderMatrix m;
-        if (InstructionListToGrid(m, words.data(), count) != 0)
-            return;
+        if (InstructionListToGrid(m, words.data(), count) != 0) return;
         ++drawn;
         EXPECT_EQ(DrawingFault(words.data(), count, m), "") << what << "\n"
                                                             << LineText(words.data(), count) << GridText(m);
     };
     const std::vector<std::uint32_t> orOut = List().OrStr().Out(20).words;
     for (std::size_t i = 0; i < corpus.size(); ++i) {
-        const CorpusLine &l = corpus[i];
+        const CorpusLine& l = corpus[i];
         check(l.name, l.words);
         check(l.name + " on 2 relays", FoldContacts(l.words, {2}));
         check(l.name + " on 3 relays", FoldContacts(l.words, {3}));
-        if (OpCodeOf(l.words[0]) == kOpGstr)
-            continue;
+        if (OpCodeOf(l.words[0]) == kOpGstr) continue;
         std::vector<std::uint32_t> both = FoldContacts(l.words, {2, true});
         const std::vector<std::uint32_t> copy =
             FoldContacts(l.words, {2, true, 300, static_cast<int>(i % 7)});
@@ -275,26 +265,22 @@ TEST(ListToGrid, EveryDrawingIsTheListsCircuit) {
 TEST(ListToGrid, Failures) {
     List tenWide;
     tenWide.Str(10);
-    for (int i = 0; i < 9; ++i)
-        tenWide.And(11 + i);
+    for (int i = 0; i < 9; ++i) tenWide.And(11 + i);
     tenWide.Out(20);
     List nineTall;
     nineTall.Str(10);
-    for (int i = 0; i < 8; ++i)
-        nineTall.Or(11 + i);
+    for (int i = 0; i < 8; ++i) nineTall.Or(11 + i);
     nineTall.Out(20);
     List deep;
-    for (int i = 0; i < 51; ++i)
-        deep.Str(10);
+    for (int i = 0; i < 51; ++i) deep.Str(10);
     List nineWideTimer;
     nineWideTimer.Str(10);
-    for (int i = 0; i < 8; ++i)
-        nineWideTimer.And(11 + i);
+    for (int i = 0; i < 8; ++i) nineWideTimer.And(11 + i);
     nineWideTimer.Tmr(1, 5).Out(20);
 
     // The order rules alone pass lines that do not fit the grid.
     struct Case {
-        const char *what;
+        const char* what;
         List list;
         std::int16_t result;
         bool orderOk;
@@ -315,7 +301,7 @@ TEST(ListToGrid, Failures) {
         // The timer would stand in the output column and be overwritten by the output.
         {"timer in the last column", nineWideTimer, kErrListTooWide, true},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const Drawn d = Draw(c.list);
         EXPECT_EQ(d.result, c.result) << c.what;
         EXPECT_EQ(CheckDrawable(c.list.Count(), c.list.words.data()) == 0, c.orderOk) << c.what;
@@ -343,18 +329,14 @@ TEST(ListToGrid, InstructionsTheGridCannotHoldMakeTheLineNotEditable) {
 
 TEST(ListToGrid, DrawabilityFollowsTheOrderRules) {
     List deep17, deep18;
-    for (int i = 0; i < 17; ++i)
-        deep17.Str(10);
-    for (int i = 0; i < 16; ++i)
-        deep17.AndStr();
+    for (int i = 0; i < 17; ++i) deep17.Str(10);
+    for (int i = 0; i < 16; ++i) deep17.AndStr();
     deep17.Out(20);
-    for (int i = 0; i < 18; ++i)
-        deep18.Str(10);
-    for (int i = 0; i < 17; ++i)
-        deep18.AndStr();
+    for (int i = 0; i < 18; ++i) deep18.Str(10);
+    for (int i = 0; i < 17; ++i) deep18.AndStr();
     deep18.Out(20);
     struct Case {
-        const char *what;
+        const char* what;
         List list;
         bool drawable;
     } cases[] = {
@@ -371,7 +353,7 @@ TEST(ListToGrid, DrawabilityFollowsTheOrderRules) {
         {"unknown op code", List().Str(10).Raw(0x0E000000).Raw(0).Out(20), false},
         {"empty", List(), false},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(CheckDrawable(c.list.Count(), c.list.words.data()) == 0, c.drawable) << c.what;
 }
 
@@ -413,35 +395,32 @@ TEST(ListToGrid, FixtureCorpusCoversEveryPartKind) {
     corpus.push_back(List().Str(10).Or(11).Str(12).Or(13).Cnt(3, 4).Tmr(4, 5).Out(29));
     List wide, tall;
     wide.Str(10);
-    for (int i = 0; i < 8; ++i)
-        wide.And(11 + i);
+    for (int i = 0; i < 8; ++i) wide.And(11 + i);
     wide.Out(30);
     tall.Str(10);
-    for (int i = 0; i < 7; ++i)
-        tall.Or(11 + i);
+    for (int i = 0; i < 7; ++i) tall.Or(11 + i);
     tall.Out(31);
     corpus.push_back(wide);
     corpus.push_back(tall);
 
     std::set<std::uint8_t> codes;
-    for (const List &l : corpus) {
+    for (const List& l : corpus) {
         const Drawn d = Draw(l);
         ASSERT_EQ(d.result, 0) << LineText(l.words.data(), l.Count());
         EXPECT_EQ(CheckDrawable(l.Count(), l.words.data()), 0) << LineText(l.words.data(), l.Count());
         EXPECT_TRUE(IsGridEditable(l.words.data(), l.Count()));
         EXPECT_TRUE(MatrixLinksConsistent(d.m)) << LineText(l.words.data(), l.Count()) << GridText(d.m);
-        for (const LadderCell &c : d.m.cells)
-            if (!c.IsEmpty())
-                codes.insert(OpCodeOf(c.op));
+        for (const LadderCell& c : d.m.cells)
+            if (!c.IsEmpty()) codes.insert(OpCodeOf(c.op));
         // The output stands in row 0 of the last column, or a box head right after the network.
-        const LadderCell &out = d.m.At(kGridColumns - 1, 0);
+        const LadderCell& out = d.m.At(kGridColumns - 1, 0);
         EXPECT_TRUE(!out.IsEmpty() || Code(d.m, 0, 0) == kOpGstr ||
                     (GetPartGroup(d.m.At(1, 0).op) & kGroupOutput))
             << GridText(d.m);
     }
     // Contacts are held as AND / AND-NOT in the grid; every other code of the parts table that can stand in a
     // grid appears.
-    for (const PartsTableRow &row : PartsTable()) {
+    for (const PartsTableRow& row : PartsTable()) {
         const std::uint8_t code = OpCodeOf(row.opWord);
         if (row.role == kRoleNone || code == kOpStr || code == kOpStrNot || code == kOpOr ||
             code == kOpOrNot || code == kOpAndStr || code == kOpOrStr || code == kCellHline)

@@ -13,16 +13,15 @@ namespace {
 
 using fx::List;
 
-std::vector<std::uint32_t> Parse(const std::string &text, int *result = nullptr) {
+std::vector<std::uint32_t> Parse(const std::string& text, int* result = nullptr) {
     std::uint32_t words[8];
     std::int32_t count = 0;
     const int r = ParseMnemonicLine(std::span<std::uint32_t>(words), count, text);
-    if (result)
-        *result = r;
+    if (result) *result = r;
     return r == 0 ? std::vector<std::uint32_t>(words, words + count) : std::vector<std::uint32_t>();
 }
 
-DecodedInstruction Decode(const std::vector<std::uint32_t> &w) {
+DecodedInstruction Decode(const std::vector<std::uint32_t>& w) {
     DecodedInstruction d;
     EXPECT_EQ(DecodeInstruction(std::span<const std::uint32_t>(w), d), 0);
     return d;
@@ -67,8 +66,7 @@ TEST(MnemonicText, ParsingLines) {
         {forty, List().Add(kOpWand, {fx::W(70010), fx::W(70030), fx::W(70050)})},
         {fortyOne, List()}, // cut to 40: the last word relay loses a digit
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(Parse(c.text), c.expected.words) << "'" << c.text << "'";
+    for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.expected.words) << "'" << c.text << "'";
 
     std::string out;
     EXPECT_EQ(NormaliseMnemonicText("ADD M001 , 100 ,M002", out), 0);
@@ -125,7 +123,7 @@ TEST(MnemonicText, TheWordListNeverOverflows) {
 TEST(MnemonicText, TextForms) {
     struct Case {
         List line;
-        const char *text;
+        const char* text;
     } cases[] = {
         {List().Out(10), "OUT     #00010"},
         {List().StrNot(10), "STR-NOT #00010"},
@@ -137,7 +135,7 @@ TEST(MnemonicText, TextForms) {
         {List().Add(kOpMltmr, {fx::M(5), fx::K(3)}), "MLTMR   M005,3"},
         {List().Raw(OpWordOf(kOpMov) | 0x11000).Raw(0xFFFFFFFF).Raw(4000).Raw(0), "MOV     4294967295,4000"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const DecodedInstruction d = Decode(c.line.words);
         char buf[64];
         EXPECT_EQ(FormatMnemonicLine(buf, sizeof buf, d), 0);
@@ -158,17 +156,16 @@ TEST(MnemonicText, TextForms) {
 // parse(format(x)) == x for every descriptor, with a legal operand of every kind it allows.
 TEST(MnemonicText, EveryInstructionGoesThroughItsText) {
     std::set<std::vector<std::uint32_t>> checked;
-    for (const InstructionDesc &desc : InstructionDescTable()) {
+    for (const InstructionDesc& desc : InstructionDescTable()) {
         for (std::uint8_t kind = 0; kind < 4; ++kind) {
             DecodedInstruction d{};
             d.desc = &desc;
             d.operandCount = desc.operandCount;
             for (int i = 0; i < desc.operandCount; ++i) {
-                const OperandRule &rule = desc.operands[i];
+                const OperandRule& rule = desc.operands[i];
                 // The kind under test where the operand allows it, else the first kind it allows.
                 std::uint8_t k = kind;
-                while (!(rule.allowedKinds & (1u << k)))
-                    k = static_cast<std::uint8_t>((k + 1) % 4);
+                while (!(rule.allowedKinds & (1u << k))) k = static_cast<std::uint8_t>((k + 1) % 4);
                 d.kind[i] = k;
                 const bool dest = rule.flags & kOperandDest;
                 switch (k) {
@@ -188,10 +185,8 @@ TEST(MnemonicText, EveryInstructionGoesThroughItsText) {
             }
             if (desc.op == kOpBmov) {
                 d.value[1] = 8;
-                if (d.kind[0] == kKindRelay)
-                    d.value[0] = 80010;
-                if (d.kind[2] == kKindRelay)
-                    d.value[2] = 30010;
+                if (d.kind[0] == kKindRelay) d.value[0] = 80010;
+                if (d.kind[2] == kKindRelay) d.value[2] = 30010;
             }
             std::uint32_t words[4];
             const int n = EncodeInstruction(d, words);

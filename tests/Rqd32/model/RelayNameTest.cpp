@@ -20,24 +20,23 @@ struct Tables {
     CRelayNameTable relays, registers;
 };
 
-std::int16_t Read(const std::string &text, Tables &t) {
+std::int16_t Read(const std::string& text, Tables& t) {
     std::istringstream in(text);
     return ReadRelayNameText(in, t.relays, t.registers);
 }
 
-std::string Write(const Tables &t, std::u16string_view type = u"LAD") {
+std::string Write(const Tables& t, std::u16string_view type = u"LAD") {
     std::ostringstream out;
     EXPECT_EQ(WriteRelayNameText(out, type, t.relays, t.registers), 0);
     return out.str();
 }
 
 // "number=short,long" of every record, in order.
-std::string Dump(const CRelayNameTable &table) {
+std::string Dump(const CRelayNameTable& table) {
     std::string s;
-    for (const auto &[n, r] : table.Records()) {
+    for (const auto& [n, r] : table.Records()) {
         s += std::to_string(n) + "=";
-        for (char16_t c : r.shortName + u"," + r.longName)
-            s += static_cast<char>(c);
+        for (char16_t c : r.shortName + u"," + r.longName) s += static_cast<char>(c);
         s += ";";
     }
     return s;
@@ -45,7 +44,7 @@ std::string Dump(const CRelayNameTable &table) {
 
 TEST(RelayNameFile, ReaderCases) {
     const struct {
-        const char *name;
+        const char* name;
         std::string text;
         std::int16_t result;
         std::string relays;
@@ -78,7 +77,7 @@ TEST(RelayNameFile, ReaderCases) {
         {"a zero byte ends the line", std::string("//TYPE:\r\n///00010\r\nA,B\0C\r\n", 22), 0, "10=A,B;", ""},
         {"latin-1 bytes", "//TYPE:\r\n///00010\r\n\xC4,\xFC\r\n", 0, "10=\xC4,\xFC;", ""},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Tables t;
         t.relays.FindOrAdd(10010); // cleared by every read
         EXPECT_EQ(Read(c.text, t), c.result) << c.name;
@@ -128,8 +127,7 @@ TEST(RelayNameFile, WrittenFilesReadBack) {
             const std::size_t n = rng() % (max + 1);
             while (s.size() < n) {
                 const char16_t c = static_cast<char16_t>(1 + rng() % 0xFF);
-                if (IsStorableName(s + c, shortName))
-                    s += c;
+                if (IsStorableName(s + c, shortName)) s += c;
             }
             return s;
         };
@@ -143,13 +141,12 @@ TEST(RelayNameFile, WrittenFilesReadBack) {
         Tables back;
         ASSERT_EQ(Read(Write(t), back), 0);
         // Relays of a written block without names read back as empty records.
-        for (const auto &[n, r] : back.relays.Records()) {
-            const RelayNameRecord *o = t.relays.Find(n);
+        for (const auto& [n, r] : back.relays.Records()) {
+            const RelayNameRecord* o = t.relays.Find(n);
             EXPECT_EQ(o ? o->shortName : u"", r.shortName);
             EXPECT_EQ(o ? o->longName : u"", r.longName);
         }
-        for (const auto &[n, r] : t.relays.Records())
-            EXPECT_NE(back.relays.Find(n), nullptr) << n;
+        for (const auto& [n, r] : t.relays.Records()) EXPECT_NE(back.relays.Find(n), nullptr) << n;
         EXPECT_EQ(Dump(back.registers), Dump(t.registers));
     }
 }
@@ -166,8 +163,7 @@ TEST(RelayNameFile, FittingToEightColumns) {
         {u"\u00C4BCDEFGH", u"\u00C4BCDEFG"},
         {u"", u""},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(FitShortName(c.name), c.fitted);
+    for (const auto& c : cases) EXPECT_EQ(FitShortName(c.name), c.fitted);
 }
 
 TEST(RelayNameFile, FileNamesAndPaths) {
@@ -190,8 +186,7 @@ TEST(RelayNameFile, FileNamesAndPaths) {
         {u"CONSOLE", u"CONSOLE"},
         {u"ラダー", u"ラダー"},
     };
-    for (const auto &n : names)
-        EXPECT_EQ(SanitiseLadderFileName(n.name), n.file);
+    for (const auto& n : names) EXPECT_EQ(SanitiseLadderFileName(n.name), n.file);
     EXPECT_EQ(MakeRelayNameFilePath(u"\\Storage Card\\", u"A/B"), u"\\Storage Card\\A_B.NAM");
 
     EXPECT_EQ(RelayNameTempPath(u"C:\\a.b\\LAD.NAM"), u"C:\\a.b\\LAD.$$Rqd$$");
@@ -200,8 +195,7 @@ TEST(RelayNameFile, FileNamesAndPaths) {
     EXPECT_EQ(RelayNameTempPath(u"dir/.NAM"), u"dir/.$$Rqd$$");
     EXPECT_EQ(RelayNameTempPath(u"dir/lad.$$rqd$$"), u"dir/lad.$$Rqd$$.$$Rqd$$"); // never the target itself
 
-    for (int area = 0; area < 10; ++area)
-        EXPECT_GT(RelayAreaBytes(area), 0);
+    for (int area = 0; area < 10; ++area) EXPECT_GT(RelayAreaBytes(area), 0);
     EXPECT_EQ(RelayAreaBytes(2), 956);
     EXPECT_EQ(RelayAreaBytes(10), -1);
     EXPECT_EQ(RelayAreaBytes(-1), -1);
@@ -241,7 +235,7 @@ TEST_F(CoreTest, NameSetters) {
         {10, u"///10", kKindRelay, true, 129, true},
         {10, u"//TYPE:", kKindRegister, true, 129, true},
     };
-    for (const auto &r : refusals) {
+    for (const auto& r : refusals) {
         host.ClearRecords();
         const std::int16_t got = r.shortName ? core->SetRelayShortName(r.number, r.text, r.kind)
                                              : core->SetRelayLongName(r.number, r.text, r.kind);
@@ -283,7 +277,7 @@ protected:
     }
     fs::path target() const { return dir / "LADDER1.NAM"; }
     std::u16string targetText() const { return target().u16string(); }
-    static std::string Contents(const fs::path &p) {
+    static std::string Contents(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
@@ -291,8 +285,7 @@ protected:
     }
     std::vector<fs::path> Files() const {
         std::vector<fs::path> files;
-        for (const auto &e : fs::directory_iterator(dir))
-            files.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename());
         return files;
     }
 

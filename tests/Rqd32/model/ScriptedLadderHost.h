@@ -37,15 +37,11 @@ public:
 
     // The language texts the test sets, else the Japanese texts of the module (the control's resources).
     std::u16string LanguageText(int id) override {
-        if (auto it = texts.find(id); it != texts.end())
-            return it->second;
-        if (const char16_t *t = CoreMessageJapaneseText(id))
-            return t;
+        if (auto it = texts.find(id); it != texts.end()) return it->second;
+        if (const char16_t* t = CoreMessageJapaneseText(id)) return t;
         if (id >= 3000 && id <= 3066)
-            if (const char16_t *t = LadderStringTableText(id))
-                return t;
-        if (id > 4000 && id < 4100)
-            return CheckErrorText(4000 - id);
+            if (const char16_t* t = LadderStringTableText(id)) return t;
+        if (id > 4000 && id < 4100) return CheckErrorText(4000 - id);
         return {};
     }
     int AccessLevel() override { return accessLevel; }
@@ -57,8 +53,7 @@ public:
             duringAlert = nullptr;
             hook();
         }
-        if (ended)
-            return *std::exchange(ended, std::nullopt);
+        if (ended) return *std::exchange(ended, std::nullopt);
         if (!answers.empty()) {
             const int a = answers.front();
             answers.pop_front();
@@ -73,21 +68,19 @@ public:
         boxCaptions.emplace_back(caption);
         return kAlertButtonOk;
     }
-    bool InputNumber(int mode, std::u16string_view prompt, std::int32_t &value, std::int32_t &kind) override {
+    bool InputNumber(int mode, std::u16string_view prompt, std::int32_t& value, std::int32_t& kind) override {
         numberModes.push_back(mode);
         numberPrompts.emplace_back(prompt);
-        if (numbers.empty())
-            return false;
+        if (numbers.empty()) return false;
         const std::optional<Number> n = numbers.front();
         numbers.pop_front();
-        if (!n)
-            return false;
+        if (!n) return false;
         value = n->value;
         kind = n->kind;
         return true;
     }
     void Redraw(int kind) override { redraws.push_back(kind); }
-    int ShowDialog(const LadderDialogRequest &request) override {
+    int ShowDialog(const LadderDialogRequest& request) override {
         dialogs.push_back(request);
         return 0;
     }
@@ -96,13 +89,10 @@ public:
 
     // ASCII and half-width katakana in one byte, a few full-width characters in two, nothing else.
     std::string ToSystemCodePage(char16_t c) override {
-        if (c < 0x80)
-            return std::string(1, static_cast<char>(c));
-        if (c >= 0xFF61 && c <= 0xFF9F)
-            return std::string(1, static_cast<char>(0xA1 + (c - 0xFF61)));
-        for (const auto &[wide, bytes] : kDoubleBytes)
-            if (wide == c)
-                return bytes;
+        if (c < 0x80) return std::string(1, static_cast<char>(c));
+        if (c >= 0xFF61 && c <= 0xFF9F) return std::string(1, static_cast<char>(0xA1 + (c - 0xFF61)));
+        for (const auto& [wide, bytes] : kDoubleBytes)
+            if (wide == c) return bytes;
         return {};
     }
     std::u16string FromSystemCodePage(std::string_view bytes) override {
@@ -116,9 +106,8 @@ public:
             } else if (i + 1 < bytes.size()) {
                 const std::string two = std::string(bytes.substr(i, 2));
                 char16_t c = u'?';
-                for (const auto &[wide, b2] : kDoubleBytes)
-                    if (b2 == two)
-                        c = wide;
+                for (const auto& [wide, b2] : kDoubleBytes)
+                    if (b2 == two) c = wide;
                 out += c;
                 ++i;
             } else {
@@ -160,6 +149,6 @@ public:
     int dialogCloses = 0;
 
 private:
-    static constexpr std::pair<char16_t, const char *> kDoubleBytes[] = {
+    static constexpr std::pair<char16_t, const char*> kDoubleBytes[] = {
         {u'ラ', "\x83\x89"}, {u'ダ', "\x83\x5F"}, {u'ー', "\x81\x5B"}, {u'梯', "\x92\xF2"}};
 };

@@ -19,7 +19,7 @@ public:
     std::map<std::u16string, std::string, std::less<>> files;
 
     bool ControllerTextToWide(std::string_view text, std::size_t maxChars, int languageId, bool twoByteCells,
-                              std::u16string &wide, std::vector<int8_t> &cells) override {
+                              std::u16string& wide, std::vector<int8_t>& cells) override {
         std::u16string out;
         std::vector<int8_t> widths;
         for (std::size_t i = 0; i < text.size(); ++i) {
@@ -35,8 +35,7 @@ public:
                 widths.push_back(1);
             }
         }
-        if (out.size() > maxChars)
-            return false;
+        if (out.size() > maxChars) return false;
         wide = std::move(out);
         cells = std::move(widths);
         return true;
@@ -47,20 +46,17 @@ public:
     int GetControllerType() override { return controllerType; }
     std::u16string SystemTextToWide(std::string_view text) override {
         std::u16string out;
-        for (char c : text)
-            out.push_back(static_cast<unsigned char>(c));
+        for (char c : text) out.push_back(static_cast<unsigned char>(c));
         return out;
     }
     std::string WideToSystemText(std::u16string_view text) override {
         std::string out;
-        for (char16_t c : text)
-            out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+        for (char16_t c : text) out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
         return out;
     }
-    bool ReadWholeFile(std::u16string_view path, std::string &bytes) override {
+    bool ReadWholeFile(std::u16string_view path, std::string& bytes) override {
         auto it = files.find(path);
-        if (it == files.end())
-            return false;
+        if (it == files.end()) return false;
         bytes = it->second;
         return true;
     }

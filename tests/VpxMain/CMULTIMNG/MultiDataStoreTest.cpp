@@ -17,8 +17,7 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes out;
-    for (const Bytes &part : parts)
-        out.insert(out.end(), part.begin(), part.end());
+    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
 }
 
@@ -42,13 +41,11 @@ Bytes LineEntry(uint8_t bits, uint8_t spaces, uint8_t line, std::string_view tex
 }
 
 // The fields of a content command: slot, kind, count, reserved, entries.
-Bytes Content(uint8_t slot, uint8_t kind, uint8_t count, const Bytes &entries) {
+Bytes Content(uint8_t slot, uint8_t kind, uint8_t count, const Bytes& entries) {
     return Join({{slot, kind, count, 0}, entries});
 }
 
-Bytes Msg(uint16_t code, const Bytes &fields) {
-    return MakeAreaMessage(code, fields);
-}
+Bytes Msg(uint16_t code, const Bytes& fields) { return MakeAreaMessage(code, fields); }
 
 Bytes Le32(uint32_t v) {
     return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
@@ -65,9 +62,9 @@ protected:
     void TearDown() override { data.ReleaseDataStore(); }
 
     // Feeds each message in a buffer of its exact size, so that any read past it is caught.
-    int Feed(const std::vector<Bytes> &messages) {
+    int Feed(const std::vector<Bytes>& messages) {
         int result = 0;
-        for (const Bytes &m : messages) {
+        for (const Bytes& m : messages) {
             auto copy = std::make_unique<uint8_t[]>(m.size());
             std::memcpy(copy.get(), m.data(), m.size());
             result = data.StoreCommand(static_cast<uint16_t>(m[2] | m[3] << 8), copy.get(), m.size());
@@ -80,7 +77,7 @@ protected:
 };
 
 struct StoreCase {
-    const char *name;
+    const char* name;
     std::vector<Bytes> messages;
     std::string expected;
     int lastResult = 0;
@@ -245,7 +242,7 @@ std::vector<StoreCase> StoreCases() {
 }
 
 TEST_F(StoreTest, CommandTable) {
-    for (const StoreCase &c : StoreCases()) {
+    for (const StoreCase& c : StoreCases()) {
         SCOPED_TRACE(c.name);
         data.ReleaseDataStore();
         data.InitAreaDataStore();
@@ -289,7 +286,7 @@ TEST_F(StoreTest, MaxTextLengthWalksTheRingAndStaysBounded) {
         {2, 0, 0},           // an empty ring
         {30, 0xFFFFFFFFu, 5} // a huge count visits each line once
     };
-    for (const auto &r : rings) {
+    for (const auto& r : rings) {
         data.SetBuffControl(2, 0, r.start, r.count, 200);
         auto before = std::chrono::steady_clock::now();
         EXPECT_EQ(data.MaxTextLength(2, 0), r.expected) << r.start << "+" << r.count;
@@ -313,7 +310,7 @@ TEST_F(StoreTest, LanguageChangeReconvertsSlotsZeroToThree) {
     core.language = 0;
     core.charBytes = 2;
     Feed({Msg(VPX_WINAREA_TEXT_CODE, Content(1, 8, 1, TextEntry(0, 3, "a\x82\x41z")))});
-    const WinAreaLine *line = data.FindLine(8, 1, 3);
+    const WinAreaLine* line = data.FindLine(8, 1, 3);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(std::u16string(line->wideText), u"a\u4E41z");
     EXPECT_EQ(line->length, 4);
@@ -336,7 +333,7 @@ TEST_F(StoreTest, LineCountsAndKindParams) {
     EXPECT_EQ(data.GetLineCount(15, 4), 0);
 
     EXPECT_EQ(data.SetKindParams(2, 3, 1, 5, 6, 7), 0);
-    const WinAreaBuffControl *b = data.GetBuffControl(2, 3);
+    const WinAreaBuffControl* b = data.GetBuffControl(2, 3);
     EXPECT_EQ(b->windowFlags, 1);
     EXPECT_EQ(b->viewColumn, 5);
     EXPECT_EQ(b->viewLine, 6);
@@ -364,7 +361,7 @@ TEST_F(StoreTest, RegionReadsStayInsideTheLine) {
                  {0, 1000, 200},
                  {INT32_MAX, INT32_MAX, 0}};
     uint8_t out[WINAREA_MAX_TEXT + 1];
-    for (const auto &r : reads) {
+    for (const auto& r : reads) {
         EXPECT_EQ(data.GetLineBytes(2, 0, 0, r.start, r.length, out), r.copied) << r.start << "," << r.length;
         EXPECT_EQ(out[r.copied], 0);
     }

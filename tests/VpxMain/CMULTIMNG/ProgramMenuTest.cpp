@@ -40,14 +40,14 @@ const std::string kSampleMenu = "[APPLICATION_INFO]\r\n"
 
 class MenuTest : public ::testing::Test {
 protected:
-    void Load(const std::string &menu) {
+    void Load(const std::string& menu) {
         core.files[kMenuPath] = menu;
         data.ReleaseDataStore();
         data.InitAreaDataStore();
     }
     void TearDown() override { data.ReleaseDataStore(); }
 
-    CPpAppInfo ReadSection(const std::string &text, int n) {
+    CPpAppInfo ReadSection(const std::string& text, int n) {
         PpMenuStream file{text};
         CPpAppInfo record;
         EXPECT_EQ(ReadAppInfo(file, n, &record), 0);
@@ -62,7 +62,7 @@ TEST_F(MenuTest, SampleMenuGivesNumberedRecords) {
     Load(kSampleMenu);
     ASSERT_EQ(data.GetProgramCount(), 3);
 
-    const CPpAppInfo *viewer = data.GetProgram(0);
+    const CPpAppInfo* viewer = data.GetProgram(0);
     EXPECT_EQ(viewer->m_menuItemId, 128);
     EXPECT_EQ(viewer->m_topMenuId, 16);
     EXPECT_EQ(viewer->m_type, 1);
@@ -75,14 +75,14 @@ TEST_F(MenuTest, SampleMenuGivesNumberedRecords) {
     EXPECT_EQ(viewer->m_oneTouch, 0);
     EXPECT_TRUE(viewer->m_widePath.empty()); // made by UpdateWideTexts before use
 
-    const CPpAppInfo *cell = data.GetProgram(1);
+    const CPpAppInfo* cell = data.GetProgram(1);
     EXPECT_EQ(cell->m_menuItemId, 129);
     EXPECT_EQ(cell->m_topMenuId, 21);
     EXPECT_EQ(cell->m_type, 2);
     EXPECT_STREQ(cell->m_name, "CellMonitor");
     EXPECT_EQ(cell->m_oneTouch, 1);
 
-    const CPpAppInfo *missing = data.GetProgram(2); // announced, not written
+    const CPpAppInfo* missing = data.GetProgram(2); // announced, not written
     EXPECT_EQ(missing->m_menuItemId, 130);
     EXPECT_EQ(missing->m_type, -1);
     EXPECT_EQ(missing->m_topMenuId, -1);
@@ -96,7 +96,7 @@ TEST_F(MenuTest, SampleMenuGivesNumberedRecords) {
 
 TEST_F(MenuTest, TitlesFollowTheLanguageWithEnglishAsFallback) {
     Load(kSampleMenu);
-    CPpAppInfo *cell = data.GetProgram(1);
+    CPpAppInfo* cell = data.GetProgram(1);
     cell->UpdateWideTexts(2); // German
     EXPECT_EQ(cell->m_wideTitle, u"Zelle");
     EXPECT_EQ(cell->m_widePath, u"C:\\Pendant\\DiskOnChip\\PP_APP\\Cell\\cell.exe");
@@ -149,7 +149,7 @@ TEST_F(MenuTest, LongLinesAreReadWhole) {
 TEST_F(MenuTest, ProgramPathsStayBelowTheProgramFolder) {
     struct {
         std::string_view value;
-        const char *expected; // null: refused
+        const char* expected; // null: refused
     } cases[] = {
         {"PP_APP\\x.exe", "C:\\Pendant\\DiskOnChip\\PP_APP\\x.exe"},
         {"x.exe", "C:\\Pendant\\DiskOnChip\\x.exe"},
@@ -172,7 +172,7 @@ TEST_F(MenuTest, ProgramPathsStayBelowTheProgramFolder) {
         {std::string_view("a\\..\0b.exe", 10), nullptr},
         {"a\x01\\x.exe", nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string out = "untouched";
         int result = ResolveMenuProgramPath(c.value, out);
         if (c.expected) {
@@ -203,7 +203,7 @@ TEST_F(MenuTest, ARefusedFirstPathIsNotReplacedByALaterOne) {
 
 TEST_F(MenuTest, AppNumIsReadFromTheInfoSectionOnly) {
     struct {
-        const char *name;
+        const char* name;
         std::string text;
         int count;
     } cases[] = {
@@ -215,7 +215,7 @@ TEST_F(MenuTest, AppNumIsReadFromTheInfoSectionOnly) {
         {"after the next header", "[APPLICATION_INFO]\n[X]\nAPP_NUM=5\n", 0},
         {"program section first", "[APPLICATION_INFO1]\nAPP_PATH=a.exe\n[APPLICATION_INFO]\nAPP_NUM=1\n", 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         PpMenuStream file{c.text};
         EXPECT_EQ(ReadAppNum(file), c.count) << c.name;
     }
@@ -233,7 +233,7 @@ TEST_F(MenuTest, TableSizeIsBoundedByTheProgramNumbers) {
 
 TEST_F(MenuTest, NumbersParse) {
     struct {
-        const char *text;
+        const char* text;
         int value;
     } cases[] = {{"16", 16},
                  {"0x10", 16},
@@ -245,8 +245,7 @@ TEST_F(MenuTest, NumbersParse) {
                  {"12abc", 12},
                  {"99999999999", INT_MAX},
                  {"0xFFFFFFFFF", INT_MAX}};
-    for (const auto &c : cases)
-        EXPECT_EQ(ParseMenuNumber(c.text), c.value) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ParseMenuNumber(c.text), c.value) << c.text;
 }
 
 TEST_F(MenuTest, MissingFileGivesEmptyTableAndBuiltInsStillWork) {
@@ -255,7 +254,7 @@ TEST_F(MenuTest, MissingFileGivesEmptyTableAndBuiltInsStillWork) {
     EXPECT_EQ(data.GetProgramCount(), 0);
     EXPECT_EQ(data.SelectProgramByNumber(1), -1);
     EXPECT_EQ(data.FindAutoRunProgram(1), nullptr);
-    CPpAppInfo *current = data.BuiltInProgramInfo(129);
+    CPpAppInfo* current = data.BuiltInProgramInfo(129);
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->m_widePath, u"KelvadraCE.exe");
     EXPECT_EQ(current->m_type, 2);
@@ -265,7 +264,7 @@ TEST_F(MenuTest, MissingFileGivesEmptyTableAndBuiltInsStillWork) {
 
 TEST_F(MenuTest, BuiltInProgramsNeverInheritArguments) {
     Load(kSampleMenu);
-    CPpAppInfo *current = data.BuiltInProgramInfo(65);
+    CPpAppInfo* current = data.BuiltInProgramInfo(65);
     EXPECT_EQ(current->m_widePath, u"Ortvane.exe");
     EXPECT_EQ(current->m_wideArgs, u"/OFFSET");
     EXPECT_STREQ(current->m_args, "/OFFSET");
@@ -292,7 +291,7 @@ TEST_F(MenuTest, BuiltInProgramsNeverInheritArguments) {
 
 TEST_F(MenuTest, SelectingPrograms) {
     Load(kSampleMenu);
-    CPpAppInfo *current = data.BuiltInProgramInfo(0);
+    CPpAppInfo* current = data.BuiltInProgramInfo(0);
     EXPECT_EQ(data.SelectProgramByNumber(0), 0);
     EXPECT_EQ(current->m_menuItemId, 0);
 
@@ -347,10 +346,10 @@ TEST(CPpAppInfo, ResetCopyAndWideTexts) {
 TEST(FilePaths, EnglishAndModelVariants) {
     FakeCoreServices core;
     struct {
-        const char16_t *path;
+        const char16_t* path;
         int type;
-        const char16_t *english; // null: refused
-        const char16_t *model;
+        const char16_t* english; // null: refused
+        const char16_t* model;
     } cases[] = {
         {u"A\\B\\JP\\X.dat", 1, u"A\\B\\EN\\X.dat", u"A\\B\\KTR5000\\JP\\X.dat"},
         {u"A\\B\\X.dat", 2, u"A\\EN\\X.dat", u"A\\KTR5000micro\\B\\X.dat"},
@@ -360,7 +359,7 @@ TEST(FilePaths, EnglishAndModelVariants) {
         {u"X.dat", 1, nullptr, nullptr},
         {u"\\X.dat", 1, nullptr, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         core.controllerType = c.type;
         std::u16string english = u"untouched", model = u"untouched";
         EXPECT_EQ(MakeEnglishFilePath(c.path, english, 260), c.english ? 1 : 0);

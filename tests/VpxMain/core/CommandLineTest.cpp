@@ -29,14 +29,14 @@ TEST(CommandLine, OfflineFlagAndControllerName) {
         int32_t offline;
         const wchar_t* name;
     } cases[] = {
-        {L"/H 12 /M 1 /L 2", -1, L""},                 // the launcher's form runs on-line
-        {L"/M1", 1, L""},                              // offline
+        {L"/H 12 /M 1 /L 2", -1, L""}, // the launcher's form runs on-line
+        {L"/M1", 1, L""},              // offline
         {L"/M0", 0, L""},
-        {L"/D 127.0.0.2", 0, L""},                     // no /M at all
-        {L"/M1 /M0", 0, L""},                          // the last token decides
-        {L"/NLine 3 robot /M 0", -1, L"Line"},         // unquoted: the first word only
+        {L"/D 127.0.0.2", 0, L""},             // no /M at all
+        {L"/M1 /M0", 0, L""},                  // the last token decides
+        {L"/NLine 3 robot /M 0", -1, L"Line"}, // unquoted: the first word only
         {L"/N\"Line 3 robot\" /M1", 1, L"Line 3 robot"},
-        {L"/N \"KTR\"", 0, L""},                       // a blank after /N: the name is the empty token
+        {L"/N \"KTR\"", 0, L""}, // a blank after /N: the name is the empty token
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(CString(c.arguments).ToCodePage(CP_UTF8));

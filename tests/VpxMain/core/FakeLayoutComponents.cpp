@@ -22,7 +22,9 @@ std::string Narrow(const wchar_t* text) {
 }
 
 // The code at offset 2 of a record, for the log.
-unsigned CodeOf(const uint8_t* record) { return record ? static_cast<unsigned>(record[2] | record[3] << 8) : 0; }
+unsigned CodeOf(const uint8_t* record) {
+    return record ? static_cast<unsigned>(record[2] | record[3] << 8) : 0;
+}
 
 class FakeMainMenu : public ILayoutMainMenu {
 public:
@@ -109,7 +111,9 @@ public:
         m_f.Say("general.ShowManager");
     }
     void SetLayoutPattern(uint32_t pattern) override { m_f.Say("general.SetLayoutPattern %u", pattern); }
-    void SetSlotFont(int slot, int size, int bold) override { m_f.Say("general.SetSlotFont %d %d %d", slot, size, bold); }
+    void SetSlotFont(int slot, int size, int bold) override {
+        m_f.Say("general.SetSlotFont %d %d %d", slot, size, bold);
+    }
     void CreateKindBuffers() override { m_f.Say("general.CreateKindBuffers"); }
     void InitDataStore() override { m_f.Say("general.InitDataStore"); }
     void FreeDataStore() override { m_f.Say("general.FreeDataStore"); }
@@ -205,7 +209,9 @@ public:
     void SetItemVisible(int button, int visible) override {
         m_f.Say("launcher%d.SetItemVisible %d %d", m_type, button, visible);
     }
-    void EnableItem(int button, int enable) override { m_f.Say("launcher%d.EnableItem %d %d", m_type, button, enable); }
+    void EnableItem(int button, int enable) override {
+        m_f.Say("launcher%d.EnableItem %d %d", m_type, button, enable);
+    }
     void SetFont(int size, const wchar_t*, int) override { m_f.Say("launcher%d.SetFont %d", m_type, size); }
     void Layout(const RECT& r) override {
         m_f.Say("launcher%d.Layout %ld %ld %ld %ld", m_type, r.left, r.top, r.right, r.bottom);
@@ -324,7 +330,9 @@ class FakeExternal : public ILayoutExternalMng {
 public:
     FakeExternal(FakeLayoutComponents& f, int kind) : m_f(f), m_kind(kind) {}
     void Activate(int on) override { m_f.Say("external%d.Activate %d", m_kind, on); }
-    void SendMessages(int count, const uint8_t*) override { m_f.Say("external%d.SendMessages %d", m_kind, count); }
+    void SendMessages(int count, const uint8_t*) override {
+        m_f.Say("external%d.SendMessages %d", m_kind, count);
+    }
     void SetEndPending(int on) override { m_f.Say("external%d.SetEndPending %d", m_kind, on); }
     void CloseKeyboardDlg() override { m_f.Say("external%d.CloseKeyboardDlg", m_kind); }
     bool IsProgramVisible() override { return true; }

@@ -68,8 +68,10 @@ public:
     ILayoutMainMenu* CreateMainMenu(CLayoutMng& layout, CDC* background, int width, int height) override;
     ILayoutPulldown* CreatePulldown(CLayoutMng& layout, CDC* background, int width, int height) override;
     ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) override;
-    ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) override;
-    ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width, int height) override;
+    ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
+                                          int height) override;
+    ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width,
+                                          int height) override;
     ILayoutLauncherMenu* CreateLauncherMenu(CLayoutMng& layout, int type) override;
     ILayoutSimpleMenu* CreateSimpleMenu(CLayoutMng& layout) override;
     ILayoutIfPanel* CreateIfPanel(CLayoutMng& layout, const RECT& rect) override;

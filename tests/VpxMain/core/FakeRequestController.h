@@ -40,7 +40,8 @@ inline std::vector<uint8_t> Build(RequestHeader h, const std::vector<uint8_t>& p
 
 // {u32 status} followed by `rest`.
 inline std::vector<uint8_t> StatusPayload(uint32_t status, const std::vector<uint8_t>& rest = {}) {
-    std::vector<uint8_t> p = {uint8_t(status), uint8_t(status >> 8), uint8_t(status >> 16), uint8_t(status >> 24)};
+    std::vector<uint8_t> p = {uint8_t(status), uint8_t(status >> 8), uint8_t(status >> 16),
+                              uint8_t(status >> 24)};
     p.insert(p.end(), rest.begin(), rest.end());
     return p;
 }
@@ -70,7 +71,8 @@ public:
                uint64_t delayMs = 0) {
         RequestHeader h = request.header;
         h.mark = kRequestMark;
-        Queue(request.header.code == 34 || request.header.code == 35 ? RequestSocket::Image : RequestSocket::Reply,
+        Queue(request.header.code == 34 || request.header.code == 35 ? RequestSocket::Image
+                                                                     : RequestSocket::Reply,
               Build(h, payload), from, delayMs);
     }
     // The ordinary controller: acknowledges, then replies with `payload` when a reply is wanted.
@@ -98,7 +100,8 @@ public:
         if (onRequest) onRequest(*this, d);
         return 0;
     }
-    int Receive(RequestSocket s, uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t& from) override {
+    int Receive(RequestSocket s, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
+                uint32_t& from) override {
         auto& q = queues_[s];
         if (q.empty() || q.front().at > clock + timeoutMs) {
             clock += timeoutMs;

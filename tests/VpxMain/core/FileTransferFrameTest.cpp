@@ -26,8 +26,8 @@ TEST(FileTransferFrame, RoundTripsEveryCommandAndTheLargestData) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(0xFF - i);
     for (int c = 1; c <= FTC_LFP; ++c) {
         uint8_t out[kMaxDatagram];
-        size_t n = EncodeFileTransferFrame(uint16_t(c * 1000), FileTransferLetters(c), data.data(), data.size(), out,
-                                           sizeof out);
+        size_t n = EncodeFileTransferFrame(uint16_t(c * 1000), FileTransferLetters(c), data.data(),
+                                           data.size(), out, sizeof out);
         ASSERT_EQ(data.size() + kFrameOverhead, n);
         FileTransferFrame f;
         ASSERT_EQ(0, DecodeFileTransferFrame(out, n, f)) << c;
@@ -91,8 +91,8 @@ TEST(FileTransferFrame, UnknownLettersAreCommandZero) {
 }
 
 TEST(FileTransferFrame, ErrorTable) {
-    const std::pair<int, int> rows[] = {{1, 33},  {2, 11},  {3, 11},  {4, 2},   {5, 2},  {6, 33}, {7, 0},
-                                        {12, 33}, {13, 33}, {14, 0},  {15, 33}, {16, 2}, {17, 33}, {18, 2},
+    const std::pair<int, int> rows[] = {{1, 33},  {2, 11},  {3, 11},  {4, 2},   {5, 2},   {6, 33},  {7, 0},
+                                        {12, 33}, {13, 33}, {14, 0},  {15, 33}, {16, 2},  {17, 33}, {18, 2},
                                         {19, 4},  {20, 33}, {27, 33}, {28, 0},  {29, 33}, {31, 33}, {34, 33},
                                         {35, 34}, {36, 0},  {183, 0}, {0, 0}};
     for (auto [key, err] : rows) EXPECT_EQ(err, FileTransferErrorNumber(key)) << key;

@@ -52,7 +52,8 @@ public:
     }
     bool Take(Bytes& d, uint32_t timeoutMs) {
         std::unique_lock<std::mutex> lock(m_);
-        if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !toController_.empty(); }))
+        if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                          [this] { return !toController_.empty(); }))
             return false;
         d = std::move(toController_.front());
         toController_.pop_front();
@@ -66,7 +67,9 @@ private:
 };
 
 std::string Letters(const FileTransferFrame& f) { return std::string(f.letters, 3); }
-std::string Data(const FileTransferFrame& f) { return std::string(reinterpret_cast<const char*>(f.data), f.dataLength); }
+std::string Data(const FileTransferFrame& f) {
+    return std::string(reinterpret_cast<const char*>(f.data), f.dataLength);
+}
 
 // The controller's side, as a test drives it.
 class Controller {
@@ -379,8 +382,8 @@ TEST_F(FileTransferServerTest, EscapeProbesAreRefusedAndTouchNothingOutside) {
     Put(*top_ / "x", "outside");
     Put(*top_ / "secret.txt", "outside");
     fs::create_directories(Root() / "a");
-    const std::string probes[] = {"..\\x", "a\\..\\..\\x", "C:\\x", "\\\\host\\share\\x", "/x", "x:y",
-                                  "..",    "a\\..\\..",  "..\\secret.txt"};
+    const std::string probes[] = {"..\\x", "a\\..\\..\\x", "C:\\x",     "\\\\host\\share\\x", "/x",
+                                  "x:y",   "..",           "a\\..\\..", "..\\secret.txt"};
     for (const std::string& probe : probes) {
         SCOPED_TRACE(probe);
         EXPECT_EQ(11, c().Write(probe, "bad"));
@@ -450,7 +453,8 @@ TEST_F(FileTransferServerTest, BusyWhileAConnectionIsOpenOnly) {
 TEST_F(FileTransferServerTest, SizesOfNineDigitsAndMoreGetNoAnswer) {
     // Files of these sizes are sparse on the Linux side: setting the end costs nothing.
     auto sparse = [](const fs::path& p, uint64_t size) {
-        HANDLE h = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h =
+            CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         LARGE_INTEGER at;
         at.QuadPart = static_cast<LONGLONG>(size);
         SetFilePointerEx(h, at, nullptr, FILE_BEGIN);

@@ -86,8 +86,8 @@ struct WriteCase {
 TEST(ProfileText, RewritesOneEntryAndKeepsEveryOtherLine) {
     const std::string hundred(100, 'x');
     const WriteCase cases[] = {
-        {"key added at the end of its section", "[S]\nA=1\n[T]\n", "[S]", "B", "2", ProfileSectionMatch::Contains,
-         "[S]\nA=1\nB=2\n[T]\n"},
+        {"key added at the end of its section", "[S]\nA=1\n[T]\n", "[S]", "B", "2",
+         ProfileSectionMatch::Contains, "[S]\nA=1\nB=2\n[T]\n"},
         {"missing file", "", "[S]", "B", "2", ProfileSectionMatch::Contains, "[S]\r\nB=2\r\n"},
         {"missing section goes to the end", "[T]\nA=1\n", "[S]", "B", "2", ProfileSectionMatch::Contains,
          "[T]\nA=1\n[S]\nB=2\n"},
@@ -95,23 +95,23 @@ TEST(ProfileText, RewritesOneEntryAndKeepsEveryOtherLine) {
          "[T]\nA=1\n[S]\nB=2\n"},
         {"section last in the file", "[S]\nA=1\n", "[S]", "B", "2", ProfileSectionMatch::Contains,
          "[S]\nA=1\nB=2\n"},
-        {"existing key replaced whole", "[S]\nB = 7 ; old\nC=3\n", "[S]", "B", "42", ProfileSectionMatch::Contains,
-         "[S]\nB=42\nC=3\n"},
+        {"existing key replaced whole", "[S]\nB = 7 ; old\nC=3\n", "[S]", "B", "42",
+         ProfileSectionMatch::Contains, "[S]\nB=42\nC=3\n"},
         {"only the first key line of the section", "[S]\nB=1\nB=2\n[T]\nB=3\n", "[S]", "B", "9",
          ProfileSectionMatch::Contains, "[S]\nB=9\nB=2\n[T]\nB=3\n"},
-        {"key of another section untouched", "[T]\nB=5\n[S]\nA=1\n", "[S]", "B", "6", ProfileSectionMatch::Contains,
-         "[T]\nB=5\n[S]\nA=1\nB=6\n"},
+        {"key of another section untouched", "[T]\nB=5\n[S]\nA=1\n", "[S]", "B", "6",
+         ProfileSectionMatch::Contains, "[T]\nB=5\n[S]\nA=1\nB=6\n"},
         {"CR LF file keeps CR LF", "[S]\r\nA=1\r\n[T]\r\n", "[S]", "A", "2", ProfileSectionMatch::Contains,
          "[S]\r\nA=2\r\n[T]\r\n"},
         {"a 100-character line of another section survives unchanged",
-         "[T]\n" + hundred + "\n[S]\nA=1\n[U]\n" + hundred + "\n", "[S]", "A", "2", ProfileSectionMatch::Contains,
-         "[T]\n" + hundred + "\n[S]\nA=2\n[U]\n" + hundred + "\n"},
+         "[T]\n" + hundred + "\n[S]\nA=1\n[U]\n" + hundred + "\n", "[S]", "A", "2",
+         ProfileSectionMatch::Contains, "[T]\n" + hundred + "\n[S]\nA=2\n[U]\n" + hundred + "\n"},
         {"a long line inside the section is copied", "[S]\n" + hundred + "\nA=1\n", "[S]", "A", "2",
          ProfileSectionMatch::Contains, "[S]\n" + hundred + "\nA=2\n"},
         {"equal match needs the whole line", "[MainMenu]x\nK=1\n[MainMenu]\r\nBUTTON_SIZE=1\n", "[MainMenu]",
          "BUTTON_SIZE", "3", ProfileSectionMatch::Equals, "[MainMenu]x\nK=1\n[MainMenu]\r\nBUTTON_SIZE=3\n"},
-        {"containing match takes the first line holding the text", "; [S] here\nA=1\n[S]\nA=5\n", "[S]", "A", "2",
-         ProfileSectionMatch::Contains, "; [S] here\nA=2\n[S]\nA=5\n"},
+        {"containing match takes the first line holding the text", "; [S] here\nA=1\n[S]\nA=5\n", "[S]", "A",
+         "2", ProfileSectionMatch::Contains, "; [S] here\nA=2\n[S]\nA=5\n"},
         {"bytes beyond ASCII copied as they are", "[S]\n\x82\xa0=\x81\x9c\n", "[S]", "K", "\x83\xca",
          ProfileSectionMatch::Contains, "[S]\n\x82\xa0=\x81\x9c\nK=\x83\xca\n"},
     };
@@ -174,7 +174,8 @@ TEST(ColourHsv, RoundTripsStayCloseToTheColour) {
                 ASSERT_LT(h, 360);
                 HsvToRgb(back, h, s, v);
                 for (int shift : {0, 8, 16}) {
-                    int d = std::abs(static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((back >> shift) & 0xFF));
+                    int d = std::abs(static_cast<int>((colour >> shift) & 0xFF) -
+                                     static_cast<int>((back >> shift) & 0xFF));
                     worst = std::max(worst, d);
                 }
                 if (r == g && g == b) {
@@ -227,8 +228,18 @@ TEST(ControllerText, PreparesSpecialCharactersBackslashesAndTwoByteCharacters) {
         const char* out;
         std::vector<uint8_t> attributes; // first bytes after the call
     } cases[] = {
-        {"symbol in English", "x\x07" "by", 1, "x\x81\x9Cy", {1, 2, 1, 1}},
-        {"backslash", "a\\b", 1, "a\x1F" "b", {1, 1, 1}},
+        {"symbol in English",
+         "x\x07"
+         "by",
+         1,
+         "x\x81\x9Cy",
+         {1, 2, 1, 1}},
+        {"backslash",
+         "a\\b",
+         1,
+         "a\x1F"
+         "b",
+         {1, 1, 1}},
         {"letter outside a-p stays", "\x07q", 2, "\x07q", {1, 1}},
         {"code page 932 pair keeps a 0x5C trail byte", "\x83\x5C!", 0, "\x83\x5C!", {2, 1, 1}},
         {"same pair in a single-byte language", "\x83\x5C!", 2, "\x83\x1F!", {1, 1, 1}},
@@ -241,10 +252,12 @@ TEST(ControllerText, PreparesSpecialCharactersBackslashesAndTwoByteCharacters) {
         std::strcpy(text, c.in);
         uint8_t attributes[8];
         std::memset(attributes, 0xEE, sizeof attributes);
-        EXPECT_EQ(PrepareControllerText(text, 8, c.language, attributes), static_cast<long>(std::strlen(c.in)))
+        EXPECT_EQ(PrepareControllerText(text, 8, c.language, attributes),
+                  static_cast<long>(std::strlen(c.in)))
             << c.name;
         EXPECT_STREQ(text, c.out) << c.name;
-        for (size_t i = 0; i < c.attributes.size(); ++i) EXPECT_EQ(attributes[i], c.attributes[i]) << c.name << i;
+        for (size_t i = 0; i < c.attributes.size(); ++i)
+            EXPECT_EQ(attributes[i], c.attributes[i]) << c.name << i;
         EXPECT_EQ(attributes[7], 1) << c.name; // the first `capacity` bytes are all set
     }
 }
@@ -266,8 +279,12 @@ TEST(ControllerText, RestoresControllerBytes) {
         size_t maxChars;
         std::string out;
     } cases[] = {
-        {"German symbol back to its letter", "\x81\x9C", 2, 8, "\x07" "b"},
-        {"rows c and h share a symbol: c", "\x81\xA5", 2, 8, "\x07" "c"},
+        {"German symbol back to its letter", "\x81\x9C", 2, 8,
+         "\x07"
+         "b"},
+        {"rows c and h share a symbol: c", "\x81\xA5", 2, 8,
+         "\x07"
+         "c"},
         {"English keeps the code page 932 pair", "\x81\x9C", 1, 8, "\x81\x9C"},
         {"0x1F back to a backslash", "a\x1F", 1, 8, "a\\"},
         {"stops at the character count", "abcdef", 1, 3, "abc"},
@@ -277,8 +294,8 @@ TEST(ControllerText, RestoresControllerBytes) {
     };
     for (const Case& c : cases) {
         std::vector<char> out(c.in.size() + 1, '\x55');
-        size_t n = RestoreControllerText(reinterpret_cast<const uint8_t*>(c.in.data()), c.in.size(), c.maxChars,
-                                         c.language, out.data());
+        size_t n = RestoreControllerText(reinterpret_cast<const uint8_t*>(c.in.data()), c.in.size(),
+                                         c.maxChars, c.language, out.data());
         EXPECT_EQ(std::string(out.data(), n), c.out) << c.name;
         EXPECT_EQ(out[n], 0) << c.name;
     }

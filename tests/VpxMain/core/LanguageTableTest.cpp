@@ -111,9 +111,8 @@ TEST(CellMetrics, RulesOfTheCellForEachLanguage) {
         int cellWidth, spacing;
     } cases[] = {
         {8, 18, 13, 0, 6, 1}, // Russian, height 18: two narrower
-        {8, 18, 1, 0, 8, 2},  {8, 20, 13, 0, 7, 2}, {8, 17, 13, 0, 8, 1},
-        {8, 16, 14, 0, 8, 1}, // Thai
-        {8, 16, 0, 1, 7, 2},  // narrow
+        {8, 18, 1, 0, 8, 2},  {8, 20, 13, 0, 7, 2}, {8, 17, 13, 0, 8, 1}, {8, 16, 14, 0, 8, 1}, // Thai
+        {8, 16, 0, 1, 7, 2},                                                                    // narrow
     };
     for (const auto& c : cases) {
         CClientDC dc(nullptr);

@@ -62,8 +62,9 @@ TEST(LanguageText, ReadsNumbersInDecimalOrAfterALeadingZeroX) {
         const char16_t* text;
         int32_t value;
     } cases[] = {{u"120", 120}, {u"0x10", 16}, {u"0x1f", 31}, {u"0xABC", 0xABC}, {u" 42", 42}, {u"-7", -7},
-                 {u"010", 10},  {u"10x5", 10}, {u"0X10", 0},  {u"", 0},           {u"x", 0},    {u"0x", 0}};
-    for (const auto& c : cases) EXPECT_EQ(ReadLanguageNumber(c.text), c.value) << std::u16string_view(c.text).size();
+                 {u"010", 10},  {u"10x5", 10}, {u"0X10", 0},  {u"", 0},          {u"x", 0},    {u"0x", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadLanguageNumber(c.text), c.value) << std::u16string_view(c.text).size();
 }
 
 TEST(LanguageText, ExpandsBackslashNIntoCarriageReturnLineFeed) {
@@ -75,7 +76,8 @@ TEST(LanguageText, ExpandsBackslashNIntoCarriageReturnLineFeed) {
 
 TEST(LanguageText, TableHasTwentyTwoRowsInOrderWithTheirFiles) {
     int count = 0;
-    for (const LanguageRow* row = kLanguageTable; row->number != -1; ++row, ++count) EXPECT_EQ(row->number, count);
+    for (const LanguageRow* row = kLanguageTable; row->number != -1; ++row, ++count)
+        EXPECT_EQ(row->number, count);
     EXPECT_EQ(count, 22);
     ASSERT_NE(FindLanguageRow(1), nullptr);
     EXPECT_EQ(std::u16string(FindLanguageRow(1)->file), u"VpxMain_EN.lng");

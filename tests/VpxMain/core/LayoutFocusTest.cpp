@@ -296,9 +296,11 @@ TEST_F(Focus, LeavingTellsEachComponent) {
         Calls calls;
     };
     const Case cases[] = {
-        {0, 0, {"leave 0"}},          {1, 0, {"leave 1", "pulldown answer 0"}}, {3, 0, {"leave 3"}},
-        {4, 0, {"leave 4"}},          {6, 0, {"close 6"}},                      {8, 0, {}},
-        {2, -1, {}},                  {5, -1, {}},                              {7, -1, {}},
+        {0, 0, {"leave 0"}}, {1, 0, {"leave 1", "pulldown answer 0"}},
+        {3, 0, {"leave 3"}}, {4, 0, {"leave 4"}},
+        {6, 0, {"close 6"}}, {8, 0, {}},
+        {2, -1, {}},         {5, -1, {}},
+        {7, -1, {}},
     };
     for (const Case& c : cases) {
         Start(c.area);

@@ -124,7 +124,8 @@ TEST(LayoutRecords, StartupParametersAndTheirLevel) {
 TEST(LayoutRecords, PendantStyleAndButtonSizes) {
     Record r(40, 0x5F);
     r.Put32(8, 0x103);
-    for (int slot = 0; slot < 5; ++slot) r.Put32(12 + 4 * slot, static_cast<uint32_t>(slot) | (slot == 2 ? 0x80 : 0));
+    for (int slot = 0; slot < 5; ++slot)
+        r.Put32(12 + 4 * slot, static_cast<uint32_t>(slot) | (slot == 2 ? 0x80 : 0));
     r.Put32(32, 0x81);
     r.Put32(36, 2);
     r.Put32(40, 1);
@@ -189,7 +190,8 @@ TEST(LayoutRecords, InputTypesAndWhichEndMatches) {
     const struct {
         uint16_t start, end;
         int type;
-    } codes[] = {{0xC3, 0xC4, 1}, {0xC5, 0xC6, 2}, {0xC7, 0xC8, 3}, {0xC9, 0xCA, 4}, {0xDE, 0xDF, 6}, {0xFA, 0xFB, 10}};
+    } codes[] = {{0xC3, 0xC4, 1}, {0xC5, 0xC6, 2}, {0xC7, 0xC8, 3},
+                 {0xC9, 0xCA, 4}, {0xDE, 0xDF, 6}, {0xFA, 0xFB, 10}};
     for (auto c : codes) {
         EXPECT_EQ(InputTypeOfCode(c.start), c.type);
         EXPECT_EQ(InputTypeOfCode(c.end), c.type);
@@ -201,9 +203,9 @@ TEST(LayoutRecords, InputTypesAndWhichEndMatches) {
     const struct {
         int end, active;
         bool matches;
-    } ends[] = {{1, 1, true},  {1, 2, false}, {2, 2, true}, {2, 5, true},  {2, 7, true},  {2, 9, true},
-                {2, 11, true}, {2, 8, false}, {3, 8, true}, {3, 5, false}, {4, 4, true},  {4, 0, false},
-                {6, 6, true},  {10, 10, true}, {10, 2, false}};
+    } ends[] = {{1, 1, true}, {1, 2, false}, {2, 2, true},  {2, 5, true},   {2, 7, true},
+                {2, 9, true}, {2, 11, true}, {2, 8, false}, {3, 8, true},   {3, 5, false},
+                {4, 4, true}, {4, 0, false}, {6, 6, true},  {10, 10, true}, {10, 2, false}};
     for (auto e : ends) EXPECT_EQ(InputEndMatches(e.end, e.active), e.matches) << e.end << " " << e.active;
 }
 

@@ -44,7 +44,9 @@ public:
     std::vector<int> keyModes;
     std::vector<std::string> calls;
 
-    bool Create() { return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 536), nullptr, 0); }
+    bool Create() {
+        return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 536), nullptr, 0);
+    }
     void Say(const char* format, ...) {
         char line[256];
         va_list args;
@@ -371,7 +373,7 @@ TEST_F(LayoutWindow, ProtectCodesSetTheStateFlagsAndKeyModes) {
 TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
     parameters[147 * 100000u + 139] = 1; // P2: the launcher menu enabled
     parameters[141 * 100000u + 1058] = 0x1234;
-    parameters[139 * 100000u + 360] = 1;  // the move permission
+    parameters[139 * 100000u + 360] = 1; // the move permission
     std::vector<uint8_t> topInfo(8, 0);
     topInfo[2] = 2; // menu style: full
     Command(0xA0, topInfo);
@@ -401,7 +403,8 @@ TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
     EXPECT_EQ(Requests(REQ_PENDANT_READY), 1u);
     EXPECT_EQ(owner.readyPending, 0);
     // Level 0: the parameters the record did not carry were read.
-    for (uint16_t code : {REQ_PARAM_READ_139, REQ_PARAM_READ_141, REQ_PARAM_READ_147}) EXPECT_GT(Requests(code), 0u);
+    for (uint16_t code : {REQ_PARAM_READ_139, REQ_PARAM_READ_141, REQ_PARAM_READ_147})
+        EXPECT_GT(Requests(code), 0u);
     Command(0xA4, Le32(0));
     EXPECT_EQ(Requests(REQ_PENDANT_READY), 1u) << "once per start-up";
 }
@@ -512,15 +515,18 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     int baseline = LiveLayoutHeapRecords();
     auto postAll = [this] {
         layout->PostMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(7)));
-        for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_TOP_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED, 0x8105u, 0x8109u,
-                               0x810Au, 0x810Bu, PP_CMD_ITEM_EXECUTED, 0x9999u}) {
-            layout->PostMessage(WM_PP_MAIN_MENU, event, reinterpret_cast<LPARAM>(new CMenuData(1, 130, 0x81)));
+        for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_TOP_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED, 0x8105u,
+                               0x8109u, 0x810Au, 0x810Bu, PP_CMD_ITEM_EXECUTED, 0x9999u}) {
+            layout->PostMessage(WM_PP_MAIN_MENU, event,
+                                reinterpret_cast<LPARAM>(new CMenuData(1, 130, 0x81)));
         }
-        for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_ITEM_EXECUTED, PP_CMD_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED,
-                               PP_CMD_TOP_ITEM_EXECUTED, 0x9999u})
+        for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_ITEM_EXECUTED, PP_CMD_ITEM_EXECUTED,
+                               PP_CMD_SUBMENU_CLOSED, PP_CMD_TOP_ITEM_EXECUTED, 0x9999u})
             layout->PostMessage(WM_PP_PULLDOWN, event, reinterpret_cast<LPARAM>(new CMenuData(2, 3, 1)));
-        for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_SIMPLE_REGISTER, PP_CMD_SIMPLE_EDIT, PP_CMD_SIMPLE_ITEM, 0x9999u})
-            layout->PostMessage(WM_PP_SIMPLE_MENU, event, reinterpret_cast<LPARAM>(new CSimpleMenuData(1, 4)));
+        for (uint32_t event :
+             {PP_CMD_FOCUS, PP_CMD_SIMPLE_REGISTER, PP_CMD_SIMPLE_EDIT, PP_CMD_SIMPLE_ITEM, 0x9999u})
+            layout->PostMessage(WM_PP_SIMPLE_MENU, event,
+                                reinterpret_cast<LPARAM>(new CSimpleMenuData(1, 4)));
     };
     struct State {
         const char* what;
@@ -529,7 +535,8 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     const State states[] = {
         {"running", [this] { StartIdle(); }},
         {"under the message lock", [] { g_app.SetMessageLock(1); }},
-        {"with the simple menu enabled", [this] {
+        {"with the simple menu enabled",
+         [this] {
              g_app.SetMessageLock(0);
              parameters[147 * 100000u + 139] = 1;
              std::vector<uint8_t> topInfo(8, 0);
@@ -560,7 +567,8 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     // Without a general area the records are freed all the same.
     fakes.makeAreas[3] = false;
     layout = std::make_unique<CLayoutMng>(&owner);
-    ASSERT_TRUE(layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD, CRect(0, 56, 640, 536), &owner, 2));
+    ASSERT_TRUE(
+        layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD, CRect(0, 56, 640, 536), &owner, 2));
     postAll();
     Pump(50);
     EXPECT_EQ(LiveLayoutHeapRecords(), baseline);
@@ -580,8 +588,9 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     const struct {
         int type;
         uint16_t request;
-    } results[] = {{1, REQ_INPUT_TEXT}, {2, REQ_INPUT_NUMBER}, {11, REQ_INPUT_NUMBER}, {3, REQ_INPUT_SELECT},
-                   {8, REQ_INPUT_SELECT}, {4, REQ_INPUT_CONFIRM}, {10, REQ_INPUT_LIST2}};
+    } results[] = {{1, REQ_INPUT_TEXT},   {2, REQ_INPUT_NUMBER}, {11, REQ_INPUT_NUMBER},
+                   {3, REQ_INPUT_SELECT}, {8, REQ_INPUT_SELECT}, {4, REQ_INPUT_CONFIRM},
+                   {10, REQ_INPUT_LIST2}};
     for (auto r : results) {
         InputResult block{};
         block.inputType = r.type;
@@ -597,8 +606,10 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
 
     // Menu choices: data 129 goes with its own ids, other data with bit 0x80 as item 20, sub-item 0.
     attached.controller.requests.clear();
-    layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(new CMenuData(5, 7, 129)));
-    layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(new CMenuData(5, 7, 0x82)));
+    layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(5, 7, 129)));
+    layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(5, 7, 0x82)));
     ASSERT_EQ(RequestCodes(), (std::vector<uint16_t>{3, REQ_MENU_SELECT, 3, REQ_MENU_SELECT}));
     EXPECT_EQ(attached.controller.requests[1].payload[0], 5);
     EXPECT_EQ(attached.controller.requests[1].payload[2], 7);
@@ -607,15 +618,18 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
 
     // A second pull-down choice before the answer is dropped, with a pause.
     attached.controller.requests.clear();
-    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
+    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
     EXPECT_EQ(layout->GetPulldownAnswerState(), 1);
     DWORD before = GetTickCount();
-    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(new CMenuData(1, 5, 0)));
+    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(1, 5, 0)));
     EXPECT_GE(GetTickCount() - before, 250u);
     EXPECT_EQ(Requests(REQ_PULLDOWN_SUB_ITEM), 1u);
     EXPECT_EQ(layout->GetPulldownAnswerState(), 0);
     // The pull-down end with an outstanding request: the next other command clears the answer state.
-    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
+    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
     Command(0xCF, {0});
     EXPECT_EQ(layout->GetPulldownAnswerState(), 2);
     Command(0x53, {0});

@@ -16,7 +16,8 @@ using Bytes = std::vector<uint8_t>;
 
 // A LinkMessage with L = 2 + data size.
 Bytes Message(uint8_t code, Bytes data = {}, uint8_t sub = 0) {
-    Bytes m = {static_cast<uint8_t>(data.size() + 2), static_cast<uint8_t>((data.size() + 2) >> 8), code, sub};
+    Bytes m = {static_cast<uint8_t>(data.size() + 2), static_cast<uint8_t>((data.size() + 2) >> 8), code,
+               sub};
     m.insert(m.end(), data.begin(), data.end());
     return m;
 }
@@ -28,9 +29,10 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes ControllerPacket(uint16_t seq, uint8_t mark, const Bytes& payload, int payloadLength = -1) {
-    uint16_t p = payloadLength < 0 ? static_cast<uint16_t>(payload.size()) : static_cast<uint16_t>(payloadLength);
-    Bytes d = {static_cast<uint8_t>(seq), static_cast<uint8_t>(seq >> 8), mark, 0, static_cast<uint8_t>(p),
-               static_cast<uint8_t>(p >> 8)};
+    uint16_t p =
+        payloadLength < 0 ? static_cast<uint16_t>(payload.size()) : static_cast<uint16_t>(payloadLength);
+    Bytes d = {static_cast<uint8_t>(seq), static_cast<uint8_t>(seq >> 8), mark, 0,
+               static_cast<uint8_t>(p),   static_cast<uint8_t>(p >> 8)};
     d.insert(d.end(), payload.begin(), payload.end());
     return d;
 }
@@ -40,18 +42,65 @@ TEST(LinkMessage, LengthTable) {
         uint8_t code;
         int expected;
     } cases[] = {
-        {0x01, 6},   {0x02, 6},   {0x0A, 6},   {0x0E, 6},   {0x0F, 6},   {0x03, 2},   {0x04, 2},
-        {0x06, 2},   {0x07, 2},   {0x08, 2},   {0x09, 2},   {0x0B, 2},   {0x0C, 2},   {0x31, 2},
-        {0x10, 18},  {0x50, 6},   {0x51, 6},   {0x58, 6},   {0x5A, 6},   {0x62, 6},   {0x65, 6},
-        {0x52, 26},  {0x59, 130}, {0x5D, 34},  {0x5E, 18},  {0x5F, 42},  {0x61, 22},  {0x80, 2},
-        {0x81, 2},   {0xA0, 2},   {0xA5, 2},   {0xAF, 2},   {0xB0, 2},   {0xB1, 2},   {0xA1, 6},
-        {0xA2, 6},   {0xA3, 10},  {0x53, kLinkLengthAny}, {0x57, kLinkLengthAny}, {0x5B, kLinkLengthAny},
-        {0x5C, kLinkLengthAny},   {0x60, kLinkLengthAny}, {0x66, kLinkLengthAny}, {0x6F, kLinkLengthAny},
-        {0x72, kLinkLengthAny},   {0x79, kLinkLengthAny}, {0xA4, kLinkLengthAny}, {0x70, kLinkLengthExempt},
+        {0x01, 6},
+        {0x02, 6},
+        {0x0A, 6},
+        {0x0E, 6},
+        {0x0F, 6},
+        {0x03, 2},
+        {0x04, 2},
+        {0x06, 2},
+        {0x07, 2},
+        {0x08, 2},
+        {0x09, 2},
+        {0x0B, 2},
+        {0x0C, 2},
+        {0x31, 2},
+        {0x10, 18},
+        {0x50, 6},
+        {0x51, 6},
+        {0x58, 6},
+        {0x5A, 6},
+        {0x62, 6},
+        {0x65, 6},
+        {0x52, 26},
+        {0x59, 130},
+        {0x5D, 34},
+        {0x5E, 18},
+        {0x5F, 42},
+        {0x61, 22},
+        {0x80, 2},
+        {0x81, 2},
+        {0xA0, 2},
+        {0xA5, 2},
+        {0xAF, 2},
+        {0xB0, 2},
+        {0xB1, 2},
+        {0xA1, 6},
+        {0xA2, 6},
+        {0xA3, 10},
+        {0x53, kLinkLengthAny},
+        {0x57, kLinkLengthAny},
+        {0x5B, kLinkLengthAny},
+        {0x5C, kLinkLengthAny},
+        {0x60, kLinkLengthAny},
+        {0x66, kLinkLengthAny},
+        {0x6F, kLinkLengthAny},
+        {0x72, kLinkLengthAny},
+        {0x79, kLinkLengthAny},
+        {0xA4, kLinkLengthAny},
+        {0x70, kLinkLengthExempt},
         // Codes without a row are not commands.
-        {0x00, kLinkLengthNone},  {0x05, kLinkLengthNone}, {0x0D, kLinkLengthNone}, {0x63, kLinkLengthNone},
-        {0x64, kLinkLengthNone},  {0x71, kLinkLengthNone}, {0x7A, kLinkLengthNone}, {0xA6, kLinkLengthNone},
-        {0xB2, kLinkLengthNone},  {0xFF, kLinkLengthNone},
+        {0x00, kLinkLengthNone},
+        {0x05, kLinkLengthNone},
+        {0x0D, kLinkLengthNone},
+        {0x63, kLinkLengthNone},
+        {0x64, kLinkLengthNone},
+        {0x71, kLinkLengthNone},
+        {0x7A, kLinkLengthNone},
+        {0xA6, kLinkLengthNone},
+        {0xB2, kLinkLengthNone},
+        {0xFF, kLinkLengthNone},
     };
     for (const auto& c : cases) EXPECT_EQ(LinkExpectedLength(c.code), c.expected) << std::hex << int(c.code);
     EXPECT_TRUE(LinkLengthAccepted(0x02, 6));
@@ -92,7 +141,8 @@ TEST(LinkMessage, PayloadMustSplitIntoWholeMessages) {
         {"stray byte after a message", Concat({Message(0x03), {0x07}}), -1},
         {"length field cut", Concat({Message(0x03), {0x02}}), -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(CountLinkMessages(c.payload.data(), c.payload.size()), c.count) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(CountLinkMessages(c.payload.data(), c.payload.size()), c.count) << c.what;
 }
 
 TEST(LinkPackets, ControllerPacketBounds) {
@@ -139,8 +189,8 @@ TEST(LinkPackets, KeyStatusPacketLayout) {
     s.instListSize = 9;
     uint8_t p[32];
     BuildKeyStatusPacket(keys, switches, s, 5, p);
-    const uint8_t expected[32] = {1, 2, 0x10, 4, 5, 6, 7, 8, 3, 0x80, 0x81, 0x82, 0x83, 0x84, 2, 1,
-                                  1, 0, 1,    9, 0x2C, 15, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t expected[32] = {1, 2, 0x10, 4, 5,    6,  7, 8, 3, 0x80, 0x81, 0x82, 0x83, 0x84, 2, 1,
+                                  1, 0, 1,    9, 0x2C, 15, 0, 0, 5, 0,    0,    0,    0,    0,    0, 0};
     EXPECT_EQ(Bytes(p, p + 32), Bytes(expected, expected + 32));
     const uint8_t noKey8006[8] = {0, 0, 0xEF, 0, 0, 0, 0, 0};
     BuildKeyStatusPacket(noKey8006, switches, s, 0, p);
@@ -256,9 +306,11 @@ TEST(LinkMailbox, LowestFreeSlotBusyMarksAndFree) {
 
 // An ExDataPart: inner length, inner code, part, count, data.
 Bytes Part(uint16_t code, uint16_t part, uint16_t count, const Bytes& data, int innerLength = -1) {
-    uint16_t inner = innerLength < 0 ? static_cast<uint16_t>(6 + data.size()) : static_cast<uint16_t>(innerLength);
-    Bytes p = {static_cast<uint8_t>(inner), static_cast<uint8_t>(inner >> 8), static_cast<uint8_t>(code),
-               static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(part), static_cast<uint8_t>(part >> 8),
+    uint16_t inner =
+        innerLength < 0 ? static_cast<uint16_t>(6 + data.size()) : static_cast<uint16_t>(innerLength);
+    Bytes p = {static_cast<uint8_t>(inner), static_cast<uint8_t>(inner >> 8),
+               static_cast<uint8_t>(code),  static_cast<uint8_t>(code >> 8),
+               static_cast<uint8_t>(part),  static_cast<uint8_t>(part >> 8),
                static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8)};
     p.insert(p.end(), data.begin(), data.end());
     return p;
@@ -288,12 +340,12 @@ TEST_F(ExDataFixture, SinglePartIsCopiedWhole) {
 }
 
 TEST_F(ExDataFixture, MalformedPartsAreDropped) {
-    EXPECT_EQ(Add({1, 2, 3}), CExDataAssembler::kDropped);                       // no header
-    EXPECT_EQ(Add(Part(0xD1, 1, 1, {1}, 5)), CExDataAssembler::kDropped);       // inner below 6
-    EXPECT_EQ(Add(Part(0xD1, 1, 1, {1, 2}, 9)), CExDataAssembler::kDropped);    // inner past the message
-    EXPECT_EQ(Add(Part(0xD1, 0, 1, {1})), CExDataAssembler::kDropped);          // part 0
-    EXPECT_EQ(Add(Part(0xD1, 1, 0, {1})), CExDataAssembler::kDropped);          // count 0
-    EXPECT_EQ(Add(Part(0xD1, 2, 3, {1})), CExDataAssembler::kDropped);          // no slot for it
+    EXPECT_EQ(Add({1, 2, 3}), CExDataAssembler::kDropped);                   // no header
+    EXPECT_EQ(Add(Part(0xD1, 1, 1, {1}, 5)), CExDataAssembler::kDropped);    // inner below 6
+    EXPECT_EQ(Add(Part(0xD1, 1, 1, {1, 2}, 9)), CExDataAssembler::kDropped); // inner past the message
+    EXPECT_EQ(Add(Part(0xD1, 0, 1, {1})), CExDataAssembler::kDropped);       // part 0
+    EXPECT_EQ(Add(Part(0xD1, 1, 0, {1})), CExDataAssembler::kDropped);       // count 0
+    EXPECT_EQ(Add(Part(0xD1, 2, 3, {1})), CExDataAssembler::kDropped);       // no slot for it
     EXPECT_EQ(assembler.BusySlots(), 0);
     // A broken later part ends its message: the slot is freed.
     EXPECT_EQ(Add(Part(0xD2, 1, 3, {1})), CExDataAssembler::kPending);
@@ -305,19 +357,22 @@ TEST_F(ExDataFixture, MalformedPartsAreDropped) {
 TEST_F(ExDataFixture, CollectedDataNeverOverflowsTheRecord) {
     Bytes chunk(1000, 0x5A);
     ASSERT_EQ(Add(Part(0xE7, 1, 10, chunk)), CExDataAssembler::kPending);
-    for (int k = 2; k <= 8; ++k) ASSERT_EQ(Add(Part(0xE7, static_cast<uint16_t>(k), 10, chunk)), CExDataAssembler::kPending);
+    for (int k = 2; k <= 8; ++k)
+        ASSERT_EQ(Add(Part(0xE7, static_cast<uint16_t>(k), 10, chunk)), CExDataAssembler::kPending);
     // 8000 collected: 1000 more would pass 8184.
     EXPECT_EQ(Add(Part(0xE7, 9, 10, chunk)), CExDataAssembler::kDropped);
     EXPECT_EQ(assembler.BusySlots(), 0);
     // Exactly 8184 fits.
     ASSERT_EQ(Add(Part(0xE7, 1, 9, chunk)), CExDataAssembler::kPending);
-    for (int k = 2; k <= 8; ++k) ASSERT_EQ(Add(Part(0xE7, static_cast<uint16_t>(k), 9, chunk)), CExDataAssembler::kPending);
+    for (int k = 2; k <= 8; ++k)
+        ASSERT_EQ(Add(Part(0xE7, static_cast<uint16_t>(k), 9, chunk)), CExDataAssembler::kPending);
     ASSERT_EQ(Add(Part(0xE7, 9, 9, Bytes(184, 0x77))), CExDataAssembler::kComplete);
     EXPECT_EQ(record[kMailboxRecordSize - 1], 0x77);
 }
 
 TEST_F(ExDataFixture, EightSlotsAndRestartOfAnUnfinishedMessage) {
-    for (uint16_t code = 0xC3; code < 0xC3 + 8; ++code) ASSERT_EQ(Add(Part(code, 1, 2, {1})), CExDataAssembler::kPending);
+    for (uint16_t code = 0xC3; code < 0xC3 + 8; ++code)
+        ASSERT_EQ(Add(Part(code, 1, 2, {1})), CExDataAssembler::kPending);
     EXPECT_EQ(Add(Part(0xF1, 1, 2, {1})), CExDataAssembler::kDropped);
     // A new first part of a code whose last part never came takes its slot again.
     ASSERT_EQ(Add(Part(0xC3, 1, 2, {9, 9})), CExDataAssembler::kPending);

@@ -15,7 +15,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes Message(uint8_t code, Bytes data = {}, uint8_t sub = 0) {
-    Bytes m = {static_cast<uint8_t>(data.size() + 2), static_cast<uint8_t>((data.size() + 2) >> 8), code, sub};
+    Bytes m = {static_cast<uint8_t>(data.size() + 2), static_cast<uint8_t>((data.size() + 2) >> 8), code,
+               sub};
     m.insert(m.end(), data.begin(), data.end());
     return m;
 }
@@ -27,7 +28,9 @@ struct FakeSink : ILinkDispatchSink {
 
     void QueueAnswer(const uint8_t* m) override { answers.emplace_back(m, m + 2 + ReadU16(m)); }
     void ForwardRecord(const uint8_t* r) override { records.emplace_back(r, r + kMailboxRecordSize); }
-    void PostEvent(uint32_t e, intptr_t v) override { Call("event " + std::to_string(e) + " " + std::to_string(v)); }
+    void PostEvent(uint32_t e, intptr_t v) override {
+        Call("event " + std::to_string(e) + " " + std::to_string(v));
+    }
     void SetKeySending(bool on) override { Call(on ? "keys on" : "keys off"); }
     void StartWatchdog(uint16_t ms) override { Call("watch " + std::to_string(ms)); }
     void StopWatchdog() override { Call("watch stop"); }
@@ -133,11 +136,11 @@ TEST_F(DispatcherFixture, ScreenCommandsAreForwarded) {
     } cases[] = {
         {Message(0x54, {1, 2, 3}), 0x54},
         {Message(0x50, {1, 2, 3, 4}), 0x50},
-        {Message(0x54), -1},                 // a window command without data
+        {Message(0x54), -1}, // a window command without data
         {Message(0x6A, {1}), 0x6A},
         {Message(0x75, {1}), 0x75},
         {Message(TEXT_LINE_DISP_CMD, {1, 2}), 0xB4},
-        {Message(TEXT_MODE_CMD), 0xB0},      // text commands also without data
+        {Message(TEXT_MODE_CMD), 0xB0}, // text commands also without data
         {Message(TEXT_MODE_END_CMD), 0xBF},
         {Message(TEXT_LINE_CLEAR_CMD, Bytes(8, 3)), 0xB3},
     };
@@ -154,15 +157,18 @@ TEST_F(DispatcherFixture, ScreenCommandsAreForwarded) {
         EXPECT_EQ(ReadU16(r.data() + 2), c.code);
         EXPECT_EQ(ReadU16(r.data() + 4), 1);
         EXPECT_EQ(ReadU16(r.data() + 6), 1);
-        EXPECT_EQ(Bytes(r.begin() + 8, r.begin() + 8 + (c.in.size() - 4)), Bytes(c.in.begin() + 4, c.in.end()));
+        EXPECT_EQ(Bytes(r.begin() + 8, r.begin() + 8 + (c.in.size() - 4)),
+                  Bytes(c.in.begin() + 4, c.in.end()));
         EXPECT_TRUE(sink.answers.empty());
     }
 }
 
 Bytes ExPart(uint16_t code, uint16_t part, uint16_t count, const Bytes& data) {
     uint16_t inner = static_cast<uint16_t>(6 + data.size());
-    Bytes p = {static_cast<uint8_t>(inner), static_cast<uint8_t>(inner >> 8), static_cast<uint8_t>(code), 0,
-               static_cast<uint8_t>(part), 0, static_cast<uint8_t>(count), 0};
+    Bytes p = {static_cast<uint8_t>(inner), static_cast<uint8_t>(inner >> 8),
+               static_cast<uint8_t>(code),  0,
+               static_cast<uint8_t>(part),  0,
+               static_cast<uint8_t>(count), 0};
     p.insert(p.end(), data.begin(), data.end());
     return Message(EXDATA_CMD, p);
 }

@@ -51,7 +51,9 @@ public:
         MSG msg{window, message, wParam, lParam, 0, {}};
         return PreTranslateMessage(&msg) != FALSE;
     }
-    bool Click(HWND window, int x, int y) { return Offer(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
+    bool Click(HWND window, int x, int y) {
+        return Offer(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    }
     bool Key(UINT message, WPARAM key) { return Offer(GetLayoutWindow()->m_hWnd, message, key, 0); }
 };
 
@@ -96,8 +98,8 @@ private:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"InputTestLauncher";
         RegisterClassW(&wc);
-        HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Test Launcher", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    wc.hInstance, nullptr);
+        HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Test Launcher", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         m_hwnd = hwnd;
         MSG msg;
@@ -249,7 +251,8 @@ TEST_F(MainDialogInput, KeysUnderTheLockAndTheKeyModesTheyLeadTo) {
         SetPendantKeyEntry(VK_LSHIFT, 0);
         EXPECT_EQ(LiveLayoutHeapRecords(), records + 1);
         MSG register_;
-        ASSERT_TRUE(PeekMessageW(&register_, layout->m_hWnd, WM_PP_SIMPLE_MENU, WM_PP_SIMPLE_MENU, PM_REMOVE));
+        ASSERT_TRUE(
+            PeekMessageW(&register_, layout->m_hWnd, WM_PP_SIMPLE_MENU, WM_PP_SIMPLE_MENU, PM_REMOVE));
         DispatchMessageW(&register_);
         EXPECT_EQ(LiveLayoutHeapRecords(), records);
 
@@ -301,7 +304,8 @@ TEST_F(MainDialogInput, TheResetKeepsTheRemoteServerAndTheLastEndReportStands) {
     HWND serverWindow = nullptr;
     dialog.script = [&](ScriptedDialog& d) {
         auto* server = new CWnd;
-        ASSERT_TRUE(server->CreateEx(0, nullptr, L"PP RemoteServer Window", WS_POPUP, CRect(0, 0, 10, 10), &d, 0));
+        ASSERT_TRUE(
+            server->CreateEx(0, nullptr, L"PP RemoteServer Window", WS_POPUP, CRect(0, 0, 10, 10), &d, 0));
         serverWindow = server->m_hWnd;
         d.SetRemoteServerWindow(server);
         d.Get3DLink().server = serverWindow;

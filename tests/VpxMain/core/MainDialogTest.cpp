@@ -63,8 +63,9 @@ private:
             {
                 std::lock_guard lock(self->m_lock);
                 auto* bytes = static_cast<const uint8_t*>(copy->lpData);
-                self->m_records.push_back({static_cast<uint32_t>(copy->dwData),
-                                           std::vector<uint8_t>(bytes, bytes ? bytes + copy->cbData : bytes)});
+                self->m_records.push_back(
+                    {static_cast<uint32_t>(copy->dwData),
+                     std::vector<uint8_t>(bytes, bytes ? bytes + copy->cbData : bytes)});
             }
             if (self->m_slow) {
                 DWORD until = GetTickCount() + 300;
@@ -89,8 +90,8 @@ private:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"TestLauncherWindow";
         RegisterClassW(&wc);
-        HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Test Launcher", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    wc.hInstance, nullptr);
+        HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Test Launcher", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, wc.hInstance, nullptr);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         m_hwnd = hwnd;
         MSG msg;
@@ -121,7 +122,8 @@ public:
         return CVpxMainDlg::WindowProc(message, wParam, lParam);
     }
     void Click(int id) {
-        SendMessage(WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
+        SendMessage(WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
     }
     CRect ClientRectOf(int id) {
         CRect r;
@@ -166,9 +168,9 @@ TEST_F(MainDialog, StartsWithTheStripTheScreenTheKeySheetAndTheModeKey) {
         d.GetClientRect(&client);
         EXPECT_EQ(client.Width(), 640);
         EXPECT_EQ(client.Height(), 536);
-        const std::pair<int, int> strip[] = {{IDC_SWITCH_REMOTE, 3},       {IDC_SWITCH_PLAY, 80},
-                                             {IDC_SWITCH_TEACH, 157},      {IDC_SWITCH_ROBOT_MOVE, 264},
-                                             {IDC_SWITCH_802B, 341},       {IDC_SWITCH_8030, 448},
+        const std::pair<int, int> strip[] = {{IDC_SWITCH_REMOTE, 3},  {IDC_SWITCH_PLAY, 80},
+                                             {IDC_SWITCH_TEACH, 157}, {IDC_SWITCH_ROBOT_MOVE, 264},
+                                             {IDC_SWITCH_802B, 341},  {IDC_SWITCH_8030, 448},
                                              {IDC_SWITCH_8031, 525}};
         for (auto [id, x] : strip) {
             EXPECT_EQ(d.ClientRectOf(id), CRect(x, 3, x + 74, 53)) << id;
@@ -300,8 +302,8 @@ TEST_F(MainDialog, ReportsReachTheLauncherInOrderAndASecondCloseIsIgnored) {
     };
     Run(dialog);
     auto records = launcher.Records();
-    ASSERT_EQ(launcher.Codes(), (std::vector<uint32_t>{VPX2LAUNCHER_HWND_CMD, VPX2LAUNCHER_END_CMD,
-                                                       VPX2LAUNCHER_CLOSE_CMD}));
+    ASSERT_EQ(launcher.Codes(),
+              (std::vector<uint32_t>{VPX2LAUNCHER_HWND_CMD, VPX2LAUNCHER_END_CMD, VPX2LAUNCHER_CLOSE_CMD}));
     ASSERT_EQ(records[0].data.size(), 4u);
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(records[0].data.data()),
               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own)));

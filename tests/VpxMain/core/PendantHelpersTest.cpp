@@ -16,7 +16,8 @@ namespace {
 const std::wstring kIni = L"DiskOnChip\\PP_Sys\\VpxMain.ini";
 
 std::wstring From932(const std::string& bytes) {
-    int n = MultiByteToWideChar(932, MB_PRECOMPOSED, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    int n =
+        MultiByteToWideChar(932, MB_PRECOMPOSED, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring out(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(932, MB_PRECOMPOSED, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
     return out;
@@ -33,7 +34,8 @@ TEST(SettingsFile, WriterMakesTheFolderAndKeepsEveryOtherLine) {
     EXPECT_EQ(ReadBytes(kIni), "[T]\r\n" + hundred + "\r\n[S]\r\nA=1\r\nB=2\r\n[U]\r\nZ=1\r\n");
     WriteProfileValue(L"[S]", L"A", L"\"a b\"");
     EXPECT_EQ(ReadBytes(kIni), "[T]\r\n" + hundred + "\r\n[S]\r\nA=\"a b\"\r\nB=2\r\n[U]\r\nZ=1\r\n");
-    EXPECT_EQ(GetFileAttributesW((kIni + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES) << "no scratch file left";
+    EXPECT_EQ(GetFileAttributesW((kIni + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "no scratch file left";
 }
 
 TEST(SettingsFile, AReadOnlyFileIsWrittenAndALockedOneIsLeftAlone) {
@@ -61,7 +63,7 @@ TEST(SettingsFile, ReaderAgreesWithTheSystemWhereTheRulesCoincide) {
         const wchar_t* section;
         const wchar_t* key;
     } cases[] = {{L"MultiWnd", L"FONT_SIZE"}, {L"MultiWnd", L"LAYOUT"}, {L"MultiWnd", L"NAME"},
-                 {L"Other", L"WIDTH"},        {L"Other", L"HEIGHT"},     {L"Empty", L"WIDTH"},
+                 {L"Other", L"WIDTH"},        {L"Other", L"HEIGHT"},    {L"Empty", L"WIDTH"},
                  {L"Missing", L"WIDTH"}};
     wchar_t full[MAX_PATH];
     GetFullPathNameW(kIni.c_str(), MAX_PATH, full, nullptr);
@@ -87,13 +89,15 @@ TEST(ControllerTextConversion, SpecialCharactersAreTheSystemsCodePage932Symbols)
         wchar_t out[4] = {};
         ASSERT_EQ(ControllerTextToWide(text, 3, 2, out, 0, nullptr), 1);
         EXPECT_EQ(out[0], symbols[row]) << row;
-        std::string bytes{static_cast<char>(kSpecialChars[row].lead), static_cast<char>(kSpecialChars[row].trail)};
+        std::string bytes{static_cast<char>(kSpecialChars[row].lead),
+                          static_cast<char>(kSpecialChars[row].trail)};
         EXPECT_EQ(From932(bytes), std::wstring(1, symbols[row])) << "table row " << row;
     }
 }
 
 TEST(ControllerTextConversion, ToWideMarksTwoByteCharactersAndKeepsBackslashesApart) {
-    char text[16] = "x\x07" "by\\z\x83\x5C";
+    char text[16] = "x\x07"
+                    "by\\z\x83\x5C";
     wchar_t out[16] = {};
     uint8_t attributes[8];
     std::memset(attributes, 0xEE, sizeof attributes);
@@ -117,10 +121,15 @@ TEST(ControllerTextConversion, BackToControllerTextByLanguage) {
         int language;
         std::string bytes;
     } cases[] = {
-        {L"a●\x1F", 1, "a\x81\x9C\\"},      // English keeps the pair; 0x1F is a backslash again
-        {L"a●▼", 2, "a\x07" "b\x07" "c"},   // German writes the special characters
-        {L"ソ", 2, "\x83\x5C"},              // a pair that is no special character stays
-        {L"μ-ソ", 2, "\x07" "o-\x83\x5C"},
+        {L"a●\x1F", 1, "a\x81\x9C\\"}, // English keeps the pair; 0x1F is a backslash again
+        {L"a●▼", 2,
+         "a\x07"
+         "b\x07"
+         "c"},                  // German writes the special characters
+        {L"ソ", 2, "\x83\x5C"}, // a pair that is no special character stays
+        {L"μ-ソ", 2,
+         "\x07"
+         "o-\x83\x5C"},
         {L"ソ\\", 0, "\x83\x5C\\"},
         {L"", 2, ""},
     };
@@ -131,12 +140,16 @@ TEST(ControllerTextConversion, BackToControllerTextByLanguage) {
         EXPECT_EQ(std::string(out), c.bytes) << c.language;
     }
     // Round trip of controller text in a single-byte language.
-    char controller[16] = "\x07" "b-\\-\x07" "p";
+    char controller[16] = "\x07"
+                          "b-\\-\x07"
+                          "p";
     wchar_t wide[16] = {};
     ASSERT_EQ(ControllerTextToWide(controller, 15, 2, wide, 0, nullptr), 1);
     char back[32] = {};
     ASSERT_EQ(WideToControllerText(wide, 15, 2, back), 1);
-    EXPECT_STREQ(back, "\x07" "b-\\-\x07" "p");
+    EXPECT_STREQ(back, "\x07"
+                       "b-\\-\x07"
+                       "p");
 }
 
 TEST(ControllerTextConversion, CapacityAboveTheScratchBufferIsRefused) {

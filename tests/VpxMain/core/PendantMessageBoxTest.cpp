@@ -45,7 +45,8 @@ public:
         look.caption = GetWindowText();
         look.text = CWnd::FromHandle(::GetDlgItem(m_hWnd, IDC_PP_MESSAGE_TEXT))->GetWindowText();
         LOGFONTW font{};
-        HFONT textFont = reinterpret_cast<HFONT>(::SendDlgItemMessageW(m_hWnd, IDC_PP_MESSAGE_TEXT, WM_GETFONT, 0, 0));
+        HFONT textFont =
+            reinterpret_cast<HFONT>(::SendDlgItemMessageW(m_hWnd, IDC_PP_MESSAGE_TEXT, WM_GETFONT, 0, 0));
         ::GetObjectW(textFont, sizeof font, &font);
         look.fontFace = font.lfFaceName;
         look.fontHeight = font.lfHeight;
@@ -54,15 +55,23 @@ public:
     }
 };
 
-MSG Msg(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return MSG{nullptr, message, wParam, lParam, 0, {}}; }
+MSG Msg(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return MSG{nullptr, message, wParam, lParam, 0, {}};
+}
 
 // What a box of each mode must not react to: keys, clicks, WM_CLOSE (Alt+F4 ends there) and the
 // system's close command.
 std::vector<MSG> Attempts() {
-    return {Msg(WM_KEYDOWN, VK_RETURN), Msg(WM_KEYUP, VK_RETURN), Msg(WM_KEYDOWN, VK_ESCAPE),
-            Msg(WM_KEYUP, VK_ESCAPE),   Msg(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5)),
-            Msg(WM_LBUTTONUP, 0, MAKELPARAM(5, 5)), Msg(WM_CLOSE), Msg(WM_SYSCOMMAND, SC_CLOSE),
-            Msg(WM_COMMAND, IDOK), Msg(WM_COMMAND, IDCANCEL)};
+    return {Msg(WM_KEYDOWN, VK_RETURN),
+            Msg(WM_KEYUP, VK_RETURN),
+            Msg(WM_KEYDOWN, VK_ESCAPE),
+            Msg(WM_KEYUP, VK_ESCAPE),
+            Msg(WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5)),
+            Msg(WM_LBUTTONUP, 0, MAKELPARAM(5, 5)),
+            Msg(WM_CLOSE),
+            Msg(WM_SYSCOMMAND, SC_CLOSE),
+            Msg(WM_COMMAND, IDOK),
+            Msg(WM_COMMAND, IDCANCEL)};
 }
 
 CString BuiltIn(int number) {

@@ -20,8 +20,8 @@ std::vector<uint8_t> Le32(std::initializer_list<uint32_t> values) {
 
 // The controller's side of the ladder image, in chunks of `chunkBytes`.
 struct LadderController {
-    std::vector<uint8_t> image;            // what the controller holds (read) or received (write)
-    size_t chunkBytes = 1007;              // a read chunk's reply: status, number and data in 1012 bytes
+    std::vector<uint8_t> image; // what the controller holds (read) or received (write)
+    size_t chunkBytes = 1007;   // a read chunk's reply: status, number and data in 1012 bytes
     uint32_t startStatus = 1;
     std::function<void(std::vector<uint8_t>&, uint8_t k)> tamper; // changes a read chunk's reply
     std::vector<uint16_t> subCodes;
@@ -37,7 +37,8 @@ struct LadderController {
                 uint8_t k = d.payload.at(0);
                 size_t at = (k - 1) * chunkBytes;
                 std::vector<uint8_t> p = StatusPayload(0, {k});
-                p.insert(p.end(), image.begin() + at, image.begin() + std::min(image.size(), at + chunkBytes));
+                p.insert(p.end(), image.begin() + at,
+                         image.begin() + std::min(image.size(), at + chunkBytes));
                 if (tamper) tamper(p, k);
                 c.Reply(d, p);
             }
@@ -98,10 +99,20 @@ TEST(LadderImage, ReadFailsOnBrokenChunks) {
     const Case cases[] = {
         {"a start status other than 1 reads nothing and still closes", 0, nullptr, 0, true},
         {"a reply shorter than status and chunk number", 1,
-         [](std::vector<uint8_t>& p, uint8_t k) { if (k == 3) p.resize(4); }, -1, true},
-        {"a chunk with another number", 1, [](std::vector<uint8_t>& p, uint8_t k) { if (k == 5) p[4] = 6; }, -1,
-         true},
-        {"a chunk with a status", 1, [](std::vector<uint8_t>& p, uint8_t k) { if (k == 2) p[0] = 4; }, 4, false},
+         [](std::vector<uint8_t>& p, uint8_t k) {
+             if (k == 3) p.resize(4);
+         },
+         -1, true},
+        {"a chunk with another number", 1,
+         [](std::vector<uint8_t>& p, uint8_t k) {
+             if (k == 5) p[4] = 6;
+         },
+         -1, true},
+        {"a chunk with a status", 1,
+         [](std::vector<uint8_t>& p, uint8_t k) {
+             if (k == 2) p[0] = 4;
+         },
+         4, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +129,8 @@ TEST(LadderImage, ReadFailsOnBrokenChunks) {
 }
 
 TEST(LadderImage, ReadRefusesImagesThatDoNotFit) {
-    for (auto [size, chunk] : {std::pair<size_t, size_t>{kLadderImageBytes + 1, 1007}, {kLadderImageBytes, 1011}}) {
+    for (auto [size, chunk] :
+         {std::pair<size_t, size_t>{kLadderImageBytes + 1, 1007}, {kLadderImageBytes, 1011}}) {
         SCOPED_TRACE(chunk);
         AttachedController attached;
         LadderController ladder;
@@ -136,8 +148,12 @@ TEST(RequestCodes, RepliesAreReadByTheirLayouts) {
     attached.controller.onRequest = [&seen](FakeRequestController& c, const Datagram& d) {
         seen.push_back(d);
         switch (d.header.code) {
-        case REQ_USER_LEVEL: c.Answer(d, StatusPayload(0, {3, 0, 0, 0})); break;
-        case REQ_MENU_SELECT: c.Answer(d, Le32({0, 0x12345})); break;
+        case REQ_USER_LEVEL:
+            c.Answer(d, StatusPayload(0, {3, 0, 0, 0}));
+            break;
+        case REQ_MENU_SELECT:
+            c.Answer(d, Le32({0, 0x12345}));
+            break;
         case REQ_PARAM_READ_141: {
             uint32_t first = Get32(d.payload, 0), n = Get32(d.payload, 4);
             std::vector<uint8_t> p = StatusPayload(0);
@@ -148,10 +164,18 @@ TEST(RequestCodes, RepliesAreReadByTheirLayouts) {
             c.Answer(d, p);
             break;
         }
-        case REQ_PARAM_READ_139: c.Answer(d, StatusPayload(2, {9, 0, 0, 0})); break;
-        case REQ_LADDER_STORE: c.Answer(d, StatusPayload(0, {0x34, 0x12, 0, 0})); break;
-        case REQ_REGWORD_ADD: c.Answer(d, StatusPayload(6)); break;
-        default: c.Answer(d, StatusPayload(0)); break;
+        case REQ_PARAM_READ_139:
+            c.Answer(d, StatusPayload(2, {9, 0, 0, 0}));
+            break;
+        case REQ_LADDER_STORE:
+            c.Answer(d, StatusPayload(0, {0x34, 0x12, 0, 0}));
+            break;
+        case REQ_REGWORD_ADD:
+            c.Answer(d, StatusPayload(6));
+            break;
+        default:
+            c.Answer(d, StatusPayload(0));
+            break;
         }
     };
 

@@ -54,21 +54,27 @@ TEST(RequestExchange, TableOfControllerBehaviours) {
         Outcome expected;
     };
     const Case cases[] = {
-        {"acknowledged, then answered", [](FakeRequestController& c, const Datagram& d) { c.Answer(d, kLevel7); }, 1,
+        {"acknowledged, then answered",
+         [](FakeRequestController& c, const Datagram& d) { c.Answer(d, kLevel7); },
+         1,
          {0, 8, 1, 2, 0}},
         {"no reply wanted: the acknowledgement ends it",
-         [](FakeRequestController& c, const Datagram& d) { c.Acknowledge(d); }, 0, {0, 8, 1, 0, 0}},
+         [](FakeRequestController& c, const Datagram& d) { c.Acknowledge(d); },
+         0,
+         {0, 8, 1, 0, 0}},
         {"a reply before its acknowledgement is taken and not sent again",
          [](FakeRequestController& c, const Datagram& d) {
              c.Reply(d, kLevel7);
              c.Acknowledge(d);
          },
-         1, {0, 8, 1, 2, 0}},
+         1,
+         {0, 8, 1, 2, 0}},
         {"a lost acknowledgement: the same request goes out again",
          [n = 0](FakeRequestController& c, const Datagram& d) mutable {
              if (++n > 1) c.Answer(d, kLevel7);
          },
-         1, {0, 8, 2, 2, 0}},
+         1,
+         {0, 8, 2, 2, 0}},
         {"another sequence number is skipped without ending the wait",
          [](FakeRequestController& c, const Datagram& d) {
              RequestHeader other = d.header;
@@ -77,29 +83,41 @@ TEST(RequestExchange, TableOfControllerBehaviours) {
              c.Queue(RequestSocket::Reply, Build(other, d.payload));
              c.Answer(d, kLevel7);
          },
-         1, {0, 8, 1, 2, 0}},
+         1,
+         {0, 8, 1, 2, 0}},
         {"a status other than 0 is the answer",
-         [](FakeRequestController& c, const Datagram& d) { c.Answer(d, StatusPayload(5, {0, 0, 0, 0})); }, 1,
+         [](FakeRequestController& c, const Datagram& d) {
+             c.Answer(d, StatusPayload(5, {0, 0, 0, 0}));
+         },
+         1,
          {5, 8, 1, 2, 0}},
         {"a reply of the wrong length fails, acknowledged all the same",
-         [](FakeRequestController& c, const Datagram& d) { c.Answer(d, StatusPayload(0)); }, 1, {-1, 8, 1, 2, 0}},
+         [](FakeRequestController& c, const Datagram& d) { c.Answer(d, StatusPayload(0)); },
+         1,
+         {-1, 8, 1, 2, 0}},
         {"an acknowledgement with another payload length is no acknowledgement",
          [](FakeRequestController& c, const Datagram& d) {
              RequestHeader h = d.header;
              h.mark = kAckMark;
              c.Queue(RequestSocket::Reply, Build(h, {}));
          },
-         0, {-1, 8, 30, 0, 1}},
+         0,
+         {-1, 8, 30, 0, 1}},
         {"acknowledgement and reply from another host count for nothing",
          [](FakeRequestController& c, const Datagram& d) {
              c.Acknowledge(d, kStranger);
              c.Reply(d, kLevel7, kStranger);
          },
-         1, {-1, 8, 30, 0, 1}},
+         1,
+         {-1, 8, 30, 0, 1}},
         {"silence: three exchanges of ten sends, then one failure report",
-         [](FakeRequestController&, const Datagram&) {}, 1, {-1, 8, 30, 0, 1}},
+         [](FakeRequestController&, const Datagram&) {},
+         1,
+         {-1, 8, 30, 0, 1}},
         {"acknowledged but never answered: ten empty waits per exchange",
-         [](FakeRequestController& c, const Datagram& d) { c.Acknowledge(d); }, 1, {-1, 8, 3, 0, 1}},
+         [](FakeRequestController& c, const Datagram& d) { c.Acknowledge(d); },
+         1,
+         {-1, 8, 3, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,7 +31,8 @@ TEST(StartupSettings, MissingFileGivesNoConsoleAndAllBeepsOn) {
 }
 
 TEST(StartupSettings, ValuesOfTheSettingsSectionOnly) {
-    CString file = TempFile(L"[Other]\r\nBeepAlarm=0\r\n[Settings]\r\nDebugPrint=1\r\n;BeepError=0\r\nBeepRegInst=0\r\n");
+    CString file = TempFile(
+        L"[Other]\r\nBeepAlarm=0\r\n[Settings]\r\nDebugPrint=1\r\n;BeepError=0\r\nBeepRegInst=0\r\n");
     StartupSettings s = CVpxMainApp::ReadStartupSettings(file);
     DeleteFileW(file);
     EXPECT_EQ(s.debugPrint, 1);

@@ -58,8 +58,10 @@ TEST(SwitchScan, FlagTokensSetOfflineFlagAndName) {
         int32_t offline;
         const char16_t* name;
     } cases[] = {
-        {u"M", -1, u"keep"},     // the launcher's "/M 1" leaves a bare /M: on-line
-        {u"M1", 1, u"keep"},     {u"m0", 0, u"keep"},     {u"M2", -1, u"keep"},
+        {u"M", -1, u"keep"}, // the launcher's "/M 1" leaves a bare /M: on-line
+        {u"M1", 1, u"keep"},
+        {u"m0", 0, u"keep"},
+        {u"M2", -1, u"keep"},
         {u"NKTR5000", 7, u"KTR5000"},
         {u"N\"Line 3 robot\"", 7, u"Line 3 robot"},
         {u"N  spaced ", 7, u"spaced"},

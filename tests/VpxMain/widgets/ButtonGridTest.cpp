@@ -17,13 +17,12 @@ TEST(ButtonGrid, RowsPerPage) {
     struct {
         int32_t area, topOffset, height, gap, rows;
     } cases[] = {
-        {480, 0, 40, 4, 10},  // 480 / 44
-        {480, 50, 40, 4, 9},  // the top offset comes off first
-        {43, 0, 40, 4, 0},    // smaller than one row
-        {44, 0, 40, 4, 1},
-        {480, 0, 0, 0, 0},    // no pitch: nothing
-        {480, 0, 10, -20, 0}, // negative pitch: nothing
-        {10, 50, 40, 4, 0},   // offset larger than the area
+        {480, 0, 40, 4, 10},                     // 480 / 44
+        {480, 50, 40, 4, 9},                     // the top offset comes off first
+        {43, 0, 40, 4, 0},                       // smaller than one row
+        {44, 0, 40, 4, 1},    {480, 0, 0, 0, 0}, // no pitch: nothing
+        {480, 0, 10, -20, 0},                    // negative pitch: nothing
+        {10, 50, 40, 4, 0},                      // offset larger than the area
     };
     for (const auto& c : cases)
         EXPECT_EQ(RowsPerPage(c.area, c.topOffset, c.height, c.gap), c.rows)
@@ -34,11 +33,11 @@ TEST(ButtonGrid, PageRanges) {
     struct {
         int32_t rows, page, count, first, end;
     } cases[] = {
-        {4, 0, 10, 0, 4},   {4, 1, 10, 4, 8}, {4, 2, 10, 8, 10}, // the last page is cut
-        {4, 3, 10, 9, 10},                                          // past the end: the last index
-        {4, 9, 10, 9, 10},  {0, 0, 10, 0, 0},                       // no rows: an empty page at 0
-        {4, -1, 10, -1, -1},                                        // negative start: empty
-        {4, 0, 0, -1, -1},                                          // nothing displayed
+        {4, 0, 10, 0, 4},    {4, 1, 10, 4, 8}, {4, 2, 10, 8, 10}, // the last page is cut
+        {4, 3, 10, 9, 10},                                        // past the end: the last index
+        {4, 9, 10, 9, 10},   {0, 0, 10, 0, 0},                    // no rows: an empty page at 0
+        {4, -1, 10, -1, -1},                                      // negative start: empty
+        {4, 0, 0, -1, -1},                                        // nothing displayed
     };
     for (const auto& c : cases) {
         PageRange r = PageRangeOf(c.rows, c.page, c.count);
@@ -82,13 +81,12 @@ TEST(ButtonGrid, HitTestIncludesBothEdgesAndTheEarlierButtonWins) {
     struct {
         int32_t first, x, y, hit;
     } cases[] = {
-        {0, 0, 0, 0},     {0, 100, 40, 0},  // right and bottom edges included
-        {0, 101, 40, 1},  {0, 200, 0, 1},   {0, 201, 0, -1},
-        {0, 50, -1, -1},  // above every button
-        {0, 50, 45, -1},  // in the gap
-        {0, 50, 60, 4},   // skips the empty and the unused slot
-        {1, 50, 20, -1},  // the hit test starts at the first visible index
-        {-3, 50, 20, 0},  {9, 50, 20, -1},
+        {0, 0, 0, 0},    {0, 100, 40, 0},                                   // right and bottom edges included
+        {0, 101, 40, 1}, {0, 200, 0, 1},  {0, 201, 0, -1}, {0, 50, -1, -1}, // above every button
+        {0, 50, 45, -1},                                                    // in the gap
+        {0, 50, 60, 4},  // skips the empty and the unused slot
+        {1, 50, 20, -1}, // the hit test starts at the first visible index
+        {-3, 50, 20, 0}, {9, 50, 20, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HitTest(buttons, c.first, c.x, c.y), c.hit) << c.first << " " << c.x << "," << c.y;

@@ -31,7 +31,8 @@ struct ButtonFixture : ::testing::Test {
     Recording<CWnd> panel;
     TestButton button;
     void SetUp() override {
-        ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
+        ASSERT_TRUE(
+            panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
         button.SetSize(100, 40);
         button.SetControlId(7);
         button.SetItemData(1234);
@@ -115,9 +116,9 @@ TEST_F(ButtonFixture, DrawsTheLookOfItsFlags) {
         int pressed, selected;
         COLORREF face, left;
     } looks[] = {
-        {0, 0, 0xA0A0A0, 0xF0F0F0}, // normal: frame colour, raised
+        {0, 0, 0xA0A0A0, 0xF0F0F0},         // normal: frame colour, raised
         {0, 1, 0xB44632, RGB(71, 99, 255)}, // selected: face colour, raised
-        {1, 0, 0xB44632, 0x000000}, // pressed: face colour, sunken
+        {1, 0, 0xB44632, 0x000000},         // pressed: face colour, sunken
     };
     for (const auto& look : looks) {
         button.SetPressed(look.pressed);
@@ -192,7 +193,8 @@ struct ScrollFixture : ::testing::Test {
     Recording<CWnd> panel;
     CQvScrollButton* up = nullptr;
     void SetUp() override {
-        ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
+        ASSERT_TRUE(
+            panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
         PagingLook look{0xA0A0A0, 0, 0xA0A0A0, IDI_PAGE_UP, IDI_PAGE_UP_DISABLED, 0, 0};
         up = CQvScrollButton::CreateFor(&panel, kPagingUpId, L"", look, CRect(200, 4, 240, 44));
         ASSERT_TRUE(up->GetSafeHwnd());

@@ -40,7 +40,8 @@ struct PanelFixture : ::testing::Test {
         panel.SetTop(0);
         panel.SetWidth(400);
         panel.SetHeight(300);
-        ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1));
+        ASSERT_TRUE(
+            panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1));
         panel.SetButtonWidth(100);
         panel.SetButtonHeight(40);
         panel.SetVerticalGap(4);
@@ -220,7 +221,8 @@ struct VpxPanelFixture : ::testing::Test {
     void SetUp() override {
         panel.SetWidth(300);
         panel.SetHeight(200);
-        ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
+        ASSERT_TRUE(
+            panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
         struct {
             int x, y, id;
             bool used;
@@ -256,8 +258,8 @@ TEST_F(VpxPanelFixture, APressPostsTheIdOfTheButtonHit) {
     EXPECT_EQ(Press(10, 10), click(11));
     EXPECT_EQ(Press(110, 50), click(11)); // both edges belong to the first button
     EXPECT_EQ(Press(111, 50), click(12));
-    EXPECT_EQ(Press(50, 5), click(-1));   // above every button
-    EXPECT_EQ(Press(50, 70), click(14));  // the unused button underneath is skipped
+    EXPECT_EQ(Press(50, 5), click(-1));  // above every button
+    EXPECT_EQ(Press(50, 70), click(14)); // the unused button underneath is skipped
     panel.SetFirstVisible(1);
     EXPECT_EQ(Press(50, 20), click(-1));
 }
@@ -345,9 +347,9 @@ TEST(VpxBlowOffPanel, FramesFromTheSharedImage) {
 
     MemoryCanvas left(200, 120, 0x010203);
     popup.DrawFrame(left.dc(), CVpxBlowOffPanel::kTabLeft, 1);
-    EXPECT_EQ(left.At(10, 30), 0xB44632u);    // the tab
-    EXPECT_EQ(left.At(10, 80), 0x010203u);    // below the tab: nothing
-    EXPECT_EQ(left.At(21, 30), 0xB44632u);    // the joint: no bevel between tab and body
+    EXPECT_EQ(left.At(10, 30), 0xB44632u);        // the tab
+    EXPECT_EQ(left.At(10, 80), 0x010203u);        // below the tab: nothing
+    EXPECT_EQ(left.At(21, 30), 0xB44632u);        // the joint: no bevel between tab and body
     EXPECT_EQ(left.At(20, 80), RGB(71, 99, 255)); // the body's own left edge below the tab
 
     MemoryCanvas right(200, 120, 0x010203);

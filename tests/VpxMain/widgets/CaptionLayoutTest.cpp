@@ -16,10 +16,14 @@ struct FixedMeasurer : ITextMeasurer {
 std::string Utf8(const std::u16string& s) {
     std::string out;
     for (char16_t c : s) {
-        if (c == u'\n') out += "\\n";
-        else if (c == kEllipsis) out += "...";
-        else if (c < 0x80) out += static_cast<char>(c);
-        else out += "<U+" + std::to_string(static_cast<int>(c)) + ">";
+        if (c == u'\n')
+            out += "\\n";
+        else if (c == kEllipsis)
+            out += "...";
+        else if (c < 0x80)
+            out += static_cast<char>(c);
+        else
+            out += "<U+" + std::to_string(static_cast<int>(c)) + ">";
     }
     return out;
 }
@@ -74,11 +78,11 @@ TEST(CaptionLayout, FitSecondLine) {
         int32_t width;
         std::u16string result;
     } cases[] = {
-        {u"AB\nCD", 20, u"AB\nCD"},              // fits: unchanged
-        {u"AB\nCDEF", 30, u"AB\nCD\u2026"},      // longest beginning that fits with the ellipsis
-        {u"ABCDEF", 30, u"AB\u2026"},           // no line feed: the whole text is line 2
-        {u"AB\nCDEF", 5, u"AB\n\u2026"},         // not even the ellipsis fits
-        {u"AB\nCD\nEF", 30, u"AB\nCD\u2026"},    // only the first line feed splits
+        {u"AB\nCD", 20, u"AB\nCD"},           // fits: unchanged
+        {u"AB\nCDEF", 30, u"AB\nCD\u2026"},   // longest beginning that fits with the ellipsis
+        {u"ABCDEF", 30, u"AB\u2026"},         // no line feed: the whole text is line 2
+        {u"AB\nCDEF", 5, u"AB\n\u2026"},      // not even the ellipsis fits
+        {u"AB\nCD\nEF", 30, u"AB\nCD\u2026"}, // only the first line feed splits
     };
     for (const auto& c : cases) {
         FixedMeasurer m;

@@ -9,9 +9,7 @@
 
 namespace {
 
-std::vector<DirtyBox> Held(CDirtyRect& d) {
-    return {d.GetRects(), d.GetRects() + d.GetCount()};
-}
+std::vector<DirtyBox> Held(CDirtyRect& d) { return {d.GetRects(), d.GetRects() + d.GetCount()}; }
 
 bool Same(const DirtyBox& a, const DirtyBox& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -24,11 +24,11 @@ TEST(PanelBevel, GreyRaisedAndSunkenLines) {
     // Left: three light lines (1.5, 1.35, 1.2), inside the base; right: the inner pass's last line one
     // pixel inside three dark lines (0.8, 0.7, 0).
     EXPECT_EQ(Row(raised, 15, {0, 1, 2, 3, 20, 35, 36, 37, 38, 39}),
-              (std::vector<COLORREF>{0xF0F0F0, 0xD8D8D8, 0xC0C0C0, 0xA0A0A0, 0xA0A0A0, 0xA0A0A0, 0xC0C0C0, 0x808080,
-                                     0x707070, 0x000000}));
+              (std::vector<COLORREF>{0xF0F0F0, 0xD8D8D8, 0xC0C0C0, 0xA0A0A0, 0xA0A0A0, 0xA0A0A0, 0xC0C0C0,
+                                     0x808080, 0x707070, 0x000000}));
     EXPECT_EQ(Row(sunken, 15, {0, 1, 2, 3, 20, 36, 37, 38, 39}),
-              (std::vector<COLORREF>{0x000000, 0x707070, 0x808080, 0xA0A0A0, 0xA0A0A0, 0x808080, 0xC0C0C0, 0xD8D8D8,
-                                     0xF0F0F0}));
+              (std::vector<COLORREF>{0x000000, 0x707070, 0x808080, 0xA0A0A0, 0xA0A0A0, 0x808080, 0xC0C0C0,
+                                     0xD8D8D8, 0xF0F0F0}));
     // Top and bottom edges follow the same rule.
     EXPECT_EQ(raised.At(20, 0), 0xF0F0F0u);
     EXPECT_EQ(raised.At(20, 29), 0x000000u);
@@ -147,11 +147,12 @@ TEST(DirtyRectPixels, PartialRedrawsLeaveNothingStale) {
         ASSERT_LE(dirty.GetCount(), 5);
         for (int i = 0; i < dirty.GetCount(); ++i) {
             const DirtyBox& d = dirty.GetRects()[i];
-            screen.dc()->BitBlt(d.left, d.top, d.right - d.left, d.bottom - d.top, *buffer.dc(), d.left, d.top,
-                                SRCCOPY);
+            screen.dc()->BitBlt(d.left, d.top, d.right - d.left, d.bottom - d.top, *buffer.dc(), d.left,
+                                d.top, SRCCOPY);
         }
         dirty.Clear();
-        ASSERT_EQ(screen.Pixels(CRect(0, 0, 360, 360)), buffer.Pixels(CRect(0, 0, 360, 360))) << "frame " << frame;
+        ASSERT_EQ(screen.Pixels(CRect(0, 0, 360, 360)), buffer.Pixels(CRect(0, 0, 360, 360)))
+            << "frame " << frame;
     }
 }
 

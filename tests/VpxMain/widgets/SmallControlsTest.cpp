@@ -74,7 +74,8 @@ struct CursorFixture : ::testing::Test {
     Recording<CWnd> target;
     std::unique_ptr<CCustomCursor> cursor;
     void SetUp() override {
-        ASSERT_TRUE(target.CreateEx(0, nullptr, L"Target", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &host, 1));
+        ASSERT_TRUE(
+            target.CreateEx(0, nullptr, L"Target", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 480), &host, 1));
         cursor = std::make_unique<CCustomCursor>(&target, &target);
         cursor->Create();
     }
@@ -124,9 +125,11 @@ public:
 TEST(IconDraw, ForwardsPressesAndMovesInTheTargetsCoordinates) {
     HostWindow host;
     MouseTarget target;
-    ASSERT_TRUE(target.CreateEx(0, nullptr, L"Target", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1));
+    ASSERT_TRUE(
+        target.CreateEx(0, nullptr, L"Target", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1));
     CIconDraw handle(&target);
-    ASSERT_TRUE(handle.Create(L"CursorStart", WS_CHILD | WS_VISIBLE | SS_ICON, CRect(50, 60, 82, 92), &target, 5));
+    ASSERT_TRUE(
+        handle.Create(L"CursorStart", WS_CHILD | WS_VISIBLE | SS_ICON, CRect(50, 60, 82, 92), &target, 5));
     handle.SetIcon(AfxGetApp()->LoadIcon(IDI_CURSOR_START));
     target.seen.clear();
     handle.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));

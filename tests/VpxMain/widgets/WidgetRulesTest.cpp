@@ -26,8 +26,8 @@ TEST(BevelColours, ScalesTheValueOfGreyAndTheSaturationOfFullValueColours) {
     } cases[] = {
         {0xA0A0A0, false, 0, 0x000000}, {0xA0A0A0, false, 1, 0x707070}, {0xA0A0A0, false, 2, 0x808080},
         {0xA0A0A0, true, 0, 0xF0F0F0},  {0xA0A0A0, true, 1, 0xD8D8D8},  {0xA0A0A0, true, 2, 0xC0C0C0},
-        {0xFFFFFF, true, 0, 0xFFFFFF},  {0xFFFFFF, true, 2, 0xFFFFFF},  // white stays white
-        {0x0000FF, true, 0, 0xFFFFFF},  // full-value red: saturation x 0 gives white
+        {0xFFFFFF, true, 0, 0xFFFFFF},  {0xFFFFFF, true, 2, 0xFFFFFF}, // white stays white
+        {0x0000FF, true, 0, 0xFFFFFF}, // full-value red: saturation x 0 gives white
     };
     for (const auto& c : cases)
         EXPECT_EQ(BevelLineColour(c.base, f, c.light, c.i), c.expected)
@@ -60,8 +60,10 @@ std::vector<int> Coverage(const std::vector<Blit>& blits, int w, int h) {
 
 TEST(FrameBlits, BackgroundTakesBodyAndEdgesFromTheChosenImage) {
     auto blits = BackgroundBlits(10, 20, 110, 60, 640, 480, true);
-    std::vector<Blit> expected = {
-        {10, 20, 100, 40, 0, 480}, {106, 20, 4, 40, 636, 480}, {10, 56, 100, 4, 0, 956}, {106, 56, 4, 4, 636, 956}};
+    std::vector<Blit> expected = {{10, 20, 100, 40, 0, 480},
+                                  {106, 20, 4, 40, 636, 480},
+                                  {10, 56, 100, 4, 0, 956},
+                                  {106, 56, 4, 4, 636, 956}};
     EXPECT_EQ(blits, expected);
     EXPECT_EQ(BackgroundBlits(0, 0, 50, 50, 640, 480, false)[2].sy, 476);
 }
@@ -101,8 +103,11 @@ TEST(FrameBlits, PopupWithTheTabOnTheLeft) {
 
 TEST(FrameBlits, TabsOfWindowlessPopups) {
     PopupTab tab{20, 30, 12, false};
-    std::vector<Blit> left = {{0, 20, 12, 30, 0, 120},   {0, 47, 12, 3, 0, 237}, {196, 0, 4, 120, 156, 120},
-                              {196, 96, 4, 4, 156, 236}, {12, 21, 4, 28, 3, 123}};
+    std::vector<Blit> left = {{0, 20, 12, 30, 0, 120},
+                              {0, 47, 12, 3, 0, 237},
+                              {196, 0, 4, 120, 156, 120},
+                              {196, 96, 4, 4, 156, 236},
+                              {12, 21, 4, 28, 3, 123}};
     EXPECT_EQ(TabLeftBlits(200, 100, 160, 120, tab), left);
     std::vector<Blit> right = {{184, 0, 4, 120, 156, 120},
                                {184, 96, 4, 4, 156, 236},
@@ -118,9 +123,9 @@ TEST(SmallControlRules, ComponentFontSizes) {
         bool bold;
         int32_t points;
     } cases[] = {
-        {0, 0, false, 14}, {0, 2, true, 9},  {1, 1, true, 11}, {1, 3, false, 10}, {2, 2, false, 9},
-        {3, 2, false, 11}, {3, 2, true, 10}, {3, 3, true, 9},  {0, 4, false, 0},  {0, -1, true, 0},
-        {4, 0, false, 0},  {-1, 0, false, 0},
+        {0, 0, false, 14}, {0, 2, true, 9},   {1, 1, true, 11}, {1, 3, false, 10},
+        {2, 2, false, 9},  {3, 2, false, 11}, {3, 2, true, 10}, {3, 3, true, 9},
+        {0, 4, false, 0},  {0, -1, true, 0},  {4, 0, false, 0}, {-1, 0, false, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ComponentFontPoints(c.type, c.index, c.bold), c.points) << c.type << " " << c.index;
@@ -129,7 +134,7 @@ TEST(SmallControlRules, ComponentFontSizes) {
 TEST(SmallControlRules, NarrowSelectionIcons) {
     struct {
         int32_t width, icon;
-    } cases[] = {{-5, 4546}, {0, 4546}, {8, 4546}, {9, 4547},  {10, 4547}, {19, 4547},
+    } cases[] = {{-5, 4546}, {0, 4546},  {8, 4546},  {9, 4547},  {10, 4547}, {19, 4547},
                  {20, 4547}, {21, 4553}, {33, 4559}, {34, 4559}, {35, 0},    {400, 0}};
     for (const auto& c : cases) EXPECT_EQ(NarrowSelectionIcon(c.width), c.icon) << c.width;
 }
@@ -142,8 +147,8 @@ TEST(SmallControlRules, FlatButtonLooks) {
     } cases[] = {
         {{false, false, false, false, false, false}, L::Normal},
         {{true, false, false, false, false, false}, L::Pressed},
-        {{true, false, true, true, false, false}, L::Normal},   // focus colouring: held shows normal
-        {{true, false, true, true, true, true}, L::Pressed},    // ... unless a checked toggle
+        {{true, false, true, true, false, false}, L::Normal}, // focus colouring: held shows normal
+        {{true, false, true, true, true, true}, L::Pressed},  // ... unless a checked toggle
         {{false, true, true, true, true, true}, L::Disabled},
         {{false, false, true, true, false, false}, L::Focus},
         {{false, false, true, false, false, false}, L::Normal}, // focus without focus colouring

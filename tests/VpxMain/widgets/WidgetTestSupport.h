@@ -70,8 +70,7 @@ inline bool IsButtonMessage(UINT message) {
 }
 
 // A window of type Base that records the buttons' private messages it receives.
-template <class Base>
-class Recording : public Base {
+template <class Base> class Recording : public Base {
 public:
     std::vector<PostedMessage> seen;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -86,6 +85,8 @@ public:
 // A top-level host for the panels under test.
 class HostWindow : public CWnd {
 public:
-    HostWindow() { CreateEx(0, nullptr, L"WidgetTestHost", WS_POPUP | WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0); }
+    HostWindow() {
+        CreateEx(0, nullptr, L"WidgetTestHost", WS_POPUP | WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0);
+    }
     ~HostWindow() override { DestroyWindow(); }
 };

@@ -19,7 +19,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_COPYDATA: {
         auto* cds = reinterpret_cast<COPYDATASTRUCT*>(lParam);
-        std::fprintf(g_log, "code=%llu size=%lu from=%llu data=", static_cast<unsigned long long>(cds->dwData),
+        std::fprintf(g_log,
+                     "code=%llu size=%lu from=%llu data=", static_cast<unsigned long long>(cds->dwData),
                      cds->cbData, static_cast<unsigned long long>(wParam));
         const auto* bytes = static_cast<const unsigned char*>(cds->lpData);
         for (DWORD i = 0; bytes && i < cds->cbData; ++i) std::fprintf(g_log, "%02x", bytes[i]);
@@ -45,8 +46,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::wstring title = L"Fake Launcher";
     for (int i = 3; i < argc; ++i) {
-        if (std::wstring(argv[i]) == L"--no-answer") g_slow = true;
-        else if (std::wstring(argv[i]) == L"--title" && i + 1 < argc) title = argv[++i];
+        if (std::wstring(argv[i]) == L"--no-answer")
+            g_slow = true;
+        else if (std::wstring(argv[i]) == L"--title" && i + 1 < argc)
+            title = argv[++i];
     }
     g_log = _wfopen(argv[1], L"w");
     if (!g_log) return 3;
@@ -56,8 +59,8 @@ int wmain(int argc, wchar_t** argv) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"FakeLauncherWindow";
     RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                                nullptr, wc.hInstance, nullptr);
+    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                nullptr, nullptr, wc.hInstance, nullptr);
     if (!hwnd) return 4;
 
     // Written last, so that a test that sees the file can send to the window at once.

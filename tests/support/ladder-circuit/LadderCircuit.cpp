@@ -10,7 +10,7 @@
 namespace {
 
 // The 64 states of a named relay or box in one round: a hash of the name and the round.
-std::uint64_t StateOf(const std::string &name, int round) {
+std::uint64_t StateOf(const std::string& name, int round) {
     std::uint64_t h = 1469598103934665603ull ^ (static_cast<std::uint64_t>(round) * 0x9E3779B97F4A7C15ull);
     for (const char c : name) {
         h ^= static_cast<unsigned char>(c);
@@ -27,29 +27,24 @@ std::string OperandName(std::uint8_t kind, std::int32_t value) {
     return std::to_string(kind & 0xF) + ":" + std::to_string(static_cast<std::uint32_t>(value));
 }
 
-std::string RelayName(std::uint8_t kind, std::int32_t value) {
-    return "R" + OperandName(kind, value);
-}
+std::string RelayName(std::uint8_t kind, std::int32_t value) { return "R" + OperandName(kind, value); }
 
-std::string BoxName(std::uint8_t op, const std::uint8_t *kinds, const std::int32_t *values, int count) {
+std::string BoxName(std::uint8_t op, const std::uint8_t* kinds, const std::int32_t* values, int count) {
     std::string s = "B" + std::to_string(op);
-    for (int i = 0; i < count; ++i)
-        s += "," + OperandName(kinds[i], values[i]);
+    for (int i = 0; i < count; ++i) s += "," + OperandName(kinds[i], values[i]);
     return s;
 }
 
-bool IsBox(std::uint8_t op) {
-    return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp;
-}
+bool IsBox(std::uint8_t op) { return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp; }
 
 int OutputOperands(std::uint8_t op) {
-    const InstructionDesc *d = FindInstructionDesc(OpWordOf(op));
+    const InstructionDesc* d = FindInstructionDesc(OpWordOf(op));
     return d ? d->operandCount : 0;
 }
 
 } // namespace
 
-LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
+LineValues EvaluateGrid(const LadderMatrix& matrix, int rounds) {
     LadderMatrix m = matrix;
     // A grid whose used area does not start at the top-left corner is moved there before it is read; a
     // left link that names an empty cell then means the rail.
@@ -70,15 +65,13 @@ LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
         wires[b].push_back(a);
     };
     for (int cell = 0; cell < kGridCells; ++cell) {
-        const LadderCell &c = m.cells[cell];
-        if (c.IsEmpty())
-            continue;
+        const LadderCell& c = m.cells[cell];
+        if (c.IsEmpty()) continue;
         const int col = cell % kGridColumns, row = cell / kGridColumns;
         const std::uint32_t group = GetPartGroup(c.op);
         for (int which = 0; which < 2; ++which) {
-            const LadderLink &l = c.Link(which);
-            if (!l.IsPresent() || !(group & (which == 0 ? kGroupLeft : kGroupRight)))
-                continue;
+            const LadderLink& l = c.Link(which);
+            if (!l.IsPresent() || !(group & (which == 0 ? kGroupLeft : kGroupRight))) continue;
             const int point = 2 * cell + which;
             const bool inGrid = IsGridCell(l.Column(), l.Row());
             const bool emptyTarget = inGrid && m.At(l.Column(), l.Row()).IsEmpty();
@@ -86,8 +79,7 @@ LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
                 connect(point, rail);
                 continue;
             }
-            if (!inGrid || emptyTarget || l.Names(col, row))
-                continue;
+            if (!inGrid || emptyTarget || l.Names(col, row)) continue;
             const int target = l.Row() * kGridColumns + l.Column();
             connect(point, 2 * target + l.Side());
         }
@@ -95,8 +87,7 @@ LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
     std::vector<int> node(wires.size(), -1);
     int nodes = 0;
     for (std::size_t p = 0; p < wires.size(); ++p) {
-        if (node[p] >= 0)
-            continue;
+        if (node[p] >= 0) continue;
         std::vector<int> stack{static_cast<int>(p)};
         node[p] = nodes;
         while (!stack.empty()) {
@@ -120,9 +111,8 @@ LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
     LineValues sinks;
     std::vector<std::pair<std::string, int>> sinkNodes;
     for (int cell = 0; cell < kGridCells; ++cell) {
-        const LadderCell &c = m.cells[cell];
-        if (c.IsEmpty())
-            continue;
+        const LadderCell& c = m.cells[cell];
+        if (c.IsEmpty()) continue;
         const std::uint8_t op = OpCodeOf(c.op);
         const int in = node[2 * cell], out = node[2 * cell + 1];
         if (op <= kOpOrNot) {
@@ -135,7 +125,7 @@ LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
             elements.push_back({-1, out, name, false});
             sinkNodes.push_back({name + (op == kOpCnt ? ".count" : ".in"), in});
         } else if (op == kCellCntReset && cell >= kGridColumns) {
-            const LadderCell &head = m.cells[cell - kGridColumns];
+            const LadderCell& head = m.cells[cell - kGridColumns];
             if (!head.IsEmpty() && OpCodeOf(head.op) == kOpCnt)
                 sinkNodes.push_back({BoxName(kOpCnt, head.kind, head.value, 2) + ".reset", in});
         } else if (op == kOpOut || IsBox(op)) {
@@ -147,7 +137,7 @@ LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         std::vector<std::uint64_t> pass(elements.size());
         for (std::size_t i = 0; i < elements.size(); ++i) {
-            const Element &e = elements[i];
+            const Element& e = elements[i];
             const std::uint64_t s = e.state.empty() ? ~std::uint64_t{0} : StateOf(e.state, round);
             pass[i] = e.inverted ? ~s : s;
         }
@@ -156,10 +146,10 @@ LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
         for (bool changed = true; changed;) {
             changed = false;
             for (std::size_t i = 0; i < elements.size(); ++i) {
-                const Element &e = elements[i];
+                const Element& e = elements[i];
                 const std::uint64_t in =
                     e.from < 0 ? ~std::uint64_t{0} : power[static_cast<std::size_t>(e.from)];
-                std::uint64_t &out = power[static_cast<std::size_t>(e.to)];
+                std::uint64_t& out = power[static_cast<std::size_t>(e.to)];
                 const std::uint64_t next = out | (in & pass[i]);
                 if (next != out) {
                     out = next;
@@ -167,23 +157,21 @@ LineValues EvaluateGrid(const LadderMatrix &matrix, int rounds) {
                 }
             }
         }
-        for (const auto &[name, n] : sinkNodes)
-            sinks[name].push_back(power[static_cast<std::size_t>(n)]);
+        for (const auto& [name, n] : sinkNodes) sinks[name].push_back(power[static_cast<std::size_t>(n)]);
     }
     return sinks;
 }
 
 namespace {
 
-bool EvaluateListRound(const std::uint32_t *words, std::int32_t count, int round, LineValues &out,
-                       std::string *why) {
+bool EvaluateListRound(const std::uint32_t* words, std::int32_t count, int round, LineValues& out,
+                       std::string* why) {
     std::vector<std::uint64_t> stack;
-    auto fail = [why](const std::string &s) {
-        if (why)
-            *why = s;
+    auto fail = [why](const std::string& s) {
+        if (why) *why = s;
         return false;
     };
-    auto put = [&out](const std::string &name, std::uint64_t v) { out[name].push_back(v); };
+    auto put = [&out](const std::string& name, std::uint64_t v) { out[name].push_back(v); };
     for (std::int32_t i = 0; i < count;) {
         DecodedInstruction d;
         if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)),
@@ -204,8 +192,7 @@ bool EvaluateListRound(const std::uint32_t *words, std::int32_t count, int round
         case kOpAndNot:
         case kOpOr:
         case kOpOrNot:
-            if (stack.empty())
-                return fail("contact without a block");
+            if (stack.empty()) return fail("contact without a block");
             if (op == kOpAnd || op == kOpAndNot)
                 stack.back() &= x;
             else
@@ -213,8 +200,7 @@ bool EvaluateListRound(const std::uint32_t *words, std::int32_t count, int round
             break;
         case kOpAndStr:
         case kOpOrStr: {
-            if (stack.size() < 2)
-                return fail("block join without two blocks");
+            if (stack.size() < 2) return fail("block join without two blocks");
             const std::uint64_t b = stack.back();
             stack.pop_back();
             if (op == kOpAndStr)
@@ -224,16 +210,14 @@ bool EvaluateListRound(const std::uint32_t *words, std::int32_t count, int round
             break;
         }
         case kOpTmr: {
-            if (stack.empty())
-                return fail("TMR without a block");
+            if (stack.empty()) return fail("TMR without a block");
             const std::string name = BoxName(op, d.kind, d.value, 2);
             put(name + ".in", stack.back());
             stack.back() = StateOf(name, round);
             break;
         }
         case kOpCnt: {
-            if (stack.size() < 2)
-                return fail("CNT without two blocks");
+            if (stack.size() < 2) return fail("CNT without two blocks");
             const std::string name = BoxName(op, d.kind, d.value, 2);
             put(name + ".reset", stack.back());
             stack.pop_back();
@@ -247,12 +231,10 @@ bool EvaluateListRound(const std::uint32_t *words, std::int32_t count, int round
             break;
         default:
             if (op == kOpOut || IsBox(op)) {
-                if (stack.size() != 1)
-                    return fail("output with " + std::to_string(stack.size()) + " blocks");
+                if (stack.size() != 1) return fail("output with " + std::to_string(stack.size()) + " blocks");
                 put("out:" + BoxName(op, d.kind, d.value, d.operandCount), stack.back());
                 stack.clear();
-                if (i + d.length != count)
-                    return fail("words after the output");
+                if (i + d.length != count) return fail("words after the output");
                 break;
             }
             return fail(std::string("instruction ") + d.desc->mnemonic + " in a line");
@@ -264,35 +246,31 @@ bool EvaluateListRound(const std::uint32_t *words, std::int32_t count, int round
 
 } // namespace
 
-bool EvaluateList(const std::uint32_t *words, std::int32_t count, int rounds, LineValues &out,
-                  std::string *why) {
+bool EvaluateList(const std::uint32_t* words, std::int32_t count, int rounds, LineValues& out,
+                  std::string* why) {
     out.clear();
     for (int round = 0; round < rounds; ++round)
-        if (!EvaluateListRound(words, count, round, out, why))
-            return false;
+        if (!EvaluateListRound(words, count, round, out, why)) return false;
     return true;
 }
 
 namespace {
 
-bool SameValues(const LineValues &a, const LineValues &b, std::string *why) {
-    for (const auto &[name, v] : a) {
+bool SameValues(const LineValues& a, const LineValues& b, std::string* why) {
+    for (const auto& [name, v] : a) {
         const auto it = b.find(name);
         if (it == b.end()) {
-            if (why)
-                *why = "only in the first: " + name;
+            if (why) *why = "only in the first: " + name;
             return false;
         }
         if (it->second != v) {
-            if (why)
-                *why = "different value of " + name;
+            if (why) *why = "different value of " + name;
             return false;
         }
     }
-    for (const auto &[name, v] : b)
+    for (const auto& [name, v] : b)
         if (!a.count(name)) {
-            if (why)
-                *why = "only in the second: " + name;
+            if (why) *why = "only in the second: " + name;
             return false;
         }
     return true;
@@ -300,11 +278,11 @@ bool SameValues(const LineValues &a, const LineValues &b, std::string *why) {
 
 } // namespace
 
-bool SameCircuit(const LadderMatrix &a, const LadderMatrix &b, std::string *why, int rounds) {
+bool SameCircuit(const LadderMatrix& a, const LadderMatrix& b, std::string* why, int rounds) {
     return SameValues(EvaluateGrid(a, rounds), EvaluateGrid(b, rounds), why);
 }
 
-bool ListIsCircuit(const std::uint32_t *words, std::int32_t count, const LadderMatrix &m, std::string *why,
+bool ListIsCircuit(const std::uint32_t* words, std::int32_t count, const LadderMatrix& m, std::string* why,
                    int rounds) {
     LineValues list;
     return EvaluateList(words, count, rounds, list, why) && SameValues(list, EvaluateGrid(m, rounds), why);

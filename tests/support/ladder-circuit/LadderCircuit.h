@@ -18,15 +18,15 @@ using LineValues = std::map<std::string, std::vector<std::uint64_t>>;
 // Power flow through a grid. Links on a side a part does not have are no connections; a left link that
 // names its own cell, or an empty cell while the used area does not start at the top-left corner, is fed by
 // the rail.
-LineValues EvaluateGrid(const LadderMatrix &m, int rounds);
+LineValues EvaluateGrid(const LadderMatrix& m, int rounds);
 
 // The instruction list as the controller runs it. False when the list is not one line of known
 // instructions (`why` says what).
-bool EvaluateList(const std::uint32_t *words, std::int32_t count, int rounds, LineValues &out,
-                  std::string *why = nullptr);
+bool EvaluateList(const std::uint32_t* words, std::int32_t count, int rounds, LineValues& out,
+                  std::string* why = nullptr);
 
 // Same outputs and box inputs with the same values over `rounds` x 64 assignments; `why` names the first
 // difference.
-bool SameCircuit(const LadderMatrix &a, const LadderMatrix &b, std::string *why = nullptr, int rounds = 8);
-bool ListIsCircuit(const std::uint32_t *words, std::int32_t count, const LadderMatrix &m,
-                   std::string *why = nullptr, int rounds = 8);
+bool SameCircuit(const LadderMatrix& a, const LadderMatrix& b, std::string* why = nullptr, int rounds = 8);
+bool ListIsCircuit(const std::uint32_t* words, std::int32_t count, const LadderMatrix& m,
+                   std::string* why = nullptr, int rounds = 8);

@@ -11,36 +11,28 @@ namespace {
 
 using Operands = std::initializer_list<std::pair<std::uint8_t, std::int32_t>>;
 
-std::pair<std::uint8_t, std::int32_t> R(std::int32_t n) {
-    return {kKindRelay, n};
-}
-std::pair<std::uint8_t, std::int32_t> M(std::int32_t n) {
-    return {kKindRegister, n};
-}
-std::pair<std::uint8_t, std::int32_t> K(std::int32_t n) {
-    return {kKindConstant, n};
-}
-std::pair<std::uint8_t, std::int32_t> W(std::int32_t n) {
-    return {kKindWordRelay, n};
-}
+std::pair<std::uint8_t, std::int32_t> R(std::int32_t n) { return {kKindRelay, n}; }
+std::pair<std::uint8_t, std::int32_t> M(std::int32_t n) { return {kKindRegister, n}; }
+std::pair<std::uint8_t, std::int32_t> K(std::int32_t n) { return {kKindConstant, n}; }
+std::pair<std::uint8_t, std::int32_t> W(std::int32_t n) { return {kKindWordRelay, n}; }
 
 // A line written instruction by instruction.
 struct Line {
     std::vector<std::uint32_t> w;
-    Line &Add(std::uint8_t op, Operands operands = {}) {
+    Line& Add(std::uint8_t op, Operands operands = {}) {
         const auto words = EncodeLadder(op, operands);
         w.insert(w.end(), words.begin(), words.end());
         return *this;
     }
-    Line &Str(std::int32_t r) { return Add(kOpStr, {R(r)}); }
-    Line &StrNot(std::int32_t r) { return Add(kOpStrNot, {R(r)}); }
-    Line &And(std::int32_t r) { return Add(kOpAnd, {R(r)}); }
-    Line &AndNot(std::int32_t r) { return Add(kOpAndNot, {R(r)}); }
-    Line &Or(std::int32_t r) { return Add(kOpOr, {R(r)}); }
-    Line &OrNot(std::int32_t r) { return Add(kOpOrNot, {R(r)}); }
-    Line &AndStr() { return Add(kOpAndStr); }
-    Line &OrStr() { return Add(kOpOrStr); }
-    Line &Append(const std::vector<std::uint32_t> &words) {
+    Line& Str(std::int32_t r) { return Add(kOpStr, {R(r)}); }
+    Line& StrNot(std::int32_t r) { return Add(kOpStrNot, {R(r)}); }
+    Line& And(std::int32_t r) { return Add(kOpAnd, {R(r)}); }
+    Line& AndNot(std::int32_t r) { return Add(kOpAndNot, {R(r)}); }
+    Line& Or(std::int32_t r) { return Add(kOpOr, {R(r)}); }
+    Line& OrNot(std::int32_t r) { return Add(kOpOrNot, {R(r)}); }
+    Line& AndStr() { return Add(kOpAndStr); }
+    Line& OrStr() { return Add(kOpOrStr); }
+    Line& Append(const std::vector<std::uint32_t>& words) {
         w.insert(w.end(), words.begin(), words.end());
         return *this;
     }
@@ -52,7 +44,7 @@ std::vector<std::uint32_t> EncodeLadder(std::uint8_t op, Operands operands) {
     DecodedInstruction d{};
     d.desc = FindInstructionDesc(OpWordOf(op));
     int i = 0;
-    for (const auto &[kind, value] : operands) {
+    for (const auto& [kind, value] : operands) {
         d.kind[i] = kind;
         d.value[i] = value;
         ++i;
@@ -75,17 +67,11 @@ std::int32_t CorpusBuilder::NextOutputRelay() {
     return (pos / 8 + 1) * 10 + pos % 8;
 }
 
-std::int32_t CorpusBuilder::NextTimerRegister() {
-    return timer_++ % 300;
-}
+std::int32_t CorpusBuilder::NextTimerRegister() { return timer_++ % 300; }
 
-std::int32_t CorpusBuilder::NextByteRelay() {
-    return 30000 + (byteRelay_++ % 512 + 1) * 10;
-}
+std::int32_t CorpusBuilder::NextByteRelay() { return 30000 + (byteRelay_++ % 512 + 1) * 10; }
 
-std::int32_t CorpusBuilder::NextWordRelay() {
-    return 70000 + (2 * (wordRelay_++ % 499) + 1) * 10;
-}
+std::int32_t CorpusBuilder::NextWordRelay() { return 70000 + (2 * (wordRelay_++ % 499) + 1) * 10; }
 
 // A box that ends a line, with operands the compile accepts. Destination registers lie above the timers'.
 std::vector<std::uint32_t> CorpusBuilder::OutputBox(std::uint8_t op) {
@@ -155,13 +141,11 @@ std::vector<CorpusLine> CorpusBuilder::HandMadeLines() {
     {
         Line wide;
         wide.Str(10010);
-        for (int i = 1; i < 9; ++i)
-            wide.And(10010 + i * 10);
+        for (int i = 1; i < 9; ++i) wide.And(10010 + i * 10);
         lines.push_back({"nine columns", out(wide)});
         Line tall;
         tall.Str(10010);
-        for (int i = 1; i < 8; ++i)
-            tall.Or(10010 + i * 10);
+        for (int i = 1; i < 8; ++i) tall.Or(10010 + i * 10);
         lines.push_back({"eight rows", out(tall)});
     }
     lines.push_back({"common left part", out(Line().Str(10010).And(10011).Str(10010).And(10012).OrStr())});
@@ -207,14 +191,13 @@ std::vector<std::uint32_t> CorpusBuilder::RandomLine(int depth) {
             const std::int32_t area = static_cast<std::int32_t>(Random(2)) ? 1 : 7;
             const std::int32_t n = area * 10000 + (1 + static_cast<std::int32_t>(Random(400))) * 10 +
                                    static_cast<std::int32_t>(Random(8));
-            if (relays.insert(n).second)
-                return n;
+            if (relays.insert(n).second) return n;
         }
     };
     // A timer or counter takes the whole network in front of it, so it only stands first in a series. A line
     // holds each kind of TMR and CNT (preset constant or register) once.
     bool timerKinds[2] = {true, true}, counterKinds[2] = {true, true};
-    auto take = [this](bool kinds[2], bool &preset) {
+    auto take = [this](bool kinds[2], bool& preset) {
         const int first = static_cast<int>(Random(2));
         for (int k : {first, 1 - first})
             if (kinds[k]) {
@@ -224,7 +207,7 @@ std::vector<std::uint32_t> CorpusBuilder::RandomLine(int depth) {
             }
         return false;
     };
-    auto gen = [&](auto &&self, int d, bool timerFirst) -> std::unique_ptr<Node> {
+    auto gen = [&](auto&& self, int d, bool timerFirst) -> std::unique_ptr<Node> {
         auto n = std::make_unique<Node>();
         const std::uint32_t p = Random(100);
         if (timerFirst && d > 0 && p < 8 && take(timerKinds, n->closed)) {
@@ -254,7 +237,7 @@ std::vector<std::uint32_t> CorpusBuilder::RandomLine(int depth) {
     };
     Line line;
     // Single contacts join as AND or OR, or as their own block with AND-STR or OR-STR: both forms draw alike.
-    auto emit = [&](auto &&self, const Node &n) -> void {
+    auto emit = [&](auto&& self, const Node& n) -> void {
         switch (n.kind) {
         case Node::kContact:
             n.closed ? line.StrNot(n.relay) : line.Str(n.relay);
@@ -272,7 +255,7 @@ std::vector<std::uint32_t> CorpusBuilder::RandomLine(int depth) {
             const bool series = n.kind == Node::kSeries;
             self(self, *n.children[0]);
             for (std::size_t i = 1; i < n.children.size(); ++i) {
-                const Node &c = *n.children[i];
+                const Node& c = *n.children[i];
                 if (c.kind == Node::kContact && Random(4) != 0) {
                     if (series)
                         c.closed ? line.AndNot(c.relay) : line.And(c.relay);
@@ -305,17 +288,15 @@ std::vector<CorpusLine> CorpusBuilder::RandomLines(int count) {
     return lines;
 }
 
-std::vector<std::uint8_t> ImageOfLines(const std::vector<std::vector<std::uint32_t>> &system,
-                                       const std::vector<std::vector<std::uint32_t>> &user) {
+std::vector<std::uint8_t> ImageOfLines(const std::vector<std::vector<std::uint32_t>>& system,
+                                       const std::vector<std::vector<std::uint32_t>>& user) {
     using namespace ladder_image;
     std::vector<std::uint32_t> words;
     for (int section = 0; section < 2; ++section) {
-        const auto &lines = section == 0 ? system : user;
-        if (lines.empty())
-            continue;
+        const auto& lines = section == 0 ? system : user;
+        if (lines.empty()) continue;
         words.insert(words.end(), {kPartOpWord, static_cast<std::uint32_t>(section)});
-        for (const auto &l : lines)
-            words.insert(words.end(), l.begin(), l.end());
+        for (const auto& l : lines) words.insert(words.end(), l.begin(), l.end());
     }
     words.insert(words.end(), {kEndOpWord, 0});
     std::vector<std::uint8_t> image(kImageBytes, 0);

@@ -47,5 +47,5 @@ std::vector<std::uint32_t>
 EncodeLadder(std::uint8_t op, std::initializer_list<std::pair<std::uint8_t, std::int32_t>> operands = {});
 
 // An image as this system writes it: each non-empty section behind its PART pair, then END.
-std::vector<std::uint8_t> ImageOfLines(const std::vector<std::vector<std::uint32_t>> &system,
-                                       const std::vector<std::vector<std::uint32_t>> &user);
+std::vector<std::uint8_t> ImageOfLines(const std::vector<std::vector<std::uint32_t>>& system,
+                                       const std::vector<std::vector<std::uint32_t>>& user);

@@ -13,25 +13,22 @@
 
 namespace {
 
-bool Write(const std::string &path, const std::vector<std::uint8_t> &bytes) {
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
 
-void PutWord(std::vector<std::uint8_t> &b, std::uint32_t w) {
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+void PutWord(std::vector<std::uint8_t>& b, std::uint32_t w) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
 }
 
-std::string Mnemonics(const std::vector<std::uint32_t> &words) {
+std::string Mnemonics(const std::vector<std::uint32_t>& words) {
     std::string text;
     for (std::size_t i = 0; i < words.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0)
-            break;
+        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0) break;
         text += FormatMnemonicLine(d) + "\n";
         i += static_cast<std::size_t>(d.length);
     }
@@ -39,8 +36,8 @@ std::string Mnemonics(const std::vector<std::uint32_t> &words) {
 }
 
 // The image up to its END pair only: a short seed.
-std::vector<std::uint8_t> ShortImage(const std::vector<std::vector<std::uint32_t>> &system,
-                                     const std::vector<std::vector<std::uint32_t>> &user) {
+std::vector<std::uint8_t> ShortImage(const std::vector<std::vector<std::uint32_t>>& system,
+                                     const std::vector<std::vector<std::uint32_t>>& user) {
     std::vector<std::uint8_t> image = ImageOfLines(system, user);
     const std::size_t count = image[38] | image[39] << 8;
     image.resize(212 + 4 * count);
@@ -49,7 +46,7 @@ std::vector<std::uint8_t> ShortImage(const std::vector<std::vector<std::uint32_t
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("usage: ladder-corpus ROOT\n", stderr);
         return 2;
@@ -57,19 +54,18 @@ int main(int argc, char **argv) {
     const std::string root = argv[1];
     CorpusBuilder builder(11);
     std::vector<CorpusLine> lines = builder.HandMadeLines();
-    for (CorpusLine &l : builder.RandomLines(60)) {
+    for (CorpusLine& l : builder.RandomLines(60)) {
         LadderMatrix m;
         if (InstructionListToGrid(m, l.words.data(), static_cast<std::int32_t>(l.words.size())) == 0)
             lines.push_back(std::move(l));
     }
     int written = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto &w = lines[i].words;
+        const auto& w = lines[i].words;
         // The line, then a few edits: a part placed, a link drawn, a column inserted, a row deleted.
         std::vector<std::uint8_t> grid = {static_cast<std::uint8_t>(w.size()),
                                           static_cast<std::uint8_t>(w.size() >> 8)};
-        for (std::uint32_t x : w)
-            PutWord(grid, x);
+        for (std::uint32_t x : w) PutWord(grid, x);
         const std::uint8_t k = static_cast<std::uint8_t>(i);
         const std::uint8_t edits[] = {0,
                                       static_cast<std::uint8_t>(k % 9),
@@ -100,7 +96,7 @@ int main(int argc, char **argv) {
         std::snprintf(name, sizeof name, "/fuzz/ladder-mnemonic/corpus/line%03zu.txt", i);
         written += Write(root + name, std::vector<std::uint8_t>(text.begin(), text.end()));
     }
-    const char *texts[] = {"STR  #00010\nOUT     #00020\n",
+    const char* texts[] = {"STR  #00010\nOUT     #00020\n",
                            "ADD M001 , 100 ,M002\n",
                            "str #00010\n",
                            "PART 2\nPART 3\nPART    1\n",
@@ -117,8 +113,7 @@ int main(int argc, char **argv) {
 
     // Images: the corpus in both sections, each section alone, and lines that break a rule of the check.
     std::vector<std::vector<std::uint32_t>> all;
-    for (const CorpusLine &l : lines)
-        all.push_back(l.words);
+    for (const CorpusLine& l : lines) all.push_back(l.words);
     const std::vector<std::vector<std::uint32_t>> half(
         all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2));
     const std::vector<std::vector<std::uint32_t>> rest(

@@ -34,15 +34,13 @@ std::string OperandText(std::uint8_t kind, std::int32_t value) {
 
 std::string Label(std::uint32_t op) {
     std::string s;
-    const char16_t *label = GetPartLabel(op);
-    for (; label && *label; ++label)
-        s.push_back(static_cast<char>(*label));
+    const char16_t* label = GetPartLabel(op);
+    for (; label && *label; ++label) s.push_back(static_cast<char>(*label));
     return s;
 }
 
-std::string Body(const LadderCell &c) {
-    if (c.IsEmpty())
-        return "      ";
+std::string Body(const LadderCell& c) {
+    if (c.IsEmpty()) return "      ";
     const std::uint8_t code = OpCodeOf(c.op);
     switch (code) {
     case kOpStr:
@@ -78,40 +76,31 @@ std::string Body(const LadderCell &c) {
     return "[" + label + "]";
 }
 
-char LeftMark(const LadderCell &c, int col, int row) {
-    const LadderLink &l = c.left;
-    if (l.IsAbsent())
-        return ' ';
-    if (l.Names(col, row))
-        return '|';
-    if (l.Side() == 1 && l.Row() == row && l.Column() == col - 1)
-        return '-';
-    if (l.Side() == 0 && l.Row() != row)
-        return l.Row() < row ? '^' : 'v';
+char LeftMark(const LadderCell& c, int col, int row) {
+    const LadderLink& l = c.left;
+    if (l.IsAbsent()) return ' ';
+    if (l.Names(col, row)) return '|';
+    if (l.Side() == 1 && l.Row() == row && l.Column() == col - 1) return '-';
+    if (l.Side() == 0 && l.Row() != row) return l.Row() < row ? '^' : 'v';
     return '*';
 }
 
-char RightMark(const LadderCell &c, int col, int row) {
-    const LadderLink &l = c.right;
-    if (l.IsAbsent())
-        return ' ';
-    if (l.Names(col, row))
-        return '@';
-    if (l.Side() == 0 && l.Row() == row && l.Column() == col + 1)
-        return '-';
-    if (l.Side() == 1 && l.Row() != row)
-        return l.Row() < row ? '^' : 'v';
+char RightMark(const LadderCell& c, int col, int row) {
+    const LadderLink& l = c.right;
+    if (l.IsAbsent()) return ' ';
+    if (l.Names(col, row)) return '@';
+    if (l.Side() == 0 && l.Row() == row && l.Column() == col + 1) return '-';
+    if (l.Side() == 1 && l.Row() != row) return l.Row() < row ? '^' : 'v';
     return '*';
 }
 
-void TrimRight(std::string &s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
+void TrimRight(std::string& s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
 }
 
 } // namespace
 
-std::string InstructionText(const std::uint32_t *words, std::int32_t available, int &length) {
+std::string InstructionText(const std::uint32_t* words, std::int32_t available, int& length) {
     DecodedInstruction d;
     if (available <= 0) {
         length = 1;
@@ -132,7 +121,7 @@ std::string InstructionText(const std::uint32_t *words, std::int32_t available, 
     return text;
 }
 
-std::string LineText(const std::uint32_t *words, std::int32_t count) {
+std::string LineText(const std::uint32_t* words, std::int32_t count) {
     std::string out;
     for (std::int32_t i = 0; i < count;) {
         int length = 1;
@@ -144,12 +133,12 @@ std::string LineText(const std::uint32_t *words, std::int32_t count) {
     return out;
 }
 
-std::string GridText(const LadderMatrix &m) {
+std::string GridText(const LadderMatrix& m) {
     std::string out;
     for (int row = 0; row < kGridRows; ++row) {
         std::string parts, operands;
         for (int col = 0; col < kGridColumns; ++col) {
-            const LadderCell &c = m.At(col, row);
+            const LadderCell& c = m.At(col, row);
             parts += LeftMark(c, col, row) + Body(c) + RightMark(c, col, row);
             std::string op = c.IsEmpty() ? "" : OperandText(c.kind[0], c.value[0]);
             op.resize(8, ' ');

@@ -34,7 +34,7 @@ int Usage() {
 bool g_mnemonic = false;
 
 // The instructions of a line as mnemonic text, one per text line, each led by its word index.
-std::string MnemonicLines(const std::uint32_t *words, std::int32_t count) {
+std::string MnemonicLines(const std::uint32_t* words, std::int32_t count) {
     std::string out;
     for (std::int32_t i = 0; i < count;) {
         DecodedInstruction d;
@@ -53,12 +53,12 @@ std::string MnemonicLines(const std::uint32_t *words, std::int32_t count) {
     return out;
 }
 
-std::string Lines(const std::uint32_t *words, std::int32_t count) {
+std::string Lines(const std::uint32_t* words, std::int32_t count) {
     return g_mnemonic ? MnemonicLines(words, count) : LineText(words, count);
 }
 
 // Builds an image from mnemonic lines; blank lines and lines starting with ";" are skipped.
-int BuildImage(const char *textPath, const char *imagePath) {
+int BuildImage(const char* textPath, const char* imagePath) {
     std::ifstream in(textPath);
     if (!in) {
         std::fprintf(stderr, "ladder-print: cannot open %s\n", textPath);
@@ -72,8 +72,7 @@ int BuildImage(const char *textPath, const char *imagePath) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
         const std::size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == ';')
-            continue;
+        if (start == std::string::npos || line[start] == ';') continue;
         const std::int32_t before = count;
         if (ParseMnemonicLine(std::span<std::uint32_t>(words).first(words.size() - 2), count,
                               line.substr(start)) != 0) {
@@ -96,7 +95,7 @@ int BuildImage(const char *textPath, const char *imagePath) {
             image[ladder_image::kWordsOffset + 4 * static_cast<std::size_t>(i) + b] =
                 static_cast<std::uint8_t>(words[static_cast<std::size_t>(i)] >> (8 * b));
     std::ofstream out(imagePath, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     if (!out) {
         std::fprintf(stderr, "ladder-print: cannot write %s\n", imagePath);
         return 1;
@@ -104,7 +103,7 @@ int BuildImage(const char *textPath, const char *imagePath) {
     return 0;
 }
 
-void PrintGrid(const LadderLineRecord &record) {
+void PrintGrid(const LadderLineRecord& record) {
     LadderMatrix m;
     ListToGridInfo info;
     const int result = InstructionListToGrid(m, record, &info);
@@ -122,9 +121,9 @@ void PrintGrid(const LadderLineRecord &record) {
     }
 }
 
-void PrintSection(LadderLineStore &store, int section, bool grids) {
+void PrintSection(LadderLineStore& store, int section, bool grids) {
     store.currentSection = static_cast<std::uint16_t>(section);
-    const LadderSectionHead &h = store.sections[section].head;
+    const LadderSectionHead& h = store.sections[section].head;
     std::printf("section %d (%s): %d words, %d lines\n", section, section == 0 ? "system" : "user",
                 h.wordCount, h.lineCount);
     std::int32_t nextWord = 0;
@@ -141,8 +140,7 @@ void PrintSection(LadderLineStore &store, int section, bool grids) {
                     read != 0 ? (" read refused: " + std::to_string(read)).c_str() : "");
         if (read == 0) {
             std::fputs(Lines(record.words, record.count).c_str(), stdout);
-            if (grids)
-                PrintGrid(record);
+            if (grids) PrintGrid(record);
         }
         nextWord = h.currentLast + 1;
     }
@@ -154,15 +152,12 @@ void PrintSection(LadderLineStore &store, int section, bool grids) {
 
 } // namespace
 
-int main(int argc, char **argv) {
-    if (argc < 2)
-        return Usage();
-    const char *imagePath = argv[1];
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const char* imagePath = argv[1];
     if (std::strcmp(argv[1], "--build") == 0) {
-        if (argc != 4)
-            return Usage();
-        if (BuildImage(argv[2], argv[3]) != 0)
-            return 1;
+        if (argc != 4) return Usage();
+        if (BuildImage(argv[2], argv[3]) != 0) return 1;
         imagePath = argv[3];
         g_mnemonic = true;
         argc = 2; // print the new image
@@ -188,8 +183,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (image.size() > ladder_image::kImageBytes)
-        image.resize(ladder_image::kImageBytes);
+    if (image.size() > ladder_image::kImageBytes) image.resize(ladder_image::kImageBytes);
     auto store = std::make_unique<LadderLineStore>();
     ClearLineStore(*store);
     const int loaded = LoadImageIntoStore(*store, image.data(), image.size());

@@ -13,9 +13,9 @@ std::string DumpAreaStore();
 
 // Builds a mailbox message: the header (length = fields + 2, code, part 1 of 1) and the fields from
 // byte 8.
-std::vector<uint8_t> MakeAreaMessage(uint16_t code, const std::vector<uint8_t> &fields);
+std::vector<uint8_t> MakeAreaMessage(uint16_t code, const std::vector<uint8_t>& fields);
 
 // Reads one script line "CODE: bytes" (hexadecimal code, then hexadecimal bytes and "quoted text" for
 // the fields from byte 8) into a message. Empty and "#" lines give an empty message. False with an
 // explanation on a malformed line.
-bool ParseAreaScriptLine(std::string_view line, std::vector<uint8_t> &message, std::string &error);
+bool ParseAreaScriptLine(std::string_view line, std::vector<uint8_t>& message, std::string& error);

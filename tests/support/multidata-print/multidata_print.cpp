@@ -25,10 +25,9 @@ class ToolServices final : public IMultiCoreServices {
 public:
     std::string menuFile;
 
-    bool ControllerTextToWide(std::string_view text, std::size_t maxChars, int, bool, std::u16string &wide,
-                              std::vector<int8_t> &cells) override {
-        if (text.size() > maxChars)
-            return false;
+    bool ControllerTextToWide(std::string_view text, std::size_t maxChars, int, bool, std::u16string& wide,
+                              std::vector<int8_t>& cells) override {
+        if (text.size() > maxChars) return false;
         wide = SystemTextToWide(text);
         cells.assign(wide.size(), 1);
         return true;
@@ -42,16 +41,13 @@ public:
     }
     std::string WideToSystemText(std::u16string_view text) override {
         std::string out;
-        for (char16_t c : text)
-            out += c < 0x100 ? static_cast<char>(c) : '?';
+        for (char16_t c : text) out += c < 0x100 ? static_cast<char>(c) : '?';
         return out;
     }
-    bool ReadWholeFile(std::u16string_view path, std::string &bytes) override {
-        if (menuFile.empty() || path != u"C:\\Pendant\\DiskOnChip\\PP_APP\\PP_MENU.ini")
-            return false;
+    bool ReadWholeFile(std::u16string_view path, std::string& bytes) override {
+        if (menuFile.empty() || path != u"C:\\Pendant\\DiskOnChip\\PP_APP\\PP_MENU.ini") return false;
         std::ifstream in(menuFile, std::ios::binary);
-        if (!in)
-            return false;
+        if (!in) return false;
         bytes.assign(std::istreambuf_iterator<char>(in), {});
         return true;
     }
@@ -62,7 +58,7 @@ void PrintPrograms() {
     int count = data.GetProgramCount();
     std::printf("programs %d\n", count);
     for (int i = 0; i < count; ++i) {
-        CPpAppInfo *p = data.GetProgram(i);
+        CPpAppInfo* p = data.GetProgram(i);
         p->UpdateWideTexts(PP_APP_LANGUAGE_ENGLISH);
         std::string title(p->m_wideTitle.begin(), p->m_wideTitle.end());
         std::printf(
@@ -74,9 +70,9 @@ void PrintPrograms() {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     ToolServices services;
-    const char *script = nullptr;
+    const char* script = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--menu") == 0 && i + 1 < argc)
             services.menuFile = argv[++i];
@@ -106,8 +102,7 @@ int main(int argc, char **argv) {
                 status = 1;
                 continue;
             }
-            if (msg.empty())
-                continue;
+            if (msg.empty()) continue;
             uint16_t code = static_cast<uint16_t>(msg[2] | msg[3] << 8);
             if (data.StoreCommand(code, msg.data(), msg.size()) != 0)
                 std::printf("# line %d: command 0x%02X %s\n", number, code,
@@ -117,8 +112,7 @@ int main(int argc, char **argv) {
         }
         std::fputs(DumpAreaStore().c_str(), stdout);
     }
-    if (!services.menuFile.empty())
-        PrintPrograms();
+    if (!services.menuFile.empty()) PrintPrograms();
     data.ReleaseDataStore();
     SetMultiCoreServices(nullptr);
     return status;

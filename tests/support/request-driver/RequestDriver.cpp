@@ -85,7 +85,8 @@ void Codes(int argc, wchar_t** argv, int from) {
         RequestParams params{nullptr, 0, reply, sizeof reply};
         LARGE_INTEGER start = Now();
         int result = SendRequest(code, 0, 1, &params);
-        uint32_t value = reply[4] | (reply[5] << 8) | (reply[6] << 16) | (static_cast<uint32_t>(reply[7]) << 24);
+        uint32_t value =
+            reply[4] | (reply[5] << 8) | (reply[6] << 16) | (static_cast<uint32_t>(reply[7]) << 24);
         std::printf("code=%u result=%d value=%u ms=%.0f sequence=%u\n", code, result, value, Ms(start, Now()),
                     LastRequestSequence());
     }
@@ -112,11 +113,13 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring controller = Arg(argc, argv, L"/D"), pendant = Arg(argc, argv, L"/S");
     // Loopback only: this program is a test tool.
     if (controller.rfind(L"127.", 0) != 0 || pendant.rfind(L"127.", 0) != 0 || argc < 6) {
-        std::fprintf(stderr, "usage: RequestDriver /D 127.x.x.x /S 127.x.x.x basic|codes|exhaust|bench ...\n");
+        std::fprintf(stderr,
+                     "usage: RequestDriver /D 127.x.x.x /S 127.x.x.x basic|codes|exhaust|bench ...\n");
         return 2;
     }
     char c[16] = {}, p[16] = {};
-    for (int i = 0; i < 15 && i < static_cast<int>(controller.size()); ++i) c[i] = static_cast<char>(controller[i]);
+    for (int i = 0; i < 15 && i < static_cast<int>(controller.size()); ++i)
+        c[i] = static_cast<char>(controller[i]);
     for (int i = 0; i < 15 && i < static_cast<int>(pendant.size()); ++i) p[i] = static_cast<char>(pendant[i]);
     HWND events = MakeEventWindow();
     if (StartRequestChannel(events, 1, 1, c, p) != 0) {

@@ -36,7 +36,8 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring controller = Arg(argc, argv, L"/D"), pendant = Arg(argc, argv, L"/S");
     std::wstring folder = Arg(argc, argv, L"/W"), status = Arg(argc, argv, L"/F");
     // Loopback only: this program is a test tool.
-    if (controller.rfind(L"127.", 0) != 0 || pendant.rfind(L"127.", 0) != 0 || folder.empty() || status.empty()) {
+    if (controller.rfind(L"127.", 0) != 0 || pendant.rfind(L"127.", 0) != 0 || folder.empty() ||
+        status.empty()) {
         std::fprintf(stderr, "usage: TransferHost /D 127.x.x.x /S 127.x.x.x /W folder /F status-file\n");
         return 2;
     }

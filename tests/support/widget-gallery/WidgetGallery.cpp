@@ -30,9 +30,9 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 620;
-constexpr COLORREF kDesk = RGB(52, 58, 66);       // the pendant's housing
+constexpr COLORREF kDesk = RGB(52, 58, 66); // the pendant's housing
 constexpr COLORREF kLabel = RGB(214, 220, 228);
-constexpr COLORREF kTitleBar = 0x963228;          // title bars of the general area
+constexpr COLORREF kTitleBar = 0x963228; // title bars of the general area
 constexpr COLORREF kFrame = 0xA0A0A0;
 constexpr COLORREF kFace = 0xB44632;
 constexpr COLORREF kAreaText = 0x5A0F0A;
@@ -47,8 +47,8 @@ void Log(const wchar_t* panel, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool IsButtonMessage(UINT m) {
-    return m == WM_PP_BUTTON_FOCUS || m == WM_PP_BUTTON_CLICK || m == WM_PP_BUTTON_HOVER || m == WM_PP_BUTTON_KEY ||
-           m == WM_PP_BUTTON_KEYUP;
+    return m == WM_PP_BUTTON_FOCUS || m == WM_PP_BUTTON_CLICK || m == WM_PP_BUTTON_HOVER ||
+           m == WM_PP_BUTTON_KEY || m == WM_PP_BUTTON_KEYUP;
 }
 
 // A pendant button as the menus make theirs: DrawButton over its own three-look strip.
@@ -67,8 +67,7 @@ private:
 };
 
 // A panel of the gallery: logs its buttons' messages and shows its memory image.
-template <class Base>
-class GalleryPanel : public Base {
+template <class Base> class GalleryPanel : public Base {
 public:
     explicit GalleryPanel(const wchar_t* name) : m_name(name) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -245,14 +244,13 @@ void GalleryWindow::BuildFrameImage() {
 }
 
 // Panels of buttons with a face copied from the frame image.
-template <class Panel>
-void CreatePanel(Panel& panel, CWnd* parent, const CRect& r, CDC* frame) {
+template <class Panel> void CreatePanel(Panel& panel, CWnd* parent, const CRect& r, CDC* frame) {
     panel.SetLeft(r.left);
     panel.SetTop(r.top);
     panel.SetWidth(r.Width());
     panel.SetHeight(r.Height());
-    panel.CreateEx(0, nullptr, panel.Name(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r, parent,
-                   0);
+    panel.CreateEx(0, nullptr, panel.Name(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, r,
+                   parent, 0);
     panel.SetBackgroundSource(frame, 640, 480);
     panel.CreateMemDC(r.Width(), r.Height());
 }
@@ -269,7 +267,8 @@ void GalleryWindow::BuildButtonGrid() {
     const wchar_t* captions[] = {L"JOB", L"PROGRAM CONTENT", L"PAGE UP", L"ARC WELDING CONDITION FILE LIST"};
     for (int row = 0; row < 4; ++row) {
         for (int look = 0; look < 3; ++look) {
-            GalleryButton* b = m_grid.Add(captions[row], 100 + row * 3 + look, look, row, m_fonts.GetFont(1, 0));
+            GalleryButton* b =
+                m_grid.Add(captions[row], 100 + row * 3 + look, look, row, m_fonts.GetFont(1, 0));
             if (row == 2) {
                 b->SetIconMode(2);
                 b->SetIcon(IDI_PAGE_UP);
@@ -400,8 +399,8 @@ void GalleryWindow::BuildSmallControls() {
     };
     for (int i = 0; i < 3; ++i) {
         CFlatButton& f = m_flat[i];
-        f.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(flats[i].x, 562, flats[i].x + flats[i].width, 604),
-                 this, 500 + i);
+        f.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                 CRect(flats[i].x, 562, flats[i].x + flats[i].width, 604), this, 500 + i);
         f.SetFont(m_fonts.GetFont(2, 1));
         f.SetCaptionText(flats[i].caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE, flats[i].kind);
         f.SetCheck(flats[i].checked);
@@ -450,7 +449,9 @@ void GalleryWindow::ShowSelections() {
     m_narrow->DrawSelectionText(m_textFont.get(), L"L", one.data());
 }
 
-void GalleryWindow::Label(CDC& dc, int x, int y, const wchar_t* text) { dc.TextOut(x, y, text, lstrlenW(text)); }
+void GalleryWindow::Label(CDC& dc, int x, int y, const wchar_t* text) {
+    dc.TextOut(x, y, text, lstrlenW(text));
+}
 
 void GalleryWindow::OnPaint() {
     CPaintDC dc(this);
@@ -484,8 +485,9 @@ public:
         if (!m_window->Build()) return FALSE;
         m_pMainWnd = m_window.get();
         if (g_log) {
-            std::fprintf(g_log, "ready hwnd=%llu\n",
-                         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(m_window->GetSafeHwnd())));
+            std::fprintf(
+                g_log, "ready hwnd=%llu\n",
+                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(m_window->GetSafeHwnd())));
             std::fflush(g_log);
         }
         return TRUE;

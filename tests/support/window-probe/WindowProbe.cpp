@@ -24,7 +24,8 @@ namespace {
 
 std::string Utf8(const std::wstring& w) {
     if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
     std::string s(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
     return s;
@@ -33,14 +34,18 @@ std::string Utf8(const std::wstring& w) {
 std::string Json(const std::wstring& w) {
     std::string out = "\"";
     for (char c : Utf8(w)) {
-        if (c == '"' || c == '\\') out += '\\', out += c;
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
+        if (c == '"' || c == '\\')
+            out += '\\', out += c;
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
         else if (static_cast<unsigned char>(c) < 0x20) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", c);
             out += buf;
-        } else out += c;
+        } else
+            out += c;
     }
     return out + "\"";
 }
@@ -63,19 +68,22 @@ void PrintInfo(HWND hwnd) {
     GetClassNameW(hwnd, cls, 256);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    std::printf("{\"hwnd\": %llu, \"rect\": [%ld, %ld, %ld, %ld], \"client\": [%ld, %ld, %ld, %ld], "
-                "\"visible\": %s, \"enabled\": %s, \"id\": %d, \"parent\": %llu, \"owner\": %llu, \"pid\": %lu, "
-                "\"class\": %s, \"text\": %s}\n",
-                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)), r.left, r.top, r.right, r.bottom,
-                origin.x, origin.y, origin.x + c.right, origin.y + c.bottom, IsWindowVisible(hwnd) ? "true" : "false",
-                IsWindowEnabled(hwnd) ? "true" : "false", GetDlgCtrlID(hwnd),
-                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))),
-                static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))), pid,
-                Json(cls).c_str(), Json(Text(hwnd)).c_str());
+    std::printf(
+        "{\"hwnd\": %llu, \"rect\": [%ld, %ld, %ld, %ld], \"client\": [%ld, %ld, %ld, %ld], "
+        "\"visible\": %s, \"enabled\": %s, \"id\": %d, \"parent\": %llu, \"owner\": %llu, \"pid\": %lu, "
+        "\"class\": %s, \"text\": %s}\n",
+        static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)), r.left, r.top, r.right, r.bottom,
+        origin.x, origin.y, origin.x + c.right, origin.y + c.bottom, IsWindowVisible(hwnd) ? "true" : "false",
+        IsWindowEnabled(hwnd) ? "true" : "false", GetDlgCtrlID(hwnd),
+        static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))),
+        static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))), pid,
+        Json(cls).c_str(), Json(Text(hwnd)).c_str());
     std::fflush(stdout);
 }
 
-HWND Handle(const wchar_t* text) { return reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(text, nullptr, 0))); }
+HWND Handle(const wchar_t* text) {
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(text, nullptr, 0)));
+}
 
 struct FindState {
     std::wstring title;
@@ -129,8 +137,8 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"console-text" && argc >= 3) {
         FreeConsole();
         if (!AttachConsole(wcstoul(argv[2], nullptr, 10))) return 1;
-        HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
+        HANDLE out = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
         CONSOLE_SCREEN_BUFFER_INFO info{};
         if (out == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(out, &info)) return 1;
         std::wstring text;
@@ -169,7 +177,8 @@ int wmain(int argc, wchar_t** argv) {
         PostMessageW(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
     } else if (cmd == L"command" && argc >= 4) {
         int id = _wtoi(argv[3]);
-        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id)));
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id)));
     } else if (cmd == L"post" && argc >= 6) {
         PostMessageW(hwnd, wcstoul(argv[3], nullptr, 0), static_cast<WPARAM>(_wcstoui64(argv[4], nullptr, 0)),
                      static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0)));
