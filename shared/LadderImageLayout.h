@@ -22,8 +22,8 @@ inline constexpr std::size_t kRegistersOffset = 48; // 80 unsigned 16-bit values
 inline constexpr std::size_t kRegisterCount = 80;
 inline constexpr std::size_t kWordsOffset = 212; // 32-bit instruction words
 
-inline constexpr std::uint16_t kFlagReadOnly = 0x0001;
-inline constexpr std::uint16_t kFlagDestroy = 0x8000;
+inline constexpr uint16_t kFlagReadOnly = 0x0001;
+inline constexpr uint16_t kFlagDestroy = 0x8000;
 
 // The most words that fit behind the header of a full image (the 16-bit count can claim more).
 inline constexpr std::size_t kMaxWordsInImage = (kImageBytes - kWordsOffset) / 4;
@@ -33,7 +33,7 @@ static_assert(kMaxWordsInImage == 60107);
 inline constexpr std::size_t kMaxSectionWords = 60000;
 
 // Section markers of the word area: (kPartOpWord, section) opens a section, (kEndOpWord, 0) closes it.
-inline constexpr std::uint32_t kPartOpWord = 0x0B001000;
-inline constexpr std::uint32_t kEndOpWord = 0x0F000000;
+inline constexpr uint32_t kPartOpWord = 0x0B001000;
+inline constexpr uint32_t kEndOpWord = 0x0F000000;
 
 } // namespace ladder_image

@@ -56,8 +56,7 @@ void CJumpLineLog::Relookup(CJumpLineLogData& e, const RangeLookup& lookup) {
     if (!lookup || !lookup(e.section, e.line, e.first, e.last)) e.first = e.last = -1;
 }
 
-void CJumpLineLog::LinesInserted(int section, std::int32_t line, std::int32_t count,
-                                 const RangeLookup& lookup) {
+void CJumpLineLog::LinesInserted(int section, int32_t line, int32_t count, const RangeLookup& lookup) {
     for (CJumpLineLogData& e : m_entries) {
         if (e.section == section && e.line >= line) {
             e.line += count;
@@ -66,7 +65,7 @@ void CJumpLineLog::LinesInserted(int section, std::int32_t line, std::int32_t co
     }
 }
 
-void CJumpLineLog::LineDeleted(int section, std::int32_t line, const RangeLookup& lookup) {
+void CJumpLineLog::LineDeleted(int section, int32_t line, const RangeLookup& lookup) {
     for (std::size_t i = 0; i < m_entries.size();) {
         CJumpLineLogData& e = m_entries[i];
         if (e.section == section && e.line == line) {

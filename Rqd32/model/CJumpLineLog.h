@@ -8,10 +8,10 @@
 #include <vector>
 
 struct CJumpLineLogData {
-    std::int32_t section = -1;
-    std::int32_t line = -1;
-    std::int32_t first = -1; // first and last word of the line
-    std::int32_t last = -1;
+    int32_t section = -1;
+    int32_t line = -1;
+    int32_t first = -1; // first and last word of the line
+    int32_t last = -1;
 };
 
 class CJumpLineLog {
@@ -19,8 +19,7 @@ public:
     static constexpr std::size_t kMaxEntries = 100;
 
     // The word range of a line of a section; false when the line does not exist.
-    using RangeLookup =
-        std::function<bool(int section, std::int32_t line, std::int32_t& first, std::int32_t& last)>;
+    using RangeLookup = std::function<bool(int section, int32_t line, int32_t& first, int32_t& last)>;
 
     // Records a jump to a line. Nothing changes when the current entry already names it. Inside the list the
     // position moves on, and an entry that names another line is overwritten and ends the list.
@@ -38,9 +37,9 @@ public:
     }
 
     // `count` lines were inserted at `line` of a section: later entries of that section move down.
-    void LinesInserted(int section, std::int32_t line, std::int32_t count, const RangeLookup& lookup);
+    void LinesInserted(int section, int32_t line, int32_t count, const RangeLookup& lookup);
     // A line of a section was deleted: its entries go, later entries of that section move up.
-    void LineDeleted(int section, std::int32_t line, const RangeLookup& lookup);
+    void LineDeleted(int section, int32_t line, const RangeLookup& lookup);
 
     void Clear();
     const std::vector<CJumpLineLogData>& Entries() const { return m_entries; }

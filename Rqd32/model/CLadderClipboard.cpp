@@ -4,8 +4,8 @@
 
 namespace {
 
-std::int16_t SelectStoreLine(LadderLineStore& store, std::int32_t line) {
-    const std::int16_t r = ProbeLine(store, line, kProbeGoTo);
+int16_t SelectStoreLine(LadderLineStore& store, int32_t line) {
+    const int16_t r = ProbeLine(store, line, kProbeGoTo);
     if (r == 0) CommitProbe(store);
     return r;
 }
@@ -16,13 +16,13 @@ void Show(const CLadderClipboard::Message& message, int id) {
 
 } // namespace
 
-std::int16_t CLadderClipboard::CopyLines(const LadderLineStore& store, std::span<const std::int32_t> lines,
-                                         const Message& message) {
+int16_t CLadderClipboard::CopyLines(const LadderLineStore& store, std::span<const int32_t> lines,
+                                    const Message& message) {
     // The lines are walked on a copy, so that the store's current line and probe never move.
     auto work = std::make_unique<LadderLineStore>(store);
     auto block = std::make_unique<LadderClipBlock>();
     block->records.reserve(lines.size());
-    for (std::int32_t entry : lines) {
+    for (int32_t entry : lines) {
         auto record = std::make_unique<LadderLineRecord>();
         // A line that cannot be probed would leave the probe on another line: that line must not be copied.
         if (SelectStoreLine(*work, entry & 0xFFFF) != 0 ||
@@ -36,11 +36,10 @@ std::int16_t CLadderClipboard::CopyLines(const LadderLineStore& store, std::span
     return 0;
 }
 
-std::int16_t CLadderClipboard::PasteOverwrite(LadderLineStore& store, std::int32_t line,
-                                              const Message& message) {
-    const std::int32_t remembered = GetCurrentLineNo(store);
+int16_t CLadderClipboard::PasteOverwrite(LadderLineStore& store, int32_t line, const Message& message) {
+    const int32_t remembered = GetCurrentLineNo(store);
     if (!m_block) return -1;
-    std::int16_t r = -1;
+    int16_t r = -1;
     if (m_block->records.size() == 1 && SelectStoreLine(store, line) == 0) {
         LadderLineRecord record = m_block->records.front();
         r = TransferLineRecord(store, record, kTransferOverwrite, false) == 0 ? 0 : -1;
@@ -50,20 +49,20 @@ std::int16_t CLadderClipboard::PasteOverwrite(LadderLineStore& store, std::int32
     return r;
 }
 
-std::int16_t CLadderClipboard::PasteInsert(LadderLineStore& store, std::int32_t line, const Message& message,
-                                           std::int32_t& inserted) {
+int16_t CLadderClipboard::PasteInsert(LadderLineStore& store, int32_t line, const Message& message,
+                                      int32_t& inserted) {
     inserted = 0;
-    const std::int32_t remembered = GetCurrentLineNo(store);
+    const int32_t remembered = GetCurrentLineNo(store);
     if (!m_block) return -1;
-    std::int32_t target = line;
+    int32_t target = line;
     for (const LadderLineRecord& held : m_block->records) {
         LadderLineRecord record = held;
-        std::int16_t r;
+        int16_t r;
         if (SelectStoreLine(store, target) == 0) {
             r = TransferLineRecord(store, record, kTransferInsert, true);
         } else {
             // Past the end: after the last line, so that the held lines keep their order.
-            const std::int32_t lines = GetTotalLineNum(store);
+            const int32_t lines = GetTotalLineNum(store);
             r = lines > 0 ? SelectStoreLine(store, lines - 1) : 0;
             if (r == 0) r = TransferLineRecord(store, record, kTransferInsert, false);
         }

@@ -23,21 +23,17 @@ public:
     // Copies the listed lines (low 16 bits of each entry: a line of the current section) into a new block
     // that replaces the held one. The store is only read. A line that cannot be read shows message 3510 and
     // gives -1; the held block then stays as it was.
-    std::int16_t CopyLines(const LadderLineStore& store, std::span<const std::int32_t> lines,
-                           const Message& message);
-    std::int32_t GetLineCount() const {
-        return m_block ? static_cast<std::int32_t>(m_block->records.size()) : 0;
-    }
+    int16_t CopyLines(const LadderLineStore& store, std::span<const int32_t> lines, const Message& message);
+    int32_t GetLineCount() const { return m_block ? static_cast<int32_t>(m_block->records.size()) : 0; }
     const LadderClipBlock* Block() const { return m_block.get(); }
 
     // Overwrites the line with the one held line; -1 without a block (no message) or when that fails
     // (message 3508). The current line number is selected again afterwards.
-    std::int16_t PasteOverwrite(LadderLineStore& store, std::int32_t line, const Message& message);
+    int16_t PasteOverwrite(LadderLineStore& store, int32_t line, const Message& message);
     // Inserts the held lines in block order before the line; at a line past the end they follow the last
     // line. `inserted` counts the lines that went in; the first failure stops with -1 and message 3509. The
     // current line number is selected again afterwards.
-    std::int16_t PasteInsert(LadderLineStore& store, std::int32_t line, const Message& message,
-                             std::int32_t& inserted);
+    int16_t PasteInsert(LadderLineStore& store, int32_t line, const Message& message, int32_t& inserted);
 
 private:
     std::unique_ptr<LadderClipBlock> m_block;

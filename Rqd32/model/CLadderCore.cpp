@@ -9,11 +9,11 @@
 
 namespace {
 
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-void WriteU16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
+void WriteU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
 }
 
 } // namespace
@@ -31,8 +31,8 @@ CLadderCore::CLadderCore()
 
 CLadderCore::~CLadderCore() = default;
 
-std::int16_t CLadderCore::LoadImage(const std::uint8_t* image, std::size_t imageBytes) {
-    const std::int16_t r = LoadImageIntoStore(*m_store, image, imageBytes);
+int16_t CLadderCore::LoadImage(const uint8_t* image, std::size_t imageBytes) {
+    const int16_t r = LoadImageIntoStore(*m_store, image, imageBytes);
     if (r != 0) return r;
     if (m_host) m_host->SetPreviewScrollRange(GetTotalLineNum());
     return 0;
@@ -65,7 +65,7 @@ std::u16string CLadderCore::GetLadName() const {
     return out;
 }
 
-std::int16_t CLadderCore::SetLadName(std::u16string_view name) {
+int16_t CLadderCore::SetLadName(std::u16string_view name) {
     if (name.size() > ladder_image::kNameBytes || !HasImageHeader()) return -1;
     std::string bytes;
     for (char16_t c : name) {
@@ -79,7 +79,7 @@ std::int16_t CLadderCore::SetLadName(std::u16string_view name) {
         if (bytes.size() + one.size() > ladder_image::kNameBytes) break;
         bytes += one;
     }
-    std::uint8_t* field = m_image + ladder_image::kNameOffset;
+    uint8_t* field = m_image + ladder_image::kNameOffset;
     std::memset(field, 0, ladder_image::kNameBytes);
     std::memcpy(field, bytes.data(), bytes.size());
     SetChangeFlags(kChangeSystem);
@@ -94,23 +94,23 @@ bool CLadderCore::IsDestroy() const {
     return HasImageHeader() && (ReadU16(m_image + ladder_image::kFlagsOffset) & ladder_image::kFlagDestroy);
 }
 
-std::uint16_t CLadderCore::SetImageFlags(std::uint16_t bits) {
+uint16_t CLadderCore::SetImageFlags(uint16_t bits) {
     if (!HasImageHeader()) return 0;
-    std::uint8_t* flags = m_image + ladder_image::kFlagsOffset;
-    const std::uint16_t value = static_cast<std::uint16_t>(ReadU16(flags) | bits);
+    uint8_t* flags = m_image + ladder_image::kFlagsOffset;
+    const uint16_t value = static_cast<uint16_t>(ReadU16(flags) | bits);
     WriteU16(flags, value);
     return value;
 }
 
-std::int32_t CLadderCore::GetSystemRegister(std::int32_t n) {
-    if (n < 1 || n > static_cast<std::int32_t>(ladder_image::kRegisterCount))
+int32_t CLadderCore::GetSystemRegister(int32_t n) {
+    if (n < 1 || n > static_cast<int32_t>(ladder_image::kRegisterCount))
         return ReportLadderError(kErrValueRange, 0);
     if (!HasImageHeader()) return -1;
     return ReadU16(m_image + ladder_image::kRegistersOffset + 2 * static_cast<std::size_t>(n - 1));
 }
 
-std::int16_t CLadderCore::SetSystemRegister(std::int32_t n, std::uint16_t value) {
-    if (n < 1 || n > static_cast<std::int32_t>(ladder_image::kRegisterCount))
+int16_t CLadderCore::SetSystemRegister(int32_t n, uint16_t value) {
+    if (n < 1 || n > static_cast<int32_t>(ladder_image::kRegisterCount))
         return ReportLadderError(kErrValueRange, 0);
     if (!HasImageHeader()) return -1;
     WriteU16(m_image + ladder_image::kRegistersOffset + 2 * static_cast<std::size_t>(n - 1), value);
@@ -136,7 +136,7 @@ bool ValidSlot(int number, int language) {
 
 std::u16string CLadderCore::MessageText(int kind, int number, int language) const {
     if (!ValidSlot(number, language)) return {};
-    const std::uint8_t* slot = m_messages->data() + SlotOffset(kind, number, language);
+    const uint8_t* slot = m_messages->data() + SlotOffset(kind, number, language);
     std::u16string text;
     for (std::size_t i = 0; i < kMessageSlotChars; ++i) {
         const char16_t c = static_cast<char16_t>(ReadU16(slot + 2 * i));
@@ -146,12 +146,12 @@ std::u16string CLadderCore::MessageText(int kind, int number, int language) cons
     return text;
 }
 
-std::int16_t CLadderCore::SetMessageText(int kind, int number, int language, std::u16string_view text) {
+int16_t CLadderCore::SetMessageText(int kind, int number, int language, std::u16string_view text) {
     if (!ValidSlot(number, language)) return -1;
-    std::uint8_t* slot = m_messages->data() + SlotOffset(kind, number, language);
+    uint8_t* slot = m_messages->data() + SlotOffset(kind, number, language);
     std::memset(slot, 0, kMessageSlotBytes);
     text = text.substr(0, kMessageSlotChars);
-    for (std::size_t i = 0; i < text.size(); ++i) WriteU16(slot + 2 * i, static_cast<std::uint16_t>(text[i]));
+    for (std::size_t i = 0; i < text.size(); ++i) WriteU16(slot + 2 * i, static_cast<uint16_t>(text[i]));
     SetChangeFlags(kChangeSystem);
     return 0;
 }
@@ -174,24 +174,24 @@ int CLadderCore::ShowCoreMessage(int languageId, int style) {
     return ShowAlert(LanguageText(languageId), style);
 }
 
-std::int16_t CLadderCore::ReportLadderError(std::int16_t error, int flags) {
+int16_t CLadderCore::ReportLadderError(int16_t error, int flags) {
     const int section = (flags & 1) ? Section() : -1;
     const int line = (flags & 2) ? GetCurrentLineNo() : -1;
     ShowAlert(ErrorMessageId(error, section, line, TextSource()), kAlertOk);
     SetErrorPosition(section, line);
-    return static_cast<std::int16_t>(-error);
+    return static_cast<int16_t>(-error);
 }
 
-std::int16_t CLadderCore::ReportCellError(std::int16_t error, int section, int line, int column, int row) {
-    if (error < 0) error = static_cast<std::int16_t>(-error);
+int16_t CLadderCore::ReportCellError(int16_t error, int section, int line, int column, int row) {
+    if (error < 0) error = static_cast<int16_t>(-error);
     ShowAlert(ErrorMessageId(error, section, line, TextSource()) + FormatCellPosition(column, row), kAlertOk);
     SetErrorPosition(section, line);
-    return static_cast<std::int16_t>(-error);
+    return static_cast<int16_t>(-error);
 }
 
 void CLadderCore::SetErrorPosition(int section, int line) {
-    m_edit.errorSection = static_cast<std::int16_t>(section);
-    m_edit.errorLine = static_cast<std::int16_t>(line);
+    m_edit.errorSection = static_cast<int16_t>(section);
+    m_edit.errorLine = static_cast<int16_t>(line);
 }
 
 void CLadderCore::ResetErrorInfo() {
@@ -206,7 +206,7 @@ void CLadderCore::PushUndo() { m_undo.Push(m_grid.Matrix()); }
 
 void CLadderCore::ResetUndo() { m_undo.Reset(m_grid.Matrix()); }
 
-std::int16_t CLadderCore::UndoLineInfo() {
+int16_t CLadderCore::UndoLineInfo() {
     const LadderMatrix* snapshot = m_undo.Undo();
     if (!snapshot) return 0;
     m_grid.Load(*snapshot);
@@ -215,7 +215,7 @@ std::int16_t CLadderCore::UndoLineInfo() {
     return 0;
 }
 
-std::int16_t CLadderCore::RedoLineInfo() {
+int16_t CLadderCore::RedoLineInfo() {
     const LadderMatrix* snapshot = m_undo.Redo();
     if (!snapshot) return 0;
     m_grid.Load(*snapshot);

@@ -29,33 +29,33 @@
 #include "Rqd32/model/LadderSearch.h"
 
 // Change flags of the core.
-inline constexpr std::uint16_t kChangeLine = 0x01;         // the grid holds an edit that is not stored
-inline constexpr std::uint16_t kChangeLadder = 0x02;       // a line was stored, inserted, pasted or deleted
-inline constexpr std::uint16_t kChangeSystem = 0x04;       // header: name, system registers, alarm texts
-inline constexpr std::uint16_t kChangeCompile = 0x08;      // compiled into the image
-inline constexpr std::uint16_t kChangeLoadedBinary = 0x10; // the ladder came from an image
-inline constexpr std::uint16_t kChangeRelayName = 0x20;    // relay names changed
+inline constexpr uint16_t kChangeLine = 0x01;         // the grid holds an edit that is not stored
+inline constexpr uint16_t kChangeLadder = 0x02;       // a line was stored, inserted, pasted or deleted
+inline constexpr uint16_t kChangeSystem = 0x04;       // header: name, system registers, alarm texts
+inline constexpr uint16_t kChangeCompile = 0x08;      // compiled into the image
+inline constexpr uint16_t kChangeLoadedBinary = 0x10; // the ladder came from an image
+inline constexpr uint16_t kChangeRelayName = 0x20;    // relay names changed
 
 // Edit modes (what the action at the grid cursor does).
-inline constexpr std::int16_t kModeReset = -1;
-inline constexpr std::int16_t kModeInsertRow = 1;
-inline constexpr std::int16_t kModeInsertColumn = 2;
-inline constexpr std::int16_t kModeDeleteRow = 3;
-inline constexpr std::int16_t kModeDeleteColumn = 4;
-inline constexpr std::int16_t kModeValueInput = 6;
-inline constexpr std::int16_t kModeRelayNameInput = 7;
-inline constexpr std::int16_t kModeDeletePart = 9;
-inline constexpr std::int16_t kModeInsertPart = 13;
+inline constexpr int16_t kModeReset = -1;
+inline constexpr int16_t kModeInsertRow = 1;
+inline constexpr int16_t kModeInsertColumn = 2;
+inline constexpr int16_t kModeDeleteRow = 3;
+inline constexpr int16_t kModeDeleteColumn = 4;
+inline constexpr int16_t kModeValueInput = 6;
+inline constexpr int16_t kModeRelayNameInput = 7;
+inline constexpr int16_t kModeDeletePart = 9;
+inline constexpr int16_t kModeInsertPart = 13;
 
 struct LadderEditState {
-    std::int32_t selectedPart = -1;   // op code of the part chosen for inserting
-    std::uint16_t insertSubState = 8; // 8 places the selected part, 0 changes nothing
-    std::int16_t editMode = kModeReset;
-    std::int32_t cellWidth = 40; // logical units
-    std::int32_t cellHeight = 32;
-    std::int16_t errorSection = 0; // recorded error position
-    std::int16_t errorLine = 0;
-    std::int16_t relayNameStatus = 0; // code of the last relay-name file read
+    int32_t selectedPart = -1;   // op code of the part chosen for inserting
+    uint16_t insertSubState = 8; // 8 places the selected part, 0 changes nothing
+    int16_t editMode = kModeReset;
+    int32_t cellWidth = 40; // logical units
+    int32_t cellHeight = 32;
+    int16_t errorSection = 0; // recorded error position
+    int16_t errorLine = 0;
+    int16_t relayNameStatus = 0; // code of the last relay-name file read
 };
 
 // The user alarm and user message texts: kind 0 alarm, 1 message; language 0 or 1; 32 slots of 32 bytes,
@@ -67,20 +67,20 @@ inline constexpr std::size_t kMessageSlotBytes = 32;
 inline constexpr int kMessageSlots = 32;
 inline constexpr std::size_t kMessageSlotChars = 15;
 inline constexpr std::size_t kMessageBlockBytes = 2 * kMessageKindBytes;
-using LadderMessageBlock = std::array<std::uint8_t, kMessageBlockBytes>;
+using LadderMessageBlock = std::array<uint8_t, kMessageBlockBytes>;
 
 // What the control object sets and reads of the display.
 struct LadderDisplayState {
     bool previewMode = false; // false: single-line editing
-    std::int32_t previewCursorLine = 0;
+    int32_t previewCursorLine = 0;
     bool monitoring = false;
     bool mouseSeen = false;
-    std::int32_t monitorRowOffset = 0;
+    int32_t monitorRowOffset = 0;
     bool showNames = false;
     bool pictureDrawing = false;
-    std::int32_t pictureRect[4] = {0, 0, 0, 0};
-    std::int32_t viewWidth = 0;
-    std::int32_t viewHeight = 0;
+    int32_t pictureRect[4] = {0, 0, 0, 0};
+    int32_t viewWidth = 0;
+    int32_t viewHeight = 0;
 };
 
 // Windows headers turn LoadImage into a macro; the member keeps its name in every translation unit.
@@ -101,7 +101,7 @@ public:
 
     // Splits an image into the store and sets the preview's scroll range for the current section. An image
     // that is not in the ladder format gives kErrImageFormat and changes nothing.
-    std::int16_t LoadImage(const std::uint8_t* image, std::size_t imageBytes);
+    int16_t LoadImage(const uint8_t* image, std::size_t imageBytes);
 
     LadderLineStore& Store() { return *m_store; }
     const LadderLineStore& Store() const { return *m_store; }
@@ -109,13 +109,13 @@ public:
     // The preview painting copies the store before it draws; the one-line drawability check reads the copy.
     void RefreshPreview() { *m_preview = *m_store; }
 
-    std::int32_t GetTotalStepNum() const { return ::GetTotalStepNum(*m_store); }
-    std::int32_t GetTotalLineNum() const { return ::GetTotalLineNum(*m_store); }
-    std::int32_t GetCurrentStepNo() const { return ::GetCurrentStepNo(*m_store); }
-    std::int32_t GetCurrentLineNo() const { return ::GetCurrentLineNo(*m_store); }
-    std::int32_t GetTotalStepNumEx() const { return ::GetTotalStepNumEx(*m_store); }
-    std::int32_t GetMaxStepNum() const { return ::GetMaxStepNum(); }
-    std::int32_t GetCurrentLadderType() const { return ::GetCurrentLadderType(*m_store); }
+    int32_t GetTotalStepNum() const { return ::GetTotalStepNum(*m_store); }
+    int32_t GetTotalLineNum() const { return ::GetTotalLineNum(*m_store); }
+    int32_t GetCurrentStepNo() const { return ::GetCurrentStepNo(*m_store); }
+    int32_t GetCurrentLineNo() const { return ::GetCurrentLineNo(*m_store); }
+    int32_t GetTotalStepNumEx() const { return ::GetTotalStepNumEx(*m_store); }
+    int32_t GetMaxStepNum() const { return ::GetMaxStepNum(); }
+    int32_t GetCurrentLadderType() const { return ::GetCurrentLadderType(*m_store); }
     bool IsSystemLadType() const { return ::IsSystemLadType(*m_store); }
     bool IsUserLadType() const { return ::IsUserLadType(*m_store); }
 
@@ -124,13 +124,9 @@ public:
     bool IsLoaded() const { return m_loaded; }
     void SetLoaded(bool loaded) { m_loaded = loaded; }
 
-    std::uint16_t ChangeFlags() const { return m_changeFlags; }
-    void SetChangeFlags(std::uint16_t bits) {
-        m_changeFlags = static_cast<std::uint16_t>(m_changeFlags | bits);
-    }
-    void ClearChangeFlags(std::uint16_t bits) {
-        m_changeFlags = static_cast<std::uint16_t>(m_changeFlags & ~bits);
-    }
+    uint16_t ChangeFlags() const { return m_changeFlags; }
+    void SetChangeFlags(uint16_t bits) { m_changeFlags = static_cast<uint16_t>(m_changeFlags | bits); }
+    void ClearChangeFlags(uint16_t bits) { m_changeFlags = static_cast<uint16_t>(m_changeFlags & ~bits); }
     // A line was stored: the grid matches the store again and the ladder differs from the image.
     void SetLineStored();
     bool IsLineAltFlag() const { return m_changeFlags & kChangeLine; }
@@ -153,7 +149,7 @@ public:
     const LadderEditState& EditState() const { return m_edit; }
     LadderEditState& EditState() { return m_edit; }
     void GetEditState(LadderEditState& out) const { out = m_edit; }
-    void SetModeInsParts(std::uint16_t value) { m_edit.insertSubState = value; }
+    void SetModeInsParts(uint16_t value) { m_edit.insertSubState = value; }
     bool IsInsHorMode() const { return m_edit.editMode == kModeInsertRow; }
     bool IsInsVerMode() const { return m_edit.editMode == kModeInsertColumn; }
     bool IsDelHorMode() const { return m_edit.editMode == kModeDeleteRow; }
@@ -163,7 +159,7 @@ public:
     bool IsInputRelayNameMode() const { return m_edit.editMode == kModeRelayNameInput; }
     bool IsResetMode() const { return m_edit.editMode == kModeReset; }
     // Insert-part mode with this op code selected.
-    bool IsPartsSelected(std::uint8_t op) const {
+    bool IsPartsSelected(uint8_t op) const {
         return m_edit.editMode == kModeInsertPart && m_edit.selectedPart == op;
     }
     bool IsPartsSTR() const { return IsPartsSelected(0x02); }
@@ -204,24 +200,24 @@ public:
     // More than 32 characters, or no image: -1. Otherwise the name in the system code page (a character
     // without a form becomes a 0 byte; a character that would not fit whole is dropped with the rest), 0
     // bytes after it; change bit 2; 0.
-    std::int16_t SetLadName(std::u16string_view name);
+    int16_t SetLadName(std::u16string_view name);
     bool IsReadOnly() const;
     bool IsDestroy() const;
     // ORs bits into the image flags; the new flags (0 without an image).
-    std::uint16_t SetImageFlags(std::uint16_t bits);
+    uint16_t SetImageFlags(uint16_t bits);
     void SetReadOnly() { SetImageFlags(0x0001); }
     // Register n of 1-80: its 16-bit value. Another n: error 133 reported, -133. No image: -1.
-    std::int32_t GetSystemRegister(std::int32_t n);
-    std::int16_t SetSystemRegister(std::int32_t n, std::uint16_t value);
+    int32_t GetSystemRegister(int32_t n);
+    int16_t SetSystemRegister(int32_t n, uint16_t value);
 
     // The texts of the slots (empty for a number outside 0-31 or a language outside 0-1). A text is cut to 15
     // characters; setting an invalid slot gives -1 and changes nothing.
     std::u16string GetUserMsg(int number, int language) const { return MessageText(1, number, language); }
     std::u16string GetAlrmMsg(int number, int language) const { return MessageText(0, number, language); }
-    std::int16_t SetUserMsg(int number, int language, std::u16string_view text) {
+    int16_t SetUserMsg(int number, int language, std::u16string_view text) {
         return SetMessageText(1, number, language, text);
     }
-    std::int16_t SetAlrmMsg(int number, int language, std::u16string_view text) {
+    int16_t SetAlrmMsg(int number, int language, std::u16string_view text) {
         return SetMessageText(0, number, language, text);
     }
     LadderMessageBlock& MessageBlock() { return *m_messages; }
@@ -235,12 +231,12 @@ public:
     // Shows a core message (language ids 3500-3510) in the alert.
     int ShowCoreMessage(int languageId, int style = kAlertOk);
     // Flag 1 adds the current section, flag 2 the current line. Records the position; returns -error.
-    std::int16_t ReportLadderError(std::int16_t error, int flags);
+    int16_t ReportLadderError(int16_t error, int flags);
     // With the cell of the grid; a negative error number is made positive first. Returns -error.
-    std::int16_t ReportCellError(std::int16_t error, int section, int line, int column, int row);
+    int16_t ReportCellError(int16_t error, int section, int line, int column, int row);
     void SetErrorPosition(int section, int line);
-    std::int16_t GetErrLadderType() const { return m_edit.errorSection; }
-    std::int16_t GetErrLineNo() const { return m_edit.errorLine; }
+    int16_t GetErrLadderType() const { return m_edit.errorSection; }
+    int16_t GetErrLineNo() const { return m_edit.errorLine; }
     void ResetErrorInfo();
 
     // ---- Sections and lines ----
@@ -251,50 +247,50 @@ public:
     void SetLineDrawingPending(bool pending) { m_linePending = pending; }
 
     // Refused with -1 after error 154 while the access level is -1.
-    std::int16_t SetSystemLadder();
-    std::int16_t SetUserLadder();
+    int16_t SetSystemLadder();
+    int16_t SetUserLadder();
 
-    std::int16_t SelectLine(std::int32_t line, bool keepUndo);
-    std::int16_t FindFirstLine(std::int32_t line);
-    std::int16_t NextLine();
-    std::int16_t BackLine();
-    std::int16_t TopLine();
-    std::int16_t LastLine();
-    std::int16_t GoBackLogJump();
-    std::int16_t GoNextLogJump();
-    std::int16_t GoTopLogJump();
-    std::int16_t GoLastLogJump();
+    int16_t SelectLine(int32_t line, bool keepUndo);
+    int16_t FindFirstLine(int32_t line);
+    int16_t NextLine();
+    int16_t BackLine();
+    int16_t TopLine();
+    int16_t LastLine();
+    int16_t GoBackLogJump();
+    int16_t GoNextLogJump();
+    int16_t GoTopLogJump();
+    int16_t GoLastLogJump();
     bool IsBackLogJumpExists() const { return m_jumps.IsBackExists(); }
     bool IsNextLogJumpExists() const { return m_jumps.IsNextExists(); }
     const CJumpLineLog& JumpLog() const { return m_jumps; }
 
-    std::int16_t InsLine();
-    std::int16_t AltLine();
-    std::int16_t DelLine();
-    std::int16_t InsertNewLine(std::int32_t line);
-    std::int16_t SetCurrentMnemonicString(std::int32_t line, std::u16string_view text);
+    int16_t InsLine();
+    int16_t AltLine();
+    int16_t DelLine();
+    int16_t InsertNewLine(int32_t line);
+    int16_t SetCurrentMnemonicString(int32_t line, std::u16string_view text);
     std::u16string GetCurrentMnemonicString();
-    std::int32_t GetCurrentMnemonicStringLen();
-    std::int32_t GetOutRelayNo();
-    std::int16_t CheckAllDrawData(int section);
+    int32_t GetCurrentMnemonicStringLen();
+    int32_t GetOutRelayNo();
+    int16_t CheckAllDrawData(int section);
     // The drawability of one line as it was at the last preview painting. When `text` is given it gets the
     // error text, cut to `textLength` characters.
-    std::int16_t Check1LineDrawData(int section, std::int32_t line, std::u16string* text = nullptr,
-                                    std::int32_t textLength = 0);
+    int16_t Check1LineDrawData(int section, int32_t line, std::u16string* text = nullptr,
+                               int32_t textLength = 0);
     // Loads the current line into the grid; keep undo false starts a fresh undo history.
-    std::int16_t LoadLineToGrid(bool keepUndo);
+    int16_t LoadLineToGrid(bool keepUndo);
 
     // Primitives of the above, also used by the copy block and the searches.
-    std::int16_t SelectLineCore(std::int32_t line);
-    std::int16_t NextLineCore();
-    std::int16_t BackLineCore();
-    std::int16_t TopLineCore();
-    std::int16_t LastLineCore();
-    std::int16_t StoreGridAsLine(int mode);
-    std::int16_t DeleteCurrentLine();
-    std::int16_t InsertEmptyLine(std::int32_t line);
-    std::int16_t ReplaceLineFromMnemonic(std::int32_t line, std::u16string_view text);
-    std::int16_t ReloadGrid();
+    int16_t SelectLineCore(int32_t line);
+    int16_t NextLineCore();
+    int16_t BackLineCore();
+    int16_t TopLineCore();
+    int16_t LastLineCore();
+    int16_t StoreGridAsLine(int mode);
+    int16_t DeleteCurrentLine();
+    int16_t InsertEmptyLine(int32_t line);
+    int16_t ReplaceLineFromMnemonic(int32_t line, std::u16string_view text);
+    int16_t ReloadGrid();
 
     // ---- Editing grid and undo ----
 
@@ -303,8 +299,8 @@ public:
     const LadderLineRecord& GridLine() const { return *m_gridLine; }
     void PushUndo();
     void ResetUndo();
-    std::int16_t UndoLineInfo();
-    std::int16_t RedoLineInfo();
+    int16_t UndoLineInfo();
+    int16_t RedoLineInfo();
     bool IsUndoTop() const { return m_undo.IsTop(); }
     bool IsUndoBottom() const { return m_undo.IsBottom(); }
     const CUndoList& UndoList() const { return m_undo; }
@@ -313,11 +309,11 @@ public:
 
     // ---- Copy block ----
 
-    std::int16_t CopyLinesToClipboard(std::span<const std::int32_t> lines);
-    std::int16_t CutLines(std::span<const std::int32_t> lines);
+    int16_t CopyLinesToClipboard(std::span<const int32_t> lines);
+    int16_t CutLines(std::span<const int32_t> lines);
     // Mode 3 replaces the line by the one held line, mode 1 inserts the held lines before it.
-    std::int16_t PasteLines(std::int32_t line, int mode);
-    std::int32_t GetClipBufCount() const { return m_clipboard.GetLineCount(); }
+    int16_t PasteLines(int32_t line, int mode);
+    int32_t GetClipBufCount() const { return m_clipboard.GetLineCount(); }
     const CLadderClipboard& Clipboard() const { return m_clipboard; }
 
     // ---- Relay and register names ----
@@ -325,41 +321,41 @@ public:
     // 0; 139 when longer than 8 (short) or 60 (long) characters; 151 (relay) or 133 (register) for a number
     // that is not valid; 129, reported, for a name the relay-name file cannot hold; -1 for a kind without a
     // table (kinds 0 register, 2 and 3 relay). The caller sets change bit 5.
-    std::int16_t SetRelayShortName(std::int32_t number, std::u16string_view text, int kind);
-    std::int16_t SetRelayLongName(std::int32_t number, std::u16string_view text, int kind);
+    int16_t SetRelayShortName(int32_t number, std::u16string_view text, int kind);
+    int16_t SetRelayLongName(int32_t number, std::u16string_view text, int kind);
     // The short name fitted to 8 columns; empty when there is none.
-    std::u16string GetRelayShortName(std::int32_t number, int kind) const;
-    std::u16string GetRelayLongName(std::int32_t number, int kind) const;
+    std::u16string GetRelayShortName(int32_t number, int kind) const;
+    std::u16string GetRelayLongName(int32_t number, int kind) const;
     // The fitted short name for the cell drawing; 0, or -1 when the number has no record.
-    int GetRelayShortNameFitted(std::int32_t number, std::u16string& out, int kind) const;
-    std::int32_t GetRelayAreaAttribute(int area) const;
+    int GetRelayShortNameFitted(int32_t number, std::u16string& out, int kind) const;
+    int32_t GetRelayAreaAttribute(int area) const;
     CRelayNameTable* NameTable(int kind);
     const CRelayNameTable* NameTable(int kind) const;
 
     // ---- Searches, use table, dialogs ----
 
-    std::int16_t FindFirstValue(int kind, std::int32_t value, int dialogMode);
-    std::int16_t FindNextValue();
-    std::int16_t FindBackValue();
+    int16_t FindFirstValue(int kind, int32_t value, int dialogMode);
+    int16_t FindNextValue();
+    int16_t FindBackValue();
     // The new current line; -1 when not found or the reload failed; -2 when the switch to the system ladder
     // was refused.
-    std::int32_t FindOutRelay(std::int32_t relay);
-    std::int32_t GetFindFirstRelayLineNo(int kind, std::int32_t value, std::uint32_t mask, int mode);
-    std::int32_t GetFindNextRelayLineNo();
-    std::int32_t GetFoundWord() const { return m_foundOp; }
-    std::int16_t UpdateRelayNoUseingTable(int kind, bool allSections);
-    bool IsRelayNoUsed(std::int32_t relay, std::uint16_t* bits = nullptr) const;
-    bool IsRegisterNoUsed(std::int32_t reg, std::uint16_t* bits = nullptr) const;
+    int32_t FindOutRelay(int32_t relay);
+    int32_t GetFindFirstRelayLineNo(int kind, int32_t value, uint32_t mask, int mode);
+    int32_t GetFindNextRelayLineNo();
+    int32_t GetFoundWord() const { return m_foundOp; }
+    int16_t UpdateRelayNoUseingTable(int kind, bool allSections);
+    bool IsRelayNoUsed(int32_t relay, uint16_t* bits = nullptr) const;
+    bool IsRegisterNoUsed(int32_t reg, uint16_t* bits = nullptr) const;
     const RelayUseTable& RelayUse() const { return m_relayUse; }
 
     int ShowRelayNameInput(const LadderCell& cell);
-    int ShowRelayLineList(int kind, std::int32_t number);
+    int ShowRelayLineList(int kind, int32_t number);
     int ShowReferenceList(int kind);
     int ShowNameList(int show, int kind);
     int ShowHeaderInfo(std::u16string_view text);
     int ShowMessageInfo();
     void SetDlgRelayName(std::u16string_view text);
-    std::int16_t DisplayRelayUseLineList(std::int32_t number);
+    int16_t DisplayRelayUseLineList(int32_t number);
     int DisplayRelayList() { return ShowReferenceList(kKindRelay); }
     int DisplayRegisterList() { return ShowReferenceList(kKindRegister); }
     int DisplayRegisterNameList(int show) { return ShowNameList(show, kKindRegister); }
@@ -372,27 +368,26 @@ protected:
         return Section() >= 0 ? &m_store->sections[m_store->currentSection] : nullptr;
     }
     void AddJump();
-    void RenumberJumpsInserted(std::int32_t line, std::int32_t count);
-    void RenumberJumpsDeleted(std::int32_t line);
-    std::int16_t GoToJump(const CJumpLineLogData* entry);
-    std::int16_t SwitchSection(int section);
-    std::int16_t SetRelayName(std::int32_t number, std::u16string_view text, int kind, bool shortName);
-    std::int16_t ValueSearchFound(const LadderMatch& match);
-    std::int32_t RelaySearchFound(const LadderMatch& match);
-    std::int16_t CheckedDrawText(int section, std::int32_t line, const LadderLineRecord& record,
-                                 std::u16string* text);
+    void RenumberJumpsInserted(int32_t line, int32_t count);
+    void RenumberJumpsDeleted(int32_t line);
+    int16_t GoToJump(const CJumpLineLogData* entry);
+    int16_t SwitchSection(int section);
+    int16_t SetRelayName(int32_t number, std::u16string_view text, int kind, bool shortName);
+    int16_t ValueSearchFound(const LadderMatch& match);
+    int32_t RelaySearchFound(const LadderMatch& match);
+    int16_t CheckedDrawText(int section, int32_t line, const LadderLineRecord& record, std::u16string* text);
     std::u16string MessageText(int kind, int number, int language) const;
-    std::int16_t SetMessageText(int kind, int number, int language, std::u16string_view text);
+    int16_t SetMessageText(int kind, int number, int language, std::u16string_view text);
     bool HasImageHeader() const;
 
     ILadderHost* m_host = nullptr;
     std::unique_ptr<LadderLineStore> m_store;
     std::unique_ptr<LadderLineStore> m_preview;
-    std::uint16_t m_changeFlags = 0;
+    uint16_t m_changeFlags = 0;
     bool m_loaded = false;
 
     // The image in the shared view (its owner is the shared block) and the bytes it has.
-    std::uint8_t* m_image = nullptr;
+    uint8_t* m_image = nullptr;
     std::size_t m_imageBytes = 0;
 
     LadderEditState m_edit;
@@ -404,7 +399,7 @@ protected:
     bool m_gridLineWhole = true;                  // the grid holds every instruction of that line
     CUndoList m_undo;
     LadderMatrix m_savedGrid;
-    std::int32_t m_savedLine = -1;
+    int32_t m_savedLine = -1;
     bool m_linePending = false;
 
     CJumpLineLog m_jumps;
@@ -415,22 +410,22 @@ protected:
     // The value search (its memo) and the relay search of the dialogs.
     struct ValueSearchMemo {
         bool valid = false;
-        std::int32_t value = 0;
+        int32_t value = 0;
         int kind = 0;
         int section = 0;
-        std::int32_t lineFirst[2] = {-1, -1};
+        int32_t lineFirst[2] = {-1, -1};
     } m_valueMemo;
     // The relay search of the dialogs, in the section it started in.
     struct RelaySearch {
         bool valid = false;
         int section = 0;
         int kind = 0;
-        std::int32_t value = 0;
-        std::uint32_t mask = 0;
+        int32_t value = 0;
+        uint32_t mask = 0;
         int mode = 0;
         LadderMatch match;
     } m_relaySearch;
-    std::int32_t m_foundOp = 0;
+    int32_t m_foundOp = 0;
     RelayUseTable m_relayUse;
 };
 

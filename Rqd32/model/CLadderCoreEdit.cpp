@@ -6,33 +6,33 @@
 
 // ---- Copy block ----
 
-std::int16_t CLadderCore::CopyLinesToClipboard(std::span<const std::int32_t> lines) {
+int16_t CLadderCore::CopyLinesToClipboard(std::span<const int32_t> lines) {
     return m_clipboard.CopyLines(*m_store, lines, [this](int id) { ShowCoreMessage(id, kAlertWarning); });
 }
 
-std::int16_t CLadderCore::CutLines(std::span<const std::int32_t> lines) {
+int16_t CLadderCore::CutLines(std::span<const int32_t> lines) {
     const int section = Section();
     if (section < 0 || lines.empty()) return -1;
     // Lines are deleted from the last entry back: a list out of order or with a line twice would delete
     // lines that were never copied.
-    std::int32_t previous = -1;
-    for (std::int32_t entry : lines) {
-        const std::int32_t n = entry & 0xFFFF;
+    int32_t previous = -1;
+    for (int32_t entry : lines) {
+        const int32_t n = entry & 0xFFFF;
         if (n <= previous) return -1;
         previous = n;
     }
-    const std::int32_t remembered = GetCurrentLineNo();
-    for (std::int32_t entry : lines)
+    const int32_t remembered = GetCurrentLineNo();
+    for (int32_t entry : lines)
         if (Check1LineDrawData(section, entry & 0xFFFF) != 0) return -1;
     // Only lines that are safe in the copy block may be deleted.
     if (CopyLinesToClipboard(lines) != 0) return -1;
 
-    std::int16_t result = 0;
-    if (static_cast<std::int32_t>(lines.size()) < GetTotalLineNum()) {
+    int16_t result = 0;
+    if (static_cast<int32_t>(lines.size()) < GetTotalLineNum()) {
         std::size_t deleted = 0;
         LadderLineRecord* scratch = m_gridLine.get();
         for (std::size_t i = lines.size(); i-- > 0;) {
-            const std::int32_t n = lines[i] & 0xFFFF;
+            const int32_t n = lines[i] & 0xFFFF;
             if (ProbeLine(*m_store, n, kProbeGoTo) != 0) {
                 result = -1;
                 break;
@@ -54,15 +54,15 @@ std::int16_t CLadderCore::CutLines(std::span<const std::int32_t> lines) {
         ReportLadderError(kErrCutEveryLine, 3);
         result = -1;
     }
-    const std::int32_t select = std::min(remembered, GetTotalLineNum() - 1);
+    const int32_t select = std::min(remembered, GetTotalLineNum() - 1);
     if (ProbeLine(*m_store, select, kProbeGoTo) == 0) CommitProbe(*m_store);
     return result;
 }
 
-std::int16_t CLadderCore::PasteLines(std::int32_t line, int mode) {
+int16_t CLadderCore::PasteLines(int32_t line, int mode) {
     const auto message = [this](int id) { ShowCoreMessage(id, kAlertWarning); };
-    std::int16_t r;
-    std::int32_t inserted = 0;
+    int16_t r;
+    int32_t inserted = 0;
     if (mode == kTransferOverwrite) {
         if (m_clipboard.GetLineCount() != 1) return -1;
         r = m_clipboard.PasteOverwrite(*m_store, line, message);
@@ -92,8 +92,7 @@ const CRelayNameTable* CLadderCore::NameTable(int kind) const {
     return const_cast<CLadderCore*>(this)->NameTable(kind);
 }
 
-std::int16_t CLadderCore::SetRelayName(std::int32_t number, std::u16string_view text, int kind,
-                                       bool shortName) {
+int16_t CLadderCore::SetRelayName(int32_t number, std::u16string_view text, int kind, bool shortName) {
     CRelayNameTable* table = NameTable(kind);
     if (!table) return -1;
     if (text.size() > (shortName ? kShortNameChars : kLongNameChars)) return kErrTextTooLong;
@@ -109,27 +108,27 @@ std::int16_t CLadderCore::SetRelayName(std::int32_t number, std::u16string_view 
     return 0;
 }
 
-std::int16_t CLadderCore::SetRelayShortName(std::int32_t number, std::u16string_view text, int kind) {
+int16_t CLadderCore::SetRelayShortName(int32_t number, std::u16string_view text, int kind) {
     return SetRelayName(number, text, kind, true);
 }
 
-std::int16_t CLadderCore::SetRelayLongName(std::int32_t number, std::u16string_view text, int kind) {
+int16_t CLadderCore::SetRelayLongName(int32_t number, std::u16string_view text, int kind) {
     return SetRelayName(number, text, kind, false);
 }
 
-std::u16string CLadderCore::GetRelayShortName(std::int32_t number, int kind) const {
+std::u16string CLadderCore::GetRelayShortName(int32_t number, int kind) const {
     std::u16string out;
     GetRelayShortNameFitted(number, out, kind);
     return out;
 }
 
-std::u16string CLadderCore::GetRelayLongName(std::int32_t number, int kind) const {
+std::u16string CLadderCore::GetRelayLongName(int32_t number, int kind) const {
     const CRelayNameTable* table = NameTable(kind);
     const RelayNameRecord* record = table ? table->Find(number) : nullptr;
     return record ? record->longName : std::u16string();
 }
 
-int CLadderCore::GetRelayShortNameFitted(std::int32_t number, std::u16string& out, int kind) const {
+int CLadderCore::GetRelayShortNameFitted(int32_t number, std::u16string& out, int kind) const {
     out.clear();
     const CRelayNameTable* table = NameTable(kind);
     const RelayNameRecord* record = table ? table->Find(number) : nullptr;
@@ -138,4 +137,4 @@ int CLadderCore::GetRelayShortNameFitted(std::int32_t number, std::u16string& ou
     return 0;
 }
 
-std::int32_t CLadderCore::GetRelayAreaAttribute(int area) const { return RelayAreaBytes(area); }
+int32_t CLadderCore::GetRelayAreaAttribute(int area) const { return RelayAreaBytes(area); }

@@ -16,20 +16,18 @@
 namespace {
 
 // The line that CLadderCore::InsertNewLine adds: STR and OUT, each with a relay operand.
-constexpr std::uint32_t kEmptyLine[4] = {0x00002000, 0x00200000, 0x08002000, 0x00300000};
+constexpr uint32_t kEmptyLine[4] = {0x00002000, 0x00200000, 0x08002000, 0x00300000};
 
 constexpr std::u16string_view kMessageBoxCaption = u"RQD.DLL";
 
-bool IsContactCell(std::uint8_t op) { return op == kOpAnd || op == kOpAndNot; }
+bool IsContactCell(uint8_t op) { return op == kOpAnd || op == kOpAndNot; }
 
-bool IsOperatorBox(std::uint8_t op) {
-    return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp;
-}
+bool IsOperatorBox(uint8_t op) { return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp; }
 
 // The cell's own rules: the links its part needs, an operand of every kind the instruction takes, and valid
 // relay numbers. 0 or an error number.
-std::int16_t CheckMatrixCellOperands(const LadderCell& c) {
-    const std::uint32_t group = GetPartGroup(c.op);
+int16_t CheckMatrixCellOperands(const LadderCell& c) {
+    const uint32_t group = GetPartGroup(c.op);
     if ((group & kGroupLeft) && !c.left.IsPresent()) return kErrNotConnected;
     if ((group & kGroupRight) && !c.right.IsPresent()) return kErrNotConnected;
     if (group & kGroupGridOnly) return 0;
@@ -65,7 +63,7 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // ---- Sections ----
 
-std::int16_t CLadderCore::SetSystemLadder() {
+int16_t CLadderCore::SetSystemLadder() {
     if (m_host && m_host->AccessLevel() == -1) {
         ReportLadderError(kErrNoSystemAccess, 0);
         return -1;
@@ -74,21 +72,21 @@ std::int16_t CLadderCore::SetSystemLadder() {
     return 0;
 }
 
-std::int16_t CLadderCore::SetUserLadder() {
+int16_t CLadderCore::SetUserLadder() {
     m_store->currentSection = 1;
     return 0;
 }
 
-std::int16_t CLadderCore::SwitchSection(int section) {
+int16_t CLadderCore::SwitchSection(int section) {
     if (section == Section()) return 0;
-    return section == 0 ? SetSystemLadder() : section == 1 ? SetUserLadder() : std::int16_t{-1};
+    return section == 0 ? SetSystemLadder() : section == 1 ? SetUserLadder() : int16_t{-1};
 }
 
 // ---- Line choice ----
 
-std::int16_t CLadderCore::SelectLineCore(std::int32_t line) {
+int16_t CLadderCore::SelectLineCore(int32_t line) {
     if (line < 0) {
-        std::int32_t value = 0, kind = 0;
+        int32_t value = 0, kind = 0;
         if (!m_host || !m_host->InputNumber(1, LanguageText(kTextLinePrompt), value, kind)) return 0;
         line = value;
     }
@@ -100,8 +98,8 @@ std::int16_t CLadderCore::SelectLineCore(std::int32_t line) {
     return 0;
 }
 
-std::int16_t CLadderCore::NextLineCore() {
-    const std::int32_t before = GetCurrentLineNo();
+int16_t CLadderCore::NextLineCore() {
+    const int32_t before = GetCurrentLineNo();
     if (ProbeLine(*m_store, 0, kProbeNext) != 0) {
         ShowCoreMessage(kMsgNoFurtherMatch);
         return -1;
@@ -110,8 +108,8 @@ std::int16_t CLadderCore::NextLineCore() {
     return GetCurrentLineNo() == before ? 1 : 0;
 }
 
-std::int16_t CLadderCore::BackLineCore() {
-    const std::int32_t before = GetCurrentLineNo();
+int16_t CLadderCore::BackLineCore() {
+    const int32_t before = GetCurrentLineNo();
     if (ProbeLine(*m_store, 0, kProbeBack) != 0) {
         ShowCoreMessage(kMsgNoFurtherMatch);
         return -1;
@@ -120,8 +118,8 @@ std::int16_t CLadderCore::BackLineCore() {
     return GetCurrentLineNo() == before ? 1 : 0;
 }
 
-std::int16_t CLadderCore::TopLineCore() {
-    const std::int16_t r = ProbeLine(*m_store, 0, kProbeTop);
+int16_t CLadderCore::TopLineCore() {
+    const int16_t r = ProbeLine(*m_store, 0, kProbeTop);
     if (r != 0) {
         ReportLadderError(r, 3);
         return -1;
@@ -130,8 +128,8 @@ std::int16_t CLadderCore::TopLineCore() {
     return 0;
 }
 
-std::int16_t CLadderCore::LastLineCore() {
-    const std::int16_t r = ProbeLine(*m_store, 0, kProbeLast);
+int16_t CLadderCore::LastLineCore() {
+    const int16_t r = ProbeLine(*m_store, 0, kProbeLast);
     if (r != 0) {
         ReportLadderError(r, 3);
         return -1;
@@ -140,8 +138,8 @@ std::int16_t CLadderCore::LastLineCore() {
     return 0;
 }
 
-std::int16_t CLadderCore::LoadLineToGrid(bool keepUndo) {
-    const std::int16_t r = TransferLineRecord(*m_store, *m_gridLine, kTransferRead, false);
+int16_t CLadderCore::LoadLineToGrid(bool keepUndo) {
+    const int16_t r = TransferLineRecord(*m_store, *m_gridLine, kTransferRead, false);
     if (r == 0) {
         LadderMatrix matrix;
         InstructionListToGrid(matrix, *m_gridLine);
@@ -157,7 +155,7 @@ std::int16_t CLadderCore::LoadLineToGrid(bool keepUndo) {
     return r;
 }
 
-std::int16_t CLadderCore::ReloadGrid() { return LoadLineToGrid(false) == 0 ? 0 : -1; }
+int16_t CLadderCore::ReloadGrid() { return LoadLineToGrid(false) == 0 ? 0 : -1; }
 
 void CLadderCore::AddJump() {
     const LadderSection* s = CurrentSection();
@@ -165,41 +163,39 @@ void CLadderCore::AddJump() {
     m_jumps.Add({Section(), s->head.currentLine, s->head.currentFirst, s->head.currentLast});
 }
 
-void CLadderCore::RenumberJumpsInserted(std::int32_t line, std::int32_t count) {
+void CLadderCore::RenumberJumpsInserted(int32_t line, int32_t count) {
     const LadderSection* s = CurrentSection();
     if (!s) return;
     const std::vector<LadderLineSpan> lines = SectionLines(*s);
     const int section = Section();
-    m_jumps.LinesInserted(section, line, count,
-                          [&](int sec, std::int32_t n, std::int32_t& first, std::int32_t& last) {
-                              if (sec != section || n < 0 || n >= static_cast<std::int32_t>(lines.size()))
-                                  return false;
-                              first = lines[static_cast<std::size_t>(n)].first;
-                              last = lines[static_cast<std::size_t>(n)].lastPair + 1;
-                              return true;
-                          });
-}
-
-void CLadderCore::RenumberJumpsDeleted(std::int32_t line) {
-    const LadderSection* s = CurrentSection();
-    if (!s) return;
-    const std::vector<LadderLineSpan> lines = SectionLines(*s);
-    const int section = Section();
-    m_jumps.LineDeleted(section, line, [&](int sec, std::int32_t n, std::int32_t& first, std::int32_t& last) {
-        if (sec != section || n < 0 || n >= static_cast<std::int32_t>(lines.size())) return false;
+    m_jumps.LinesInserted(section, line, count, [&](int sec, int32_t n, int32_t& first, int32_t& last) {
+        if (sec != section || n < 0 || n >= static_cast<int32_t>(lines.size())) return false;
         first = lines[static_cast<std::size_t>(n)].first;
         last = lines[static_cast<std::size_t>(n)].lastPair + 1;
         return true;
     });
 }
 
-std::int16_t CLadderCore::SelectLine(std::int32_t line, bool keepUndo) {
+void CLadderCore::RenumberJumpsDeleted(int32_t line) {
+    const LadderSection* s = CurrentSection();
+    if (!s) return;
+    const std::vector<LadderLineSpan> lines = SectionLines(*s);
+    const int section = Section();
+    m_jumps.LineDeleted(section, line, [&](int sec, int32_t n, int32_t& first, int32_t& last) {
+        if (sec != section || n < 0 || n >= static_cast<int32_t>(lines.size())) return false;
+        first = lines[static_cast<std::size_t>(n)].first;
+        last = lines[static_cast<std::size_t>(n)].lastPair + 1;
+        return true;
+    });
+}
+
+int16_t CLadderCore::SelectLine(int32_t line, bool keepUndo) {
     CancelLineDrawing();
     if (SelectLineCore(line) != 0) return -1;
     return LoadLineToGrid(keepUndo) == 0 ? 0 : -1;
 }
 
-std::int16_t CLadderCore::FindFirstLine(std::int32_t line) {
+int16_t CLadderCore::FindFirstLine(int32_t line) {
     CancelLineDrawing();
     AddJump();
     if (SelectLineCore(line) != 0) return -1;
@@ -208,21 +204,21 @@ std::int16_t CLadderCore::FindFirstLine(std::int32_t line) {
     return 0;
 }
 
-std::int16_t CLadderCore::NextLine() {
+int16_t CLadderCore::NextLine() {
     CancelLineDrawing();
     if (NextLineCore() < 0 || ReloadGrid() != 0) return -1;
     AddJump();
     return 0;
 }
 
-std::int16_t CLadderCore::BackLine() {
+int16_t CLadderCore::BackLine() {
     CancelLineDrawing();
     if (BackLineCore() < 0 || ReloadGrid() != 0) return -1;
     AddJump();
     return 0;
 }
 
-std::int16_t CLadderCore::TopLine() {
+int16_t CLadderCore::TopLine() {
     CancelLineDrawing();
     AddJump();
     if (TopLineCore() != 0 || ReloadGrid() != 0) return -1;
@@ -230,7 +226,7 @@ std::int16_t CLadderCore::TopLine() {
     return 0;
 }
 
-std::int16_t CLadderCore::LastLine() {
+int16_t CLadderCore::LastLine() {
     CancelLineDrawing();
     AddJump();
     if (LastLineCore() != 0 || ReloadGrid() != 0) return -1;
@@ -238,31 +234,31 @@ std::int16_t CLadderCore::LastLine() {
     return 0;
 }
 
-std::int16_t CLadderCore::GoToJump(const CJumpLineLogData* entry) {
+int16_t CLadderCore::GoToJump(const CJumpLineLogData* entry) {
     CancelLineDrawing();
     if (!entry) return -1;
     if (SwitchSection(entry->section) != 0 || SelectLineCore(entry->line) != 0) return -1;
     return ReloadGrid();
 }
 
-std::int16_t CLadderCore::GoBackLogJump() { return GoToJump(m_jumps.Back()); }
+int16_t CLadderCore::GoBackLogJump() { return GoToJump(m_jumps.Back()); }
 
-std::int16_t CLadderCore::GoNextLogJump() { return GoToJump(m_jumps.Next()); }
+int16_t CLadderCore::GoNextLogJump() { return GoToJump(m_jumps.Next()); }
 
-std::int16_t CLadderCore::GoTopLogJump() { return GoToJump(m_jumps.Top()); }
+int16_t CLadderCore::GoTopLogJump() { return GoToJump(m_jumps.Top()); }
 
-std::int16_t CLadderCore::GoLastLogJump() { return GoToJump(m_jumps.Last()); }
+int16_t CLadderCore::GoLastLogJump() { return GoToJump(m_jumps.Last()); }
 
 // ---- Storing the grid ----
 
-std::int16_t CLadderCore::StoreGridAsLine(int mode) {
+int16_t CLadderCore::StoreGridAsLine(int mode) {
     // A grid that shows only part of its line (an instruction the grid cannot hold) would drop the rest.
     if (!m_gridLineWhole) {
         ReportLadderError(kErrNotDrawable, 3);
         return kErrNotDrawable;
     }
     const int section = Section();
-    const std::int32_t line = GetCurrentLineNo();
+    const int32_t line = GetCurrentLineNo();
 
     // The matrix of the grid, row by row, with the placement rules of a stored line.
     LadderMatrix matrix = m_grid.Matrix();
@@ -276,12 +272,12 @@ std::int16_t CLadderCore::StoreGridAsLine(int mode) {
             c.group = GetPartGroup(c.op);
             if (c.group == 0) continue;
             anyPart = true;
-            const std::uint8_t op = OpCodeOf(c.op);
+            const uint8_t op = OpCodeOf(c.op);
             if (c.left.IsAbsent() && ((firstInRow && col == 0) || op == kOpGstr || IsOperatorBox(op)))
                 c.left = {0, 0};
             firstInRow = false;
 
-            std::int16_t violation = 0;
+            int16_t violation = 0;
             if (op == kOpOut) {
                 outputColumn = col;
                 outputSet = outputSet || col != 0;
@@ -333,13 +329,13 @@ std::int16_t CLadderCore::StoreGridAsLine(int mode) {
     }
 
     auto record = std::make_unique<LadderLineRecord>();
-    std::int16_t r = GridToInstructionList(*record, matrix);
+    int16_t r = GridToInstructionList(*record, matrix);
     if (r == 0) r = TransferLineRecord(*m_store, *record, mode, false);
     if (r != 0) ReportLadderError(r, 3);
     return r;
 }
 
-std::int16_t CLadderCore::InsLine() {
+int16_t CLadderCore::InsLine() {
     CancelLineDrawing();
     if (StoreGridAsLine(kTransferInsert) != 0) return -1;
     if (LoadLineToGrid(true) != 0) return -1;
@@ -350,7 +346,7 @@ std::int16_t CLadderCore::InsLine() {
     return 0;
 }
 
-std::int16_t CLadderCore::AltLine() {
+int16_t CLadderCore::AltLine() {
     CancelLineDrawing();
     if (StoreGridAsLine(kTransferOverwrite) != 0) return -1;
     if (LoadLineToGrid(true) != 0) return -1;
@@ -359,8 +355,8 @@ std::int16_t CLadderCore::AltLine() {
     return 0;
 }
 
-std::int16_t CLadderCore::DeleteCurrentLine() {
-    const std::int16_t r = TransferLineRecord(*m_store, *m_gridLine, kTransferDelete, false);
+int16_t CLadderCore::DeleteCurrentLine() {
+    const int16_t r = TransferLineRecord(*m_store, *m_gridLine, kTransferDelete, false);
     if (r != 0) return r;
     // The line is gone whatever the load gives; a load failure reports itself.
     LoadLineToGrid(false);
@@ -368,12 +364,12 @@ std::int16_t CLadderCore::DeleteCurrentLine() {
     return 0;
 }
 
-std::int16_t CLadderCore::DelLine() {
+int16_t CLadderCore::DelLine() {
     CancelLineDrawing();
     if (Section() < 0) return -1;
     if (GetTotalLineNum() > 1) {
-        const std::int32_t line = GetCurrentLineNo();
-        const std::int16_t r = DeleteCurrentLine();
+        const int32_t line = GetCurrentLineNo();
+        const int16_t r = DeleteCurrentLine();
         if (r != 0) {
             ReportLadderError(r, 3);
             return -1;
@@ -384,10 +380,10 @@ std::int16_t CLadderCore::DelLine() {
     return 0;
 }
 
-std::int16_t CLadderCore::InsertEmptyLine(std::int32_t line) {
+int16_t CLadderCore::InsertEmptyLine(int32_t line) {
     LadderSection* s = CurrentSection();
     if (!s) return -1;
-    const std::int32_t remembered = s->head.currentLine;
+    const int32_t remembered = s->head.currentLine;
     if (ProbeLine(*m_store, line, kProbeGoTo) == 0) {
         CommitProbe(*m_store);
     } else {
@@ -399,7 +395,7 @@ std::int16_t CLadderCore::InsertEmptyLine(std::int32_t line) {
     LadderLineRecord record{};
     record.count = 4;
     std::memcpy(record.words, kEmptyLine, sizeof kEmptyLine);
-    const std::int16_t r = TransferLineRecord(*m_store, record, kTransferInsert, true);
+    const int16_t r = TransferLineRecord(*m_store, record, kTransferInsert, true);
     if (ProbeLine(*m_store, remembered, kProbeGoTo) == 0) CommitProbe(*m_store);
     if (r != 0) {
         ReportLadderError(r, 3);
@@ -408,16 +404,15 @@ std::int16_t CLadderCore::InsertEmptyLine(std::int32_t line) {
     return 0;
 }
 
-std::int16_t CLadderCore::InsertNewLine(std::int32_t line) {
+int16_t CLadderCore::InsertNewLine(int32_t line) {
     CancelLineDrawing();
     if (Section() < 0) return -1;
     if (GetTotalStepNumEx() + 4 > kMaxStoreWords) {
         ReportLadderError(kErrStoreFull, 3);
         return -1;
     }
-    const std::int32_t lines = GetTotalLineNum();
-    const std::int32_t insertedAt =
-        line >= 0 && line < lines ? line : (lines > 0 ? GetCurrentLineNo() + 1 : 0);
+    const int32_t lines = GetTotalLineNum();
+    const int32_t insertedAt = line >= 0 && line < lines ? line : (lines > 0 ? GetCurrentLineNo() + 1 : 0);
     if (InsertEmptyLine(line) != 0) return -1;
     SetChangeFlags(kChangeLadder);
     RenumberJumpsInserted(insertedAt, 1);
@@ -426,7 +421,7 @@ std::int16_t CLadderCore::InsertNewLine(std::int32_t line) {
 
 // ---- Mnemonic text ----
 
-std::int16_t CLadderCore::ReplaceLineFromMnemonic(std::int32_t line, std::u16string_view text) {
+int16_t CLadderCore::ReplaceLineFromMnemonic(int32_t line, std::u16string_view text) {
     auto record = std::make_unique<LadderLineRecord>();
     record->count = 0;
     std::u16string all;
@@ -452,7 +447,7 @@ std::int16_t CLadderCore::ReplaceLineFromMnemonic(std::int32_t line, std::u16str
                                    kMessageBoxCaption, kAlertOk);
         return -1;
     }
-    const std::int16_t r = TransferLineRecord(*m_store, *record, kTransferOverwrite, false);
+    const int16_t r = TransferLineRecord(*m_store, *record, kTransferOverwrite, false);
     if (r != 0) {
         ReportLadderError(r, 3);
         return -1;
@@ -460,7 +455,7 @@ std::int16_t CLadderCore::ReplaceLineFromMnemonic(std::int32_t line, std::u16str
     return 0;
 }
 
-std::int16_t CLadderCore::SetCurrentMnemonicString(std::int32_t line, std::u16string_view text) {
+int16_t CLadderCore::SetCurrentMnemonicString(int32_t line, std::u16string_view text) {
     CancelLineDrawing();
     // The text replaces the line it names: another current line must never be overwritten with it.
     if (line >= 0 && line != GetCurrentLineNo()) {
@@ -479,15 +474,15 @@ std::u16string CLadderCore::GetCurrentMnemonicString() {
     if (section < 0) return {};
     LadderWorkImage work;
     LadderSectionIndex index;
-    std::int32_t first = 0, last = -1;
+    int32_t first = 0, last = -1;
     if (FillWorkImage(*m_store, work) != 0 ||
         IndexImageSections(index, work.bytes.get(), kWorkImageBytes) != 0 ||
         LineInstructionRange(*m_store, GetCurrentLineNo(), first, last) != 0)
         return {};
     std::string text;
-    for (std::int32_t n = first; n <= last; ++n) {
+    for (int32_t n = first; n <= last; ++n) {
         DecodedInstruction d;
-        std::int32_t lineOfInstruction;
+        int32_t lineOfInstruction;
         char buffer[256];
         if (FindSectionInstruction(index, section, n, d, lineOfInstruction) != 0 ||
             FormatMnemonicLine(buffer, sizeof buffer, d) != 0)
@@ -507,12 +502,12 @@ std::u16string CLadderCore::GetCurrentMnemonicString() {
     return Widen(folded);
 }
 
-std::int32_t CLadderCore::GetCurrentMnemonicStringLen() {
+int32_t CLadderCore::GetCurrentMnemonicStringLen() {
     const std::u16string text = GetCurrentMnemonicString();
-    return text.empty() ? -1 : static_cast<std::int32_t>(text.size());
+    return text.empty() ? -1 : static_cast<int32_t>(text.size());
 }
 
-std::int32_t CLadderCore::GetOutRelayNo() {
+int32_t CLadderCore::GetOutRelayNo() {
     auto record = std::make_unique<LadderLineRecord>();
     if (TransferLineRecord(*m_store, *record, kTransferRead, false) != 0) return -1;
     LadderMatrix matrix;
@@ -523,18 +518,18 @@ std::int32_t CLadderCore::GetOutRelayNo() {
 
 // ---- Drawability ----
 
-std::int16_t CLadderCore::CheckAllDrawData(int section) {
+int16_t CLadderCore::CheckAllDrawData(int section) {
     if (section > 1) return -1;
     const bool both = section < 0;
-    std::int16_t result = 0;
+    int16_t result = 0;
     auto record = std::make_unique<LadderLineRecord>();
     for (int s = both ? 0 : section; s <= (both ? 1 : section); ++s) {
-        m_store->currentSection = static_cast<std::uint16_t>(s);
+        m_store->currentSection = static_cast<uint16_t>(s);
         if (SelectLineCore(0) != 0) continue; // an empty section passes
         for (;;) {
             if (TransferLineRecord(*m_store, *record, kTransferRead, false) != 0) return -1;
             LadderMatrix matrix;
-            const std::int16_t code = InstructionListToGrid(matrix, *record);
+            const int16_t code = InstructionListToGrid(matrix, *record);
             if (code != 0) {
                 ReportLadderError(code, 3);
                 result = -1;
@@ -553,14 +548,13 @@ std::int16_t CLadderCore::CheckAllDrawData(int section) {
     return result;
 }
 
-std::int16_t CLadderCore::Check1LineDrawData(int section, std::int32_t line, std::u16string* text,
-                                             std::int32_t textLength) {
+int16_t CLadderCore::Check1LineDrawData(int section, int32_t line, std::u16string* text, int32_t textLength) {
     if (section > 1) return -1;
-    if (section >= 0) m_store->currentSection = static_cast<std::uint16_t>(section);
+    if (section >= 0) m_store->currentSection = static_cast<uint16_t>(section);
     LadderLineStore& copy = *m_preview;
     copy.currentSection = m_store->currentSection;
     const int sec = m_store->currentSection;
-    std::int16_t code = 0;
+    int16_t code = 0;
     auto record = std::make_unique<LadderLineRecord>();
     // A line that does not exist is reported as such, never answered with another line's result.
     if (line >= 0 && ProbeLine(copy, line, kProbeGoTo) != 0)
@@ -568,7 +562,7 @@ std::int16_t CLadderCore::Check1LineDrawData(int section, std::int32_t line, std
     else if (line >= 0)
         CommitProbe(copy);
     if (code == 0 && TransferLineRecord(copy, *record, kTransferRead, false) != 0) return -1;
-    const std::int32_t shownLine = line >= 0 ? line : ::GetCurrentLineNo(copy);
+    const int32_t shownLine = line >= 0 ? line : ::GetCurrentLineNo(copy);
     std::u16string message;
     if (code == 0) {
         LadderMatrix matrix;
@@ -578,6 +572,6 @@ std::int16_t CLadderCore::Check1LineDrawData(int section, std::int32_t line, std
     }
     if (code != 0) message = ErrorMessageId(code, sec, shownLine, TextSource());
     if (message.empty()) return 0;
-    if (text) *text = message.substr(0, static_cast<std::size_t>(std::max<std::int32_t>(textLength, 0)));
+    if (text) *text = message.substr(0, static_cast<std::size_t>(std::max<int32_t>(textLength, 0)));
     return -1;
 }

@@ -12,7 +12,7 @@ constexpr int kNumberModeRelay = 4;
 
 // ---- Value search ----
 
-std::int16_t CLadderCore::ValueSearchFound(const LadderMatch& match) {
+int16_t CLadderCore::ValueSearchFound(const LadderMatch& match) {
     LadderSection& s = *CurrentSection();
     const std::vector<LadderLineSpan> lines = SectionLines(s);
     const LadderLineSpan& l = lines[static_cast<std::size_t>(match.line)];
@@ -28,10 +28,10 @@ std::int16_t CLadderCore::ValueSearchFound(const LadderMatch& match) {
     return 0;
 }
 
-std::int16_t CLadderCore::FindFirstValue(int kind, std::int32_t value, int dialogMode) {
+int16_t CLadderCore::FindFirstValue(int kind, int32_t value, int dialogMode) {
     CancelLineDrawing();
     if (value < 0) {
-        std::int32_t v = 0, k = 0;
+        int32_t v = 0, k = 0;
         const int mode = dialogMode != 0 ? dialogMode : kNumberModeKindAndValue;
         if (!m_host || !m_host->InputNumber(mode, u"", v, k)) return -1;
         value = v;
@@ -40,7 +40,7 @@ std::int16_t CLadderCore::FindFirstValue(int kind, std::int32_t value, int dialo
     LadderSection* s = CurrentSection();
     if (!s) return -1;
     m_store->searchValue = value;
-    m_store->searchKind = static_cast<std::int16_t>(kind);
+    m_store->searchKind = static_cast<int16_t>(kind);
     const std::vector<LadderLineSpan> lines = SectionLines(*s);
     LadderMatch match;
     if (!FindMatchFrom(*s, lines, 0, kind, value, 0, match)) {
@@ -56,7 +56,7 @@ std::int16_t CLadderCore::FindFirstValue(int kind, std::int32_t value, int dialo
     return ValueSearchFound(match);
 }
 
-std::int16_t CLadderCore::FindNextValue() {
+int16_t CLadderCore::FindNextValue() {
     CancelLineDrawing();
     if (!m_valueMemo.valid) {
         ShowCoreMessage(kMsgNoFurtherMatch);
@@ -64,13 +64,13 @@ std::int16_t CLadderCore::FindNextValue() {
         return -1;
     }
     m_store->searchValue = m_valueMemo.value;
-    m_store->searchKind = static_cast<std::int16_t>(m_valueMemo.kind);
-    m_store->currentSection = static_cast<std::uint16_t>(m_valueMemo.section);
+    m_store->searchKind = static_cast<int16_t>(m_valueMemo.kind);
+    m_store->currentSection = static_cast<uint16_t>(m_valueMemo.section);
     const LadderSection& s = *CurrentSection();
     const std::vector<LadderLineSpan> lines = SectionLines(s);
-    const std::int32_t next = GetCurrentLineNo() + 1;
+    const int32_t next = GetCurrentLineNo() + 1;
     LadderMatch match;
-    if (next < 1 || next >= static_cast<std::int32_t>(lines.size()) ||
+    if (next < 1 || next >= static_cast<int32_t>(lines.size()) ||
         !FindMatchFrom(s, lines, lines[static_cast<std::size_t>(next)].first, m_valueMemo.kind,
                        m_valueMemo.value, 0, match)) {
         ShowCoreMessage(kMsgNoFurtherMatch);
@@ -80,7 +80,7 @@ std::int16_t CLadderCore::FindNextValue() {
     return ValueSearchFound(match);
 }
 
-std::int16_t CLadderCore::FindBackValue() {
+int16_t CLadderCore::FindBackValue() {
     CancelLineDrawing();
     if (!m_valueMemo.valid) {
         ShowCoreMessage(kMsgNoFurtherMatch);
@@ -88,8 +88,8 @@ std::int16_t CLadderCore::FindBackValue() {
         return -1;
     }
     m_store->searchValue = m_valueMemo.value;
-    m_store->searchKind = static_cast<std::int16_t>(m_valueMemo.kind);
-    m_store->currentSection = static_cast<std::uint16_t>(m_valueMemo.section);
+    m_store->searchKind = static_cast<int16_t>(m_valueMemo.kind);
+    m_store->currentSection = static_cast<uint16_t>(m_valueMemo.section);
     const LadderSection& s = *CurrentSection();
     const std::vector<LadderLineSpan> lines = SectionLines(s);
     LadderMatch match;
@@ -104,10 +104,10 @@ std::int16_t CLadderCore::FindBackValue() {
 
 // ---- Output relay search ----
 
-std::int32_t CLadderCore::FindOutRelay(std::int32_t relay) {
+int32_t CLadderCore::FindOutRelay(int32_t relay) {
     CancelLineDrawing();
     if (relay < 0) {
-        std::int32_t v = 0, k = 0;
+        int32_t v = 0, k = 0;
         if (!m_host || !m_host->InputNumber(kNumberModeRelay, LanguageText(kTextRelayPrompt), v, k))
             return -1;
         relay = v;
@@ -116,13 +116,13 @@ std::int32_t CLadderCore::FindOutRelay(std::int32_t relay) {
     if (start < 0) return -1;
     AddJump();
     int foundSection = -1;
-    std::int32_t foundLine = -1;
+    int32_t foundLine = -1;
     for (int sec = 0; sec < 2 && foundSection < 0; ++sec) {
         const LadderSection& s = m_store->sections[sec];
         foundLine = FindOutRelayLine(s, SectionLines(s), relay);
         if (foundLine >= 0) foundSection = sec;
     }
-    std::int32_t result;
+    int32_t result;
     if (foundSection < 0) {
         ShowCoreMessage(kMsgOutRelayNotFound);
         result = -1;
@@ -134,7 +134,7 @@ std::int32_t CLadderCore::FindOutRelay(std::int32_t relay) {
     } else {
         result = -1;
     }
-    if (result < 0) m_store->currentSection = static_cast<std::uint16_t>(start);
+    if (result < 0) m_store->currentSection = static_cast<uint16_t>(start);
     AddJump();
     if (ReloadGrid() != 0 && result >= 0) result = -1;
     return result;
@@ -142,7 +142,7 @@ std::int32_t CLadderCore::FindOutRelay(std::int32_t relay) {
 
 // ---- Relay search of the reference dialogs ----
 
-std::int32_t CLadderCore::RelaySearchFound(const LadderMatch& match) {
+int32_t CLadderCore::RelaySearchFound(const LadderMatch& match) {
     LadderSection& s = m_store->sections[m_relaySearch.section];
     const std::vector<LadderLineSpan> lines = SectionLines(s);
     const LadderLineSpan& l = lines[static_cast<std::size_t>(match.line)];
@@ -155,8 +155,7 @@ std::int32_t CLadderCore::RelaySearchFound(const LadderMatch& match) {
     return match.line;
 }
 
-std::int32_t CLadderCore::GetFindFirstRelayLineNo(int kind, std::int32_t value, std::uint32_t mask,
-                                                  int mode) {
+int32_t CLadderCore::GetFindFirstRelayLineNo(int kind, int32_t value, uint32_t mask, int mode) {
     m_relaySearch = {};
     m_relaySearch.mask = mask;
     m_relaySearch.mode = mode;
@@ -167,19 +166,19 @@ std::int32_t CLadderCore::GetFindFirstRelayLineNo(int kind, std::int32_t value, 
     m_relaySearch.kind = kind;
     m_relaySearch.value = value;
     m_store->searchValue = value;
-    m_store->searchKind = static_cast<std::int16_t>(kind);
+    m_store->searchKind = static_cast<int16_t>(kind);
     LadderMatch match;
     if (!FindMatchFrom(*s, SectionLines(*s), 0, kind, value, mask, match)) return -1;
     return RelaySearchFound(match);
 }
 
-std::int32_t CLadderCore::GetFindNextRelayLineNo() {
+int32_t CLadderCore::GetFindNextRelayLineNo() {
     if (!m_relaySearch.valid || m_relaySearch.match.line < 0) return -1;
     const LadderSection& s = m_store->sections[m_relaySearch.section];
     const std::vector<LadderLineSpan> lines = SectionLines(s);
     // By line: from the line after the last match; by instruction: from the instruction after it. Either way
     // the search runs on to the end of the section.
-    std::int32_t from;
+    int32_t from;
     if (m_relaySearch.mode == 0) {
         const std::size_t next = static_cast<std::size_t>(m_relaySearch.match.line) + 1;
         if (next >= lines.size()) return -1;
@@ -195,7 +194,7 @@ std::int32_t CLadderCore::GetFindNextRelayLineNo() {
 
 // ---- Relay-use table ----
 
-std::int16_t CLadderCore::UpdateRelayNoUseingTable(int kind, bool allSections) {
+int16_t CLadderCore::UpdateRelayNoUseingTable(int kind, bool allSections) {
     m_relayUse.clear();
     if (allSections) {
         CollectOperandUse(m_store->sections[0], kind, 2, m_relayUse);
@@ -206,7 +205,7 @@ std::int16_t CLadderCore::UpdateRelayNoUseingTable(int kind, bool allSections) {
     return 0;
 }
 
-bool CLadderCore::IsRelayNoUsed(std::int32_t relay, std::uint16_t* bits) const {
+bool CLadderCore::IsRelayNoUsed(int32_t relay, uint16_t* bits) const {
     auto it = m_relayUse.find(FormatOperandText(kKindRelay, relay));
     if (it == m_relayUse.end()) it = m_relayUse.find(FormatOperandText(kKindWordRelay, relay));
     if (it == m_relayUse.end()) return false;
@@ -214,7 +213,7 @@ bool CLadderCore::IsRelayNoUsed(std::int32_t relay, std::uint16_t* bits) const {
     return true;
 }
 
-bool CLadderCore::IsRegisterNoUsed(std::int32_t reg, std::uint16_t* bits) const {
+bool CLadderCore::IsRegisterNoUsed(int32_t reg, uint16_t* bits) const {
     const auto it = m_relayUse.find(FormatOperandText(kKindRegister, reg));
     if (it == m_relayUse.end()) return false;
     if (bits) *bits = it->second.sections;
@@ -230,7 +229,7 @@ int CLadderCore::ShowRelayNameInput(const LadderCell& cell) {
     return m_host->ShowDialog(request);
 }
 
-int CLadderCore::ShowRelayLineList(int kind, std::int32_t number) {
+int CLadderCore::ShowRelayLineList(int kind, int32_t number) {
     if (!m_host) return 0;
     LadderDialogRequest request{LadderDialog::RelayLineList};
     request.kind = kind;
@@ -268,10 +267,10 @@ void CLadderCore::SetDlgRelayName(std::u16string_view text) {
     if (m_host) m_host->SetDialogRelayName(text);
 }
 
-std::int16_t CLadderCore::DisplayRelayUseLineList(std::int32_t number) {
+int16_t CLadderCore::DisplayRelayUseLineList(int32_t number) {
     int kind = kSearchRelayOrWord;
     if (number < 0) {
-        std::int32_t v = 0, k = 0;
+        int32_t v = 0, k = 0;
         if (!m_host || !m_host->InputNumber(kNumberModeKindAndValue, u"", v, k)) return 0;
         number = v;
         kind = k;

@@ -26,18 +26,18 @@ bool CopyOver(const std::filesystem::path& from, const std::filesystem::path& to
 
 } // namespace
 
-void CLadderFile::SetImage(std::uint8_t* image, std::size_t imageBytes) {
+void CLadderFile::SetImage(uint8_t* image, std::size_t imageBytes) {
     m_image = image;
     m_imageBytes = image ? imageBytes : 0;
 }
 
-std::int16_t CLadderFile::OpenBinary(std::u16string_view fileName) {
-    const std::int16_t check = CheckLadderImage(m_image, m_imageBytes);
+int16_t CLadderFile::OpenBinary(std::u16string_view fileName) {
+    const int16_t check = CheckLadderImage(m_image, m_imageBytes);
     if (check != 0) return check;
     m_loaded = false;
     m_fileName = fileName.size() >= kMaxPathChars ? std::u16string() : std::u16string(fileName);
     if (m_host) m_host->ResetView();
-    const std::int16_t r = LoadImage(m_image, m_imageBytes);
+    const int16_t r = LoadImage(m_image, m_imageBytes);
     if (r != 0) return r;
     ClearChangeFlags(kChangeLine | kChangeLadder | kChangeSystem | kChangeCompile | kChangeRelayName);
     SetChangeFlags(kChangeLoadedBinary);
@@ -45,7 +45,7 @@ std::int16_t CLadderFile::OpenBinary(std::u16string_view fileName) {
     return 0;
 }
 
-std::int16_t CLadderFile::WriteBinary() {
+int16_t CLadderFile::WriteBinary() {
     if (IsLineAltFlag()) {
         ReportLadderError(kErrUnstoredEdit, 0);
         return -1;
@@ -54,8 +54,8 @@ std::int16_t CLadderFile::WriteBinary() {
     return 0;
 }
 
-std::int16_t CLadderFile::OpenRelayName(std::u16string_view path) {
-    std::int16_t code = kErrFileOpen;
+int16_t CLadderFile::OpenRelayName(std::u16string_view path) {
+    int16_t code = kErrFileOpen;
     std::error_code ec;
     // A folder opens for reading on some systems and would read as an empty file.
     if (!path.empty() && !std::filesystem::is_directory(PathOf(path), ec)) {
@@ -71,7 +71,7 @@ std::int16_t CLadderFile::OpenRelayName(std::u16string_view path) {
     return 0;
 }
 
-std::int16_t CLadderFile::RelayNameTextOut(std::u16string_view path) {
+int16_t CLadderFile::RelayNameTextOut(std::u16string_view path) {
     namespace fs = std::filesystem;
     if (path.empty()) return -1;
     const fs::path target = PathOf(path);
@@ -82,7 +82,7 @@ std::int16_t CLadderFile::RelayNameTextOut(std::u16string_view path) {
         return -2;
 
     const fs::path temp = PathOf(RelayNameTempPath(path));
-    std::int16_t r;
+    int16_t r;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return -3;

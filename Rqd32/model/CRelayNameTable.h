@@ -12,20 +12,20 @@ inline constexpr std::size_t kLongNameChars = 60;
 struct RelayNameRecord {
     std::u16string shortName;
     std::u16string longName;
-    std::int32_t number = 0;
+    int32_t number = 0;
 };
 
 class CRelayNameTable {
 public:
     // The record of a number; a new one with empty names when there is none.
-    RelayNameRecord& FindOrAdd(std::int32_t number);
-    const RelayNameRecord* Find(std::int32_t number) const;
+    RelayNameRecord& FindOrAdd(int32_t number);
+    const RelayNameRecord* Find(int32_t number) const;
     void Clear() { m_records.clear(); }
     bool Empty() const { return m_records.empty(); }
     std::size_t Size() const { return m_records.size(); }
     // In ascending order of number.
-    const std::map<std::int32_t, RelayNameRecord>& Records() const { return m_records; }
+    const std::map<int32_t, RelayNameRecord>& Records() const { return m_records; }
 
 private:
-    std::map<std::int32_t, RelayNameRecord> m_records;
+    std::map<int32_t, RelayNameRecord> m_records;
 };

@@ -22,9 +22,9 @@ int CellAt(int col, int row) { return row * kGridColumns + col; }
 
 // A set of the grid's cells; its first cell in row-major order is the topmost, then leftmost.
 struct CellSet {
-    std::uint64_t bits[2] = {0, 0};
+    uint64_t bits[2] = {0, 0};
 
-    void Add(int cell) { bits[cell / 64] |= std::uint64_t{1} << (cell % 64); }
+    void Add(int cell) { bits[cell / 64] |= uint64_t{1} << (cell % 64); }
     bool Has(int cell) const { return (bits[cell / 64] >> (cell % 64)) & 1; }
     void Merge(const CellSet& o) {
         bits[0] |= o.bits[0];
@@ -37,12 +37,12 @@ struct CellSet {
     }
 };
 
-enum class Role : std::uint8_t { kEmpty, kContact, kWire, kOutput, kTimer, kCounter, kCounterReset, kLower };
+enum class Role : uint8_t { kEmpty, kContact, kWire, kOutput, kTimer, kCounter, kCounterReset, kLower };
 
 // An expression over the parts of the line: a contact, the state of a TMR or CNT box, or series and parallel
 // connections of expressions. `kTrue` is a path of connections only.
 struct Expr {
-    enum Kind : std::uint8_t { kTrue, kContact, kBox, kSeries, kParallel } kind;
+    enum Kind : uint8_t { kTrue, kContact, kBox, kSeries, kParallel } kind;
     int cell;      // a leaf's cell: the contact or the box head
     CellSet cells; // the cells the expression covers, connections included
     std::vector<int> children;
@@ -79,11 +79,11 @@ struct Circuit {
     bool fed[kPoints];      // reached from the rail
     bool feedsBox[kPoints]; // leads to the input of a TMR or CNT
     std::vector<Expr> exprs;
-    std::vector<Edge> elements;        // contacts, connections, and the outputs of TMR and CNT boxes
-    int main = -1;                     // the network in front of the output
-    int input[kGridCells];             // per box head: its (counting) input
-    int reset[kGridCells];             // per CNT head: its reset input
-    std::uint8_t boxState[kGridCells]; // 0 not built, 1 being built, 2 built
+    std::vector<Edge> elements;   // contacts, connections, and the outputs of TMR and CNT boxes
+    int main = -1;                // the network in front of the output
+    int input[kGridCells];        // per box head: its (counting) input
+    int reset[kGridCells];        // per CNT head: its reset input
+    uint8_t boxState[kGridCells]; // 0 not built, 1 being built, 2 built
     CellSet used;
 
     int Find(int p) {
@@ -105,21 +105,21 @@ struct Circuit {
     const LadderCell& Cell(int cell) const { return m.cells[cell]; }
 };
 
-std::uint8_t Code(const LadderCell& c) { return OpCodeOf(c.op); }
+uint8_t Code(const LadderCell& c) { return OpCodeOf(c.op); }
 
-bool IsContactCode(std::uint8_t code) { return code <= kOpOrNot; }
+bool IsContactCode(uint8_t code) { return code <= kOpOrNot; }
 
-bool IsClosedContact(std::uint8_t code) { return code == kOpStrNot || code == kOpAndNot || code == kOpOrNot; }
+bool IsClosedContact(uint8_t code) { return code == kOpStrNot || code == kOpAndNot || code == kOpOrNot; }
 
-bool IsOperatorBox(std::uint8_t code) {
+bool IsOperatorBox(uint8_t code) {
     return (code >= kOpAdd && code <= kOpPlf) || code == kOpBmov || code == kOpCmp;
 }
 
-bool IsWireCode(std::uint8_t code) { return code == kCellHline || code == kCellHlineDrawn; }
+bool IsWireCode(uint8_t code) { return code == kCellHline || code == kCellHlineDrawn; }
 
 // 1. The used area moves to the top-left corner. A cell whose input link names an empty cell is fed by the
 // rail; a link that would leave the grid refuses the grid.
-std::int16_t MoveToCorner(LadderMatrix& m) {
+int16_t MoveToCorner(LadderMatrix& m) {
     int minCol = kGridColumns, minRow = kGridRows;
     for (int row = 0; row < kGridRows; ++row)
         for (int col = 0; col < kGridColumns; ++col)
@@ -154,7 +154,7 @@ std::int16_t MoveToCorner(LadderMatrix& m) {
 }
 
 // 2. Every link is complete or absent and names an occupied cell.
-std::int16_t CheckLinks(const LadderMatrix& m) {
+int16_t CheckLinks(const LadderMatrix& m) {
     for (const LadderCell& c : m.cells) {
         if (c.IsEmpty()) continue;
         for (int which = 0; which < 2; ++which) {
@@ -169,7 +169,7 @@ std::int16_t CheckLinks(const LadderMatrix& m) {
 
 // What each cell is; a box half without its other half, a second output or a part no line holds refuses
 // the grid.
-std::int16_t ClassifyCells(Circuit& c) {
+int16_t ClassifyCells(Circuit& c) {
     int outputs = 0;
     for (int cell = 0; cell < kGridCells; ++cell) {
         const LadderCell& x = c.Cell(cell);
@@ -177,11 +177,11 @@ std::int16_t ClassifyCells(Circuit& c) {
         Role& role = c.role[cell];
         role = Role::kEmpty;
         if (x.IsEmpty()) continue;
-        const std::uint8_t code = Code(x);
-        const std::uint8_t below = row + 1 < kGridRows && !c.Cell(cell + kGridColumns).IsEmpty()
-                                       ? Code(c.Cell(cell + kGridColumns))
-                                       : 0xFF;
-        const std::uint8_t above =
+        const uint8_t code = Code(x);
+        const uint8_t below = row + 1 < kGridRows && !c.Cell(cell + kGridColumns).IsEmpty()
+                                  ? Code(c.Cell(cell + kGridColumns))
+                                  : 0xFF;
+        const uint8_t above =
             row > 0 && !c.Cell(cell - kGridColumns).IsEmpty() ? Code(c.Cell(cell - kGridColumns)) : 0xFF;
         if (IsContactCode(code)) {
             role = Role::kContact;
@@ -218,7 +218,7 @@ void JoinLinks(Circuit& c) {
     for (int cell = 0; cell < kGridCells; ++cell) {
         if (c.role[cell] == Role::kEmpty) continue;
         const LadderCell& x = c.Cell(cell);
-        const std::uint32_t group = GetPartGroup(x.op);
+        const uint32_t group = GetPartGroup(x.op);
         const int col = cell % kGridColumns, row = cell / kGridColumns;
         for (int which = 0; which < 2; ++which) {
             const LadderLink& l = x.Link(which);
@@ -376,7 +376,7 @@ bool SplitPoint(Circuit& c, std::vector<Edge>& edges, int rail, int sink) {
 
 // The network in front of one point, reduced by series and parallel steps to a single expression. A network
 // that does not reduce (a bridge, a loop) has no instruction list.
-std::int16_t BuildNetwork(Circuit& c, int sinkCell, int sinkPoint, int& out) {
+int16_t BuildNetwork(Circuit& c, int sinkCell, int sinkPoint, int& out) {
     const int rail = c.Find(kRail);
     const int sink = c.Find(sinkPoint);
     if (sink == rail) return kErrBlockWithoutRelay;
@@ -457,14 +457,14 @@ std::int16_t BuildNetwork(Circuit& c, int sinkCell, int sinkPoint, int& out) {
     return 0;
 }
 
-std::int16_t BuildBoxesIn(Circuit& c, int e);
+int16_t BuildBoxesIn(Circuit& c, int e);
 
 // The inputs of a TMR or CNT box, and of the boxes inside them.
-std::int16_t BuildBox(Circuit& c, int head) {
+int16_t BuildBox(Circuit& c, int head) {
     if (c.boxState[head] == 2) return 0;
     if (c.boxState[head] == 1) return kErrCircuitImpossible; // the box's own output feeds its input
     c.boxState[head] = 1;
-    std::int16_t r = BuildNetwork(c, head, InPoint(head), c.input[head]);
+    int16_t r = BuildNetwork(c, head, InPoint(head), c.input[head]);
     if (r == 0 && c.role[head] == Role::kCounter) {
         const int lower = head + kGridColumns;
         r = BuildNetwork(c, lower, InPoint(lower), c.reset[head]);
@@ -475,18 +475,18 @@ std::int16_t BuildBox(Circuit& c, int head) {
     return r;
 }
 
-std::int16_t BuildBoxesIn(Circuit& c, int e) {
+int16_t BuildBoxesIn(Circuit& c, int e) {
     if (c.exprs[e].kind == Expr::kBox) return BuildBox(c, c.exprs[e].cell);
     const std::vector<int> children = c.exprs[e].children;
     for (int child : children) {
-        const std::int16_t r = BuildBoxesIn(c, child);
+        const int16_t r = BuildBoxesIn(c, child);
         if (r != 0) return r;
     }
     return 0;
 }
 
 // Reads a matrix as a circuit: the steps up to the networks in front of the output and of every box.
-std::int16_t Analyze(const LadderMatrix& matrix, Circuit& c) {
+int16_t Analyze(const LadderMatrix& matrix, Circuit& c) {
     c.m = matrix;
     bool any = false;
     for (LadderCell& x : c.m.cells) {
@@ -496,7 +496,7 @@ std::int16_t Analyze(const LadderMatrix& matrix, Circuit& c) {
             any = true;
     }
     if (!any) return kErrGridFormat;
-    std::int16_t r = MoveToCorner(c.m);
+    int16_t r = MoveToCorner(c.m);
     if (r == 0) r = CheckLinks(c.m);
     if (r != 0) return r;
 
@@ -516,7 +516,7 @@ std::int16_t Analyze(const LadderMatrix& matrix, Circuit& c) {
     CollectElements(c);
     std::fill(std::begin(c.input), std::end(c.input), -1);
     std::fill(std::begin(c.reset), std::end(c.reset), -1);
-    std::fill(std::begin(c.boxState), std::end(c.boxState), std::uint8_t{0});
+    std::fill(std::begin(c.boxState), std::end(c.boxState), uint8_t{0});
     r = BuildNetwork(c, c.output, InPoint(c.output), c.main);
     if (r == 0) r = BuildBoxesIn(c, c.main);
     if (r != 0) return r;
@@ -608,10 +608,10 @@ public:
     explicit Emitter(const Circuit& c) : c_(c) {}
 
     bool Full() const { return full_; }
-    std::int32_t Count() const { return count_; }
-    const std::uint32_t* Words() const { return words_; }
+    int32_t Count() const { return count_; }
+    const uint32_t* Words() const { return words_; }
 
-    void Put(std::uint8_t op, const LadderCell* cell, int operands) {
+    void Put(uint8_t op, const LadderCell* cell, int operands) {
         DecodedInstruction d{};
         d.desc = FindInstructionDesc(OpWordOf(op));
         for (int i = 0; i < 3; ++i) d.kind[i] = kKindConstant;
@@ -619,7 +619,7 @@ public:
             d.kind[i] = cell->kind[i];
             d.value[i] = cell->value[i];
         }
-        std::uint32_t w[4];
+        uint32_t w[4];
         const int n = EncodeInstruction(d, w);
         if (n <= 0 || count_ + n > kMaxGridLineWords) {
             full_ = true;
@@ -727,8 +727,8 @@ private:
     }
 
     const Circuit& c_;
-    std::uint32_t words_[kMaxGridLineWords];
-    std::int32_t count_ = 0;
+    uint32_t words_[kMaxGridLineWords];
+    int32_t count_ = 0;
     bool full_ = false;
 };
 
@@ -794,8 +794,7 @@ Canon Normalise(Canon t) {
 std::string OperandsText(const LadderCell& x, int count) {
     std::string s;
     for (int i = 0; i < count && i < 3; ++i)
-        s += std::to_string(x.kind[i] & 0xF) + ":" + std::to_string(static_cast<std::uint32_t>(x.value[i])) +
-             ";";
+        s += std::to_string(x.kind[i] & 0xF) + ":" + std::to_string(static_cast<uint32_t>(x.value[i])) + ";";
     return s;
 }
 
@@ -833,11 +832,11 @@ std::string CircuitText(const Circuit& c) {
 
 } // namespace
 
-std::int16_t GridToInstructionList(LadderLineRecord& list, const LadderMatrix& matrix) {
+int16_t GridToInstructionList(LadderLineRecord& list, const LadderMatrix& matrix) {
     list.count = 0;
     std::unique_ptr<Circuit> c(new (std::nothrow) Circuit);
     if (!c) return -1;
-    std::int16_t r = Analyze(matrix, *c);
+    int16_t r = Analyze(matrix, *c);
     if (r != 0) return r;
 
     std::unique_ptr<Emitter> emit(new (std::nothrow) Emitter(*c));
@@ -863,6 +862,6 @@ std::int16_t GridToInstructionList(LadderLineRecord& list, const LadderMatrix& m
     if (Analyze(redrawn, *back) != 0 || CircuitText(*back) != CircuitText(*c)) return kErrCircuitImpossible;
 
     std::copy(emit->Words(), emit->Words() + emit->Count(), list.words);
-    list.count = static_cast<std::uint16_t>(emit->Count());
+    list.count = static_cast<uint16_t>(emit->Count());
     return 0;
 }

@@ -18,18 +18,18 @@
 #include "Rqd32/model/LadderGrid.h"
 #include "Rqd32/model/LadderLineStore.h"
 
-inline constexpr std::int16_t kErrNotConnected = 118; // a link half set or naming an empty cell; a part
+inline constexpr int16_t kErrNotConnected = 118;      // a link half set or naming an empty cell; a part
                                                       // that nothing connects to the rail
-inline constexpr std::int16_t kErrGridFormat = 131;   // the grid cannot be moved to the corner, or a part
+inline constexpr int16_t kErrGridFormat = 131;        // the grid cannot be moved to the corner, or a part
                                                       // stands where no line can hold it
-inline constexpr std::int16_t kErrBlockWithoutRelay = 145; // a box, the output, a counter input or a parallel
-                                                           // path fed through connections only
-inline constexpr std::int16_t kErrCircuitImpossible = 146; // a path the instruction list cannot express
-inline constexpr std::int16_t kErrListTooLong = 166;       // the line would pass 1,024 words
+inline constexpr int16_t kErrBlockWithoutRelay = 145; // a box, the output, a counter input or a parallel
+                                                      // path fed through connections only
+inline constexpr int16_t kErrCircuitImpossible = 146; // a path the instruction list cannot express
+inline constexpr int16_t kErrListTooLong = 166;       // the line would pass 1,024 words
 
-inline constexpr std::int32_t kMaxGridLineWords = 1024;
+inline constexpr int32_t kMaxGridLineWords = 1024;
 
 // Converts the matrix into the words of one line. 0 and the words in `list`, or one of the errors above
 // (`list` is then empty). The matrix is only read. A result is returned only when the instruction list
 // draws back (InstructionListToGrid) as the same circuit; a grid whose list would not is refused with 146.
-std::int16_t GridToInstructionList(LadderLineRecord& list, const LadderMatrix& matrix);
+int16_t GridToInstructionList(LadderLineRecord& list, const LadderMatrix& matrix);

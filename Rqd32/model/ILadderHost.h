@@ -21,9 +21,9 @@ enum class LadderDialog : int {
 
 struct LadderDialogRequest {
     LadderDialog dialog;
-    std::int32_t kind = 0;
-    std::int32_t number = 0;
-    std::int32_t show = 0;
+    int32_t kind = 0;
+    int32_t number = 0;
+    int32_t show = 0;
     std::u16string_view text;         // HeaderInfo
     const LadderCell* cell = nullptr; // RelayNameInput: the part whose operands are named
 };
@@ -31,7 +31,7 @@ struct LadderDialogRequest {
 class ILadderHost {
 public:
     // The preview's scroll range now covers `lineCount` lines.
-    virtual void SetPreviewScrollRange(std::int32_t lineCount) = 0;
+    virtual void SetPreviewScrollRange(int32_t lineCount) = 0;
     // Back to the initial view: a grid of 10 columns by 8 rows, its layout and the cursor.
     virtual void ResetView() = 0;
 
@@ -51,8 +51,7 @@ public:
     virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, int style) = 0;
     // The number input dialog: `mode` chooses the kinds offered (4 relay, 8 register, 1 and 2 constant).
     // True with the number and its kind when confirmed.
-    virtual bool InputNumber(int mode, std::u16string_view prompt, std::int32_t& value,
-                             std::int32_t& kind) = 0;
+    virtual bool InputNumber(int mode, std::u16string_view prompt, int32_t& value, int32_t& kind) = 0;
     // 0 the whole control with erasing, 1 the grid rectangle, 2 at once without erasing.
     virtual void Redraw(int kind) = 0;
 

@@ -25,7 +25,7 @@ void StartBlock(Block& b) {
     b.hasTimer = false;
 }
 
-LadderCell PartCell(std::uint8_t code, const DecodedInstruction& d, int operands) {
+LadderCell PartCell(uint8_t code, const DecodedInstruction& d, int operands) {
     LadderCell c = MakeEmptyCell();
     c.op = OpWordOf(code);
     for (int i = 0; i < operands && i < d.operandCount; ++i) {
@@ -36,7 +36,7 @@ LadderCell PartCell(std::uint8_t code, const DecodedInstruction& d, int operands
 }
 
 // A one-contact block: the contact at (0, 0), fed by the rail, its output to the next column.
-void ContactBlock(Block& b, std::uint8_t code, const DecodedInstruction& d) {
+void ContactBlock(Block& b, uint8_t code, const DecodedInstruction& d) {
     StartBlock(b);
     LadderCell& c = b.m.At(0, 0);
     c = PartCell(code, d, 1);
@@ -172,20 +172,20 @@ void DropColumnsBefore(Block& b, int k) {
 }
 
 // The nearest row above `row` in a column whose cell is occupied and not one of the excluded codes.
-int NearestAbove(const LadderMatrix& m, int col, int row, std::uint8_t exclude1, std::uint8_t exclude2) {
+int NearestAbove(const LadderMatrix& m, int col, int row, uint8_t exclude1, uint8_t exclude2) {
     for (int r = row - 1; r >= 0; --r) {
         const LadderCell& c = m.At(col, r);
         if (c.IsEmpty()) continue;
-        const std::uint8_t code = OpCodeOf(c.op);
+        const uint8_t code = OpCodeOf(c.op);
         if (code == exclude1 || code == exclude2) continue;
         return r;
     }
     return -1;
 }
 
-constexpr std::uint8_t kNoCode = 0xFF;
+constexpr uint8_t kNoCode = 0xFF;
 
-std::int16_t JoinSeries(Block& a, Block& b) {
+int16_t JoinSeries(Block& a, Block& b) {
     if (b.hasTimer) return kErrTimerInSeries;
     if (a.width + b.width > kGridColumns - 1) return kErrListTooWide;
     MoveBlock(b, a.width, 0);
@@ -196,7 +196,7 @@ std::int16_t JoinSeries(Block& a, Block& b) {
     return 0;
 }
 
-std::int16_t JoinParallel(Block& a, Block& b) {
+int16_t JoinParallel(Block& a, Block& b) {
     const int w = std::max(a.width, b.width);
     Widen(a, w);
     Widen(b, w);
@@ -224,7 +224,7 @@ std::int16_t JoinParallel(Block& a, Block& b) {
 }
 
 // `a` is the counting input, `b` the reset input.
-std::int16_t JoinCounter(Block& a, Block& b, const DecodedInstruction& d) {
+int16_t JoinCounter(Block& a, Block& b, const DecodedInstruction& d) {
     const int w = std::max(a.width, b.width);
     Widen(a, w);
     Widen(b, w);
@@ -261,9 +261,7 @@ std::int16_t JoinCounter(Block& a, Block& b, const DecodedInstruction& d) {
     return 0;
 }
 
-bool IsOperatorBox(std::uint8_t op) {
-    return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp;
-}
+bool IsOperatorBox(uint8_t op) { return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp; }
 
 struct Drawing {
     Block blocks[kListToGridBlocks];
@@ -272,8 +270,8 @@ struct Drawing {
     bool groupOpen = false;
 };
 
-std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& finished) {
-    const std::uint8_t op = d.desc->op;
+int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& finished) {
+    const uint8_t op = d.desc->op;
     if (g.groupOpen && op != kOpGout) return -1;
     Block* top = g.depth > 0 ? &g.blocks[g.depth - 1] : nullptr;
     switch (op) {
@@ -299,9 +297,9 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
         if (g.depth < 2) return -1;
         Block& a = g.blocks[g.depth - 2];
         Block& b = g.blocks[g.depth - 1];
-        const std::int16_t r = op == kOpAndStr  ? JoinSeries(a, b)
-                               : op == kOpOrStr ? JoinParallel(a, b)
-                                                : JoinCounter(a, b, d);
+        const int16_t r = op == kOpAndStr  ? JoinSeries(a, b)
+                          : op == kOpOrStr ? JoinParallel(a, b)
+                                           : JoinCounter(a, b, d);
         if (r == 0) --g.depth;
         return r;
     }
@@ -379,7 +377,7 @@ std::int16_t DrawInstruction(Drawing& g, const DecodedInstruction& d, bool& fini
     return 1; // nothing drawn: MLTMR, PART, END
 }
 
-void CountRemaining(const std::uint32_t* words, std::int32_t i, std::int32_t count, ListToGridInfo* info) {
+void CountRemaining(const uint32_t* words, int32_t i, int32_t count, ListToGridInfo* info) {
     if (!info) return;
     while (i < count) {
         const int length = InstructionLength(words[i]);
@@ -390,16 +388,16 @@ void CountRemaining(const std::uint32_t* words, std::int32_t i, std::int32_t cou
 
 } // namespace
 
-std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* words, std::int32_t count,
-                                   ListToGridInfo* info) {
+int16_t InstructionListToGrid(LadderMatrix& matrix, const uint32_t* words, int32_t count,
+                              ListToGridInfo* info) {
     ClearMatrix(matrix);
     if (info) *info = ListToGridInfo{};
     std::unique_ptr<Drawing> g(new (std::nothrow) Drawing);
     if (!g) return -1;
     if (!words) count = 0;
-    std::int16_t result = -1;
+    int16_t result = -1;
     bool finished = false;
-    std::int32_t i = 0;
+    int32_t i = 0;
     while (i < count && !finished) {
         const InstructionDesc* desc = FindInstructionDesc(words[i]);
         if (!desc) {
@@ -408,10 +406,10 @@ std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* wo
             continue;
         }
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)),
-                              d) != 0)
+        if (DecodeInstruction(std::span<const uint32_t>(words + i, static_cast<std::size_t>(count - i)), d) !=
+            0)
             break; // the words end inside the instruction
-        const std::int16_t r = DrawInstruction(*g, d, finished);
+        const int16_t r = DrawInstruction(*g, d, finished);
         if (r == 1 && info) ++info->undrawnInstructions;
         if (r < 0 || (r > 1)) {
             result = r;
@@ -429,25 +427,25 @@ std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* wo
     return result;
 }
 
-std::int16_t InstructionListToGrid(LadderMatrix& matrix, const LadderLineRecord& line, ListToGridInfo* info) {
-    const std::int32_t count = std::min<std::int32_t>(line.count, kLineRecordWords);
+int16_t InstructionListToGrid(LadderMatrix& matrix, const LadderLineRecord& line, ListToGridInfo* info) {
+    const int32_t count = std::min<int32_t>(line.count, kLineRecordWords);
     return InstructionListToGrid(matrix, line.words, count, info);
 }
 
-std::int16_t CheckDrawable(std::int32_t count, const std::uint32_t* words) {
+int16_t CheckDrawable(int32_t count, const uint32_t* words) {
     if (!words || count <= 0) return -1;
     int depth = 0;
     bool marks[32] = {};
     bool afterGroup = false;
     bool finished = false;
-    for (std::int32_t i = 0; i < count;) {
+    for (int32_t i = 0; i < count;) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)),
-                              d) != 0)
+        if (DecodeInstruction(std::span<const uint32_t>(words + i, static_cast<std::size_t>(count - i)), d) !=
+            0)
             return -1;
         // One line only: nothing may follow its output.
         if (finished) return -1;
-        const std::uint8_t op = d.desc->op;
+        const uint8_t op = d.desc->op;
         if (afterGroup && op != kOpGout) return -1;
         if (depth == 0 && op != kOpStr && op != kOpStrNot && op != kOpPart && op != kOpGstr && op != kOpEnd)
             return -1;
@@ -502,7 +500,7 @@ std::int16_t CheckDrawable(std::int32_t count, const std::uint32_t* words) {
     return finished ? 0 : -1;
 }
 
-bool IsGridEditable(const std::uint32_t* words, std::int32_t count) {
+bool IsGridEditable(const uint32_t* words, int32_t count) {
     LadderMatrix m;
     ListToGridInfo info;
     return InstructionListToGrid(m, words, count, &info) == 0 && info.undrawnInstructions == 0;

@@ -19,14 +19,14 @@ struct ListToGridInfo {
 // 0 when the line's output was placed; kErrListTooWide (more than 8 rows or 9 columns), kErrTimerInSeries
 // (a block holding TMR or CNT joined in series), or -1 (an instruction out of order, the block stack
 // exhausted, no memory, or no output). On failure the matrix holds what was drawn of the first block.
-std::int16_t InstructionListToGrid(LadderMatrix& matrix, const std::uint32_t* words, std::int32_t count,
-                                   ListToGridInfo* info = nullptr);
-std::int16_t InstructionListToGrid(LadderMatrix& matrix, const LadderLineRecord& line,
-                                   ListToGridInfo* info = nullptr);
+int16_t InstructionListToGrid(LadderMatrix& matrix, const uint32_t* words, int32_t count,
+                              ListToGridInfo* info = nullptr);
+int16_t InstructionListToGrid(LadderMatrix& matrix, const LadderLineRecord& line,
+                              ListToGridInfo* info = nullptr);
 
 // 0 when the list is one line that the order rules of the compile check accept, -1 otherwise.
-std::int16_t CheckDrawable(std::int32_t count, const std::uint32_t* words);
+int16_t CheckDrawable(int32_t count, const uint32_t* words);
 
 // True when the line draws and every instruction of it stands in the grid, so that an edit in the grid keeps
 // them all. Lines that fail this are edited as mnemonic text.
-bool IsGridEditable(const std::uint32_t* words, std::int32_t count);
+bool IsGridEditable(const uint32_t* words, int32_t count);

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr std::uint8_t M = kAllowM, K = kAllowK, R = kAllowR, W = kAllowW;
-constexpr std::uint8_t D = kOperandDest, P = kOperandPair, B = kOperandByte;
+constexpr uint8_t M = kAllowM, K = kAllowK, R = kAllowR, W = kAllowW;
+constexpr uint8_t D = kOperandDest, P = kOperandPair, B = kOperandByte;
 constexpr OperandRule kNo{0, 0};
 
 // One row per op code; 0x0E does not exist.
@@ -50,17 +50,17 @@ constexpr InstructionDesc kDescs[kInstructionDescCount] = {
 
 // Index of each op code's row, -1 where none: op codes run 0x00-0x24.
 struct OpIndex {
-    std::int8_t row[256];
+    int8_t row[256];
     constexpr OpIndex() : row{} {
         for (auto& r : row) r = -1;
-        for (int i = 0; i < kInstructionDescCount; ++i) row[kDescs[i].op] = static_cast<std::int8_t>(i);
+        for (int i = 0; i < kInstructionDescCount; ++i) row[kDescs[i].op] = static_cast<int8_t>(i);
     }
 };
 constexpr OpIndex kOpIndex;
 
 // Valid relay numbers per area, inclusive ranges; a second range where the area has an upper part.
 struct RelayRanges {
-    std::int32_t lo1, hi1, lo2, hi2;
+    int32_t lo1, hi1, lo2, hi2;
 };
 constexpr RelayRanges kRelayRanges[10] = {
     {10, 5127, -1, -1},           {10010, 15127, -1, -1}, {20010, 25127, 27010, 29567},
@@ -70,29 +70,27 @@ constexpr RelayRanges kRelayRanges[10] = {
 };
 
 // Area sizes in bytes used for stepping, and the upper ranges (from byte 701, pos 5600).
-constexpr std::int32_t kAreaBytes[10] = {512, 512, 956, 956, 160, 512, 64, 999, 220, 256};
-constexpr std::int32_t kUpperStartPos = 5600;
+constexpr int32_t kAreaBytes[10] = {512, 512, 956, 956, 160, 512, 64, 999, 220, 256};
+constexpr int32_t kUpperStartPos = 5600;
 
-std::int32_t UpperRangeBytes(std::int32_t area) {
+int32_t UpperRangeBytes(int32_t area) {
     if (area == 2 || area == 3) return 256;
     if (area == 8) return 20;
     return 0;
 }
 
-std::int32_t RelayFromPos(std::int32_t area, std::int32_t pos) {
-    return area * 10000 + (pos / 8 + 1) * 10 + pos % 8;
-}
+int32_t RelayFromPos(int32_t area, int32_t pos) { return area * 10000 + (pos / 8 + 1) * 10 + pos % 8; }
 
-std::int32_t OperandValue(std::uint8_t kind, std::uint32_t word) {
+int32_t OperandValue(uint8_t kind, uint32_t word) {
     if (kind == kKindRelay || kind == kKindWordRelay) return UnpackRelayOperand(word);
-    return static_cast<std::int32_t>(word);
+    return static_cast<int32_t>(word);
 }
 
 } // namespace
 
 std::span<const InstructionDesc> InstructionDescTable() { return kDescs; }
 
-const InstructionDesc* FindInstructionDesc(std::uint32_t opWord, const char* mnemonic) {
+const InstructionDesc* FindInstructionDesc(uint32_t opWord, const char* mnemonic) {
     if (mnemonic) {
         for (const auto& d : kDescs)
             if (std::strcmp(d.mnemonic, mnemonic) == 0) return &d;
@@ -102,13 +100,13 @@ const InstructionDesc* FindInstructionDesc(std::uint32_t opWord, const char* mne
     return row < 0 ? nullptr : &kDescs[row];
 }
 
-int InstructionLength(std::uint32_t opWord) {
+int InstructionLength(uint32_t opWord) {
     const InstructionDesc* d = FindInstructionDesc(opWord);
     if (!d) return -1;
     return d->operandCount < 2 ? 2 : 4;
 }
 
-int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction& out) {
+int DecodeInstruction(std::span<const uint32_t> words, DecodedInstruction& out) {
     std::memset(&out, 0, sizeof out);
     for (int i = 0; i < 3; ++i) out.kind[i] = kKindNone;
     for (std::size_t i = 0; i < 4 && i < words.size(); ++i) out.words[i] = words[i];
@@ -121,61 +119,60 @@ int DecodeInstruction(std::span<const std::uint32_t> words, DecodedInstruction& 
     out.operandCount = d->operandCount;
     out.length = length;
     for (int i = 0; i < d->operandCount; ++i) {
-        const auto kind = static_cast<std::uint8_t>((words[0] >> (12 + 4 * i)) & 0xF);
+        const auto kind = static_cast<uint8_t>((words[0] >> (12 + 4 * i)) & 0xF);
         out.kind[i] = kind;
         out.value[i] = OperandValue(kind, words[1 + i]);
     }
     return 0;
 }
 
-int EncodeInstruction(const DecodedInstruction& in, std::uint32_t words[4]) {
+int EncodeInstruction(const DecodedInstruction& in, uint32_t words[4]) {
     for (int i = 0; i < 4; ++i) words[i] = 0;
     const InstructionDesc* d = in.desc;
     if (!d) return -3;
-    std::uint32_t op = OpWordOf(d->op);
+    uint32_t op = OpWordOf(d->op);
     for (int i = 0; i < d->operandCount; ++i) {
-        const std::uint8_t kind = in.kind[i];
-        op |= static_cast<std::uint32_t>(kind & 0xF) << (12 + 4 * i);
-        words[1 + i] = (kind == kKindRelay || kind == kKindWordRelay)
-                           ? PackRelayOperand(in.value[i])
-                           : static_cast<std::uint32_t>(in.value[i]);
+        const uint8_t kind = in.kind[i];
+        op |= static_cast<uint32_t>(kind & 0xF) << (12 + 4 * i);
+        words[1 + i] = (kind == kKindRelay || kind == kKindWordRelay) ? PackRelayOperand(in.value[i])
+                                                                      : static_cast<uint32_t>(in.value[i]);
     }
     words[0] = op;
     return d->operandCount < 2 ? 2 : 4;
 }
 
-std::uint32_t PackRelayOperand(std::int32_t relayNumber) {
+uint32_t PackRelayOperand(int32_t relayNumber) {
     // Unsigned arithmetic: the packing is defined for any input, valid or not.
-    const std::int32_t area = relayNumber / 10000;
-    const std::int32_t byte = (relayNumber % 10000) / 10;
-    const std::int32_t bit = relayNumber % 10;
-    return (static_cast<std::uint32_t>(area) << 20) + (static_cast<std::uint32_t>(byte - 1) << 4) +
-           static_cast<std::uint32_t>(bit);
+    const int32_t area = relayNumber / 10000;
+    const int32_t byte = (relayNumber % 10000) / 10;
+    const int32_t bit = relayNumber % 10;
+    return (static_cast<uint32_t>(area) << 20) + (static_cast<uint32_t>(byte - 1) << 4) +
+           static_cast<uint32_t>(bit);
 }
 
-std::int32_t UnpackRelayOperand(std::uint32_t operandWord) {
-    const std::int32_t area = static_cast<std::int32_t>((operandWord >> 20) & 0xFF);
-    const std::int32_t byteLess1 = static_cast<std::int32_t>((operandWord >> 4) & 0xFFFF);
-    const std::int32_t bit = static_cast<std::int32_t>(operandWord & 0xF);
+int32_t UnpackRelayOperand(uint32_t operandWord) {
+    const int32_t area = static_cast<int32_t>((operandWord >> 20) & 0xFF);
+    const int32_t byteLess1 = static_cast<int32_t>((operandWord >> 4) & 0xFFFF);
+    const int32_t bit = static_cast<int32_t>(operandWord & 0xF);
     return area * 10000 + byteLess1 * 10 + 10 + bit;
 }
 
-bool CheckRelayNumber(std::int32_t n) {
+bool CheckRelayNumber(int32_t n) {
     if (n < 0) return false;
-    const std::int32_t area = n / 10000;
+    const int32_t area = n / 10000;
     if (area > 9 || n % 10 > 7) return false;
     const RelayRanges& r = kRelayRanges[area];
     return (n >= r.lo1 && n <= r.hi1) || (r.lo2 >= 0 && n >= r.lo2 && n <= r.hi2);
 }
 
-std::int32_t StepRelayNumber(std::int32_t n, int direction) {
+int32_t StepRelayNumber(int32_t n, int direction) {
     if (!CheckRelayNumber(n)) return -1;
     if (direction == 0) return n;
-    const std::int32_t area = n / 10000;
-    const std::int32_t pos = ((n % 10000) / 10 - 1) * 8 + n % 10;
-    const std::int32_t areaEnd = kAreaBytes[area] * 8; // first pos past the area
-    const std::int32_t upperBytes = UpperRangeBytes(area);
-    const std::int32_t upperEnd = kUpperStartPos + upperBytes * 8;
+    const int32_t area = n / 10000;
+    const int32_t pos = ((n % 10000) / 10 - 1) * 8 + n % 10;
+    const int32_t areaEnd = kAreaBytes[area] * 8; // first pos past the area
+    const int32_t upperBytes = UpperRangeBytes(area);
+    const int32_t upperEnd = kUpperStartPos + upperBytes * 8;
     const bool inUpper = upperBytes > 0 && pos >= kUpperStartPos && pos < upperEnd;
 
     if (direction < 0) {
@@ -214,17 +211,17 @@ std::int32_t StepRelayNumber(std::int32_t n, int direction) {
     }
 }
 
-bool CheckByteRelayNumber(std::int32_t n) { return n % 10 == 0 && CheckRelayNumber(n); }
+bool CheckByteRelayNumber(int32_t n) { return n % 10 == 0 && CheckRelayNumber(n); }
 
-bool CheckWordRelayNumber(std::int32_t n) {
+bool CheckWordRelayNumber(int32_t n) {
     return n % 10 == 0 && CheckRelayNumber(n) && n <= INT32_MAX - 10 && CheckRelayNumber(n + 10);
 }
 
-bool CheckRegisterNumber(std::int32_t value, bool destination) {
+bool CheckRegisterNumber(int32_t value, bool destination) {
     return value >= 0 && value <= (destination ? 599 : 999);
 }
 
-std::int32_t RegisterBlockLimit(std::int32_t reg) {
+int32_t RegisterBlockLimit(int32_t reg) {
     if (reg < 0 || reg > 999) return -1;
     if (reg < 560) return 560;
     if (reg < 600) return 600;
@@ -232,19 +229,19 @@ std::int32_t RegisterBlockLimit(std::int32_t reg) {
     return 1000;
 }
 
-bool CheckRegisterPair(std::int32_t first, bool destination) {
+bool CheckRegisterPair(int32_t first, bool destination) {
     if (!CheckRegisterNumber(first, destination) || first + 1 > 999) return false;
     if (first + 1 >= RegisterBlockLimit(first)) return false; // M559, M599, M639, M999
     return !destination || first + 1 <= 599;
 }
 
-bool CheckRegisterSpan(std::int32_t first, std::int32_t byteCount) {
-    const std::int32_t limit = RegisterBlockLimit(first);
+bool CheckRegisterSpan(int32_t first, int32_t byteCount) {
+    const int32_t limit = RegisterBlockLimit(first);
     if (limit < 0) return false;
     return byteCount <= 2 * (limit - first);
 }
 
-int GetOperandsOfKind(std::span<const std::uint32_t> words, int kind, std::int32_t values[3]) {
+int GetOperandsOfKind(std::span<const uint32_t> words, int kind, int32_t values[3]) {
     DecodedInstruction d;
     if (DecodeInstruction(words, d) != 0) return 0;
     int n = 0;
@@ -253,7 +250,7 @@ int GetOperandsOfKind(std::span<const std::uint32_t> words, int kind, std::int32
     return n;
 }
 
-bool InstructionUsesOperand(std::span<const std::uint32_t> words, int kind, std::int32_t value) {
+bool InstructionUsesOperand(std::span<const uint32_t> words, int kind, int32_t value) {
     DecodedInstruction d;
     if (DecodeInstruction(words, d) != 0) return false;
     for (int i = 0; i < d.operandCount; ++i)
@@ -261,15 +258,15 @@ bool InstructionUsesOperand(std::span<const std::uint32_t> words, int kind, std:
     return false;
 }
 
-bool InstructionUsesValue(std::span<const std::uint32_t> words, int kind, std::int32_t value) {
-    std::int32_t values[3];
+bool InstructionUsesValue(std::span<const uint32_t> words, int kind, int32_t value) {
+    int32_t values[3];
     const int n = GetOperandsOfKind(words, kind, values);
     for (int i = 0; i < n; ++i)
         if (values[i] == value) return true;
     return false;
 }
 
-int GetRelayOperands(std::span<const std::uint32_t> words, std::int32_t values[3], std::uint8_t kinds[3]) {
+int GetRelayOperands(std::span<const uint32_t> words, int32_t values[3], uint8_t kinds[3]) {
     DecodedInstruction d;
     if (DecodeInstruction(words, d) != 0) return -1;
     int n = 0;

@@ -9,49 +9,47 @@
 
 namespace {
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 // The words of an image, read little-endian; never past `count`.
 struct ImageWords {
-    const std::uint8_t* base;
-    std::int32_t count;
+    const uint8_t* base;
+    int32_t count;
 
-    std::uint32_t At(std::int32_t i) const { return ReadU32(base + 4 * static_cast<std::size_t>(i)); }
+    uint32_t At(int32_t i) const { return ReadU32(base + 4 * static_cast<std::size_t>(i)); }
 
     // Decodes the instruction at `i`: -3 when its op code is unknown or it runs past the words.
-    int Decode(std::int32_t i, DecodedInstruction& out) const {
-        std::uint32_t w[4] = {};
-        const std::int32_t n = std::min(4, count - i);
-        for (std::int32_t k = 0; k < n; ++k) w[k] = At(i + k);
-        return DecodeInstruction(std::span<const std::uint32_t>(w, static_cast<std::size_t>(n)), out);
+    int Decode(int32_t i, DecodedInstruction& out) const {
+        uint32_t w[4] = {};
+        const int32_t n = std::min(4, count - i);
+        for (int32_t k = 0; k < n; ++k) w[k] = At(i + k);
+        return DecodeInstruction(std::span<const uint32_t>(w, static_cast<std::size_t>(n)), out);
     }
 };
 
-bool IsOperatorBox(std::uint8_t op) {
-    return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp;
-}
+bool IsOperatorBox(uint8_t op) { return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp; }
 
-bool IsTimerWriter(std::uint8_t op) { return op == kOpCnt || op == kOpTmr || op == kOpMltmr; }
+bool IsTimerWriter(uint8_t op) { return op == kOpCnt || op == kOpTmr || op == kOpMltmr; }
 
-std::uint32_t Raw(const DecodedInstruction& d, int i) { return static_cast<std::uint32_t>(d.value[i]); }
+uint32_t Raw(const DecodedInstruction& d, int i) { return static_cast<uint32_t>(d.value[i]); }
 
 // The byte count of a BMOV (its operand 2).
-std::uint32_t BlockBytes(const DecodedInstruction& d) { return Raw(d, 1); }
+uint32_t BlockBytes(const DecodedInstruction& d) { return Raw(d, 1); }
 
 int CheckOneOperand(const DecodedInstruction& d, int i) {
     const OperandRule& rule = d.desc->operands[i];
-    const std::uint8_t kind = d.kind[i];
+    const uint8_t kind = d.kind[i];
     if (kind > kKindWordRelay || !(rule.allowedKinds & (1u << kind))) return kCheckIllegalInstruction;
     const bool dest = rule.flags & kOperandDest;
-    const std::uint32_t raw = Raw(d, i);
-    const std::int32_t n = d.value[i];
+    const uint32_t raw = Raw(d, i);
+    const int32_t n = d.value[i];
     switch (kind) {
     case kKindRegister:
         if (raw > 999 || (dest && raw > 599)) return kCheckBadRegister;
-        if ((rule.flags & kOperandPair) && !CheckRegisterPair(static_cast<std::int32_t>(raw), dest))
+        if ((rule.flags & kOperandPair) && !CheckRegisterPair(static_cast<int32_t>(raw), dest))
             return kCheckBadRegister;
         return 0;
     case kKindConstant:
@@ -68,16 +66,16 @@ int CheckOneOperand(const DecodedInstruction& d, int i) {
 // BMOV moves `count` bytes: its source and its destination must lie within one register block or name a
 // valid last relay byte.
 int CheckBlockMove(const DecodedInstruction& d) {
-    const std::uint32_t c = BlockBytes(d);
+    const uint32_t c = BlockBytes(d);
     for (int i : {0, 2}) {
         const bool source = i == 0;
         if (d.kind[i] == kKindRegister) {
-            const std::uint32_t r = Raw(d, i);
+            const uint32_t r = Raw(d, i);
             if (r + (c - 1) / 2 > 999) return source ? kCheckBadConstant : kCheckBadRegister;
-            if (!CheckRegisterSpan(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c)))
+            if (!CheckRegisterSpan(static_cast<int32_t>(r), static_cast<int32_t>(c)))
                 return kCheckBadConstant;
         } else if (d.kind[i] == kKindRelay) {
-            const std::int32_t last = d.value[i] + static_cast<std::int32_t>(c - 1) * 10;
+            const int32_t last = d.value[i] + static_cast<int32_t>(c - 1) * 10;
             if (!CheckRelayNumber(last)) return source ? kCheckBadConstant : kCheckBadRelay;
         }
     }
@@ -86,33 +84,33 @@ int CheckBlockMove(const DecodedInstruction& d) {
 
 // One bit per output relay of the areas an instruction may write (0, 3, 4, 7, 9), one byte per register.
 struct OutputTables {
-    static constexpr std::int32_t kAreaBytes[10] = {512, 0, 0, 956, 160, 0, 0, 999, 0, 256};
-    std::uint8_t relayBits[10][999];
-    std::uint8_t registers[1000];
+    static constexpr int32_t kAreaBytes[10] = {512, 0, 0, 956, 160, 0, 0, 999, 0, 256};
+    uint8_t relayBits[10][999];
+    uint8_t registers[1000];
 
     void Clear() { std::memset(this, 0, sizeof *this); }
 
-    int MarkRelays(std::int32_t relay, std::int32_t bits) {
-        const std::int32_t area = relay / 10000;
+    int MarkRelays(int32_t relay, int32_t bits) {
+        const int32_t area = relay / 10000;
         if (relay < 0 || area > 9 || kAreaBytes[area] == 0)
             return kCheckBadRelay; // areas 1, 2, 5, 6 and 8 are inputs
-        const std::int32_t first = ((relay % 10000) / 10 - 1) * 8 + relay % 10;
-        for (std::int32_t b = first; b < first + bits; ++b) {
+        const int32_t first = ((relay % 10000) / 10 - 1) * 8 + relay % 10;
+        for (int32_t b = first; b < first + bits; ++b) {
             // A block that runs past its area's table names relays that do not exist.
             if (b < 0 || b >= kAreaBytes[area] * 8) return kCheckBadRelay;
-            std::uint8_t& byte = relayBits[area][b / 8];
-            const std::uint8_t mask = static_cast<std::uint8_t>(1u << (b % 8));
+            uint8_t& byte = relayBits[area][b / 8];
+            const uint8_t mask = static_cast<uint8_t>(1u << (b % 8));
             if (byte & mask) return kCheckRelayTwice;
             byte |= mask;
         }
         return 0;
     }
 
-    int MarkRegisters(std::uint32_t first, std::uint32_t count, bool timer) {
-        for (std::uint32_t k = 0; k < count; ++k) {
-            const std::uint32_t r = first + k;
+    int MarkRegisters(uint32_t first, uint32_t count, bool timer) {
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t r = first + k;
             if (r > 999) return kCheckBadRegister;
-            const std::uint8_t was = registers[r];
+            const uint8_t was = registers[r];
             // A timer or counter owns its register; other instructions may share one.
             if (was == 1 || (was == 2 && timer)) return kCheckRegisterTwice;
             registers[r] = timer ? 1 : 2;
@@ -122,17 +120,17 @@ struct OutputTables {
 };
 
 int MarkOutputs(const DecodedInstruction& d, OutputTables& t) {
-    const std::uint8_t op = d.desc->op;
+    const uint8_t op = d.desc->op;
     for (int i = 0; i < d.desc->operandCount; ++i) {
         if (!(d.desc->operands[i].flags & kOperandDest)) continue;
         int r = 0;
         switch (d.kind[i]) {
         case kKindRelay: {
-            std::int32_t bits = 8;
+            int32_t bits = 8;
             if (op == kOpOut || op == kOpPls || op == kOpPlf)
                 bits = 1;
             else if (op == kOpBmov)
-                bits = 8 * static_cast<std::int32_t>(BlockBytes(d));
+                bits = 8 * static_cast<int32_t>(BlockBytes(d));
             r = t.MarkRelays(d.value[i], bits);
             break;
         }
@@ -140,7 +138,7 @@ int MarkOutputs(const DecodedInstruction& d, OutputTables& t) {
             r = t.MarkRelays(d.value[i], 16);
             break;
         case kKindRegister: {
-            std::uint32_t count = 1;
+            uint32_t count = 1;
             if (op == kOpMul)
                 count = 2;
             else if (op == kOpBmov)
@@ -158,7 +156,7 @@ int MarkOutputs(const DecodedInstruction& d, OutputTables& t) {
 
 // The nesting rules of one instruction; updates depth, section, line and box count.
 int CheckOrder(const DecodedInstruction& d, LadderCheckState& s) {
-    const std::uint8_t op = d.desc->op;
+    const uint8_t op = d.desc->op;
     if (s.depth == 0 && op != kOpStr && op != kOpStrNot && op != kOpPart && op != kOpGstr && op != kOpEnd)
         return kCheckBlockStart;
     if (s.previousOp == kOpGstr && op != kOpGout) return kCheckGroupSyntax;
@@ -221,15 +219,15 @@ int CheckOrder(const DecodedInstruction& d, LadderCheckState& s) {
 struct BlockMarks {
     bool level[32];
 
-    int Update(std::uint8_t op, std::int32_t before, std::int32_t after) {
+    int Update(uint8_t op, int32_t before, int32_t after) {
         if (after < before) {
             if (op == kOpAndStr && level[before]) return kCheckTimerInSeries;
-            for (std::int32_t l = before; l > after; --l) {
+            for (int32_t l = before; l > after; --l) {
                 level[l - 1] = level[l - 1] || level[l];
                 level[l] = false;
             }
         } else {
-            for (std::int32_t l = before + 1; l <= after; ++l) level[l] = false;
+            for (int32_t l = before + 1; l <= after; ++l) level[l] = false;
         }
         if (after == 0)
             std::fill(std::begin(level), std::end(level), false);
@@ -266,11 +264,11 @@ int CheckOperands(const DecodedInstruction& d) {
     }
 }
 
-int CheckLadderCode(const std::uint8_t* image, std::size_t imageBytes, LadderCheckState& state) {
+int CheckLadderCode(const uint8_t* image, std::size_t imageBytes, LadderCheckState& state) {
     using namespace ladder_image;
     std::memset(&state, 0, sizeof state);
     if (!image || imageBytes < kWordsOffset) return kCheckNoEnd;
-    const std::int32_t count = image[kWordCountOffset] | image[kWordCountOffset + 1] << 8;
+    const int32_t count = image[kWordCountOffset] | image[kWordCountOffset + 1] << 8;
     state.wordCount = count;
     if (static_cast<std::size_t>(count) > (imageBytes - kWordsOffset) / 4) return kCheckNoEnd;
     const ImageWords words{image + kWordsOffset, count};
@@ -281,7 +279,7 @@ int CheckLadderCode(const std::uint8_t* image, std::size_t imageBytes, LadderChe
         DecodedInstruction d;
         if (words.Decode(state.wordIndex, d) != 0) return kCheckIllegalInstruction;
         int r = CheckOperands(d);
-        const std::int32_t before = state.depth;
+        const int32_t before = state.depth;
         if (r == 0) r = CheckOrder(d, state);
         if (r == 0) r = MarkOutputs(d, tables);
         if (r == 0) {
@@ -325,18 +323,18 @@ std::u16string CheckErrorText(int code) {
     return {};
 }
 
-int IndexImageSections(LadderSectionIndex& index, const std::uint8_t* image, std::size_t imageBytes) {
+int IndexImageSections(LadderSectionIndex& index, const uint8_t* image, std::size_t imageBytes) {
     using namespace ladder_image;
     index = LadderSectionIndex{};
     if (!image || imageBytes < kWordsOffset) return -1;
     index.image = image;
     index.imageBytes = imageBytes;
-    const std::int32_t limit =
-        static_cast<std::int32_t>(std::min<std::size_t>((imageBytes - kWordsOffset) / 4, kMaxSectionWords));
+    const int32_t limit =
+        static_cast<int32_t>(std::min<std::size_t>((imageBytes - kWordsOffset) / 4, kMaxSectionWords));
     const ImageWords words{image + kWordsOffset, limit};
     int current = -1; // words before the first PART belong to no section
-    for (std::int32_t i = 0; i < limit;) {
-        const std::uint32_t op = words.At(i);
+    for (int32_t i = 0; i < limit;) {
+        const uint32_t op = words.At(i);
         const int length = InstructionLength(op);
         if (length < 0 || i + length > limit) return -1;
         if (OpCodeOf(op) == kOpEnd) {
@@ -344,7 +342,7 @@ int IndexImageSections(LadderSectionIndex& index, const std::uint8_t* image, std
             return 0;
         }
         if (OpCodeOf(op) == kOpPart) {
-            const std::uint32_t s = words.At(i + 1);
+            const uint32_t s = words.At(i + 1);
             if (s > 1 || index.sections[s].present) return -1;
             index.sections[s] = {true, i + 2, 0, 0};
             current = static_cast<int>(s);
@@ -357,8 +355,8 @@ int IndexImageSections(LadderSectionIndex& index, const std::uint8_t* image, std
     return -1;
 }
 
-int FindSectionInstruction(LadderSectionIndex& index, int section, std::int32_t number,
-                           DecodedInstruction& out, std::int32_t& line) {
+int FindSectionInstruction(LadderSectionIndex& index, int section, int32_t number, DecodedInstruction& out,
+                           int32_t& line) {
     line = -1;
     if (!index.image || section < 0 || section > 1) return -1;
     const LadderSectionIndex::Section& s = index.sections[section];
@@ -367,14 +365,14 @@ int FindSectionInstruction(LadderSectionIndex& index, int section, std::int32_t 
     LadderSectionIndex::Cursor c = index.cursor;
     if (!c.valid || c.section != section || c.number > number) c = {true, section, 0, s.firstWord, 0, true};
     while (c.number < number) {
-        const std::uint32_t op = words.At(c.word);
+        const uint32_t op = words.At(c.word);
         const int length = InstructionLength(op);
         if (length < 0 || c.word + length >= index.wordCount) return -1;
         c.startsLine = IsLineEnd(op);
         if (c.startsLine) ++c.line;
         c.word += length;
         ++c.number;
-        const std::uint8_t next = OpCodeOf(words.At(c.word));
+        const uint8_t next = OpCodeOf(words.At(c.word));
         if (next == kOpEnd || next == kOpPart) return -1;
     }
     index.cursor = c;

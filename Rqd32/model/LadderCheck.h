@@ -28,20 +28,20 @@ inline constexpr int kCheckOperandCount = -15;     // wrong operand count
 inline constexpr int kCheckBadConstant = -16;      // bad constant, shift count or block size
 inline constexpr int kCheckTimerInSeries = -19;    // AND-STR joins a block that holds a TMR, CNT or MLTMR
 
-inline constexpr std::int32_t kMaxCodeSize = 4800000;
+inline constexpr int32_t kMaxCodeSize = 4800000;
 inline constexpr int kMaxNestedStr = 17;
 
 // Where a check run stands; after a failure, where it stopped.
 struct LadderCheckState {
-    std::int32_t codeSize;          // running total of the instructions' code sizes
-    std::int32_t depth;             // open blocks
-    std::int32_t section;           // operand of the last PART: 0 system, 1 user
-    std::int32_t instructionNumber; // instructions other than PART since the last PART
-    std::int32_t wordIndex;         // index of the current instruction in the image
-    std::int32_t lineNumber;        // outputs since the last PART: the current line
-    std::int32_t wordCount;         // the image's word count
-    std::uint8_t previousOp;
-    std::int32_t boxCount; // CNT, TMR, MLTMR, operator, PLS, PLF, BMOV and CMP seen
+    int32_t codeSize;          // running total of the instructions' code sizes
+    int32_t depth;             // open blocks
+    int32_t section;           // operand of the last PART: 0 system, 1 user
+    int32_t instructionNumber; // instructions other than PART since the last PART
+    int32_t wordIndex;         // index of the current instruction in the image
+    int32_t lineNumber;        // outputs since the last PART: the current line
+    int32_t wordCount;         // the image's word count
+    uint8_t previousOp;
+    int32_t boxCount; // CNT, TMR, MLTMR, operator, PLS, PLF, BMOV and CMP seen
 };
 
 // Checks the operands of one instruction: their number (`operandCount`, the operands present) against the
@@ -52,7 +52,7 @@ int CheckOperands(const DecodedInstruction& d);
 // Runs the whole check over the words of an image (`imageBytes` from its start). 0, or the negative code of
 // the first broken rule, with `state` telling where. A word count that claims more words than the image holds
 // fails with kCheckNoEnd before any word is read.
-int CheckLadderCode(const std::uint8_t* image, std::size_t imageBytes, LadderCheckState& state);
+int CheckLadderCode(const uint8_t* image, std::size_t imageBytes, LadderCheckState& state);
 
 // The module's own (Japanese) text of a check code -1 to -19: the string-table entry of id 4000 + n. Empty
 // for codes without text.
@@ -63,20 +63,20 @@ std::u16string CheckErrorText(int code);
 struct LadderSectionIndex {
     struct Section {
         bool present;
-        std::int32_t firstWord; // the word after its PART pair
-        std::int32_t instructions;
-        std::int32_t lines;
+        int32_t firstWord; // the word after its PART pair
+        int32_t instructions;
+        int32_t lines;
     };
-    const std::uint8_t* image = nullptr;
+    const uint8_t* image = nullptr;
     std::size_t imageBytes = 0;
-    std::int32_t wordCount = 0; // up to and with the END pair
+    int32_t wordCount = 0; // up to and with the END pair
     Section sections[2] = {};
     struct Cursor {
         bool valid;
         int section;
-        std::int32_t number; // the instruction the cursor stands on
-        std::int32_t word;
-        std::int32_t line;
+        int32_t number; // the instruction the cursor stands on
+        int32_t word;
+        int32_t line;
         bool startsLine;
     } cursor = {};
 };
@@ -84,9 +84,9 @@ struct LadderSectionIndex {
 // Builds the index of an image (the check image of the error report). -1 when a PART occurs twice for one
 // section or names a section other than 0 or 1, when an instruction cannot be decoded or runs past the
 // image, or when no END is found within 60,000 words.
-int IndexImageSections(LadderSectionIndex& index, const std::uint8_t* image, std::size_t imageBytes);
+int IndexImageSections(LadderSectionIndex& index, const uint8_t* image, std::size_t imageBytes);
 
 // The number-th instruction (from 0, PART excluded) of a section, and its line number when it starts a line
 // (else -1). 0 found; -1 when the section is empty, the number lies beyond it, or END or a PART comes first.
-int FindSectionInstruction(LadderSectionIndex& index, int section, std::int32_t number,
-                           DecodedInstruction& out, std::int32_t& line);
+int FindSectionInstruction(LadderSectionIndex& index, int section, int32_t number, DecodedInstruction& out,
+                           int32_t& line);

@@ -11,28 +11,28 @@
 
 namespace {
 
-void PutU32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+void PutU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-void PutU16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
+void PutU16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-std::int32_t SectionWords(const LadderLineStore& store, int section) {
-    const std::int32_t n = store.sections[section].head.wordCount;
+int32_t SectionWords(const LadderLineStore& store, int section) {
+    const int32_t n = store.sections[section].head.wordCount;
     return n < 0 ? 0 : n;
 }
 
 // The line of a word of one section, counted as the line store counts (LineOfWord): the line-end
 // instructions that start before the word.
-std::int32_t LineOfSectionWord(const LadderLineStore& store, int section, std::int32_t word) {
+int32_t LineOfSectionWord(const LadderLineStore& store, int section, int32_t word) {
     const LadderSection& s = store.sections[section];
-    const std::int32_t w = std::min(SectionWords(store, section), kSectionWords);
-    std::int32_t lines = 0;
-    for (std::int32_t i = 0; i <= word && i < w;) {
-        const std::uint32_t op = s.words[i];
+    const int32_t w = std::min(SectionWords(store, section), kSectionWords);
+    int32_t lines = 0;
+    for (int32_t i = 0; i <= word && i < w;) {
+        const uint32_t op = s.words[i];
         if (IsLineEnd(op) && i != word) ++lines;
         i += HasOperandPair(op) ? 4 : 2;
     }
@@ -43,51 +43,51 @@ std::u16string Widen(std::string_view s) { return std::u16string(s.begin(), s.en
 
 } // namespace
 
-std::int16_t FillWorkImage(const LadderLineStore& store, LadderWorkImage& work) {
+int16_t FillWorkImage(const LadderLineStore& store, LadderWorkImage& work) {
     using namespace ladder_image;
-    const std::int32_t system = SectionWords(store, 0);
-    const std::int32_t user = SectionWords(store, 1);
+    const int32_t system = SectionWords(store, 0);
+    const int32_t user = SectionWords(store, 1);
     // Sections loaded from a crafted image may hold up to 60,000 words each: the work image holds 60,000
     // words in all, framing included.
-    const std::int64_t total = std::int64_t{system} + (system > 0 ? 2 : 0) + user + (user > 0 ? 2 : 0) + 2;
+    const int64_t total = int64_t{system} + (system > 0 ? 2 : 0) + user + (user > 0 ? 2 : 0) + 2;
     if (system > kSectionWords || user > kSectionWords || total > kWorkImageWords) return kErrProgramTooLong;
     if (!work.bytes) {
-        work.bytes.reset(new (std::nothrow) std::uint8_t[kWorkImageBytes]);
+        work.bytes.reset(new (std::nothrow) uint8_t[kWorkImageBytes]);
         if (!work.bytes) return kErrNoMemory;
     }
-    std::uint8_t* image = work.bytes.get();
+    uint8_t* image = work.bytes.get();
     std::memset(image, 0, kWordsOffset);
-    std::uint8_t* w = image + kWordsOffset;
-    auto put = [&w](std::uint32_t v) {
+    uint8_t* w = image + kWordsOffset;
+    auto put = [&w](uint32_t v) {
         PutU32(w, v);
         w += 4;
     };
     for (int section = 0; section < 2; ++section) {
-        const std::int32_t n = section == 0 ? system : user;
+        const int32_t n = section == 0 ? system : user;
         if (n == 0) continue;
         put(kPartOpWord);
-        put(static_cast<std::uint32_t>(section));
-        for (std::int32_t i = 0; i < n; ++i) put(store.sections[section].words[i]);
+        put(static_cast<uint32_t>(section));
+        for (int32_t i = 0; i < n; ++i) put(store.sections[section].words[i]);
     }
     put(kEndOpWord);
     put(0);
-    PutU16(image + kWordCountOffset, static_cast<std::uint16_t>(total));
+    PutU16(image + kWordCountOffset, static_cast<uint16_t>(total));
     work.systemWords = system;
     work.userWords = user;
     return 0;
 }
 
-std::int16_t CompileLadder(const LadderLineStore& store, std::uint8_t* image, std::size_t imageBytes,
-                           CompileFailure& failure) {
+int16_t CompileLadder(const LadderLineStore& store, uint8_t* image, std::size_t imageBytes,
+                      CompileFailure& failure) {
     using namespace ladder_image;
     failure = CompileFailure{};
     LadderWorkImage work;
-    const std::int16_t filled = FillWorkImage(store, work);
+    const int16_t filled = FillWorkImage(store, work);
     if (filled != 0) {
         failure.code = filled;
         return -1;
     }
-    const std::uint8_t* wi = work.bytes.get();
+    const uint8_t* wi = work.bytes.get();
     const std::size_t count = wi[kWordCountOffset] | wi[kWordCountOffset + 1] << 8;
     LadderCheckState state;
     const int check = CheckLadderCode(wi, kWorkImageBytes, state);
@@ -105,13 +105,13 @@ std::int16_t CompileLadder(const LadderLineStore& store, std::uint8_t* image, st
     failure.section = state.section == 0 || state.section == 1 ? state.section : -1;
     if (failure.section >= 0) {
         // Only the PART pairs actually written lie before the section's words.
-        std::int32_t word = state.wordIndex - 2;
+        int32_t word = state.wordIndex - 2;
         if (failure.section == 1 && work.systemWords > 0) word -= work.systemWords + 2;
         failure.wordInSection = word;
         if (word >= 0) failure.line = LineOfSectionWord(store, failure.section, word);
         LadderSectionIndex index;
         DecodedInstruction d;
-        std::int32_t line;
+        int32_t line;
         if (IndexImageSections(index, wi, kWorkImageBytes) == 0 &&
             FindSectionInstruction(index, failure.section, state.instructionNumber, d, line) == 0)
             failure.instruction = FormatMnemonicLine(d);
@@ -119,8 +119,8 @@ std::int16_t CompileLadder(const LadderLineStore& store, std::uint8_t* image, st
     return -1;
 }
 
-std::int16_t CompileLadder(CLadderFile& ladder, CompileFailure& failure) {
-    const std::int16_t r = CompileLadder(ladder.Store(), ladder.GetImage(), ladder.GetImageBytes(), failure);
+int16_t CompileLadder(CLadderFile& ladder, CompileFailure& failure) {
+    const int16_t r = CompileLadder(ladder.Store(), ladder.GetImage(), ladder.GetImageBytes(), failure);
     if (r == 0) ladder.SetChangeFlags(kChangeCompile);
     return r;
 }

@@ -7,21 +7,21 @@
 
 namespace {
 
-bool IsHline(std::uint32_t op) {
-    const std::uint8_t code = OpCodeOf(op);
+bool IsHline(uint32_t op) {
+    const uint8_t code = OpCodeOf(op);
     return op != kCellEmpty && (code == kCellHline || code == kCellHlineDrawn);
 }
 
-std::uint32_t GroupOf(const LadderCell& c) { return c.IsEmpty() ? 0 : GetPartGroup(c.op); }
+uint32_t GroupOf(const LadderCell& c) { return c.IsEmpty() ? 0 : GetPartGroup(c.op); }
 
-std::uint16_t RoleOf(const LadderCell& c) { return c.IsEmpty() ? kRoleSingle : GetPartCellRole(c.op); }
+uint16_t RoleOf(const LadderCell& c) { return c.IsEmpty() ? kRoleSingle : GetPartCellRole(c.op); }
 
 bool IsBoxHalf(const LadderCell& c) {
-    const std::uint16_t role = RoleOf(c);
+    const uint16_t role = RoleOf(c);
     return !c.IsEmpty() && (role == kRoleBoxHead || role == kRoleBoxLower);
 }
 
-std::uint8_t LowerCodeOf(std::uint8_t head) {
+uint8_t LowerCodeOf(uint8_t head) {
     switch (head) {
     case kOpTmr:
         return kCellTmrLower;
@@ -77,7 +77,7 @@ void LadderGrid::Load(const LadderMatrix& m) {
 
 void LadderGrid::ClearCell(int col, int row) { At(col, row) = MakeEmptyCell(); }
 
-void LadderGrid::SetPart(int col, int row, std::uint32_t opWord) {
+void LadderGrid::SetPart(int col, int row, uint32_t opWord) {
     if (!IsGridCell(col, row)) return;
     LadderCell& c = At(col, row);
     if (!SamePartOperandKinds(c.op, opWord)) {
@@ -90,7 +90,7 @@ void LadderGrid::SetPart(int col, int row, std::uint32_t opWord) {
     c.group = GetPartGroup(opWord);
 }
 
-void LadderGrid::SetOperand(int col, int row, int index, std::uint8_t kind, std::int32_t value) {
+void LadderGrid::SetOperand(int col, int row, int index, uint8_t kind, int32_t value) {
     if (!IsGridCell(col, row) || index < 0 || index > 2) return;
     At(col, row).kind[index] = kind;
     At(col, row).value[index] = value;
@@ -108,7 +108,7 @@ void LadderGrid::ClearLink(int col, int row, int which) {
 int LadderGrid::BoxPartnerRow(int col, int row) const {
     const LadderCell& c = m_.At(col, row);
     if (c.IsEmpty()) return -1;
-    const std::uint16_t role = RoleOf(c);
+    const uint16_t role = RoleOf(c);
     if (role == kRoleBoxHead && row + 1 < kGridRows && !m_.At(col, row + 1).IsEmpty() &&
         RoleOf(m_.At(col, row + 1)) == kRoleBoxLower)
         return row + 1;
@@ -169,7 +169,7 @@ void LadderGrid::UnlinkSide(int col, int row, int which) {
 
 void LadderGrid::DropMissingSides(int col, int row) {
     const LadderCell& c = At(col, row);
-    const std::uint32_t group = GroupOf(c);
+    const uint32_t group = GroupOf(c);
     if (!(group & kGroupLeft) && !c.left.IsAbsent()) UnlinkSide(col, row, kLinkLeft);
     // An output's right link names the output itself.
     if (!(group & kGroupRight) && !c.right.IsAbsent() && !c.right.Names(col, row))
@@ -205,22 +205,22 @@ void LadderGrid::RelinkBelow(int col, int row) {
     }
 }
 
-int LadderGrid::PlacePart(int col, int row, std::uint32_t opWord) {
+int LadderGrid::PlacePart(int col, int row, uint32_t opWord) {
     if (!IsGridCell(col, row)) return -1;
-    std::uint8_t code = OpCodeOf(opWord);
+    uint8_t code = OpCodeOf(opWord);
     // The grid holds every contact as the AND or AND-NOT code, whatever the palette offered.
     if (code == kOpStr || code == kOpAnd || code == kOpOr)
         code = kOpAnd;
     else if (code == kOpStrNot || code == kOpAndNot || code == kOpOrNot)
         code = kOpAndNot;
-    const std::uint32_t op = OpWordOf(code);
+    const uint32_t op = OpWordOf(code);
     if (code == kOpAnd || code == kOpAndNot || code == kOpOut || code == kCellHline)
         return PlaceSingle(col, row, op);
     if (GetPartCellRole(op) == kRoleBoxHead) return PlaceBox(col, row, op);
     return -1;
 }
 
-int LadderGrid::PlaceSingle(int col, int row, std::uint32_t op) {
+int LadderGrid::PlaceSingle(int col, int row, uint32_t op) {
     // A part with an output needs a column to its right.
     if ((GetPartGroup(op) & kGroupRight) && col == kGridColumns - 1) return -1;
     LadderCell& c = At(col, row);
@@ -250,11 +250,11 @@ int LadderGrid::PlaceSingle(int col, int row, std::uint32_t op) {
     return 0;
 }
 
-int LadderGrid::PlaceBox(int col, int row, std::uint32_t op) {
+int LadderGrid::PlaceBox(int col, int row, uint32_t op) {
     if (row >= kGridRows - 1) return -1; // a box needs the row below
     if ((GetPartGroup(op) & kGroupRight) && col == kGridColumns - 1) return -1;
-    const std::uint8_t lowerCode = LowerCodeOf(OpCodeOf(op));
-    const std::uint32_t lowerOp = OpWordOf(lowerCode);
+    const uint8_t lowerCode = LowerCodeOf(OpCodeOf(op));
+    const uint32_t lowerOp = OpWordOf(lowerCode);
     LadderCell& head = At(col, row);
     // A box of another kind at the cursor gives way: its other half goes.
     if (IsBoxHalf(head) && !(RoleOf(head) == kRoleBoxHead && head.op == op)) {
@@ -326,7 +326,7 @@ int LadderGrid::DeleteRow(int row) {
     for (LadderCell& c : m_.cells)
         for (int which = 0; which < 2; ++which) {
             LadderLink& l = c.Link(which);
-            if (l.IsPresent() && l.Row() > row) l.row = static_cast<std::uint8_t>(l.Row() - 1);
+            if (l.IsPresent() && l.Row() > row) l.row = static_cast<uint8_t>(l.Row() - 1);
         }
     Repair();
     return 0;
@@ -345,7 +345,7 @@ int LadderGrid::InsertRow(int row) {
     for (LadderCell& c : m_.cells)
         for (int which = 0; which < 2; ++which) {
             LadderLink& l = c.Link(which);
-            if (l.IsPresent() && l.Row() >= row) l.row = static_cast<std::uint8_t>(l.Row() + 1);
+            if (l.IsPresent() && l.Row() >= row) l.row = static_cast<uint8_t>(l.Row() + 1);
         }
     Repair();
     return 0;

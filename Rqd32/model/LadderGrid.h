@@ -15,15 +15,15 @@ inline constexpr int kGridRows = 8;
 inline constexpr int kGridColumns = 10;
 inline constexpr int kGridCells = kGridRows * kGridColumns;
 
-inline constexpr std::uint8_t kLinkNone = 0xFF;
-inline constexpr std::uint8_t kLinkRightPoint = 0x80;
-inline constexpr std::uint32_t kCellEmpty = 0xFFFFFFFF;
+inline constexpr uint8_t kLinkNone = 0xFF;
+inline constexpr uint8_t kLinkRightPoint = 0x80;
+inline constexpr uint32_t kCellEmpty = 0xFFFFFFFF;
 
 enum LadderLinkWhich : int { kLinkLeft = 0, kLinkRight = 1 };
 
 struct LadderLink {
-    std::uint8_t column; // column in bits 0-6, kLinkRightPoint in bit 7; kLinkNone when absent
-    std::uint8_t row;    // kLinkNone when absent
+    uint8_t column; // column in bits 0-6, kLinkRightPoint in bit 7; kLinkNone when absent
+    uint8_t row;    // kLinkNone when absent
 
     bool IsPresent() const { return column != kLinkNone && row != kLinkNone; }
     bool IsAbsent() const { return column == kLinkNone && row == kLinkNone; }
@@ -35,19 +35,18 @@ struct LadderLink {
     static LadderLink None() { return {kLinkNone, kLinkNone}; }
     // side 1: the link ends at the target's right connection point.
     static LadderLink To(int col, int r, int side) {
-        return {static_cast<std::uint8_t>((col & 0x7F) | (side ? kLinkRightPoint : 0)),
-                static_cast<std::uint8_t>(r)};
+        return {static_cast<uint8_t>((col & 0x7F) | (side ? kLinkRightPoint : 0)), static_cast<uint8_t>(r)};
     }
 };
 
 // One cell of a line, the same in the editing grid and in the conversion matrix.
 struct LadderCell {
-    std::uint32_t op;      // op word of the part (op code in bits 24-31); kCellEmpty when empty
-    std::uint8_t kind[3];  // operand kinds; 255 none
-    std::int32_t value[3]; // operand values, relays as relay numbers
+    uint32_t op;      // op word of the part (op code in bits 24-31); kCellEmpty when empty
+    uint8_t kind[3];  // operand kinds; 255 none
+    int32_t value[3]; // operand values, relays as relay numbers
     LadderLink left;
     LadderLink right;
-    std::uint32_t group; // group bits of the part (all bits set in an empty matrix cell)
+    uint32_t group; // group bits of the part (all bits set in an empty matrix cell)
 
     bool IsEmpty() const { return op == kCellEmpty; }
     LadderLink& Link(int which) { return which == kLinkLeft ? left : right; }
@@ -90,14 +89,14 @@ public:
     // Single-cell setters (operand input, undo, line drawing). Setting a part whose operand rows offer other
     // value kinds than the old part's clears the operands; otherwise they stay (a contact keeps its relay
     // when it becomes a break contact or a coil).
-    void SetPart(int col, int row, std::uint32_t opWord);
-    void SetOperand(int col, int row, int index, std::uint8_t kind, std::int32_t value);
+    void SetPart(int col, int row, uint32_t opWord);
+    void SetOperand(int col, int row, int index, uint8_t kind, int32_t value);
     void SetLink(int col, int row, int which, int targetCol, int targetRow, int side);
     void ClearLink(int col, int row, int which);
 
     // Places a contact (any of the six contact codes), OUT, a horizontal connection, or a box (TMR, CNT,
     // GSTR, the operator boxes, PLS, PLF, BMOV, CMP) at the cell.
-    int PlacePart(int col, int row, std::uint32_t opWord);
+    int PlacePart(int col, int row, uint32_t opWord);
     // Removes the part at a cell (both halves of a box) and repairs the links around it.
     int DeletePart(int col, int row);
     int DeleteRow(int row);
@@ -117,8 +116,8 @@ private:
     int DeletePartAt(int col, int row, bool keepRungClosed);
     void UnlinkSide(int col, int row, int which);
     void DropMissingSides(int col, int row);
-    int PlaceSingle(int col, int row, std::uint32_t op);
-    int PlaceBox(int col, int row, std::uint32_t op);
+    int PlaceSingle(int col, int row, uint32_t op);
+    int PlaceBox(int col, int row, uint32_t op);
     void Repair();
 
     LadderMatrix m_;

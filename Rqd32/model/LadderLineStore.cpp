@@ -10,7 +10,7 @@
 namespace {
 
 struct LineRange {
-    std::int32_t line, first, lastPair;
+    int32_t line, first, lastPair;
 };
 
 // One cache for the module: the preview painting fills it before it draws and clears it after.
@@ -20,12 +20,12 @@ struct LineRangeCache {
 };
 LineRangeCache g_cache;
 
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 LadderSection* CurrentSection(LadderLineStore& store) {
     return store.currentSection <= 1 ? &store.sections[store.currentSection] : nullptr;
@@ -36,16 +36,16 @@ const LadderSection* CurrentSection(const LadderLineStore& store) {
 }
 
 // The section's word count, clamped to its array: every walk reads only below it.
-std::int32_t WordCount(const LadderSection& s) { return std::clamp(s.head.wordCount, 0, kSectionWords); }
+int32_t WordCount(const LadderSection& s) { return std::clamp(s.head.wordCount, 0, kSectionWords); }
 
 // The line that starts at word `i`: its last pair and the word after it. False when the words end before a
 // line end, or a four-word line end lacks its operand pair (words that belong to no line).
-bool NextLine(const LadderSection& s, std::int32_t i, std::int32_t& lastPair, std::int32_t& next) {
-    const std::int32_t w = WordCount(s);
+bool NextLine(const LadderSection& s, int32_t i, int32_t& lastPair, int32_t& next) {
+    const int32_t w = WordCount(s);
     if (i < 0) return false;
     while (i <= w - 1) {
-        const std::uint32_t op = s.words[i];
-        std::int32_t pair = i;
+        const uint32_t op = s.words[i];
+        int32_t pair = i;
         if (HasOperandPair(op)) pair = i + 2;
         if (IsLineEnd(op)) {
             if (pair + 1 > w - 1) return false;
@@ -59,10 +59,10 @@ bool NextLine(const LadderSection& s, std::int32_t i, std::int32_t& lastPair, st
 }
 
 // Forward scan for line n from word `start`, where `c` lines end before that word.
-std::int16_t ScanForLine(LadderSection& s, std::int32_t n, std::int32_t start, std::int32_t c) {
-    std::int32_t i = start;
+int16_t ScanForLine(LadderSection& s, int32_t n, int32_t start, int32_t c) {
+    int32_t i = start;
     while (c <= n) {
-        std::int32_t lastPair, next;
+        int32_t lastPair, next;
         if (!NextLine(s, i, lastPair, next)) return kErrLineNotFound;
         if (c == n) {
             s.head.probeFirst = i;
@@ -76,7 +76,7 @@ std::int16_t ScanForLine(LadderSection& s, std::int32_t n, std::int32_t start, s
     return kErrLineNotFound;
 }
 
-std::int16_t GoToLine(LadderSection& s, std::int32_t n) {
+int16_t GoToLine(LadderSection& s, int32_t n) {
     if (g_cache.valid) {
         for (const LineRange& e : g_cache.entries) {
             if (e.line == n && e.line >= 0) {
@@ -94,7 +94,7 @@ void StandOnFirstLine(LadderSection& s) {
     LadderSectionHead& h = s.head;
     h.currentFirst = h.currentLast = h.currentLine = 0;
     h.probeFirst = h.probeLastPair = h.probeLine = 0;
-    std::int32_t lastPair, next;
+    int32_t lastPair, next;
     if (h.lineCount > 0 && NextLine(s, 0, lastPair, next)) {
         h.probeLastPair = lastPair;
         h.currentLast = lastPair + 1;
@@ -102,10 +102,9 @@ void StandOnFirstLine(LadderSection& s) {
 }
 
 // Opens a gap of `count` words at `at`, moving the words from there to the end of the section up.
-void OpenGap(LadderSection& s, std::int32_t at, std::int32_t count) {
-    const std::int32_t w = WordCount(s);
-    std::memmove(&s.words[at + count], &s.words[at],
-                 sizeof(std::uint32_t) * static_cast<std::size_t>(w - at));
+void OpenGap(LadderSection& s, int32_t at, int32_t count) {
+    const int32_t w = WordCount(s);
+    std::memmove(&s.words[at + count], &s.words[at], sizeof(uint32_t) * static_cast<std::size_t>(w - at));
 }
 
 bool CurrentLineInSection(const LadderSection& s) {
@@ -115,12 +114,12 @@ bool CurrentLineInSection(const LadderSection& s) {
 
 // A section without a complete line: the record becomes its line 0, ahead of any words that belong to no
 // line.
-std::int16_t WriteFirstLine(LadderLineStore& store, LadderSection& s, const LadderLineRecord& record) {
-    const std::int32_t count = record.count;
-    const std::int32_t w = WordCount(s);
+int16_t WriteFirstLine(LadderLineStore& store, LadderSection& s, const LadderLineRecord& record) {
+    const int32_t count = record.count;
+    const int32_t w = WordCount(s);
     if (store.totalWords + count > kMaxStoreWords || w + count > kSectionWords) return kErrStoreFull;
     OpenGap(s, 0, count);
-    std::memcpy(&s.words[0], record.words, sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+    std::memcpy(&s.words[0], record.words, sizeof(uint32_t) * static_cast<std::size_t>(count));
     LadderSectionHead& h = s.head;
     h.wordCount = w + count;
     store.totalWords += count;
@@ -135,7 +134,7 @@ std::int16_t WriteFirstLine(LadderLineStore& store, LadderSection& s, const Ladd
     return 0;
 }
 
-std::int16_t ReadLine(const LadderSection& s, LadderLineRecord& record) {
+int16_t ReadLine(const LadderSection& s, LadderLineRecord& record) {
     const LadderSectionHead& h = s.head;
     if (h.lineCount <= 0) {
         // An empty section reads as an empty line, never as the unused words of its array.
@@ -143,27 +142,25 @@ std::int16_t ReadLine(const LadderSection& s, LadderLineRecord& record) {
         return 0;
     }
     if (!CurrentLineInSection(s)) return kErrLineNotFound;
-    const std::int32_t count = h.currentLast - h.currentFirst + 1;
+    const int32_t count = h.currentLast - h.currentFirst + 1;
     if (count > kLineRecordWords)
         return kErrLineTooLong; // refused rather than cut: an edit or copy of a cut line would lose words
-    record.count = static_cast<std::uint16_t>(count);
-    std::memcpy(record.words, &s.words[h.currentFirst],
-                sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+    record.count = static_cast<uint16_t>(count);
+    std::memcpy(record.words, &s.words[h.currentFirst], sizeof(uint32_t) * static_cast<std::size_t>(count));
     return 0;
 }
 
-std::int16_t InsertLine(LadderLineStore& store, LadderSection& s, const LadderLineRecord& record,
-                        bool before) {
+int16_t InsertLine(LadderLineStore& store, LadderSection& s, const LadderLineRecord& record, bool before) {
     if (!IsSingleLine(record.words, record.count)) return kErrAddFailed;
     LadderSectionHead& h = s.head;
     if (h.lineCount <= 0) return WriteFirstLine(store, s, record);
-    const std::int32_t count = record.count;
-    const std::int32_t w = WordCount(s);
+    const int32_t count = record.count;
+    const int32_t w = WordCount(s);
     if (store.totalWords + count > kMaxStoreWords || w + count > kSectionWords) return kErrStoreFull;
-    const std::int32_t at = before ? h.currentFirst : h.currentLast + 1;
+    const int32_t at = before ? h.currentFirst : h.currentLast + 1;
     if (before ? (at < 0 || at > w) : (h.currentLast < 0 || h.currentLast > w - 1)) return kErrLineNotFound;
     OpenGap(s, at, count);
-    std::memcpy(&s.words[at], record.words, sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+    std::memcpy(&s.words[at], record.words, sizeof(uint32_t) * static_cast<std::size_t>(count));
     h.wordCount = w + count;
     store.totalWords += count;
     h.lineCount += 1;
@@ -179,40 +176,39 @@ std::int16_t InsertLine(LadderLineStore& store, LadderSection& s, const LadderLi
     return 0;
 }
 
-std::int16_t DeleteLine(LadderLineStore& store, LadderSection& s) {
+int16_t DeleteLine(LadderLineStore& store, LadderSection& s) {
     LadderSectionHead& h = s.head;
     if (h.lineCount < 2 || h.wordCount <= 1) return kErrDeleteRefused;
     if (!CurrentLineInSection(s)) return kErrLineNotFound;
-    const std::uint8_t firstOp = OpCodeOf(s.words[h.currentFirst]);
+    const uint8_t firstOp = OpCodeOf(s.words[h.currentFirst]);
     if (firstOp == kOpEnd || firstOp == kOpPart) return kErrDeleteRefused;
-    const std::int32_t w = WordCount(s);
-    const std::int32_t removed = h.currentLast - h.currentFirst + 1;
+    const int32_t w = WordCount(s);
+    const int32_t removed = h.currentLast - h.currentFirst + 1;
     std::memmove(&s.words[h.currentFirst], &s.words[h.currentLast + 1],
-                 sizeof(std::uint32_t) * static_cast<std::size_t>(w - h.currentLast - 1));
+                 sizeof(uint32_t) * static_cast<std::size_t>(w - h.currentLast - 1));
     h.wordCount = w - removed;
     store.totalWords -= removed;
     h.lineCount -= 1;
     store.totalLines -= 1;
     h.currentLine = std::min(h.currentLine, h.lineCount - 1);
-    const std::int16_t r = GoToLine(s, h.currentLine);
+    const int16_t r = GoToLine(s, h.currentLine);
     if (r == 0) CommitProbe(store);
     return r;
 }
 
-std::int16_t OverwriteLine(LadderLineStore& store, LadderSection& s, const LadderLineRecord& record) {
+int16_t OverwriteLine(LadderLineStore& store, LadderSection& s, const LadderLineRecord& record) {
     if (!IsSingleLine(record.words, record.count)) return kErrChangeFailed;
     LadderSectionHead& h = s.head;
     if (h.lineCount <= 0) return WriteFirstLine(store, s, record);
     if (!CurrentLineInSection(s)) return kErrLineNotFound;
-    const std::int32_t count = record.count;
-    const std::int32_t w = WordCount(s);
-    const std::int32_t old = h.currentLast - h.currentFirst + 1;
-    const std::int32_t delta = count - old;
+    const int32_t count = record.count;
+    const int32_t w = WordCount(s);
+    const int32_t old = h.currentLast - h.currentFirst + 1;
+    const int32_t delta = count - old;
     if (store.totalWords + delta > kMaxStoreWords || w + delta > kSectionWords) return kErrStoreFull;
     std::memmove(&s.words[h.currentFirst + count], &s.words[h.currentLast + 1],
-                 sizeof(std::uint32_t) * static_cast<std::size_t>(w - h.currentLast - 1));
-    std::memcpy(&s.words[h.currentFirst], record.words,
-                sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+                 sizeof(uint32_t) * static_cast<std::size_t>(w - h.currentLast - 1));
+    std::memcpy(&s.words[h.currentFirst], record.words, sizeof(uint32_t) * static_cast<std::size_t>(count));
     h.wordCount = w + delta;
     store.totalWords += delta;
     h.currentLast = h.currentFirst + count - 1;
@@ -224,9 +220,9 @@ std::int16_t OverwriteLine(LadderLineStore& store, LadderSection& s, const Ladde
 
 } // namespace
 
-bool IsLineEnd(std::uint32_t opWord) { return (GetPartGroup(opWord) & kGroupOutput) != 0; }
+bool IsLineEnd(uint32_t opWord) { return (GetPartGroup(opWord) & kGroupOutput) != 0; }
 
-bool HasOperandPair(std::uint32_t opWord) {
+bool HasOperandPair(uint32_t opWord) {
     const InstructionDesc* d = FindInstructionDesc(opWord);
     return d && d->operandCount > 1;
 }
@@ -236,19 +232,19 @@ void ClearLineStore(LadderLineStore& store) {
     store.searchValue = -1;
 }
 
-std::int16_t CheckLadderImage(const std::uint8_t* image, std::size_t imageBytes) {
+int16_t CheckLadderImage(const uint8_t* image, std::size_t imageBytes) {
     using namespace ladder_image;
     if (!image || imageBytes < kWordsOffset) return kErrImageFormat;
     const std::size_t count = ReadU16(image + kWordCountOffset);
     if (count > (imageBytes - kWordsOffset) / 4 || count % 2 != 0) return kErrImageFormat;
-    const std::uint8_t* words = image + kWordsOffset;
-    std::int32_t sectionWords[2] = {0, 0};
+    const uint8_t* words = image + kWordsOffset;
+    int32_t sectionWords[2] = {0, 0};
     int target = 1;
     bool pending = false;
     for (std::size_t i = 0; i < count; i += 2) {
-        const std::uint32_t op = ReadU32(words + 4 * i);
+        const uint32_t op = ReadU32(words + 4 * i);
         if (!pending && OpCodeOf(op) == kOpPart) {
-            const std::uint32_t section = ReadU32(words + 4 * (i + 1)) & 0xF;
+            const uint32_t section = ReadU32(words + 4 * (i + 1)) & 0xF;
             if (section > 1) return kErrImageFormat; // the store has only the system and the user section
             target = static_cast<int>(section);
             sectionWords[target] = 0;
@@ -262,19 +258,19 @@ std::int16_t CheckLadderImage(const std::uint8_t* image, std::size_t imageBytes)
     return pending ? kErrImageFormat : 0;
 }
 
-std::int16_t LoadImageIntoStore(LadderLineStore& store, const std::uint8_t* image, std::size_t imageBytes) {
-    const std::int16_t check = CheckLadderImage(image, imageBytes);
+int16_t LoadImageIntoStore(LadderLineStore& store, const uint8_t* image, std::size_t imageBytes) {
+    const int16_t check = CheckLadderImage(image, imageBytes);
     if (check != 0) return check;
     std::memset(&store, 0, sizeof store);
     for (LadderSection& s : store.sections) std::memset(s.words, 0xFF, sizeof s.words);
     store.currentSection = 1;
 
     const std::size_t count = ReadU16(image + ladder_image::kWordCountOffset);
-    const std::uint8_t* words = image + ladder_image::kWordsOffset;
+    const uint8_t* words = image + ladder_image::kWordsOffset;
     int target = 1;
     bool pending = false;
     for (std::size_t i = 0; i < count; i += 2) {
-        const std::uint32_t op = ReadU32(words + 4 * i);
+        const uint32_t op = ReadU32(words + 4 * i);
         LadderSectionHead& h = store.sections[target].head;
         if (!pending && OpCodeOf(op) == kOpPart) {
             target = static_cast<int>(ReadU32(words + 4 * (i + 1)) & 0xF);
@@ -298,12 +294,12 @@ std::int16_t LoadImageIntoStore(LadderLineStore& store, const std::uint8_t* imag
     return 0;
 }
 
-std::int16_t ProbeLine(LadderLineStore& store, std::int32_t line, int mode) {
+int16_t ProbeLine(LadderLineStore& store, int32_t line, int mode) {
     LadderSection* s = CurrentSection(store);
     if (!s) return -1;
     LadderSectionHead& h = s->head;
-    const std::int32_t p = h.probeLine;
-    const std::int32_t l = h.lineCount;
+    const int32_t p = h.probeLine;
+    const int32_t l = h.lineCount;
     switch (mode) {
     case kProbeTop:
         if (p == 0) {
@@ -339,7 +335,7 @@ void CommitProbe(LadderLineStore& store) {
     h.currentLine = h.probeLine;
 }
 
-std::int16_t TransferLineRecord(LadderLineStore& store, LadderLineRecord& record, int mode, bool before) {
+int16_t TransferLineRecord(LadderLineStore& store, LadderLineRecord& record, int mode, bool before) {
     LadderSection* s = CurrentSection(store);
     if (!s) return -1;
     switch (mode) {
@@ -356,12 +352,12 @@ std::int16_t TransferLineRecord(LadderLineStore& store, LadderLineRecord& record
     }
 }
 
-bool IsSingleLine(const std::uint32_t* words, std::int32_t count) {
+bool IsSingleLine(const uint32_t* words, int32_t count) {
     if (!words || count < 2 || count > kLineRecordWords) return false;
-    std::int32_t i = 0;
+    int32_t i = 0;
     while (i < count) {
-        const std::uint32_t op = words[i];
-        const std::int32_t length = HasOperandPair(op) ? 4 : 2;
+        const uint32_t op = words[i];
+        const int32_t length = HasOperandPair(op) ? 4 : 2;
         if (i + length > count) return false;
         // Section markers inside a line would cut the compiled image apart.
         if (OpCodeOf(op) == kOpPart || OpCodeOf(op) == kOpEnd) return false;
@@ -371,29 +367,28 @@ bool IsSingleLine(const std::uint32_t* words, std::int32_t count) {
     return false;
 }
 
-std::int32_t LineOfWord(const LadderLineStore& store, std::int32_t word) {
+int32_t LineOfWord(const LadderLineStore& store, int32_t word) {
     const LadderSection* s = CurrentSection(store);
     if (!s) return -1;
-    const std::int32_t w = WordCount(*s);
-    std::int32_t lines = 0;
-    for (std::int32_t i = 0; i <= word && i < w;) {
-        const std::uint32_t op = s->words[i];
+    const int32_t w = WordCount(*s);
+    int32_t lines = 0;
+    for (int32_t i = 0; i <= word && i < w;) {
+        const uint32_t op = s->words[i];
         if (IsLineEnd(op) && i != word) ++lines;
         i += HasOperandPair(op) ? 4 : 2;
     }
     return lines;
 }
 
-std::int16_t LineInstructionRange(const LadderLineStore& store, std::int32_t line, std::int32_t& first,
-                                  std::int32_t& last) {
+int16_t LineInstructionRange(const LadderLineStore& store, int32_t line, int32_t& first, int32_t& last) {
     const LadderSection* s = CurrentSection(store);
     if (!s) return -1;
-    const std::int32_t w = WordCount(*s);
-    std::int32_t c = 0;
-    std::int32_t number = 0;
-    std::int32_t found = -1;
-    for (std::int32_t i = 0; i < w; ++number) {
-        const std::uint32_t op = s->words[i];
+    const int32_t w = WordCount(*s);
+    int32_t c = 0;
+    int32_t number = 0;
+    int32_t found = -1;
+    for (int32_t i = 0; i < w; ++number) {
+        const uint32_t op = s->words[i];
         if (c == line && found < 0) found = number;
         if (IsLineEnd(op)) {
             if (found >= 0) {
@@ -408,15 +403,15 @@ std::int16_t LineInstructionRange(const LadderLineStore& store, std::int32_t lin
     return kErrLineNotFound;
 }
 
-void CacheLineRanges(const LadderLineStore& store, std::int32_t line) {
+void CacheLineRanges(const LadderLineStore& store, int32_t line) {
     for (LineRange& e : g_cache.entries) e = {-1, -1, -1};
     g_cache.valid = true;
     const LadderSection* s = CurrentSection(store);
     if (!s) return;
-    std::int32_t i = 0;
+    int32_t i = 0;
     int filled = 0;
-    for (std::int32_t n = 0; filled < 10; ++n) {
-        std::int32_t lastPair, next;
+    for (int32_t n = 0; filled < 10; ++n) {
+        int32_t lastPair, next;
         if (!NextLine(*s, i, lastPair, next)) break;
         if (n >= line) g_cache.entries[filled++] = {n, i, lastPair};
         i = next;
@@ -425,22 +420,22 @@ void CacheLineRanges(const LadderLineStore& store, std::int32_t line) {
 
 void ClearLineRangeCache() { g_cache.valid = false; }
 
-std::int32_t GetTotalStepNum(const LadderLineStore& store) {
+int32_t GetTotalStepNum(const LadderLineStore& store) {
     const LadderSection* s = CurrentSection(store);
     return s ? s->head.wordCount : -1;
 }
 
-std::int32_t GetTotalLineNum(const LadderLineStore& store) {
+int32_t GetTotalLineNum(const LadderLineStore& store) {
     const LadderSection* s = CurrentSection(store);
     return s ? s->head.lineCount : -1;
 }
 
-std::int32_t GetCurrentStepNo(const LadderLineStore& store) {
+int32_t GetCurrentStepNo(const LadderLineStore& store) {
     const LadderSection* s = CurrentSection(store);
     return s ? s->head.currentFirst : -1;
 }
 
-std::int32_t GetCurrentLineNo(const LadderLineStore& store) {
+int32_t GetCurrentLineNo(const LadderLineStore& store) {
     const LadderSection* s = CurrentSection(store);
     return s ? s->head.currentLine : -1;
 }

@@ -9,26 +9,25 @@
 
 namespace {
 
-std::int32_t WordCount(const LadderSection& s) { return std::clamp(s.head.wordCount, 0, kSectionWords); }
+int32_t WordCount(const LadderSection& s) { return std::clamp(s.head.wordCount, 0, kSectionWords); }
 
-std::int32_t LengthAt(const LadderSection& s, std::int32_t i) { return HasOperandPair(s.words[i]) ? 4 : 2; }
+int32_t LengthAt(const LadderSection& s, int32_t i) { return HasOperandPair(s.words[i]) ? 4 : 2; }
 
-bool Decode(const LadderSection& s, std::int32_t word, DecodedInstruction& d) {
-    const std::int32_t w = WordCount(s);
+bool Decode(const LadderSection& s, int32_t word, DecodedInstruction& d) {
+    const int32_t w = WordCount(s);
     if (word < 0 || word >= w) return false;
-    return DecodeInstruction(
-               std::span<const std::uint32_t>(&s.words[word], static_cast<std::size_t>(w - word)), d) == 0;
+    return DecodeInstruction(std::span<const uint32_t>(&s.words[word], static_cast<std::size_t>(w - word)),
+                             d) == 0;
 }
 
-bool OperandMatches(std::uint8_t kind, std::int32_t operand, int searchKind, std::int32_t value) {
+bool OperandMatches(uint8_t kind, int32_t operand, int searchKind, int32_t value) {
     if (operand != value) return false;
     if (searchKind == kSearchRelayOrWord) return kind == kKindRelay || kind == kKindWordRelay;
     return searchKind >= kKindRegister && searchKind <= kKindWordRelay && kind == searchKind;
 }
 
-bool LineHasMatch(const LadderSection& s, const LadderLineSpan& l, int kind, std::int32_t value,
-                  std::int32_t& word) {
-    for (std::int32_t i = l.first; i <= l.endOp; i += LengthAt(s, i)) {
+bool LineHasMatch(const LadderSection& s, const LadderLineSpan& l, int kind, int32_t value, int32_t& word) {
+    for (int32_t i = l.first; i <= l.endOp; i += LengthAt(s, i)) {
         if (InstructionUsesSearchValue(s, i, kind, value)) {
             word = i;
             return true;
@@ -47,13 +46,13 @@ std::u16string Ascii(const char* text) {
 
 std::vector<LadderLineSpan> SectionLines(const LadderSection& section) {
     std::vector<LadderLineSpan> lines;
-    const std::int32_t w = WordCount(section);
-    std::int32_t first = 0;
-    for (std::int32_t i = 0; i + 1 < w;) {
-        const std::int32_t length = LengthAt(section, i);
+    const int32_t w = WordCount(section);
+    int32_t first = 0;
+    for (int32_t i = 0; i + 1 < w;) {
+        const int32_t length = LengthAt(section, i);
         if (i + length > w) break;
         if (IsLineEnd(section.words[i])) {
-            lines.push_back({static_cast<std::int32_t>(lines.size()), first, i + length - 2, i});
+            lines.push_back({static_cast<int32_t>(lines.size()), first, i + length - 2, i});
             first = i + length;
         }
         i += length;
@@ -61,8 +60,7 @@ std::vector<LadderLineSpan> SectionLines(const LadderSection& section) {
     return lines;
 }
 
-bool InstructionUsesSearchValue(const LadderSection& section, std::int32_t word, int kind,
-                                std::int32_t value) {
+bool InstructionUsesSearchValue(const LadderSection& section, int32_t word, int kind, int32_t value) {
     DecodedInstruction d;
     if (!Decode(section, word, d)) return false;
     for (int k = 0; k < d.operandCount; ++k)
@@ -70,12 +68,11 @@ bool InstructionUsesSearchValue(const LadderSection& section, std::int32_t word,
     return false;
 }
 
-bool FindMatchFrom(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
-                   std::int32_t fromWord, int kind, std::int32_t value, std::uint32_t mask,
-                   LadderMatch& match) {
+bool FindMatchFrom(const LadderSection& section, const std::vector<LadderLineSpan>& lines, int32_t fromWord,
+                   int kind, int32_t value, uint32_t mask, LadderMatch& match) {
     for (const LadderLineSpan& l : lines) {
         if (l.lastPair < fromWord) continue;
-        for (std::int32_t i = l.first; i <= l.endOp; i += LengthAt(section, i)) {
+        for (int32_t i = l.first; i <= l.endOp; i += LengthAt(section, i)) {
             if (i < fromWord || !InstructionUsesSearchValue(section, i, kind, value)) continue;
             if (mask != 0 && !HasPartBit(section.words[i], mask)) continue;
             match = {l.line, i};
@@ -85,12 +82,11 @@ bool FindMatchFrom(const LadderSection& section, const std::vector<LadderLineSpa
     return false;
 }
 
-std::int32_t FindMatchingLineBefore(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
-                                    std::int32_t beforeLine, int kind, std::int32_t value,
-                                    LadderMatch& match) {
-    const std::int32_t start = std::min<std::int32_t>(beforeLine, static_cast<std::int32_t>(lines.size()));
-    for (std::int32_t n = start - 1; n >= 0; --n) {
-        std::int32_t word;
+int32_t FindMatchingLineBefore(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
+                               int32_t beforeLine, int kind, int32_t value, LadderMatch& match) {
+    const int32_t start = std::min<int32_t>(beforeLine, static_cast<int32_t>(lines.size()));
+    for (int32_t n = start - 1; n >= 0; --n) {
+        int32_t word;
         if (LineHasMatch(section, lines[static_cast<std::size_t>(n)], kind, value, word)) {
             match = {n, word};
             return n;
@@ -99,8 +95,8 @@ std::int32_t FindMatchingLineBefore(const LadderSection& section, const std::vec
     return -1;
 }
 
-std::int32_t FindOutRelayLine(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
-                              std::int32_t relay) {
+int32_t FindOutRelayLine(const LadderSection& section, const std::vector<LadderLineSpan>& lines,
+                         int32_t relay) {
     if (relay == 0) return -1;
     for (const LadderLineSpan& l : lines) {
         if (OpCodeOf(section.words[l.endOp]) == kOpOut &&
@@ -110,7 +106,7 @@ std::int32_t FindOutRelayLine(const LadderSection& section, const std::vector<La
     return -1;
 }
 
-std::u16string FormatOperandText(int kind, std::int32_t value) {
+std::u16string FormatOperandText(int kind, int32_t value) {
     char buffer[32];
     switch (kind) {
     case kKindRegister:
@@ -131,12 +127,11 @@ std::u16string FormatOperandText(int kind, std::int32_t value) {
     return Ascii(buffer);
 }
 
-void CollectOperandUse(const LadderSection& section, int kind, std::uint16_t sectionBit,
-                       RelayUseTable& table) {
+void CollectOperandUse(const LadderSection& section, int kind, uint16_t sectionBit, RelayUseTable& table) {
     const bool relays = kind == kKindRelay || kind == kKindWordRelay || kind == kSearchRelayOrWord;
     if (!relays && kind != kKindRegister && kind != kKindConstant) return;
-    const std::int32_t w = WordCount(section);
-    for (std::int32_t i = 0; i < w; i += LengthAt(section, i)) {
+    const int32_t w = WordCount(section);
+    for (int32_t i = 0; i < w; i += LengthAt(section, i)) {
         DecodedInstruction d;
         if (!Decode(section, i, d)) continue;
         for (int k = 0; k < d.operandCount; ++k) {
@@ -148,7 +143,7 @@ void CollectOperandUse(const LadderSection& section, int kind, std::uint16_t sec
                 e.value = d.value[k];
                 e.kind = d.kind[k];
             }
-            e.sections = static_cast<std::uint16_t>(e.sections | sectionBit);
+            e.sections = static_cast<uint16_t>(e.sections | sectionBit);
         }
     }
 }

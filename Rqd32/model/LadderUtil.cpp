@@ -14,16 +14,16 @@ bool IsInt32Text(std::u16string_view text) {
     return text <= limit; // same length: digit by digit
 }
 
-int InstructionWordCount(std::uint32_t opWord) { return InstructionLength(opWord); }
+int InstructionWordCount(uint32_t opWord) { return InstructionLength(opWord); }
 
-int GetOperandCount(std::uint32_t opWord) {
+int GetOperandCount(uint32_t opWord) {
     const InstructionDesc* d = FindInstructionDesc(opWord);
     return d ? d->operandCount : 0;
 }
 
 bool FindLinkedCellBelow(const LadderMatrix& m, int col, int row, int side, int& foundCol, int& foundRow) {
     if (!IsGridCell(col, row)) return false;
-    const std::uint32_t need = side == 0 ? kGroupLeft : kGroupRight;
+    const uint32_t need = side == 0 ? kGroupLeft : kGroupRight;
     for (int r = row + 1; r < kGridRows; ++r) {
         const LadderCell& c = m.At(col, r);
         if (c.IsEmpty() || !(GetPartGroup(c.op) & need)) continue;

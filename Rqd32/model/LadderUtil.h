@@ -11,9 +11,9 @@
 bool IsInt32Text(std::u16string_view text);
 
 // The words of an instruction by its descriptor (2 or 4); -1 when the op code is unknown.
-int InstructionWordCount(std::uint32_t opWord);
+int InstructionWordCount(uint32_t opWord);
 // The operand count of its descriptor; 0 when there is none.
-int GetOperandCount(std::uint32_t opWord);
+int GetOperandCount(uint32_t opWord);
 
 // From the cell below (col, row) downwards, skips empty cells and parts without that side (0 input, 1
 // output); at the first other cell, true with its place when its left (side 0) or right (side 1) link names

@@ -18,7 +18,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string FormatOperand(const DecodedInstruction& d, int index) {
     if (!d.desc || index < 0 || index >= d.operandCount || index > 2) return {};
-    const auto raw = static_cast<unsigned long>(static_cast<std::uint32_t>(d.value[index]));
+    const auto raw = static_cast<unsigned long>(static_cast<uint32_t>(d.value[index]));
     char buf[32];
     switch (d.kind[index]) {
     case kKindRegister:
@@ -126,7 +126,7 @@ int SplitMnemonicText(std::string_view text, MnemonicFields& out) {
     }
 }
 
-int ParseOperandText(std::string_view text, std::uint8_t& kind, std::uint32_t& value) {
+int ParseOperandText(std::string_view text, uint8_t& kind, uint32_t& value) {
     if (text.substr(0, 2) == "W#") {
         kind = kKindWordRelay;
         text.remove_prefix(2);
@@ -141,17 +141,17 @@ int ParseOperandText(std::string_view text, std::uint8_t& kind, std::uint32_t& v
     }
     // Checked before the value is read: a longer number would wrap into a valid one.
     if (text.size() > 10) return -1;
-    std::uint64_t v = 0;
+    uint64_t v = 0;
     for (const char c : text) {
         if (!IsDigit(c)) return -1;
-        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+        v = v * 10 + static_cast<uint64_t>(c - '0');
     }
     if (v > 0xFFFFFFFFull) return -1;
-    value = static_cast<std::uint32_t>(v);
+    value = static_cast<uint32_t>(v);
     return 0;
 }
 
-int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t& count, std::string_view text) {
+int ParseMnemonicLine(std::span<uint32_t> words, int32_t& count, std::string_view text) {
     std::string normalised;
     MnemonicFields fields;
     if (NormaliseMnemonicText(text, normalised) != 0 || SplitMnemonicText(normalised, fields) != 0) return -1;
@@ -163,16 +163,16 @@ int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t& count, std::
     d.length = desc->operandCount < 2 ? 2 : 4;
     for (int i = 0; i < 3; ++i) d.kind[i] = kKindNone;
     for (int i = 0; i < fields.operandCount; ++i) {
-        std::uint32_t value = 0;
+        uint32_t value = 0;
         if (ParseOperandText(fields.operands[i], d.kind[i], value) != 0) return -1;
         if (desc->op == kOpPart) {
             if (value != 1 && value != 2) return -1;
             value -= 1;
         }
-        d.value[i] = static_cast<std::int32_t>(value);
+        d.value[i] = static_cast<int32_t>(value);
     }
     if (CheckOperands(d) != 0) return -1;
-    std::uint32_t encoded[4];
+    uint32_t encoded[4];
     const int length = EncodeInstruction(d, encoded);
     if (length <= 0 || count < 0 || static_cast<std::size_t>(count) > words.size() ||
         words.size() - static_cast<std::size_t>(count) < static_cast<std::size_t>(length))
@@ -183,9 +183,9 @@ int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t& count, std::
 }
 
 int ParseMnemonicLine(LadderLineRecord& record, std::string_view text) {
-    std::int32_t count = std::min<std::int32_t>(record.count, kLineRecordWords);
+    int32_t count = std::min<int32_t>(record.count, kLineRecordWords);
     if (record.count > kLineRecordWords) return -1;
-    const int r = ParseMnemonicLine(std::span<std::uint32_t>(record.words), count, text);
-    if (r == 0) record.count = static_cast<std::uint16_t>(count);
+    const int r = ParseMnemonicLine(std::span<uint32_t>(record.words), count, text);
+    if (r == 0) record.count = static_cast<uint16_t>(count);
     return r;
 }

@@ -42,11 +42,11 @@ struct MnemonicFields {
 int SplitMnemonicText(std::string_view normalised, MnemonicFields& out);
 // "M" register, "#" relay, "W#" word relay, anything else a constant; the rest must be at most 10 decimal
 // digits of a value up to 2^32-1 (an empty rest reads as 0).
-int ParseOperandText(std::string_view text, std::uint8_t& kind, std::uint32_t& value);
+int ParseOperandText(std::string_view text, uint8_t& kind, uint32_t& value);
 
 // Parses one text line and appends the instruction's words (2 or 4) to `words` after the first `count`,
 // which grows by them. 0, or -1 for any fault (the text, the operands, or no room left); on -1 nothing is
 // appended.
-int ParseMnemonicLine(std::span<std::uint32_t> words, std::int32_t& count, std::string_view text);
+int ParseMnemonicLine(std::span<uint32_t> words, int32_t& count, std::string_view text);
 // The same into a line record.
 int ParseMnemonicLine(LadderLineRecord& record, std::string_view text);

@@ -4,16 +4,16 @@
 
 namespace {
 
-constexpr std::uint32_t L = kGroupLeft, R = kGroupRight, O = kGroupOutput, G = kGroupGridOnly;
-constexpr std::uint16_t rK = kRowConstant, rM = kRowRegister, rR = kRowRelay, rW = kRowWordRelay,
-                        rS = kRowShiftCount, rH = kRowHidden;
+constexpr uint32_t L = kGroupLeft, R = kGroupRight, O = kGroupOutput, G = kGroupGridOnly;
+constexpr uint16_t rK = kRowConstant, rM = kRowRegister, rR = kRowRelay, rW = kRowWordRelay,
+                   rS = kRowShiftCount, rH = kRowHidden;
 constexpr PartsOperandRow kHid{rH, 0};
 
 constexpr const char16_t* kCoil = u"-( )-";
 constexpr const char16_t* kContact = u"-| |-";
 constexpr const char16_t* kBreak = u"-|/|-";
 
-constexpr std::uint32_t W(std::uint8_t op) { return OpWordOf(op); }
+constexpr uint32_t W(uint8_t op) { return OpWordOf(op); }
 
 // The palette order: lookups take the first row of an op code.
 constexpr PartsTableRow kRows[kPartsTableRows] = {
@@ -250,16 +250,16 @@ constexpr PartsTableRow kRows[kPartsTableRows] = {
 };
 
 struct OpRowIndex {
-    std::int8_t row[256];
+    int8_t row[256];
     constexpr OpRowIndex() : row{} {
         for (auto& r : row) r = -1;
         for (int i = kPartsTableRows - 1; i >= 0; --i) // the first row of an op code wins
-            row[kRows[i].opWord >> 24] = static_cast<std::int8_t>(i);
+            row[kRows[i].opWord >> 24] = static_cast<int8_t>(i);
     }
 };
 constexpr OpRowIndex kIndex;
 
-const PartsTableRow* RowOf(std::uint32_t opWord) {
+const PartsTableRow* RowOf(uint32_t opWord) {
     const int i = kIndex.row[opWord >> 24];
     return i < 0 ? nullptr : &kRows[i];
 }
@@ -274,19 +274,19 @@ const PartsTableRow* RowAt(int row) {
 
 std::span<const PartsTableRow> PartsTable() { return kRows; }
 
-int FindPartsRow(std::uint32_t opWord) { return kIndex.row[opWord >> 24]; }
+int FindPartsRow(uint32_t opWord) { return kIndex.row[opWord >> 24]; }
 
-std::uint32_t GetPartGroup(std::uint32_t opWord) {
+uint32_t GetPartGroup(uint32_t opWord) {
     const PartsTableRow* r = RowOf(opWord);
     return r ? r->group : 0;
 }
 
-const char16_t* GetPartLabel(std::uint32_t opWord) {
+const char16_t* GetPartLabel(uint32_t opWord) {
     const PartsTableRow* r = RowOf(opWord);
     return r ? r->label : nullptr;
 }
 
-const char16_t* GetPartSymbol(std::uint32_t opWord) { return GetPartSymbolAt(FindPartsRow(opWord)); }
+const char16_t* GetPartSymbol(uint32_t opWord) { return GetPartSymbolAt(FindPartsRow(opWord)); }
 
 const char16_t* GetPartLabelAt(int row) {
     const PartsTableRow* r = RowAt(row);
@@ -299,7 +299,7 @@ const char16_t* GetPartSymbolAt(int row) {
     return r->symbol[0] ? r->symbol : r->label;
 }
 
-bool HasPartBit(std::uint32_t opWord, std::uint32_t mask) {
+bool HasPartBit(uint32_t opWord, uint32_t mask) {
     const PartsTableRow* r = RowOf(opWord);
     return r && (r->partBit & mask) != 0;
 }
@@ -312,7 +312,7 @@ int NextPalettePart(int row) {
     return -1;
 }
 
-std::uint32_t GetPartBitAt(int row) {
+uint32_t GetPartBitAt(int row) {
     const PartsTableRow* r = RowAt(row);
     return r ? r->partBit : 0;
 }
@@ -322,27 +322,27 @@ int GetPartImageAt(int row) {
     return r ? r->image : -1;
 }
 
-int GetPartCursorId(std::uint32_t opWord) {
+int GetPartCursorId(uint32_t opWord) {
     const PartsTableRow* r = RowOf(opWord);
     return r ? r->cursorId : -1;
 }
 
-int GetPartHeight(std::uint32_t opWord) {
+int GetPartHeight(uint32_t opWord) {
     const PartsTableRow* r = RowOf(opWord);
     return r ? r->rows : 0;
 }
 
-std::uint16_t GetPartCellRole(std::uint32_t opWord) {
+uint16_t GetPartCellRole(uint32_t opWord) {
     const PartsTableRow* r = RowOf(opWord);
     return r ? r->role : kRoleSingle;
 }
 
-void GetPartOperandRows(std::uint32_t opWord, PartsOperandRow rows[3]) {
+void GetPartOperandRows(uint32_t opWord, PartsOperandRow rows[3]) {
     const PartsTableRow* r = RowOf(opWord);
     for (int i = 0; i < 3; ++i) rows[i] = r ? r->operandRows[i] : kHid;
 }
 
-bool SamePartOperandKinds(std::uint32_t opWordA, std::uint32_t opWordB) {
+bool SamePartOperandKinds(uint32_t opWordA, uint32_t opWordB) {
     PartsOperandRow a[3], b[3];
     GetPartOperandRows(opWordA, a);
     GetPartOperandRows(opWordB, b);

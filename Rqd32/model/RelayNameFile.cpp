@@ -43,15 +43,14 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
 
 // The decimal number at the start of a text as the C library reads it (blanks, a sign, digits), held within
 // the 32-bit range.
-std::int64_t DecimalValue(std::u16string_view text) {
+int64_t DecimalValue(std::u16string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r'))) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    std::int64_t value = 0;
+    int64_t value = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value =
-            std::min<std::int64_t>(value * 10 + (text[i] - u'0'), std::numeric_limits<std::int32_t>::max());
+        value = std::min<int64_t>(value * 10 + (text[i] - u'0'), std::numeric_limits<int32_t>::max());
     return negative ? -value : value;
 }
 
@@ -66,11 +65,11 @@ void StoreNames(RelayNameRecord* record, std::u16string_view names) {
     record->longName = std::u16string(longName);
 }
 
-RelayNameRecord* RecordOf(CRelayNameTable& table, std::int64_t number, int kind) {
-    if (number < 0 || number > std::numeric_limits<std::int32_t>::max() ||
-        !IsValidNameNumber(static_cast<std::int32_t>(number), kind))
+RelayNameRecord* RecordOf(CRelayNameTable& table, int64_t number, int kind) {
+    if (number < 0 || number > std::numeric_limits<int32_t>::max() ||
+        !IsValidNameNumber(static_cast<int32_t>(number), kind))
         return nullptr;
-    return &table.FindOrAdd(static_cast<std::int32_t>(number));
+    return &table.FindOrAdd(static_cast<int32_t>(number));
 }
 
 // Appends a text whose characters the format holds; false for any other character.
@@ -116,11 +115,11 @@ bool IsReservedDeviceName(std::u16string_view name) {
 
 } // namespace
 
-std::int16_t ReadRelayNameText(std::istream& in, CRelayNameTable& relays, CRelayNameTable& registers) {
+int16_t ReadRelayNameText(std::istream& in, CRelayNameTable& relays, CRelayNameTable& registers) {
     relays.Clear();
     registers.Clear();
     Part part = Part::None;
-    std::int64_t current = -1;
+    int64_t current = -1;
     int counter = 0;
     std::string chunk;
     while (ReadChunk(in, chunk)) {
@@ -159,8 +158,8 @@ std::int16_t ReadRelayNameText(std::istream& in, CRelayNameTable& relays, CRelay
     return 0;
 }
 
-std::int16_t WriteRelayNameText(std::ostream& out, std::u16string_view typeText,
-                                const CRelayNameTable& relays, const CRelayNameTable& registers) {
+int16_t WriteRelayNameText(std::ostream& out, std::u16string_view typeText, const CRelayNameTable& relays,
+                           const CRelayNameTable& registers) {
     std::string line = "//TYPE:";
     for (char16_t c : typeText.substr(0, 32))
         line += c >= 0x20 && c <= 0xFF && c != 0x7F ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
@@ -168,11 +167,11 @@ std::int16_t WriteRelayNameText(std::ostream& out, std::u16string_view typeText,
 
     const auto& records = relays.Records();
     for (auto it = records.begin(); it != records.end();) {
-        const std::int32_t block = it->first / 10 * 10;
+        const int32_t block = it->first / 10 * 10;
         char head[32];
         std::snprintf(head, sizeof head, "///%05u", static_cast<unsigned>(block));
         if (!WriteLine(out, head)) return -1;
-        for (std::int32_t i = 0; i < 8; ++i) {
+        for (int32_t i = 0; i < 8; ++i) {
             line.clear();
             const RelayNameRecord* r = relays.Find(block + i);
             if (!r)
@@ -222,14 +221,14 @@ bool IsStorableName(std::u16string_view name, bool shortName) {
     return true;
 }
 
-bool IsValidNameNumber(std::int32_t number, int kind) {
+bool IsValidNameNumber(int32_t number, int kind) {
     if (kind == kKindRegister) return number >= 0 && number <= 999;
     if (kind == kKindRelay || kind == kKindWordRelay) return CheckRelayNumber(number);
     return false;
 }
 
-std::int32_t RelayAreaBytes(int area) {
-    static constexpr std::int32_t kAreaBytes[10] = {512, 512, 956, 956, 160, 512, 64, 999, 220, 256};
+int32_t RelayAreaBytes(int area) {
+    static constexpr int32_t kAreaBytes[10] = {512, 512, 956, 956, 160, 512, 64, 999, 220, 256};
     return area >= 0 && area <= 9 ? kAreaBytes[area] : -1;
 }
 

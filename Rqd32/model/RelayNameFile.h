@@ -19,13 +19,13 @@
 // Reads the text into the tables, which are cleared first. 0, or kErrFileFormat when a register line lacks
 // "=" or a relay block has more than 8 name lines; the tables then keep what was read before. Names of
 // numbers that are not valid relays or registers are skipped: they could never be written back.
-std::int16_t ReadRelayNameText(std::istream& in, CRelayNameTable& relays, CRelayNameTable& registers);
+int16_t ReadRelayNameText(std::istream& in, CRelayNameTable& relays, CRelayNameTable& registers);
 
 // Writes the tables. 0, or -1 when a line cannot be written (a stream failure, or a name that holds a
 // character the one-byte format cannot hold). Characters of the type text that the format cannot hold are
 // written as "?": the reader ignores that text.
-std::int16_t WriteRelayNameText(std::ostream& out, std::u16string_view typeText,
-                                const CRelayNameTable& relays, const CRelayNameTable& registers);
+int16_t WriteRelayNameText(std::ostream& out, std::u16string_view typeText, const CRelayNameTable& relays,
+                           const CRelayNameTable& registers);
 
 // The longest start of the short name (at most 8 characters) that takes at most 8 display columns;
 // characters up to U+007E, U+00A5, U+203E and the half-width forms U+FF61-U+FF9F take one column, all others
@@ -38,10 +38,10 @@ std::u16string FitShortName(std::u16string_view name);
 bool IsStorableName(std::u16string_view name, bool shortName);
 
 // True for a valid relay number (kinds 2, 3) or a register M000-M999 (kind 0).
-bool IsValidNameNumber(std::int32_t number, int kind);
+bool IsValidNameNumber(int32_t number, int kind);
 
 // The size in bytes (blocks of 8 relays) of a relay area 0-9; -1 for any other area.
-std::int32_t RelayAreaBytes(int area);
+int32_t RelayAreaBytes(int area);
 
 // The file name part made from a ladder name, which comes from the controller: characters that would name
 // another folder, a drive, a device or a stream ("\", "/", ":", "*", "?", "\"", "<", ">", "|" and control

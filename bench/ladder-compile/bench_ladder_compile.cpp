@@ -19,18 +19,18 @@
 namespace {
 
 struct Operand {
-    std::uint8_t kind;
-    std::int32_t value;
+    uint8_t kind;
+    int32_t value;
 };
 
 // Writes lines of the kinds a real ladder holds; every output, timer and counter its own relay or register,
 // so that the ladder compiles.
 class LadderWriter {
 public:
-    std::vector<std::uint32_t> words;
+    std::vector<uint32_t> words;
     std::vector<std::pair<std::size_t, std::size_t>> lines; // first word, word count
 
-    void Add(std::uint8_t op, std::initializer_list<Operand> operands = {}) {
+    void Add(uint8_t op, std::initializer_list<Operand> operands = {}) {
         DecodedInstruction d{};
         d.desc = FindInstructionDesc(OpWordOf(op));
         int i = 0;
@@ -38,19 +38,19 @@ public:
             d.kind[i] = o.kind;
             d.value[i++] = o.value;
         }
-        std::uint32_t w[4];
+        uint32_t w[4];
         const int n = EncodeInstruction(d, w);
         words.insert(words.end(), w, w + n);
     }
     Operand Input() {
-        const std::int32_t n = input_++ % 4000;
+        const int32_t n = input_++ % 4000;
         return {kKindRelay, 10010 + n / 8 * 10 + n % 8};
     }
     Operand Output() {
         // Area 0, then the lower and upper part of area 3, then area 7: one bit each.
-        static constexpr std::int32_t kAreas[][2] = {
+        static constexpr int32_t kAreas[][2] = {
             {0, 4096}, {30000, 4096}, {30000 + 7000, 2048}, {70000, 7992}};
-        std::int32_t n = output_++;
+        int32_t n = output_++;
         for (const auto& a : kAreas) {
             if (n < a[1]) return {kKindRelay, a[0] + (n / 8 + 1) * 10 + n % 8};
             n -= a[1];
@@ -105,12 +105,12 @@ public:
     }
 
 private:
-    std::int32_t input_ = 0, output_ = 0, timer_ = 0;
+    int32_t input_ = 0, output_ = 0, timer_ = 0;
 };
 
 struct Ladder {
     std::unique_ptr<LadderLineStore> store = std::make_unique<LadderLineStore>();
-    std::vector<std::uint8_t> image = std::vector<std::uint8_t>(ladder_image::kImageBytes, 0);
+    std::vector<uint8_t> image = std::vector<uint8_t>(ladder_image::kImageBytes, 0);
     LadderWriter writer;
 };
 
@@ -118,7 +118,7 @@ struct Ladder {
 const Ladder& FullLadder() {
     static const Ladder* ladder = [] {
         auto* l = new Ladder;
-        std::vector<std::uint32_t> all = {ladder_image::kPartOpWord, 0};
+        std::vector<uint32_t> all = {ladder_image::kPartOpWord, 0};
         l->writer.Section(29996);
         const std::size_t system = l->writer.words.size();
         l->writer.Section(29998);
@@ -128,12 +128,11 @@ const Ladder& FullLadder() {
         all.insert(all.end(), l->writer.words.begin() + static_cast<std::ptrdiff_t>(system),
                    l->writer.words.end());
         all.insert(all.end(), {ladder_image::kEndOpWord, 0});
-        l->image[ladder_image::kWordCountOffset] = static_cast<std::uint8_t>(all.size());
-        l->image[ladder_image::kWordCountOffset + 1] = static_cast<std::uint8_t>(all.size() >> 8);
+        l->image[ladder_image::kWordCountOffset] = static_cast<uint8_t>(all.size());
+        l->image[ladder_image::kWordCountOffset + 1] = static_cast<uint8_t>(all.size() >> 8);
         for (std::size_t i = 0; i < all.size(); ++i)
             for (int b = 0; b < 4; ++b)
-                l->image[ladder_image::kWordsOffset + 4 * i + b] =
-                    static_cast<std::uint8_t>(all[i] >> (8 * b));
+                l->image[ladder_image::kWordsOffset + 4 * i + b] = static_cast<uint8_t>(all[i] >> (8 * b));
         ClearLineStore(*l->store);
         if (LoadImageIntoStore(*l->store, l->image.data(), l->image.size()) != 0) std::abort();
         return l;
@@ -143,7 +142,7 @@ const Ladder& FullLadder() {
 
 void BM_CompileFullLadder(benchmark::State& state) {
     const Ladder& ladder = FullLadder();
-    std::vector<std::uint8_t> image(ladder_image::kImageBytes, 0);
+    std::vector<uint8_t> image(ladder_image::kImageBytes, 0);
     for (auto _ : state) {
         CompileFailure failure;
         if (CompileLadder(*ladder.store, image.data(), image.size(), failure) != 0) {
@@ -179,7 +178,7 @@ void BM_GridToListAndBackPerLine(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [first, count] : ladder.writer.lines) {
             LadderMatrix m;
-            if (InstructionListToGrid(m, w.data() + first, static_cast<std::int32_t>(count)) != 0 ||
+            if (InstructionListToGrid(m, w.data() + first, static_cast<int32_t>(count)) != 0 ||
                 GridToInstructionList(*record, m) != 0) {
                 state.SkipWithError("a line does not go round");
                 return;
@@ -202,7 +201,7 @@ void BM_GridToListPerLine(benchmark::State& state) {
     std::vector<LadderMatrix> grids(ladder.writer.lines.size());
     for (std::size_t i = 0; i < grids.size(); ++i)
         InstructionListToGrid(grids[i], w.data() + ladder.writer.lines[i].first,
-                              static_cast<std::int32_t>(ladder.writer.lines[i].second));
+                              static_cast<int32_t>(ladder.writer.lines[i].second));
     auto record = std::make_unique<LadderLineRecord>();
     for (auto _ : state)
         for (const LadderMatrix& m : grids) benchmark::DoNotOptimize(GridToInstructionList(*record, m));

@@ -13,8 +13,8 @@
 
 namespace {
 
-void Add(std::vector<std::uint32_t>& w, std::uint8_t op, std::uint32_t kinds = 0, std::uint32_t a = 0,
-         std::uint32_t b = 0, std::uint32_t c = 0) {
+void Add(std::vector<uint32_t>& w, uint8_t op, uint32_t kinds = 0, uint32_t a = 0, uint32_t b = 0,
+         uint32_t c = 0) {
     w.push_back(OpWordOf(op) | kinds);
     w.push_back(a);
     if (InstructionLength(OpWordOf(op)) == 4) {
@@ -24,9 +24,9 @@ void Add(std::vector<std::uint32_t>& w, std::uint8_t op, std::uint32_t kinds = 0
 }
 
 // Lines of the kinds a real ladder holds, repeated until the section holds exactly 60,000 words.
-std::vector<std::uint32_t> UserSection() {
-    const std::uint32_t relay = 0x2000, reg = 0x0000, regConst = 0x10000;
-    std::vector<std::vector<std::uint32_t>> lines(6);
+std::vector<uint32_t> UserSection() {
+    const uint32_t relay = 0x2000, reg = 0x0000, regConst = 0x10000;
+    std::vector<std::vector<uint32_t>> lines(6);
     Add(lines[0], kOpStr, relay, 0), Add(lines[0], kOpOut, relay, 0x10);
     Add(lines[1], kOpStr, relay, 1), Add(lines[1], kOpAndNot, relay, 2), Add(lines[1], kOpAnd, relay, 3),
         Add(lines[1], kOpOut, relay, 0x11);
@@ -38,7 +38,7 @@ std::vector<std::uint32_t> UserSection() {
     Add(lines[4], kOpStr, relay, 1), Add(lines[4], kOpStr, relay, 2),
         Add(lines[4], kOpCnt, reg | regConst, 11, 5), Add(lines[4], kOpOut, relay, 0x14);
     Add(lines[5], kOpStr, relay, 1), Add(lines[5], kOpAdd, regConst, 1, 2, 3);
-    std::vector<std::uint32_t> words;
+    std::vector<uint32_t> words;
     for (std::size_t i = 0;; ++i) {
         const auto& l = lines[i % lines.size()];
         if (words.size() + l.size() > ladder_image::kMaxSectionWords - 4) break;
@@ -49,17 +49,17 @@ std::vector<std::uint32_t> UserSection() {
     return words;
 }
 
-std::vector<std::uint8_t> FullImage() {
-    std::vector<std::uint32_t> words = {ladder_image::kPartOpWord, 1};
+std::vector<uint8_t> FullImage() {
+    std::vector<uint32_t> words = {ladder_image::kPartOpWord, 1};
     const auto user = UserSection();
     words.insert(words.end(), user.begin(), user.end());
     words.insert(words.end(), {ladder_image::kEndOpWord, 0});
-    std::vector<std::uint8_t> image(ladder_image::kImageBytes, 0);
-    image[ladder_image::kWordCountOffset] = static_cast<std::uint8_t>(words.size());
-    image[ladder_image::kWordCountOffset + 1] = static_cast<std::uint8_t>(words.size() >> 8);
+    std::vector<uint8_t> image(ladder_image::kImageBytes, 0);
+    image[ladder_image::kWordCountOffset] = static_cast<uint8_t>(words.size());
+    image[ladder_image::kWordCountOffset + 1] = static_cast<uint8_t>(words.size() >> 8);
     for (std::size_t i = 0; i < words.size(); ++i)
         for (int b = 0; b < 4; ++b)
-            image[ladder_image::kWordsOffset + 4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
+            image[ladder_image::kWordsOffset + 4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
     return image;
 }
 
@@ -81,11 +81,11 @@ void BM_DrawEveryLine(benchmark::State& state) {
     LoadImageIntoStore(*store, image.data(), image.size());
     LadderLineRecord record;
     LadderMatrix matrix;
-    std::int64_t lines = 0;
+    int64_t lines = 0;
     for (auto _ : state) {
         lines = 0;
-        const std::int32_t count = GetTotalLineNum(*store);
-        for (std::int32_t line = 0; line < count; ++line) {
+        const int32_t count = GetTotalLineNum(*store);
+        for (int32_t line = 0; line < count; ++line) {
             ProbeLine(*store, line, line == 0 ? kProbeTop : kProbeNext);
             CommitProbe(*store);
             TransferLineRecord(*store, record, kTransferRead, false);

@@ -20,9 +20,9 @@ void Require(bool ok) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // An exact-size copy, so that the sanitizer sees any read past the image.
-    std::unique_ptr<std::uint8_t[]> image(new std::uint8_t[size ? size : 1]);
+    std::unique_ptr<uint8_t[]> image(new uint8_t[size ? size : 1]);
     if (size) std::memcpy(image.get(), data, size);
     LadderCheckState state;
     const int r = CheckLadderCode(image.get(), size, state);
@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LadderSectionIndex index;
     if (IndexImageSections(index, image.get(), size) == 0) {
         for (int s = 0; s < 2; ++s) {
-            for (std::int32_t n = 0; n < index.sections[s].instructions && n < 4096; ++n) {
+            for (int32_t n = 0; n < index.sections[s].instructions && n < 4096; ++n) {
                 DecodedInstruction d;
-                std::int32_t line;
+                int32_t line;
                 Require(FindSectionInstruction(index, s, n, d, line) == 0);
             }
             DecodedInstruction d;
-            std::int32_t line;
+            int32_t line;
             Require(FindSectionInstruction(index, s, index.sections[s].instructions, d, line) == -1);
         }
     }
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto store = std::make_unique<LadderLineStore>();
     ClearLineStore(*store);
     if (LoadImageIntoStore(*store, image.get(), size) != 0) return 0;
-    std::vector<std::uint8_t> target(ladder_image::kImageBytes, 0xA5);
-    const std::vector<std::uint8_t> before = target;
+    std::vector<uint8_t> target(ladder_image::kImageBytes, 0xA5);
+    const std::vector<uint8_t> before = target;
     CompileFailure failure;
     if (CompileLadder(*store, target.data(), target.size(), failure) != 0) {
         Require(target == before);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const LadderSection &a = store->sections[s], &b = back->sections[s];
         Require(a.head.wordCount == b.head.wordCount && a.head.lineCount == b.head.lineCount);
         Require(std::memcmp(a.words, b.words,
-                            sizeof(std::uint32_t) * static_cast<std::size_t>(a.head.wordCount)) == 0);
+                            sizeof(uint32_t) * static_cast<std::size_t>(a.head.wordCount)) == 0);
     }
     return 0;
 }

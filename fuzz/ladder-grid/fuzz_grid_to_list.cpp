@@ -23,14 +23,14 @@ void Require(bool ok) {
 }
 
 // Codes the editing offers, and a few it never places.
-constexpr std::uint8_t kPlaceable[] = {kOpStr,     kOpStrNot, kOpAnd, kOpAndNot, kOpOr,  kOpOrNot, kOpOut,
-                                       kCellHline, kOpTmr,    kOpCnt, kOpGstr,   kOpAdd, kOpMul,   kOpMov,
-                                       kOpShl,     kOpPls,    kOpPlf, kOpBmov,   kOpCmp, kOpBin};
-constexpr std::int32_t kRelays[] = {10, 11, 17, 20, 5127, 10010, 10011, 29567, 70010, 87207, 8, 90330};
+constexpr uint8_t kPlaceable[] = {kOpStr,     kOpStrNot, kOpAnd, kOpAndNot, kOpOr,  kOpOrNot, kOpOut,
+                                  kCellHline, kOpTmr,    kOpCnt, kOpGstr,   kOpAdd, kOpMul,   kOpMov,
+                                  kOpShl,     kOpPls,    kOpPlf, kOpBmov,   kOpCmp, kOpBin};
+constexpr int32_t kRelays[] = {10, 11, 17, 20, 5127, 10010, 10011, 29567, 70010, 87207, 8, 90330};
 
 void CheckGrid(const LadderMatrix& m) {
     LadderLineRecord list{};
-    const std::int16_t r = GridToInstructionList(list, m);
+    const int16_t r = GridToInstructionList(list, m);
     Require(r == 0 || r == kErrNotConnected || r == kErrGridFormat || r == kErrBlockWithoutRelay ||
             r == kErrCircuitImpossible || r == kErrListTooLong);
     if (r != 0) {
@@ -53,23 +53,21 @@ void CheckGrid(const LadderMatrix& m) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const std::size_t n = std::min<std::size_t>(data[0] | data[1] << 8, (size - 2) / 4);
-    std::vector<std::uint32_t> words(std::min<std::size_t>(n, 512));
+    std::vector<uint32_t> words(std::min<std::size_t>(n, 512));
     for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<std::uint32_t>(data[2 + 4 * i]) |
-                   static_cast<std::uint32_t>(data[3 + 4 * i]) << 8 |
-                   static_cast<std::uint32_t>(data[4 + 4 * i]) << 16 |
-                   static_cast<std::uint32_t>(data[5 + 4 * i]) << 24;
+        words[i] = static_cast<uint32_t>(data[2 + 4 * i]) | static_cast<uint32_t>(data[3 + 4 * i]) << 8 |
+                   static_cast<uint32_t>(data[4 + 4 * i]) << 16 |
+                   static_cast<uint32_t>(data[5 + 4 * i]) << 24;
     LadderMatrix drawn;
     LadderGrid g;
-    if (InstructionListToGrid(drawn, words.data(), static_cast<std::int32_t>(words.size())) == 0)
-        g.Load(drawn);
+    if (InstructionListToGrid(drawn, words.data(), static_cast<int32_t>(words.size())) == 0) g.Load(drawn);
     CheckGrid(g.Matrix());
     std::size_t at = 2 + 4 * n;
     for (int edits = 0; at + 5 <= size && edits < 48; at += 5, ++edits) {
-        const std::uint8_t* e = data + at;
+        const uint8_t* e = data + at;
         const int col = e[1] % 11, row = e[2] % 9; // one past the grid now and then: refused
         switch (e[0] % 12) {
         case 0:

@@ -25,14 +25,14 @@ void RequireCounts(const LadderLineStore& s) {
 }
 
 void WalkSection(LadderLineStore& s, int section) {
-    s.currentSection = static_cast<std::uint16_t>(section);
+    s.currentSection = static_cast<uint16_t>(section);
     const LadderSectionHead& h = s.sections[section].head;
     LadderLineRecord record;
-    for (std::int32_t line = 0; line < h.lineCount; ++line) {
+    for (int32_t line = 0; line < h.lineCount; ++line) {
         Require(ProbeLine(s, line, line == 0 ? kProbeTop : kProbeNext) == 0);
         CommitProbe(s);
         Require(h.currentLine == line && h.currentFirst >= 0 && h.currentLast < h.wordCount);
-        const std::int16_t r = TransferLineRecord(s, record, kTransferRead, false);
+        const int16_t r = TransferLineRecord(s, record, kTransferRead, false);
         Require(r == 0 || r == kErrLineTooLong);
         if (r == 0 && line < 64) {
             Require(record.count == h.currentLast - h.currentFirst + 1);
@@ -46,7 +46,7 @@ void WalkSection(LadderLineStore& s, int section) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static LadderLineStore* store = [] {
         auto* s = new LadderLineStore;
         ClearLineStore(*s);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     static LadderLineStore* before = new LadderLineStore;
     std::memcpy(before, store, sizeof(LadderLineStore));
-    const std::int16_t r = LoadImageIntoStore(*store, data, size);
+    const int16_t r = LoadImageIntoStore(*store, data, size);
     if (r != 0) {
         Require(r == kErrImageFormat);
         Require(std::memcmp(before, store, sizeof(LadderLineStore)) == 0);
@@ -70,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CommitProbe(*store);
         LadderLineRecord record;
         if (TransferLineRecord(*store, record, kTransferRead, false) == 0) {
-            const std::int16_t inserted = TransferLineRecord(*store, record, kTransferInsert, false);
+            const int16_t inserted = TransferLineRecord(*store, record, kTransferInsert, false);
             Require(inserted == 0 || inserted == kErrStoreFull || inserted == kErrAddFailed);
             RequireCounts(*store);
-            const std::int16_t over = TransferLineRecord(*store, record, kTransferOverwrite, false);
+            const int16_t over = TransferLineRecord(*store, record, kTransferOverwrite, false);
             Require(over == 0 || over == kErrStoreFull || over == kErrChangeFailed);
             RequireCounts(*store);
             LadderLineRecord unused;
-            const std::int16_t deleted = TransferLineRecord(*store, unused, kTransferDelete, false);
+            const int16_t deleted = TransferLineRecord(*store, unused, kTransferDelete, false);
             Require(deleted == 0 || deleted == kErrDeleteRefused);
             RequireCounts(*store);
             WalkSection(*store, 1);

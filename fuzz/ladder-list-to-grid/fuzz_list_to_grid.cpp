@@ -22,12 +22,12 @@ void Require(bool ok) {
 
 // A timer or counter run twice with the same operands: the evaluator of lists records each run, the grid
 // draws a path it has twice once, so such lines are left out of the circuit comparison.
-bool RepeatsATimer(const std::vector<std::uint32_t>& words) {
+bool RepeatsATimer(const std::vector<uint32_t>& words) {
     std::set<std::tuple<int, int, int, int, int>> seen;
     for (std::size_t i = 0; i < words.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0) return false;
-        const std::uint8_t op = d.desc->op;
+        if (DecodeInstruction(std::span<const uint32_t>(words).subspan(i), d) != 0) return false;
+        const uint8_t op = d.desc->op;
         if ((op == kOpTmr || op == kOpCnt) &&
             !seen.insert({op, d.kind[0], d.value[0], d.kind[1], d.value[1]}).second)
             return true;
@@ -38,24 +38,23 @@ bool RepeatsATimer(const std::vector<std::uint32_t>& words) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t count = size / 4 > 2048 ? 2048 : size / 4;
-    std::vector<std::uint32_t> words(count);
+    std::vector<uint32_t> words(count);
     for (std::size_t i = 0; i < count; ++i)
-        words[i] = static_cast<std::uint32_t>(data[4 * i]) |
-                   static_cast<std::uint32_t>(data[4 * i + 1]) << 8 |
-                   static_cast<std::uint32_t>(data[4 * i + 2]) << 16 |
-                   static_cast<std::uint32_t>(data[4 * i + 3]) << 24;
+        words[i] = static_cast<uint32_t>(data[4 * i]) | static_cast<uint32_t>(data[4 * i + 1]) << 8 |
+                   static_cast<uint32_t>(data[4 * i + 2]) << 16 |
+                   static_cast<uint32_t>(data[4 * i + 3]) << 24;
     LadderMatrix m;
     ListToGridInfo info;
-    const std::int16_t r = InstructionListToGrid(m, words.data(), static_cast<std::int32_t>(count), &info);
-    const std::int16_t drawable = CheckDrawable(static_cast<std::int32_t>(count), words.data());
+    const int16_t r = InstructionListToGrid(m, words.data(), static_cast<int32_t>(count), &info);
+    const int16_t drawable = CheckDrawable(static_cast<int32_t>(count), words.data());
     Require(r == 0 || r == -1 || r == 108 || r == 141);
     Require(drawable == 0 || drawable == -1);
     if (r != 0 || size == 0) return 0;
     Require(MatrixLinksConsistent(m));
     if (info.undrawnInstructions == 0 && !RepeatsATimer(words))
-        Require(ListIsCircuit(words.data(), static_cast<std::int32_t>(count), m, nullptr, 1));
+        Require(ListIsCircuit(words.data(), static_cast<int32_t>(count), m, nullptr, 1));
 
     LadderGrid g;
     g.Load(m);
@@ -63,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int b = data[k], col = (b >> 3) % 11, row = data[k + 1] % 9;
         switch (b % 8) {
         case 0:
-            g.PlacePart(col, row, static_cast<std::uint32_t>(data[k + 1] % 0x56) << 24);
+            g.PlacePart(col, row, static_cast<uint32_t>(data[k + 1] % 0x56) << 24);
             break;
         case 1:
             g.DeletePart(col, row);
@@ -84,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             g.RemoveLink(col, row, data[k + 1] & 1);
             break;
         default:
-            g.PlacePart(col, row, std::uint32_t{kOpTmr} << 24);
+            g.PlacePart(col, row, uint32_t{kOpTmr} << 24);
             break;
         }
         Require(MatrixLinksConsistent(g.Matrix()));

@@ -29,10 +29,10 @@ void RequireSound(const CRelayNameTable& table, int kind) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CRelayNameTable relays, registers;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    const std::int16_t r = ReadRelayNameText(in, relays, registers);
+    const int16_t r = ReadRelayNameText(in, relays, registers);
     Require(r == 0 || r == kErrFileFormat);
     RequireSound(relays, kKindRelay);
     RequireSound(registers, kKindRegister);

@@ -15,7 +15,7 @@
 
 namespace fx {
 
-using Words = std::vector<std::uint32_t>;
+using Words = std::vector<uint32_t>;
 
 inline Words SectionWords(const LadderLineStore& store, int section) {
     const LadderSection& s = store.sections[section];
@@ -24,8 +24,8 @@ inline Words SectionWords(const LadderLineStore& store, int section) {
 
 inline LadderLineRecord RecordOf(const Words& w) {
     LadderLineRecord r{};
-    r.count = static_cast<std::uint16_t>(w.size());
-    std::memcpy(r.words, w.data(), sizeof(std::uint32_t) * w.size());
+    r.count = static_cast<uint16_t>(w.size());
+    std::memcpy(r.words, w.data(), sizeof(uint32_t) * w.size());
     return r;
 }
 
@@ -54,7 +54,7 @@ protected:
     }
 
     // The input relay of fixture line i: 10-17, 20-27, ...
-    static std::int32_t InRelay(int i) { return 10 + i / 8 * 10 + i % 8; }
+    static int32_t InRelay(int i) { return 10 + i / 8 * 10 + i % 8; }
     // `n` simple lines STR InRelay(base + i), OUT #(70010 + 10 (base + i)).
     static List Lines(int n, int base = 0) {
         List l;
@@ -69,12 +69,12 @@ protected:
         return Words(r.words, r.words + r.count);
     }
     // The first operand of each line's first instruction: which fixture line stands where.
-    std::vector<std::int32_t> LineKeys(int section) {
-        std::vector<std::int32_t> keys;
+    std::vector<int32_t> LineKeys(int section) {
+        std::vector<int32_t> keys;
         const LadderSection& s = core->Store().sections[section];
         bool start = true;
-        for (std::int32_t i = 0; i + 1 < s.head.wordCount;) {
-            const std::uint32_t op = s.words[i];
+        for (int32_t i = 0; i + 1 < s.head.wordCount;) {
+            const uint32_t op = s.words[i];
             if (start) keys.push_back(UnpackRelayOperand(s.words[i + 1]));
             start = IsLineEnd(op);
             i += HasOperandPair(op) ? 4 : 2;
@@ -84,7 +84,7 @@ protected:
 
     ScriptedLadderHost host;
     std::unique_ptr<CLadderFile> core = std::make_unique<CLadderFile>();
-    std::vector<std::uint8_t> image;
+    std::vector<uint8_t> image;
 };
 
 } // namespace fx

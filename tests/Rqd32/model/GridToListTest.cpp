@@ -18,11 +18,11 @@
 namespace {
 
 using fx::List;
-using Words = std::vector<std::uint32_t>;
+using Words = std::vector<uint32_t>;
 
 Words WordsOf(const LadderLineRecord& r) { return Words(r.words, r.words + r.count); }
 
-std::string Show(const Words& w) { return LineText(w.data(), static_cast<std::int32_t>(w.size())); }
+std::string Show(const Words& w) { return LineText(w.data(), static_cast<int32_t>(w.size())); }
 
 bool SameGrid(const LadderMatrix& a, const LadderMatrix& b) {
     for (int i = 0; i < kGridCells; ++i) {
@@ -37,13 +37,13 @@ bool SameGrid(const LadderMatrix& a, const LadderMatrix& b) {
 }
 
 struct Converted {
-    std::int16_t result;
+    int16_t result;
     Words words;
 };
 
 Converted Convert(const LadderMatrix& m) {
     auto record = std::make_unique<LadderLineRecord>();
-    const std::int16_t r = GridToInstructionList(*record, m);
+    const int16_t r = GridToInstructionList(*record, m);
     return {r, WordsOf(*record)};
 }
 
@@ -52,7 +52,7 @@ class Grid {
 public:
     Grid() { ClearMatrix(m); }
 
-    Grid& Part(int col, int row, std::uint8_t op, std::uint8_t kind = kKindRelay, std::int32_t value = 0) {
+    Grid& Part(int col, int row, uint8_t op, uint8_t kind = kKindRelay, int32_t value = 0) {
         LadderCell& c = m.At(col, row);
         c = MakeEmptyCell();
         c.op = OpWordOf(op);
@@ -60,8 +60,8 @@ public:
         c.value[0] = value;
         return *this;
     }
-    Grid& Contact(int col, int row, std::int32_t relay) { return Part(col, row, kOpAnd, kKindRelay, relay); }
-    Grid& Break(int col, int row, std::int32_t relay) { return Part(col, row, kOpAndNot, kKindRelay, relay); }
+    Grid& Contact(int col, int row, int32_t relay) { return Part(col, row, kOpAnd, kKindRelay, relay); }
+    Grid& Break(int col, int row, int32_t relay) { return Part(col, row, kOpAndNot, kKindRelay, relay); }
     Grid& Wire(int col, int row) { return Part(col, row, kCellHline, kKindNone, 0); }
     Grid& Rail(int col, int row) {
         m.At(col, row).left = LadderLink::To(col, row, 0);
@@ -83,7 +83,7 @@ public:
         return *this;
     }
     // Connections from column `col` of a row to the output in column 9.
-    Grid& ToOutput(int col, int row, std::int32_t relay) {
+    Grid& ToOutput(int col, int row, int32_t relay) {
         int prev = col;
         for (int c = col + 1; c < kGridColumns - 1; ++c) {
             Part(c, row, kCellHlineDrawn, kKindNone, 0);
@@ -95,8 +95,7 @@ public:
         m.At(kGridColumns - 1, row).right = LadderLink::To(kGridColumns - 1, row, 0);
         return *this;
     }
-    Grid& Box(int col, int row, std::uint8_t head, std::uint8_t lower, std::int32_t reg,
-              std::int32_t preset) {
+    Grid& Box(int col, int row, uint8_t head, uint8_t lower, int32_t reg, int32_t preset) {
         Part(col, row, head, kKindRegister, reg);
         m.At(col, row).kind[1] = kKindConstant;
         m.At(col, row).value[1] = preset;
@@ -230,7 +229,7 @@ TEST(GridToList, RefusedGrids) {
     struct Case {
         const char* what;
         LadderMatrix grid;
-        std::int16_t result;
+        int16_t result;
     } cases[] = {
         {"a parallel path of connections only", wireBypass.m, kErrBlockWithoutRelay},
         {"an output fed only by connections", onlyWires.m, kErrBlockWithoutRelay},
@@ -285,19 +284,16 @@ TEST(GridToList, UserDrawnGridsConvertToTheSameCircuit) {
         const Converted got = Convert(m);
         ASSERT_EQ(got.result, 0) << GridText(m);
         LadderMatrix back;
-        ASSERT_EQ(InstructionListToGrid(back, got.words.data(), static_cast<std::int32_t>(got.words.size())),
-                  0);
+        ASSERT_EQ(InstructionListToGrid(back, got.words.data(), static_cast<int32_t>(got.words.size())), 0);
         std::string why;
         EXPECT_TRUE(SameCircuit(m, back, &why)) << why << "\n" << GridText(m) << Show(got.words);
-        EXPECT_TRUE(ListIsCircuit(got.words.data(), static_cast<std::int32_t>(got.words.size()), m, &why))
-            << why;
+        EXPECT_TRUE(ListIsCircuit(got.words.data(), static_cast<int32_t>(got.words.size()), m, &why)) << why;
         // Stored and loaded again, the line goes round: its list draws the same grid.
         const Converted again = Convert(back);
         ASSERT_EQ(again.result, 0) << GridText(back);
         LadderMatrix back2;
-        ASSERT_EQ(
-            InstructionListToGrid(back2, again.words.data(), static_cast<std::int32_t>(again.words.size())),
-            0);
+        ASSERT_EQ(InstructionListToGrid(back2, again.words.data(), static_cast<int32_t>(again.words.size())),
+                  0);
         EXPECT_TRUE(SameGrid(back, back2)) << GridText(back) << GridText(back2);
     }
     EXPECT_EQ(Convert(late.m).words, List().Str(10).Str(11).Or(12).AndStr().Out(20).words);
@@ -335,11 +331,10 @@ TEST(GridToList, EditsOfADrawnLine) {
 // circuit the grid shows. Empty when the line passes, else what went wrong.
 std::string RoundTrip(const Words& line, Words& converted) {
     LadderMatrix g1, g2;
-    if (InstructionListToGrid(g1, line.data(), static_cast<std::int32_t>(line.size())) != 0)
-        return "not drawable";
+    if (InstructionListToGrid(g1, line.data(), static_cast<int32_t>(line.size())) != 0) return "not drawable";
     const Converted l1 = Convert(g1);
     if (l1.result != 0) return "conversion failed with " + std::to_string(l1.result) + "\n" + GridText(g1);
-    if (InstructionListToGrid(g2, l1.words.data(), static_cast<std::int32_t>(l1.words.size())) != 0)
+    if (InstructionListToGrid(g2, l1.words.data(), static_cast<int32_t>(l1.words.size())) != 0)
         return "converted list not drawable\n" + Show(l1.words);
     if (!SameGrid(g1, g2))
         return "grid differs\n" + GridText(g1) + "--- from\n" + Show(l1.words) + GridText(g2);
@@ -347,9 +342,9 @@ std::string RoundTrip(const Words& line, Words& converted) {
     if (l2.result != 0 || l2.words != l1.words)
         return "second conversion differs\n" + Show(l1.words) + "---\n" + Show(l2.words);
     std::string why;
-    if (!ListIsCircuit(line.data(), static_cast<std::int32_t>(line.size()), g1, &why, 4))
+    if (!ListIsCircuit(line.data(), static_cast<int32_t>(line.size()), g1, &why, 4))
         return "the drawing is not the list's circuit: " + why;
-    if (!ListIsCircuit(l1.words.data(), static_cast<std::int32_t>(l1.words.size()), g1, &why, 4))
+    if (!ListIsCircuit(l1.words.data(), static_cast<int32_t>(l1.words.size()), g1, &why, 4))
         return "the converted list is not the grid's circuit: " + why;
     converted = l1.words;
     return "";
@@ -370,10 +365,10 @@ TEST(GridToList, RoundTripOverTheCorpus) {
                                         chunk.begin() + static_cast<std::ptrdiff_t>(chunk.size() / 2));
         const std::vector<Words> user(chunk.begin() + static_cast<std::ptrdiff_t>(chunk.size() / 2),
                                       chunk.end());
-        const std::vector<std::uint8_t> image = ImageOfLines(system, user);
+        const std::vector<uint8_t> image = ImageOfLines(system, user);
         auto store = std::make_unique<LadderLineStore>();
         ASSERT_EQ(LoadImageIntoStore(*store, image.data(), image.size()), 0);
-        std::vector<std::uint8_t> out(ladder_image::kImageBytes, 0);
+        std::vector<uint8_t> out(ladder_image::kImageBytes, 0);
         CompileFailure failure;
         EXPECT_EQ(CompileLadder(*store, out.data(), out.size(), failure), 0)
             << failure.code << " section " << failure.section << " line " << failure.line << " "
@@ -384,7 +379,7 @@ TEST(GridToList, RoundTripOverTheCorpus) {
         const CorpusLine& l = corpus[i];
         LadderMatrix g;
         const bool drawable =
-            InstructionListToGrid(g, l.words.data(), static_cast<std::int32_t>(l.words.size())) == 0;
+            InstructionListToGrid(g, l.words.data(), static_cast<int32_t>(l.words.size())) == 0;
         if (i < handMade) {
             ASSERT_TRUE(drawable) << l.name;
         }
@@ -407,12 +402,12 @@ int CheckLine(const Words& line) {
     Words words{kPartOpWord, 1};
     words.insert(words.end(), line.begin(), line.end());
     words.insert(words.end(), {kEndOpWord, 0});
-    std::vector<std::uint8_t> image(kWordsOffset + 4 * words.size(), 0);
-    image[kWordCountOffset] = static_cast<std::uint8_t>(words.size());
-    image[kWordCountOffset + 1] = static_cast<std::uint8_t>(words.size() >> 8);
+    std::vector<uint8_t> image(kWordsOffset + 4 * words.size(), 0);
+    image[kWordCountOffset] = static_cast<uint8_t>(words.size());
+    image[kWordCountOffset + 1] = static_cast<uint8_t>(words.size() >> 8);
     for (std::size_t i = 0; i < words.size(); ++i)
         for (int b = 0; b < 4; ++b)
-            image[kWordsOffset + 4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
+            image[kWordsOffset + 4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
     LadderCheckState state{};
     return CheckLadderCode(image.data(), image.size(), state);
 }
@@ -422,7 +417,7 @@ int CheckLine(const Words& line) {
 std::string ConvertsBack(const LadderMatrix& g, Words* converted = nullptr) {
     const Converted l = Convert(g);
     if (l.result != 0) return "refused with " + std::to_string(l.result) + "\n" + GridText(g);
-    const std::int32_t n = static_cast<std::int32_t>(l.words.size());
+    const int32_t n = static_cast<int32_t>(l.words.size());
     if (const int code = CheckLine(l.words); code != 0)
         return "the check refuses with " + std::to_string(code) + "\n" + Show(l.words);
     std::string why;
@@ -472,7 +467,7 @@ TEST(GridToList, DrawnLinesWithBoxesConvertBack) {
         Words converted;
         EXPECT_EQ(ConvertsBack(g, &converted), "") << c.what;
         LadderMatrix back;
-        InstructionListToGrid(back, converted.data(), static_cast<std::int32_t>(converted.size()));
+        InstructionListToGrid(back, converted.data(), static_cast<int32_t>(converted.size()));
         EXPECT_EQ(SameGrid(g, back), c.sameDrawing) << c.what << "\n" << GridText(back) << Show(converted);
     }
 }
@@ -485,7 +480,7 @@ struct Variation {
     int relays;
     bool network = false;
     int extend = -1;
-    std::int32_t timers = 0;
+    int32_t timers = 0;
 };
 
 Words Vary(const Words& words, const Variation& v) {
@@ -493,7 +488,7 @@ Words Vary(const Words& words, const Variation& v) {
     int contacts = 0;
     for (std::size_t i = 0; i < words.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0) break;
+        if (DecodeInstruction(std::span<const uint32_t>(words).subspan(i), d) != 0) break;
         i += static_cast<std::size_t>(d.length);
         if (v.network && i == words.size()) break;
         const bool contact = d.desc->op <= kOpOrNot;
@@ -503,7 +498,7 @@ Words Vary(const Words& words, const Variation& v) {
             d.kind[1] = kKindConstant;
             d.value[1] %= 1000;
         }
-        std::uint32_t w[4];
+        uint32_t w[4];
         const int n = EncodeInstruction(d, w);
         out.insert(out.end(), w, w + (n > 0 ? n : 0));
         if (contact && contacts++ == v.extend) {
@@ -536,7 +531,7 @@ TEST(GridToList, EveryEditableDrawingConvertsBack) {
             lines.push_back({" OR itself extended", both});
         }
         for (const auto& [how, line] : lines) {
-            const std::int32_t n = static_cast<std::int32_t>(line.size());
+            const int32_t n = static_cast<int32_t>(line.size());
             LadderMatrix g;
             if (InstructionListToGrid(g, line.data(), n) != 0 || !IsGridEditable(line.data(), n)) continue;
             ++editable;

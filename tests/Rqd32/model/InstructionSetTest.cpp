@@ -14,7 +14,7 @@ TEST(InstructionSet, DescriptorTableCoversEveryOpCodeOnceAndLooksAtTheTopByteOnl
     EXPECT_EQ(InstructionDescTable().size(), 36u);
     int found = 0;
     for (int op = 0; op < 256; ++op) {
-        const InstructionDesc* d = FindInstructionDesc(OpWordOf(static_cast<std::uint8_t>(op)) | 0x00ABCDEF);
+        const InstructionDesc* d = FindInstructionDesc(OpWordOf(static_cast<uint8_t>(op)) | 0x00ABCDEF);
         if (!d) continue;
         ++found;
         EXPECT_EQ(d->op, op);
@@ -30,7 +30,7 @@ TEST(InstructionSet, DescriptorTableCoversEveryOpCodeOnceAndLooksAtTheTopByteOnl
 
 TEST(InstructionSet, LengthsAndOperandCounts) {
     struct Case {
-        std::uint32_t op;
+        uint32_t op;
         int length, operands;
     } cases[] = {
         {OpWordOf(kOpOut), 2, 1},    {OpWordOf(kOpAdd), 4, 3}, {0x0E000000, -1, 0},
@@ -46,8 +46,8 @@ TEST(InstructionSet, LengthsAndOperandCounts) {
 
 TEST(InstructionSet, RelayPackingEdges) {
     struct Case {
-        std::int32_t relay;
-        std::uint32_t packed;
+        int32_t relay;
+        uint32_t packed;
     } cases[] = {
         {10, 0x00000000},    {17, 0x00000007},    {5127, 0x00001FF7},  {10010, 0x00100000},
         {29567, 0x00203BB7}, {87207, 0x00802CF7}, {90327, 0x009001F7}, {79997, 0x00703E67},
@@ -63,14 +63,14 @@ TEST(InstructionSet, RelayPackingEdges) {
 }
 
 TEST(InstructionSet, RelayNumberValidity) {
-    const std::int32_t valid[] = {10,    17,    5127,  10010, 15127, 20010, 25127, 27010, 29567,
-                                  30010, 35127, 37010, 39567, 40010, 41607, 50010, 55127, 60010,
-                                  60647, 70010, 79997, 80010, 82007, 87010, 87207, 90010, 90327};
-    const std::int32_t invalid[] = {0,     9,     18,    19,    5130,  10000,  10009, 15130,
-                                    25130, 27000, 29570, 39570, 41610, 55130,  60650, 80000,
-                                    82010, 87000, 87210, 90330, 99997, 100010, -10};
-    for (std::int32_t n : valid) EXPECT_TRUE(CheckRelayNumber(n)) << n;
-    for (std::int32_t n : invalid) EXPECT_FALSE(CheckRelayNumber(n)) << n;
+    const int32_t valid[] = {10,    17,    5127,  10010, 15127, 20010, 25127, 27010, 29567,
+                             30010, 35127, 37010, 39567, 40010, 41607, 50010, 55127, 60010,
+                             60647, 70010, 79997, 80010, 82007, 87010, 87207, 90010, 90327};
+    const int32_t invalid[] = {0,     9,     18,    19,    5130,  10000,  10009, 15130,
+                               25130, 27000, 29570, 39570, 41610, 55130,  60650, 80000,
+                               82010, 87000, 87210, 90330, 99997, 100010, -10};
+    for (int32_t n : valid) EXPECT_TRUE(CheckRelayNumber(n)) << n;
+    for (int32_t n : invalid) EXPECT_FALSE(CheckRelayNumber(n)) << n;
     EXPECT_TRUE(CheckByteRelayNumber(20));
     EXPECT_FALSE(CheckByteRelayNumber(21));
     EXPECT_TRUE(CheckWordRelayNumber(5110));
@@ -80,9 +80,9 @@ TEST(InstructionSet, RelayNumberValidity) {
 
 TEST(InstructionSet, RelayStepping) {
     struct Case {
-        std::int32_t from;
+        int32_t from;
         int direction;
-        std::int32_t to;
+        int32_t to;
     } cases[] = {
         {10, -1, 10},       {10, 1, 11},        {17, 1, 20},        {20, -1, 17},       {5127, 1, 10010},
         {10010, -1, 5127},  {20010, -1, 15127}, {25127, 1, 25130},  {27010, -1, 29567}, {29567, 1, 30010},
@@ -104,7 +104,7 @@ TEST(InstructionSet, RegisterPairAndBlockLimits) {
     EXPECT_FALSE(CheckRegisterNumber(-1, false));
 
     struct Case {
-        std::int32_t reg;
+        int32_t reg;
         bool destination, ok;
     } pairs[] = {
         {558, false, true},  {559, false, false}, {560, false, true},  {598, true, true},
@@ -124,9 +124,9 @@ TEST(InstructionSet, RegisterPairAndBlockLimits) {
 
 TEST(InstructionSet, EncodeAndDecodeRoundTrip) {
     struct Case {
-        std::uint8_t op;
+        uint8_t op;
         std::vector<fx::Operand> operands;
-        std::vector<std::uint32_t> words;
+        std::vector<uint32_t> words;
     };
     const Case cases[] = {
         {kOpStr, {fx::R(10)}, {0x00002000, 0x00000000}},
@@ -138,7 +138,7 @@ TEST(InstructionSet, EncodeAndDecodeRoundTrip) {
         {kOpPart, {fx::K(1)}, {0x0B001000, 1}},
     };
     for (const Case& c : cases) {
-        std::vector<std::uint32_t> words;
+        std::vector<uint32_t> words;
         {
             DecodedInstruction d{};
             d.desc = FindInstructionDesc(OpWordOf(c.op));
@@ -146,7 +146,7 @@ TEST(InstructionSet, EncodeAndDecodeRoundTrip) {
                 d.kind[i] = c.operands[i].kind;
                 d.value[i] = c.operands[i].value;
             }
-            std::uint32_t w[4];
+            uint32_t w[4];
             const int n = EncodeInstruction(d, w);
             words.assign(w, w + n);
         }
@@ -165,11 +165,11 @@ TEST(InstructionSet, EncodeAndDecodeRoundTrip) {
 
 TEST(InstructionSet, DecodeRefusesUnknownOrCutInstructions) {
     DecodedInstruction d;
-    const std::uint32_t unknown[] = {0x0E000000, 0};
+    const uint32_t unknown[] = {0x0E000000, 0};
     EXPECT_EQ(DecodeInstruction(unknown, d), -3);
-    const std::uint32_t cut[] = {OpWordOf(kOpAdd), 1};
+    const uint32_t cut[] = {OpWordOf(kOpAdd), 1};
     EXPECT_EQ(DecodeInstruction(cut, d), -3);
-    EXPECT_EQ(DecodeInstruction(std::span<const std::uint32_t>(), d), -3);
+    EXPECT_EQ(DecodeInstruction(std::span<const uint32_t>(), d), -3);
 }
 
 TEST(InstructionSet, OperandQueries) {
@@ -178,15 +178,15 @@ TEST(InstructionSet, OperandQueries) {
     EXPECT_TRUE(InstructionUsesOperand(mov, kKindWordRelay, 30));
     EXPECT_FALSE(InstructionUsesOperand(mov, kKindRelay, 30));
     EXPECT_TRUE(InstructionUsesValue(add, kKindRegister, 7));
-    std::int32_t values[3];
+    int32_t values[3];
     EXPECT_EQ(GetOperandsOfKind(add, kKindRegister, values), 2);
     EXPECT_EQ(values[0], 5);
     EXPECT_EQ(values[1], 7);
-    std::uint8_t kinds[3];
+    uint8_t kinds[3];
     EXPECT_EQ(GetRelayOperands(mov, values, kinds), 2);
     EXPECT_EQ(kinds[1], kKindWordRelay);
     EXPECT_EQ(GetRelayOperands(add, values, kinds), -1);
-    const std::uint32_t unknown[] = {0x0E000000, 0, 0, 0};
+    const uint32_t unknown[] = {0x0E000000, 0, 0, 0};
     EXPECT_EQ(GetRelayOperands(unknown, values, kinds), -1);
 }
 
@@ -232,7 +232,7 @@ TEST(PartsTable, PaletteOrderAndLookups) {
 
 TEST(PartsTable, GroupsSayWhatEndsALine) {
     for (int op = 0; op < 256; ++op) {
-        const std::uint32_t w = OpWordOf(static_cast<std::uint8_t>(op));
+        const uint32_t w = OpWordOf(static_cast<uint8_t>(op));
         const bool ends = (GetPartGroup(w) & kGroupOutput) != 0;
         const bool expected = op == kOpOut || op == kOpGout || op == kOpPart ||
                               (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp;

@@ -18,7 +18,7 @@ struct Checked {
     LadderCheckState state;
 };
 
-Checked CheckImage(const std::vector<std::uint8_t>& image) {
+Checked CheckImage(const std::vector<uint8_t>& image) {
     Checked c{};
     c.code = CheckLadderCode(image.data(), image.size(), c.state);
     return c;
@@ -106,7 +106,7 @@ TEST(LadderCheck, EachRuleReportsItsCodeAndPlace) {
 
         auto store = std::make_unique<LadderLineStore>();
         ASSERT_EQ(LoadImageIntoStore(*store, image.data(), image.size()), 0) << c.what;
-        std::vector<std::uint8_t> target(ladder_image::kImageBytes, 0);
+        std::vector<uint8_t> target(ladder_image::kImageBytes, 0);
         CompileFailure failure;
         ASSERT_EQ(CompileLadder(*store, target.data(), target.size(), failure), -1) << c.what;
         EXPECT_EQ(failure.code, c.code) << c.what;
@@ -182,10 +182,10 @@ TEST(LadderCheck, OutputsMarkWhatTheyWrite) {
 
 TEST(LadderCheck, ImagesThatAreNotAProgram) {
     using fx::ImageOfWords;
-    const std::uint32_t part = ladder_image::kPartOpWord, end = ladder_image::kEndOpWord;
+    const uint32_t part = ladder_image::kPartOpWord, end = ladder_image::kEndOpWord;
     struct Case {
         const char* what;
-        std::vector<std::uint8_t> image;
+        std::vector<uint8_t> image;
         int code;
     } cases[] = {
         {"no END", ImageOfWords({part, 1, OpWordOf(kOpStr) | 0x2000, 0, OpWordOf(kOpOut) | 0x2000, 1}),
@@ -239,31 +239,31 @@ TEST(LadderCheck, SectionIndexFindsInstructionsByNumber) {
 
     struct Case {
         int section, number;
-        std::uint8_t op;
+        uint8_t op;
         int line;
     } cases[] = {{0, 0, kOpStr, 0},  {0, 1, kOpOut, -1}, {0, 2, kOpStr, 1},  {0, 5, kOpOut, -1},
                  {1, 1, kOpTmr, -1}, {1, 0, kOpStr, 0},  {0, 3, kOpStr, -1}, {1, 2, kOpOut, -1}};
     for (const Case& c : cases) {
         DecodedInstruction d;
-        std::int32_t line = 99;
+        int32_t line = 99;
         ASSERT_EQ(FindSectionInstruction(index, c.section, c.number, d, line), 0)
             << c.section << "/" << c.number;
         EXPECT_EQ(d.desc->op, c.op) << c.section << "/" << c.number;
         EXPECT_EQ(line, c.line) << c.section << "/" << c.number;
     }
     DecodedInstruction d;
-    std::int32_t line;
+    int32_t line;
     EXPECT_EQ(FindSectionInstruction(index, 0, 6, d, line), -1);
     EXPECT_EQ(FindSectionInstruction(index, 1, -1, d, line), -1);
     EXPECT_EQ(FindSectionInstruction(index, 2, 0, d, line), -1);
 
-    const std::uint32_t part = ladder_image::kPartOpWord, end = ladder_image::kEndOpWord;
+    const uint32_t part = ladder_image::kPartOpWord, end = ladder_image::kEndOpWord;
     const auto userOnly = fx::ImageOfSections(List(), user);
     ASSERT_EQ(IndexImageSections(index, userOnly.data(), userOnly.size()), 0);
     EXPECT_EQ(FindSectionInstruction(index, 0, 0, d, line), -1); // the empty section
     struct Bad {
         const char* what;
-        std::vector<std::uint8_t> image;
+        std::vector<uint8_t> image;
     } bad[] = {
         {"PART twice for one section", fx::ImageOfWords({part, 1, part, 1, end, 0})},
         {"PART of section 2", fx::ImageOfWords({part, 2, end, 0})},

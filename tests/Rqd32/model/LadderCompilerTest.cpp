@@ -16,22 +16,22 @@ namespace {
 using fx::List;
 using namespace ladder_image;
 
-std::unique_ptr<LadderLineStore> StoreOf(const std::vector<std::uint8_t>& image) {
+std::unique_ptr<LadderLineStore> StoreOf(const std::vector<uint8_t>& image) {
     auto store = std::make_unique<LadderLineStore>();
     ClearLineStore(*store);
     EXPECT_EQ(LoadImageIntoStore(*store, image.data(), image.size()), 0);
     return store;
 }
 
-std::vector<std::uint32_t> WordsOf(const std::uint8_t* image) {
+std::vector<uint32_t> WordsOf(const uint8_t* image) {
     const std::size_t count = image[kWordCountOffset] | image[kWordCountOffset + 1] << 8;
-    std::vector<std::uint32_t> w(count);
+    std::vector<uint32_t> w(count);
     std::memcpy(w.data(), image + kWordsOffset, 4 * count);
     return w;
 }
 
-std::vector<std::uint32_t> Framed(const List& system, const List& user) {
-    std::vector<std::uint32_t> w;
+std::vector<uint32_t> Framed(const List& system, const List& user) {
+    std::vector<uint32_t> w;
     if (system.Count()) {
         w.insert(w.end(), {kPartOpWord, 0});
         w.insert(w.end(), system.words.begin(), system.words.end());
@@ -75,13 +75,13 @@ TEST(LadderCompiler, ASuccessReplacesOnlyTheWords) {
     const List system = List().Str(10).Out(20), user = List().Str(11).Or(12).Out(21);
     auto store = StoreOf(fx::ImageOfSections(system, user));
     // A shared image with a name, flags, registers and an older, longer program.
-    std::vector<std::uint8_t> image = fx::ImageOfWords(std::vector<std::uint32_t>(40, 0x12345678));
+    std::vector<uint8_t> image = fx::ImageOfWords(std::vector<uint32_t>(40, 0x12345678));
     std::memcpy(image.data() + kNameOffset, "LADDER", 6);
     image[kFlagsOffset] = 0x01;
     image[kRegistersOffset + 10] = 0x77;
-    std::vector<std::uint8_t> expected = image;
-    const std::vector<std::uint32_t> framed = Framed(system, user);
-    fx::PutU16(expected, kWordCountOffset, static_cast<std::uint16_t>(framed.size()));
+    std::vector<uint8_t> expected = image;
+    const std::vector<uint32_t> framed = Framed(system, user);
+    fx::PutU16(expected, kWordCountOffset, static_cast<uint16_t>(framed.size()));
     for (std::size_t i = 0; i < framed.size(); ++i) fx::PutU32(expected, kWordsOffset + 4 * i, framed[i]);
 
     CompileFailure failure;
@@ -99,19 +99,19 @@ TEST(LadderCompiler, ASuccessReplacesOnlyTheWords) {
     // Both sections empty: END alone.
     auto empty = StoreOf(fx::ImageOfSections(List(), List()));
     ASSERT_EQ(CompileLadder(*empty, image.data(), image.size(), failure), 0);
-    EXPECT_EQ(WordsOf(image.data()), (std::vector<std::uint32_t>{kEndOpWord, 0}));
+    EXPECT_EQ(WordsOf(image.data()), (std::vector<uint32_t>{kEndOpWord, 0}));
 }
 
 struct Failed {
-    std::int16_t result;
+    int16_t result;
     CompileFailure failure;
 };
 
 Failed Compile(const List& system, const List& user) {
     auto store = StoreOf(fx::ImageOfSections(system, user));
     const auto copy = std::make_unique<LadderLineStore>(*store);
-    std::vector<std::uint8_t> image(kImageBytes, 0x5A);
-    const std::vector<std::uint8_t> before = image;
+    std::vector<uint8_t> image(kImageBytes, 0x5A);
+    const std::vector<uint8_t> before = image;
     Failed f;
     f.result = CompileLadder(*store, image.data(), image.size(), f.failure);
     if (f.result != 0) {
@@ -202,15 +202,15 @@ TEST(LadderCompiler, TooLongForTheWorkImage) {
 
     // A shared image too small for the words.
     auto small = StoreOf(fx::ImageOfSections(List(), List().Str(10).Out(20)));
-    std::vector<std::uint8_t> image(kWordsOffset + 4 * 5, 0);
+    std::vector<uint8_t> image(kWordsOffset + 4 * 5, 0);
     CompileFailure failure;
     EXPECT_EQ(CompileLadder(*small, image.data(), image.size(), failure), -1);
     EXPECT_EQ(failure.code, kErrProgramTooLong);
-    EXPECT_EQ(image, std::vector<std::uint8_t>(kWordsOffset + 4 * 5, 0));
+    EXPECT_EQ(image, std::vector<uint8_t>(kWordsOffset + 4 * 5, 0));
 }
 
 TEST(LadderCompiler, TheControlsLadderMarksACompile) {
-    std::vector<std::uint8_t> image = fx::ImageOfSections(List(), List().Str(10).Out(20).Str(11).Out(21));
+    std::vector<uint8_t> image = fx::ImageOfSections(List(), List().Str(10).Out(20).Str(11).Out(21));
     CLadderFile ladder;
     ladder.SetImage(image.data(), image.size());
     ASSERT_EQ(ladder.OpenBinary(u"LADDER.BIN"), 0);
@@ -220,7 +220,7 @@ TEST(LadderCompiler, TheControlsLadderMarksACompile) {
 
     ladder.ClearChangeFlags(kChangeCompile);
     ladder.Store().sections[1].words[7] = PackRelayOperand(20); // the second output writes #00020 too
-    const std::vector<std::uint8_t> before = image;
+    const std::vector<uint8_t> before = image;
     EXPECT_EQ(CompileLadder(ladder, failure), -1);
     EXPECT_EQ(failure.code, kCheckRelayTwice);
     EXPECT_FALSE(ladder.IsCompileAltFlag());

@@ -22,11 +22,11 @@ using fx::Words;
 
 struct LadderModel {
     std::vector<Words> lines[2];
-    std::int32_t current[2] = {0, 0};
+    int32_t current[2] = {0, 0};
     int section = 1;
 
     std::vector<Words>& Lines() { return lines[section]; }
-    std::int32_t& Current() { return current[section]; }
+    int32_t& Current() { return current[section]; }
     Words Flat(int s) const {
         Words w;
         for (const Words& l : lines[s]) w.insert(w.end(), l.begin(), l.end());
@@ -52,10 +52,10 @@ bool SameGrid(const LadderMatrix& a, const LadderMatrix& b) {
 }
 
 // Whether any operand of the line is the relay (the model's own walk over the decoded instructions).
-bool LineUsesRelay(const Words& line, std::int32_t relay) {
+bool LineUsesRelay(const Words& line, int32_t relay) {
     for (std::size_t i = 0; i < line.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(line).subspan(i), d) != 0) return false;
+        if (DecodeInstruction(std::span<const uint32_t>(line).subspan(i), d) != 0) return false;
         for (int k = 0; k < d.operandCount; ++k)
             if (d.kind[k] == kKindRelay && d.value[k] == relay) return true;
         i += static_cast<std::size_t>(d.length);
@@ -67,7 +67,7 @@ class EditSession : public fx::CoreTest {
 protected:
     // The lines the session starts from and inserts: every form must convert grid to list unchanged, so that
     // a stored grid is the line the model expects.
-    static List Form(int form, std::int32_t a, std::int32_t out) {
+    static List Form(int form, int32_t a, int32_t out) {
         switch (form % 4) {
         case 0:
             return fx::SimpleLine(a, out);
@@ -88,7 +88,7 @@ protected:
             for (const Words& l : section) {
                 auto back = std::make_unique<LadderLineRecord>();
                 LadderMatrix m;
-                ASSERT_EQ(InstructionListToGrid(m, l.data(), static_cast<std::int32_t>(l.size())), 0);
+                ASSERT_EQ(InstructionListToGrid(m, l.data(), static_cast<int32_t>(l.size())), 0);
                 ASSERT_EQ(GridToInstructionList(*back, m), 0);
                 ASSERT_EQ(Words(back->words, back->words + back->count), l);
             }
@@ -105,7 +105,7 @@ protected:
         for (int sec = 0; sec < 2; ++sec) {
             ASSERT_EQ(Section(sec), model.Flat(sec)) << "section " << sec;
             ASSERT_EQ(Section(sec), fx::SectionWords(*fresh, sec));
-            ASSERT_EQ(s.sections[sec].head.lineCount, static_cast<std::int32_t>(model.lines[sec].size()));
+            ASSERT_EQ(s.sections[sec].head.lineCount, static_cast<int32_t>(model.lines[sec].size()));
             ASSERT_EQ(s.sections[sec].head.lineCount, fresh->sections[sec].head.lineCount);
             if (!model.lines[sec].empty()) {
                 ASSERT_EQ(s.sections[sec].head.currentLine, model.current[sec]) << "section " << sec;
@@ -115,7 +115,7 @@ protected:
         ASSERT_EQ(s.totalLines, fresh->totalLines);
         // Every line as the probe finds it.
         auto copy = std::make_unique<LadderLineStore>(s);
-        for (std::int32_t n = 0; n < static_cast<std::int32_t>(model.Lines().size()); ++n) {
+        for (int32_t n = 0; n < static_cast<int32_t>(model.Lines().size()); ++n) {
             ASSERT_EQ(ProbeLine(*copy, n, kProbeGoTo), 0);
             CommitProbe(*copy);
             LadderLineRecord r{};
@@ -130,46 +130,45 @@ protected:
         SCOPED_TRACE(step);
         const Words& l = model.Lines()[static_cast<std::size_t>(model.Current())];
         LadderMatrix expected;
-        InstructionListToGrid(expected, l.data(), static_cast<std::int32_t>(l.size()));
+        InstructionListToGrid(expected, l.data(), static_cast<int32_t>(l.size()));
         EXPECT_TRUE(SameGrid(core->Grid().Matrix(), expected));
         EXPECT_FALSE(core->IsLineAltFlag());
     }
 
-    void Select(std::int32_t n) {
+    void Select(int32_t n) {
         ASSERT_EQ(core->SelectLine(n, false), 0);
         model.Current() = n;
     }
 
     // Changes the first contact's relay in the grid, as the operand input does.
-    void EditFirstContact(std::int32_t relay) {
+    void EditFirstContact(int32_t relay) {
         core->Grid().SetOperand(0, 0, 0, kKindRelay, relay);
         core->PushUndo();
         core->SetLineAltFlag();
     }
 
-    void CopyLines(const std::vector<std::int32_t>& lines) {
+    void CopyLines(const std::vector<int32_t>& lines) {
         held.clear();
-        for (std::int32_t n : lines) held.push_back(model.Lines()[static_cast<std::size_t>(n)]);
+        for (int32_t n : lines) held.push_back(model.Lines()[static_cast<std::size_t>(n)]);
         ASSERT_EQ(core->CopyLinesToClipboard(lines), 0);
     }
 
-    void PasteInsert(std::int32_t at) {
+    void PasteInsert(int32_t at) {
         ASSERT_EQ(core->PasteLines(at, kTransferInsert), 0);
         auto& lines = model.Lines();
         const std::size_t pos = std::min<std::size_t>(static_cast<std::size_t>(at), lines.size());
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), held.begin(), held.end());
     }
 
-    void Cut(const std::vector<std::int32_t>& lines) {
+    void Cut(const std::vector<int32_t>& lines) {
         core->RefreshPreview();
         CopyLines({});
         held.clear();
-        for (std::int32_t n : lines) held.push_back(model.Lines()[static_cast<std::size_t>(n)]);
+        for (int32_t n : lines) held.push_back(model.Lines()[static_cast<std::size_t>(n)]);
         ASSERT_EQ(core->CutLines(lines), 0);
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
             model.Lines().erase(model.Lines().begin() + *it);
-        model.Current() =
-            std::min<std::int32_t>(model.Current(), static_cast<std::int32_t>(model.Lines().size()) - 1);
+        model.Current() = std::min<int32_t>(model.Current(), static_cast<int32_t>(model.Lines().size()) - 1);
     }
 
     LadderModel model;
@@ -261,11 +260,11 @@ TEST_F(EditSession, ScriptedSession) {
 TEST_F(EditSession, RandomSession) {
     Start();
     std::mt19937 rng(20240607);
-    auto pick = [&](std::size_t n) { return static_cast<std::int32_t>(rng() % n); };
+    auto pick = [&](std::size_t n) { return static_cast<int32_t>(rng() % n); };
     int ran[12] = {};
     for (int step = 0; step < 400; ++step) {
         auto& lines = model.Lines();
-        const std::int32_t count = static_cast<std::int32_t>(lines.size());
+        const int32_t count = static_cast<int32_t>(lines.size());
         std::ostringstream name;
         name << "step " << step << " op ";
         const int op = pick(12);
@@ -283,7 +282,7 @@ TEST_F(EditSession, RandomSession) {
             model.Current() = std::max(model.Current() - 1, 0);
             break;
         case 3: { // edit and store over the line
-            const std::int32_t relay = fx::CoreTest::InRelay(pick(400));
+            const int32_t relay = fx::CoreTest::InRelay(pick(400));
             EditFirstContact(relay);
             ASSERT_EQ(core->AltLine(), 0);
             lines[static_cast<std::size_t>(model.Current())][1] = PackRelayOperand(relay);
@@ -304,7 +303,7 @@ TEST_F(EditSession, RandomSession) {
             }
             break;
         case 6: { // a new empty line, anywhere or past the end
-            const std::int32_t at = pick(static_cast<std::size_t>(count + 3));
+            const int32_t at = pick(static_cast<std::size_t>(count + 3));
             ASSERT_EQ(core->InsertNewLine(at), 0);
             const std::size_t pos =
                 at < count ? static_cast<std::size_t>(at) : static_cast<std::size_t>(model.Current()) + 1;
@@ -313,8 +312,8 @@ TEST_F(EditSession, RandomSession) {
             break;
         }
         case 7: { // copy up to three lines and paste them anywhere
-            std::vector<std::int32_t> list;
-            for (std::int32_t n = 0; n < count && list.size() < 3; ++n)
+            std::vector<int32_t> list;
+            for (int32_t n = 0; n < count && list.size() < 3; ++n)
                 if (pick(3) == 0) list.push_back(n);
             if (list.empty()) list.push_back(pick(static_cast<std::size_t>(count)));
             CopyLines(list);
@@ -323,20 +322,20 @@ TEST_F(EditSession, RandomSession) {
         }
         case 8: { // cut some lines, never all
             if (count < 2) continue;
-            std::vector<std::int32_t> list;
-            for (std::int32_t n = 0; n < count && static_cast<std::int32_t>(list.size()) < count - 1; ++n)
+            std::vector<int32_t> list;
+            for (int32_t n = 0; n < count && static_cast<int32_t>(list.size()) < count - 1; ++n)
                 if (pick(4) == 0) list.push_back(n);
             if (list.empty()) continue;
             Cut(list);
             break;
         }
         case 9: { // replace the current line from mnemonic text
-            const std::int32_t a = fx::CoreTest::InRelay(pick(300));
+            const int32_t a = fx::CoreTest::InRelay(pick(300));
             const List l = List().Str(a).Out(71000 + 10 * pick(100));
             std::u16string text;
             for (std::size_t i = 0; i < l.words.size(); i += 2) {
                 DecodedInstruction d;
-                ASSERT_EQ(DecodeInstruction(std::span<const std::uint32_t>(l.words).subspan(i), d), 0);
+                ASSERT_EQ(DecodeInstruction(std::span<const uint32_t>(l.words).subspan(i), d), 0);
                 const std::string s = FormatMnemonicLine(d);
                 text += std::u16string(s.begin(), s.end()) + u"\r\n";
             }
@@ -356,9 +355,9 @@ TEST_F(EditSession, RandomSession) {
             break;
         default: { // find the first line that uses a relay of the current line
             const Words& l = lines[static_cast<std::size_t>(model.Current())];
-            const std::int32_t relay = UnpackRelayOperand(l[1]);
+            const int32_t relay = UnpackRelayOperand(l[1]);
             ASSERT_EQ(core->FindFirstValue(kKindRelay, relay, 0), 0);
-            std::int32_t first = 0;
+            int32_t first = 0;
             while (!LineUsesRelay(lines[static_cast<std::size_t>(first)], relay)) ++first;
             model.Current() = first;
             break;

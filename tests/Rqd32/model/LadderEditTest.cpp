@@ -17,12 +17,12 @@ using fx::Words;
 class Undo : public CoreTest {
 protected:
     // An edit of the grid as the grid input makes it: change, record, mark.
-    void Edit(std::int32_t relay) {
+    void Edit(int32_t relay) {
         core->Grid().SetOperand(0, 0, 0, kKindRelay, relay);
         core->PushUndo();
         core->SetLineAltFlag();
     }
-    std::int32_t Shown() const { return core->Grid().Cell(0, 0).value[0]; }
+    int32_t Shown() const { return core->Grid().Cell(0, 0).value[0]; }
 };
 
 TEST_F(Undo, HistoryOfEdits) {
@@ -117,15 +117,15 @@ TEST(JumpLog, Renumbering) {
     CJumpLineLog log;
     for (int line : {1, 5, 3, 8}) log.Add({1, line, 0, 0});
     log.Add({0, 5, 0, 0});
-    const auto lookup = [](int, std::int32_t line, std::int32_t& first, std::int32_t& last) {
+    const auto lookup = [](int, int32_t line, int32_t& first, int32_t& last) {
         first = line * 4;
         last = line * 4 + 3;
         return true;
     };
     log.LinesInserted(1, 3, 2, lookup);
-    std::vector<std::int32_t> lines;
+    std::vector<int32_t> lines;
     for (const auto& e : log.Entries()) lines.push_back(e.line);
-    EXPECT_EQ(lines, (std::vector<std::int32_t>{1, 7, 5, 10, 5}));
+    EXPECT_EQ(lines, (std::vector<int32_t>{1, 7, 5, 10, 5}));
     EXPECT_EQ(log.Entries()[1].first, 28);
 
     // The deleted line's entry goes; the current position moves back when it stood on it.
@@ -134,7 +134,7 @@ TEST(JumpLog, Renumbering) {
     log.LineDeleted(1, 5, lookup);
     lines.clear();
     for (const auto& e : log.Entries()) lines.push_back(e.line);
-    EXPECT_EQ(lines, (std::vector<std::int32_t>{1, 6, 9, 5}));
+    EXPECT_EQ(lines, (std::vector<int32_t>{1, 6, 9, 5}));
     EXPECT_EQ(log.Current(), 1);
 }
 
@@ -144,12 +144,12 @@ protected:
         CoreTest::SetUp();
         Load(List(), Lines(6));
     }
-    std::int16_t Copy(std::vector<std::int32_t> lines) { return core->CopyLinesToClipboard(lines); }
-    std::int16_t Cut(std::vector<std::int32_t> lines) {
+    int16_t Copy(std::vector<int32_t> lines) { return core->CopyLinesToClipboard(lines); }
+    int16_t Cut(std::vector<int32_t> lines) {
         core->RefreshPreview(); // the preview painting before the user picks the lines
         return core->CutLines(lines);
     }
-    std::vector<std::int32_t> Keys() { return LineKeys(1); }
+    std::vector<int32_t> Keys() { return LineKeys(1); }
 };
 
 TEST_F(CopyBlock, CopyAndInsertKeepTheOrder) {
@@ -160,19 +160,19 @@ TEST_F(CopyBlock, CopyAndInsertKeepTheOrder) {
     EXPECT_EQ(Section(1), Lines(6).words);
 
     ASSERT_EQ(core->PasteLines(0, kTransferInsert), 0);
-    EXPECT_EQ(Keys(), (std::vector<std::int32_t>{12, 15, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{12, 15, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(core->GetCurrentLineNo(), 4); // the line number is selected again
     EXPECT_TRUE(core->IsLadderAltFlag());
 
     // Past the end the held lines follow the last line, still in order.
     ASSERT_EQ(core->PasteLines(20, kTransferInsert), 0);
-    EXPECT_EQ(Keys(), (std::vector<std::int32_t>{12, 15, 10, 11, 12, 13, 14, 15, 12, 15}));
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{12, 15, 10, 11, 12, 13, 14, 15, 12, 15}));
 
     // A second copy replaces the block.
     ASSERT_EQ(Copy({1}), 0);
     EXPECT_EQ(core->GetClipBufCount(), 1);
     ASSERT_EQ(core->PasteLines(3, kTransferOverwrite), 0);
-    EXPECT_EQ(Keys(), (std::vector<std::int32_t>{12, 15, 10, 15, 12, 13, 14, 15, 12, 15}));
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{12, 15, 10, 15, 12, 13, 14, 15, 12, 15}));
     EXPECT_TRUE(host.alerts.empty());
 }
 
@@ -187,7 +187,7 @@ TEST_F(CopyBlock, PasteRefusals) {
     // Through the copy block itself the refusal is reported.
     CLadderClipboard clip;
     std::vector<int> messages;
-    const std::array<std::int32_t, 2> lines = {0, 1};
+    const std::array<int32_t, 2> lines = {0, 1};
     ASSERT_EQ(clip.CopyLines(core->Store(), lines, [&](int id) { messages.push_back(id); }), 0);
     EXPECT_EQ(clip.PasteOverwrite(core->Store(), 0, [&](int id) { messages.push_back(id); }), -1);
     EXPECT_EQ(messages, std::vector<int>{3508});
@@ -206,19 +206,19 @@ TEST_F(CopyBlock, InsertPasteStopsAtTheStoreLimit) {
     core->Store().totalWords = 39994 - 8; // room for two lines of four words
     EXPECT_EQ(core->PasteLines(1, kTransferInsert), -1);
     EXPECT_EQ(host.LastAlert(), u"ﾗｲﾝの挿入貼り付けができません。");
-    EXPECT_EQ(Keys(), (std::vector<std::int32_t>{10, 10, 11, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{10, 10, 11, 11, 12, 13, 14, 15}));
     EXPECT_TRUE(core->IsLadderAltFlag()); // what went in stays in, and counts as a change
 }
 
 TEST_F(CopyBlock, CutDeletesAndKeeps) {
     ASSERT_EQ(core->SelectLine(5, false), 0);
     ASSERT_EQ(Cut({3, 5}), 0);
-    EXPECT_EQ(Keys(), (std::vector<std::int32_t>{10, 11, 12, 14}));
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{10, 11, 12, 14}));
     EXPECT_EQ(core->GetCurrentLineNo(), 3); // the old last line was cut: the new last line
     EXPECT_EQ(core->GetClipBufCount(), 2);
     EXPECT_EQ(core->ChangeFlags(), kChangeLadder | kChangeLoadedBinary);
     ASSERT_EQ(core->PasteLines(0, kTransferInsert), 0);
-    EXPECT_EQ(Keys(), (std::vector<std::int32_t>{13, 15, 10, 11, 12, 14}));
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{13, 15, 10, 11, 12, 14}));
 
     // Every line of the section: refused after both messages, but the block holds them.
     ASSERT_EQ(Copy({0}), 0);
@@ -228,7 +228,7 @@ TEST_F(CopyBlock, CutDeletesAndKeeps) {
     EXPECT_EQ(host.alerts[0].text, u"全ﾗｲﾝの削除はできません。");
     EXPECT_EQ(host.alerts[0].style, 0x30);
     EXPECT_EQ(host.alerts[1].text, host.LanguageText(3061) + u"\n\nSection : USER\nLineNo : 3\n");
-    EXPECT_EQ(Keys(), (std::vector<std::int32_t>{13, 15, 10, 11, 12, 14}));
+    EXPECT_EQ(Keys(), (std::vector<int32_t>{13, 15, 10, 11, 12, 14}));
     EXPECT_EQ(core->GetClipBufCount(), 6);
 
     // Lists that are not ascending would delete lines that were never copied.

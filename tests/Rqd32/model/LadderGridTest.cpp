@@ -24,11 +24,11 @@ LadderGrid GridOf(const List& l) {
     return g;
 }
 
-std::uint8_t Code(const LadderGrid& g, int col, int row) {
+uint8_t Code(const LadderGrid& g, int col, int row) {
     return g.IsEmpty(col, row) ? 0xFF : OpCodeOf(g.Cell(col, row).op);
 }
 
-std::uint8_t LowerCode(std::uint8_t head) {
+uint8_t LowerCode(uint8_t head) {
     switch (head) {
     case kOpTmr:
         return kCellTmrLower;
@@ -48,8 +48,8 @@ std::string Violation(const LadderGrid& g) {
     for (int row = 0; row < kGridRows; ++row) {
         for (int col = 0; col < kGridColumns; ++col) {
             if (g.IsEmpty(col, row)) continue;
-            const std::uint32_t op = g.Cell(col, row).op;
-            const std::uint16_t role = GetPartCellRole(op);
+            const uint32_t op = g.Cell(col, row).op;
+            const uint16_t role = GetPartCellRole(op);
             if (role == kRoleBoxHead &&
                 (row == kGridRows - 1 || Code(g, col, row + 1) != LowerCode(OpCodeOf(op))))
                 return "box head without its lower cell at " + std::to_string(col) + "," +
@@ -245,8 +245,8 @@ TEST(LadderGrid, LinkedCellBelow) {
 // A random edit sequence on lines drawn from instruction lists and on an empty grid: after every step the
 // links stay consistent and every box stays whole, and a refused step changes nothing.
 TEST(LadderGrid, RandomEditsKeepTheLinkRules) {
-    const std::uint8_t parts[] = {kOpStr, kOpStrNot, kOpAnd, kOpOut,  kCellHline, kOpTmr,   kOpCnt, kOpGstr,
-                                  kOpAdd, kOpMov,    kOpPls, kOpBmov, kOpCmp,     kOpMltmr, kOpOr,  kOpPart};
+    const uint8_t parts[] = {kOpStr, kOpStrNot, kOpAnd, kOpOut,  kCellHline, kOpTmr,   kOpCnt, kOpGstr,
+                             kOpAdd, kOpMov,    kOpPls, kOpBmov, kOpCmp,     kOpMltmr, kOpOr,  kOpPart};
     const List starts[] = {
         List(),
         List().Str(10).Out(20),

@@ -23,7 +23,7 @@ protected:
         u.head = {};
         for (const Words& l : lines) {
             std::copy(l.begin(), l.end(), u.words + u.head.wordCount);
-            u.head.wordCount += static_cast<std::int32_t>(l.size());
+            u.head.wordCount += static_cast<int32_t>(l.size());
             u.head.lineCount += 1;
         }
         s.totalWords += u.head.wordCount;
@@ -149,7 +149,7 @@ TEST_F(LineOps, StoreRulesReportTheCell) {
     const struct {
         const char* name;
         std::function<void(LadderGrid&)> edit;
-        std::int16_t error;
+        int16_t error;
         const char16_t* cell;
     } cases[] = {
         {"part right of the output", [](LadderGrid& g) { g.SetPart(9, 1, OpWordOf(kOpAnd)); }, 131,
@@ -280,14 +280,14 @@ TEST_F(LineOps, NewLinesAndTheStoreLimit) {
     Load(List(), Lines(2));
     ASSERT_EQ(core->InsertNewLine(1), 0);
     EXPECT_EQ(core->GetCurrentLineNo(), 0);
-    EXPECT_EQ(LineKeys(1), (std::vector<std::int32_t>{10, 20010, 11}));
+    EXPECT_EQ(LineKeys(1), (std::vector<int32_t>{10, 20010, 11}));
     EXPECT_TRUE(core->IsLadderAltFlag());
     ASSERT_EQ(core->SelectLine(1, false), 0);
     EXPECT_EQ(CurrentLine(), (Words{0x00002000, 0x00200000, 0x08002000, 0x00300000}));
 
     // Past the end: after the current line.
     ASSERT_EQ(core->InsertNewLine(50), 0);
-    EXPECT_EQ(LineKeys(1), (std::vector<std::int32_t>{10, 20010, 20010, 11}));
+    EXPECT_EQ(LineKeys(1), (std::vector<int32_t>{10, 20010, 20010, 11}));
 
     // An empty section gets the line as its line 0.
     core->Store().currentSection = 0;
@@ -351,7 +351,7 @@ TEST_F(LineOps, MnemonicText) {
     ASSERT_EQ(core->SelectLine(0, false), 0);
     ASSERT_EQ(core->SetCurrentMnemonicString(1, u"STR #00015\nOUT #70050"), 0);
     EXPECT_EQ(core->GetCurrentLineNo(), 1);
-    EXPECT_EQ(LineKeys(1), (std::vector<std::int32_t>{10, 15, 13}));
+    EXPECT_EQ(LineKeys(1), (std::vector<int32_t>{10, 15, 13}));
     EXPECT_EQ(core->SetCurrentMnemonicString(7, u"STR #00015\nOUT #70050"), -1);
 
     core->Store().currentSection = 0;

@@ -17,7 +17,7 @@ namespace {
 using fx::List;
 
 // A line of `words` words: STR, ANDs, OUT.
-List LongLine(int words, std::int32_t out = 20) {
+List LongLine(int words, int32_t out = 20) {
     List l;
     l.Str(10);
     for (int i = 0; i < (words - 4) / 2; ++i) l.And(11);
@@ -32,7 +32,7 @@ protected:
         ClearLineStore(*store);
     }
 
-    void Load(const std::vector<std::uint8_t>& image) {
+    void Load(const std::vector<uint8_t>& image) {
         ASSERT_EQ(LoadImageIntoStore(*store, image.data(), image.size()), 0);
     }
 
@@ -44,17 +44,17 @@ protected:
 
     static LadderLineRecord Record(const List& l) {
         LadderLineRecord r{};
-        r.count = static_cast<std::uint16_t>(l.Count());
-        std::memcpy(r.words, l.words.data(), sizeof(std::uint32_t) * l.words.size());
+        r.count = static_cast<uint16_t>(l.Count());
+        std::memcpy(r.words, l.words.data(), sizeof(uint32_t) * l.words.size());
         return r;
     }
 
-    static std::vector<std::uint32_t> Words(const LadderLineRecord& r) {
-        return std::vector<std::uint32_t>(r.words, r.words + r.count);
+    static std::vector<uint32_t> Words(const LadderLineRecord& r) {
+        return std::vector<uint32_t>(r.words, r.words + r.count);
     }
 
-    std::int16_t Select(std::int32_t line) {
-        const std::int16_t r = ProbeLine(*store, line, kProbeGoTo);
+    int16_t Select(int32_t line) {
+        const int16_t r = ProbeLine(*store, line, kProbeGoTo);
         if (r == 0) CommitProbe(*store);
         return r;
     }
@@ -94,10 +94,10 @@ TEST_F(Store, SectionsMarkersAndEnd) {
     EXPECT_EQ(Head(0).wordCount, 4);
     EXPECT_EQ(Head(1).wordCount, 8);
     EXPECT_EQ(store->totalWords, 12); // the markers and END are never in the store
-    EXPECT_EQ(std::vector<std::uint32_t>(store->sections[1].words, store->sections[1].words + 8), user.words);
+    EXPECT_EQ(std::vector<uint32_t>(store->sections[1].words, store->sections[1].words + 8), user.words);
 
     // A second PART for the same section replaces what the first brought.
-    std::vector<std::uint32_t> w = {ladder_image::kPartOpWord, 1};
+    std::vector<uint32_t> w = {ladder_image::kPartOpWord, 1};
     w.insert(w.end(), system.words.begin(), system.words.end());
     w.insert(w.end(), {ladder_image::kPartOpWord, 1});
     w.insert(w.end(), user.words.begin(), user.words.end());
@@ -120,13 +120,13 @@ TEST_F(Store, MalformedImagesAreRefusedAndTheStoreKept) {
     Load(fx::ImageOfSections(fx::SimpleLine(10, 20), fx::SimpleLine(11, 21)));
     auto before = std::make_unique<LadderLineStore>(*store);
 
-    std::vector<std::uint32_t> bigSection = {ladder_image::kPartOpWord, 0};
+    std::vector<uint32_t> bigSection = {ladder_image::kPartOpWord, 0};
     const List line = fx::SimpleLine(10, 20);
     for (int i = 0; i < 15001; ++i) bigSection.insert(bigSection.end(), line.words.begin(), line.words.end());
-    const std::vector<std::uint32_t> truncated = {OpWordOf(kOpStr) | 0x2000, 0, OpWordOf(kOpAdd) | 0x1000, 1};
+    const std::vector<uint32_t> truncated = {OpWordOf(kOpStr) | 0x2000, 0, OpWordOf(kOpAdd) | 0x1000, 1};
     struct Case {
         const char* what;
-        std::vector<std::uint8_t> image;
+        std::vector<uint8_t> image;
         std::size_t bytes;
     };
     std::vector<Case> cases;
@@ -147,7 +147,7 @@ TEST_F(Store, MalformedImagesAreRefusedAndTheStoreKept) {
     EXPECT_EQ(LoadImageIntoStore(*store, nullptr, 0), kErrImageFormat);
 
     // The largest count a full image holds is accepted; one more pair is not there.
-    std::vector<std::uint32_t> ends;
+    std::vector<uint32_t> ends;
     while (ends.size() + 2 <= ladder_image::kMaxWordsInImage)
         ends.insert(ends.end(), {ladder_image::kEndOpWord, 0});
     EXPECT_EQ(CheckLadderImage(fx::ImageOfWords(ends).data(), ladder_image::kImageBytes), 0);
@@ -168,9 +168,9 @@ TEST_F(Store, ProbeModes) {
 
     struct Step {
         int mode;
-        std::int32_t line;
-        std::int16_t result;
-        std::int32_t currentLine, first, last;
+        int32_t line;
+        int16_t result;
+        int32_t currentLine, first, last;
     } steps[] = {
         {kProbeNext, 0, 0, 1, 4, 9},
         {kProbeNext, 0, 0, 2, 10, 13},
@@ -189,7 +189,7 @@ TEST_F(Store, ProbeModes) {
         {9, 0, kErrBadMode, 0, 0, 3},
     };
     for (const Step& s : steps) {
-        const std::int16_t r = ProbeLine(*store, s.line, s.mode);
+        const int16_t r = ProbeLine(*store, s.line, s.mode);
         EXPECT_EQ(r, s.result) << "mode " << s.mode << " line " << s.line;
         CommitProbe(*store);
         EXPECT_EQ(GetCurrentLineNo(*store), s.currentLine) << "mode " << s.mode;
@@ -201,7 +201,7 @@ TEST_F(Store, ProbeModes) {
     EXPECT_EQ(LineOfWord(*store, 8), 1); // the line end itself still belongs to its line
     EXPECT_EQ(LineOfWord(*store, 14), 3);
     EXPECT_EQ(LineOfWord(*store, 20), 4); // the words after the last line end
-    std::int32_t first = -1, last = -1;
+    int32_t first = -1, last = -1;
     EXPECT_EQ(LineInstructionRange(*store, 1, first, last), 0);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(last, 4);
@@ -250,7 +250,7 @@ TEST_F(Store, InsertAfterAndBefore) {
     EXPECT_EQ(Head(1).probeLine, 1);
     EXPECT_EQ(GetTotalLineNum(*store), 3);
     EXPECT_EQ(store->totalWords, 14);
-    EXPECT_EQ(Words(Read()), std::vector<std::uint32_t>(rec.words, rec.words + 6));
+    EXPECT_EQ(Words(Read()), std::vector<uint32_t>(rec.words, rec.words + 6));
 
     LadderLineRecord first = Record(fx::SimpleLine(14, 24));
     ASSERT_EQ(Select(0), 0);
@@ -286,7 +286,7 @@ TEST_F(Store, RecordsThatAreNotOneLineAreRefused) {
     };
     for (const List& l : bad) {
         LadderLineRecord rec{};
-        rec.count = static_cast<std::uint16_t>(l.Count());
+        rec.count = static_cast<uint16_t>(l.Count());
         std::copy_n(l.words.begin(), std::min<std::size_t>(l.words.size(), 1032), rec.words);
         EXPECT_EQ(TransferLineRecord(*store, rec, kTransferInsert, false), kErrAddFailed) << l.Count();
         EXPECT_EQ(TransferLineRecord(*store, rec, kTransferOverwrite, false), kErrChangeFailed) << l.Count();
@@ -416,7 +416,7 @@ TEST(LadderFile, OpenBinaryReplacesTheStoreAndSetsTheFlags) {
 
     // A refused image keeps the store, the flags and the name.
     file.SetChangeFlags(kChangeLine);
-    std::vector<std::uint8_t> bad = fx::ImageOfWords({ladder_image::kPartOpWord, 3});
+    std::vector<uint8_t> bad = fx::ImageOfWords({ladder_image::kPartOpWord, 3});
     file.SetImage(bad.data(), bad.size());
     EXPECT_EQ(file.OpenBinary(u"OTHER.BIN"), kErrImageFormat);
     EXPECT_EQ(file.GetFileName(), u"LADDER.BIN");

@@ -147,7 +147,7 @@ TEST_F(CoreTest, ChangeFlagsAndModes) {
     EXPECT_EQ(core->ChangeFlags(), 0);
 
     const struct {
-        std::int16_t mode;
+        int16_t mode;
         bool (CLadderCore::*query)() const;
     } modes[] = {{1, &CLadderCore::IsInsHorMode},         {2, &CLadderCore::IsInsVerMode},
                  {3, &CLadderCore::IsDelHorMode},         {4, &CLadderCore::IsDelVerMode},
@@ -219,7 +219,7 @@ TEST_F(CoreTest, FlagsAndSystemRegisters) {
     fx::PutU16(image, 48 + 2 * 79, 0xFFFF);
     EXPECT_EQ(core->GetSystemRegister(1), 0x1234);
     EXPECT_EQ(core->GetSystemRegister(80), 0xFFFF);
-    for (std::int32_t n : {0, 81, -5}) {
+    for (int32_t n : {0, 81, -5}) {
         host.ClearRecords();
         EXPECT_EQ(core->GetSystemRegister(n), -133) << n;
         EXPECT_EQ(host.LastAlert(), u"ﾃﾞｰﾀ範囲ｵｰﾊﾞｰ\n");

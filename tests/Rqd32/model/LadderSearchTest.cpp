@@ -29,8 +29,8 @@ protected:
         user.Str(21).Out(70050);                      // 6
         Load(system, user);
     }
-    std::int32_t Line() const { return core->GetCurrentLineNo(); }
-    static std::uint32_t Bit(std::uint8_t op) {
+    int32_t Line() const { return core->GetCurrentLineNo(); }
+    static uint32_t Bit(uint8_t op) {
         return PartsTable()[static_cast<std::size_t>(FindPartsRow(OpWordOf(op)))].partBit;
     }
 };
@@ -132,7 +132,7 @@ TEST_F(Search, OutputRelay) {
 TEST_F(Search, RelaySearchOfTheDialogsRunsToTheEnd) {
     ASSERT_EQ(core->SelectLine(6, false), 0);
     const LadderSectionHead head = core->Store().sections[1].head;
-    const std::uint32_t contacts = Bit(kOpStr) | Bit(kOpOr);
+    const uint32_t contacts = Bit(kOpStr) | Bit(kOpOr);
 
     // By instruction: every accepted use, the same line again for a second use.
     EXPECT_EQ(core->GetFindFirstRelayLineNo(7, 10, contacts, 1), 1);
@@ -169,7 +169,7 @@ TEST_F(Search, RelaySearchOfTheDialogsRunsToTheEnd) {
 
 TEST_F(Search, UseTable) {
     ASSERT_EQ(core->UpdateRelayNoUseingTable(7, true), 0);
-    std::uint16_t bits = 0;
+    uint16_t bits = 0;
     EXPECT_TRUE(core->IsRelayNoUsed(10, &bits));
     EXPECT_EQ(bits, 3);
     EXPECT_TRUE(core->IsRelayNoUsed(11, &bits));

@@ -21,7 +21,7 @@ namespace {
 using fx::List;
 
 struct Drawn {
-    std::int16_t result;
+    int16_t result;
     LadderMatrix m;
     ListToGridInfo info;
 };
@@ -32,7 +32,7 @@ Drawn Draw(const List& l) {
     return d;
 }
 
-std::uint8_t Code(const LadderMatrix& m, int col, int row) {
+uint8_t Code(const LadderMatrix& m, int col, int row) {
     return m.At(col, row).IsEmpty() ? 0xFF : OpCodeOf(m.At(col, row).op);
 }
 
@@ -140,7 +140,7 @@ TEST(ListToGrid, CommonLeftPartIsDrawnOnce) {
 
 // A drawn line must be the circuit its list computes, with every link complete, or the grid that is edited
 // and stored holds another line. Empty when it is, else what is wrong.
-std::string DrawingFault(const std::uint32_t* words, std::int32_t count, const LadderMatrix& m) {
+std::string DrawingFault(const uint32_t* words, int32_t count, const LadderMatrix& m) {
     if (!MatrixLinksConsistent(m)) return "a link is half set or names an empty cell";
     std::string why;
     if (!ListIsCircuit(words, count, m, &why, 4)) return "not the list's circuit: " + why;
@@ -201,27 +201,27 @@ TEST(ListToGrid, RepeatedContactsDrawTheListsCircuit) {
 // repeat, as in lines written by hand.
 struct Fold {
     int relays;
-    bool network = false;    // without the output
-    std::int32_t timers = 0; // added to the register of each TMR and CNT
-    int extend = -1;         // AND #10019 after this contact
+    bool network = false; // without the output
+    int32_t timers = 0;   // added to the register of each TMR and CNT
+    int extend = -1;      // AND #10019 after this contact
 };
 
-std::vector<std::uint32_t> FoldContacts(const std::vector<std::uint32_t>& words, const Fold& f) {
-    std::vector<std::uint32_t> out;
+std::vector<uint32_t> FoldContacts(const std::vector<uint32_t>& words, const Fold& f) {
+    std::vector<uint32_t> out;
     int contacts = 0;
     for (std::size_t i = 0; i < words.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0) break;
+        if (DecodeInstruction(std::span<const uint32_t>(words).subspan(i), d) != 0) break;
         i += static_cast<std::size_t>(d.length);
         if (f.network && i == words.size()) break;
         const bool contact = d.desc->op <= kOpOrNot;
         if (contact) d.value[0] = 10010 + d.value[0] % f.relays;
         if (d.desc->op == kOpTmr || d.desc->op == kOpCnt) d.value[0] += f.timers;
-        std::uint32_t w[4];
+        uint32_t w[4];
         const int n = EncodeInstruction(d, w);
         out.insert(out.end(), w, w + (n > 0 ? n : 0));
         if (contact && contacts++ == f.extend) {
-            const std::vector<std::uint32_t> a = fx::Ins(kOpAnd, {fx::R(10019)});
+            const std::vector<uint32_t> a = fx::Ins(kOpAnd, {fx::R(10019)});
             out.insert(out.end(), a.begin(), a.end());
         }
     }
@@ -237,24 +237,23 @@ TEST(ListToGrid, EveryDrawingIsTheListsCircuit) {
     std::vector<CorpusLine> corpus = builder.HandMadeLines();
     for (CorpusLine& l : builder.RandomLines(600)) corpus.push_back(std::move(l));
     int drawn = 0;
-    auto check = [&drawn](const std::string& what, const std::vector<std::uint32_t>& words) {
-        const std::int32_t count = static_cast<std::int32_t>(words.size());
+    auto check = [&drawn](const std::string& what, const std::vector<uint32_t>& words) {
+        const int32_t count = static_cast<int32_t>(words.size());
         LadderMatrix m;
         if (InstructionListToGrid(m, words.data(), count) != 0) return;
         ++drawn;
         EXPECT_EQ(DrawingFault(words.data(), count, m), "") << what << "\n"
                                                             << LineText(words.data(), count) << GridText(m);
     };
-    const std::vector<std::uint32_t> orOut = List().OrStr().Out(20).words;
+    const std::vector<uint32_t> orOut = List().OrStr().Out(20).words;
     for (std::size_t i = 0; i < corpus.size(); ++i) {
         const CorpusLine& l = corpus[i];
         check(l.name, l.words);
         check(l.name + " on 2 relays", FoldContacts(l.words, {2}));
         check(l.name + " on 3 relays", FoldContacts(l.words, {3}));
         if (OpCodeOf(l.words[0]) == kOpGstr) continue;
-        std::vector<std::uint32_t> both = FoldContacts(l.words, {2, true});
-        const std::vector<std::uint32_t> copy =
-            FoldContacts(l.words, {2, true, 300, static_cast<int>(i % 7)});
+        std::vector<uint32_t> both = FoldContacts(l.words, {2, true});
+        const std::vector<uint32_t> copy = FoldContacts(l.words, {2, true, 300, static_cast<int>(i % 7)});
         both.insert(both.end(), copy.begin(), copy.end());
         both.insert(both.end(), orOut.begin(), orOut.end());
         check(l.name + " OR itself extended", both);
@@ -282,7 +281,7 @@ TEST(ListToGrid, Failures) {
     struct Case {
         const char* what;
         List list;
-        std::int16_t result;
+        int16_t result;
         bool orderOk;
     } cases[] = {
         {"ten contacts in series", tenWide, kErrListTooWide, true},
@@ -403,7 +402,7 @@ TEST(ListToGrid, FixtureCorpusCoversEveryPartKind) {
     corpus.push_back(wide);
     corpus.push_back(tall);
 
-    std::set<std::uint8_t> codes;
+    std::set<uint8_t> codes;
     for (const List& l : corpus) {
         const Drawn d = Draw(l);
         ASSERT_EQ(d.result, 0) << LineText(l.words.data(), l.Count());
@@ -421,7 +420,7 @@ TEST(ListToGrid, FixtureCorpusCoversEveryPartKind) {
     // Contacts are held as AND / AND-NOT in the grid; every other code of the parts table that can stand in a
     // grid appears.
     for (const PartsTableRow& row : PartsTable()) {
-        const std::uint8_t code = OpCodeOf(row.opWord);
+        const uint8_t code = OpCodeOf(row.opWord);
         if (row.role == kRoleNone || code == kOpStr || code == kOpStrNot || code == kOpOr ||
             code == kOpOrNot || code == kOpAndStr || code == kOpOrStr || code == kCellHline)
             continue;

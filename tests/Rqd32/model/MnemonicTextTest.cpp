@@ -13,17 +13,17 @@ namespace {
 
 using fx::List;
 
-std::vector<std::uint32_t> Parse(const std::string& text, int* result = nullptr) {
-    std::uint32_t words[8];
-    std::int32_t count = 0;
-    const int r = ParseMnemonicLine(std::span<std::uint32_t>(words), count, text);
+std::vector<uint32_t> Parse(const std::string& text, int* result = nullptr) {
+    uint32_t words[8];
+    int32_t count = 0;
+    const int r = ParseMnemonicLine(std::span<uint32_t>(words), count, text);
     if (result) *result = r;
-    return r == 0 ? std::vector<std::uint32_t>(words, words + count) : std::vector<std::uint32_t>();
+    return r == 0 ? std::vector<uint32_t>(words, words + count) : std::vector<uint32_t>();
 }
 
-DecodedInstruction Decode(const std::vector<std::uint32_t>& w) {
+DecodedInstruction Decode(const std::vector<uint32_t>& w) {
     DecodedInstruction d;
-    EXPECT_EQ(DecodeInstruction(std::span<const std::uint32_t>(w), d), 0);
+    EXPECT_EQ(DecodeInstruction(std::span<const uint32_t>(w), d), 0);
     return d;
 }
 
@@ -77,12 +77,12 @@ TEST(MnemonicText, ParsingLines) {
     MnemonicFields fields;
     EXPECT_EQ(SplitMnemonicText("WAND 1,2,3,4", fields), 0);
     EXPECT_EQ(fields.operandCount, 4); // counted, and refused by the count test
-    EXPECT_EQ(Parse("WAND 1,2,3,4"), std::vector<std::uint32_t>());
+    EXPECT_EQ(Parse("WAND 1,2,3,4"), std::vector<uint32_t>());
 }
 
 TEST(MnemonicText, OperandValuesAreReadWithoutWrapping) {
-    std::uint8_t kind;
-    std::uint32_t value;
+    uint8_t kind;
+    uint32_t value;
     EXPECT_EQ(ParseOperandText("4294967295", kind, value), 0);
     EXPECT_EQ(value, 4294967295u);
     EXPECT_EQ(ParseOperandText("4294967296", kind, value), -1);
@@ -95,22 +95,22 @@ TEST(MnemonicText, OperandValuesAreReadWithoutWrapping) {
     EXPECT_EQ(value, 0u);
     EXPECT_EQ(ParseOperandText("M-1", kind, value), -1);
     // 2^32 + 10 would wrap into relay 00010, a valid output.
-    EXPECT_EQ(Parse("OUT #4294967306"), std::vector<std::uint32_t>());
-    EXPECT_EQ(Parse("ADD M4294968296,1,M002"), std::vector<std::uint32_t>()); // 2^32 + 1000
+    EXPECT_EQ(Parse("OUT #4294967306"), std::vector<uint32_t>());
+    EXPECT_EQ(Parse("ADD M4294968296,1,M002"), std::vector<uint32_t>()); // 2^32 + 1000
 }
 
 TEST(MnemonicText, TheWordListNeverOverflows) {
-    std::uint32_t words[5] = {1, 2, 3, 4, 5};
-    std::int32_t count = 4;
-    EXPECT_EQ(ParseMnemonicLine(std::span<std::uint32_t>(words), count, "ADD M001,2,M003"), -1);
-    EXPECT_EQ(ParseMnemonicLine(std::span<std::uint32_t>(words), count, "OUT #00010"), -1);
+    uint32_t words[5] = {1, 2, 3, 4, 5};
+    int32_t count = 4;
+    EXPECT_EQ(ParseMnemonicLine(std::span<uint32_t>(words), count, "ADD M001,2,M003"), -1);
+    EXPECT_EQ(ParseMnemonicLine(std::span<uint32_t>(words), count, "OUT #00010"), -1);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(words[4], 5u);
     count = 3;
-    EXPECT_EQ(ParseMnemonicLine(std::span<std::uint32_t>(words), count, "OUT #00010"), 0); // just fits
+    EXPECT_EQ(ParseMnemonicLine(std::span<uint32_t>(words), count, "OUT #00010"), 0); // just fits
     EXPECT_EQ(count, 5);
     count = 6; // a count past the list
-    EXPECT_EQ(ParseMnemonicLine(std::span<std::uint32_t>(words), count, "END"), -1);
+    EXPECT_EQ(ParseMnemonicLine(std::span<uint32_t>(words), count, "END"), -1);
 
     LadderLineRecord record{};
     record.count = kLineRecordWords - 2;
@@ -155,17 +155,17 @@ TEST(MnemonicText, TextForms) {
 
 // parse(format(x)) == x for every descriptor, with a legal operand of every kind it allows.
 TEST(MnemonicText, EveryInstructionGoesThroughItsText) {
-    std::set<std::vector<std::uint32_t>> checked;
+    std::set<std::vector<uint32_t>> checked;
     for (const InstructionDesc& desc : InstructionDescTable()) {
-        for (std::uint8_t kind = 0; kind < 4; ++kind) {
+        for (uint8_t kind = 0; kind < 4; ++kind) {
             DecodedInstruction d{};
             d.desc = &desc;
             d.operandCount = desc.operandCount;
             for (int i = 0; i < desc.operandCount; ++i) {
                 const OperandRule& rule = desc.operands[i];
                 // The kind under test where the operand allows it, else the first kind it allows.
-                std::uint8_t k = kind;
-                while (!(rule.allowedKinds & (1u << k))) k = static_cast<std::uint8_t>((k + 1) % 4);
+                uint8_t k = kind;
+                while (!(rule.allowedKinds & (1u << k))) k = static_cast<uint8_t>((k + 1) % 4);
                 d.kind[i] = k;
                 const bool dest = rule.flags & kOperandDest;
                 switch (k) {
@@ -188,12 +188,12 @@ TEST(MnemonicText, EveryInstructionGoesThroughItsText) {
                 if (d.kind[0] == kKindRelay) d.value[0] = 80010;
                 if (d.kind[2] == kKindRelay) d.value[2] = 30010;
             }
-            std::uint32_t words[4];
+            uint32_t words[4];
             const int n = EncodeInstruction(d, words);
             ASSERT_GT(n, 0);
-            const std::vector<std::uint32_t> encoded(words, words + n);
+            const std::vector<uint32_t> encoded(words, words + n);
             DecodedInstruction decoded;
-            ASSERT_EQ(DecodeInstruction(std::span<const std::uint32_t>(encoded), decoded), 0);
+            ASSERT_EQ(DecodeInstruction(std::span<const uint32_t>(encoded), decoded), 0);
             const std::string text = FormatMnemonicLine(decoded);
             EXPECT_EQ(Parse(text), encoded) << text;
             checked.insert(encoded);

@@ -20,7 +20,7 @@ struct Tables {
     CRelayNameTable relays, registers;
 };
 
-std::int16_t Read(const std::string& text, Tables& t) {
+int16_t Read(const std::string& text, Tables& t) {
     std::istringstream in(text);
     return ReadRelayNameText(in, t.relays, t.registers);
 }
@@ -46,7 +46,7 @@ TEST(RelayNameFile, ReaderCases) {
     const struct {
         const char* name;
         std::string text;
-        std::int16_t result;
+        int16_t result;
         std::string relays;
         std::string registers;
     } cases[] = {
@@ -132,10 +132,10 @@ TEST(RelayNameFile, WrittenFilesReadBack) {
             return s;
         };
         for (int i = 0; i < 30; ++i) {
-            const std::int32_t relay = static_cast<std::int32_t>(rng() % 99999);
+            const int32_t relay = static_cast<int32_t>(rng() % 99999);
             if (IsValidNameNumber(relay, kKindRelay))
                 t.relays.FindOrAdd(relay) = {text(8, true), text(60, false), relay};
-            const std::int32_t reg = static_cast<std::int32_t>(rng() % 1000);
+            const int32_t reg = static_cast<int32_t>(rng() % 1000);
             t.registers.FindOrAdd(reg) = {text(8, true), text(60, false), reg};
         }
         Tables back;
@@ -212,11 +212,11 @@ TEST_F(CoreTest, NameSetters) {
     EXPECT_TRUE(host.alerts.empty());
 
     const struct {
-        std::int32_t number;
+        int32_t number;
         std::u16string text;
         int kind;
         bool shortName;
-        std::int16_t result;
+        int16_t result;
         bool alert;
     } refusals[] = {
         {10013, u"123456789", kKindRelay, true, 139, false},
@@ -237,8 +237,8 @@ TEST_F(CoreTest, NameSetters) {
     };
     for (const auto& r : refusals) {
         host.ClearRecords();
-        const std::int16_t got = r.shortName ? core->SetRelayShortName(r.number, r.text, r.kind)
-                                             : core->SetRelayLongName(r.number, r.text, r.kind);
+        const int16_t got = r.shortName ? core->SetRelayShortName(r.number, r.text, r.kind)
+                                        : core->SetRelayLongName(r.number, r.text, r.kind);
         EXPECT_EQ(got, r.result) << r.number;
         EXPECT_EQ(host.alerts.size(), r.alert ? 1u : 0u) << r.number;
         if (r.alert) {

@@ -21,8 +21,8 @@ public:
         int style;
     };
     struct Number {
-        std::int32_t value;
-        std::int32_t kind;
+        int32_t value;
+        int32_t kind;
     };
 
     ScriptedLadderHost() {
@@ -32,7 +32,7 @@ public:
         texts[1113] = u"USER";
     }
 
-    void SetPreviewScrollRange(std::int32_t lineCount) override { scrollRange = lineCount; }
+    void SetPreviewScrollRange(int32_t lineCount) override { scrollRange = lineCount; }
     void ResetView() override { ++viewResets; }
 
     // The language texts the test sets, else the Japanese texts of the module (the control's resources).
@@ -68,7 +68,7 @@ public:
         boxCaptions.emplace_back(caption);
         return kAlertButtonOk;
     }
-    bool InputNumber(int mode, std::u16string_view prompt, std::int32_t& value, std::int32_t& kind) override {
+    bool InputNumber(int mode, std::u16string_view prompt, int32_t& value, int32_t& kind) override {
         numberModes.push_back(mode);
         numberPrompts.emplace_back(prompt);
         if (numbers.empty()) return false;
@@ -143,7 +143,7 @@ public:
     std::vector<std::u16string> dialogNames;
     std::vector<int> numberModes;
     std::vector<std::u16string> numberPrompts;
-    std::int32_t scrollRange = -1;
+    int32_t scrollRange = -1;
     int viewResets = 0;
     int focusCalls = 0;
     int dialogCloses = 0;

@@ -10,8 +10,8 @@
 namespace {
 
 // The 64 states of a named relay or box in one round: a hash of the name and the round.
-std::uint64_t StateOf(const std::string& name, int round) {
-    std::uint64_t h = 1469598103934665603ull ^ (static_cast<std::uint64_t>(round) * 0x9E3779B97F4A7C15ull);
+uint64_t StateOf(const std::string& name, int round) {
+    uint64_t h = 1469598103934665603ull ^ (static_cast<uint64_t>(round) * 0x9E3779B97F4A7C15ull);
     for (const char c : name) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
@@ -23,21 +23,21 @@ std::uint64_t StateOf(const std::string& name, int round) {
     return h ^ (h >> 33);
 }
 
-std::string OperandName(std::uint8_t kind, std::int32_t value) {
-    return std::to_string(kind & 0xF) + ":" + std::to_string(static_cast<std::uint32_t>(value));
+std::string OperandName(uint8_t kind, int32_t value) {
+    return std::to_string(kind & 0xF) + ":" + std::to_string(static_cast<uint32_t>(value));
 }
 
-std::string RelayName(std::uint8_t kind, std::int32_t value) { return "R" + OperandName(kind, value); }
+std::string RelayName(uint8_t kind, int32_t value) { return "R" + OperandName(kind, value); }
 
-std::string BoxName(std::uint8_t op, const std::uint8_t* kinds, const std::int32_t* values, int count) {
+std::string BoxName(uint8_t op, const uint8_t* kinds, const int32_t* values, int count) {
     std::string s = "B" + std::to_string(op);
     for (int i = 0; i < count; ++i) s += "," + OperandName(kinds[i], values[i]);
     return s;
 }
 
-bool IsBox(std::uint8_t op) { return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp; }
+bool IsBox(uint8_t op) { return (op >= kOpAdd && op <= kOpPlf) || op == kOpBmov || op == kOpCmp; }
 
-int OutputOperands(std::uint8_t op) {
+int OutputOperands(uint8_t op) {
     const InstructionDesc* d = FindInstructionDesc(OpWordOf(op));
     return d ? d->operandCount : 0;
 }
@@ -68,7 +68,7 @@ LineValues EvaluateGrid(const LadderMatrix& matrix, int rounds) {
         const LadderCell& c = m.cells[cell];
         if (c.IsEmpty()) continue;
         const int col = cell % kGridColumns, row = cell / kGridColumns;
-        const std::uint32_t group = GetPartGroup(c.op);
+        const uint32_t group = GetPartGroup(c.op);
         for (int which = 0; which < 2; ++which) {
             const LadderLink& l = c.Link(which);
             if (!l.IsPresent() || !(group & (which == 0 ? kGroupLeft : kGroupRight))) continue;
@@ -113,7 +113,7 @@ LineValues EvaluateGrid(const LadderMatrix& matrix, int rounds) {
     for (int cell = 0; cell < kGridCells; ++cell) {
         const LadderCell& c = m.cells[cell];
         if (c.IsEmpty()) continue;
-        const std::uint8_t op = OpCodeOf(c.op);
+        const uint8_t op = OpCodeOf(c.op);
         const int in = node[2 * cell], out = node[2 * cell + 1];
         if (op <= kOpOrNot) {
             const bool closed = op == kOpStrNot || op == kOpAndNot || op == kOpOrNot;
@@ -135,22 +135,21 @@ LineValues EvaluateGrid(const LadderMatrix& matrix, int rounds) {
         }
     }
     for (int round = 0; round < rounds; ++round) {
-        std::vector<std::uint64_t> pass(elements.size());
+        std::vector<uint64_t> pass(elements.size());
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const Element& e = elements[i];
-            const std::uint64_t s = e.state.empty() ? ~std::uint64_t{0} : StateOf(e.state, round);
+            const uint64_t s = e.state.empty() ? ~uint64_t{0} : StateOf(e.state, round);
             pass[i] = e.inverted ? ~s : s;
         }
-        std::vector<std::uint64_t> power(static_cast<std::size_t>(nodes), 0);
-        power[static_cast<std::size_t>(node[rail])] = ~std::uint64_t{0};
+        std::vector<uint64_t> power(static_cast<std::size_t>(nodes), 0);
+        power[static_cast<std::size_t>(node[rail])] = ~uint64_t{0};
         for (bool changed = true; changed;) {
             changed = false;
             for (std::size_t i = 0; i < elements.size(); ++i) {
                 const Element& e = elements[i];
-                const std::uint64_t in =
-                    e.from < 0 ? ~std::uint64_t{0} : power[static_cast<std::size_t>(e.from)];
-                std::uint64_t& out = power[static_cast<std::size_t>(e.to)];
-                const std::uint64_t next = out | (in & pass[i]);
+                const uint64_t in = e.from < 0 ? ~uint64_t{0} : power[static_cast<std::size_t>(e.from)];
+                uint64_t& out = power[static_cast<std::size_t>(e.to)];
+                const uint64_t next = out | (in & pass[i]);
                 if (next != out) {
                     out = next;
                     changed = true;
@@ -164,23 +163,22 @@ LineValues EvaluateGrid(const LadderMatrix& matrix, int rounds) {
 
 namespace {
 
-bool EvaluateListRound(const std::uint32_t* words, std::int32_t count, int round, LineValues& out,
-                       std::string* why) {
-    std::vector<std::uint64_t> stack;
+bool EvaluateListRound(const uint32_t* words, int32_t count, int round, LineValues& out, std::string* why) {
+    std::vector<uint64_t> stack;
     auto fail = [why](const std::string& s) {
         if (why) *why = s;
         return false;
     };
-    auto put = [&out](const std::string& name, std::uint64_t v) { out[name].push_back(v); };
-    for (std::int32_t i = 0; i < count;) {
+    auto put = [&out](const std::string& name, uint64_t v) { out[name].push_back(v); };
+    for (int32_t i = 0; i < count;) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)),
-                              d) != 0)
+        if (DecodeInstruction(std::span<const uint32_t>(words + i, static_cast<std::size_t>(count - i)), d) !=
+            0)
             return fail("undecodable word at " + std::to_string(i));
-        const std::uint8_t op = d.desc->op;
-        std::uint64_t x = 0;
+        const uint8_t op = d.desc->op;
+        uint64_t x = 0;
         if (op <= kOpOrNot) {
-            const std::uint64_t state = StateOf(RelayName(d.kind[0], d.value[0]), round);
+            const uint64_t state = StateOf(RelayName(d.kind[0], d.value[0]), round);
             x = (op == kOpStrNot || op == kOpAndNot || op == kOpOrNot) ? ~state : state;
         }
         switch (op) {
@@ -201,7 +199,7 @@ bool EvaluateListRound(const std::uint32_t* words, std::int32_t count, int round
         case kOpAndStr:
         case kOpOrStr: {
             if (stack.size() < 2) return fail("block join without two blocks");
-            const std::uint64_t b = stack.back();
+            const uint64_t b = stack.back();
             stack.pop_back();
             if (op == kOpAndStr)
                 stack.back() &= b;
@@ -246,8 +244,7 @@ bool EvaluateListRound(const std::uint32_t* words, std::int32_t count, int round
 
 } // namespace
 
-bool EvaluateList(const std::uint32_t* words, std::int32_t count, int rounds, LineValues& out,
-                  std::string* why) {
+bool EvaluateList(const uint32_t* words, int32_t count, int rounds, LineValues& out, std::string* why) {
     out.clear();
     for (int round = 0; round < rounds; ++round)
         if (!EvaluateListRound(words, count, round, out, why)) return false;
@@ -282,7 +279,7 @@ bool SameCircuit(const LadderMatrix& a, const LadderMatrix& b, std::string* why,
     return SameValues(EvaluateGrid(a, rounds), EvaluateGrid(b, rounds), why);
 }
 
-bool ListIsCircuit(const std::uint32_t* words, std::int32_t count, const LadderMatrix& m, std::string* why,
+bool ListIsCircuit(const uint32_t* words, int32_t count, const LadderMatrix& m, std::string* why,
                    int rounds) {
     LineValues list;
     return EvaluateList(words, count, rounds, list, why) && SameValues(list, EvaluateGrid(m, rounds), why);

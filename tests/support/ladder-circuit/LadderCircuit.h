@@ -13,7 +13,7 @@
 
 // Values of the line's outputs and box inputs by name: per round 64 assignments at once (bit k of the
 // round's value: assignment k).
-using LineValues = std::map<std::string, std::vector<std::uint64_t>>;
+using LineValues = std::map<std::string, std::vector<uint64_t>>;
 
 // Power flow through a grid. Links on a side a part does not have are no connections; a left link that
 // names its own cell, or an empty cell while the used area does not start at the top-left corner, is fed by
@@ -22,11 +22,11 @@ LineValues EvaluateGrid(const LadderMatrix& m, int rounds);
 
 // The instruction list as the controller runs it. False when the list is not one line of known
 // instructions (`why` says what).
-bool EvaluateList(const std::uint32_t* words, std::int32_t count, int rounds, LineValues& out,
+bool EvaluateList(const uint32_t* words, int32_t count, int rounds, LineValues& out,
                   std::string* why = nullptr);
 
 // Same outputs and box inputs with the same values over `rounds` x 64 assignments; `why` names the first
 // difference.
 bool SameCircuit(const LadderMatrix& a, const LadderMatrix& b, std::string* why = nullptr, int rounds = 8);
-bool ListIsCircuit(const std::uint32_t* words, std::int32_t count, const LadderMatrix& m,
-                   std::string* why = nullptr, int rounds = 8);
+bool ListIsCircuit(const uint32_t* words, int32_t count, const LadderMatrix& m, std::string* why = nullptr,
+                   int rounds = 8);

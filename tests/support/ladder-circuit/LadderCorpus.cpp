@@ -9,30 +9,30 @@
 
 namespace {
 
-using Operands = std::initializer_list<std::pair<std::uint8_t, std::int32_t>>;
+using Operands = std::initializer_list<std::pair<uint8_t, int32_t>>;
 
-std::pair<std::uint8_t, std::int32_t> R(std::int32_t n) { return {kKindRelay, n}; }
-std::pair<std::uint8_t, std::int32_t> M(std::int32_t n) { return {kKindRegister, n}; }
-std::pair<std::uint8_t, std::int32_t> K(std::int32_t n) { return {kKindConstant, n}; }
-std::pair<std::uint8_t, std::int32_t> W(std::int32_t n) { return {kKindWordRelay, n}; }
+std::pair<uint8_t, int32_t> R(int32_t n) { return {kKindRelay, n}; }
+std::pair<uint8_t, int32_t> M(int32_t n) { return {kKindRegister, n}; }
+std::pair<uint8_t, int32_t> K(int32_t n) { return {kKindConstant, n}; }
+std::pair<uint8_t, int32_t> W(int32_t n) { return {kKindWordRelay, n}; }
 
 // A line written instruction by instruction.
 struct Line {
-    std::vector<std::uint32_t> w;
-    Line& Add(std::uint8_t op, Operands operands = {}) {
+    std::vector<uint32_t> w;
+    Line& Add(uint8_t op, Operands operands = {}) {
         const auto words = EncodeLadder(op, operands);
         w.insert(w.end(), words.begin(), words.end());
         return *this;
     }
-    Line& Str(std::int32_t r) { return Add(kOpStr, {R(r)}); }
-    Line& StrNot(std::int32_t r) { return Add(kOpStrNot, {R(r)}); }
-    Line& And(std::int32_t r) { return Add(kOpAnd, {R(r)}); }
-    Line& AndNot(std::int32_t r) { return Add(kOpAndNot, {R(r)}); }
-    Line& Or(std::int32_t r) { return Add(kOpOr, {R(r)}); }
-    Line& OrNot(std::int32_t r) { return Add(kOpOrNot, {R(r)}); }
+    Line& Str(int32_t r) { return Add(kOpStr, {R(r)}); }
+    Line& StrNot(int32_t r) { return Add(kOpStrNot, {R(r)}); }
+    Line& And(int32_t r) { return Add(kOpAnd, {R(r)}); }
+    Line& AndNot(int32_t r) { return Add(kOpAndNot, {R(r)}); }
+    Line& Or(int32_t r) { return Add(kOpOr, {R(r)}); }
+    Line& OrNot(int32_t r) { return Add(kOpOrNot, {R(r)}); }
     Line& AndStr() { return Add(kOpAndStr); }
     Line& OrStr() { return Add(kOpOrStr); }
-    Line& Append(const std::vector<std::uint32_t>& words) {
+    Line& Append(const std::vector<uint32_t>& words) {
         w.insert(w.end(), words.begin(), words.end());
         return *this;
     }
@@ -40,7 +40,7 @@ struct Line {
 
 } // namespace
 
-std::vector<std::uint32_t> EncodeLadder(std::uint8_t op, Operands operands) {
+std::vector<uint32_t> EncodeLadder(uint8_t op, Operands operands) {
     DecodedInstruction d{};
     d.desc = FindInstructionDesc(OpWordOf(op));
     int i = 0;
@@ -49,12 +49,12 @@ std::vector<std::uint32_t> EncodeLadder(std::uint8_t op, Operands operands) {
         d.value[i] = value;
         ++i;
     }
-    std::uint32_t words[4];
+    uint32_t words[4];
     const int n = EncodeInstruction(d, words);
-    return std::vector<std::uint32_t>(words, words + (n > 0 ? n : 0));
+    return std::vector<uint32_t>(words, words + (n > 0 ? n : 0));
 }
 
-std::uint32_t CorpusBuilder::Random(std::uint32_t bound) {
+uint32_t CorpusBuilder::Random(uint32_t bound) {
     // xorshift32: the same lines on every platform.
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
@@ -62,35 +62,35 @@ std::uint32_t CorpusBuilder::Random(std::uint32_t bound) {
     return bound ? state_ % bound : 0;
 }
 
-std::int32_t CorpusBuilder::NextOutputRelay() {
-    const std::int32_t pos = outputBit_++ % (512 * 8);
+int32_t CorpusBuilder::NextOutputRelay() {
+    const int32_t pos = outputBit_++ % (512 * 8);
     return (pos / 8 + 1) * 10 + pos % 8;
 }
 
-std::int32_t CorpusBuilder::NextTimerRegister() { return timer_++ % 300; }
+int32_t CorpusBuilder::NextTimerRegister() { return timer_++ % 300; }
 
-std::int32_t CorpusBuilder::NextByteRelay() { return 30000 + (byteRelay_++ % 512 + 1) * 10; }
+int32_t CorpusBuilder::NextByteRelay() { return 30000 + (byteRelay_++ % 512 + 1) * 10; }
 
-std::int32_t CorpusBuilder::NextWordRelay() { return 70000 + (2 * (wordRelay_++ % 499) + 1) * 10; }
+int32_t CorpusBuilder::NextWordRelay() { return 70000 + (2 * (wordRelay_++ % 499) + 1) * 10; }
 
 // A box that ends a line, with operands the compile accepts. Destination registers lie above the timers'.
-std::vector<std::uint32_t> CorpusBuilder::OutputBox(std::uint8_t op) {
-    const std::int32_t dest = 300 + static_cast<std::int32_t>(Random(250));
+std::vector<uint32_t> CorpusBuilder::OutputBox(uint8_t op) {
+    const int32_t dest = 300 + static_cast<int32_t>(Random(250));
     switch (op) {
     case kOpAdd:
     case kOpSub:
     case kOpDiv:
     case kOpMod:
-        return EncodeLadder(op, {M(static_cast<std::int32_t>(Random(1000))),
-                                 K(static_cast<std::int32_t>(Random(65536))), M(dest)});
+        return EncodeLadder(
+            op, {M(static_cast<int32_t>(Random(1000))), K(static_cast<int32_t>(Random(65536))), M(dest)});
     case kOpMul:
-        return EncodeLadder(op, {K(7), M(static_cast<std::int32_t>(Random(1000))), M(dest)});
+        return EncodeLadder(op, {K(7), M(static_cast<int32_t>(Random(1000))), M(dest)});
     case kOpBin:
         return EncodeLadder(op, {W(NextWordRelay()), M(dest)});
     case kOpBcd:
         return EncodeLadder(op, {M(dest), R(NextByteRelay())});
     case kOpMov:
-        return Random(2) ? EncodeLadder(op, {K(static_cast<std::int32_t>(Random(65536))), W(NextWordRelay())})
+        return Random(2) ? EncodeLadder(op, {K(static_cast<int32_t>(Random(65536))), W(NextWordRelay())})
                          : EncodeLadder(op, {R(10010), M(dest)});
     case kOpWand:
     case kOpWor:
@@ -102,14 +102,14 @@ std::vector<std::uint32_t> CorpusBuilder::OutputBox(std::uint8_t op) {
     case kOpShr:
     case kOpRol:
     case kOpRor:
-        return EncodeLadder(op, {M(3), K(static_cast<std::int32_t>(Random(17))), M(dest)});
+        return EncodeLadder(op, {M(3), K(static_cast<int32_t>(Random(17))), M(dest)});
     case kOpPls:
     case kOpPlf:
         return EncodeLadder(op, {R(NextOutputRelay())});
     case kOpBmov:
-        return EncodeLadder(op, {M(10), K(1 + static_cast<std::int32_t>(Random(8))), M(400)});
+        return EncodeLadder(op, {M(10), K(1 + static_cast<int32_t>(Random(8))), M(400)});
     case kOpCmp:
-        return EncodeLadder(op, {M(4), K(static_cast<std::int32_t>(Random(65536)))});
+        return EncodeLadder(op, {M(4), K(static_cast<int32_t>(Random(65536)))});
     default:
         return EncodeLadder(kOpOut, {R(NextOutputRelay())});
     }
@@ -167,9 +167,8 @@ std::vector<CorpusLine> CorpusBuilder::HandMadeLines() {
     lines.push_back({"counter then timer", out(timer(counter(Line().Str(10010).Str(10011))).And(10012))});
     lines.push_back({"counter in parallel", out(counter(Line().Str(10010).Str(10011).Str(10012)).OrStr())});
     lines.push_back({"group", Line().Add(kOpGstr, {R(10010)}).Add(kOpGout, {R(NextByteRelay())}).w});
-    for (std::uint8_t op :
-         {kOpAdd,  kOpSub,  kOpMul, kOpDiv, kOpMod, kOpBin, kOpBcd, kOpMov, kOpWand, kOpWor,
-          kOpWxor, kOpWnot, kOpShl, kOpShr, kOpRol, kOpRor, kOpPls, kOpPlf, kOpBmov, kOpCmp})
+    for (uint8_t op : {kOpAdd,  kOpSub,  kOpMul, kOpDiv, kOpMod, kOpBin, kOpBcd, kOpMov, kOpWand, kOpWor,
+                       kOpWxor, kOpWnot, kOpShl, kOpShr, kOpRol, kOpRor, kOpPls, kOpPlf, kOpBmov, kOpCmp})
         lines.push_back({std::string("box ") + FindInstructionDesc(OpWordOf(op))->mnemonic,
                          Line().Str(10010).Or(10011).And(10012).Append(OutputBox(op)).w});
     lines.push_back({"box after a timer", timer(Line().Str(10010)).Append(OutputBox(kOpAdd)).w});
@@ -179,18 +178,18 @@ std::vector<CorpusLine> CorpusBuilder::HandMadeLines() {
 // An expression of contacts, timers and counters, written as the controller's list.
 struct CorpusBuilder::Node {
     enum Kind { kContact, kSeries, kParallel, kTimer, kCounter } kind;
-    std::int32_t relay = 0;
+    int32_t relay = 0;
     bool closed = false; // a break contact; for a timer or counter, a register preset
     std::vector<std::unique_ptr<Node>> children;
 };
 
-std::vector<std::uint32_t> CorpusBuilder::RandomLine(int depth) {
-    std::set<std::int32_t> relays;
+std::vector<uint32_t> CorpusBuilder::RandomLine(int depth) {
+    std::set<int32_t> relays;
     auto newRelay = [&]() {
         for (;;) {
-            const std::int32_t area = static_cast<std::int32_t>(Random(2)) ? 1 : 7;
-            const std::int32_t n = area * 10000 + (1 + static_cast<std::int32_t>(Random(400))) * 10 +
-                                   static_cast<std::int32_t>(Random(8));
+            const int32_t area = static_cast<int32_t>(Random(2)) ? 1 : 7;
+            const int32_t n =
+                area * 10000 + (1 + static_cast<int32_t>(Random(400))) * 10 + static_cast<int32_t>(Random(8));
             if (relays.insert(n).second) return n;
         }
     };
@@ -209,7 +208,7 @@ std::vector<std::uint32_t> CorpusBuilder::RandomLine(int depth) {
     };
     auto gen = [&](auto&& self, int d, bool timerFirst) -> std::unique_ptr<Node> {
         auto n = std::make_unique<Node>();
-        const std::uint32_t p = Random(100);
+        const uint32_t p = Random(100);
         if (timerFirst && d > 0 && p < 8 && take(timerKinds, n->closed)) {
             n->kind = Node::kTimer;
             n->children.push_back(self(self, d - 1, true));
@@ -232,8 +231,7 @@ std::vector<std::uint32_t> CorpusBuilder::RandomLine(int depth) {
     };
     // A timer's or counter's preset: a constant, or a register (`closed` of its node).
     auto Preset = [this](bool reg) {
-        return reg ? M(600 + static_cast<std::int32_t>(Random(400)))
-                   : K(static_cast<std::int32_t>(Random(10000)));
+        return reg ? M(600 + static_cast<int32_t>(Random(400))) : K(static_cast<int32_t>(Random(10000)));
     };
     Line line;
     // Single contacts join as AND or OR, or as their own block with AND-STR or OR-STR: both forms draw alike.
@@ -271,9 +269,9 @@ std::vector<std::uint32_t> CorpusBuilder::RandomLine(int depth) {
     };
     const auto root = gen(gen, depth, true);
     emit(emit, *root);
-    static constexpr std::uint8_t kOutputs[] = {kOpAdd, kOpSub,  kOpMul, kOpDiv,  kOpMod,  kOpBin, kOpBcd,
-                                                kOpMov, kOpWand, kOpWor, kOpWxor, kOpWnot, kOpShl, kOpShr,
-                                                kOpRol, kOpRor,  kOpPls, kOpPlf,  kOpBmov, kOpCmp};
+    static constexpr uint8_t kOutputs[] = {kOpAdd, kOpSub,  kOpMul, kOpDiv,  kOpMod,  kOpBin, kOpBcd,
+                                           kOpMov, kOpWand, kOpWor, kOpWxor, kOpWnot, kOpShl, kOpShr,
+                                           kOpRol, kOpRor,  kOpPls, kOpPlf,  kOpBmov, kOpCmp};
     if (Random(3) == 0)
         line.Append(OutputBox(kOutputs[Random(sizeof kOutputs)]));
     else
@@ -288,23 +286,23 @@ std::vector<CorpusLine> CorpusBuilder::RandomLines(int count) {
     return lines;
 }
 
-std::vector<std::uint8_t> ImageOfLines(const std::vector<std::vector<std::uint32_t>>& system,
-                                       const std::vector<std::vector<std::uint32_t>>& user) {
+std::vector<uint8_t> ImageOfLines(const std::vector<std::vector<uint32_t>>& system,
+                                  const std::vector<std::vector<uint32_t>>& user) {
     using namespace ladder_image;
-    std::vector<std::uint32_t> words;
+    std::vector<uint32_t> words;
     for (int section = 0; section < 2; ++section) {
         const auto& lines = section == 0 ? system : user;
         if (lines.empty()) continue;
-        words.insert(words.end(), {kPartOpWord, static_cast<std::uint32_t>(section)});
+        words.insert(words.end(), {kPartOpWord, static_cast<uint32_t>(section)});
         for (const auto& l : lines) words.insert(words.end(), l.begin(), l.end());
     }
     words.insert(words.end(), {kEndOpWord, 0});
-    std::vector<std::uint8_t> image(kImageBytes, 0);
+    std::vector<uint8_t> image(kImageBytes, 0);
     const std::size_t count = std::min(words.size(), kMaxWordsInImage);
-    image[kWordCountOffset] = static_cast<std::uint8_t>(count);
-    image[kWordCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
+    image[kWordCountOffset] = static_cast<uint8_t>(count);
+    image[kWordCountOffset + 1] = static_cast<uint8_t>(count >> 8);
     for (std::size_t i = 0; i < count; ++i)
         for (int b = 0; b < 4; ++b)
-            image[kWordsOffset + 4 * i + b] = static_cast<std::uint8_t>(words[i] >> (8 * b));
+            image[kWordsOffset + 4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
     return image;
 }

@@ -9,14 +9,14 @@
 
 struct CorpusLine {
     std::string name;
-    std::vector<std::uint32_t> words;
+    std::vector<uint32_t> words;
 };
 
 // Hands out the outputs of one ladder so that an image of its lines compiles: each output relay, relay
 // byte, word relay and timer register once. Lines built with one builder may stand in one image.
 class CorpusBuilder {
 public:
-    explicit CorpusBuilder(std::uint32_t seed = 1) : state_(seed ? seed : 1) {}
+    explicit CorpusBuilder(uint32_t seed = 1) : state_(seed ? seed : 1) {}
 
     // Every part kind and every joining form, each line once.
     std::vector<CorpusLine> HandMadeLines();
@@ -24,28 +24,28 @@ public:
     std::vector<CorpusLine> RandomLines(int count);
 
     // Pieces, for tests that build their own lines.
-    std::int32_t NextOutputRelay(); // area 0, one bit each
-    std::int32_t NextTimerRegister();
-    std::uint32_t Random(std::uint32_t bound);
+    int32_t NextOutputRelay(); // area 0, one bit each
+    int32_t NextTimerRegister();
+    uint32_t Random(uint32_t bound);
 
 private:
     struct Node;
-    std::vector<std::uint32_t> RandomLine(int depth);
-    std::vector<std::uint32_t> OutputBox(std::uint8_t op);
-    std::int32_t NextByteRelay(); // area 3, one byte each
-    std::int32_t NextWordRelay(); // area 7, two bytes each
+    std::vector<uint32_t> RandomLine(int depth);
+    std::vector<uint32_t> OutputBox(uint8_t op);
+    int32_t NextByteRelay(); // area 3, one byte each
+    int32_t NextWordRelay(); // area 7, two bytes each
 
-    std::uint32_t state_;
-    std::int32_t outputBit_ = 0;
-    std::int32_t byteRelay_ = 0;
-    std::int32_t wordRelay_ = 0;
-    std::int32_t timer_ = 0;
+    uint32_t state_;
+    int32_t outputBit_ = 0;
+    int32_t byteRelay_ = 0;
+    int32_t wordRelay_ = 0;
+    int32_t timer_ = 0;
 };
 
 // The words of one instruction: operands as (kind, value) pairs, relays as relay numbers.
-std::vector<std::uint32_t>
-EncodeLadder(std::uint8_t op, std::initializer_list<std::pair<std::uint8_t, std::int32_t>> operands = {});
+std::vector<uint32_t> EncodeLadder(uint8_t op,
+                                   std::initializer_list<std::pair<uint8_t, int32_t>> operands = {});
 
 // An image as this system writes it: each non-empty section behind its PART pair, then END.
-std::vector<std::uint8_t> ImageOfLines(const std::vector<std::vector<std::uint32_t>>& system,
-                                       const std::vector<std::vector<std::uint32_t>>& user);
+std::vector<uint8_t> ImageOfLines(const std::vector<std::vector<uint32_t>>& system,
+                                  const std::vector<std::vector<uint32_t>>& user);

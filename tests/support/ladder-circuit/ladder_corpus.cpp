@@ -13,22 +13,22 @@
 
 namespace {
 
-bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
 
-void PutWord(std::vector<std::uint8_t>& b, std::uint32_t w) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+void PutWord(std::vector<uint8_t>& b, uint32_t w) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(w >> (8 * i)));
 }
 
-std::string Mnemonics(const std::vector<std::uint32_t>& words) {
+std::string Mnemonics(const std::vector<uint32_t>& words) {
     std::string text;
     for (std::size_t i = 0; i < words.size();) {
         DecodedInstruction d;
-        if (DecodeInstruction(std::span<const std::uint32_t>(words).subspan(i), d) != 0) break;
+        if (DecodeInstruction(std::span<const uint32_t>(words).subspan(i), d) != 0) break;
         text += FormatMnemonicLine(d) + "\n";
         i += static_cast<std::size_t>(d.length);
     }
@@ -36,9 +36,9 @@ std::string Mnemonics(const std::vector<std::uint32_t>& words) {
 }
 
 // The image up to its END pair only: a short seed.
-std::vector<std::uint8_t> ShortImage(const std::vector<std::vector<std::uint32_t>>& system,
-                                     const std::vector<std::vector<std::uint32_t>>& user) {
-    std::vector<std::uint8_t> image = ImageOfLines(system, user);
+std::vector<uint8_t> ShortImage(const std::vector<std::vector<uint32_t>>& system,
+                                const std::vector<std::vector<uint32_t>>& user) {
+    std::vector<uint8_t> image = ImageOfLines(system, user);
     const std::size_t count = image[38] | image[39] << 8;
     image.resize(212 + 4 * count);
     return image;
@@ -56,37 +56,36 @@ int main(int argc, char** argv) {
     std::vector<CorpusLine> lines = builder.HandMadeLines();
     for (CorpusLine& l : builder.RandomLines(60)) {
         LadderMatrix m;
-        if (InstructionListToGrid(m, l.words.data(), static_cast<std::int32_t>(l.words.size())) == 0)
+        if (InstructionListToGrid(m, l.words.data(), static_cast<int32_t>(l.words.size())) == 0)
             lines.push_back(std::move(l));
     }
     int written = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto& w = lines[i].words;
         // The line, then a few edits: a part placed, a link drawn, a column inserted, a row deleted.
-        std::vector<std::uint8_t> grid = {static_cast<std::uint8_t>(w.size()),
-                                          static_cast<std::uint8_t>(w.size() >> 8)};
-        for (std::uint32_t x : w) PutWord(grid, x);
-        const std::uint8_t k = static_cast<std::uint8_t>(i);
-        const std::uint8_t edits[] = {0,
-                                      static_cast<std::uint8_t>(k % 9),
-                                      static_cast<std::uint8_t>(1 + k % 6),
-                                      k,
-                                      0,
-                                      7,
-                                      static_cast<std::uint8_t>(k % 9),
-                                      static_cast<std::uint8_t>(1 + k % 6),
-                                      0,
-                                      static_cast<std::uint8_t>(k % 9),
-                                      5,
-                                      static_cast<std::uint8_t>(k % 3),
-                                      0,
-                                      0,
-                                      0,
-                                      2,
-                                      0,
-                                      static_cast<std::uint8_t>(1 + k % 7),
-                                      0,
-                                      0};
+        std::vector<uint8_t> grid = {static_cast<uint8_t>(w.size()), static_cast<uint8_t>(w.size() >> 8)};
+        for (uint32_t x : w) PutWord(grid, x);
+        const uint8_t k = static_cast<uint8_t>(i);
+        const uint8_t edits[] = {0,
+                                 static_cast<uint8_t>(k % 9),
+                                 static_cast<uint8_t>(1 + k % 6),
+                                 k,
+                                 0,
+                                 7,
+                                 static_cast<uint8_t>(k % 9),
+                                 static_cast<uint8_t>(1 + k % 6),
+                                 0,
+                                 static_cast<uint8_t>(k % 9),
+                                 5,
+                                 static_cast<uint8_t>(k % 3),
+                                 0,
+                                 0,
+                                 0,
+                                 2,
+                                 0,
+                                 static_cast<uint8_t>(1 + k % 7),
+                                 0,
+                                 0};
         grid.insert(grid.end(), edits, edits + (i % 2 ? sizeof edits : 0));
         char name[64];
         std::snprintf(name, sizeof name, "/fuzz/ladder-grid/corpus/line%03zu.bin", i);
@@ -94,7 +93,7 @@ int main(int argc, char** argv) {
 
         const std::string text = Mnemonics(w);
         std::snprintf(name, sizeof name, "/fuzz/ladder-mnemonic/corpus/line%03zu.txt", i);
-        written += Write(root + name, std::vector<std::uint8_t>(text.begin(), text.end()));
+        written += Write(root + name, std::vector<uint8_t>(text.begin(), text.end()));
     }
     const char* texts[] = {"STR  #00010\nOUT     #00020\n",
                            "ADD M001 , 100 ,M002\n",
@@ -108,17 +107,17 @@ int main(int argc, char** argv) {
         char name[64];
         std::snprintf(name, sizeof name, "/fuzz/ladder-mnemonic/corpus/text%02zu.txt", i);
         const std::string t = texts[i];
-        written += Write(root + name, std::vector<std::uint8_t>(t.begin(), t.end()));
+        written += Write(root + name, std::vector<uint8_t>(t.begin(), t.end()));
     }
 
     // Images: the corpus in both sections, each section alone, and lines that break a rule of the check.
-    std::vector<std::vector<std::uint32_t>> all;
+    std::vector<std::vector<uint32_t>> all;
     for (const CorpusLine& l : lines) all.push_back(l.words);
-    const std::vector<std::vector<std::uint32_t>> half(
-        all.begin(), all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2));
-    const std::vector<std::vector<std::uint32_t>> rest(
-        all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2), all.end());
-    const std::vector<std::vector<std::uint8_t>> images = {
+    const std::vector<std::vector<uint32_t>> half(all.begin(),
+                                                  all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2));
+    const std::vector<std::vector<uint32_t>> rest(all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2),
+                                                  all.end());
+    const std::vector<std::vector<uint8_t>> images = {
         ShortImage(half, rest),
         ShortImage({}, all),
         ShortImage(all, {}),

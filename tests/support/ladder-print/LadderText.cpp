@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string OperandText(std::uint8_t kind, std::int32_t value) {
+std::string OperandText(uint8_t kind, int32_t value) {
     char buf[32];
     switch (kind) {
     case kKindRegister:
@@ -32,7 +32,7 @@ std::string OperandText(std::uint8_t kind, std::int32_t value) {
     return buf;
 }
 
-std::string Label(std::uint32_t op) {
+std::string Label(uint32_t op) {
     std::string s;
     const char16_t* label = GetPartLabel(op);
     for (; label && *label; ++label) s.push_back(static_cast<char>(*label));
@@ -41,7 +41,7 @@ std::string Label(std::uint32_t op) {
 
 std::string Body(const LadderCell& c) {
     if (c.IsEmpty()) return "      ";
-    const std::uint8_t code = OpCodeOf(c.op);
+    const uint8_t code = OpCodeOf(c.op);
     switch (code) {
     case kOpStr:
     case kOpAnd:
@@ -100,14 +100,13 @@ void TrimRight(std::string& s) {
 
 } // namespace
 
-std::string InstructionText(const std::uint32_t* words, std::int32_t available, int& length) {
+std::string InstructionText(const uint32_t* words, int32_t available, int& length) {
     DecodedInstruction d;
     if (available <= 0) {
         length = 1;
         return "";
     }
-    if (DecodeInstruction(std::span<const std::uint32_t>(words, static_cast<std::size_t>(available)), d) !=
-        0) {
+    if (DecodeInstruction(std::span<const uint32_t>(words, static_cast<std::size_t>(available)), d) != 0) {
         const int known = InstructionLength(words[0]);
         length = known > 0 && known <= available ? known : 1;
         char buf[32];
@@ -121,9 +120,9 @@ std::string InstructionText(const std::uint32_t* words, std::int32_t available, 
     return text;
 }
 
-std::string LineText(const std::uint32_t* words, std::int32_t count) {
+std::string LineText(const uint32_t* words, int32_t count) {
     std::string out;
-    for (std::int32_t i = 0; i < count;) {
+    for (int32_t i = 0; i < count;) {
         int length = 1;
         char index[16];
         std::snprintf(index, sizeof index, "%5d  ", i);

@@ -9,10 +9,10 @@
 
 // The instruction at `words` as "MNEMONIC operand,operand" (relays "#nnnnn", word relays "W#nnnnn",
 // registers "Mnnn"); `length` gets the words it takes (1 for an unknown op code, shown as "?? xxxxxxxx").
-std::string InstructionText(const std::uint32_t* words, std::int32_t available, int& length);
+std::string InstructionText(const uint32_t* words, int32_t available, int& length);
 
 // Every instruction of a line, one per text line, each led by its word index.
-std::string LineText(const std::uint32_t* words, std::int32_t count);
+std::string LineText(const uint32_t* words, int32_t count);
 
 // The grid as text: per row one line of parts and one of first operands, 8 characters per cell.
 // Part line: a left mark, six characters of body, a right mark.

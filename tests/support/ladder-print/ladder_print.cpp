@@ -34,14 +34,14 @@ int Usage() {
 bool g_mnemonic = false;
 
 // The instructions of a line as mnemonic text, one per text line, each led by its word index.
-std::string MnemonicLines(const std::uint32_t* words, std::int32_t count) {
+std::string MnemonicLines(const uint32_t* words, int32_t count) {
     std::string out;
-    for (std::int32_t i = 0; i < count;) {
+    for (int32_t i = 0; i < count;) {
         DecodedInstruction d;
         char index[16];
         std::snprintf(index, sizeof index, "%5d  ", i);
-        if (DecodeInstruction(std::span<const std::uint32_t>(words + i, static_cast<std::size_t>(count - i)),
-                              d) != 0) {
+        if (DecodeInstruction(std::span<const uint32_t>(words + i, static_cast<std::size_t>(count - i)), d) !=
+            0) {
             int length = 1;
             out += index + InstructionText(words + i, count - i, length) + "\n";
             i += length;
@@ -53,7 +53,7 @@ std::string MnemonicLines(const std::uint32_t* words, std::int32_t count) {
     return out;
 }
 
-std::string Lines(const std::uint32_t* words, std::int32_t count) {
+std::string Lines(const uint32_t* words, int32_t count) {
     return g_mnemonic ? MnemonicLines(words, count) : LineText(words, count);
 }
 
@@ -64,8 +64,8 @@ int BuildImage(const char* textPath, const char* imagePath) {
         std::fprintf(stderr, "ladder-print: cannot open %s\n", textPath);
         return 1;
     }
-    std::vector<std::uint32_t> words(ladder_image::kMaxWordsInImage);
-    std::int32_t count = 0;
+    std::vector<uint32_t> words(ladder_image::kMaxWordsInImage);
+    int32_t count = 0;
     std::string line;
     bool ended = false;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -73,8 +73,8 @@ int BuildImage(const char* textPath, const char* imagePath) {
             line.pop_back();
         const std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == ';') continue;
-        const std::int32_t before = count;
-        if (ParseMnemonicLine(std::span<std::uint32_t>(words).first(words.size() - 2), count,
+        const int32_t before = count;
+        if (ParseMnemonicLine(std::span<uint32_t>(words).first(words.size() - 2), count,
                               line.substr(start)) != 0) {
             std::fprintf(stderr, "ladder-print: %s:%d: not an instruction: %s\n", textPath, number,
                          line.c_str());
@@ -87,13 +87,13 @@ int BuildImage(const char* textPath, const char* imagePath) {
         words[static_cast<std::size_t>(count) + 1] = 0;
         count += 2;
     }
-    std::vector<std::uint8_t> image(ladder_image::kWordsOffset + 4 * static_cast<std::size_t>(count), 0);
-    image[ladder_image::kWordCountOffset] = static_cast<std::uint8_t>(count);
-    image[ladder_image::kWordCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
-    for (std::int32_t i = 0; i < count; ++i)
+    std::vector<uint8_t> image(ladder_image::kWordsOffset + 4 * static_cast<std::size_t>(count), 0);
+    image[ladder_image::kWordCountOffset] = static_cast<uint8_t>(count);
+    image[ladder_image::kWordCountOffset + 1] = static_cast<uint8_t>(count >> 8);
+    for (int32_t i = 0; i < count; ++i)
         for (int b = 0; b < 4; ++b)
             image[ladder_image::kWordsOffset + 4 * static_cast<std::size_t>(i) + b] =
-                static_cast<std::uint8_t>(words[static_cast<std::size_t>(i)] >> (8 * b));
+                static_cast<uint8_t>(words[static_cast<std::size_t>(i)] >> (8 * b));
     std::ofstream out(imagePath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     if (!out) {
@@ -122,12 +122,12 @@ void PrintGrid(const LadderLineRecord& record) {
 }
 
 void PrintSection(LadderLineStore& store, int section, bool grids) {
-    store.currentSection = static_cast<std::uint16_t>(section);
+    store.currentSection = static_cast<uint16_t>(section);
     const LadderSectionHead& h = store.sections[section].head;
     std::printf("section %d (%s): %d words, %d lines\n", section, section == 0 ? "system" : "user",
                 h.wordCount, h.lineCount);
-    std::int32_t nextWord = 0;
-    for (std::int32_t line = 0; line < h.lineCount; ++line) {
+    int32_t nextWord = 0;
+    for (int32_t line = 0; line < h.lineCount; ++line) {
         const int r = ProbeLine(store, line, line == 0 ? kProbeTop : kProbeNext);
         if (r != 0) {
             std::printf("line %d: not found (%d)\n", line, r);
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ladder-print: cannot open %s\n", imagePath);
         return 1;
     }
-    std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (image.size() > ladder_image::kImageBytes) image.resize(ladder_image::kImageBytes);
     auto store = std::make_unique<LadderLineStore>();
     ClearLineStore(*store);
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
             std::printf("no section %d\n", gridSection);
             return 1;
         }
-        store->currentSection = static_cast<std::uint16_t>(gridSection);
+        store->currentSection = static_cast<uint16_t>(gridSection);
         const int r = ProbeLine(*store, gridLine, kProbeGoTo);
         if (r != 0) {
             std::printf("section %d has no line %d\n", gridSection, gridLine);
