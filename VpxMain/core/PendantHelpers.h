@@ -42,9 +42,6 @@ void RgbToHsv(int& hue, int& saturation, int& value, COLORREF colour);
 void HsvToRgb(COLORREF& colour, int hue, int saturation, int value);
 void GetKindTextColor(uint8_t kind, COLORREF& colour);
 
-// A bottom-up DIB section of the device's colour depth attached to bitmap; 1 on success, else 0.
-int CreateDibBitmap(CDC* dc, CBitmap* bitmap, int width, int height);
-
 // 1 when none of the pendant's keys is down on the system keyboard, else 0.
 int AreAllPendantKeysUp();
 

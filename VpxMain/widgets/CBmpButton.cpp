@@ -2,6 +2,7 @@
 
 #include "VpxMain/core/CQvLanguage.h"
 #include "VpxMain/core/PendantHelpers.h"
+#include "shared/DibBitmap.h"
 #include "VpxMain/widgets/ButtonLooks.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "VpxMain/widgets/ImageSurface.h"
 
 #include "VpxMain/core/PendantHelpers.h"
+#include "shared/DibBitmap.h"
 #include "VpxMain/widgets/WidgetApp.h"
 
 void ReleaseImageSurface(CDC& memDC, CBitmap& bitmap, CBitmap& previous) {
