@@ -1,4 +1,4 @@
 // The main pendant program's one application object.
-#include "VpxMain/core/CVpxMainApp.h"
+#include "VpxMain/core/app/CVpxMainApp.h"
 
 CVpxMainApp theApp;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "VpxMain/core/LinkMessage.h"
+#include "VpxMain/core/base/LinkCodes.h"
 
 // The window commands (VPX_WINAREA_*_CODE, VPX_UPDATE_PRM_CODE) are link command codes.
 

@@ -1,6 +1,6 @@
 #include "VpxMain/widgets/BevelColours.h"
 
-#include "VpxMain/core/ColourHsv.h"
+#include "VpxMain/core/base/ColourHsv.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "VpxMain/widgets/CBmpButton.h"
 
-#include "VpxMain/core/CQvLanguage.h"
-#include "VpxMain/core/PendantHelpers.h"
+#include "VpxMain/core/base/CQvLanguage.h"
+#include "VpxMain/core/base/PendantHelpers.h"
 #include "shared/DibBitmap.h"
 #include "VpxMain/widgets/ButtonLooks.h"
 

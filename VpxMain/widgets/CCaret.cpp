@@ -1,7 +1,7 @@
 #include "VpxMain/widgets/CCaret.h"
 
-#include "VpxMain/core/CQvMatrix.h"
-#include "VpxMain/core/HelperRules.h"
+#include "VpxMain/core/base/CQvMatrix.h"
+#include "VpxMain/core/base/HelperRules.h"
 #include "VpxMain/widgets/SmallControlRules.h"
 
 void CCaret::SetCaret(int a, int b, int column, int row, int width) {

@@ -1,6 +1,6 @@
 #include "VpxMain/widgets/CComponentFont.h"
 
-#include "VpxMain/core/PendantHelpers.h"
+#include "VpxMain/core/base/PendantHelpers.h"
 
 CComponentFont::CComponentFont(int componentType) : m_type(componentType) {}
 

@@ -1,6 +1,6 @@
 #include "VpxMain/widgets/CFlatButton.h"
 
-#include "VpxMain/core/CQvLanguage.h"
+#include "VpxMain/core/base/CQvLanguage.h"
 
 void CFlatButton::SetCaption(int textId, UINT format, int kind) {
     CQvLanguage language;

@@ -1,6 +1,6 @@
 #include "VpxMain/widgets/ImageSurface.h"
 
-#include "VpxMain/core/PendantHelpers.h"
+#include "VpxMain/core/base/PendantHelpers.h"
 #include "shared/DibBitmap.h"
 #include "VpxMain/widgets/WidgetApp.h"
 

@@ -1,16 +1,12 @@
 #include "VpxMain/widgets/WidgetApp.h"
 
-#include "VpxMain/core/CVpxMainApp.h"
-
-namespace {
-CVpxMainApp* PendantApp() { return dynamic_cast<CVpxMainApp*>(AfxGetApp()); }
-} // namespace
+#include "VpxMain/core/base/IPendantApp.h"
 
 int IsPendantKeyHeld(int code) {
-    CVpxMainApp* app = PendantApp();
+    IPendantApp* app = PendantApp();
     return app ? app->IsKeyHeld(code) : 0;
 }
 
 void ExitForLostSurface() {
-    if (CVpxMainApp* app = PendantApp()) app->ExitProgram();
+    if (IPendantApp* app = PendantApp()) app->ExitProgram();
 }

@@ -1,6 +1,6 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
 // leaves it). Every decoder the layout window uses runs over it; each result must lie within the record.
-#include "VpxMain/core/LayoutRecords.h"
+#include "VpxMain/core/layout/LayoutRecords.h"
 
 #include <cstdlib>
 #include <cstring>

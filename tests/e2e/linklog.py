@@ -1,5 +1,5 @@
-"""Reads the pendant's link test log (VPXMAIN_LINK_LOG): one line per window message of the link that
-reached the stand-in receiver, and one per beep of the test build's beep sink."""
+"""Reads the pendant's test log (VPXMAIN_LINK_LOG): one line per controller command and link event that
+reached the layout window, per key-mode change of the main dialog, and per beep of the test build's beep sink."""
 
 import os
 import re

@@ -1,6 +1,6 @@
 // The pendant button and the paging button: keys and clicks go to the parent panel as private
 // messages, the mouse capture is let go on button up, and the looks, captions and icons they draw.
-#include "VpxMain/core/CVpxMainApp.h"
+#include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/widgets/CQvButton.h"
 #include "VpxMain/widgets/CQvScrollButton.h"
 #include "VpxMain/widgets/ImageSurface.h"

@@ -1,7 +1,7 @@
 // Button panels: the displayed list, page queries on windows, paging buttons and their groove, the
 // pop-up face composed from a colour-coded frame image, and the windowless panels' hit test, keys and
 // looks.
-#include "VpxMain/core/CVpxMainApp.h"
+#include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/widgets/CQvBlowOffButtonPanel.h"
 #include "VpxMain/widgets/CVpxBlowOffPanel.h"
 #include "VpxMain/widgets/ImageSurface.h"

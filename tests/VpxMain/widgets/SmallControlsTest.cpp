@@ -1,6 +1,6 @@
 // The small controls: component fonts, the caret rectangle, the selection marker and its handles, and
 // the bitmap, flat and edit controls.
-#include "VpxMain/core/CQvMatrix.h"
+#include "VpxMain/core/base/CQvMatrix.h"
 #include "VpxMain/widgets/CBmpButton.h"
 #include "VpxMain/widgets/CCaret.h"
 #include "VpxMain/widgets/CComponentFont.h"

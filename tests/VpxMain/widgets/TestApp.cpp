@@ -1,4 +1,4 @@
 // The pendant's application object, so that the widgets can ask for held pendant keys.
-#include "VpxMain/core/CVpxMainApp.h"
+#include "VpxMain/core/app/CVpxMainApp.h"
 
 CVpxMainApp theApp;

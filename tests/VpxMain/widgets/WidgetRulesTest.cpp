@@ -1,5 +1,5 @@
 // Bevel colours, frame-image copies and the small controls' tables.
-#include "VpxMain/core/ColourHsv.h"
+#include "VpxMain/core/base/ColourHsv.h"
 #include "VpxMain/widgets/BevelColours.h"
 #include "VpxMain/widgets/FrameBlits.h"
 #include "VpxMain/widgets/SmallControlRules.h"

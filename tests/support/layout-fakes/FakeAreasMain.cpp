@@ -1,8 +1,8 @@
 // The main program with fake screen components, for the scenarios.
-#include "VpxMain/core/CVpxMainApp.h"
-#include "VpxMain/core/LinkTestLog.h"
-#include "VpxMain/core/PendantKeys.h"
-#include "tests/VpxMain/core/FakeLayoutComponents.h"
+#include "VpxMain/core/app/CVpxMainApp.h"
+#include "VpxMain/core/link/LinkTestLog.h"
+#include "VpxMain/core/link/PendantKeys.h"
+#include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 
 namespace {
 

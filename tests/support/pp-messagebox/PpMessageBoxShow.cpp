@@ -2,9 +2,9 @@
 // allows, or until the process is ended.
 //
 //   PpMessageBoxShow <mode> [language number]     (mode in decimal or 0x hexadecimal)
-#include "VpxMain/core/CQvLanguage.h"
-#include "VpxMain/core/CQvPpMessageBox.h"
-#include "VpxMain/core/LanguageText.h"
+#include "VpxMain/core/base/CQvLanguage.h"
+#include "VpxMain/core/base/CQvPpMessageBox.h"
+#include "VpxMain/core/base/LanguageText.h"
 #include "classlib/CWinApp.h"
 
 #include <shellapi.h>

@@ -5,8 +5,8 @@
 //
 // The first log line, once the window is up: ready hwnd=<n>. Then one line per message:
 // panel=<name> message=0x<hex> wparam=<n> lparam=<n>
-#include "VpxMain/core/CQvMatrix.h"
-#include "VpxMain/core/CVpxMainApp.h"
+#include "VpxMain/core/base/CQvMatrix.h"
+#include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/widgets/CBmpButton.h"
 #include "VpxMain/widgets/CCaret.h"
 #include "VpxMain/widgets/CComponentFont.h"

@@ -1,8 +1,0 @@
-// The link's test log: when the environment names a log file (VPXMAIN_LINK_LOG, set only by the test
-// scenarios), the stand-in receiver of the link's window messages and the buzzer write one line per
-// event there, each starting with the wall-clock time in seconds. Without it nothing is written.
-#pragma once
-
-bool LinkTestLogEnabled();
-// printf-style; a line end is added.
-void LinkTestLog(const char* format, ...);

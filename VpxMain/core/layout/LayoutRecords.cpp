@@ -1,0 +1,170 @@
+#include "VpxMain/core/layout/LayoutRecords.h"
+
+#include <algorithm>
+#include <cstring>
+
+RecordView::RecordView(const uint8_t* record) : m_record(record), m_end(kDataOffset) {
+    if (!record) return;
+    uint16_t length = static_cast<uint16_t>(record[0] | record[1] << 8);
+    uint16_t parts = static_cast<uint16_t>(record[6] | record[7] << 8);
+    size_t data = parts > 1 ? kSlotSize - kDataOffset : (length >= 2 ? length - 2u : 0u);
+    m_end = kDataOffset + std::min(data, kSlotSize - kDataOffset);
+}
+
+uint8_t RecordView::U8(size_t offset) const { return m_record && Has(offset, 1) ? m_record[offset] : 0; }
+
+uint16_t RecordView::U16(size_t offset) const {
+    if (!m_record || !Has(offset, 2)) return 0;
+    return static_cast<uint16_t>(m_record[offset] | m_record[offset + 1] << 8);
+}
+
+uint32_t RecordView::U32(size_t offset) const {
+    if (!m_record || !Has(offset, 4)) return 0;
+    return static_cast<uint32_t>(m_record[offset]) | static_cast<uint32_t>(m_record[offset + 1]) << 8 |
+           static_cast<uint32_t>(m_record[offset + 2]) << 16 |
+           static_cast<uint32_t>(m_record[offset + 3]) << 24;
+}
+
+size_t RecordView::Text(size_t offset, size_t width, char* out) const {
+    size_t n = 0;
+    if (m_record && offset < m_end) {
+        size_t limit = std::min(width, m_end - offset);
+        while (n < limit && m_record[offset + n]) {
+            out[n] = static_cast<char>(m_record[offset + n]);
+            ++n;
+        }
+    }
+    out[n] = 0;
+    return n;
+}
+
+void ResetStartupParams(StartupParams& params) {
+    uint8_t b3 = params.b3;
+    params = StartupParams{};
+    params.b3 = b3;
+}
+
+void ApplyStartupParamRecord(StartupParams& params, const RecordView& r) {
+    uint16_t level = r.U16(134);
+    if (level >= 24) {
+        params.level = level;
+    } else {
+        params.level = 24;
+        params.updateLevel = 7;
+    }
+    for (size_t i = 0; i < 17; ++i) params.p[i] = r.U8(8 + i);
+    params.w1 = r.U16(28);
+    params.w2 = r.U16(30);
+    params.b3 = r.U8(33);
+}
+
+void ApplyUpdateParamRecord(StartupParams& params, const RecordView& r) {
+    uint16_t level = r.U16(38);
+    if (level > params.updateLevel) params.updateLevel = level;
+    params.updateByte = r.U8(14);
+}
+
+PendantStyle DecodePendantStyle(const RecordView& r) {
+    PendantStyle s;
+    s.pattern = r.U32(8);
+    for (size_t i = 0; i < 5; ++i) s.fonts[i] = r.U32(12 + 4 * i);
+    s.mainMenuSize = r.U32(32);
+    s.pulldownSize = r.U32(36);
+    s.mainMenuShown = r.U32(40);
+    s.instListSize = r.U32(44);
+    return s;
+}
+
+int ButtonSizeFromStyleCode(uint32_t code, int current) {
+    switch (code & 0x7F) {
+    case 0:
+        return 2;
+    case 1:
+        return 3;
+    case 2:
+        return 1;
+    default:
+        return current;
+    }
+}
+
+UserMenuInfo DecodeUserMenuInfo(const RecordView& r) {
+    constexpr size_t kFirst = 12, kEntry = 28, kText = 24;
+    UserMenuInfo info;
+    info.menuValue = r.U8(8);
+    size_t count = r.U8(11);
+    for (size_t i = 0; i < count && r.Has(kFirst + kEntry * i, kEntry); ++i) {
+        size_t at = kFirst + kEntry * i;
+        UserMenuItem item;
+        r.Text(at, kText, item.text);
+        item.item = r.U8(at + 27);
+        item.tab = item.item / 8 + 1;
+        info.items.push_back(item);
+    }
+    return info;
+}
+
+UserMenuIndication DecodeUserMenuIndication(const RecordView& r) {
+    UserMenuIndication ind;
+    ind.captionSelector = r.U8(8);
+    size_t count = r.U8(11);
+    for (size_t i = 0; i < count && r.Has(12 + i, 1); ++i) ind.tabBits.push_back(r.U8(12 + i));
+    return ind;
+}
+
+AreaUpdate DecodeAreaUpdate(const RecordView& r) {
+    constexpr size_t kFirst = 12, kEntry = 16;
+    AreaUpdate u;
+    u.hideBits = r.U8(9);
+    size_t count = r.U8(8);
+    for (size_t i = 0; i < count && r.Has(kFirst + kEntry * i, kEntry); ++i) {
+        size_t at = kFirst + kEntry * i;
+        u.entries.push_back({r.U8(at), r.U8(at + 3)});
+    }
+    return u;
+}
+
+int InputTypeOfCode(uint16_t code) {
+    switch (code) {
+    case 0xC3:
+    case 0xC4:
+        return 1;
+    case 0xC5:
+    case 0xC6:
+        return 2;
+    case 0xC7:
+    case 0xC8:
+        return 3;
+    case 0xC9:
+    case 0xCA:
+        return 4;
+    case 0xDE:
+    case 0xDF:
+        return 6;
+    case 0xFA:
+    case 0xFB:
+        return 10;
+    default:
+        return -1;
+    }
+}
+
+bool IsInputStartCode(uint16_t code) {
+    return code == 0xC3 || code == 0xC5 || code == 0xC7 || code == 0xC9 || code == 0xDE || code == 0xFA;
+}
+
+bool IsInputEndCode(uint16_t code) {
+    return code == 0xC4 || code == 0xC6 || code == 0xC8 || code == 0xCA || code == 0xDF || code == 0xFB;
+}
+
+bool InputEndMatches(int endType, int activeType) {
+    if (endType == activeType) return true;
+    if (endType == 2) return activeType == 5 || activeType == 7 || activeType == 9 || activeType == 11;
+    if (endType == 3) return activeType == 8;
+    return false;
+}
+
+int32_t LostLinkReportCode(int32_t state, uint8_t p13) {
+    if (state == 0x1004 || p13 != 0) return state;
+    return static_cast<int32_t>((static_cast<uint32_t>(state) & ~0xFF000u) | 0x2000u);
+}

@@ -1,0 +1,72 @@
+#include "VpxMain/core/link/CLinkWatchdog.h"
+
+namespace {
+constexpr auto kRelaxed = std::memory_order_relaxed;
+}
+
+uint32_t LinkStateOfCause(int cause) {
+    switch (cause) {
+    case kCauseRequest:
+        return 0x1002;
+    case kCauseWatchdog:
+        return 0x1005;
+    case kCauseMailbox:
+        return 0x1006;
+    case kCauseRepeats:
+        return 0x1007;
+    case kCauseNoEcho:
+        return 0x1008;
+    default:
+        return kLinkStateLost;
+    }
+}
+
+void CLinkWatchdog::Reset() {
+    m_reload.store(kWatchdogInitialReload, kRelaxed);
+    m_counter.store(0, kRelaxed);
+    m_armed.store(false, kRelaxed);
+    m_lossCheck.store(true, kRelaxed);
+    m_repeatCheck.store(true, kRelaxed);
+    m_repeats.store(0, kRelaxed);
+    m_lastSequence.store(-1, kRelaxed);
+    m_mailboxFull.store(0, kRelaxed);
+    m_cause.store(kCauseNone, kRelaxed);
+}
+
+void CLinkWatchdog::Start(uint16_t milliseconds) {
+    m_reload.store(milliseconds / 10u + 1u, kRelaxed);
+    Reload();
+    m_armed.store(true, kRelaxed);
+}
+
+void CLinkWatchdog::NoteSequence(uint16_t sequence) {
+    int32_t last = m_lastSequence.exchange(sequence, kRelaxed);
+    if (!m_repeatCheck.load(kRelaxed)) return;
+    if (last == sequence)
+        m_repeats.fetch_add(1, kRelaxed);
+    else
+        m_repeats.store(0, kRelaxed);
+}
+
+int CLinkWatchdog::SetCause(int cause) {
+    int expected = kCauseNone;
+    m_cause.compare_exchange_strong(expected, cause, kRelaxed);
+    return m_cause.load(kRelaxed);
+}
+
+uint32_t CLinkWatchdog::Step() {
+    bool armed = m_armed.load(kRelaxed);
+    uint32_t counter = m_counter.load(kRelaxed);
+    if (armed && counter > 0) m_counter.store(--counter, kRelaxed);
+    if (!m_lossCheck.load(kRelaxed)) return 0;
+    bool mailbox = m_mailboxFull.load(kRelaxed) == 1;
+    bool repeats = m_repeatCheck.load(kRelaxed) && m_repeats.load(kRelaxed) > kRepeatLimit;
+    bool ranOut = armed && counter == 0;
+    if (!mailbox && !repeats && !ranOut) return 0;
+    SetCause(mailbox ? kCauseMailbox : repeats ? kCauseRepeats : kCauseWatchdog);
+    m_mailboxFull.store(2, kRelaxed);
+    m_lossCheck.store(false, kRelaxed);
+    m_armed.store(false, kRelaxed);
+    m_repeatCheck.store(false, kRelaxed);
+    return LinkStateOfCause(Cause());
+}

@@ -1,0 +1,715 @@
+// The layout window under Wine, with fake screen components, a fake owner and a fake controller on the
+// request channel: its construction and frame image, the routing of controller commands and link
+// events, the start-up, the panel messages and their requests, and the heap records that travel with
+// them, which must never outlive their message.
+#include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
+#include "VpxMain/core/layout/CLayoutMng.h"
+#include "VpxMain/core/base/CQvPpMessageBox.h"
+#include "VpxMain/core/app/CVpxMainApp.h"
+#include "VpxMain/core/link/ControllerLink.h"
+#include "VpxMain/core/layout/LayoutHeapRecords.h"
+#include "VpxMain/core/layout/LayoutMessages.h"
+#include "VpxMain/core/base/LinkEvents.h"
+#include "VpxMain/core/link/LinkMailbox.h"
+#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/res/resource.h"
+#include "classlib/ModalHook.h"
+#include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
+#include "tests/VpxMain/core/transfer/FakeRequestController.h"
+#include "tests/VpxMain/core/WinTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+CVpxMainApp g_app;
+
+// The main dialog as the layout window sees it: a window, a state-flag word and what it was told.
+class FakeOwner : public CWnd, public ILayoutOwner {
+public:
+    uint32_t flags = 0;
+    int startingUp = 1;
+    int readyPending = 1;
+    int parentExit = 0;
+    std::vector<int> keyModes;
+    std::vector<std::string> calls;
+
+    bool Create() {
+        return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 536), nullptr, 0);
+    }
+    void Say(const char* format, ...) {
+        char line[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        calls.emplace_back(line);
+    }
+    bool Called(const std::string& line) const {
+        for (const std::string& c : calls)
+            if (c == line) return true;
+        return false;
+    }
+
+    HWND GetOwnerWindow() const override { return m_hWnd; }
+    void SetStateFlag(uint32_t bits, bool on) override { flags = on ? (flags | bits) : (flags & ~bits); }
+    uint32_t GetStateFlags() const override { return flags; }
+    void SelectKeyMode(int request) override { keyModes.push_back(request); }
+    void ResetKeyMode(const uint32_t* words) override { Say("ResetKeyMode %x %x", words[0], words[1]); }
+    void SetInputActive(int value) override {
+        Say("SetInputActive %d", value);
+        SetStateFlag(kStateInput, value != 0);
+    }
+    int StartKeyPulse() override {
+        Say("StartKeyPulse");
+        return 0;
+    }
+    int IsStartingUp() const override { return startingUp; }
+    void EndStartUp() override {
+        Say("EndStartUp");
+        startingUp = 0;
+    }
+    int IsReadyPending() const override { return readyPending; }
+    void SetReadyPending(int value) override {
+        Say("SetReadyPending %d", value);
+        readyPending = value;
+    }
+    void ResetState() override {
+        Say("ResetState");
+        startingUp = 1;
+        readyPending = 1;
+        flags = 0;
+    }
+    void SendParentOwnHandle() override { Say("SendParentOwnHandle"); }
+    int RequestParentExit(int32_t request) override {
+        Say("RequestParentExit 0x%x", request);
+        return parentExit;
+    }
+    int SendParentData(uint32_t code, uint32_t size, const void* data) override {
+        Say("SendParentData %u %u", code, size == 4 ? *static_cast<const uint32_t*>(data) : size);
+        return 0;
+    }
+    void ExitProgram() override { Say("ExitProgram"); }
+    void OnLamps() override { Say("OnLamps"); }
+    void OnStatusByte(uint8_t byte) override { Say("OnStatusByte 0x%x", byte); }
+    void SetSheetLamps(uint32_t word) override { Say("SetSheetLamps 0x%x", word); }
+    void RepaintKeySheet() override { Say("RepaintKeySheet"); }
+    void SetMovePermission(uint8_t permission) override { Say("SetMovePermission %u", permission); }
+    void Send3DData(uint16_t code, const uint8_t*) override { Say("Send3DData 0x%x", code); }
+};
+
+std::vector<uint8_t> Le32(uint32_t v) {
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+void Pump(DWORD forMs = 0) {
+    DWORD until = GetTickCount() + forMs;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (GetTickCount() >= until) return;
+        Sleep(5);
+    }
+}
+
+struct LayoutWindow : ::testing::Test {
+    ScratchFolder folder; // the layout window makes "DiskOnChip\PP_Sys" in the current directory
+    FakeLayoutComponents fakes;
+    FakeOwner owner;
+    std::unique_ptr<CLayoutMng> layout;
+    AttachedController attached;
+    // Parameter values the controller answers, by request code * 100000 + parameter number.
+    std::map<uint32_t, uint32_t> parameters;
+    uint32_t simpleMenuStatus = 1;
+
+    void SetUp() override {
+        ResetKeyState();
+        BuildKeyMasks();
+        ClearLinkMailbox();
+        g_app.SetMessageLock(0);
+        g_app.SetReducedMenu(0);
+        SetLayoutComponentFactory(&fakes);
+        attached.controller.onRequest = [this](FakeRequestController& c, const Datagram& d) {
+            switch (d.header.code) {
+            case REQ_USER_LEVEL:
+                c.Answer(d, StatusPayload(0, {5, 0, 0, 0}));
+                break;
+            case REQ_PARAM_READ_139:
+            case REQ_PARAM_READ_141:
+            case REQ_PARAM_READ_147: {
+                uint32_t first = d.payload[0] | d.payload[1] << 8 | d.payload[2] << 16 | d.payload[3] << 24;
+                c.Answer(d, StatusPayload(0, Le32(parameters[d.header.code * 100000u + first])));
+                break;
+            }
+            case REQ_MENU_SELECT:
+                c.Answer(d, StatusPayload(0, Le32(0)));
+                break;
+            case REQ_SIMPLE_MENU:
+                c.Answer(d, StatusPayload(simpleMenuStatus));
+                break;
+            default:
+                c.Answer(d, StatusPayload(0));
+                break;
+            }
+        };
+        ASSERT_TRUE(owner.Create());
+        g_app.m_pMainWnd = &owner;
+        layout = std::make_unique<CLayoutMng>(&owner);
+        ASSERT_TRUE(layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE,
+                                     CRect(0, 56, 640, 536), &owner, 2));
+        fakes.calls.clear();
+    }
+    void TearDown() override {
+        if (layout && layout->m_hWnd) layout->DestroyWindow();
+        layout.reset();
+        owner.DestroyWindow();
+        g_app.m_pMainWnd = nullptr;
+        SetLayoutComponentFactory(nullptr);
+        g_app.SetMessageLock(0);
+        SetDisconnecting(0, 0);
+        AfxClearModalAnswers();
+        EndKeyState();
+    }
+
+    // A controller command through a mailbox slot, as the link hands it over.
+    void Command(uint16_t code, const std::vector<uint8_t>& data, uint16_t parts = 1) {
+        uint8_t record[kMailboxRecordSize] = {};
+        MakeLinkRecord(record, static_cast<uint16_t>(data.size() + 2), code, data.data());
+        record[6] = static_cast<uint8_t>(parts);
+        int slot = StoreLinkMailbox(record);
+        ASSERT_GE(slot, 0);
+        layout->SendMessage(WM_LINK_COMMAND, code, slot);
+    }
+    // Data bytes for a record field at `offset` (offsets count from the record's start).
+    static std::vector<uint8_t> At(size_t offset, std::vector<uint8_t> bytes, size_t total = 0) {
+        std::vector<uint8_t> data(offset - 8, 0);
+        data.insert(data.end(), bytes.begin(), bytes.end());
+        if (data.size() < total) data.resize(total, 0);
+        return data;
+    }
+    void Event(uint32_t event, LPARAM value) { layout->SendMessage(WM_LINK_EVENT, event, value); }
+    std::vector<uint16_t> RequestCodes() const {
+        std::vector<uint16_t> codes;
+        for (const Datagram& d : attached.controller.requests) codes.push_back(d.header.code);
+        return codes;
+    }
+    size_t Requests(uint16_t code) const {
+        size_t n = 0;
+        for (const Datagram& d : attached.controller.requests) n += d.header.code == code;
+        return n;
+    }
+    void StartIdle() {
+        owner.startingUp = 0;
+        fakes.calls.clear();
+        owner.calls.clear();
+        owner.keyModes.clear();
+        attached.controller.requests.clear();
+    }
+};
+
+TEST_F(LayoutWindow, BuildsItsAreasTheFrameImageAndTheStartUpPicture) {
+    for (int area = 0; area < 8; ++area) EXPECT_TRUE(layout->HasArea(area)) << area;
+    EXPECT_EQ(layout->GetCurrentArea(), AREA_NONE);
+    EXPECT_EQ(layout->GetAreaState(AREA_MAIN_MENU), 1);
+    EXPECT_EQ(layout->GetAreaState(AREA_SIMPLE_MENU), 0);
+    EXPECT_EQ(layout->GetAreaState(9), 0);
+    EXPECT_EQ(layout->GetPulldownSkip(), 1);
+
+    // The shared frame image: the frame look above, the face look below, each bevelled.
+    CDC* image = layout->GetBackgroundSource();
+    ASSERT_NE(image, nullptr);
+    BITMAP info{};
+    ::GetObjectW(::GetCurrentObject(image->GetSafeHdc(), OBJ_BITMAP), sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 640);
+    EXPECT_EQ(info.bmHeight, 960);
+    EXPECT_EQ(image->GetPixel(320, 240), RGB(0xA0, 0xA0, 0xA0));
+    EXPECT_EQ(image->GetPixel(320, 720), static_cast<COLORREF>(0xB44632));
+    EXPECT_NE(image->GetPixel(0, 0), image->GetPixel(639, 479)) << "a raised bevel: light and dark edges";
+    EXPECT_NE(image->GetPixel(0, 480), image->GetPixel(320, 720));
+
+    CDC* picture = layout->GetStartupPicture();
+    ASSERT_NE(picture, nullptr);
+    ::GetObjectW(::GetCurrentObject(picture->GetSafeHdc(), OBJ_BITMAP), sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 640);
+    EXPECT_EQ(info.bmHeight, 480);
+    // While starting up the picture fills the screen.
+    layout->RedrawWindow();
+    CClientDC dc(layout.get());
+    EXPECT_EQ(dc.GetPixel(320, 400), picture->GetPixel(320, 400));
+}
+
+TEST_F(LayoutWindow, ControllerCommandsReachTheirAreasAndEverySlotIsFreed) {
+    StartIdle();
+    // A window activation reaches the general area, which takes the focus.
+    layout->SetFocusArea(AREA_MAIN_MENU);
+    Command(0x5A, {0, 2, 0, 0});
+    EXPECT_TRUE(fakes.Called("general.SetActiveArea 2"));
+    EXPECT_TRUE(fakes.Called("general.Command 0x5a 0x5a"));
+    EXPECT_EQ(layout->GetCurrentArea(), AREA_GENERAL);
+
+    // Under the message lock an activation never reaches the general area.
+    fakes.calls.clear();
+    g_app.SetMessageLock(1);
+    Command(0x5A, {0, 1, 0, 0});
+    EXPECT_TRUE(fakes.CallsOf("general.").empty());
+    g_app.SetMessageLock(0);
+
+    // The 3D commands go to the main dialog's 3D link; an unknown code goes nowhere.
+    Command(0x72, {1, 2});
+    EXPECT_TRUE(owner.Called("Send3DData 0x72"));
+    fakes.calls.clear();
+    Command(0x99, {1, 2, 3});
+    EXPECT_TRUE(fakes.calls.empty());
+
+    // The start-up parameters (a general-area command) and their level.
+    Command(0x59, At(134, {20, 0}, 128));
+    EXPECT_EQ(layout->GetStartupParams().level, 24);
+    EXPECT_EQ(layout->GetStartupParams().updateLevel, 7);
+    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+
+    // Once the exit has begun, commands are freed unhandled.
+    fakes.calls.clear();
+    layout->PrepareExit();
+    EXPECT_TRUE(fakes.Called("general.EndInput 1"));
+    fakes.calls.clear();
+    for (uint16_t code : {0x5A, 0x5F, 0xC3, 0xD8, 0xF9, 0xA4}) Command(code, Le32(1));
+    EXPECT_TRUE(fakes.calls.empty());
+    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+    // A slot that holds no record is simply passed over.
+    layout->SendMessage(WM_LINK_COMMAND, 0x53, 63);
+    layout->SendMessage(WM_LINK_COMMAND, 0x53, 1000);
+}
+
+TEST_F(LayoutWindow, PendantStyleSetsTheAreaFontsButtonsAndMainMenu) {
+    StartIdle();
+    std::vector<uint8_t> style = Le32(3);
+    for (uint32_t font : {1u, 2u, 0x83u, 9u, 0u}) {
+        auto b = Le32(font);
+        style.insert(style.end(), b.begin(), b.end());
+    }
+    for (uint32_t v : {0x81u, 2u, 0u, 1u}) { // main menu, pull-down, display flag 0, instruction list
+        auto b = Le32(v);
+        style.insert(style.end(), b.begin(), b.end());
+    }
+    Command(0x5F, style);
+    EXPECT_TRUE(fakes.Called("general.SetLayoutPattern 3"));
+    EXPECT_EQ(fakes.CallsOf("general.SetSlotFont"),
+              (std::vector<std::string>{"general.SetSlotFont 0 3 0", "general.SetSlotFont 1 1 0",
+                                        "general.SetSlotFont 2 0 1", "general.SetSlotFont 3 2 0",
+                                        "general.SetSlotFont 4 2 0"}));
+    EXPECT_EQ(layout->GetButtonSize(0), 3);
+    EXPECT_EQ(layout->GetButtonSize(1), 1);
+    EXPECT_EQ(layout->GetButtonSize(2), 3);
+    EXPECT_EQ(PendantKeyState().StatusBytes().areaLayout, 3);
+    // Display flag 0 hides the main menu: the general area takes the full width.
+    EXPECT_EQ(layout->GetMainMenuWanted(), 0);
+    EXPECT_EQ(layout->GetAreaState(AREA_MAIN_MENU), 0);
+    EXPECT_TRUE(fakes.Called("general.SetAreaGeometry 0 43 640 395"));
+    EXPECT_TRUE(fakes.Called("main.Show 0"));
+}
+
+TEST_F(LayoutWindow, InputRequestsAndTheEndsThatMatchThem) {
+    StartIdle();
+    layout->SetFocusArea(AREA_GENERAL);
+    owner.keyModes.clear();
+    Command(0xC5, {1, 2, 3}); // numeric input
+    EXPECT_TRUE(fakes.Called("general.SetInputRequest 2 0xc5"));
+    EXPECT_TRUE(fakes.Called("general.StartInput"));
+    EXPECT_TRUE(owner.flags & kStateInput);
+    EXPECT_EQ(owner.keyModes.front(), 2);
+
+    // The general area switched to a numeric type 5: a numeric end still matches.
+    fakes.answers.activeInputType = 5;
+    fakes.calls.clear();
+    Command(0xC6, {0});
+    EXPECT_TRUE(fakes.Called("general.OnInputEnd 0xc6"));
+    EXPECT_TRUE(fakes.Called("general.EndInput 0"));
+    EXPECT_FALSE(owner.flags & kStateInput);
+
+    // A selection end does not end it; it only clears the input flag.
+    owner.flags |= kStateInput;
+    fakes.calls.clear();
+    Command(0xC8, {0});
+    EXPECT_TRUE(fakes.CallsOf("general.OnInputEnd").empty());
+    EXPECT_FALSE(owner.flags & kStateInput);
+    // A text end only ends a text input.
+    Command(0xC4, {0});
+    EXPECT_TRUE(fakes.CallsOf("general.OnInputEnd").empty());
+    fakes.answers.activeInputType = 8;
+    Command(0xC8, {0});
+    EXPECT_TRUE(fakes.Called("general.OnInputEnd 0xc8"));
+}
+
+TEST_F(LayoutWindow, ProtectCodesSetTheStateFlagsAndKeyModes) {
+    StartIdle();
+    Command(0xF9, Le32(1));
+    EXPECT_EQ(owner.flags & (kStateProtectKey | kStateKeyLock), kStateProtectKey);
+    EXPECT_EQ(owner.keyModes.back(), 8);
+    EXPECT_TRUE(fakes.Called("general.SetButtonMode 0"));
+    Command(0xF9, Le32(2));
+    EXPECT_EQ(owner.flags & (kStateProtectKey | kStateKeyLock), kStateKeyLock);
+    EXPECT_EQ(owner.keyModes.back(), 3) << "the general area's key mode";
+    Command(0xF9, Le32(0));
+    EXPECT_EQ(owner.flags & (kStateProtectKey | kStateKeyLock), 0u);
+    Command(0xF8, Le32(2));
+    EXPECT_TRUE(owner.flags & kStateProtectTouch);
+    Command(0xF8, Le32(0));
+    EXPECT_FALSE(owner.flags & kStateProtectTouch);
+}
+
+TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
+    parameters[147 * 100000u + 139] = 1; // P2: the launcher menu enabled
+    parameters[141 * 100000u + 1058] = 0x1234;
+    parameters[139 * 100000u + 360] = 1; // the move permission
+    std::vector<uint8_t> topInfo(8, 0);
+    topInfo[2] = 2; // menu style: full
+    Command(0xA0, topInfo);
+    EXPECT_EQ(layout->GetUserLevel(), 5);
+    EXPECT_EQ(layout->GetLauncherEnabled(), 1);
+    EXPECT_TRUE(owner.Called("SetMovePermission 1"));
+    EXPECT_TRUE(fakes.Called("pulldown.Show 1"));
+    EXPECT_TRUE(fakes.Called("status.ShowArea 1"));
+    EXPECT_TRUE(fakes.Called("launcher1.Show"));
+    EXPECT_TRUE(fakes.Called("message.UpdateMessages"));
+    EXPECT_EQ(Requests(REQ_USER_LEVEL), 1u);
+    // A second top-menu packet of the start-up does not repeat the steps.
+    Command(0xA0, topInfo);
+    EXPECT_EQ(Requests(REQ_USER_LEVEL), 1u);
+
+    Command(0xA1, {0, 0, 0, 0});
+    EXPECT_TRUE(owner.Called("SendParentOwnHandle"));
+    EXPECT_TRUE(fakes.Called("general.CreateKindBuffers"));
+    EXPECT_EQ(layout->GetCurrentArea(), AREA_MAIN_MENU) << "the first focus goes to the main menu";
+
+    Command(0xA4, Le32(1)); // still locked
+    EXPECT_EQ(owner.startingUp, 1);
+    EXPECT_EQ(Requests(REQ_PENDANT_READY), 0u);
+    Command(0xA4, Le32(0));
+    EXPECT_EQ(owner.startingUp, 0);
+    EXPECT_TRUE(fakes.Called("main.Lock 0"));
+    EXPECT_EQ(Requests(REQ_PENDANT_READY), 1u);
+    EXPECT_EQ(owner.readyPending, 0);
+    // Level 0: the parameters the record did not carry were read.
+    for (uint16_t code : {REQ_PARAM_READ_139, REQ_PARAM_READ_141, REQ_PARAM_READ_147})
+        EXPECT_GT(Requests(code), 0u);
+    Command(0xA4, Le32(0));
+    EXPECT_EQ(Requests(REQ_PENDANT_READY), 1u) << "once per start-up";
+}
+
+TEST_F(LayoutWindow, LinkEventsAndALostLink) {
+    StartIdle();
+    Event(LINK_EVENT_LAMP_2000, 0x2000);
+    EXPECT_TRUE(fakes.Called("general.NotifyLampState 0x2000"));
+    Event(LINK_EVENT_LAMPS, 0);
+    EXPECT_TRUE(owner.Called("OnLamps"));
+    Event(LINK_EVENT_STATUS_BYTE, 0x155);
+    EXPECT_TRUE(owner.Called("OnStatusByte 0x55"));
+    Event(LINK_EVENT_WATCHDOG, 1);
+    EXPECT_TRUE(owner.Called("SendParentData 3 1"));
+    Event(LINK_EVENT_LAMP_BLINK, 0x2004);
+    EXPECT_TRUE(owner.Called("SetSheetLamps 0x2004"));
+
+    // The disconnect text replaces every message.
+    const wchar_t text[] = L"Programming pendant is disconnected.";
+    auto* copy = new wchar_t[std::size(text)];
+    std::copy(std::begin(text), std::end(text), copy);
+    Event(LINK_EVENT_TEXT, reinterpret_cast<LPARAM>(copy));
+    EXPECT_EQ(fakes.CallsOf("message."),
+              (std::vector<std::string>{"message.RemoveAllMessages",
+                                        "message.AddMessage Programming pendant is disconnected. 502 1001 0",
+                                        "message.SetMessageData 0 36", "message.UpdateMessages",
+                                        "message.SetProperty 110 0"}));
+
+    // A lost link: the launcher hears the lost-link code, and from now on commands are ignored.
+    Event(LINK_EVENT_LINK_STATE, 0x1005);
+    EXPECT_TRUE(owner.Called("RequestParentExit 0x2005"));
+    EXPECT_EQ(layout->IsExiting(), 1);
+}
+
+TEST_F(LayoutWindow, ALostLinkThatTheLauncherDoesNotTakeShowsTheBoxThatStays) {
+    StartIdle();
+    owner.parentExit = -1;
+    // P13 set: the link state itself is reported.
+    Command(0x59, At(21, {1}, 128));
+    // The box cannot be closed by the operator; the test ends it as the program's end would.
+    static bool s_seen;
+    s_seen = false;
+    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        HWND box = FindWindowW(nullptr, L"Pendant Information");
+        s_seen = box != nullptr;
+        if (box) {
+            SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+            SendMessageW(box, WM_COMMAND, IDOK, 0);
+            s_seen = s_seen && IsWindow(box);
+            PostMessageW(box, WM_PP_CLOSE_DIALOG, 0, 0);
+        }
+    });
+    Event(LINK_EVENT_LINK_STATE, 0x1005);
+    EXPECT_TRUE(owner.Called("RequestParentExit 0x1005"));
+    EXPECT_TRUE(s_seen) << "the communication-error box was not shown, or OK and Esc closed it";
+}
+
+TEST_F(LayoutWindow, TheReconnectionBoxQueuesTheAnswerAndCountsTheReconnection) {
+    StartIdle();
+    SetReconnectCount(0);
+    AfxAnswerNextModal(AfxModalKey(IDD_QV_PP_MESSAGEBOX), IDOK);
+    Event(LINK_EVENT_LINK_STATE, 1);
+    EXPECT_EQ(layout->GetReconnectMode(), 1);
+    EXPECT_EQ(GetReconnectCount(), 1);
+    EXPECT_EQ(layout->IsExiting(), 0);
+    EXPECT_TRUE(owner.Called("SetReadyPending 1"));
+    EXPECT_EQ(fakes.CallsOf("general."),
+              (std::vector<std::string>{"general.FreeDataStore", "general.InitDataStore"}));
+    // The controller took the link up again (WATCH_START): timer 4 finds the count 0 and does nothing.
+    SetReconnectCount(0);
+    Pump(1200);
+    EXPECT_EQ(fakes.CallsOf("general.FreeDataStore").size(), 1u);
+
+    // A failed request marks the link as going down.
+    Event(LINK_EVENT_REQUEST_FAILED, 0);
+    EXPECT_EQ(layout->IsExiting(), 1);
+    EXPECT_EQ(IsDisconnecting(), 1);
+}
+
+TEST_F(LayoutWindow, TheWaitScreenAndTheRebuildAfterIt) {
+    StartIdle();
+    Event(LINK_EVENT_WAIT_SCREEN, 1);
+    CWaitDlg* wait = layout->WaitDialog();
+    ASSERT_NE(wait, nullptr);
+    EXPECT_TRUE(wait->IsWindowVisible());
+    HWND waitWindow = wait->m_hWnd;
+    Pump(1100);
+    EXPECT_NE(wait->GetFrame(), -1) << "the animation did not run";
+    Event(LINK_EVENT_WAIT_SCREEN, 1);
+    EXPECT_EQ(layout->WaitDialog(), wait) << "one wait picture at a time";
+
+    Event(LINK_EVENT_WAIT_SCREEN, 0);
+    EXPECT_EQ(layout->WaitDialog(), nullptr);
+    EXPECT_FALSE(IsWindow(waitWindow));
+    EXPECT_TRUE(owner.Called("ResetState"));
+    EXPECT_TRUE(fakes.Called("general.Destroy"));
+    EXPECT_TRUE(fakes.Called("main.Create background"));
+    EXPECT_TRUE(layout->HasArea(AREA_GENERAL));
+    EXPECT_EQ(layout->GetCurrentArea(), AREA_NONE);
+    // No wait picture: a 0 changes nothing.
+    fakes.calls.clear();
+    Event(LINK_EVENT_WAIT_SCREEN, 0);
+    EXPECT_TRUE(fakes.calls.empty());
+}
+
+TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
+    int baseline = LiveLayoutHeapRecords();
+    auto postAll = [this] {
+        layout->PostMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(7)));
+        for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_TOP_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED, 0x8105u,
+                               0x8109u, 0x810Au, 0x810Bu, PP_CMD_ITEM_EXECUTED, 0x9999u}) {
+            layout->PostMessage(WM_PP_MAIN_MENU, event,
+                                reinterpret_cast<LPARAM>(new CMenuData(1, 130, 0x81)));
+        }
+        for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_ITEM_EXECUTED, PP_CMD_ITEM_EXECUTED,
+                               PP_CMD_SUBMENU_CLOSED, PP_CMD_TOP_ITEM_EXECUTED, 0x9999u})
+            layout->PostMessage(WM_PP_PULLDOWN, event, reinterpret_cast<LPARAM>(new CMenuData(2, 3, 1)));
+        for (uint32_t event :
+             {PP_CMD_FOCUS, PP_CMD_SIMPLE_REGISTER, PP_CMD_SIMPLE_EDIT, PP_CMD_SIMPLE_ITEM, 0x9999u})
+            layout->PostMessage(WM_PP_SIMPLE_MENU, event,
+                                reinterpret_cast<LPARAM>(new CSimpleMenuData(1, 4)));
+    };
+    struct State {
+        const char* what;
+        std::function<void()> set;
+    };
+    const State states[] = {
+        {"running", [this] { StartIdle(); }},
+        {"under the message lock", [] { g_app.SetMessageLock(1); }},
+        {"with the simple menu enabled",
+         [this] {
+             g_app.SetMessageLock(0);
+             parameters[147 * 100000u + 139] = 1;
+             std::vector<uint8_t> topInfo(8, 0);
+             owner.startingUp = 1;
+             Command(0xA0, topInfo);
+             owner.startingUp = 0;
+         }},
+        {"after the exit began", [this] { layout->PrepareExit(); }},
+    };
+    for (const State& state : states) {
+        state.set();
+        ASSERT_EQ(LiveLayoutHeapRecords(), baseline) << state.what;
+        postAll();
+        EXPECT_GT(LiveLayoutHeapRecords(), baseline);
+        Pump(50);
+        EXPECT_EQ(LiveLayoutHeapRecords(), baseline) << state.what;
+    }
+    // Records still queued when the window goes are freed with it.
+    postAll();
+    for (int i = 0; i < 5; ++i) {
+        uint8_t record[kMailboxRecordSize] = {};
+        MakeLinkRecord(record, 4, 0x53, record + 100);
+        layout->PostMessage(WM_LINK_COMMAND, 0x53, StoreLinkMailbox(record));
+    }
+    layout->DestroyWindow();
+    EXPECT_EQ(LiveLayoutHeapRecords(), baseline);
+    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+    // Without a general area the records are freed all the same.
+    fakes.makeAreas[3] = false;
+    layout = std::make_unique<CLayoutMng>(&owner);
+    ASSERT_TRUE(
+        layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD, CRect(0, 56, 640, 536), &owner, 2));
+    postAll();
+    Pump(50);
+    EXPECT_EQ(LiveLayoutHeapRecords(), baseline);
+}
+
+TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
+    StartIdle();
+    // Two area buttons within 400 ms: one request; after the guard's timer, the next one goes.
+    layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(9)));
+    layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(10)));
+    EXPECT_EQ(Requests(REQ_AREA_BUTTON), 1u);
+    Pump(500);
+    layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(11)));
+    EXPECT_EQ(Requests(REQ_AREA_BUTTON), 2u);
+
+    // Input results by type; the block stays the sender's.
+    const struct {
+        int type;
+        uint16_t request;
+    } results[] = {{1, REQ_INPUT_TEXT},   {2, REQ_INPUT_NUMBER}, {11, REQ_INPUT_NUMBER},
+                   {3, REQ_INPUT_SELECT}, {8, REQ_INPUT_SELECT}, {4, REQ_INPUT_CONFIRM},
+                   {10, REQ_INPUT_LIST2}};
+    for (auto r : results) {
+        InputResult block{};
+        block.inputType = r.type;
+        block.value = 6;
+        block.endCode = 1;
+        attached.controller.requests.clear();
+        layout->SendMessage(WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&block));
+        ASSERT_EQ(RequestCodes(), std::vector<uint16_t>{r.request}) << r.type;
+        if (r.type == 10) {
+            EXPECT_EQ(attached.controller.requests[0].payload[0], 6) << "the value alone";
+        }
+    }
+
+    // Menu choices: data 129 goes with its own ids, other data with bit 0x80 as item 20, sub-item 0.
+    attached.controller.requests.clear();
+    layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(5, 7, 129)));
+    layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(5, 7, 0x82)));
+    ASSERT_EQ(RequestCodes(), (std::vector<uint16_t>{3, REQ_MENU_SELECT, 3, REQ_MENU_SELECT}));
+    EXPECT_EQ(attached.controller.requests[1].payload[0], 5);
+    EXPECT_EQ(attached.controller.requests[1].payload[2], 7);
+    EXPECT_EQ(attached.controller.requests[3].payload[0], 20);
+    EXPECT_EQ(attached.controller.requests[3].payload[2], 0);
+
+    // A second pull-down choice before the answer is dropped, with a pause.
+    attached.controller.requests.clear();
+    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
+    EXPECT_EQ(layout->GetPulldownAnswerState(), 1);
+    DWORD before = GetTickCount();
+    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(1, 5, 0)));
+    EXPECT_GE(GetTickCount() - before, 250u);
+    EXPECT_EQ(Requests(REQ_PULLDOWN_SUB_ITEM), 1u);
+    EXPECT_EQ(layout->GetPulldownAnswerState(), 0);
+    // The pull-down end with an outstanding request: the next other command clears the answer state.
+    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+                        reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
+    Command(0xCF, {0});
+    EXPECT_EQ(layout->GetPulldownAnswerState(), 2);
+    Command(0x53, {0});
+    EXPECT_EQ(layout->GetPulldownAnswerState(), 0);
+
+    // Under the message lock input results are ignored, but layout commands and 0x200 still work.
+    g_app.SetMessageLock(1);
+    attached.controller.requests.clear();
+    InputResult block{};
+    block.inputType = 1;
+    layout->SendMessage(WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&block));
+    layout->SendMessage(WM_PP_SET_STATE_200, 1);
+    layout->SendMessage(WM_PP_SET_STATE_8, 1);
+    EXPECT_TRUE(attached.controller.requests.empty());
+    EXPECT_TRUE(owner.flags & kStateTouch200);
+    EXPECT_FALSE(owner.flags & kStateBlocked);
+    fakes.calls.clear();
+    layout->SendMessage(WM_PP_COMMAND, PP_CMD_STATUS_ITEMS, 0);
+    EXPECT_TRUE(fakes.Called("general.SendStatusToPrograms 1 100 115"));
+    g_app.SetMessageLock(0);
+
+    // The status area never takes the focus.
+    int area = layout->GetCurrentArea();
+    layout->SendMessage(WM_PP_STATUS_AREA, PP_CMD_FOCUS);
+    EXPECT_EQ(layout->GetCurrentArea(), area);
+}
+
+TEST_F(LayoutWindow, MainMenuShownAndHiddenLaysOutTheGeneralArea) {
+    StartIdle();
+    layout->SetFocusArea(AREA_MAIN_MENU);
+    fakes.calls.clear();
+    layout->ShowMainMenu(0);
+    EXPECT_EQ(fakes.CallsOf("general.SetAreaGeometry"),
+              std::vector<std::string>{"general.SetAreaGeometry 0 43 640 395"});
+    EXPECT_EQ(layout->GetCurrentArea(), AREA_GENERAL) << "the general area had a live window";
+    EXPECT_EQ(PendantKeyState().StatusBytes().mainMenuShown, 0);
+    fakes.calls.clear();
+    layout->ShowMainMenu(1);
+    EXPECT_EQ(fakes.CallsOf("general.SetAreaGeometry"),
+              std::vector<std::string>{"general.SetAreaGeometry 120 43 520 395"});
+    EXPECT_EQ(layout->GetCurrentArea(), AREA_MAIN_MENU);
+    // Shown already, only a wrong width is corrected.
+    fakes.calls.clear();
+    layout->ShowMainMenu(1);
+    EXPECT_TRUE(fakes.CallsOf("general.SetAreaGeometry").empty());
+    fakes.answers.areaWidth = 640;
+    layout->ShowMainMenu(1);
+    EXPECT_EQ(fakes.CallsOf("general.SetAreaGeometry").size(), 1u);
+    // The toggle remembers what the operator wants.
+    layout->ToggleMainMenu();
+    EXPECT_EQ(layout->GetMainMenuWanted(), 0);
+}
+
+TEST_F(LayoutWindow, AControllerErrorEndsTheOperatorsDialogAndOpensAfterIt) {
+    StartIdle();
+    CQvPpMessageBox question(layout.get());
+    question.SetMode(1);
+    static HWND s_layout;
+    s_layout = layout->m_hWnd;
+    // The controller's error arrives while the dialog runs.
+    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        uint8_t record[kMailboxRecordSize] = {};
+        uint8_t data[8] = {1};
+        MakeLinkRecord(record, 10, 0xD8, data);
+        PostMessageW(s_layout, WM_LINK_COMMAND, 0xD8, StoreLinkMailbox(record));
+    });
+    INT_PTR result = layout->RunModalDialog(question, true);
+    EXPECT_EQ(result, 100);
+    EXPECT_TRUE(fakes.Called("error.SetErrorData"));
+    EXPECT_TRUE(owner.Called("SetInputActive 1"));
+    EXPECT_TRUE(owner.Called("SetInputActive 0"));
+    Pump(50);
+    EXPECT_TRUE(fakes.Called("error.Open held")) << "reopened after the dialog";
+    EXPECT_EQ(g_app.GetMessageLock(), 1);
+    EXPECT_EQ(owner.keyModes.back(), 7);
+    // The controller ends the error: the lock goes and the focus returns.
+    Command(0xD9, {0, 0});
+    EXPECT_EQ(g_app.GetMessageLock(), 0);
+    EXPECT_TRUE(fakes.Called("error.Close"));
+}
+
+} // namespace
