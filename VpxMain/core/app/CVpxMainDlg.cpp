@@ -136,7 +136,9 @@ BOOL CVpxMainDlg::OnInitDialog() {
     for (uint32_t code : {kModeRemote, kModePlay, kModeTeach}) SetPendantKeyEntry(code, 0);
     SetPendantKeyEntry(ModeKeyForStart(GetModeKeyStart()), kPressed);
 
-    ToggleKeySheet();
+    // The sheet is made now, so that lamps and the move permission reach it, and shown only when the
+    // operator asks for it: a window beside the pendant screen that nobody asked for is in the way.
+    CreateKeySheet();
     m_sheetButton.ShowWindow(SW_HIDE);
 
     CString title;

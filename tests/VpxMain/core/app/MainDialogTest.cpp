@@ -158,7 +158,7 @@ struct MainDialog : ::testing::Test {
     static bool Pressed(uint32_t code) { return GetPendantKeyEntry(code) == 0x8000; }
 };
 
-TEST_F(MainDialog, StartsWithTheStripTheScreenTheKeySheetAndTheModeKey) {
+TEST_F(MainDialog, StartsWithTheStripTheScreenAHiddenKeySheetAndTheModeKey) {
     ScriptedDialog dialog;
     bool ran = false;
     dialog.script = [&](ScriptedDialog& d) {
@@ -182,10 +182,14 @@ TEST_F(MainDialog, StartsWithTheStripTheScreenTheKeySheetAndTheModeKey) {
         EXPECT_EQ(screen->GetWindowText(), L"Programming Pendant");
         EXPECT_EQ(screen->GetDlgCtrlID(), 2);
         EXPECT_EQ(d.ClientRectOf(2), CRect(0, 56, 640, 536));
+        // The key sheet is made at start-up but stays hidden until the operator asks for it.
         ASSERT_NE(d.GetKeySheet(), nullptr);
+        EXPECT_FALSE(d.IsKeySheetShown());
+        EXPECT_FALSE(d.GetKeySheet()->IsWindowVisible());
+        EXPECT_EQ(::GetWindow(d.GetKeySheet()->m_hWnd, GW_OWNER), d.m_hWnd);
+        d.ToggleKeySheet();
         EXPECT_TRUE(d.IsKeySheetShown());
         EXPECT_TRUE(d.GetKeySheet()->IsWindowVisible());
-        EXPECT_EQ(::GetWindow(d.GetKeySheet()->m_hWnd, GW_OWNER), d.m_hWnd);
         // /L 2: teach.
         EXPECT_TRUE(Pressed(0x802D));
         EXPECT_FALSE(Pressed(0x802E));
