@@ -251,6 +251,8 @@ int CheckOperands(const DecodedInstruction& d) {
         return Raw(d, 0) > 1 ? kCheckBadPart : 0;
     case kOpBin:
     case kOpBcd:
+        // The instruction table gives these no constant source, so a stored line never reaches -16 here;
+        // the rule stays for a table that one day allows it.
         return d.kind[0] == kKindConstant && Raw(d, 0) > 9999 ? kCheckBadConstant : 0;
     case kOpShl:
     case kOpShr:

@@ -617,9 +617,9 @@ void CMultiDataMng::LoadProgramMenu() {
         std::memcpy(record->m_titles, scratch.m_titles, sizeof record->m_titles);
         std::memcpy(record->m_iconPath, scratch.m_iconPath, sizeof record->m_iconPath);
         std::memcpy(record->m_name, scratch.m_name, sizeof record->m_name);
+        // The fallback title language stays the cleared record's 0: a language without a title of its
+        // own shows the Japanese one.
         record->m_menuItemId = kFirstProgramNumber + static_cast<int>(programs.size());
-        // A menu with English titles only still shows a title in every other language.
-        record->m_fallbackLanguage = PP_APP_LANGUAGE_ENGLISH;
         programs.push_back(std::move(record));
     }
 }

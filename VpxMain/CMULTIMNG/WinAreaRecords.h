@@ -1,6 +1,7 @@
 // General-area window commands and the records of the general-area data store.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -77,3 +78,19 @@ struct WinAreaBuffControl {
     uint8_t viewLine = 0;
     uint8_t viewLines = 0;
 };
+
+// VPX_WINAREA_UPDATE_CODE, read alike by the layout window (for the interface panel) and the general
+// area: byte 8 the entry count, byte 9 the hidden-slot mask (bit n: slot n hidden), from byte 12 entries
+// of 4 bytes.
+struct WinAreaUpdateEntry {
+    uint8_t slot = 0;
+    uint8_t updateBits = 0;
+    uint8_t position = 0; // 0-3
+    uint8_t activate = 0; // not 0: the slot becomes the active one
+};
+struct WinAreaUpdate {
+    uint8_t hiddenMask = 0;
+    std::vector<WinAreaUpdateEntry> entries;
+};
+// `end` is one past the last byte of the message that may be read; the walk takes whole entries only.
+WinAreaUpdate DecodeWinAreaUpdate(const uint8_t* record, size_t end);

@@ -1,5 +1,6 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
 // leaves it). Every decoder the layout window uses runs over it; each result must lie within the record.
+#include "VpxMain/CMULTIMNG/WinAreaRecords.h"
 #include "VpxMain/core/layout/LayoutRecords.h"
 
 #include <cstdlib>
@@ -26,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::strlen(item.text) > 24 || item.tab != item.item / 8 + 1) std::abort();
     UserMenuIndication indication = DecodeUserMenuIndication(record);
     if (!indication.tabBits.empty() && 12 + indication.tabBits.size() > record.DataEnd()) std::abort();
-    AreaUpdate update = DecodeAreaUpdate(record);
-    if (!update.entries.empty() && 12 + 16 * update.entries.size() > record.DataEnd()) std::abort();
+    WinAreaUpdate update = DecodeWinAreaUpdate(record.Raw(), record.DataEnd());
+    if (!update.entries.empty() && 12 + 4 * update.entries.size() > record.DataEnd()) std::abort();
 
     char text[257];
     for (size_t offset : {size_t{8}, size_t{0x108}, size_t{0x120}, RecordView::kSlotSize - 3})

@@ -26,7 +26,8 @@ SEEDS = {
     "user-menu-short": user_menu(200, 2),
     "user-menu-parts": record(0x60, struct.pack("<BBBB", 1, 0, 0, 255), parts=3),
     "indication": record(0x61, struct.pack("<BBBB", 2, 0, 0, 4) + b"\x81\x02\xff\x00"),
-    "update": record(0x53, struct.pack("<BBBB", 2, 0x04, 0, 0) + bytes([2, 0, 0, 1] + [0] * 12) * 2),
+    "update": record(0x53, struct.pack("<BBBB", 2, 0x04, 0, 0) + bytes([2, 0, 0, 1]) + bytes([1, 3, 2, 0])),
+    "update-three": record(0x53, struct.pack("<BBBB", 3, 0x01, 0, 0) + bytes([0, 1, 0, 0, 1, 2, 1, 1, 2, 4, 2, 0])),
     "long-header": record(0x53, bytes(4), length=0xFFFF),
     "text": record(0xD8, b"A" * 300),
 }

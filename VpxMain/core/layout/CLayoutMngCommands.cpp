@@ -2,6 +2,7 @@
 #include "VpxMain/core/layout/CLayoutMng.h"
 
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
+#include "VpxMain/CMULTIMNG/WinAreaRecords.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/CQvPpMessageBox.h"
 #include "VpxMain/core/base/CTimeRecorder.h"
@@ -167,19 +168,19 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
         break;
     case 0x53: // VPX_WINAREA_UPDATE_CODE
         if (IsIfPanelVisible()) {
-            AreaUpdate update = DecodeAreaUpdate(r);
+            WinAreaUpdate update = DecodeWinAreaUpdate(r.Raw(), r.DataEnd());
             int panelWindow = m_ifPanel->GetOwnerNo();
-            for (const AreaUpdateEntry& entry : update.entries) {
+            for (const WinAreaUpdateEntry& entry : update.entries) {
                 if (!m_ifPanel) break;
-                if (entry.window == panelWindow) {
-                    if (entry.window < 8 && ((update.hideBits >> entry.window) & 1)) {
+                if (entry.slot == panelWindow) {
+                    if (entry.slot < 8 && ((update.hiddenMask >> entry.slot) & 1)) {
                         ShowIfPanel(SW_HIDE, panelWindow);
                     } else {
                         m_ifPanel->DrawTitle();
                         m_ifPanel->Redraw(1);
                         RequestAreaUpdateDone(0);
                     }
-                } else if (entry.flag == 1) {
+                } else if (entry.activate == 1) {
                     ShowIfPanel(SW_HIDE, panelWindow);
                 }
             }

@@ -112,18 +112,6 @@ UserMenuIndication DecodeUserMenuIndication(const RecordView& r) {
     return ind;
 }
 
-AreaUpdate DecodeAreaUpdate(const RecordView& r) {
-    constexpr size_t kFirst = 12, kEntry = 16;
-    AreaUpdate u;
-    u.hideBits = r.U8(9);
-    size_t count = r.U8(8);
-    for (size_t i = 0; i < count && r.Has(kFirst + kEntry * i, kEntry); ++i) {
-        size_t at = kFirst + kEntry * i;
-        u.entries.push_back({r.U8(at), r.U8(at + 3)});
-    }
-    return u;
-}
-
 int InputTypeOfCode(uint16_t code) {
     switch (code) {
     case 0xC3:

@@ -87,18 +87,6 @@ struct UserMenuIndication {
 };
 UserMenuIndication DecodeUserMenuIndication(const RecordView& record);
 
-// VPX_WINAREA_UPDATE_CODE: byte 8 entries of 16 bytes from offset 12 (window number, flag at byte 3),
-// byte 9 the windows to hide.
-struct AreaUpdateEntry {
-    uint8_t window = 0;
-    uint8_t flag = 0;
-};
-struct AreaUpdate {
-    uint8_t hideBits = 0;
-    std::vector<AreaUpdateEntry> entries;
-};
-AreaUpdate DecodeAreaUpdate(const RecordView& record);
-
 // The input type of an input request's start or end code (text 1, numeric 2, selection 3,
 // confirmation 4, type 6, user dialog 10), -1 for any other code.
 int InputTypeOfCode(uint16_t code);

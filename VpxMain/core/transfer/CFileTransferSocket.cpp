@@ -50,6 +50,8 @@ int CFileTransferSocket::Prepare() {
     return Make(m_send, kSendPort);
 }
 
+void CFileTransferSocket::CloseReceive() { CloseSocket(m_receive); }
+
 void CFileTransferSocket::Close() {
     CloseSocket(m_receive);
     CloseSocket(m_send);

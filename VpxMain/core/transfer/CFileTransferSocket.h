@@ -1,6 +1,7 @@
 // The file-transfer server's two UDP sockets: receive on the pendant address port 10012, send from the
 // pendant address port 10013 to the controller's port 10013. Both have SO_REUSEADDR; a socket that
-// fails is closed and made again before the next receive.
+// fails, and the receive socket after a wait inside a connection ran out, is closed and made again
+// before the next receive.
 #pragma once
 #include "VpxMain/core/transfer/IFrameTransport.h"
 
@@ -17,6 +18,7 @@ public:
     int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) override;
     int Send(const uint8_t* data, size_t size) override;
     uint64_t NowMs() override;
+    void CloseReceive() override;
     void Close();
 
 private:

@@ -65,6 +65,12 @@ int ReceiveFrame() {
         while (n == 0 && g_run);
     }
     if (n < 0) g_recreate = true;
+    if (n == 0 && g_connected) {
+        // A wait that runs out inside a connection counts like a receive error: the receive socket is
+        // made again before the next receive.
+        g_transport->CloseReceive();
+        g_recreate = true;
+    }
     if (n == 0) return 3;
     if (n == -1) return 1;
     if (n < 0) return 24;

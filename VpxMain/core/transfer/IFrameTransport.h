@@ -16,5 +16,7 @@ public:
     virtual int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) = 0;
     // Sends a datagram to the controller: 0, or -1 (the socket is made again before the next receive).
     virtual int Send(const uint8_t* data, size_t size) = 0;
+    // Closes the receive socket after a wait inside a connection ran out; Prepare makes it again.
+    virtual void CloseReceive() = 0;
     virtual uint64_t NowMs() = 0;
 };

@@ -94,16 +94,36 @@ TEST_F(MenuTest, SampleMenuGivesNumberedRecords) {
     EXPECT_EQ(data.FindAutoRunProgram(3), nullptr);
 }
 
-TEST_F(MenuTest, TitlesFollowTheLanguageWithEnglishAsFallback) {
+TEST_F(MenuTest, TitlesFollowTheLanguageWithJapaneseAsFallback) {
     Load(kSampleMenu);
-    CPpAppInfo* cell = data.GetProgram(1);
-    cell->UpdateWideTexts(2); // German
-    EXPECT_EQ(cell->m_wideTitle, u"Zelle");
+    CPpAppInfo* viewer = data.GetProgram(0); // English and Japanese titles
+    CPpAppInfo* cell = data.GetProgram(1);   // German and English titles, no Japanese one
+    cell->UpdateWideTexts(2);
     EXPECT_EQ(cell->m_widePath, u"C:\\Pendant\\DiskOnChip\\PP_APP\\Cell\\cell.exe");
-    cell->UpdateWideTexts(4); // French: none, so English
-    EXPECT_EQ(cell->m_wideTitle, u"Cell");
-    cell->UpdateWideTexts(99);
-    EXPECT_EQ(cell->m_wideTitle, u"Cell");
+    const struct {
+        CPpAppInfo* program;
+        int language;
+        std::u16string title;
+    } cases[] = {
+        {cell, 2, u"Zelle"},        // the language's own title
+        {cell, 1, u"Cell"},         // English
+        {cell, 4, u""},             // French: none, and no Japanese title either
+        {cell, 99, u""},            // no such language: the fallback
+        {viewer, 1, u"Job Viewer"}, // English has its own
+        {viewer, 4, u"JobViewerJ"}, // French: the Japanese title
+        {viewer, 0, u"JobViewerJ"},
+    };
+    for (const auto& c : cases) {
+        c.program->UpdateWideTexts(c.language);
+        EXPECT_EQ(c.program->m_wideTitle, c.title) << c.program->m_name << " in language " << c.language;
+    }
+
+    // A program with only a Japanese title shows it in English.
+    Load("[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nAPP_TYPE = APP_TYPE_EMBEDDED\r\n"
+         "APP_PATH = PP_APP\\Only\\only.exe\r\nSUBMENU_NAME_JAPANESE = Nihon\r\n");
+    ASSERT_EQ(data.GetProgramCount(), 1);
+    data.GetProgram(0)->UpdateWideTexts(1);
+    EXPECT_EQ(data.GetProgram(0)->m_wideTitle, u"Nihon");
 
     // The reader puts the first title it meets into the wide title at once.
     CPpAppInfo read = ReadSection(kSampleMenu, 2);

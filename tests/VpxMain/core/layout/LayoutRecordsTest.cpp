@@ -173,17 +173,6 @@ TEST(LayoutRecords, UserMenuWalksStopAtTheData) {
     UserMenuIndication shown = DecodeUserMenuIndication(indication.View());
     EXPECT_EQ(shown.captionSelector, 2);
     EXPECT_EQ(shown.tabBits, (std::vector<uint8_t>{0x81, 0x02}));
-
-    Record update(4 + 16, 0x53);
-    update.Put8(8, 9);
-    update.Put8(9, 0x04);
-    update.Put8(12, 2);
-    update.Put8(15, 1);
-    AreaUpdate u = DecodeAreaUpdate(update.View());
-    EXPECT_EQ(u.hideBits, 0x04);
-    ASSERT_EQ(u.entries.size(), 1u);
-    EXPECT_EQ(u.entries[0].window, 2);
-    EXPECT_EQ(u.entries[0].flag, 1);
 }
 
 TEST(LayoutRecords, InputTypesAndWhichEndMatches) {

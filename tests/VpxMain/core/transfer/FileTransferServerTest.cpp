@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <condition_variable>
@@ -26,7 +27,16 @@ using Bytes = std::vector<uint8_t>;
 
 class MemoryLink : public IFrameTransport {
 public:
-    int Prepare() override { return 0; }
+    int Prepare() override {
+        if (receiveClosed) {
+            receiveClosed = false;
+            ++remade;
+        }
+        return 0;
+    }
+    void CloseReceive() override { receiveClosed = true; }
+    std::atomic<bool> receiveClosed{false};
+    std::atomic<int> remade{0};
     int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) override {
         std::unique_lock<std::mutex> lock(m_);
         if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !toServer_.empty(); }))
@@ -448,6 +458,18 @@ TEST_F(FileTransferServerTest, BusyWhileAConnectionIsOpenOnly) {
     EXPECT_EQ("---", Letters(c().Next(500)));
     for (int i = 0; i < 50 && IsFileTransferBusy(); ++i) Sleep(10);
     EXPECT_EQ(0, IsFileTransferBusy());
+}
+
+TEST_F(FileTransferServerTest, ASilentControllerInsideAConnectionGetsTheReceiveSocketMadeAgain) {
+    c().Open();
+    // Nothing comes within the 2-second window: the receive socket is closed and made again before the
+    // next receive, and the server still answers.
+    for (int i = 0; i < 400 && link_->remade == 0; ++i) Sleep(10);
+    EXPECT_GE(link_->remade.load(), 1);
+    EXPECT_FALSE(link_->receiveClosed);
+    c().End();
+    c().Open();
+    c().End();
 }
 
 TEST_F(FileTransferServerTest, SizesOfNineDigitsAndMoreGetNoAnswer) {
