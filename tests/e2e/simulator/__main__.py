@@ -3,9 +3,6 @@ pendant on one machine, not a controller. It binds loopback addresses only.
 
     scripts/simulator --demo         # the demo session (scripts/run starts it)
     scripts/simulator                # the link alone: bring-up, lamps, requests answered, no screen
-    scripts/simulator --list         # the file-transfer client: the pendant's transfer folder
-    scripts/simulator --put FILE     #   writes FILE there
-    scripts/simulator --get NAME     #   reads NAME from there into the current folder
 
 (scripts/simulator runs `python3 tests/e2e/simulator`; `python3 -m simulator` in tests/e2e does the same.)
 Then start the pendant with `VpxMain.exe /D 127.0.0.2 /S 127.0.0.1`. Ends on Ctrl+C or SIGTERM.
@@ -23,7 +20,6 @@ if not __package__:
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from simulator.demo import Session  # noqa: E402
-from simulator.filetransfer import FileTransferClient, NoAnswer, TransferError  # noqa: E402
 
 
 def loopback(text):
@@ -44,10 +40,6 @@ def parse_args(argv):
     p.add_argument("--demo", action="store_true", help="play the demo session")
     p.add_argument("--language", type=int, default=1, help="language number announced to the pendant (1)")
     p.add_argument("--watch-ms", type=int, default=3000, help="watchdog time announced to the pendant (3000)")
-    transfer = p.add_mutually_exclusive_group()
-    transfer.add_argument("--list", action="store_true", help="list the pendant's transfer folder and end")
-    transfer.add_argument("--put", metavar="FILE", help="write FILE to the pendant's transfer folder and end")
-    transfer.add_argument("--get", metavar="NAME", help="read NAME from the pendant's transfer folder and end")
     args = p.parse_args(argv)
     if not 0 <= args.language <= 255:
         p.error("--language takes 0 to 255")
@@ -56,29 +48,8 @@ def parse_args(argv):
     return args
 
 
-def transfer(args):
-    try:
-        with FileTransferClient(args.controller, args.pendant) as ft:
-            if args.list:
-                for name in ft.list_files():
-                    print(name)
-            elif args.put:
-                with open(args.put, "rb") as f:
-                    ft.write(os.path.basename(args.put), f.read())
-            else:
-                data = ft.read(args.get)
-                with open(os.path.basename(args.get), "wb") as f:
-                    f.write(data)
-    except (NoAnswer, TransferError, AssertionError, OSError) as e:
-        print("simulator: file transfer failed: %s" % (e or type(e).__name__), file=sys.stderr)
-        return 1
-    return 0
-
-
 def main(argv=None):
     args = parse_args(argv)
-    if args.list or args.put or args.get:
-        return transfer(args)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     session = Session(args.controller, args.pendant, demo=args.demo, language=args.language,
                       watch_ms=args.watch_ms, out=lambda line: print(line, flush=True))

@@ -127,13 +127,12 @@ class Session:
             self._wait_gone()
             return
         self.say("link up: keys sent, watchdog %d ms" % self.watch_ms)
-        if self.demo:
-            if not self.send_steps(START_UP):
-                self._wait_gone()
-                return
-            self.say("start-up sent")
-            self.show_transfer_folder()
-        self._wait_gone()
+        # The pendant's file-transfer server expects one numbering from its start: one client a pendant.
+        with FileTransferClient(self.me, self.pendant) as self.ft:
+            if self.demo and self.send_steps(START_UP):
+                self.say("start-up sent")
+                self.show_transfer_folder()
+            self._wait_gone()
 
     def send_steps(self, steps):
         for what, message in steps:
@@ -152,9 +151,8 @@ class Session:
     # The file-transfer client: what the pendant's transfer folder holds.
     def show_transfer_folder(self):
         try:
-            with FileTransferClient(self.me, self.pendant) as ft:
-                names = ft.list_files()
-                free = ft.free_space()
+            names = self.ft.list_files()
+            free = self.ft.free_space()
         except (NoAnswer, TransferError, AssertionError, OSError) as e:
             self.say("file transfer: %s" % (e or type(e).__name__))
             return
