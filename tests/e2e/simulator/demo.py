@@ -17,7 +17,7 @@ import time
 from . import screen, wire
 from .controller import Controller
 from .filetransfer import FileTransferClient, NoAnswer, TransferError
-from .request import CODES, RequestPeer, name
+from .request import CODES, PARAM_READS, RequestPeer, name
 
 TOP_MENU = (("JOB", 1, 1), ("VARIABLE", 2, 2), ("IN/OUT", 3, 3), ("ROBOT", 4, 4), ("SETUP", 5, 5))
 
@@ -167,11 +167,16 @@ class Session:
             if steps:
                 threading.Thread(target=self.send_steps, args=(steps,), daemon=True).start()
 
-    # Keys, on the key channel's thread: the lamps follow the switches.
+    # Keys, on the key channel's thread: a disconnection asked for is granted; in the demo the lamps
+    # follow the switches.
     def on_keys(self, packet):
         with self._lock:
             self._last_key = time.monotonic()
+            if packet.request == 5 and self._request != 1:
+                self._request = 1
+                self.say("the pendant asks to disconnect: granted")
             if not self.demo:
+                self.ctl.set_lamps(request=self._request)
                 return
             s0 = packet.switch0
             switches = ((s0 >> 2) & 3, bool(s0 & 1), not s0 & 0x20, bool(s0 & 0x40), bool(s0 & 2))
@@ -182,9 +187,6 @@ class Session:
             if move and not (previous and previous[1]):
                 self._lamps ^= LAMP_ROBOT_MOVE
             self._lamps = (self._lamps | LAMP_8030) if on_8030 else (self._lamps & ~LAMP_8030)
-            if packet.request == 5 and self._request != 1:
-                self._request = 1
-                self.say("the pendant asks to disconnect: granted")
             self._apply_lamps(mode, on_8031, pressed_802b)
         if changed:
             self.say("switches: mode %s, robot move %s, 0x8030 %s, 0x8031 %s, 0x802B %s"
@@ -211,8 +213,7 @@ def describe(request, reply_payload):
     """What a request asked and what it was answered, for the log."""
     p = request.payload
     text = ""
-    if request.code in (CODES["REQ_PARAM_READ_139"], CODES["REQ_PARAM_READ_141"], CODES["REQ_PARAM_READ_142"],
-                        CODES["REQ_PARAM_READ_147"]) and len(p) >= 8:
+    if request.code in PARAM_READS and len(p) >= 8:
         first, count = struct.unpack_from("<II", p)
         text = " parameter %d" % first + (" (%d)" % count if count != 1 else "")
     elif request.sub or p.rstrip(b"\0"):
