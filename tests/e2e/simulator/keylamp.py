@@ -16,6 +16,8 @@ class KeyLampChannel:
         self.period = 0.020
         self._lamp = wire.lamp_packet()
         self._packets = []
+        self.keep_packets = True    # a long run that only listens keeps none
+        self.listener = None        # called with each key packet, on the receiving thread
         self._cond = threading.Condition()
         self._running = False
         self._threads = []
@@ -49,9 +51,12 @@ class KeyLampChannel:
             if source[0] != self.pendant:
                 continue
             packet = wire.KeyPacket(data.ljust(32, b"\0"), now())
-            with self._cond:
-                self._packets.append(packet)
-                self._cond.notify_all()
+            if self.keep_packets:
+                with self._cond:
+                    self._packets.append(packet)
+                    self._cond.notify_all()
+            if self.listener:
+                self.listener(packet)
 
     def packets(self):
         with self._cond:

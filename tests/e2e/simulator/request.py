@@ -36,10 +36,26 @@ PORT_REPLY_ACK = 10027
 MARK_REQUEST = 0x55
 MARK_ACK = 0xAA
 
-LADDER_READ, LADDER_WRITE, LADDER_STORE = 34, 35, 36
-USER_LEVEL, MENU_SELECT = 128, 1
-PARAM_READS = (139, 141, 142, 147)
-REMOTE_USERS = 110
+# The request codes by name, as the controller's log shows them; codes without a name print as "REQ n".
+NAMES = {
+    1: "REQ_MENU_SELECT", 5: "REQ_INPUT_TEXT", 6: "REQ_KEYBOARD_PAGE_END", 7: "REQ_INPUT_NUMBER",
+    8: "REQ_INPUT_SELECT", 9: "REQ_INPUT_CONFIRM", 10: "REQ_INPUT_LIST2", 11: "REQ_AREA_BUTTON",
+    13: "REQ_PULLDOWN_TOP_ITEM", 14: "REQ_PULLDOWN_SUB_ITEM", 15: "REQ_INSTLIST_ITEM", 18: "REQ_AREA_CLOSED",
+    19: "REQ_TAG_LIST_SELECT", 21: "REQ_AREA_UPDATE_DONE", 26: "REQ_PENDANT_READY", 27: "REQ_IFPANEL_SWITCH_ON",
+    28: "REQ_IFPANEL_SWITCH_OFF", 29: "REQ_IFPANEL_PAGE", 30: "REQ_IFPANEL_VALUE", 31: "REQ_LADDER_MONITOR_LINE",
+    32: "REQ_LADDER_MONITOR_START", 33: "REQ_LADDER_MONITOR_STOP", 34: "REQ_LADDER_READ", 35: "REQ_LADDER_WRITE",
+    36: "REQ_LADDER_STORE", 37: "REQ_PROGRAM_STATE", 38: "REQ_AREA_CURSOR", 39: "REQ_REGWORD_ADD",
+    40: "REQ_REGWORD_DELETE", 41: "REQ_REGWORD_CLEAR", 42: "REQ_ZEROING_NOTICE", 43: "REQ_SIMPLE_MENU",
+    44: "REQ_MENU_PROGRAM", 45: "REQ_EXTAPP_ENDED", 46: "REQ_TOUCH_CELL", 48: "REQ_EXTAPP_LINK",
+    52: "REQ_TOUCH_SETTINGS", 110: "REQ_REMOTE_USERS", 128: "REQ_USER_LEVEL", 139: "REQ_PARAM_READ_139",
+    141: "REQ_PARAM_READ_141", 142: "REQ_PARAM_READ_142", 147: "REQ_PARAM_READ_147",
+}
+CODES = {name: code for code, name in NAMES.items()}
+
+LADDER_READ, LADDER_WRITE, LADDER_STORE = CODES["REQ_LADDER_READ"], CODES["REQ_LADDER_WRITE"], CODES["REQ_LADDER_STORE"]
+USER_LEVEL, MENU_SELECT = CODES["REQ_USER_LEVEL"], CODES["REQ_MENU_SELECT"]
+PARAM_READS = tuple(CODES["REQ_PARAM_READ_%d" % n] for n in (139, 141, 142, 147))
+REMOTE_USERS = CODES["REQ_REMOTE_USERS"]
 IMAGE_BYTES = 240640
 READ_CHUNK = 1007   # a read chunk's reply: u32 status, byte number and the data, 1012 bytes at most
 
@@ -48,6 +64,10 @@ HEADER = struct.Struct("<HHHBBxxH")
 
 def header(code, sub, sequence, reply_wanted, mark, length):
     return HEADER.pack(code, sub, sequence, reply_wanted, mark, length)
+
+
+def name(code):
+    return NAMES.get(code, "REQ %d" % code)
 
 
 def parse(datagram):
@@ -79,7 +99,8 @@ class RequestPeer:
         self.reply_acks = []        # (when, code, sequence) of the pendant's acknowledgements of replies
         self.rules = {}
         self.user_level = 3
-        self.params = {}            # (request code, parameter number) -> value; others answer code*100000+number
+        self.params = {}            # (request code, parameter number) -> value
+        self.param_default = None   # the value of the others; None: code*100000+number, to tell them apart
         self.image = bytearray(IMAGE_BYTES)
         self.image_start_status = 1
         self._written = bytearray()
@@ -88,7 +109,7 @@ class RequestPeer:
         self._lock = threading.Lock()
         self._sock = bound_socket(me, PORT_REQUEST)
         self._ack_sock = bound_socket(me, PORT_REPLY_ACK)
-        self._stranger = bound_socket(stranger, PORT_REQUEST)
+        self._stranger = bound_socket(stranger, PORT_REQUEST) if stranger else None
         self._running = False
         self._threads = []
 
@@ -106,13 +127,20 @@ class RequestPeer:
         for t in self._threads:
             t.join(2)
         for s in (self._sock, self._ack_sock, self._stranger):
-            s.close()
+            if s:
+                s.close()
 
     def __enter__(self):
         return self.start()
 
     def __exit__(self, *exc):
         self.stop()
+
+    def forget(self):
+        """A new pendant numbers its requests from 1 again: the repeats of the last one are forgotten."""
+        with self._lock:
+            self._answered.clear()
+            self._seen.clear()
 
     # What the scenarios read.
     def received(self, code):
@@ -135,8 +163,7 @@ class RequestPeer:
             return struct.pack("<II", 0, a * 10000 + b * 100 + c)
         if code in PARAM_READS:
             first, count = struct.unpack_from("<II", payload)
-            values = [self.params.get((code, first + i), (code * 100000 + first + i) & 0xFFFFFFFF)
-                      for i in range(count)]
+            values = [self.params.get((code, first + i), self._param_default(code, first + i)) for i in range(count)]
             return struct.pack("<I%dI" % count, 0, *values)
         if code == REMOTE_USERS and sub == 1:
             return struct.pack("<II", 0, 2)
@@ -147,6 +174,14 @@ class RequestPeer:
         if code == LADDER_STORE:
             return struct.pack("<IHH", 0, 1, 0)
         return struct.pack("<I", 0)
+
+    def _param_default(self, code, number):
+        if self.param_default is not None:
+            return self.param_default
+        return (code * 100000 + number) & 0xFFFFFFFF
+
+    def heard(self, request, reply_payload):
+        """Called once per new request (not for its repeats), after it was answered."""
 
     def _ladder_read(self, sub, payload):
         chunks = (len(self.image) + READ_CHUNK - 1) // READ_CHUNK
@@ -192,8 +227,9 @@ class RequestPeer:
             code, sub, sequence, wanted, mark, length, payload = fields
             if mark != MARK_REQUEST:
                 continue
+            request = Request(time.monotonic(), code, sub, sequence, wanted, payload, source)
             with self._lock:
-                self.requests.append(Request(time.monotonic(), code, sub, sequence, wanted, payload, source))
+                self.requests.append(request)
                 key = (code, sequence)
                 self._seen[key] = self._seen.get(key, 0) + 1
                 copies = self._seen[key]
@@ -201,6 +237,8 @@ class RequestPeer:
                     self._answered[key] = self.answer(code, sub, payload) if wanted else None
                 reply_payload = self._answered[key]
             self._respond(datagram, code, sub, sequence, wanted, reply_payload, source, copies)
+            if copies == 1:
+                self.heard(request, reply_payload)
 
     def _respond(self, request, code, sub, sequence, wanted, reply_payload, source, copies):
         rule = self.rules.get(code)

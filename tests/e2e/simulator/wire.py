@@ -27,6 +27,12 @@ PORT_PENDANT_ECHO = 10021
 
 PACKET_SIZE = 1024
 
+# Switch byte 0 of a key packet: bit 0 robot-move switch, bit 1 switch 0x802B, bits 2-3 the mode switch,
+# bit 5 set while switch 0x8030 is off, bit 6 set while switch 0x8031 is on.
+MODE_REMOTE, MODE_TEACH, MODE_PLAY = 1, 2, 3
+# Status byte of a lamp packet: the switch states that the pendant's strip shows.
+STATUS_8031, STATUS_REMOTE, STATUS_PLAY, STATUS_TEACH, STATUS_802B = 0x01, 0x04, 0x08, 0x10, 0x40
+
 LIVE1, LIVE2, VER_NO, PP_TYPE = 0x01, 0x02, 0x03, 0x04
 SEND_STOP, SEND_START, PP_RESET, VER_NKBIN = 0x06, 0x07, 0x08, 0x09
 WATCH_START, WATCH_STOP, VER_STR, LIVE3, LANG_CODE = 0x0A, 0x0B, 0x0C, 0x0E, 0x0F

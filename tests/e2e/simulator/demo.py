@@ -1,0 +1,224 @@
+"""The demo: a plausible controller session with every screen record the pendant understands, so that
+scripts/run shows a live pendant on one machine.
+
+Each issue that makes the pendant understand a new screen record adds it to the demo, so that
+scripts/run always shows everything the system can do: a step in START_UP (or in MENU_SCREENS for the
+screen a menu choice opens), an answer in DemoPeer, a reaction in Session.on_keys.
+
+A session: wait for the pendant's key packets, bring the link up, send START_UP, then answer the
+pendant's requests and follow its switches with the lamps until it leaves; then wait for the next one.
+One line is printed per request received and per change of the switches.
+"""
+
+import struct
+import threading
+import time
+
+from . import screen, wire
+from .controller import Controller
+from .filetransfer import FileTransferClient, NoAnswer, TransferError
+from .request import CODES, PARAM_READS, RequestPeer, name
+
+TOP_MENU = (("JOB", 1, 1), ("VARIABLE", 2, 2), ("IN/OUT", 3, 3), ("ROBOT", 4, 4), ("SETUP", 5, 5))
+
+# The controller's start-up parameters: the record's P2 and W1, and the same values where the pendant
+# reads them one by one, (request code, number) -> value; the other parameters read 0.
+P2_LAUNCHER_MENU, W1 = 1, 30
+PARAMS = {
+    (CODES["REQ_PARAM_READ_147"], 139): P2_LAUNCHER_MENU,
+    (CODES["REQ_PARAM_READ_141"], 1057): W1,
+    (CODES["REQ_PARAM_READ_139"], 360): 1,   # the robot-move and 0x8030 switches may be used
+}
+USER_LEVEL = 3
+
+# The controller's start-up of the pendant screen, in the order it is sent: (what the log says, message).
+START_UP = (
+    ("start-up parameters", screen.startup_params(level=25, p={2: P2_LAUNCHER_MENU}, w1=W1)),
+    ("pendant style", screen.pendant_style(pattern=0, main_shown=1)),
+    ("top menu", screen.top_menu_info(TOP_MENU)),
+    ("top menu display", screen.top_menu_disp([item for _, item, _ in TOP_MENU])),
+    ("unlock", screen.main_menu_lock(0)),
+)
+
+# Top-menu item -> the steps that show the screen it opens.
+MENU_SCREENS = {}
+
+# Lamp inputs (bits of the lamp packet's on word) that the demo drives.
+LAMP_8030 = 1 << 4          # lights the strip's 0x8030 switch
+LAMP_ROBOT_MOVE = 1 << 15   # lights the robot-move switch
+
+MODE_NAMES = {wire.MODE_REMOTE: "remote", wire.MODE_TEACH: "teach", wire.MODE_PLAY: "play"}
+MODE_STATUS = {wire.MODE_REMOTE: wire.STATUS_REMOTE, wire.MODE_TEACH: wire.STATUS_TEACH,
+               wire.MODE_PLAY: wire.STATUS_PLAY}
+
+GONE_AFTER = 2.0            # seconds without a key packet: the pendant has left
+
+
+class DemoPeer(RequestPeer):
+    """The request peer with the demo's answers; it reports each new request to the session."""
+
+    def __init__(self, session, me, pendant):
+        super().__init__(me, pendant, stranger=None)
+        self.session = session
+        self.user_level = USER_LEVEL
+        self.params = dict(PARAMS)
+        self.param_default = 0
+
+    def heard(self, request, reply_payload):
+        self.session.on_request(request, reply_payload)
+
+
+class Session:
+    def __init__(self, me="127.0.0.2", pendant="127.0.0.1", demo=True, language=1, watch_ms=3000, out=print):
+        self.demo = demo
+        self.language = language
+        self.watch_ms = watch_ms
+        self.out = out
+        self.ctl = Controller(me, pendant)
+        self.ctl.keys.keep_packets = False
+        self.ctl.keys.listener = self.on_keys
+        self.peer = DemoPeer(self, me, pendant)
+        self.me, self.pendant = me, pendant
+        self._lock = threading.Lock()
+        self._last_key = None       # when the last key packet came
+        self._switches = None       # (mode, robot move, 0x8030 on, 0x8031 on, 0x802B) last seen
+        self._keys = bytes(8)
+        self._lamps = 0
+        self._request = 0           # link request byte of the lamp packet
+        self._stop = threading.Event()
+
+    def say(self, text):
+        self.out("%s %s" % (time.strftime("%H:%M:%S"), text))
+
+    # Life.
+    def start(self):
+        self.ctl.start()
+        self.peer.start()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+        return self
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join(5)
+        self.peer.stop()
+        self.ctl.stop()
+
+    def _run(self):
+        while not self._stop.is_set():
+            self.say("waiting for the pendant at %s (the controller is %s)" % (self.pendant, self.me))
+            while not self._stop.is_set() and not self._pendant_here():
+                time.sleep(0.1)
+            if self._stop.is_set():
+                return
+            self._serve_pendant()
+            self._reset_lamps()
+
+    def _pendant_here(self):
+        with self._lock:
+            return self._last_key is not None and time.monotonic() - self._last_key < GONE_AFTER
+
+    def _serve_pendant(self):
+        self.peer.forget()
+        try:
+            self.ctl.bring_up(language=self.language, watch_ms=self.watch_ms)
+        except AssertionError as e:
+            self.say("the link did not come up: %s" % e)
+            self._wait_gone()
+            return
+        self.say("link up: keys sent, watchdog %d ms" % self.watch_ms)
+        # The pendant's file-transfer server expects one numbering from its start: one client a pendant.
+        with FileTransferClient(self.me, self.pendant) as self.ft:
+            if self.demo and self.send_steps(START_UP):
+                self.say("start-up sent")
+                self.show_transfer_folder()
+            self._wait_gone()
+
+    def send_steps(self, steps):
+        for what, message in steps:
+            if not self.ctl.command.send(message):
+                self.say("%s: not echoed, the pendant does not answer" % what)
+                return False
+            self.say("sent %s" % what)
+        return True
+
+    def _wait_gone(self):
+        while not self._stop.is_set() and self._pendant_here():
+            time.sleep(0.1)
+        if not self._stop.is_set():
+            self.say("the pendant has left")
+
+    # The file-transfer client: what the pendant's transfer folder holds.
+    def show_transfer_folder(self):
+        try:
+            names = self.ft.list_files()
+            free = self.ft.free_space()
+        except (NoAnswer, TransferError, AssertionError, OSError) as e:
+            self.say("file transfer: %s" % (e or type(e).__name__))
+            return
+        self.say("file transfer: %d files in the pendant's folder (%s), %s bytes free"
+                 % (len(names), ", ".join(names) or "none", free.strip()))
+
+    # Requests, on the peer's thread.
+    def on_request(self, request, reply_payload):
+        self.say("%s%s" % (name(request.code), describe(request, reply_payload)))
+        if request.code == CODES["REQ_MENU_SELECT"] and len(request.payload) >= 2:
+            steps = MENU_SCREENS.get(struct.unpack_from("<H", request.payload)[0])
+            if steps:
+                threading.Thread(target=self.send_steps, args=(steps,), daemon=True).start()
+
+    # Keys, on the key channel's thread: a disconnection asked for is granted; in the demo the lamps
+    # follow the switches.
+    def on_keys(self, packet):
+        with self._lock:
+            self._last_key = time.monotonic()
+            if packet.request == 5 and self._request != 1:
+                self._request = 1
+                self.say("the pendant asks to disconnect: granted")
+            if not self.demo:
+                self.ctl.set_lamps(request=self._request)
+                return
+            s0 = packet.switch0
+            switches = ((s0 >> 2) & 3, bool(s0 & 1), not s0 & 0x20, bool(s0 & 0x40), bool(s0 & 2))
+            changed = switches != self._switches
+            keys_changed = packet.keys != self._keys
+            previous, self._switches, self._keys = self._switches, switches, packet.keys
+            mode, move, on_8030, on_8031, pressed_802b = switches
+            if move and not (previous and previous[1]):
+                self._lamps ^= LAMP_ROBOT_MOVE
+            self._lamps = (self._lamps | LAMP_8030) if on_8030 else (self._lamps & ~LAMP_8030)
+            self._apply_lamps(mode, on_8031, pressed_802b)
+        if changed:
+            self.say("switches: mode %s, robot move %s, 0x8030 %s, 0x8031 %s, 0x802B %s"
+                     % (MODE_NAMES.get(mode, "?"), onoff(move), onoff(on_8030), onoff(on_8031), onoff(pressed_802b)))
+        if keys_changed:
+            self.say("keys: %s" % packet.keys.hex())
+
+    def _apply_lamps(self, mode, on_8031, pressed_802b):
+        status = MODE_STATUS.get(mode, 0) | (wire.STATUS_8031 if on_8031 else 0) | (
+            wire.STATUS_802B if pressed_802b else 0)
+        self.ctl.set_lamps(on=self._lamps, status=status, request=self._request)
+
+    def _reset_lamps(self):
+        with self._lock:
+            self._switches, self._keys, self._lamps, self._request = None, bytes(8), 0, 0
+            self.ctl.set_lamps()
+
+
+def onoff(flag):
+    return "on" if flag else "off"
+
+
+def describe(request, reply_payload):
+    """What a request asked and what it was answered, for the log."""
+    p = request.payload
+    text = ""
+    if request.code in PARAM_READS and len(p) >= 8:
+        first, count = struct.unpack_from("<II", p)
+        text = " parameter %d" % first + (" (%d)" % count if count != 1 else "")
+    elif request.sub or p.rstrip(b"\0"):
+        text = " sub %d data %s" % (request.sub, p[:16].hex())
+    if reply_payload and len(reply_payload) > 4:
+        text += " -> %s" % " ".join(str(v) for v in struct.unpack_from("<%dI" % min(4, len(reply_payload) // 4 - 1),
+                                                                         reply_payload, 4))
+    return text
