@@ -22,7 +22,10 @@ TEST(WinAreaUpdate, EntriesOfFourBytes) {
         uint8_t hidden;
         std::vector<std::vector<uint8_t>> entries; // slot, update bits, position, activate
     } cases[] = {
-        {"two entries", UpdateRecord(2, 0x04, {2, 0x0F, 1, 1, 0, 0x01, 0, 0}), 0x04, {{2, 0x0F, 1, 1}, {0, 1, 0, 0}}},
+        {"two entries",
+         UpdateRecord(2, 0x04, {2, 0x0F, 1, 1, 0, 0x01, 0, 0}),
+         0x04,
+         {{2, 0x0F, 1, 1}, {0, 1, 0, 0}}},
         {"three entries",
          UpdateRecord(3, 0x09, {0, 1, 0, 0, 1, 2, 1, 1, 3, 4, 3, 0}),
          0x09,

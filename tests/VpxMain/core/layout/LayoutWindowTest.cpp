@@ -249,6 +249,10 @@ TEST_F(LayoutWindow, BuildsItsAreasTheFrameImageAndTheStartUpPicture) {
     layout->RedrawWindow();
     CClientDC dc(layout.get());
     EXPECT_EQ(dc.GetPixel(320, 400), picture->GetPixel(320, 400));
+    // After it the picture is gone: what no panel covers shows the frame look.
+    owner.startingUp = 0;
+    layout->RedrawWindow();
+    EXPECT_EQ(dc.GetPixel(320, 400), image->GetPixel(320, 400));
 }
 
 TEST_F(LayoutWindow, ControllerCommandsReachTheirAreasAndEverySlotIsFreed) {
