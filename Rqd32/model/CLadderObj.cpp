@@ -106,7 +106,7 @@ std::u16string CLadderObj::NameText(int i) const {
 
 void CLadderObj::DrawText(ILadderCanvas& dc, std::u16string_view text, int32_t y) const {
     if (text.empty()) return;
-    dc.TextOut(m_rect.left + m_xw - dc.TextExtent(text).cx / 2, y, text);
+    dc.PutText(m_rect.left + m_xw - dc.TextExtent(text).cx / 2, y, text);
 }
 
 void CLadderObj::DrawOperandAndName(ILadderCanvas& dc, int i, int32_t yOperand, int32_t yName) const {

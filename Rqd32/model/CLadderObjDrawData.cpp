@@ -8,7 +8,7 @@ void CLadderObjDrawData::DrawLines(int32_t x, int32_t y0, int32_t y1, ILadderCan
     int32_t y = y0;
     for (const Line& line : m_lines) {
         dc.SetTextColor(line.colour);
-        dc.TextOut(x - dc.TextExtent(line.text).cx / 2, y, line.text);
+        dc.PutText(x - dc.TextExtent(line.text).cx / 2, y, line.text);
         y += step;
     }
 }

@@ -39,7 +39,7 @@ public:
     virtual void FillRect(const LadderRect& r, uint32_t colour) = 0;
     virtual void SetTextColor(uint32_t colour) = 0;
     // Text with its top-left corner at the point, unclipped, in the surface's font.
-    virtual void TextOut(int32_t x, int32_t y, std::u16string_view text) = 0;
+    virtual void PutText(int32_t x, int32_t y, std::u16string_view text) = 0;
     virtual LadderTextSize TextExtent(std::u16string_view text) = 0;
     // Device coordinates of the window to logical coordinates of this surface.
     virtual LadderPoint DeviceToLogical(LadderPoint p) = 0;

@@ -36,7 +36,7 @@ void MatrixFrame::Draw(ILadderCanvas& dc) const {
     for (int row = 0; row < m_rowCount; ++row) {
         const std::u16string label = Number("%02d", row);
         const LadderTextSize size = dc.TextExtent(label);
-        dc.TextOut(rh.left + (rh.Width() - size.cx) / 2, y + (rowStep - size.cy) / 2, label);
+        dc.PutText(rh.left + (rh.Width() - size.cx) / 2, y + (rowStep - size.cy) / 2, label);
         if (row < m_rowCount - 1) {
             y += rowStep;
             Line(dc, rh.left, y, ch.right, y);
@@ -49,7 +49,7 @@ void MatrixFrame::Draw(ILadderCanvas& dc) const {
     for (int column = 0; column < m_columnCount; ++column) {
         const std::u16string label = Number("%02d", column);
         const LadderTextSize size = dc.TextExtent(label);
-        dc.TextOut(x + columnStep / 2 - size.cx / 2, ch.top + (ch.Height() - size.cy) / 2, label);
+        dc.PutText(x + columnStep / 2 - size.cx / 2, ch.top + (ch.Height() - size.cy) / 2, label);
         x += columnStep;
         Line(dc, x, ch.top, x, rh.bottom);
     }
@@ -73,6 +73,6 @@ void MatrixFrame::DrawLineNumber(ILadderCanvas& dc, int usedRows, int32_t line, 
     const std::u16string text = Number("%05d", line);
     const LadderTextSize size = dc.TextExtent(text);
     const int32_t height = usedRows * 32;
-    dc.TextOut(nb.left + (nb.Width() - size.cx) / 2, nb.top + (height - size.cy) / 2, text);
+    dc.PutText(nb.left + (nb.Width() - size.cx) / 2, nb.top + (height - size.cy) / 2, text);
     Line(dc, m_band.right - 1, nb.top, m_band.right - 1, nb.bottom);
 }
