@@ -23,9 +23,11 @@ TEST(LadderPaint, EditModeDrawsTheFrameAroundEveryCellOfAllEightRows) {
     MemoryBitmap b(428, 300);
     l.Paint(b);
     const COLORREF frame = l.core->DisplayProps().EditColor(kColorMatrixFrame);
-    for (int row = 0; row <= 8; ++row) EXPECT_EQ(b.At(CellX(4) + 20, CellY(row)), frame) << "row line " << row;
+    for (int row = 0; row <= 8; ++row)
+        EXPECT_EQ(b.At(CellX(4) + 20, CellY(row)), frame) << "row line " << row;
     // The client ends at the right line of the last column.
-    for (int col = 0; col < 10; ++col) EXPECT_EQ(b.At(CellX(col), CellY(7) + 16), frame) << "column line " << col;
+    for (int col = 0; col < 10; ++col)
+        EXPECT_EQ(b.At(CellX(col), CellY(7) + 16), frame) << "column line " << col;
     EXPECT_EQ(b.At(CellX(4) + 20, CellY(7) + 16), kBackground);
 
     l.core->DisplayProps().dispTopSideFrame = false;
@@ -42,10 +44,10 @@ TEST(LadderPaint, TheHighlightIsARaisedBoxInTheModesColour) {
     l.Paint(b);
     const COLORREF fill = l.core->DisplayProps().EditColor(kColorDelParts);
     EXPECT_EQ(b.At(CellX(0) + 20, CellY(0) + 16), fill);
-    EXPECT_EQ(b.At(CellX(0) + 20, CellY(0)), 0xFFFFFFu);      // light top edge
-    EXPECT_EQ(b.At(CellX(0), CellY(0) + 16), 0xFFFFFFu);      // light left edge
-    EXPECT_EQ(b.At(CellX(1) - 1, CellY(0) + 16), kBlack);     // dark right edge
-    EXPECT_EQ(b.At(CellX(0) + 20, CellY(1) - 1), kBlack);     // dark bottom edge
+    EXPECT_EQ(b.At(CellX(0) + 20, CellY(0)), 0xFFFFFFu);  // light top edge
+    EXPECT_EQ(b.At(CellX(0), CellY(0) + 16), 0xFFFFFFu);  // light left edge
+    EXPECT_EQ(b.At(CellX(1) - 1, CellY(0) + 16), kBlack); // dark right edge
+    EXPECT_EQ(b.At(CellX(0) + 20, CellY(1) - 1), kBlack); // dark bottom edge
     EXPECT_EQ(b.At(CellX(1) + 20, CellY(0) + 16), kBackground);
 
     l.core->SetPictureDrawing(true);
@@ -88,8 +90,8 @@ TEST(LadderPaint, TheNumberBoxTakesTheColourOfSelectionAndFault) {
         bool selected, faulty;
         COLORREF colour;
     };
-    const Case cases[] = {{true, true, 0xCCCCFF}, {true, false, 0xFFCCCC}, {false, true, 0x6666FF},
-                          {false, false, 0xF0F0F0}};
+    const Case cases[] = {
+        {true, true, 0xCCCCFF}, {true, false, 0xFFCCCC}, {false, true, 0x6666FF}, {false, false, 0xF0F0F0}};
     for (const Case& c : cases) {
         MemoryBitmap b(200, 64);
         MatrixFrame frame;
@@ -136,7 +138,8 @@ TEST(LadderPaint, TheFixtureLadderPaintsWithoutLosingItsLinks) {
     // The timer box's frame and its label colour are on the bitmap.
     int label = 0;
     for (int y = CellY(0); y < CellY(2); ++y)
-        for (int x = CellX(3); x < CellX(4); ++x) label += b.At(x, y) == l.core->DisplayProps().partsNameColor;
+        for (int x = CellX(3); x < CellX(4); ++x)
+            label += b.At(x, y) == l.core->DisplayProps().partsNameColor;
     EXPECT_GT(label, 0);
 }
 

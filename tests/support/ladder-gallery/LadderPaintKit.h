@@ -24,10 +24,17 @@ public:
         ::ReleaseDC(nullptr, screen);
         m_bitmap.CreateDIBSection(m_dc, width, height, 32, nullptr);
         m_old = m_dc.SelectObject(&m_bitmap);
+        // The control draws in a 10-point face of the language; the painter measures whatever it gets.
+        m_font = ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Gothic");
+        m_oldFont = ::SelectObject(m_dc, m_font);
         ::SetBkMode(m_dc, TRANSPARENT);
         Clear();
     }
-    ~MemoryBitmap() { m_dc.SelectObject(m_old); }
+    ~MemoryBitmap() {
+        ::SelectObject(m_dc, m_oldFont);
+        ::DeleteObject(m_font);
+        m_dc.SelectObject(m_old);
+    }
     void Clear() { m_dc.FillSolidRect(CRect(0, 0, m_width, m_height), kBackground); }
     CDC& dc() { return m_dc; }
     COLORREF At(int x, int y) const { return m_dc.GetPixel(x, y); }
@@ -40,6 +47,8 @@ private:
     CDC m_dc;
     CBitmap m_bitmap;
     HGDIOBJ m_old = nullptr;
+    HFONT m_font = nullptr;
+    HGDIOBJ m_oldFont = nullptr;
 };
 
 // A core on a scripted screen whose client area is the bitmap's size.
