@@ -64,11 +64,16 @@ bool ModesSheet(const std::wstring& folder) {
         uint16_t subState;
     };
     const Mode modes[] = {
-        {L"insert row", kModeInsertRow, -1, 8},        {L"insert column", kModeInsertColumn, -1, 8},
-        {L"delete row", kModeDeleteRow, -1, 8},        {L"delete column", kModeDeleteColumn, -1, 8},
-        {L"value input", kModeValueInput, -1, 8},      {L"relay name input", kModeRelayNameInput, -1, 8},
-        {L"delete part (TMR)", kModeDeletePart, -1, 8}, {L"insert TMR", kModeInsertPart, kOpTmr, 8},
-        {L"insert, sub-state 0", kModeInsertPart, kOpAnd, 0}, {L"no mode", kModeReset, -1, 8},
+        {L"insert row", kModeInsertRow, -1, 8},
+        {L"insert column", kModeInsertColumn, -1, 8},
+        {L"delete row", kModeDeleteRow, -1, 8},
+        {L"delete column", kModeDeleteColumn, -1, 8},
+        {L"value input", kModeValueInput, -1, 8},
+        {L"relay name input", kModeRelayNameInput, -1, 8},
+        {L"delete part (TMR)", kModeDeletePart, -1, 8},
+        {L"insert TMR", kModeInsertPart, kOpTmr, 8},
+        {L"insert, sub-state 0", kModeInsertPart, kOpAnd, 0},
+        {L"no mode", kModeReset, -1, 8},
     };
     MemoryBitmap sheet(2 * kWidth, 5 * (kHeight + kLabel));
     for (int i = 0; i < 10; ++i) {
