@@ -11,7 +11,7 @@
 namespace full_ladder {
 
 inline void Add(std::vector<uint32_t>& w, uint8_t op, uint32_t kinds = 0, uint32_t a = 0, uint32_t b = 0,
-         uint32_t c = 0) {
+                uint32_t c = 0) {
     w.push_back(OpWordOf(op) | kinds);
     w.push_back(a);
     if (InstructionLength(OpWordOf(op)) == 4) {

@@ -40,7 +40,8 @@ void Report(const char* name, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    std::printf("%-8s n=%zu median %.3f ms  p99 %.3f ms  max %.3f ms\n", name, ms.size(), median, p99, ms.back());
+    std::printf("%-8s n=%zu median %.3f ms  p99 %.3f ms  max %.3f ms\n", name, ms.size(), median, p99,
+                ms.back());
 }
 
 // Every cell holds a part: contacts with named relays, the output in the last column.

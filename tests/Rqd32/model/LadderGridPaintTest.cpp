@@ -164,7 +164,7 @@ TEST_F(GridTest, MonitorRowsPastTheRecordAreUnpowered) {
     core->Display().monitorRowOffset = 12; // row 6 of this band is preview row 18: past the 15 rows
     RecordingCanvas dc;
     core->Draw(dc, 0);
-    EXPECT_GT(dc.At({45, 25}, kLadderPoweredPen), 0);    // row 0 is preview row 12: powered
+    EXPECT_GT(dc.At({45, 25}, kLadderPoweredPen), 0); // row 0 is preview row 12: powered
     EXPECT_EQ(dc.At({45, 20 + 6 * 32 + 5}, kLadderPoweredPen), 0);
     EXPECT_GT(dc.At({45, 20 + 6 * 32 + 5}, 0x000000), 0);
 }
