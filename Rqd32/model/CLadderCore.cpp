@@ -27,6 +27,11 @@ CLadderCore::CLadderCore()
     *m_gridLine = {};
     ClearMatrix(m_savedGrid);
     m_undo.Reset(m_grid.Matrix());
+    // The cells know their place before the first layout gives them a size.
+    for (int i = 0; i < kGridCells; ++i) {
+        m_cells[i].Init({0, 0, 0, 0}, i, this);
+        m_cells[i].SetColRow(i % kGridColumns, i / kGridColumns);
+    }
 }
 
 CLadderCore::~CLadderCore() = default;
@@ -212,6 +217,7 @@ int16_t CLadderCore::UndoLineInfo() {
     m_grid.Load(*snapshot);
     SetChangeFlags(kChangeLine);
     if (m_host) m_host->Redraw(0);
+    MoveCursorBy(0, 0, true);
     return 0;
 }
 
@@ -221,6 +227,7 @@ int16_t CLadderCore::RedoLineInfo() {
     m_grid.Load(*snapshot);
     SetChangeFlags(kChangeLine);
     if (m_host) m_host->Redraw(0);
+    MoveCursorBy(0, 0, true);
     return 0;
 }
 

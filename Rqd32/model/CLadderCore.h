@@ -5,7 +5,9 @@
 //
 // The operations are spread over several source files by subject: CLadderCore.cpp (state, image header,
 // error reports, undo), CLadderCoreLines.cpp (sections and lines, storing the grid), CLadderCoreEdit.cpp
-// (copy block, names), CLadderCoreSearch.cpp (searches, use table, dialogs).
+// (copy block, names), CLadderCoreSearch.cpp (searches, use table, dialogs), CLadderCoreCursor.cpp (edit
+// modes, the cell cursor and the action at it), CLadderCoreView.cpp (layout and painting of the grid),
+// CLadderCoreLineDraw.cpp (connection lines drawn between two cells).
 #pragma once
 
 #include <array>
@@ -16,17 +18,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Rqd32/model/CJumpLineLog.h"
 #include "Rqd32/model/CLadderClipboard.h"
+#include "Rqd32/model/CLadderObj.h"
 #include "Rqd32/model/CRelayNameTable.h"
 #include "Rqd32/model/CUndoList.h"
 #include "Rqd32/model/ILadderHost.h"
+#include "Rqd32/model/ILadderCanvas.h"
 #include "Rqd32/model/InstructionSet.h"
+#include "Rqd32/model/LadderDisplayProps.h"
 #include "Rqd32/model/LadderErrorText.h"
 #include "Rqd32/model/LadderGrid.h"
 #include "Rqd32/model/LadderLineStore.h"
 #include "Rqd32/model/LadderSearch.h"
+#include "Rqd32/model/MatrixFrame.h"
 
 // Change flags of the core.
 inline constexpr uint16_t kChangeLine = 0x01;         // the grid holds an edit that is not stored
@@ -82,6 +89,42 @@ struct LadderDisplayState {
     int32_t viewWidth = 0;
     int32_t viewHeight = 0;
 };
+
+// A grid cell by column and row; (-1, -1) for none.
+struct LadderCellPos {
+    int column = -1;
+    int row = -1;
+
+    bool IsValid() const { return IsGridCell(column, row); }
+    bool operator==(const LadderCellPos&) const = default;
+};
+
+// One end of a connection line being drawn: its cell and the connection point it uses (0 left, 1 right).
+struct LineEndRecord {
+    int column = -1;
+    int row = -1;
+    int side = -1;
+    bool valid = false;
+};
+
+// The connection line being drawn (the connect-drag flag is the core's pending-line flag).
+struct LineDrawState {
+    LineEndRecord start;
+    LineEndRecord end;
+    LadderPoint rubberStart = {0, 0}; // device points of the press and of the latest pointer position
+    LadderPoint rubberEnd = {0, 0};
+};
+
+// Margins of the grid in single-line editing and in the preview; the cell height is fixed.
+inline constexpr int32_t kEditLeftMargin = 28;
+inline constexpr int32_t kEditTopMargin = 20;
+inline constexpr int32_t kPreviewLeftMargin = 32;
+inline constexpr int32_t kPreviewRightRoom = 16;
+inline constexpr int32_t kCellHeight = 32;
+
+// Cursor shapes the grid input asks for: the standard arrow, the connection being drawn.
+inline constexpr int kCursorArrow = 0;
+inline constexpr int kCursorConnect = 104;
 
 // Windows headers turn LoadImage into a macro; the member keeps its name in every translation unit.
 #pragma push_macro("LoadImage")
@@ -316,6 +359,78 @@ public:
     int32_t GetClipBufCount() const { return m_clipboard.GetLineCount(); }
     const CLadderClipboard& Clipboard() const { return m_clipboard; }
 
+    // ---- Edit modes and the cell cursor ----
+
+    // Enters a mode (kMode*); the cursor highlight follows it.
+    int16_t SetEditMode(int mode);
+    // Selects the part to insert and enters part insert; -1 for a code that cannot be selected.
+    int16_t SetPartsMode(int32_t op);
+    int MoveCursor(int column, int row, bool force);
+    void MoveCursorBy(int dx, int dy, bool force);
+    // Row and column cursors of the row and column modes.
+    void MoveRowCursor(int row);
+    void MoveColumnCursor(int column);
+    LadderCellPos Cursor() const { return {m_cursorColumn, m_cursorRow}; }
+    bool IsHighlightShown() const { return m_highlightShown; }
+    // The action of the current mode at the cursor (Space, a click).
+    void ExecuteAtCursor();
+    // Operand input of a cell; -1 for an empty cell or a connection.
+    int16_t CellValueInput(int column, int row);
+    // At a logical point of the grid; nothing outside it.
+    void ValueInputAt(LadderPoint p);
+    void RelayNameInputAt(LadderPoint p);
+    bool IsCellInRange(int column, int row) const;
+    // The cell under a device point of the control.
+    LadderCellPos CellAtPoint(LadderPoint device);
+    void ClearGrid();
+    int GetUsedRowCount() const;
+    int32_t GetRealDrawHeight() const;
+    // 0 the whole control with erasing, 1 the grid rectangle, 2 at once without erasing.
+    void Redraw(int kind);
+    void NormaliseFirstRow();
+    void NormaliseLeftRail();
+    // True when part insert can place the code (contacts, OUT, the user's connection and box heads).
+    static bool IsPlaceablePart(int32_t op);
+
+    // ---- Layout and painting of the grid ----
+
+    // Back to the first view: 10 x 8 cells, no highlight, no line being drawn, the cursor at (0, 0).
+    void InitView();
+    void RecalcLayout(bool initCells, int32_t yOffset);
+    void SetMatrixSize();
+    void GetViewSize(int32_t& width, int32_t& height) const;
+    // The cell under a logical point; (-1, -1) outside the grid.
+    LadderCellPos HitTestCell(int32_t x, int32_t y) const;
+    // Paints the grid; the preview calls it once per line band with the band's offset.
+    void Draw(ILadderCanvas& dc, int32_t yOffset);
+    const CLadderObj& CellObj(int column, int row) const { return m_cells[row * kGridColumns + column]; }
+    CLadderObj& CellObj(int column, int row) { return m_cells[row * kGridColumns + column]; }
+    const LadderRect& GridRect() const { return m_gridRect; }
+    const MatrixFrame& Frame() const { return m_frame; }
+    int32_t CellWidth() const { return m_edit.cellWidth; }
+    int32_t LeftMargin() const { return m_leftMargin; }
+    int32_t TopMargin() const { return m_topMargin; }
+
+    // The control's display properties, kept in step by the control.
+    LadderDisplayProps& DisplayProps() { return m_props; }
+    const LadderDisplayProps& DisplayProps() const { return m_props; }
+    const LadderDisplayState& Display() const { return m_display; }
+    // Width of the ladder pens, fixed by the first paint.
+    int16_t PenWidth() const { return m_penWidth > 0 ? m_penWidth : m_props.drawLinePoint; }
+    // A text of the control's own (part labels); empty without a host.
+    std::u16string ControlText(int id) const;
+
+    // ---- Connection lines ----
+
+    void ResetLineDraw();
+    // 0 when the cell under the logical point has a connection point, else -1.
+    int16_t StartLine(int32_t x, int32_t y);
+    // 1 when a line from the start to the cell under the point may be laid, else 0.
+    int CheckLineEnd(int32_t x, int32_t y);
+    void CommitLine();
+    const LineDrawState& LineDraw() const { return m_lineDraw; }
+    LineDrawState& LineDraw() { return m_lineDraw; }
+
     // ---- Relay and register names ----
 
     // 0; 139 when longer than 8 (short) or 60 (long) characters; 151 (relay) or 133 (register) for a number
@@ -427,6 +542,40 @@ protected:
     } m_relaySearch;
     int32_t m_foundOp = 0;
     RelayUseTable m_relayUse;
+
+    // The drawable cells, the frame and the layout of the grid.
+    void ClearHighlights();
+    void HighlightCell(int column, int row, uint32_t colour, std::vector<LadderRect>* rects);
+    void UnhighlightCell(int column, int row, std::vector<LadderRect>* rects);
+    void InvalidateGrown(const std::vector<LadderRect>& rects);
+    uint32_t CursorColour() const;
+    LadderCellPos PartCellOf(int column, int row) const;
+    void RelayNameAction(int column, int row);
+    int16_t ClickAction(int mode, LadderCellPos cell, LadderPoint logical);
+    void KeyboardLineAction();
+    void DrawLinks(ILadderCanvas& dc, const CLadderObj& cell, int monitoring, bool m0, bool m2, bool m3);
+    void DrawRubberBand(ILadderCanvas& dc);
+    bool HasPoint(int column, int row, int side) const;
+    uint16_t RoleAt(int column, int row) const;
+    bool RowPathFree(int row, int columnA, int columnB) const;
+    void LayRow(bool boxRow, bool linkLastPair);
+    void LayColumn();
+    void LayBoxColumn(int boxColumn, int upperRow, int lowerRow);
+    bool JoinsChain(int column, int row, int side);
+
+    std::array<CLadderObj, kGridCells> m_cells;
+    LadderDisplayProps m_props;
+    MatrixFrame m_frame;
+    LadderRect m_gridRect = {0, 0, 0, 0};
+    int32_t m_leftMargin = kEditLeftMargin;
+    int32_t m_topMargin = kEditTopMargin;
+    int32_t m_yOffset = 0;
+    int32_t m_textHeight = 0;
+    int16_t m_penWidth = 0;
+    int m_cursorColumn = 0;
+    int m_cursorRow = 0;
+    bool m_highlightShown = false;
+    LineDrawState m_lineDraw;
 };
 
 #pragma pop_macro("LoadImage")

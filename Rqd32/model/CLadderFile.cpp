@@ -36,7 +36,7 @@ int16_t CLadderFile::OpenBinary(std::u16string_view fileName) {
     if (check != 0) return check;
     m_loaded = false;
     m_fileName = fileName.size() >= kMaxPathChars ? std::u16string() : std::u16string(fileName);
-    if (m_host) m_host->ResetView();
+    InitView();
     const int16_t r = LoadImage(m_image, m_imageBytes);
     if (r != 0) return r;
     ClearChangeFlags(kChangeLine | kChangeLadder | kChangeSystem | kChangeCompile | kChangeRelayName);

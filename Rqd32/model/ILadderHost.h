@@ -7,7 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "Rqd32/model/ILadderCanvas.h"
+
 struct LadderCell;
+
+// The operand input dialog of one part: the part's code, its operands and kinds, and for a group box the
+// first operand of its lower cell. The dialog changes the values when it ends with OK.
+struct LadderOperandInput {
+    uint32_t op = 0;
+    uint8_t kind[3] = {255, 255, 255};
+    int32_t value[3] = {0, 0, 0};
+    uint8_t secondKind = 255;
+    int32_t secondValue = 0;
+};
 
 // The dialogs of the control that the core opens.
 enum class LadderDialog : int {
@@ -32,8 +44,6 @@ class ILadderHost {
 public:
     // The preview's scroll range now covers `lineCount` lines.
     virtual void SetPreviewScrollRange(int32_t lineCount) = 0;
-    // Back to the initial view: a grid of 10 columns by 8 rows, its layout and the cursor.
-    virtual void ResetView() = 0;
 
     // The language text of an id; empty when the language has none.
     virtual std::u16string LanguageText(int id) = 0;
@@ -54,6 +64,20 @@ public:
     virtual bool InputNumber(int mode, std::u16string_view prompt, int32_t& value, int32_t& kind) = 0;
     // 0 the whole control with erasing, 1 the grid rectangle, 2 at once without erasing.
     virtual void Redraw(int kind) = 0;
+
+    // Invalidates a rectangle of the control (device units).
+    virtual void InvalidateRect(const LadderRect& r, bool erase) = 0;
+    virtual LadderRect ClientRect() = 0;
+    // A device point of the control in logical units of a client device context.
+    virtual LadderPoint DeviceToLogical(LadderPoint p) = 0;
+    // Sets the pointer's shape: kCursorArrow, or a cursor resource id of the control.
+    virtual void SetCursorShape(int cursorId) = 0;
+    // The event with the cell under the pointer, (-1, -1) outside the grid.
+    virtual void MouseMoveOnMatrix(int column, int row) = 0;
+    // Runs the operand input dialog; true when it ended with OK.
+    virtual bool InputOperands(LadderOperandInput& io) = 0;
+    // A text of the control's string table; empty when it has none.
+    virtual std::u16string ControlText(int id) = 0;
 
     // Opens one of the control's dialogs; the result is the dialog's.
     virtual int ShowDialog(const LadderDialogRequest& request) = 0;

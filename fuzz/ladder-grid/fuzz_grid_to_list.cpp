@@ -3,6 +3,10 @@
 // the same circuit (checked by an evaluation of power flow that shares no code with the conversion), and goes
 // round: the grid it draws converts into a list that draws that grid again.
 //
+// The grid is the one of a ladder control's core, so that the edits include the mouse and the keyboard:
+// presses, moves and releases at any point of the control (connection lines drawn between cells) and Space
+// in the mode without a part (connection lines from cell to cell).
+//
 // Input: a u16 word count and that many little-endian words (the line drawn first; an empty grid when it
 // does not draw), then edits of 5 bytes each.
 #include <cstddef>
@@ -10,10 +14,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Rqd32/model/CLadderControlBase.h"
 #include "Rqd32/model/GridToInstructionList.h"
 #include "Rqd32/model/InstructionListToGrid.h"
 #include "Rqd32/model/InstructionSet.h"
 #include "Rqd32/model/LadderGrid.h"
+#include "tests/Rqd32/model/ScriptedLadderHost.h"
 #include "tests/support/ladder-circuit/LadderCircuit.h"
 
 namespace {
@@ -62,14 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                    static_cast<uint32_t>(data[4 + 4 * i]) << 16 |
                    static_cast<uint32_t>(data[5 + 4 * i]) << 24;
     LadderMatrix drawn;
-    LadderGrid g;
+    ScriptedLadderHost host;
+    CLadderControlBase core;
+    core.SetHost(&host);
+    core.InitView();
+    LadderGrid& g = core.Grid();
     if (InstructionListToGrid(drawn, words.data(), static_cast<int32_t>(words.size())) == 0) g.Load(drawn);
     CheckGrid(g.Matrix());
     std::size_t at = 2 + 4 * n;
     for (int edits = 0; at + 5 <= size && edits < 48; at += 5, ++edits) {
         const uint8_t* e = data + at;
         const int col = e[1] % 11, row = e[2] % 9; // one past the grid now and then: refused
-        switch (e[0] % 12) {
+        // A point anywhere on the 428 x 300 control, its frame and margins included.
+        const LadderPoint point = {(e[3] | (e[4] & 1) << 8) % 440, e[4] >> 1 << 1 | (e[1] & 1)};
+        switch (e[0] % 16) {
         case 0:
             g.PlacePart(col, row, OpWordOf(kPlaceable[e[3] % sizeof kPlaceable]));
             break;
@@ -103,8 +115,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         case 10:
             g.SetPart(col, row, OpWordOf(e[3]));
             break;
-        default:
+        case 11:
             g.ClearLink(col, row, e[3] & 1);
+            break;
+        case 12:
+            core.OnLButtonDown(0, point);
+            break;
+        case 13:
+            core.OnMouseMove(1, point);
+            break;
+        case 14:
+            core.OnLButtonUp(0, point);
+            break;
+        default:
+            if (!core.IsResetMode()) core.SetEditMode(kModeReset);
+            core.MoveCursor(col % kGridColumns, row % kGridRows, false);
+            core.ExecuteAtCursor();
             break;
         }
         CheckGrid(g.Matrix());

@@ -384,14 +384,8 @@ TEST_F(Store, TheStoreHoldsAtMost39994Words) {
     EXPECT_EQ(GetTotalLineNum(*store), 0);
 }
 
-class FakeHost : public ScriptedLadderHost {
-public:
-    void ResetView() override { ++resets; }
-    int resets = 0;
-};
-
 TEST(LadderFile, OpenBinaryReplacesTheStoreAndSetsTheFlags) {
-    FakeHost host;
+    ScriptedLadderHost host;
     CLadderFile file;
     file.SetHost(&host);
     EXPECT_EQ(GetCurrentLadderType(file.Store()), 0);
@@ -402,13 +396,18 @@ TEST(LadderFile, OpenBinaryReplacesTheStoreAndSetsTheFlags) {
                                      List().Append(fx::SimpleLine(11, 21)).Append(fx::SimpleLine(12, 22)));
     file.SetImage(image.data(), image.size());
     file.SetChangeFlags(kChangeLine | kChangeLadder | kChangeSystem | kChangeCompile | kChangeRelayName);
+    file.SetEditMode(kModeDeletePart);
+    file.MoveCursor(4, 5, false);
     ASSERT_EQ(file.OpenBinary(u"LADDER.BIN"), 0);
     EXPECT_TRUE(file.IsLoaded());
     EXPECT_EQ(file.ChangeFlags(), kChangeLoadedBinary);
     EXPECT_TRUE(file.IsLoadBinaryLadder());
     EXPECT_FALSE(file.IsLoadTextLadder());
     EXPECT_EQ(host.scrollRange, 2);
-    EXPECT_EQ(host.resets, 1);
+    // The view starts again: cursor home, no highlight.
+    EXPECT_EQ(file.Cursor(), (LadderCellPos{0, 0}));
+    EXPECT_FALSE(file.IsHighlightShown());
+    EXPECT_FALSE(file.CellObj(4, 5).IsHighlighted());
     EXPECT_EQ(file.GetFileName(), u"LADDER.BIN");
     EXPECT_TRUE(file.IsUserLadType());
     EXPECT_EQ(file.GetTotalStepNumEx(), 12);
@@ -422,7 +421,10 @@ TEST(LadderFile, OpenBinaryReplacesTheStoreAndSetsTheFlags) {
     EXPECT_EQ(file.GetFileName(), u"LADDER.BIN");
     EXPECT_TRUE(file.IsLineAltFlag());
     EXPECT_EQ(file.GetTotalStepNumEx(), 12);
-    EXPECT_EQ(host.resets, 1);
+    // The view starts again: cursor home, no highlight.
+    EXPECT_EQ(file.Cursor(), (LadderCellPos{0, 0}));
+    EXPECT_FALSE(file.IsHighlightShown());
+    EXPECT_FALSE(file.CellObj(4, 5).IsHighlighted());
 
     file.SetImage(image.data(), image.size());
     ASSERT_EQ(file.OpenBinary(std::u16string(260, u'x')), 0);
@@ -434,7 +436,7 @@ TEST(LadderFile, OpenBinaryReplacesTheStoreAndSetsTheFlags) {
 }
 
 TEST(LadderFile, WriteBinaryRefusesAnUnstoredEdit) {
-    FakeHost host;
+    ScriptedLadderHost host;
     CLadderFile file;
     file.SetHost(&host);
     file.SetChangeFlags(kChangeLine | kChangeLadder | kChangeSystem | kChangeCompile | kChangeLoadedBinary);

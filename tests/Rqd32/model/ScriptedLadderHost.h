@@ -33,7 +33,6 @@ public:
     }
 
     void SetPreviewScrollRange(int32_t lineCount) override { scrollRange = lineCount; }
-    void ResetView() override { ++viewResets; }
 
     // The language texts the test sets, else the Japanese texts of the module (the control's resources).
     std::u16string LanguageText(int id) override {
@@ -84,6 +83,33 @@ public:
         dialogs.push_back(request);
         return 0;
     }
+    void InvalidateRect(const LadderRect& r, bool erase) override { invalidated.push_back(r); }
+    LadderRect ClientRect() override { return client; }
+    LadderPoint DeviceToLogical(LadderPoint p) override { return p; }
+    void SetCursorShape(int cursorId) override { cursorShapes.push_back(cursorId); }
+    void MouseMoveOnMatrix(int column, int row) override { matrixMoves.push_back({column, row}); }
+    bool InputOperands(LadderOperandInput& io) override {
+        operandInputs.push_back(io);
+        if (operandAnswers.empty()) return false;
+        const std::optional<LadderOperandInput> answer = operandAnswers.front();
+        operandAnswers.pop_front();
+        if (!answer) return false;
+        io = *answer;
+        return true;
+    }
+    std::u16string ControlText(int id) override {
+        switch (id) {
+        case 1054:
+            return u"CNT";
+        case 1055:
+            return u"GRP";
+        case 1056:
+            return u"TMR";
+        default:
+            return {};
+        }
+    }
+
     void SetDialogRelayName(std::u16string_view text) override { dialogNames.emplace_back(text); }
     void CloseDialogs() override { ++dialogCloses; }
 
@@ -126,6 +152,10 @@ public:
         dialogs.clear();
         numberModes.clear();
         numberPrompts.clear();
+        invalidated.clear();
+        cursorShapes.clear();
+        matrixMoves.clear();
+        operandInputs.clear();
     }
 
     std::map<int, std::u16string> texts;
@@ -144,8 +174,14 @@ public:
     std::vector<int> numberModes;
     std::vector<std::u16string> numberPrompts;
     int32_t scrollRange = -1;
-    int viewResets = 0;
     int focusCalls = 0;
+    // The grid's screen: a client area of 428 x 300 gives cells of 40 x 32 behind the 28-pixel margin.
+    LadderRect client = {0, 0, 428, 300};
+    std::vector<LadderRect> invalidated;
+    std::vector<int> cursorShapes;
+    std::vector<std::pair<int, int>> matrixMoves;
+    std::vector<LadderOperandInput> operandInputs;
+    std::deque<std::optional<LadderOperandInput>> operandAnswers; // OK with these values; else Cancel
     int dialogCloses = 0;
 
 private:
