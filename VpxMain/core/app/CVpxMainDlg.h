@@ -44,7 +44,7 @@ public:
     void SetSheetLamps(uint32_t lampWord) override;
     void RepaintKeySheet() override;
     void SetMovePermission(uint8_t permission) override;
-    // The 3D commands go to the 3D display link, which this program does not have yet.
+    // The 3D commands are dropped: the pendant has no 3D display link.
     void Send3DData(uint16_t, const uint8_t*) override {}
 
     // Start-up state, kept for the layout window.

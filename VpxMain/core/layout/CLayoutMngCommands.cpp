@@ -4,7 +4,6 @@
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/CQvPpMessageBox.h"
-#include "VpxMain/core/base/CTimeRecorder.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/link/CommandChannel.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -459,6 +458,8 @@ void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
         SelectKeyMode(2);
         DeactivateExternalApplication();
         if (m_generalArea) m_generalArea->StartInput();
+        // Holds the user-interface thread on purpose, as the controller expects: the text key mode goes out
+        // on the key link (a packet every 20 ms) before the next record is handled.
         ::Sleep(200);
         return;
     }
@@ -699,7 +700,6 @@ void CLayoutMng::CommandMultiWndControll(uint16_t code, const uint8_t* record) {
         m_generalArea->SetButtonMode(1);
         SelectKeyMode(GetAreaKeyMode());
     }
-    TimeRecordLabel(u"Command_MultiWndControll() End");
 }
 
 int CLayoutMng::LockMainMenu(const uint8_t* record) {
@@ -797,7 +797,8 @@ void CLayoutMng::OnLinkState(int32_t state) {
     }
     m_exitFlag = 1;
     // Only the general area's own steps need the general area: a lost link is reported in any case, so
-    // that a pendant without its general area never stays up looking alive.
+    // that a pendant without its general area never stays up looking alive. EndInput answers 0 while an
+    // input is still open after the call; the second call closes what remained.
     if (m_generalArea && m_generalArea->EndInput(1) == 0) m_generalArea->EndInput(1);
     DeactivateExternalApplication();
     CloseTextDisplay();
@@ -850,6 +851,7 @@ void CLayoutMng::OnWaitScreen(uint8_t value) {
 
 void CLayoutMng::PrepareExit() {
     m_exitFlag = 1;
+    // Twice when the first call leaves an input open, as on a lost link.
     if (m_generalArea && m_generalArea->EndInput(1) == 0) m_generalArea->EndInput(1);
     DeactivateExternalApplication();
     CloseTextDisplay();

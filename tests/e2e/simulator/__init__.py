@@ -8,8 +8,10 @@ link on a loopback address, written from the wire tables alone (it shares no cod
         ctl.keys.wait(lambda p: p.switch1 == 15)
         ctl.command.send(wire.msg(0x54, b"..."))
 
-One module per channel: keylamp (key and lamp channel), command (command channels); wire holds the
-formats, faults the switches that drop, delay, duplicate or stop traffic.
+One module per channel: keylamp (key and lamp channel), command (command channels), request (request
+channel), filetransfer (the file-transfer client); screen builds the controller's screen commands, wire
+holds the formats, faults the switches that drop, delay, duplicate or stop traffic; controller ties them
+together.
 """
 
 from .controller import Controller  # noqa: F401
