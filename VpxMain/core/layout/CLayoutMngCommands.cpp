@@ -18,6 +18,7 @@
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/res/LayoutResource.h"
 #include "classlib/CDialog.h"
+#include "shared/VpxMainCommandLine.h"
 
 #include <cwchar>
 #include <string>
@@ -738,7 +739,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
         break;
     case LINK_EVENT_WATCHDOG: {
         uint32_t armed = static_cast<uint32_t>(value);
-        if (m_owner) m_owner->SendParentData(3, sizeof armed, &armed);
+        if (m_owner) m_owner->SendParentData(VPX2LAUNCHER_WATCHDOG_CMD, sizeof armed, &armed);
         break;
     }
     case LINK_EVENT_LAMPS:
