@@ -485,27 +485,35 @@ TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
 
 TEST_F(LayoutWindow, LinkEventsAndALostLink) {
     StartIdle();
-    Event(LINK_EVENT_LAMP_2000, 0x2000);
-    EXPECT_TRUE(fakes.Called("general.NotifyLampState 0x2000"));
-    Event(LINK_EVENT_LAMPS, 0);
-    EXPECT_TRUE(owner.Called("OnLamps"));
-    Event(LINK_EVENT_STATUS_BYTE, 0x155);
-    EXPECT_TRUE(owner.Called("OnStatusByte 0x55"));
-    Event(LINK_EVENT_WATCHDOG, 1);
-    EXPECT_TRUE(owner.Called("SendParentData 3 1"));
-    Event(LINK_EVENT_LAMP_BLINK, 0x2004);
-    EXPECT_TRUE(owner.Called("SetSheetLamps 0x2004"));
-
-    // The disconnect text replaces every message.
+    // The disconnect text replaces every message; the layout window frees the copy.
     const wchar_t text[] = L"Programming pendant is disconnected.";
     auto* copy = new wchar_t[std::size(text)];
     std::copy(std::begin(text), std::end(text), copy);
-    Event(LINK_EVENT_TEXT, reinterpret_cast<LPARAM>(copy));
-    EXPECT_EQ(fakes.CallsOf("message."),
-              (std::vector<std::string>{"message.RemoveAllMessages",
-                                        "message.AddMessage Programming pendant is disconnected. 502 1001 0",
-                                        "message.SetMessageData 0 36", "message.UpdateMessages",
-                                        "message.SetProperty 110 0"}));
+    const struct {
+        const char* name;
+        LinkEvent event;
+        LPARAM value;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"lamp 0x2000 to the general area", LINK_EVENT_LAMP_2000, 0x2000, {"general.NotifyLampState 0x2000"}},
+        {"the lamp word changed", LINK_EVENT_LAMPS, 0, {"general.OnLampChanged", "owner.OnLamps"}},
+        {"the status byte, its low byte only", LINK_EVENT_STATUS_BYTE, 0x155, {"owner.OnStatusByte 0x55"}},
+        {"the watchdog to the launcher", LINK_EVENT_WATCHDOG, 1, {"owner.SendParentData 3 1"}},
+        {"the blinking lamps to the key sheet",
+         LINK_EVENT_LAMP_BLINK,
+         0x2004,
+         {"owner.SetSheetLamps 0x2004"}},
+        {"the disconnect text",
+         LINK_EVENT_TEXT,
+         reinterpret_cast<LPARAM>(copy),
+         {"message.RemoveAllMessages", "message.AddMessage Programming pendant is disconnected. 502 1001 0",
+          "message.SetMessageData 0 36", "message.UpdateMessages", "message.SetProperty 110 0"}},
+    };
+    for (const auto& c : cases) {
+        sequence.clear();
+        Event(c.event, c.value);
+        EXPECT_TRUE(SequenceIs(c.name, c.calls, sequence));
+    }
 
     // A lost link: the launcher hears the lost-link code, and from now on commands are ignored.
     Event(LINK_EVENT_LINK_STATE, 0x1005);
