@@ -528,10 +528,15 @@ TEST_F(LayoutWindow, ALostLinkThatTheLauncherDoesNotTakeShowsTheBoxThatStays) {
     Command(VPX_STARTUP_PRM_CODE, At(21, {1}, 128));
     // The box cannot be closed by the operator; the test ends it as the program's end would.
     static bool s_seen;
+    static int s_ticks;
     s_seen = false;
+    s_ticks = 0;
     SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
         HWND box = FindWindowW(nullptr, L"Pendant Information");
+        // The timer may tick before the box is made (the steps before it pump messages, and a loaded
+        // machine is slow): look again, a few seconds at most.
+        if (!box && ++s_ticks < 20) return;
+        KillTimer(nullptr, id);
         s_seen = box != nullptr;
         if (box) {
             SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
