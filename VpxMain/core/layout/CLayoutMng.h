@@ -245,8 +245,8 @@ private:
     LRESULT OnExtApp(WPARAM code, LPARAM value);
     void DestroyAlertDialog();
 
-    // Operations of the menu settings, the launcher commands and the language switch; they come with
-    // the menus, and do nothing until then.
+    // Operations of the menu settings, the launcher commands and the language switch: called where they
+    // act; they do nothing.
     void SwitchLanguage(int code);
     int AskQuestion(int textId, int type);
     void ShowAssistMenu();
