@@ -3,9 +3,9 @@
 // WindowProc, which calls the virtual handlers below. A handler that does not do the whole job calls
 // Default(), which passes the current message on to the window's original procedure.
 //
-// Reflection: a parent that receives WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR* or WM_NOTIFY first offers
-// it to the object of the child control it concerns (OnChildNotify), so that owner-drawn controls draw
-// themselves.
+// Reflection: a parent that receives WM_COMMAND from a control, WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR* or
+// WM_NOTIFY first offers it to the object of the child control it concerns (OnChildNotify), so that
+// owner-drawn controls draw themselves and a control can handle its own notifications.
 #pragma once
 #include "classlib/CDC.h"
 #include "classlib/CRect.h"

@@ -26,12 +26,15 @@ else()
   endif()
 endif()
 
-# Adds each listed folder that has a CMakeLists.txt.
+# Adds each listed folder; a listed folder without a CMakeLists.txt stops the configuration, so that a
+# misspelt or missing folder is never skipped silently.
 function(vpx_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      file(RELATIVE_PATH here ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "vpx_add_subdirectories: the listed folder ${here} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 
@@ -105,7 +108,7 @@ function(vpx_fuzz name)
   endif()
 endfunction()
 
-# A Google Benchmark program (native tree). Not a test: run by hand or by bench/run.
+# A Google Benchmark program (native tree). Not a test: run by hand (build/bench/bench/<folder>/<name>).
 function(vpx_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(WIN32)

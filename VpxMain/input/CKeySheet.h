@@ -1,6 +1,5 @@
-// The key sheet beside the pendant screen. For now it is the bare thin-bordered window with the
-// operations the main dialog calls; the picture of the keys, its clicks and lamps come with the key
-// sheet itself.
+// The key sheet beside the pendant screen: a thin-bordered window with the operations the main dialog
+// calls (shown, language, lamps, move permission).
 #pragma once
 #include "classlib/CDialog.h"
 

@@ -100,8 +100,6 @@ public:
     COLORREF m_buttonTextColor2 = 0;
     COLORREF m_buttonFaceColor = 0xB44632;
     COLORREF m_buttonFrameColor = 0xA0A0A0;
-    int m_derived1 = 0;
-    int m_derived2 = 0;
     int m_pagingIcon2001 = 0;
     int m_pagingIcon2002 = 0;
     int m_pagingDisabledIcon2001 = 0;

@@ -80,9 +80,6 @@ public:
     // Size of "A" in the font; (0, 0) for no font.
     CSize GetCharSize(CFont* font);
 
-    // Screen limit that pop-up sub-panels compare with when they are placed.
-    int m_screenWidth = 0;
-
 protected:
     void OnDestroy() override;
 
@@ -92,7 +89,6 @@ protected:
     CBitmap m_bitmap;
     CBitmap m_prevBitmap;
     CFont* m_font = nullptr;
-    CFont m_ownFont;
     COLORREF m_backColor = 0xA0A0A0;
     COLORREF m_textColor = 0xFFFFFF;
     COLORREF m_textColor2 = 0;

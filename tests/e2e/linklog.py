@@ -5,7 +5,10 @@ import os
 import re
 import time
 
+from codes import LINK_EVENTS
+
 LINE = re.compile(r"(?P<t>[0-9.]+) (?P<kind>\w+) (?P<rest>.*)")
+
 
 
 class Entry:
@@ -58,7 +61,9 @@ class LinkLog:
         with open(self.path, encoding="utf-8", errors="replace") as f:
             return [e for e in (_parse(line) for line in f) if e]
 
-    def events(self, number=None):
+    def events(self, name=None):
+        """The events logged, or those of one event named as in LinkEvents.h ("LINK_EVENT_LINK_STATE")."""
+        number = None if name is None else LINK_EVENTS[name]
         return [e for e in self.entries() if e.kind == "event" and (number is None or e.fields["event"] == number)]
 
     def commands(self, code=None):

@@ -12,6 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from codes import LAUNCHER, REQUESTS  # noqa: E402
 from linklog import LinkLog  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
 from simulator import screen  # noqa: E402
@@ -23,9 +24,10 @@ NAME = "LAYOUT"
 STARTUP_WARNING = "Orvandelkestryn"
 CLOSE_QUESTION = "Confirmation of communication terminated"
 BOX = "Pendant Information"
-REQ_USER_LEVEL, REQ_PENDANT_READY = 128, 26
+REQ_USER_LEVEL, REQ_PENDANT_READY = REQUESTS["REQ_USER_LEVEL"], REQUESTS["REQ_PENDANT_READY"]
 WAIT_BACKGROUND = 2268
-END_CMD, CLOSE_CMD, WATCH_CMD = 2, 1, 3
+HWND_CMD, CLOSE_CMD, END_CMD, WATCH_CMD = (LAUNCHER["VPX2LAUNCHER_%s_CMD" % n]
+                                          for n in ("HWND", "CLOSE", "END", "WATCHDOG"))
 
 
 class LayoutTest(unittest.TestCase):
@@ -109,7 +111,7 @@ class LayoutTest(unittest.TestCase):
         self.assertIsNotNone(WINE.wait_exit(self.proc, 20), "the program did not end")
         # The handle at the start and again when the screen is laid out, the watchdog armed, the end.
         self.assertEqual(self.launcher_codes(),
-                         [(0, None), (WATCH_CMD, None), (0, None), (END_CMD, 0x1004), (CLOSE_CMD, None)])
+                         [(HWND_CMD, None), (WATCH_CMD, None), (HWND_CMD, None), (END_CMD, 0x1004), (CLOSE_CMD, None)])
 
     def test_wait_screen_shown_and_the_layout_rebuilt(self):
         self.start_pendant(launcher=False)
@@ -215,7 +217,7 @@ class LayoutTest(unittest.TestCase):
         time.sleep(1.0)
         self.assertIsNotNone(WINE.wait_window(BOX, timeout=1), "the box was closed")
         self.assertIsNone(self.proc.poll(), "the program ended")
-        states = [e.fields["value"] for e in self.log.events(4)]
+        states = [e.fields["value"] for e in self.log.events("LINK_EVENT_LINK_STATE")]
         self.assertEqual(states, [0x1005])
 
     def test_disconnection_asked_by_the_controller(self):

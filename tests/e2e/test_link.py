@@ -117,8 +117,8 @@ class LinkTest(unittest.TestCase):
         self.assertTrue(all(p.mark != 0 for p in packets))
         entries = self.pendant.log.wait(lambda es: any(e.kind == "event" and e.fields["event"] == 5 for e in es))
         self.assertIsNotNone(entries)
-        self.assertEqual([e.fields["value"] for e in self.pendant.log.events(1)], [3])
-        self.assertEqual([e.fields["value"] for e in self.pendant.log.events(5)], [1])
+        self.assertEqual([e.fields["value"] for e in self.pendant.log.events("LINK_EVENT_LANGUAGE")], [3])
+        self.assertEqual([e.fields["value"] for e in self.pendant.log.events("LINK_EVENT_WATCHDOG")], [1])
         # The screen command sent before the live check never reached the screen.
         self.assertEqual(self.pendant.log.commands(0x54), [])
 
@@ -151,24 +151,24 @@ class LinkTest(unittest.TestCase):
         log = self.pendant.log
         self.assertIsNotNone(log.wait(lambda es: len([e for e in es if e.kind == "event" and e.fields["event"] == 32])
                                       >= 5, timeout=8))
-        lamps = log.events(6)
+        lamps = log.events("LINK_EVENT_LAMPS")
         self.assertEqual(len(lamps), 1)
         self.assertEqual(lamps[0].fields["lamps"], 0x2000)
-        self.assertEqual([e.fields["value"] for e in log.events(2)], [0x2000])
-        self.assertEqual([e.fields["value"] for e in log.events(7)], [0x10])
-        self.assertEqual([e.fields["value"] for e in log.events(10)], [1])
+        self.assertEqual([e.fields["value"] for e in log.events("LINK_EVENT_LAMP_2000")], [0x2000])
+        self.assertEqual([e.fields["value"] for e in log.events("LINK_EVENT_STATUS_BYTE")], [0x10])
+        self.assertEqual([e.fields["value"] for e in log.events("LINK_EVENT_WAIT_SCREEN")], [1])
         # The display word: the steady lamp at once, then the blinking one toggling every second.
-        blink = log.events(32)
+        blink = log.events("LINK_EVENT_LAMP_BLINK")
         self.assertEqual([e.fields["value"] for e in blink[:5]], [0x2000, 0x2004, 0x2000, 0x2004, 0x2000])
         for a, b in zip(blink[1:], blink[2:5]):
             self.assertAlmostEqual(b.when - a.when, 1.0, delta=0.15)
         # The blinking lamp turns steady: on at once, and no more toggles.
         self.ctl.set_lamps(on=0x4100, status=0x10, wait=1)
         time.sleep(2.5)
-        after = log.events(32)
+        after = log.events("LINK_EVENT_LAMP_BLINK")
         self.assertEqual(after[-1].fields["value"], 0x2004)
         self.assertLessEqual(len(after) - len(blink), 2)
-        self.assertEqual(log.events(6)[-1].fields["lamps"], 0x2004)
+        self.assertEqual(log.events("LINK_EVENT_LAMPS")[-1].fields["lamps"], 0x2004)
 
         # BELL_PAT 3: one beep of a second.
         self.assertTrue(self.ctl.command.send(wire.msg(wire.BELL_PAT, b"\3\0\0\0")))
@@ -183,8 +183,8 @@ class LinkTest(unittest.TestCase):
         self.assertIsNotNone(log.wait(lambda es: any(e.kind == "event" and e.fields["event"] == 4 for e in es),
                                       timeout=timeout), "no link state reported")
         time.sleep(1.0)
-        self.assertEqual([e.fields["value"] for e in log.events(4)], [state])
-        texts = log.events(3)
+        self.assertEqual([e.fields["value"] for e in log.events("LINK_EVENT_LINK_STATE")], [state])
+        texts = log.events("LINK_EVENT_TEXT")
         self.assertEqual(len(texts), 1)
         self.assertEqual(texts[0].fields["text"], LOST_TEXT)
 
@@ -194,7 +194,7 @@ class LinkTest(unittest.TestCase):
         self.ctl.faults.set(stopped=True)
         started = time.time()
         self.assert_lost_once(0x1005, timeout=5)
-        self.assertLess(self.pendant.log.events(4)[0].when - started, 1.5)
+        self.assertLess(self.pendant.log.events("LINK_EVENT_LINK_STATE")[0].when - started, 1.5)
 
     def test_controller_stops_echoing(self):
         self.start_pendant()
@@ -216,7 +216,7 @@ class LinkTest(unittest.TestCase):
         packet = self.ctl.command.next_packet(wire.msg(wire.CALENDAR, bytes(16)))
         deadline = time.monotonic() + 60
         log = self.pendant.log
-        while time.monotonic() < deadline and not log.events(4):
+        while time.monotonic() < deadline and not log.events("LINK_EVENT_LINK_STATE"):
             for _ in range(50):
                 self.ctl.command.send_raw(packet)
                 time.sleep(0.01)
@@ -301,7 +301,7 @@ class LinkTest(unittest.TestCase):
         self.assertIsNotNone(log.wait(lambda es: len([e for e in es if e.kind == "command"]) >= sent, timeout=5))
         got = [struct.unpack_from("<I", c.fields["data"])[0] for c in log.commands(0x53)]
         self.assertEqual(got, list(range(1, sent + 1)))
-        self.assertEqual(log.events(4), [])
+        self.assertEqual(log.events("LINK_EVENT_LINK_STATE"), [])
         self.assertGreater(sent, 300)
 
 

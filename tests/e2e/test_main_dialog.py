@@ -1,5 +1,5 @@
-"""The main dialog against the fake launcher: its window, strip and placement, its reports (codes 0 to
-2 with their tries), the close sequence on-line and offline, and [POS] of PP.INI."""
+"""The main dialog against the fake launcher: its window, strip and placement, its reports (window,
+end and closing, with their tries), the close sequence on-line and offline, and [POS] of PP.INI."""
 
 import configparser
 import os
@@ -11,7 +11,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from codes import LAUNCHER  # noqa: E402
 from winrun import FakeLauncher, Wine  # noqa: E402
+
+HWND_CMD, CLOSE_CMD, END_CMD = (LAUNCHER["VPX2LAUNCHER_%s_CMD" % n] for n in ("HWND", "CLOSE", "END"))
 
 WINE = Wine.from_args()
 TITLE = r"XQB Ver\.[0-9.]+ : SIM"
@@ -94,9 +97,9 @@ class MainDialogTest(unittest.TestCase):
         sr = screen["rect"]
         self.assertEqual([sr[0] - cl[0], sr[1] - cl[1], sr[2] - sr[0], sr[3] - sr[1]], [0, 56, 640, 480])
 
-        # Code 0 carries the dialog's own window.
-        records = launcher.wait_records(lambda r: 0 in self.codes(r))
-        self.assertEqual(self.codes(records), [0])
+        # The first report carries the dialog's own window.
+        records = launcher.wait_records(lambda r: HWND_CMD in self.codes(r))
+        self.assertEqual(self.codes(records), [HWND_CMD])
         self.assertEqual(records[0]["size"], 4)
         self.assertEqual(struct.unpack("<I", records[0]["data"])[0], hwnd)
         self.assertEqual(records[0]["sender"], hwnd)
@@ -106,14 +109,14 @@ class MainDialogTest(unittest.TestCase):
         self.answer_close_question(2)  # IDCANCEL
         time.sleep(0.5)
         self.assertIsNone(proc.poll(), "the program ended although the operator cancelled")
-        self.assertEqual(self.codes(launcher.records()), [0])
+        self.assertEqual(self.codes(launcher.records()), [HWND_CMD])
 
         # OK: the end report {0x1004, language 0}, then the closing report, then the program ends.
         WINE.probe("close", hwnd)
         self.answer_close_question(1)  # IDOK
         self.assertIsNotNone(WINE.wait_exit(proc, 20), "the program did not end")
         records = launcher.records()
-        self.assertEqual(self.codes(records), [0, 2, 1])
+        self.assertEqual(self.codes(records), [HWND_CMD, END_CMD, CLOSE_CMD])
         self.assertEqual(struct.unpack("<ii", records[1]["data"]), (0x1004, 0))
         self.assertEqual(records[2]["size"], 0)
         self.assertEqual(self.read_position(), (10, 20))
@@ -127,7 +130,7 @@ class MainDialogTest(unittest.TestCase):
 
         WINE.probe("close", window["hwnd"])
         self.assertIsNotNone(WINE.wait_exit(proc, 20), "offline, the close asked something or hung")
-        self.assertEqual(self.codes(launcher.records()), [0, 2, 1])
+        self.assertEqual(self.codes(launcher.records()), [HWND_CMD, END_CMD, CLOSE_CMD])
         self.assertEqual(self.read_position(), (screen_width // 2 - 320, 0))
 
     def test_reports_are_tried_again_when_the_launcher_does_not_answer(self):
@@ -138,17 +141,17 @@ class MainDialogTest(unittest.TestCase):
         pendant_window = self.launcher(title="Pendant Window", name="pendant-window")
         proc, window = self.start(pendant_args(launcher.hwnd, offline=True))
         records = launcher.wait_records(lambda r: len(r) >= 2, timeout=10)
-        self.assertEqual(self.codes(records)[:2], [0, 0])
+        self.assertEqual(self.codes(records)[:2], [HWND_CMD, HWND_CMD])
 
         # The end report fails: the "Pendant Window" is left alone, yet the close goes on.
         started = time.monotonic()
         WINE.probe("close", window["hwnd"])
         self.assertIsNotNone(WINE.wait_exit(proc, 30), "the program did not end")
         self.assertGreaterEqual(time.monotonic() - started, 2 * 0.5 + 1.0 - 0.1)
-        codes = self.codes(launcher.wait_records(lambda r: 1 in self.codes(r), timeout=10))
-        for code in (0, 2, 1):
+        codes = self.codes(launcher.wait_records(lambda r: CLOSE_CMD in self.codes(r), timeout=10))
+        for code in (HWND_CMD, END_CMD, CLOSE_CMD):
             self.assertIn(codes.count(code), range(2, 6), codes)
-        self.assertEqual(codes, sorted(codes, key=[0, 2, 1].index), "reports out of order")
+        self.assertEqual(codes, sorted(codes, key=[HWND_CMD, END_CMD, CLOSE_CMD].index), "reports out of order")
         self.assertIsNone(pendant_window.proc.poll(), "the Pendant Window was closed after a failed report")
 
     def test_a_delivered_end_report_closes_the_pendant_window(self):

@@ -44,7 +44,7 @@ public:
     void SetSheetLamps(uint32_t lampWord) override;
     void RepaintKeySheet() override;
     void SetMovePermission(uint8_t permission) override;
-    // The 3D commands go to the 3D display link, which this program does not have yet.
+    // The 3D commands are dropped: the pendant has no 3D display link.
     void Send3DData(uint16_t, const uint8_t*) override {}
 
     // Start-up state, kept for the layout window.
@@ -74,7 +74,6 @@ public:
     // The remote-operation server's connection state; 0 without the server.
     int IsRemoteConnected() const { return 0; }
     int IsHoldTimerArmed() const { return m_holdTimerArmed; }
-    int IsUpDownUsed() const { return m_upDownUsed; }
 
     // The remote-operation server's window (owned; ended by the close sequence) and the 3D display
     // link's server window, shared block and mutex. ResetState keeps them, so that the close sequence
@@ -106,8 +105,6 @@ public:
 
     CLayoutMng* GetLayoutWindow() const { return m_layout; }
     CHwButton& GetStripButton(int id);
-    uint8_t GetSwitchByte() const { return m_switchByte; }
-    int IsExitBegun() const { return m_exitBegun; }
     int GetCloseCount() const { return m_closeCount; }
 
     // The "FileVersion" item of the program's version resource (empty when missing).

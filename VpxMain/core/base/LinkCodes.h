@@ -1,5 +1,6 @@
 // The command codes of the controller link: link-level codes that the pendant's dispatcher answers, and
-// screen codes whose records go to the layout window and the general area.
+// screen codes whose records go to the layout window and the general area (which of them, and to which
+// handler, is ScreenRoutes.h).
 #pragma once
 #include <cstdint>
 
@@ -56,4 +57,65 @@ enum LinkCode : uint8_t {
     TEXT_MODE_END_CMD = 0xAF,
     MEDIA_CF_FREE_CMD = 0xB0,
     MEDIA_USB_FREE_CMD = 0xB1,
+};
+
+// Screen-component codes: the 16-bit inner codes of EXDATA_CMD messages. Some share a number with a link
+// code above (0xA0 to 0xA4, 0xB0, 0xB1): the two sets never meet, a link code is never an inner code.
+enum ScreenCode : uint16_t {
+    QV_TOP_MENU_INFO_COMMAND_CODE = 0xA0,
+    QV_TOP_MENU_DISP_COMMAND_CODE = 0xA1,
+    QV_SUB_MENU_INFO_COMMAND_CODE = 0xA2,
+    QV_SUB_MENU_DISP_COMMAND_CODE = 0xA3,
+    QV_MAIN_MENU_LOCK_COMMAND_CODE = 0xA4,
+    VPX_APP_RUN_COMMAND_CODE = 0xA5,
+    QV_FILE_READ_DATA_CODE = 0xA6,
+    QV_CREATE_WINDOW_DATA_CODE = 0xA7,
+    QV_STATE_MSG_CODE = 0xA8,
+    QV_REG_WORD_DATA_CODE = 0xA9,
+    QV_TEXT_MODE_COMMAND_CODE = 0xB0,
+    QV_TEXT_BACK_COLOR_COMMAND_CODE = 0xB1,
+    QV_TEXT_ALL_CLEAR_COMMAND_CODE = 0xB2,
+    QV_TEXT_LINE_CLEAR_COMMAND_CODE = 0xB3,
+    QV_TEXT_LINE_DISP_COMMAND_CODE = 0xB4,
+    QV_TEXT_UPDATE_ALL_COMMAND_CODE = 0xB5,
+    QV_TEXT_MODE_END_COMMAND_CODE = 0xBF,
+    QV_CHAR_CTRL_DATA_CODE = 0xC3,
+    QV_CHAR_END_DATA_CODE = 0xC4,
+    QV_VALUE_CTRL_DATA_CODE = 0xC5,
+    QV_VALUE_END_DATA_CODE = 0xC6,
+    QV_SDIALOG_DATA_CODE = 0xC7,
+    QV_SDIALOG_END_DATA_CODE = 0xC8,
+    QV_CDIALOG_DATA_CODE = 0xC9,
+    QV_CDIALOG_END_DATA_CODE = 0xCA,
+    QV_OMENU_DATA_CODE = 0xCB,
+    QV_OMENU_END_DATA_CODE = 0xCD,
+    QV_PULLDOWN_DATA_CODE = 0xCE,
+    QV_PULLDOWN_END_DATA_CODE = 0xCF,
+    QV_STATUS_DATA_CODE = 0xD1,
+    QV_INST_DIALOG_DATA_CODE = 0xD2,
+    QV_INST_DIALOG_END_DATA_CODE = 0xD3,
+    VPX_ERROR_DIALOG_DATA_CODE = 0xD8,
+    VPX_ERROR_DIALOG_END_DATA_CODE = 0xD9,
+    QV_MSG_INFO_CODE = 0xDC,
+    QV_EDIALOG_DATA_CODE = 0xDE,
+    QV_EDIALOG_END_DATA_CODE = 0xDF,
+    QV_BTN_INFO_DATA_CODE = 0xE2,
+    QV_IFP_GRP_STATE_DATA_CODE_EX = 0xE5,
+    QV_IFP_GRP_NAME_DATA_CODE_EX = 0xE6,
+    QV_JOB_STACK_DATA_CODE = 0xE7,
+    QV_JOB_STACK_END_DATA_CODE = 0xE8,
+    QV_UPDATE_WINDOW_CODE = 0xEB,
+    QV_UPDATE_WINDOW_CODE_B = 0xEC,
+    QV_UPDATE_WINDOW_ALL_CODE = 0xED,
+    QV_LADDER_MON_DATA_CODE = 0xEF,
+    QV_IFP_INFO_DATA_CODE = 0xF1,
+    QV_IFP_PAGE_DATA_CODE = 0xF2,
+    QV_IFP_STATE_DATA_CODE = 0xF4,
+    QV_TAG_LIST_DATA_CODE = 0xF5,
+    QV_IFP_VALUE_INPUT_DATA_CODE = 0xF6,
+    QV_IFP_VALUE_INPUT_END_DATA_CODE = 0xF7,
+    QV_PROTECT_TOUCH_DATA_CODE = 0xF8,
+    QV_PROTECT_KEY_DATA_CODE = 0xF9,
+    QV_USER_DIALOG_DATA_CODE = 0xFA,
+    QV_USER_DIALOG_END_DATA_CODE = 0xFB,
 };

@@ -17,7 +17,6 @@ public:
     void SetCurrentArea(int area) { m_current = area; }
     uint16_t GetEntryWord() const { return m_entryWord; }
     void AddEntryFlags(uint16_t flags) { m_entryWord = static_cast<uint16_t>(m_entryWord | flags); }
-    void ClearEntryWord() { m_entryWord = 0; }
     int GetPulldownSkip() const { return m_pulldownSkip; }
     void SetPulldownSkip(int skip) { m_pulldownSkip = skip; }
 

@@ -18,7 +18,8 @@
 
 namespace {
 
-// The factory of the components whose classes the program does not have yet: it makes none of them.
+// The factory in force when none is registered: it makes no component, and the layout window works
+// without each of them.
 class CNoComponents final : public ILayoutComponentFactory {
 public:
     ILayoutMainMenu* CreateMainMenu(CLayoutMng&, CDC*, int, int) override { return nullptr; }

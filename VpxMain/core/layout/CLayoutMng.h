@@ -63,12 +63,8 @@ public:
     void SetAreaState(int area, int32_t value);
     ILayoutMainMenu* MainMenu() const { return m_mainMenu.get(); }
     ILayoutPulldown* Pulldown() const { return m_pulldown.get(); }
-    ILayoutStatusArea* StatusArea() const { return m_statusArea.get(); }
     ILayoutGeneralArea* GeneralArea() const { return m_generalArea.get(); }
-    ILayoutMessageArea* MessageArea() const { return m_messageArea.get(); }
     ILayoutLauncherMenu* Launcher() const { return m_launcher.get(); }
-    ILayoutLauncherMenu* Launcher2() const { return m_launcher2.get(); }
-    ILayoutSimpleMenu* SimpleMenu() const { return m_simpleMenu.get(); }
     ILayoutIfPanel* IfPanel() const { return m_ifPanel.get(); }
     CWaitDlg* WaitDialog() const { return m_waitDlg.get(); }
 
@@ -133,11 +129,9 @@ public:
     int CancelIfPanelInput();
     void IfPanelButton(UINT message);
     int GetPulldownAnswerState() const { return m_pulldownAnswer; }
-    int GetAreaButtonGuard() const { return m_areaButtonGuard; }
     int GetLauncherEnabled() const { return m_launcherEnabled; }
     int GetMainMenuWanted() const { return m_mainMenuWanted; }
     int GetPulldownSkip() const { return m_focus.GetPulldownSkip(); }
-    int GetRestoreArea() const { return m_restoreArea; }
     int GetButtonSize(int target) const { return target >= 0 && target < 3 ? m_buttonSize[target] : 0; }
 
     // Operations of the program and manual functions that the routing reaches.
@@ -251,8 +245,8 @@ private:
     LRESULT OnExtApp(WPARAM code, LPARAM value);
     void DestroyAlertDialog();
 
-    // Operations of the menu settings, the launcher commands and the language switch; they come with
-    // the menus, and do nothing until then.
+    // Operations of the menu settings, the launcher commands and the language switch: called where they
+    // act; they do nothing.
     void SwitchLanguage(int code);
     int AskQuestion(int textId, int type);
     void ShowAssistMenu();
@@ -307,7 +301,6 @@ private:
     std::unique_ptr<ILayoutExternalMng> m_extMng;
     std::unique_ptr<ILayoutExternalMng> m_manualMng;
     std::unique_ptr<ILayoutTextDisplay> m_textDisplay;
-    int32_t m_topMenuDisplay = 0;
     int32_t m_buttonTarget = 0;
     int32_t m_buttonSize[3] = {};
     int32_t m_buttonBold[3] = {};

@@ -5,7 +5,6 @@
 #include "VpxMain/CMULTIMNG/WinAreaRecords.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/CQvPpMessageBox.h"
-#include "VpxMain/core/base/CTimeRecorder.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/link/CommandChannel.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -15,10 +14,12 @@
 #include "VpxMain/core/link/LinkMailbox.h"
 #include "VpxMain/core/link/LinkTestLog.h"
 #include "VpxMain/core/base/PendantHelpers.h"
+#include "VpxMain/core/base/ScreenRoutes.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/res/LayoutResource.h"
 #include "classlib/CDialog.h"
+#include "shared/VpxMainCommandLine.h"
 
 #include <cwchar>
 #include <string>
@@ -29,12 +30,6 @@ bool IsLiveWindow(HWND window) { return window && ::IsWindow(window); }
 
 constexpr RECT kLauncherRect = {0, 438, 240, 480};
 constexpr RECT kIfPanelRect = {0, 43, 640, 438};
-
-constexpr uint16_t QV_PULLDOWN_END_DATA_CODE = 0xCF;
-constexpr uint16_t QV_TEXT_MODE_COMMAND_CODE = 0xB0;
-constexpr uint16_t QV_TEXT_MODE_END_COMMAND_CODE = 0xBF;
-
-bool Between(uint16_t code, uint16_t first, uint16_t last) { return code >= first && code <= last; }
 
 // Reads one parameter; the value only when the controller answered with status 0.
 bool ReadOne(int (*read)(uint32_t, uint32_t, uint32_t*), uint32_t number, uint32_t& value) {
@@ -67,84 +62,76 @@ LRESULT CLayoutMng::OnControllerCommand(WPARAM code, LPARAM slot) {
 }
 
 void CLayoutMng::RouteCommand(uint16_t code, const uint8_t* record) {
-    RecordView r(record);
-    if (Between(code, 0x50, 0x5E)) return OnGeneralAreaCommand(code, record);
-    if (code == 0x5F) return OnPendantStyle(record);
-    if (Between(code, 0x60, 0x62)) return OnUserMenu(code, record);
-    if (Between(code, 0x66, 0x6F) || Between(code, 0x72, 0x79)) {
+    switch (ScreenRouteOf(code)) {
+    case ScreenRoute::NotScreen:
+    case ScreenRoute::Unhandled:
+        break;
+    case ScreenRoute::GeneralArea:
+        OnGeneralAreaCommand(code, record);
+        break;
+    case ScreenRoute::PendantStyle:
+        OnPendantStyle(record);
+        break;
+    case ScreenRoute::UserMenu:
+        OnUserMenu(code, record);
+        break;
+    case ScreenRoute::View3D:
         if (m_owner) m_owner->Send3DData(code, record);
-        return;
-    }
-    if (Between(code, 0xA0, 0xA4)) return OnMainMenuCommand(code, record);
-    if (IsInputStartCode(code)) return OnInputStart(code, record);
-    if (IsInputEndCode(code)) return OnInputEnd(code, record);
-    switch (code) {
-    case 0xA5:
+        break;
+    case ScreenRoute::MainMenu:
+        OnMainMenuCommand(code, record);
+        break;
+    case ScreenRoute::ProgramRun:
         OnProgramRun(record);
         break;
-    case 0xA6:
+    case ScreenRoute::FileRead:
         if (m_generalArea) m_generalArea->PassInputData(record);
         break;
-    case 0xA8:
+    case ScreenRoute::StateMessage:
         if (m_generalArea) m_generalArea->ShowStateMessage(record);
         break;
-    case 0xA9:
+    case ScreenRoute::RegisteredWords:
         if (m_generalArea) m_generalArea->SetRegisteredWords(record);
         break;
-    case 0xB0:
-    case 0xB1:
-    case 0xB2:
-    case 0xB3:
-    case 0xB4:
-    case 0xB5:
-    case 0xBF:
+    case ScreenRoute::TextDisplay:
         OnTextCommand(code, record);
         break;
-    case 0xCB:
-    case 0xCE:
-    case 0xCF:
+    case ScreenRoute::InputStart:
+        OnInputStart(code, record);
+        break;
+    case ScreenRoute::InputEnd:
+        OnInputEnd(code, record);
+        break;
+    case ScreenRoute::Pulldown:
         OnPulldownCommand(code, record);
         break;
-    case 0xD1:
+    case ScreenRoute::Status:
         DecodeStatusData(record);
         break;
-    case 0xD2:
-    case 0xE7:
-    case 0xF5:
-    case 0xD3:
-    case 0xE8:
+    case ScreenRoute::InstructionRequest:
+    case ScreenRoute::InstructionEnd:
         OnInstructionRequest(code, record);
         break;
-    case 0xD8:
-    case 0xD9:
+    case ScreenRoute::ErrorDialog:
         OnErrorDialogCommand(code, record);
         break;
-    case 0xDC:
-        if (r.U8(12) == 1 && m_generalArea) m_generalArea->CancelTouchInput();
+    case ScreenRoute::MessageInfo:
+        if (RecordView(record).U8(12) == 1 && m_generalArea) m_generalArea->CancelTouchInput();
         DecodeMessageInfo(record);
         break;
-    case 0xE2:
+    case ScreenRoute::ButtonInfo:
         if (!m_generalArea) break;
         m_generalArea->SetButtonInfo(record);
         if (StateFlags() & (kStateProtectKey | kStateBusy | kStateInput)) m_generalArea->SetButtonMode(0);
         break;
-    case 0xE5:
-    case 0xE6:
-    case 0xF1:
-    case 0xF2:
-    case 0xF4:
-    case 0xF6:
-    case 0xF7:
+    case ScreenRoute::IfPanel:
         OnIfPanelCommand(code, record);
         break;
-    case 0xEF:
+    case ScreenRoute::LadderMonitor:
         if (m_generalArea) m_generalArea->SendLadderMonitorData(record);
         break;
-    case 0xF8:
-    case 0xF9:
+    case ScreenRoute::Protect:
         CommandMultiWndControll(code, record);
-        break;
-    default:
         break;
     }
 }
@@ -153,7 +140,7 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
     if (!m_generalArea) return;
     RecordView r(record);
     switch (code) {
-    case 0x52: // VPX_WINAREA_DRAW_CODE
+    case VPX_WINAREA_DRAW_CODE:
         if (m_ifPanel) {
             if (r.U8(11) == 0x40)
                 ShowIfPanel(SW_SHOWNORMAL, r.U8(8));
@@ -166,7 +153,7 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
             return;
         }
         break;
-    case 0x53: // VPX_WINAREA_UPDATE_CODE
+    case VPX_WINAREA_UPDATE_CODE:
         if (IsIfPanelVisible()) {
             WinAreaUpdate update = DecodeWinAreaUpdate(r.Raw(), r.DataEnd());
             int panelWindow = m_ifPanel->GetOwnerNo();
@@ -186,10 +173,10 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
             }
         }
         break;
-    case 0x59: // VPX_STARTUP_PRM_CODE
+    case VPX_STARTUP_PRM_CODE:
         ApplyStartupParamRecord(m_params, r);
         break;
-    case 0x5A: { // VPX_WINAREA_ACTIVE_CODE
+    case VPX_WINAREA_ACTIVE_CODE: {
         // The message lock holds the operator on the message area: no slot may take the screen.
         if (MessageLock()) return;
         int activated = m_generalArea->SetActiveArea(record);
@@ -206,7 +193,7 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
         }
         break;
     }
-    case 0x5D: // VPX_UPDATE_PRM_CODE
+    case VPX_UPDATE_PRM_CODE:
         ApplyUpdateParamRecord(m_params, r);
         break;
     default:
@@ -253,7 +240,7 @@ void CLayoutMng::OnUserMenu(uint16_t code, const uint8_t* record) {
     CQvLanguage language;
     CString userDefinition = language.GetLanguageText(IDS_USER_DEFINITION);
     switch (code) {
-    case 0x60: { // USER_MENU_INFORMATION_CODE
+    case USER_MENU_INFORMATION_CODE: {
         UserMenuInfo info = DecodeUserMenuInfo(r);
         for (UserMenuItem& item : info.items) {
             CString caption = userDefinition;
@@ -269,7 +256,7 @@ void CLayoutMng::OnUserMenu(uint16_t code, const uint8_t* record) {
         }
         break;
     }
-    case 0x61: { // USER_MENU_INDICATION_CODE
+    case USER_MENU_INDICATION_CODE: {
         UserMenuIndication indication = DecodeUserMenuIndication(r);
         if (!m_simpleMenu->HasTabs())
             m_simpleMenu->AddTab(1, 1002, userDefinition, indication.captionSelector);
@@ -282,7 +269,7 @@ void CLayoutMng::OnUserMenu(uint16_t code, const uint8_t* record) {
         }
         break;
     }
-    default: // USER_MENU_OPERATION_CODE
+    default: // USER_MENU_OPERATION_CODE, the only other code of this route
         if (r.U8(8) == 1) {
             m_simpleMenu->Layout();
             m_simpleMenu->SetLock(1);
@@ -296,7 +283,7 @@ void CLayoutMng::OnUserMenu(uint16_t code, const uint8_t* record) {
 void CLayoutMng::OnMainMenuCommand(uint16_t code, const uint8_t* record) {
     bool startingUp = m_owner && m_owner->IsStartingUp();
     switch (code) {
-    case 0xA0: // QV_TOP_MENU_INFO_COMMAND_CODE
+    case QV_TOP_MENU_INFO_COMMAND_CODE:
         if (startingUp && m_firstTopMenu) {
             m_firstTopMenu = 0;
             CreateIfPanel();
@@ -313,7 +300,7 @@ void CLayoutMng::OnMainMenuCommand(uint16_t code, const uint8_t* record) {
         }
         DecodeTopMenuInfo(record);
         break;
-    case 0xA1: { // QV_TOP_MENU_DISP_COMMAND_CODE
+    case QV_TOP_MENU_DISP_COMMAND_CODE: {
         int32_t width = m_mainMenu ? m_mainMenu->GetProperty(104) : 0;
         DecodeTopMenuDisplay(record);
         if (startingUp) {
@@ -329,13 +316,13 @@ void CLayoutMng::OnMainMenuCommand(uint16_t code, const uint8_t* record) {
         }
         break;
     }
-    case 0xA2:
+    case QV_SUB_MENU_INFO_COMMAND_CODE:
         DecodeSubMenuInfo(record);
         break;
-    case 0xA3:
+    case QV_SUB_MENU_DISP_COMMAND_CODE:
         DecodeSubMenuDisplay(record);
         break;
-    default: // QV_MAIN_MENU_LOCK_COMMAND_CODE
+    default: // QV_MAIN_MENU_LOCK_COMMAND_CODE, the only other code of this route
         if (LockMainMenu(record) != 0) break;
         if (startingUp) OnStartupUnlock();
         if (m_owner && m_owner->IsReadyPending()) {
@@ -408,17 +395,17 @@ void CLayoutMng::ShowLauncherMenu() {
 
 void CLayoutMng::OnPulldownCommand(uint16_t code, const uint8_t* record) {
     switch (code) {
-    case 0xCB: // QV_OMENU_DATA_CODE
+    case QV_OMENU_DATA_CODE:
         DecodePulldown(record, 1);
         if (m_firstFocus && !(m_owner && m_owner->IsStartingUp())) {
             ResolveFocusArea(AREA_PULLDOWN);
             m_firstFocus = 0;
         }
         break;
-    case 0xCE: // QV_PULLDOWN_DATA_CODE
+    case QV_PULLDOWN_DATA_CODE:
         DecodePulldown(record, 0);
         break;
-    default: // QV_PULLDOWN_END_DATA_CODE
+    default: // QV_PULLDOWN_END_DATA_CODE, the only other code of this route
         if (m_pulldown) m_pulldown->Reset();
         if (m_pulldownAnswer == 1) {
             m_pulldownAnswer = 2;
@@ -465,7 +452,7 @@ void CLayoutMng::OnTextCommand(uint16_t code, const uint8_t* record) {
 
 void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
     if (!m_generalArea || !m_owner) return;
-    if (code == 0xC3) { // QV_CHAR_CTRL_DATA_CODE
+    if (code == QV_CHAR_CTRL_DATA_CODE) {
         if (RecordView(record).U8(22) == 2 && IsIfPanelVisible())
             ShowIfPanel(SW_HIDE, m_ifPanel->GetOwnerNo());
         m_generalArea->SetInputRequest(1, record, code);
@@ -473,10 +460,12 @@ void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
         SelectKeyMode(2);
         DeactivateExternalApplication();
         if (m_generalArea) m_generalArea->StartInput();
+        // Holds the user-interface thread on purpose, as the controller expects: the text key mode goes out
+        // on the key link (a packet every 20 ms) before the next record is handled.
         ::Sleep(200);
         return;
     }
-    if (code == 0xC9) { // QV_CDIALOG_DATA_CODE
+    if (code == QV_CDIALOG_DATA_CODE) {
         CancelIfPanelInput();
         CancelOpenDialog();
     }
@@ -491,7 +480,7 @@ void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
 void CLayoutMng::OnInputEnd(uint16_t code, const uint8_t* record) {
     if (!m_generalArea || !m_owner) return;
     int active = m_generalArea->GetActiveInputType();
-    if (code == 0xC4) { // QV_CHAR_END_DATA_CODE: only the text input it belongs to
+    if (code == QV_CHAR_END_DATA_CODE) { // only the text input it belongs to
         if (active != 1) return;
         m_generalArea->OnInputEnd(record, code);
         int done = m_generalArea->EndInput(0);
@@ -533,9 +522,9 @@ void CLayoutMng::AfterInputEnd() {
 
 void CLayoutMng::OnInstructionRequest(uint16_t code, const uint8_t* record) {
     if (!m_generalArea) return;
-    if (code == 0xD3 || code == 0xE8) { // the ends
+    if (ScreenRouteOf(code) == ScreenRoute::InstructionEnd) {
         m_generalArea->OnInputEnd(record, code);
-        if (code == 0xD3) {
+        if (code == QV_INST_DIALOG_END_DATA_CODE) {
             if (m_owner) m_owner->SetStateFlag(kStateInput, false);
             SetLayoutFlag(kLayoutFlag1 | kLayoutFlag2, 0);
             SelectKeyMode(3);
@@ -544,7 +533,8 @@ void CLayoutMng::OnInstructionRequest(uint16_t code, const uint8_t* record) {
     }
     if (!IsLiveWindow(m_generalArea->GetActiveContentWnd()) || m_generalArea->GetActiveContentKind() != 1)
         return;
-    if ((code == 0xD2 || code == 0xF5) && !(m_layoutFlags & kLayoutFlag1)) {
+    if ((code == QV_INST_DIALOG_DATA_CODE || code == QV_TAG_LIST_DATA_CODE) &&
+        !(m_layoutFlags & kLayoutFlag1)) {
         SetLayoutFlag(kLayoutFlag1 | kLayoutFlag2, 1);
         SelectKeyMode(1);
     }
@@ -553,7 +543,7 @@ void CLayoutMng::OnInstructionRequest(uint16_t code, const uint8_t* record) {
 
 void CLayoutMng::OnErrorDialogCommand(uint16_t code, const uint8_t* record) {
     IPendantApp* app = PendantApp();
-    if (code == 0xD8) { // VPX_ERROR_DIALOG_DATA_CODE
+    if (code == VPX_ERROR_DIALOG_DATA_CODE) {
         CDialog* modal = nullptr;
         if (GetModalDialog(&modal)) {
             // The operator's dialog gives way (ending with 100); the error dialog opens after it.
@@ -640,28 +630,28 @@ void CLayoutMng::SendErrorLine(const uint8_t* record) {
 void CLayoutMng::OnIfPanelCommand(uint16_t code, const uint8_t* record) {
     if (!m_ifPanel) return;
     switch (code) {
-    case 0xF1:
+    case QV_IFP_INFO_DATA_CODE:
         m_ifPanel->SetItemInfo(record);
         break;
-    case 0xF2:
+    case QV_IFP_PAGE_DATA_CODE:
         m_ifPanel->SetPageData(record);
         break;
-    case 0xE6:
+    case QV_IFP_GRP_NAME_DATA_CODE_EX:
         m_ifPanel->SetGroupNames(record);
         break;
-    case 0xE5:
+    case QV_IFP_GRP_STATE_DATA_CODE_EX:
         m_ifPanel->SetGroupState(record);
         break;
-    case 0xF4:
+    case QV_IFP_STATE_DATA_CODE:
         m_ifPanel->SetItemState(record);
         m_ifPanel->Redraw(0);
         break;
-    case 0xF6:
+    case QV_IFP_VALUE_INPUT_DATA_CODE:
         if (m_owner) m_owner->SetStateFlag(kStateInput, true);
         SelectKeyMode(2);
         m_ifPanel->StartValueInput(record);
         break;
-    default: // QV_IFP_VALUE_INPUT_END_DATA_CODE
+    default: // QV_IFP_VALUE_INPUT_END_DATA_CODE, the only other code of this route
         if (m_ifPanel->EndValueInput(record) == 0) break;
         if (m_owner && !(m_generalArea && m_generalArea->GetActiveInputType() != 0))
             m_owner->SetStateFlag(kStateInput, false);
@@ -671,13 +661,13 @@ void CLayoutMng::OnIfPanelCommand(uint16_t code, const uint8_t* record) {
     }
 }
 
-// The controller protects the touch screen (0xF8) or the keys (0xF9).
+// The controller protects the touch screen or the keys.
 void CLayoutMng::CommandMultiWndControll(uint16_t code, const uint8_t* record) {
     uint32_t value = RecordView(record).U32(8);
     auto setFlag = [this](uint32_t bits, bool on) {
         if (m_owner) m_owner->SetStateFlag(bits, on);
     };
-    if (code == 0xF8) { // QV_PROTECT_TOUCH_DATA_CODE
+    if (code == QV_PROTECT_TOUCH_DATA_CODE) {
         if (value == 1 || value == 2) {
             setFlag(kStateProtectTouch, true);
             if (m_generalArea) m_generalArea->SetButtonMode(0);
@@ -712,7 +702,6 @@ void CLayoutMng::CommandMultiWndControll(uint16_t code, const uint8_t* record) {
         m_generalArea->SetButtonMode(1);
         SelectKeyMode(GetAreaKeyMode());
     }
-    TimeRecordLabel(u"Command_MultiWndControll() End");
 }
 
 int CLayoutMng::LockMainMenu(const uint8_t* record) {
@@ -751,7 +740,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
         break;
     case LINK_EVENT_WATCHDOG: {
         uint32_t armed = static_cast<uint32_t>(value);
-        if (m_owner) m_owner->SendParentData(3, sizeof armed, &armed);
+        if (m_owner) m_owner->SendParentData(VPX2LAUNCHER_WATCHDOG_CMD, sizeof armed, &armed);
         break;
     }
     case LINK_EVENT_LAMPS:
@@ -810,7 +799,8 @@ void CLayoutMng::OnLinkState(int32_t state) {
     }
     m_exitFlag = 1;
     // Only the general area's own steps need the general area: a lost link is reported in any case, so
-    // that a pendant without its general area never stays up looking alive.
+    // that a pendant without its general area never stays up looking alive. EndInput answers 0 while an
+    // input is still open after the call; the second call closes what remained.
     if (m_generalArea && m_generalArea->EndInput(1) == 0) m_generalArea->EndInput(1);
     DeactivateExternalApplication();
     CloseTextDisplay();
@@ -863,6 +853,7 @@ void CLayoutMng::OnWaitScreen(uint8_t value) {
 
 void CLayoutMng::PrepareExit() {
     m_exitFlag = 1;
+    // Twice when the first call leaves an input open, as on a lost link.
     if (m_generalArea && m_generalArea->EndInput(1) == 0) m_generalArea->EndInput(1);
     DeactivateExternalApplication();
     CloseTextDisplay();

@@ -681,7 +681,7 @@ int CLayoutMng::TestStartupFlag(uint32_t mask) const {
     return m_params.p[7] != 0 && (m_params.p[14] & mask) ? 1 : 0;
 }
 
-// Which start-up parameters ask for a mode belongs to the program functions; none does yet.
+// No start-up parameter asks for a mode.
 int CLayoutMng::TestStartupMode(int) const { return 0; }
 
 void CLayoutMng::ReadControllerParam1058() {
@@ -697,8 +697,8 @@ void CLayoutMng::ReadControllerParam360() {
     if (m_owner) m_owner->SetMovePermission(m_param360);
 }
 
-// Operations of the menu settings, the launcher commands, the language switch and the packet decoders.
-// They belong to the menus and dialogs that the program does not have yet, and do nothing until then.
+// Operations of the menu settings, the launcher commands, the language switch and the packet decoders:
+// the layout window calls them where they act, and they do nothing.
 
 void CLayoutMng::SwitchLanguage(int) {}
 void CLayoutMng::ShowAssistMenu() {}

@@ -243,7 +243,6 @@ public:
     virtual ILayoutExternalMng* CreateExternalMng(CLayoutMng& layout, int kind) = 0;
 };
 
-// The factory in force (not owned); null restores the built-in one, which makes none of the components
-// whose classes the program does not have yet.
+// The factory in force (not owned); null restores the built-in one, which makes no component.
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
 ILayoutComponentFactory& LayoutComponentFactory();

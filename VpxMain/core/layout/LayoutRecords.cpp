@@ -1,5 +1,7 @@
 #include "VpxMain/core/layout/LayoutRecords.h"
 
+#include "VpxMain/core/base/ScreenRoutes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -114,36 +116,32 @@ UserMenuIndication DecodeUserMenuIndication(const RecordView& r) {
 
 int InputTypeOfCode(uint16_t code) {
     switch (code) {
-    case 0xC3:
-    case 0xC4:
+    case QV_CHAR_CTRL_DATA_CODE:
+    case QV_CHAR_END_DATA_CODE:
         return 1;
-    case 0xC5:
-    case 0xC6:
+    case QV_VALUE_CTRL_DATA_CODE:
+    case QV_VALUE_END_DATA_CODE:
         return 2;
-    case 0xC7:
-    case 0xC8:
+    case QV_SDIALOG_DATA_CODE:
+    case QV_SDIALOG_END_DATA_CODE:
         return 3;
-    case 0xC9:
-    case 0xCA:
+    case QV_CDIALOG_DATA_CODE:
+    case QV_CDIALOG_END_DATA_CODE:
         return 4;
-    case 0xDE:
-    case 0xDF:
+    case QV_EDIALOG_DATA_CODE:
+    case QV_EDIALOG_END_DATA_CODE:
         return 6;
-    case 0xFA:
-    case 0xFB:
+    case QV_USER_DIALOG_DATA_CODE:
+    case QV_USER_DIALOG_END_DATA_CODE:
         return 10;
     default:
         return -1;
     }
 }
 
-bool IsInputStartCode(uint16_t code) {
-    return code == 0xC3 || code == 0xC5 || code == 0xC7 || code == 0xC9 || code == 0xDE || code == 0xFA;
-}
+bool IsInputStartCode(uint16_t code) { return ScreenRouteOf(code) == ScreenRoute::InputStart; }
 
-bool IsInputEndCode(uint16_t code) {
-    return code == 0xC4 || code == 0xC6 || code == 0xC8 || code == 0xCA || code == 0xDF || code == 0xFB;
-}
+bool IsInputEndCode(uint16_t code) { return ScreenRouteOf(code) == ScreenRoute::InputEnd; }
 
 bool InputEndMatches(int endType, int activeType) {
     if (endType == activeType) return true;

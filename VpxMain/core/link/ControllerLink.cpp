@@ -241,6 +241,8 @@ void CommandReceiveStep() {
 }
 
 DWORD WINAPI LinkThread1(void*) {
+    // A bitwise & on purpose: both sockets are tried on every round (&& would skip the key socket while
+    // the lamp socket fails); one that opened stays open.
     while (g_loop1 && !(g_lampSocket.Open(kPortLamp) & g_keySocket.Open(kPortKey))) Sleep(100);
     while (g_loop1 &&
            !(g_commandSocket.Open(kPortControllerCommand) & g_echoOutSocket.Open(kPortControllerEcho)))

@@ -62,9 +62,9 @@ int LinkExpectedLength(uint8_t code) {
     default:
         break;
     }
-    if (code >= 0x53 && code <= 0x57) return kLinkLengthAny; // update, text, frame, attribute, colour
-    if (code >= 0x66 && code <= 0x6F) return kLinkLengthAny; // 3D view data
-    if (code >= 0x72 && code <= 0x79) return kLinkLengthAny; // 3D view data
+    if (code >= VPX_WINAREA_UPDATE_CODE && code <= VPX_WINAREA_COLOR_CODE) return kLinkLengthAny;
+    if (code >= VPX_3D_INIT_DATA_CODE && code <= VPX_3D_PRISM_MDL_UNDISP_CODE) return kLinkLengthAny;
+    if (code >= VPX_3D_APR_MDL_DISP_CODE && code <= VPX_3D_RO_PARAMETER_CODE) return kLinkLengthAny;
     return kLinkLengthNone;
 }
 
@@ -73,36 +73,6 @@ bool LinkLengthAccepted(uint8_t code, uint16_t length) {
     if (expected == kLinkLengthNone) return false;
     if (expected < 0) return true;
     return length == expected;
-}
-
-bool IsScreenCode(uint16_t code) {
-    if (code >= 0x50 && code <= 0x62) return true;
-    if (code >= 0x66 && code <= 0x6F) return true;
-    if (code >= 0x72 && code <= 0x79) return true;
-    if (code >= 0xA0 && code <= 0xA9) return true;
-    if (code >= 0xB0 && code <= 0xB5) return true;
-    if (code == 0xBF) return true;
-    if (code >= 0xC3 && code <= 0xCB) return true;
-    if (code >= 0xCD && code <= 0xCF) return true;
-    if (code >= 0xD1 && code <= 0xD3) return true;
-    switch (code) {
-    case 0xD8:
-    case 0xD9:
-    case 0xDC:
-    case 0xDE:
-    case 0xDF:
-    case 0xE2:
-    case 0xEF:
-    case 0xF1:
-    case 0xF2:
-        return true;
-    default:
-        break;
-    }
-    if (code >= 0xE5 && code <= 0xE8) return true;
-    if (code >= 0xEB && code <= 0xED) return true;
-    if (code >= 0xF4 && code <= 0xFB) return true;
-    return false;
 }
 
 int CountLinkMessages(const uint8_t* payload, size_t size) {

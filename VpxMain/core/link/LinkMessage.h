@@ -4,6 +4,7 @@
 // Layout (little-endian): u16 length L (the bytes after this field), byte code, byte sub-code, L - 2 data.
 #pragma once
 #include "VpxMain/core/base/LinkCodes.h"
+#include "VpxMain/core/base/ScreenRoutes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +24,6 @@ int LinkExpectedLength(uint8_t code);
 
 // True when a message of this code and length passes the length check of the dispatcher.
 bool LinkLengthAccepted(uint8_t code, uint16_t length);
-
-// Codes whose complete record goes to the screen (the layout window), as link codes or as the inner
-// codes of EXDATA_CMD messages.
-bool IsScreenCode(uint16_t code);
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline void WriteU16(uint8_t* p, uint16_t v) {

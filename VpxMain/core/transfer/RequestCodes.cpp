@@ -94,7 +94,7 @@ uint32_t RequestMenuSelect(uint16_t a, uint16_t b, uint16_t c) {
     return status == 0 && length == sizeof reply ? Get32(reply + 4) : 0;
 }
 
-int RequestCode3(uint32_t value) { return Send(3, Payload(4).u32(value)); }
+int RequestCode3(uint32_t value) { return Send(REQ_CODE_3, Payload(4).u32(value)); }
 
 int RequestInputText(uint32_t a, const uint8_t* text, size_t textLength, uint16_t cancel) {
     Payload p(140);
@@ -129,15 +129,19 @@ int RequestPulldownSubItem(uint16_t item, uint16_t flag) {
 int RequestInstListItem(uint16_t topItem, uint16_t subItem) {
     return Send(REQ_INSTLIST_ITEM, Payload(4).u16(topItem).u16(subItem));
 }
-int RequestCode16(uint16_t item, uint16_t subItem) { return Send(16, Payload(4).u16(item).u16(subItem)); }
-int RequestCode17(uint16_t item, uint16_t subItem) { return Send(17, Payload(4).u16(item).u16(subItem)); }
+int RequestCode16(uint16_t item, uint16_t subItem) {
+    return Send(REQ_CODE_16, Payload(4).u16(item).u16(subItem));
+}
+int RequestCode17(uint16_t item, uint16_t subItem) {
+    return Send(REQ_CODE_17, Payload(4).u16(item).u16(subItem));
+}
 int RequestAreaClosed() { return SendEmpty(REQ_AREA_CLOSED); }
 int RequestTagListSelect(uint16_t a) { return Send(REQ_TAG_LIST_SELECT, Payload(4).u16(a)); }
-int RequestCode20(bool buttonDown) { return Send(20, Payload(4).u16(1).u16(buttonDown ? 1 : 0)); }
+int RequestCode20(bool buttonDown) { return Send(REQ_CODE_20, Payload(4).u16(1).u16(buttonDown ? 1 : 0)); }
 int RequestAreaUpdateDone(uint16_t a) { return Send(REQ_AREA_UPDATE_DONE, Payload(4).u16(a)); }
-int RequestCode23() { return SendEmpty(23); }
-int RequestCode24() { return SendEmpty(24); }
-int RequestCode25(uint32_t value) { return Send(25, Payload(4).u32(value)); }
+int RequestCode23() { return SendEmpty(REQ_CODE_23); }
+int RequestCode24() { return SendEmpty(REQ_CODE_24); }
+int RequestCode25(uint32_t value) { return Send(REQ_CODE_25, Payload(4).u32(value)); }
 int RequestPendantReady(uint16_t a) { return Send(REQ_PENDANT_READY, Payload(4).u16(a)); }
 int RequestIfPanelSwitchOn(uint8_t a, uint8_t b, uint16_t c) {
     return Send(REQ_IFPANEL_SWITCH_ON, Payload(4).u8(a).u8(b).u16(c));
@@ -247,7 +251,7 @@ int RequestTouchCell(uint8_t slot, uint8_t kind, uint16_t column, uint16_t row, 
     return Send(REQ_TOUCH_CELL, Payload(8).u8(slot).u8(kind).u16(column).u16(row).u8(flag));
 }
 int RequestCode47(uint8_t slot, uint8_t kind, uint16_t a, uint16_t b) {
-    return Send(47, Payload(8).u8(slot).u8(kind).u16(a).u16(b));
+    return Send(REQ_CODE_47, Payload(8).u8(slot).u8(kind).u16(a).u16(b));
 }
 int RequestExtAppUp() { return SendEmpty(REQ_EXTAPP_LINK, 1); }
 int RequestExtAppDown() { return SendEmpty(REQ_EXTAPP_LINK, 2); }

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// Codes named REQ_CODE_n have no meaning of their own beyond their wrapper RequestCoden.
 enum RequestCode : uint16_t {
     REQ_MENU_SELECT = 1,
+    REQ_CODE_3 = 3,
     REQ_INPUT_TEXT = 5,
     REQ_KEYBOARD_PAGE_END = 6,
     REQ_INPUT_NUMBER = 7,
@@ -16,9 +18,15 @@ enum RequestCode : uint16_t {
     REQ_PULLDOWN_TOP_ITEM = 13,
     REQ_PULLDOWN_SUB_ITEM = 14,
     REQ_INSTLIST_ITEM = 15,
+    REQ_CODE_16 = 16,
+    REQ_CODE_17 = 17,
     REQ_AREA_CLOSED = 18,
     REQ_TAG_LIST_SELECT = 19,
+    REQ_CODE_20 = 20,
     REQ_AREA_UPDATE_DONE = 21,
+    REQ_CODE_23 = 23,
+    REQ_CODE_24 = 24,
+    REQ_CODE_25 = 25,
     REQ_PENDANT_READY = 26,
     REQ_IFPANEL_SWITCH_ON = 27,
     REQ_IFPANEL_SWITCH_OFF = 28,
@@ -40,6 +48,7 @@ enum RequestCode : uint16_t {
     REQ_MENU_PROGRAM = 44,
     REQ_EXTAPP_ENDED = 45,
     REQ_TOUCH_CELL = 46,
+    REQ_CODE_47 = 47,
     REQ_EXTAPP_LINK = 48,
     REQ_TOUCH_SETTINGS = 52,
     REQ_REMOTE_USERS = 110,

@@ -9,9 +9,10 @@ link on a loopback address, written from the wire tables alone (it shares no cod
         ctl.command.send(wire.msg(0x54, b"..."))
 
 One module per channel: keylamp (key and lamp channel), command (command channels), request (request
-channel), filetransfer (file-transfer client); wire and screen hold the formats, faults the switches that
-drop, delay, duplicate or stop traffic. demo is the session that scripts/run shows, and __main__ the
-program's command line (scripts/simulator --help).
+channel), filetransfer (the file-transfer client); screen builds the controller's screen commands, wire
+holds the formats, faults the switches that drop, delay, duplicate or stop traffic; controller ties them
+together. demo is the session that scripts/run shows, and __main__ the program's command line
+(scripts/simulator --help).
 """
 
 from .controller import Controller  # noqa: F401

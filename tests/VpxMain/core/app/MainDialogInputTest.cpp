@@ -315,7 +315,7 @@ TEST_F(MainDialogInput, TheResetKeepsTheRemoteServerAndTheLastEndReportStands) {
 
         // A lost link reported to the launcher: the close that follows does not report a normal end
         // over it, and still ends the remote server's window.
-        d.GetLayoutWindow()->SendMessage(WM_LINK_EVENT, 4, 0x1005);
+        d.GetLayoutWindow()->SendMessage(WM_LINK_EVENT, LINK_EVENT_LINK_STATE, 0x1005);
     };
     Run(dialog);
     EXPECT_EQ(launcher.EndCodes(), std::vector<int32_t>{0x2005});

@@ -9,6 +9,7 @@
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/layout/LayoutHeapRecords.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
+#include "VpxMain/core/base/LinkCodes.h"
 #include "VpxMain/core/base/LinkEvents.h"
 #include "VpxMain/core/link/LinkMailbox.h"
 #include "VpxMain/core/link/PendantKeys.h"
@@ -18,6 +19,7 @@
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/core/WinTestFiles.h"
+#include "tests/support/ExpectSequence.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,8 @@ public:
     int parentExit = 0;
     std::vector<int> keyModes;
     std::vector<std::string> calls;
+    // Optional: sees each call as "owner.<call>" as it is made (key modes included).
+    std::function<void(const std::string&)> sink;
 
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 536), nullptr, 0);
@@ -54,6 +58,7 @@ public:
         std::vsnprintf(line, sizeof line, format, args);
         va_end(args);
         calls.emplace_back(line);
+        if (sink) sink(std::string("owner.") + line);
     }
     bool Called(const std::string& line) const {
         for (const std::string& c : calls)
@@ -64,7 +69,10 @@ public:
     HWND GetOwnerWindow() const override { return m_hWnd; }
     void SetStateFlag(uint32_t bits, bool on) override { flags = on ? (flags | bits) : (flags & ~bits); }
     uint32_t GetStateFlags() const override { return flags; }
-    void SelectKeyMode(int request) override { keyModes.push_back(request); }
+    void SelectKeyMode(int request) override {
+        keyModes.push_back(request);
+        if (sink) sink("owner.SelectKeyMode " + std::to_string(request));
+    }
     void ResetKeyMode(const uint32_t* words) override { Say("ResetKeyMode %x %x", words[0], words[1]); }
     void SetInputActive(int value) override {
         Say("SetInputActive %d", value);
@@ -125,12 +133,25 @@ void Pump(DWORD forMs = 0) {
     }
 }
 
+// A controller command, the calls it must set off in order (screen components and the main dialog),
+// and what must hold before and after it.
+struct RouteCase {
+    const char* name;
+    uint16_t code;
+    std::vector<uint8_t> data;
+    std::vector<std::string> calls;
+    std::function<void()> before = nullptr;
+    std::function<void()> after = nullptr;
+};
+
 struct LayoutWindow : ::testing::Test {
     ScratchFolder folder; // the layout window makes "DiskOnChip\PP_Sys" in the current directory
     FakeLayoutComponents fakes;
     FakeOwner owner;
     std::unique_ptr<CLayoutMng> layout;
     AttachedController attached;
+    // The calls of the screen components and of the owner, in the order made.
+    std::vector<std::string> sequence;
     // Parameter values the controller answers, by request code * 100000 + parameter number.
     std::map<uint32_t, uint32_t> parameters;
     uint32_t simpleMenuStatus = 1;
@@ -142,6 +163,8 @@ struct LayoutWindow : ::testing::Test {
         g_app.SetMessageLock(0);
         g_app.SetReducedMenu(0);
         SetLayoutComponentFactory(&fakes);
+        fakes.sink = [this](const std::string& call) { sequence.push_back(call); };
+        owner.sink = [this](const std::string& call) { sequence.push_back(call); };
         attached.controller.onRequest = [this](FakeRequestController& c, const Datagram& d) {
             switch (d.header.code) {
             case REQ_USER_LEVEL:
@@ -200,6 +223,17 @@ struct LayoutWindow : ::testing::Test {
         if (data.size() < total) data.resize(total, 0);
         return data;
     }
+    // Runs the cases in order; a failure names the case and the first call that differed.
+    void Route(const std::vector<RouteCase>& cases) {
+        for (const RouteCase& c : cases) {
+            if (c.before) c.before();
+            sequence.clear();
+            Command(c.code, c.data);
+            EXPECT_TRUE(SequenceIs(c.name, c.calls, sequence));
+            if (c.after) c.after();
+            EXPECT_EQ(CountBusyLinkMailbox(), 0) << c.name;
+        }
+    }
     void Event(uint32_t event, LPARAM value) { layout->SendMessage(WM_LINK_EVENT, event, value); }
     std::vector<uint16_t> RequestCodes() const {
         std::vector<uint16_t> codes;
@@ -257,44 +291,61 @@ TEST_F(LayoutWindow, BuildsItsAreasTheFrameImageAndTheStartUpPicture) {
 
 TEST_F(LayoutWindow, ControllerCommandsReachTheirAreasAndEverySlotIsFreed) {
     StartIdle();
-    // A window activation reaches the general area, which takes the focus.
-    layout->SetFocusArea(AREA_MAIN_MENU);
-    Command(0x5A, {0, 2, 0, 0});
-    EXPECT_TRUE(fakes.Called("general.SetActiveArea 2"));
-    EXPECT_TRUE(fakes.Called("general.Command 0x5a 0x5a"));
-    EXPECT_EQ(layout->GetCurrentArea(), AREA_GENERAL);
-
-    // Under the message lock an activation never reaches the general area.
-    fakes.calls.clear();
-    g_app.SetMessageLock(1);
-    Command(0x5A, {0, 1, 0, 0});
-    EXPECT_TRUE(fakes.CallsOf("general.").empty());
-    g_app.SetMessageLock(0);
-
-    // The 3D commands go to the main dialog's 3D link; an unknown code goes nowhere.
-    Command(0x72, {1, 2});
-    EXPECT_TRUE(owner.Called("Send3DData 0x72"));
-    fakes.calls.clear();
-    Command(0x99, {1, 2, 3});
-    EXPECT_TRUE(fakes.calls.empty());
-
-    // The start-up parameters (a general-area command) and their level.
-    Command(0x59, At(134, {20, 0}, 128));
-    EXPECT_EQ(layout->GetStartupParams().level, 24);
-    EXPECT_EQ(layout->GetStartupParams().updateLevel, 7);
-    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+    Route({
+        {"an activation reaches the general area, which takes the focus",
+         VPX_WINAREA_ACTIVE_CODE,
+         {0, 2, 0, 0},
+         {"general.SetActiveArea 2", "main.Deactivate", "owner.SelectKeyMode 3", "general.Command 0x5a 0x5a"},
+         [this] { layout->SetFocusArea(AREA_MAIN_MENU); },
+         [this] { EXPECT_EQ(layout->GetCurrentArea(), AREA_GENERAL); }},
+        {"under the message lock an activation never reaches the general area",
+         VPX_WINAREA_ACTIVE_CODE,
+         {0, 1, 0, 0},
+         {},
+         [] { g_app.SetMessageLock(1); },
+         [] { g_app.SetMessageLock(0); }},
+        {"3D data goes to the main dialog's 3D link",
+         VPX_3D_APR_MDL_DISP_CODE,
+         {1, 2},
+         {"owner.Send3DData 0x72"}},
+        {"an unknown code goes nowhere", 0x99, {1, 2, 3}, {}},
+        {"a forwarded code without a handler goes nowhere", QV_CREATE_WINDOW_DATA_CODE, {1, 2, 3}, {}},
+        {"the start-up parameters set the protocol level and reach the general area",
+         VPX_STARTUP_PRM_CODE,
+         At(134, {20, 0}, 128),
+         {"general.Command 0x59 0x59"},
+         nullptr,
+         [this] {
+             EXPECT_EQ(layout->GetStartupParams().level, 24);
+             EXPECT_EQ(layout->GetStartupParams().updateLevel, 7);
+         }},
+        {"an alarm file goes to the general area", QV_FILE_READ_DATA_CODE, {0}, {"general.PassInputData"}},
+        {"a state message goes to the general area", QV_STATE_MSG_CODE, {0}, {"general.ShowStateMessage"}},
+        {"registered words go to the general area",
+         QV_REG_WORD_DATA_CODE,
+         {0},
+         {"general.SetRegisteredWords"}},
+        {"ladder monitor lines go to the general area",
+         QV_LADDER_MON_DATA_CODE,
+         {0},
+         {"general.SendLadderMonitorData"}},
+    });
 
     // Once the exit has begun, commands are freed unhandled.
     fakes.calls.clear();
     layout->PrepareExit();
     EXPECT_TRUE(fakes.Called("general.EndInput 1"));
-    fakes.calls.clear();
-    for (uint16_t code : {0x5A, 0x5F, 0xC3, 0xD8, 0xF9, 0xA4}) Command(code, Le32(1));
-    EXPECT_TRUE(fakes.calls.empty());
+    for (uint16_t code : std::initializer_list<uint16_t>{
+             VPX_WINAREA_ACTIVE_CODE, VPX_PENDANT_STYLE_CODE, QV_CHAR_CTRL_DATA_CODE,
+             VPX_ERROR_DIALOG_DATA_CODE, QV_PROTECT_KEY_DATA_CODE, QV_MAIN_MENU_LOCK_COMMAND_CODE}) {
+        sequence.clear();
+        Command(code, Le32(1));
+        EXPECT_TRUE(SequenceIs("after the exit began, code " + std::to_string(code), {}, sequence));
+    }
     EXPECT_EQ(CountBusyLinkMailbox(), 0);
     // A slot that holds no record is simply passed over.
-    layout->SendMessage(WM_LINK_COMMAND, 0x53, 63);
-    layout->SendMessage(WM_LINK_COMMAND, 0x53, 1000);
+    layout->SendMessage(WM_LINK_COMMAND, VPX_WINAREA_UPDATE_CODE, 63);
+    layout->SendMessage(WM_LINK_COMMAND, VPX_WINAREA_UPDATE_CODE, 1000);
 }
 
 TEST_F(LayoutWindow, PendantStyleSetsTheAreaFontsButtonsAndMainMenu) {
@@ -308,7 +359,7 @@ TEST_F(LayoutWindow, PendantStyleSetsTheAreaFontsButtonsAndMainMenu) {
         auto b = Le32(v);
         style.insert(style.end(), b.begin(), b.end());
     }
-    Command(0x5F, style);
+    Command(VPX_PENDANT_STYLE_CODE, style);
     EXPECT_TRUE(fakes.Called("general.SetLayoutPattern 3"));
     EXPECT_EQ(fakes.CallsOf("general.SetSlotFont"),
               (std::vector<std::string>{"general.SetSlotFont 0 3 0", "general.SetSlotFont 1 1 0",
@@ -328,50 +379,73 @@ TEST_F(LayoutWindow, PendantStyleSetsTheAreaFontsButtonsAndMainMenu) {
 TEST_F(LayoutWindow, InputRequestsAndTheEndsThatMatchThem) {
     StartIdle();
     layout->SetFocusArea(AREA_GENERAL);
-    owner.keyModes.clear();
-    Command(0xC5, {1, 2, 3}); // numeric input
-    EXPECT_TRUE(fakes.Called("general.SetInputRequest 2 0xc5"));
-    EXPECT_TRUE(fakes.Called("general.StartInput"));
-    EXPECT_TRUE(owner.flags & kStateInput);
-    EXPECT_EQ(owner.keyModes.front(), 2);
-
-    // The general area switched to a numeric type 5: a numeric end still matches.
-    fakes.answers.activeInputType = 5;
-    fakes.calls.clear();
-    Command(0xC6, {0});
-    EXPECT_TRUE(fakes.Called("general.OnInputEnd 0xc6"));
-    EXPECT_TRUE(fakes.Called("general.EndInput 0"));
-    EXPECT_FALSE(owner.flags & kStateInput);
-
-    // A selection end does not end it; it only clears the input flag.
-    owner.flags |= kStateInput;
-    fakes.calls.clear();
-    Command(0xC8, {0});
-    EXPECT_TRUE(fakes.CallsOf("general.OnInputEnd").empty());
-    EXPECT_FALSE(owner.flags & kStateInput);
-    // A text end only ends a text input.
-    Command(0xC4, {0});
-    EXPECT_TRUE(fakes.CallsOf("general.OnInputEnd").empty());
-    fakes.answers.activeInputType = 8;
-    Command(0xC8, {0});
-    EXPECT_TRUE(fakes.Called("general.OnInputEnd 0xc8"));
+    Route({
+        {"a numeric input starts",
+         QV_VALUE_CTRL_DATA_CODE,
+         {1, 2, 3},
+         {"owner.SelectKeyMode 2", "general.SetInputRequest 2 0xc5", "general.StartInput",
+          "general.EnterArea 0x0", "owner.SelectKeyMode 3"},
+         nullptr,
+         [this] { EXPECT_TRUE(owner.flags & kStateInput); }},
+        {"a numeric end matches the numeric type 5 the general area switched to",
+         QV_VALUE_END_DATA_CODE,
+         {0},
+         {"general.OnInputEnd 0xc6", "general.EndInput 0", "owner.SelectKeyMode -2",
+          "general.ResetActiveInput", "general.EnterArea 0x0", "owner.SelectKeyMode 3"},
+         [this] { fakes.answers.activeInputType = 5; },
+         [this] { EXPECT_FALSE(owner.flags & kStateInput); }},
+        {"a selection end does not end a numeric input; it clears the input flag and the key mode",
+         QV_SDIALOG_END_DATA_CODE,
+         {0},
+         {"owner.SelectKeyMode -2"},
+         [this] { owner.flags |= kStateInput; },
+         [this] { EXPECT_FALSE(owner.flags & kStateInput); }},
+        {"a text end only ends a text input", QV_CHAR_END_DATA_CODE, {0}, {}},
+        {"a selection end ends a selection of type 8",
+         QV_SDIALOG_END_DATA_CODE,
+         {0},
+         {"general.OnInputEnd 0xc8", "general.EndInput 0", "owner.SelectKeyMode -2",
+          "general.ResetActiveInput", "general.EnterArea 0x0", "owner.SelectKeyMode 3"},
+         [this] { fakes.answers.activeInputType = 8; }},
+    });
 }
 
 TEST_F(LayoutWindow, ProtectCodesSetTheStateFlagsAndKeyModes) {
     StartIdle();
-    Command(0xF9, Le32(1));
-    EXPECT_EQ(owner.flags & (kStateProtectKey | kStateKeyLock), kStateProtectKey);
-    EXPECT_EQ(owner.keyModes.back(), 8);
-    EXPECT_TRUE(fakes.Called("general.SetButtonMode 0"));
-    Command(0xF9, Le32(2));
-    EXPECT_EQ(owner.flags & (kStateProtectKey | kStateKeyLock), kStateKeyLock);
-    EXPECT_EQ(owner.keyModes.back(), 3) << "the general area's key mode";
-    Command(0xF9, Le32(0));
-    EXPECT_EQ(owner.flags & (kStateProtectKey | kStateKeyLock), 0u);
-    Command(0xF8, Le32(2));
-    EXPECT_TRUE(owner.flags & kStateProtectTouch);
-    Command(0xF8, Le32(0));
-    EXPECT_FALSE(owner.flags & kStateProtectTouch);
+    auto protect = [this] { return owner.flags & (kStateProtectKey | kStateKeyLock | kStateProtectTouch); };
+    Route({
+        {"key protection on",
+         QV_PROTECT_KEY_DATA_CODE,
+         Le32(1),
+         {"general.SetButtonMode 0", "owner.SelectKeyMode 8"},
+         nullptr,
+         [&] { EXPECT_EQ(protect(), kStateProtectKey); }},
+        {"key lock: the general area's key mode, its input reset and its focus",
+         QV_PROTECT_KEY_DATA_CODE,
+         Le32(2),
+         {"general.SetButtonMode 1", "owner.SelectKeyMode 3", "general.ResetActiveInput",
+          "general.EnterArea 0x0", "owner.SelectKeyMode 3"},
+         nullptr,
+         [&] { EXPECT_EQ(protect(), kStateKeyLock); }},
+        {"key protection off",
+         QV_PROTECT_KEY_DATA_CODE,
+         Le32(0),
+         {"general.SetButtonMode 1", "owner.SelectKeyMode 3"},
+         nullptr,
+         [&] { EXPECT_EQ(protect(), 0u); }},
+        {"touch protection with the wait cursor",
+         QV_PROTECT_TOUCH_DATA_CODE,
+         Le32(2),
+         {"general.SetButtonMode 0"},
+         nullptr,
+         [&] { EXPECT_EQ(protect(), kStateProtectTouch); }},
+        {"touch protection off",
+         QV_PROTECT_TOUCH_DATA_CODE,
+         Le32(0),
+         {"general.SetButtonMode 1"},
+         nullptr,
+         [&] { EXPECT_EQ(protect(), 0u); }},
+    });
 }
 
 TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
@@ -380,7 +454,7 @@ TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
     parameters[139 * 100000u + 360] = 1; // the move permission
     std::vector<uint8_t> topInfo(8, 0);
     topInfo[2] = 2; // menu style: full
-    Command(0xA0, topInfo);
+    Command(QV_TOP_MENU_INFO_COMMAND_CODE, topInfo);
     EXPECT_EQ(layout->GetUserLevel(), 5);
     EXPECT_EQ(layout->GetLauncherEnabled(), 1);
     EXPECT_TRUE(owner.Called("SetMovePermission 1"));
@@ -390,18 +464,18 @@ TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
     EXPECT_TRUE(fakes.Called("message.UpdateMessages"));
     EXPECT_EQ(Requests(REQ_USER_LEVEL), 1u);
     // A second top-menu packet of the start-up does not repeat the steps.
-    Command(0xA0, topInfo);
+    Command(QV_TOP_MENU_INFO_COMMAND_CODE, topInfo);
     EXPECT_EQ(Requests(REQ_USER_LEVEL), 1u);
 
-    Command(0xA1, {0, 0, 0, 0});
+    Command(QV_TOP_MENU_DISP_COMMAND_CODE, {0, 0, 0, 0});
     EXPECT_TRUE(owner.Called("SendParentOwnHandle"));
     EXPECT_TRUE(fakes.Called("general.CreateKindBuffers"));
     EXPECT_EQ(layout->GetCurrentArea(), AREA_MAIN_MENU) << "the first focus goes to the main menu";
 
-    Command(0xA4, Le32(1)); // still locked
+    Command(QV_MAIN_MENU_LOCK_COMMAND_CODE, Le32(1)); // still locked
     EXPECT_EQ(owner.startingUp, 1);
     EXPECT_EQ(Requests(REQ_PENDANT_READY), 0u);
-    Command(0xA4, Le32(0));
+    Command(QV_MAIN_MENU_LOCK_COMMAND_CODE, Le32(0));
     EXPECT_EQ(owner.startingUp, 0);
     EXPECT_TRUE(fakes.Called("main.Lock 0"));
     EXPECT_EQ(Requests(REQ_PENDANT_READY), 1u);
@@ -409,33 +483,41 @@ TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
     // Level 0: the parameters the record did not carry were read.
     for (uint16_t code : {REQ_PARAM_READ_139, REQ_PARAM_READ_141, REQ_PARAM_READ_147})
         EXPECT_GT(Requests(code), 0u);
-    Command(0xA4, Le32(0));
+    Command(QV_MAIN_MENU_LOCK_COMMAND_CODE, Le32(0));
     EXPECT_EQ(Requests(REQ_PENDANT_READY), 1u) << "once per start-up";
 }
 
 TEST_F(LayoutWindow, LinkEventsAndALostLink) {
     StartIdle();
-    Event(LINK_EVENT_LAMP_2000, 0x2000);
-    EXPECT_TRUE(fakes.Called("general.NotifyLampState 0x2000"));
-    Event(LINK_EVENT_LAMPS, 0);
-    EXPECT_TRUE(owner.Called("OnLamps"));
-    Event(LINK_EVENT_STATUS_BYTE, 0x155);
-    EXPECT_TRUE(owner.Called("OnStatusByte 0x55"));
-    Event(LINK_EVENT_WATCHDOG, 1);
-    EXPECT_TRUE(owner.Called("SendParentData 3 1"));
-    Event(LINK_EVENT_LAMP_BLINK, 0x2004);
-    EXPECT_TRUE(owner.Called("SetSheetLamps 0x2004"));
-
-    // The disconnect text replaces every message.
+    // The disconnect text replaces every message; the layout window frees the copy.
     const wchar_t text[] = L"Programming pendant is disconnected.";
     auto* copy = new wchar_t[std::size(text)];
     std::copy(std::begin(text), std::end(text), copy);
-    Event(LINK_EVENT_TEXT, reinterpret_cast<LPARAM>(copy));
-    EXPECT_EQ(fakes.CallsOf("message."),
-              (std::vector<std::string>{"message.RemoveAllMessages",
-                                        "message.AddMessage Programming pendant is disconnected. 502 1001 0",
-                                        "message.SetMessageData 0 36", "message.UpdateMessages",
-                                        "message.SetProperty 110 0"}));
+    const struct {
+        const char* name;
+        LinkEvent event;
+        LPARAM value;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"lamp 0x2000 to the general area", LINK_EVENT_LAMP_2000, 0x2000, {"general.NotifyLampState 0x2000"}},
+        {"the lamp word changed", LINK_EVENT_LAMPS, 0, {"general.OnLampChanged", "owner.OnLamps"}},
+        {"the status byte, its low byte only", LINK_EVENT_STATUS_BYTE, 0x155, {"owner.OnStatusByte 0x55"}},
+        {"the watchdog to the launcher", LINK_EVENT_WATCHDOG, 1, {"owner.SendParentData 3 1"}},
+        {"the blinking lamps to the key sheet",
+         LINK_EVENT_LAMP_BLINK,
+         0x2004,
+         {"owner.SetSheetLamps 0x2004"}},
+        {"the disconnect text",
+         LINK_EVENT_TEXT,
+         reinterpret_cast<LPARAM>(copy),
+         {"message.RemoveAllMessages", "message.AddMessage Programming pendant is disconnected. 502 1001 0",
+          "message.SetMessageData 0 36", "message.UpdateMessages", "message.SetProperty 110 0"}},
+    };
+    for (const auto& c : cases) {
+        sequence.clear();
+        Event(c.event, c.value);
+        EXPECT_TRUE(SequenceIs(c.name, c.calls, sequence));
+    }
 
     // A lost link: the launcher hears the lost-link code, and from now on commands are ignored.
     Event(LINK_EVENT_LINK_STATE, 0x1005);
@@ -447,13 +529,18 @@ TEST_F(LayoutWindow, ALostLinkThatTheLauncherDoesNotTakeShowsTheBoxThatStays) {
     StartIdle();
     owner.parentExit = -1;
     // P13 set: the link state itself is reported.
-    Command(0x59, At(21, {1}, 128));
+    Command(VPX_STARTUP_PRM_CODE, At(21, {1}, 128));
     // The box cannot be closed by the operator; the test ends it as the program's end would.
     static bool s_seen;
+    static int s_ticks;
     s_seen = false;
+    s_ticks = 0;
     SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
         HWND box = FindWindowW(nullptr, L"Pendant Information");
+        // The timer may tick before the box is made (the steps before it pump messages, and a loaded
+        // machine is slow): look again, a few seconds at most.
+        if (!box && ++s_ticks < 20) return;
+        KillTimer(nullptr, id);
         s_seen = box != nullptr;
         if (box) {
             SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -545,7 +632,7 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
              parameters[147 * 100000u + 139] = 1;
              std::vector<uint8_t> topInfo(8, 0);
              owner.startingUp = 1;
-             Command(0xA0, topInfo);
+             Command(QV_TOP_MENU_INFO_COMMAND_CODE, topInfo);
              owner.startingUp = 0;
          }},
         {"after the exit began", [this] { layout->PrepareExit(); }},
@@ -562,8 +649,8 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     postAll();
     for (int i = 0; i < 5; ++i) {
         uint8_t record[kMailboxRecordSize] = {};
-        MakeLinkRecord(record, 4, 0x53, record + 100);
-        layout->PostMessage(WM_LINK_COMMAND, 0x53, StoreLinkMailbox(record));
+        MakeLinkRecord(record, 4, VPX_WINAREA_UPDATE_CODE, record + 100);
+        layout->PostMessage(WM_LINK_COMMAND, VPX_WINAREA_UPDATE_CODE, StoreLinkMailbox(record));
     }
     layout->DestroyWindow();
     EXPECT_EQ(LiveLayoutHeapRecords(), baseline);
@@ -614,7 +701,8 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
                         reinterpret_cast<LPARAM>(new CMenuData(5, 7, 129)));
     layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
                         reinterpret_cast<LPARAM>(new CMenuData(5, 7, 0x82)));
-    ASSERT_EQ(RequestCodes(), (std::vector<uint16_t>{3, REQ_MENU_SELECT, 3, REQ_MENU_SELECT}));
+    ASSERT_EQ(RequestCodes(),
+              (std::vector<uint16_t>{REQ_CODE_3, REQ_MENU_SELECT, REQ_CODE_3, REQ_MENU_SELECT}));
     EXPECT_EQ(attached.controller.requests[1].payload[0], 5);
     EXPECT_EQ(attached.controller.requests[1].payload[2], 7);
     EXPECT_EQ(attached.controller.requests[3].payload[0], 20);
@@ -634,9 +722,9 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     // The pull-down end with an outstanding request: the next other command clears the answer state.
     layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
                         reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
-    Command(0xCF, {0});
+    Command(QV_PULLDOWN_END_DATA_CODE, {0});
     EXPECT_EQ(layout->GetPulldownAnswerState(), 2);
-    Command(0x53, {0});
+    Command(VPX_WINAREA_UPDATE_CODE, {0});
     EXPECT_EQ(layout->GetPulldownAnswerState(), 0);
 
     // Under the message lock input results are ignored, but layout commands and 0x200 still work.
@@ -698,8 +786,8 @@ TEST_F(LayoutWindow, AControllerErrorEndsTheOperatorsDialogAndOpensAfterIt) {
         KillTimer(nullptr, id);
         uint8_t record[kMailboxRecordSize] = {};
         uint8_t data[8] = {1};
-        MakeLinkRecord(record, 10, 0xD8, data);
-        PostMessageW(s_layout, WM_LINK_COMMAND, 0xD8, StoreLinkMailbox(record));
+        MakeLinkRecord(record, 10, VPX_ERROR_DIALOG_DATA_CODE, data);
+        PostMessageW(s_layout, WM_LINK_COMMAND, VPX_ERROR_DIALOG_DATA_CODE, StoreLinkMailbox(record));
     });
     INT_PTR result = layout->RunModalDialog(question, true);
     EXPECT_EQ(result, 100);
@@ -711,7 +799,7 @@ TEST_F(LayoutWindow, AControllerErrorEndsTheOperatorsDialogAndOpensAfterIt) {
     EXPECT_EQ(g_app.GetMessageLock(), 1);
     EXPECT_EQ(owner.keyModes.back(), 7);
     // The controller ends the error: the lock goes and the focus returns.
-    Command(0xD9, {0, 0});
+    Command(VPX_ERROR_DIALOG_END_DATA_CODE, {0, 0});
     EXPECT_EQ(g_app.GetMessageLock(), 0);
     EXPECT_TRUE(fakes.Called("error.Close"));
 }

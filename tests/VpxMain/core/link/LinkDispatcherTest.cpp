@@ -21,6 +21,11 @@ Bytes Message(uint8_t code, Bytes data = {}, uint8_t sub = 0) {
     return m;
 }
 
+// A posted link event as the fake sink logs it.
+std::string Event(LinkEvent event, intptr_t value) {
+    return "event " + std::to_string(event) + " " + std::to_string(value);
+}
+
 struct FakeSink : ILinkDispatchSink {
     std::vector<Bytes> answers;
     std::vector<Bytes> records;
@@ -28,9 +33,7 @@ struct FakeSink : ILinkDispatchSink {
 
     void QueueAnswer(const uint8_t* m) override { answers.emplace_back(m, m + 2 + ReadU16(m)); }
     void ForwardRecord(const uint8_t* r) override { records.emplace_back(r, r + kMailboxRecordSize); }
-    void PostEvent(uint32_t e, intptr_t v) override {
-        Call("event " + std::to_string(e) + " " + std::to_string(v));
-    }
+    void PostEvent(uint32_t e, intptr_t v) override { Call(Event(static_cast<LinkEvent>(e), v)); }
     void SetKeySending(bool on) override { Call(on ? "keys on" : "keys off"); }
     void StartWatchdog(uint16_t ms) override { Call("watch " + std::to_string(ms)); }
     void StopWatchdog() override { Call("watch stop"); }
@@ -98,20 +101,26 @@ TEST_F(DispatcherFixture, AnswersAndActions) {
         {Message(VER_STR_CMD), {Message(VER_STR_CMD, Bytes(8, '*'))}, {}},
         {Message(WATCH_START_CMD, {0xE8, 0x03, 9, 9}),
          {Message(WATCH_START_CMD)},
-         {"watch 1000", "reconnects 0", "link down 0", "event 5 1"}},
-        {Message(WATCH_STOP_CMD), {Message(WATCH_STOP_CMD)}, {"watch stop", "event 5 0"}},
-        {Message(LANG_CODE_CMD, {3, 0, 0, 0}), {Message(LANG_CODE_CMD)}, {"language 3", "event 1 3"}},
+         {"watch 1000", "reconnects 0", "link down 0", Event(LINK_EVENT_WATCHDOG, 1)}},
+        {Message(WATCH_STOP_CMD), {Message(WATCH_STOP_CMD)}, {"watch stop", Event(LINK_EVENT_WATCHDOG, 0)}},
+        {Message(LANG_CODE_CMD, {3, 0, 0, 0}),
+         {Message(LANG_CODE_CMD)},
+         {"language 3", Event(LINK_EVENT_LANGUAGE, 3)}},
         // Codes of 22 and above reach the screen as 1; the link keeps the code.
-        {Message(LANG_CODE_CMD, {25, 0, 0, 0}), {Message(LANG_CODE_CMD)}, {"language 25", "event 1 1"}},
+        {Message(LANG_CODE_CMD, {25, 0, 0, 0}),
+         {Message(LANG_CODE_CMD)},
+         {"language 25", Event(LINK_EVENT_LANGUAGE, 1)}},
         {Message(CALENDAR_CMD, Bytes(16, 1)), {Message(CALENDAR_CMD)}, {}},
-        {Message(RECONNECT_DLG_CMD), {}, {"link down 1", "event 4 1"}},
+        {Message(RECONNECT_DLG_CMD), {}, {"link down 1", Event(LINK_EVENT_LINK_STATE, 1)}},
         {Message(BELL_PAT_CMD, {3, 0, 0, 0}), {}, {"bell 3"}},
         {Message(TOUCH_SEND_STOP_CMD), {Message(TOUCH_SEND_STOP_CMD)}, {}},
         {Message(TOUCH_SEND_START_CMD), {Message(TOUCH_SEND_START_CMD)}, {}},
         {Message(MEDIA_CF_FREE_CMD),
          {Message(MEDIA_CF_FREE_CMD, {0, 0, 0, 0, 8, 7, 6, 5, 4, 3, 2, 1})},
-         {"media 176"}},
-        {Message(MEDIA_USB_FREE_CMD), {Message(MEDIA_USB_FREE_CMD, Bytes(12, 0))}, {"media 177"}},
+         {"media " + std::to_string(MEDIA_CF_FREE_CMD)}},
+        {Message(MEDIA_USB_FREE_CMD),
+         {Message(MEDIA_USB_FREE_CMD, Bytes(12, 0))},
+         {"media " + std::to_string(MEDIA_USB_FREE_CMD)}},
         // Wrong lengths, unlisted codes: dropped without an answer.
         {Message(VER_NO_CMD, {1}), {}, {}},
         {Message(WATCH_START_CMD, {1, 2}), {}, {}},

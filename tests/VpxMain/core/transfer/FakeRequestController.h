@@ -3,6 +3,7 @@
 // thirty 500 ms waits take no time.
 #pragma once
 #include "VpxMain/core/transfer/IRequestTransport.h"
+#include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/core/transfer/RequestExchange.h"
 #include "VpxMain/core/transfer/RequestHeader.h"
 
@@ -71,13 +72,15 @@ public:
                uint64_t delayMs = 0) {
         RequestHeader h = request.header;
         h.mark = kRequestMark;
-        Queue(request.header.code == 34 || request.header.code == 35 ? RequestSocket::Image
-                                                                     : RequestSocket::Reply,
+        Queue(request.header.code == REQ_LADDER_READ || request.header.code == REQ_LADDER_WRITE
+                  ? RequestSocket::Image
+                  : RequestSocket::Reply,
               Build(h, payload), from, delayMs);
     }
     // The ordinary controller: acknowledges, then replies with `payload` when a reply is wanted.
     void Answer(const Datagram& request, const std::vector<uint8_t>& payload) {
-        if (request.header.code != 34 && request.header.code != 35) Acknowledge(request);
+        if (request.header.code != REQ_LADDER_READ && request.header.code != REQ_LADDER_WRITE)
+            Acknowledge(request);
         if (request.header.replyWanted) Reply(request, payload);
     }
 

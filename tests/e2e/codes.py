@@ -1,0 +1,22 @@
+"""Code names read from the pendant's own tables (C++ headers), so that the tests and the log reader name
+codes without keeping a second list by hand. The controller simulator keeps its own wire tables on purpose."""
+
+import os
+import re
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def read_codes(header, prefix):
+    """{name: value} of the enumerators or constants named prefix... in header (repo-root relative)."""
+    with open(os.path.join(ROOT, header), encoding="utf-8") as f:
+        text = f.read()
+    codes = {m[1]: int(m[2], 0) for m in re.finditer(r"\b(%s\w+)\s*=\s*(0x[0-9A-Fa-f]+|\d+)\b" % prefix, text)}
+    if not codes:
+        raise RuntimeError("no %s codes in %s" % (prefix, header))
+    return codes
+
+
+LINK_EVENTS = read_codes("VpxMain/core/base/LinkEvents.h", "LINK_EVENT_")
+LAUNCHER = read_codes("shared/VpxMainCommandLine.h", "VPX2LAUNCHER_")
+REQUESTS = read_codes("VpxMain/core/transfer/RequestCodes.h", "REQ_")
