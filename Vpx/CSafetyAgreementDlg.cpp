@@ -44,7 +44,9 @@ BOOL CSafetyAgreementDlg::OnInitDialog() {
     SetDlgItemText(IDC_AGREE, words.agree);
     SetDlgItemText(IDC_DISAGREE, words.disagree);
     LoadAgreementText(m_language);
-    return TRUE;
+    // The focus on "agree" rather than in the text, which would show all of it selected.
+    GetDlgItem(IDC_AGREE)->SetFocus();
+    return FALSE;
 }
 
 void CSafetyAgreementDlg::LoadAgreementText(LANGID language) {
