@@ -1,8 +1,10 @@
-// Feeds arbitrary bytes to every reader of the launcher that takes outside input; the sanitizers catch
-// any read past the input, and a few properties must hold whatever the bytes.
+// Feeds arbitrary bytes to every reader of the launcher that takes outside input (files, the record and
+// both replies of a controller, a dotted address); the sanitizers catch any read past the input, and a
+// few properties must hold whatever the bytes.
 #include "Vpx/AgreementText.h"
 #include "Vpx/ControllerRecord.h"
 #include "Vpx/LauncherAddress.h"
+#include "Vpx/LauncherPackets.h"
 #include "Vpx/VersionFile.h"
 
 #include <cstdlib>
@@ -21,6 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FormatControllerStatus(record.ControllerStatus());
     FormatConnectStatus(record.ConnectStatus());
     ConnectableModel(record);
+
+    const Ipv4Bytes own = {192, 0, 2, 1}, mask = {255, 255, 255, 0};
+    Ipv4Bytes sender = {192, 0, 2, size > 11 ? data[11] : uint8_t{0}};
+    if (auto answer = ReadDiscoveryReply(data, size, sender, own, mask))
+        if (answer->Address() != sender || size < 12) std::abort();
+    ReadConnectReply(data, size);
+    IsResultAnswer(data, size);
 
     // An address read back from its own spelling is the same address.
     if (auto address = ParseDottedAddress(text))

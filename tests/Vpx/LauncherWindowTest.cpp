@@ -337,7 +337,8 @@ TEST_F(LauncherFixture, EachErrorClassShowsItsMessageType) {
             title = Text(dialog);
             ::GetWindowRect(dialog, &placed);
             for (int id : {IDOK, IDCANCEL})
-                if (::IsWindowVisible(::GetDlgItem(dialog, id))) buttons.push_back(Text(::GetDlgItem(dialog, id)));
+                if (::IsWindowVisible(::GetDlgItem(dialog, id)))
+                    buttons.push_back(Text(::GetDlgItem(dialog, id)));
         });
         frame->ReportError(c.code);
         Pump();
@@ -398,8 +399,9 @@ TEST_F(LauncherFixture, MessageLanguageButtonSwitchesAtOnceAndCtrlF4GivesTheWhit
     });
     frame->ReportError(ERR_NO_CONTROLLER);
     Pump();
-    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Error Message (0x00230003)", L"エラーメッセージ (0x00230003)",
-                                                  L"OK", L"", L"OK shown", L"エラーメッセージ (0x00230003)"}));
+    EXPECT_EQ(titles,
+              (std::vector<std::wstring>{L"Error Message (0x00230003)", L"エラーメッセージ (0x00230003)",
+                                         L"OK", L"", L"OK shown", L"エラーメッセージ (0x00230003)"}));
     EXPECT_EQ(Doc().m_language, 0);
     EXPECT_EQ(Text(Control(IDC_LANGUAGE)), L"English") << "the following pages are Japanese";
 }
@@ -454,9 +456,13 @@ TEST_F(AgreementFiles, ShowsTitleAndContentsOfTheLanguagesFile) {
         std::vector<std::wstring> seen;
     };
     const Case cases[] = {
-        {0x0409, IDC_AGREE, {L"Safety Precautions", L"agree", L"disagree", L"Take care\n", L"First\r\nSecond\r\n"}},
+        {0x0409,
+         IDC_AGREE,
+         {L"Safety Precautions", L"agree", L"disagree", L"Take care\n", L"First\r\nSecond\r\n"}},
         {0x0411, IDC_DISAGREE, {L"安全上の注意事項", L"同意する。", L"同意しない。", L"J\n", L"j\r\n"}},
-        {0x0415, IDC_AGREE, {L"Safety Precautions", L"agree", L"disagree", L"Take care\n", L"First\r\nSecond\r\n"}},
+        {0x0415,
+         IDC_AGREE,
+         {L"Safety Precautions", L"agree", L"disagree", L"Take care\n", L"First\r\nSecond\r\n"}},
     };
     for (const Case& c : cases) {
         std::vector<std::wstring> seen;
