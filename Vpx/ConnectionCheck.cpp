@@ -8,21 +8,33 @@ constexpr uint8_t kInUpgrade = 0x02;
 
 LauncherError StatusToError(uint8_t status, uint8_t recordFlag) {
     switch (status) {
-    case 1: return 0x300001;
+    case 1:
+        return 0x300001;
     case 2:
-    case 13: return 0x310001;
+    case 13:
+        return 0x310001;
     case 3:
-    case 14: return 0x320001;
-    case 5: return 0x400002;
-    case 6: return 0x410001;
-    case 7: return 0x450001;
-    case 8: return ERR_PENDANT_DISCONNECTING;
-    case 9: return recordFlag == 1 ? 0x470001 : 0x420001;
-    case 10: return 0x430001;
+    case 14:
+        return 0x320001;
+    case 5:
+        return 0x400002;
+    case 6:
+        return 0x410001;
+    case 7:
+        return 0x450001;
+    case 8:
+        return ERR_PENDANT_DISCONNECTING;
+    case 9:
+        return recordFlag == 1 ? 0x470001 : 0x420001;
+    case 10:
+        return 0x430001;
     case 11:
-    case 16: return 0x330001;
-    case 128: return 0x300003;
-    default: return ERR_UNKNOWN_STATUS;
+    case 16:
+        return 0x330001;
+    case 128:
+        return 0x300003;
+    default:
+        return ERR_UNKNOWN_STATUS;
     }
 }
 
@@ -51,8 +63,8 @@ CheckOutcome RunConnectionCheck(const CheckSettings& settings, IConnectTransport
     }
 
     ConnectReply reply{};
-    LauncherError exchanged =
-        transport.ExchangeRequest(BuildConnectRequest(settings.modelCode, settings.versions, settings.startMode), &reply);
+    LauncherError exchanged = transport.ExchangeRequest(
+        BuildConnectRequest(settings.modelCode, settings.versions, settings.startMode), &reply);
     if (exchanged != 0) {
         outcome.code = exchanged;
         return outcome;

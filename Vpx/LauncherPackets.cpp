@@ -21,7 +21,8 @@ DiscoveryRequest BuildDiscoveryRequest(uint8_t modelCode, const Ipv4Bytes& ownAd
 std::optional<ControllerRecord> ReadDiscoveryReply(const uint8_t* data, size_t size, const Ipv4Bytes& sender,
                                                    const Ipv4Bytes& ownAddress, const Ipv4Bytes& mask) {
     if (!data || size < kShortestDiscoveryReply || data[1] != PACKET_DISCOVERY) return std::nullopt;
-    ControllerRecord record = ControllerRecord::FromBytes(data + kRecordOffset, std::min(size, kMostReceived) - kRecordOffset);
+    ControllerRecord record =
+        ControllerRecord::FromBytes(data + kRecordOffset, std::min(size, kMostReceived) - kRecordOffset);
     if (record.Address() != sender || !InSubnet(sender, ownAddress, mask)) return std::nullopt;
     return record;
 }
@@ -45,4 +46,6 @@ std::optional<ConnectReply> ReadConnectReply(const uint8_t* data, size_t size) {
     return ConnectReply{data[2], data[3], data[4], data[6]};
 }
 
-bool IsResultAnswer(const uint8_t* data, size_t size) { return data && size >= 2 && data[1] == PACKET_RESULT; }
+bool IsResultAnswer(const uint8_t* data, size_t size) {
+    return data && size >= 2 && data[1] == PACKET_RESULT;
+}

@@ -18,7 +18,12 @@ inline constexpr uint16_t kConnectPort = 10011;
 inline constexpr uint16_t kConnectReplyPort = 10010;
 inline constexpr size_t kMostReceived = 256;
 
-enum : uint8_t { PACKET_DISCOVERY = 0x01, PACKET_CONNECT = 0x10, PACKET_CONNECT_ACK = 0x11, PACKET_RESULT = 0x20 };
+enum : uint8_t {
+    PACKET_DISCOVERY = 0x01,
+    PACKET_CONNECT = 0x10,
+    PACKET_CONNECT_ACK = 0x11,
+    PACKET_RESULT = 0x20
+};
 enum : uint8_t { RESULT_CONNECT = 0, RESULT_ABANDON = 1, RESULT_RESTART = 2 };
 
 using DiscoveryRequest = std::array<uint8_t, 8>;
@@ -40,8 +45,8 @@ ShortPacket BuildConnectResult(uint8_t resultCode);
 inline constexpr ShortPacket kResultAnswerAck = {4, PACKET_RESULT, 0x55, 0};
 
 struct ConnectReply {
-    uint8_t status;         // ConnectStatus; 0: the pendant may go on
-    uint8_t flags;          // 0x40 starting up, 0x02 upgrade asked for
+    uint8_t status;          // ConnectStatus; 0: the pendant may go on
+    uint8_t flags;           // 0x40 starting up, 0x02 upgrade asked for
     uint8_t versionMismatch; // non-zero: the operator is asked
     uint8_t controllerMode;
 };

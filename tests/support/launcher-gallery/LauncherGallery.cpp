@@ -9,7 +9,7 @@
 #include "Vpx/CViewAddrMain.h"
 #include "Vpx/CViewStartMain.h"
 #include "Vpx/CVpxDoc.h"
-#include "Vpx/LauncherMessages.h"
+#include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/Afx.h"
 
@@ -36,7 +36,9 @@ public:
             const char* name;
             uint8_t connect, status, last;
         };
-        const Row rows[] = {{"KTR5000", 0, 0, 2}, {"KTR5000micro", 1, 0x81, 3}, {"KTR5100micro", 5, 1, 10},
+        const Row rows[] = {{"KTR5000", 0, 0, 2},
+                            {"KTR5000micro", 1, 0x81, 3},
+                            {"KTR5100micro", 5, 1, 10},
                             {"KTR5000", 8, 0x80, 4}};
         doc.ClearControllers();
         for (const Row& row : rows) {
@@ -96,8 +98,9 @@ void SaveScreen(const RECT& r, const wchar_t* name) {
     ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
     ::GdiFlush();
     DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
-    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + stride * h),
-                          0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    BITMAPFILEHEADER file{
+        0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + stride * h), 0, 0,
+        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
     CString path = g_folder + L"\\" + name + L"-" + g_language + L".bmp";
     if (FILE* f = _wfopen(path, L"wb")) {
         fwrite(&file, sizeof file, 1, f);
@@ -202,7 +205,8 @@ public:
             message.SetCode(ExampleCode(types[i].type));
             wchar_t name[32];
             swprintf(name, 32, L"message-%02d", types[i].type);
-            AfxAnswerNextModal(AfxModalKey(IDD_MESSAGE), IDOK, [&](HWND dialog) { SaveWindow(dialog, name); });
+            AfxAnswerNextModal(AfxModalKey(IDD_MESSAGE), IDOK,
+                               [&](HWND dialog) { SaveWindow(dialog, name); });
             message.DoModal();
         }
         frame->DestroyWindow();
