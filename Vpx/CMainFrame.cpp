@@ -5,7 +5,7 @@
 #include "Vpx/CViewStartMain.h"
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/LauncherDrawing.h"
-#include "Vpx/LauncherMessages.h"
+#include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CWaitCursor.h"

@@ -4,7 +4,7 @@
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/LauncherAddress.h"
 #include "Vpx/LauncherDrawing.h"
-#include "Vpx/LauncherMessages.h"
+#include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 
 #include <cwchar>

@@ -3,7 +3,7 @@
 #include "Vpx/CMainFrame.h"
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/LauncherDrawing.h"
-#include "Vpx/LauncherMessages.h"
+#include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "shared/DibBitmap.h"
 

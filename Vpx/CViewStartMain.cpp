@@ -2,7 +2,7 @@
 
 #include "Vpx/CMainFrame.h"
 #include "Vpx/CVpxDoc.h"
-#include "Vpx/LauncherMessages.h"
+#include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/CFileDialog.h"
 

@@ -4,7 +4,7 @@
 #include "Vpx/CSafetyAgreementDlg.h"
 #include "Vpx/CViewStartMain.h"
 #include "Vpx/CVpxDoc.h"
-#include "Vpx/LauncherMessages.h"
+#include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CSingleDocTemplate.h"

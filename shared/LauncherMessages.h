@@ -1,4 +1,5 @@
-// The launcher frame's own window messages and how another launcher or program finds the frame.
+// The launcher frame's own window messages (other programs post some of them) and how another launcher
+// or program finds the frame.
 #pragma once
 #include "classlib/AfxWin.h"
 

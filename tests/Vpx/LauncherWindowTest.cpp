@@ -7,7 +7,7 @@
 #include "Vpx/CViewAddrMain.h"
 #include "Vpx/CViewStartMain.h"
 #include "Vpx/CVpxDoc.h"
-#include "Vpx/LauncherMessages.h"
+#include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/Afx.h"
 
