@@ -28,7 +28,7 @@ HWND CDialog::OwnerWindow() const {
 
 INT_PTR CDialog::DoModal() {
     if (m_hWnd) return -1;
-    INT_PTR answer = 0;
+    AfxModalAnswer answer;
     bool answered = AfxTakeModalAnswer(AfxModalKey(m_templateId), &answer);
 
     HWND owner = OwnerWindow();
@@ -45,9 +45,13 @@ INT_PTR CDialog::DoModal() {
                                        AfxDlgProc, reinterpret_cast<LPARAM>(this));
     }
     if (created) {
-        if (answered) PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(answer), BN_CLICKED), 0);
+        if (answered) {
+            m_answer = std::make_unique<AfxModalAnswer>(std::move(answer));
+            PostMessage(AnswerMessage());
+        }
         if (m_modalLoop && !(GetStyle() & WS_VISIBLE)) ShowWindow(SW_SHOWNORMAL);
         AfxRunMessageLoop(m_modalLoop);
+        m_answer.reset();
     }
     if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
     if (m_hWnd) {
@@ -115,9 +119,23 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
+UINT CDialog::AnswerMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"XqbModalAnswer");
+    return message;
+}
+
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A modal dialog destroyed from outside its loop ends the loop, with the result it has so far.
     if (message == WM_NCDESTROY && m_modal) m_modalLoop = false;
+    if (message == AnswerMessage() && m_answer) {
+        // The queued answer of a test: the dialog paints first, so that the inspector sees what a user
+        // would, then the button is pressed.
+        auto answer = std::move(m_answer);
+        UpdateWindow();
+        if (answer->inspect) answer->inspect(m_hWnd);
+        if (m_hWnd) PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(answer->button), BN_CLICKED), 0);
+        return 0;
+    }
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -2,6 +2,9 @@
 // so that the pre-translate walk runs) or modeless (Create).
 #pragma once
 #include "classlib/CWnd.h"
+#include "classlib/ModalHook.h"
+
+#include <memory>
 
 class CDataExchange {
 public:
@@ -50,6 +53,8 @@ protected:
 private:
     friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
     HWND OwnerWindow() const;
+    static UINT AnswerMessage();
+    std::unique_ptr<AfxModalAnswer> m_answer; // a test's queued answer while the modal loop runs
     bool m_modal = false;
     volatile bool m_modalLoop = false;
     INT_PTR m_modalResult = -1;

@@ -1,6 +1,7 @@
 #include "classlib/CWinApp.h"
 
 #include "classlib/AfxResource.h"
+#include "classlib/CSingleDocTemplate.h"
 #include "classlib/MessagePump.h"
 
 #include <shellapi.h>
@@ -12,6 +13,16 @@ CWinApp* g_app = nullptr;
 CWinApp::CWinApp(const wchar_t* appName) {
     g_app = this;
     if (appName) m_pszAppName = appName;
+}
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate) {
+    m_templates.push_back(std::move(docTemplate));
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    if (info.m_nShellCommand == CCommandLineInfo::FileNothing) return TRUE;
+    if (info.m_nShellCommand != CCommandLineInfo::FileNew || m_templates.empty()) return FALSE;
+    return m_templates.front()->OpenDocumentFile(nullptr) != nullptr;
 }
 
 CWinApp::~CWinApp() {

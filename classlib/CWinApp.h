@@ -4,6 +4,11 @@
 #include "classlib/CCommandLineInfo.h"
 #include "classlib/CWnd.h"
 
+#include <memory>
+#include <vector>
+
+class CSingleDocTemplate;
+
 class CWinApp : public CObject {
 public:
     explicit CWinApp(const wchar_t* appName = nullptr);
@@ -18,6 +23,9 @@ public:
     // Splits the command line (the process's own when none is given) and hands each argument after the
     // program name to info.
     void ParseCommandLine(CCommandLineInfo& info, const wchar_t* commandLine = nullptr);
+    // The document templates; ProcessShellCommand opens a new document of the first for FileNew.
+    void AddDocTemplate(std::unique_ptr<CSingleDocTemplate> docTemplate);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
     // An icon of the resource module at the system's icon size (shared: never destroyed).
     HICON LoadIcon(UINT id) const;
 
@@ -29,6 +37,7 @@ public:
 
 protected:
     int m_exitCode = 0;
+    std::vector<std::unique_ptr<CSingleDocTemplate>> m_templates;
 };
 
 CWinApp* AfxGetApp();

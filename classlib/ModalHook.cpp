@@ -8,30 +8,45 @@
 
 namespace {
 std::mutex g_lock;
-std::deque<std::pair<std::wstring, INT_PTR>>& Answers() {
-    static std::deque<std::pair<std::wstring, INT_PTR>> answers;
+std::deque<std::pair<std::wstring, AfxModalAnswer>>& Answers() {
+    static std::deque<std::pair<std::wstring, AfxModalAnswer>> answers;
     return answers;
 }
 } // namespace
 
 std::wstring AfxModalKey(UINT templateId) { return L"#" + std::to_wstring(templateId); }
+std::wstring AfxFileDialogKey() { return L"<file dialog>"; }
 
-void AfxAnswerNextModal(const std::wstring& key, INT_PTR button) {
+void AfxAnswerNextModal(const std::wstring& key, INT_PTR button) { AfxAnswerNextModal(key, button, nullptr); }
+
+void AfxAnswerNextModal(const std::wstring& key, INT_PTR button, std::function<void(HWND)> inspect) {
     std::lock_guard lock(g_lock);
-    Answers().emplace_back(key, button);
+    Answers().emplace_back(key, AfxModalAnswer{button, {}, std::move(inspect)});
 }
 
-bool AfxTakeModalAnswer(const std::wstring& key, INT_PTR* button) {
+void AfxAnswerNextFileDialog(const std::wstring& path) {
+    std::lock_guard lock(g_lock);
+    Answers().emplace_back(AfxFileDialogKey(), AfxModalAnswer{path.empty() ? IDCANCEL : IDOK, path, nullptr});
+}
+
+bool AfxTakeModalAnswer(const std::wstring& key, AfxModalAnswer* answer) {
     std::lock_guard lock(g_lock);
     auto& answers = Answers();
     for (auto it = answers.begin(); it != answers.end(); ++it) {
         if (it->first == key) {
-            *button = it->second;
+            *answer = std::move(it->second);
             answers.erase(it);
             return true;
         }
     }
     return false;
+}
+
+bool AfxTakeModalAnswer(const std::wstring& key, INT_PTR* button) {
+    AfxModalAnswer answer;
+    if (!AfxTakeModalAnswer(key, &answer)) return false;
+    *button = answer.button;
+    return true;
 }
 
 void AfxClearModalAnswers() {

@@ -1,17 +1,31 @@
 // Message boxes, and the test seam of every modal loop: a test can queue the answer of the next modal
-// dialog of a given template, or of the next message box with a given caption, so that headless runs
-// never block on a modal loop. A queued dialog answer is pressed as that button once the dialog has
-// initialised itself (so its own OnOK or button handler runs); a queued message-box answer is returned
-// without showing the box.
+// dialog of a given template, of the next message box with a given caption, or of the next file dialog,
+// so that headless runs never block on a modal loop. A queued dialog answer is pressed as that button
+// once the dialog has initialised and painted itself (so its own OnOK or button handler runs); before the
+// press, the answer's inspector, when given, is handed the dialog's window, so that a test can read what
+// the dialog shows. A queued message-box answer is returned without showing the box; a queued file-dialog
+// answer returns its path as if the user had chosen it (an empty path is Cancel).
 #pragma once
 #include "classlib/AfxWin.h"
 
+#include <functional>
 #include <string>
+
+struct AfxModalAnswer {
+    INT_PTR button = IDOK;
+    std::wstring path;                 // file dialogs
+    std::function<void(HWND)> inspect; // dialogs: runs before the button is pressed
+};
 
 // Key of a dialog template for the modal hook.
 std::wstring AfxModalKey(UINT templateId);
+// Key of the file dialogs.
+std::wstring AfxFileDialogKey();
 void AfxAnswerNextModal(const std::wstring& key, INT_PTR button);
+void AfxAnswerNextModal(const std::wstring& key, INT_PTR button, std::function<void(HWND)> inspect);
+void AfxAnswerNextFileDialog(const std::wstring& path);
 // Takes the queued answer for key, if any.
+bool AfxTakeModalAnswer(const std::wstring& key, AfxModalAnswer* answer);
 bool AfxTakeModalAnswer(const std::wstring& key, INT_PTR* button);
 // Forgets every queued answer.
 void AfxClearModalAnswers();

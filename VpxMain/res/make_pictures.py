@@ -10,7 +10,8 @@ import math
 import os
 import sys
 
-from picture_files import write_bmp, write_ico
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'shared'))
+from picture_files import write_bmp, write_ico  # noqa: E402
 
 # A 5x7 font for the labels (rows top to bottom, five columns each).
 FONT = {

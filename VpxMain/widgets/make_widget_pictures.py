@@ -14,7 +14,7 @@ Standard library only. Shapes are sampled 4 x 4 times per pixel, so edges are sm
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'res'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'shared'))
 from picture_files import write_bmp, write_ico  # noqa: E402
 
 SAMPLES = 4

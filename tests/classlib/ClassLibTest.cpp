@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,6 +130,96 @@ TEST_F(MainWindowFixture, ModalHookPressesTheQueuedButtonAndAnswersMessageBoxesB
 
     ScriptedDialog inner(IDD_INNER);
     EXPECT_EQ(inner.DoModal(), IDCANCEL) << "the answer queued for the inner template is still there";
+}
+
+TEST_F(MainWindowFixture, InspectorSeesThePaintedDialogBeforeTheButtonIsPressed) {
+    ScriptedDialog dialog(IDD_OUTER);
+    bool painted = false;
+    dialog.onInit = [&](ScriptedDialog& d) { d.SetDlgItemText(IDC_EDIT, L"shown"); };
+    std::vector<std::wstring> seen;
+    AfxAnswerNextModal(AfxModalKey(IDD_OUTER), IDOK, [&](HWND hwnd) {
+        wchar_t text[32] = {};
+        ::GetDlgItemTextW(hwnd, IDC_EDIT, text, 32);
+        seen.push_back(text);
+        painted = ::GetUpdateRect(hwnd, nullptr, FALSE) == FALSE;
+        EXPECT_EQ(dialog.okCount, 0) << "the button is pressed after the inspector";
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"shown"}));
+    EXPECT_TRUE(painted) << "nothing of the dialog was left to paint";
+    EXPECT_EQ(dialog.okCount, 1);
+}
+
+TEST(ModalHook, FileDialogTakesTheQueuedPathOrCancel) {
+    AfxAnswerNextFileDialog(L"C:\\Tools\\ktrVerUP_PC.exe");
+    CFileDialog chosen(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"Tool (ktrVerUP_PC.exe)|ktrVerUP_PC.exe||");
+    ASSERT_EQ(chosen.DoModal(), IDOK);
+    EXPECT_EQ(chosen.GetPathName(), L"C:\\Tools\\ktrVerUP_PC.exe");
+    EXPECT_EQ(chosen.GetFolderPath(), L"C:\\Tools");
+    EXPECT_EQ(chosen.GetFileName(), L"ktrVerUP_PC.exe");
+
+    AfxAnswerNextFileDialog(L"");
+    CFileDialog cancelled(TRUE);
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+}
+
+// A document that records the order of what happens to it and its views.
+std::vector<std::wstring> g_events;
+
+class RecordingDoc : public CDocument {
+public:
+    BOOL OnNewDocument() override {
+        g_events.push_back(L"new document");
+        return CDocument::OnNewDocument();
+    }
+    void DeleteContents() override { g_events.push_back(L"contents reset"); }
+};
+
+class RecordingForm : public CFormView {
+public:
+    RecordingForm() : CFormView(IDD_FORM) {}
+    ~RecordingForm() override { g_events.push_back(L"view deleted"); }
+    void OnInitialUpdate() override {
+        g_events.push_back(GetDocument() ? L"initial update on the document" : L"initial update alone");
+    }
+};
+
+class RecordingFrame : public CFrameWnd {
+public:
+    ~RecordingFrame() override { g_events.push_back(L"frame deleted"); }
+};
+
+TEST(DocumentTemplate, MakesDocumentFrameAndFirstViewThenTearsThemDown) {
+    g_events.clear();
+    auto docTemplate = CSingleDocTemplate::Make<RecordingDoc, RecordingFrame, RecordingForm>(IDR_FRAME);
+    CFrameWnd* frame = docTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(g_testApp.m_pMainWnd, frame) << "the first frame becomes the main window";
+    EXPECT_EQ(g_events, (std::vector<std::wstring>{L"new document", L"contents reset",
+                                                   L"initial update on the document"}));
+    EXPECT_EQ(frame->GetWindowText(), L"Frame title");
+    EXPECT_NE(::GetMenu(frame->m_hWnd), nullptr);
+    EXPECT_FALSE(frame->IsWindowVisible()) << "the caller shows the frame";
+
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST));
+    EXPECT_EQ(view->GetParentFrame(), frame);
+    EXPECT_EQ(frame->GetActiveDocument(), docTemplate->GetDocument());
+    CRect client, pane;
+    frame->GetClientRect(&client);
+    view->GetClientRect(&pane);
+    EXPECT_EQ(pane, client) << "the view fills the frame's client area";
+    EXPECT_NE(::GetDlgItem(view->m_hWnd, IDC_EDIT), nullptr) << "the form's controls come from its template";
+
+    g_events.clear();
+    frame->DestroyWindow();
+    EXPECT_EQ(g_events, (std::vector<std::wstring>{L"view deleted", L"frame deleted"}));
+    EXPECT_TRUE(docTemplate->GetDocument()->GetViews().empty()) << "the view left its document";
+    EXPECT_EQ(g_testApp.m_pMainWnd, nullptr);
+    MSG quit;
+    EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        << "the main frame's end ends the loop";
 }
 
 TEST(CString, FormatFollowsTheWindowsRulesForText) {

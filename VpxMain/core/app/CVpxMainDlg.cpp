@@ -559,7 +559,7 @@ void CVpxMainDlg::OnTimer(UINT_PTR id) {
 }
 
 BOOL CVpxMainDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data) {
-    return data && data->dwData == VPX2LAUNCHER_WATCHDOG_CMD ? TRUE : FALSE;
+    return data && data->dwData == VPX2LAUNCHER_WATCH_CMD ? TRUE : FALSE;
 }
 
 void CVpxMainDlg::OnPaint() {

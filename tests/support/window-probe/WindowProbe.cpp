@@ -13,6 +13,14 @@
 //   WindowProbe command <hwnd> <id>              posts WM_COMMAND with the control id (BN_CLICKED)
 //   WindowProbe post <hwnd> <message> <wparam> <lparam>
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
+//   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
+//   WindowProbe exstyle <hwnd> [value]           prints {"exstyle": n}, after setting it when given
+//   WindowProbe show <hwnd> <command>            ShowWindow with the SW_ number
+//   WindowProbe locale                            {"language": the system's default language id,
+//                                                "codepage": the ANSI code page} as Wine answers them
+//   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
+//                                                {"held": true} once it does (a stand-in of a program
+//                                                that holds it)
 #include <windows.h>
 
 #include <cstdio>
@@ -158,6 +166,20 @@ int wmain(int argc, wchar_t** argv) {
         EnumWindows(PrintProc, 0);
         return 0;
     }
+    if (cmd == L"locale") {
+        std::printf("{\"language\": %u, \"codepage\": %u}\n", GetSystemDefaultLangID(), GetACP());
+        return 0;
+    }
+    if (cmd == L"hold-mutex" && argc >= 4) {
+        HANDLE mutex = CreateMutexW(nullptr, TRUE, argv[2]);
+        if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 1;
+        std::printf("{\"held\": true}\n");
+        std::fflush(stdout);
+        Sleep(wcstoul(argv[3], nullptr, 10));
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+        return 0;
+    }
     if (argc < 3) return Usage();
     HWND hwnd = Handle(argv[2]);
     if (!IsWindow(hwnd)) return 1;
@@ -182,6 +204,20 @@ int wmain(int argc, wchar_t** argv) {
     } else if (cmd == L"post" && argc >= 6) {
         PostMessageW(hwnd, wcstoul(argv[3], nullptr, 0), static_cast<WPARAM>(_wcstoui64(argv[4], nullptr, 0)),
                      static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0)));
+    } else if (cmd == L"send" && argc >= 6) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(
+                hwnd, wcstoul(argv[3], nullptr, 0), static_cast<WPARAM>(_wcstoui64(argv[4], nullptr, 0)),
+                static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0)), SMTO_ABORTIFHUNG, 5000, &result))
+            return 1;
+        std::printf("{\"result\": %lld}\n", static_cast<long long>(static_cast<LONG_PTR>(result)));
+    } else if (cmd == L"exstyle") {
+        if (argc >= 4)
+            SetWindowLongPtrW(hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(_wcstoui64(argv[3], nullptr, 0)));
+        std::printf("{\"exstyle\": %llu}\n",
+                    static_cast<unsigned long long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+    } else if (cmd == L"show" && argc >= 4) {
+        ShowWindow(hwnd, _wtoi(argv[3]));
     } else {
         return Usage();
     }

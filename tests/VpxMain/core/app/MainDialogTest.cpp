@@ -326,7 +326,7 @@ TEST_F(MainDialog, ASilentLauncherGetsFiveTriesAndAMissingOneNone) {
         EXPECT_EQ(launcher.Codes(), std::vector<uint32_t>(5, VPX2LAUNCHER_HWND_CMD));
         DWORD started = GetTickCount();
         uint32_t on = 1;
-        EXPECT_EQ(d.SendParentData(VPX2LAUNCHER_WATCHDOG_CMD, 4, &on), -1);
+        EXPECT_EQ(d.SendParentData(VPX2LAUNCHER_WATCH_CMD, 4, &on), -1);
         EXPECT_GE(GetTickCount() - started, 450u);
         EXPECT_EQ(launcher.Codes().size(), 10u);
         // A program error: the end report (0x4002 before the controller's start-up parameters), no
@@ -344,7 +344,7 @@ TEST_F(MainDialog, ASilentLauncherGetsFiveTriesAndAMissingOneNone) {
     ScriptedDialog lonely;
     lonely.script = [&](ScriptedDialog& d) {
         DWORD started = GetTickCount();
-        EXPECT_EQ(d.SendParentData(VPX2LAUNCHER_WATCHDOG_CMD, 0, nullptr), -1);
+        EXPECT_EQ(d.SendParentData(VPX2LAUNCHER_WATCH_CMD, 0, nullptr), -1);
         EXPECT_LT(GetTickCount() - started, 100u);
         d.ExitProgram();
     };

@@ -1,0 +1,4 @@
+// The launcher's one application object.
+#include "Vpx/CVpxApp.h"
+
+CVpxApp theApp;
