@@ -24,6 +24,9 @@ public:
     // The bytes as read now. True when a packet is to go out now, with the bytes to send in `out`;
     // they then count as sent.
     bool Decide(uint64_t now, const uint8_t current[kKeyStateSize], uint8_t out[kKeyStateSize]);
+    // When the send returned: the gaps count from there, so that a send held up on its way (a loaded
+    // machine) does not bring the next packet closer than 10 ms on the wire.
+    void Sent(uint64_t now) { m_lastSent = now > m_lastSent ? now : m_lastSent; }
 
     // When the keys are to be looked at again without being woken: the 10 ms mark of a held change,
     // the next key slot, or the periodic packet.

@@ -155,6 +155,7 @@ void KeyStep(uint64_t now, bool woken) {
     uint8_t packet[kKeyPacketSize];
     BuildKeyStatusPacket(send, send + 8, keys.StatusBytes(), g_linkRequest, packet);
     if (!g_keySocket.SendTo(g_toKey, packet, sizeof packet)) g_keySocket.Close();
+    g_keyTimer.Sent(LinkClockUs());
 }
 
 void HandleControllerLinkRequest(uint8_t request) {
