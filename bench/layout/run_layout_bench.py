@@ -2,8 +2,8 @@
 """Timing of the controller's screen commands under Wine, against the controller simulator: from the
 first send of a ControllerCommandPacket on the wire to the layout window's handling of its command
 (the moment WM_LINK_COMMAND reaches the layout window, as the pendant's link log records it), and, for
-comparison, to the packet's echo. Link thread 1 takes a packet every second 10 ms cycle and link thread
-2 dispatches one message per 10 ms cycle, so a few tens of milliseconds are expected.
+comparison, to the packet's echo. Link thread 1 takes each packet as it comes and link thread 2 hands
+its messages on at once, so the wire, the scheduler and Wine's server are the limits.
 
 Runs only inside a private network namespace with a Wine session (the simulator and the pendant use
 127.0.0.2 and 127.0.0.1), e.g. with the build tree's own prefix:

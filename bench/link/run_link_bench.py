@@ -104,7 +104,7 @@ def bench_echo(ctl, count):
             time.sleep(0.0005)
         if echoed is not None:
             latencies.append((echoed - sent) * 1000)
-        time.sleep(random.uniform(0.0, 0.040))  # a random phase against the pendant's 20 ms receive step
+        time.sleep(random.uniform(0.0, 0.040))  # a random phase against the pendant's own timing
     summary("controller packet -> echo", latencies)
 
 

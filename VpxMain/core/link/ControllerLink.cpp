@@ -374,7 +374,7 @@ HANDLE StartThread(LPTHREAD_START_ROUTINE body, int priority) {
     return thread;
 }
 
-// Ends a thread: it sees its cleared loop flag within a cycle; one that does not end in time (blocked
+// Ends a thread: woken, it sees its cleared loop flag at once; one that does not end in time (blocked
 // somewhere) is terminated as a last resort.
 void EndThread(HANDLE& thread) {
     if (!thread) return;
