@@ -266,6 +266,11 @@ DWORD WINAPI LinkThread1(void*) {
             now = LinkClockUs();
             slots = !g_disconnecting && !g_paused;
         }
+        // A socket closed after an error signals nothing: it is opened again here, and read at once
+        // for what may have come meanwhile.
+        if (!g_commandSocket.IsOpen())
+            command = OpenWatched(g_commandSocket, kPortControllerCommand, g_commandReady);
+        if (!g_lampSocket.IsOpen() && OpenWatched(g_lampSocket, kPortLamp, g_lampReady)) lamp = true;
         // A controller packet is stored and echoed at once, whatever the slots do.
         if (command) CommandReceiveStep();
         if (lamp) g_lampWaiting = true;
