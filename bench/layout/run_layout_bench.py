@@ -2,14 +2,17 @@
 """Timing of the controller's screen commands under Wine, against the controller simulator: from the
 first send of a ControllerCommandPacket on the wire to the layout window's handling of its command
 (the moment WM_LINK_COMMAND reaches the layout window, as the pendant's link log records it), and, for
-comparison, to the packet's echo. Link thread 1 takes a packet every second 10 ms cycle and link thread
-2 dispatches one message per 10 ms cycle, so a few tens of milliseconds are expected.
+comparison, to the packet's echo. Link thread 1 takes each packet as it comes and link thread 2 hands
+its messages on at once, so the wire, the scheduler and Wine's server are the limits.
 
 Runs only inside a private network namespace with a Wine session (the simulator and the pendant use
 127.0.0.2 and 127.0.0.1), e.g. with the build tree's own prefix:
 
   WINEPREFIX=$PWD/build/win/wineprefix unshare --net bash -c 'ip link set lo up;
       scripts/wine-session start; bench/layout/run_layout_bench.py --build build/win; scripts/wine-session stop'
+
+--program LABEL=PATH (repeatable) times other builds of VpxMain.exe in the same run, one after the
+other, so that builds are compared under the same machine load.
 """
 
 import argparse
@@ -42,16 +45,12 @@ def summary(label, values_ms):
         label, len(values_ms), statistics.median(values_ms), percentile(values_ms, 99), max(values_ms)))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--count", type=int, default=500)
-    args = parser.parse_args()
-    wine = Wine(args.build)
+def bench_program(wine, args, label, exe):
+    print("== %s: %s (load %s)" % (label, exe, load()))
     workdir = tempfile.mkdtemp(prefix="layout-bench-")
     log = LinkLog(os.path.join(workdir, "link.log"))
     with Controller() as ctl:
-        wine.start(wine.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
+        wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
                    env={"VPXMAIN_LINK_LOG": winpath(log.path)})
         try:
             if not ctl.keys.wait(lambda p: True, timeout=30):
@@ -71,7 +70,7 @@ def main():
                 echoed = ctl.command.echoed(sequence, first)
                 if echoed is not None:
                     echoes.append((echoed - first) * 1000)
-                time.sleep(random.uniform(0.0, 0.040))  # a random phase against the link's cycles
+                time.sleep(random.uniform(0.0, 0.040))  # a random phase against the link's timing
             time.sleep(0.5)
             handled = []
             for entry in log.commands(CODE):
@@ -86,6 +85,23 @@ def main():
             summary("controller packet -> layout window", handled)
         finally:
             wine.stop_all()
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--count", type=int, default=1000)
+    parser.add_argument("--program", action="append", default=[], metavar="LABEL=PATH")
+    args = parser.parse_args()
+    wine = Wine(args.build)
+    programs = [p.split("=", 1) for p in args.program] or [("this build", wine.bin("VpxMain.exe"))]
+    for label, exe in programs:
+        bench_program(wine, args, label, os.path.abspath(exe))
 
 
 if __name__ == "__main__":

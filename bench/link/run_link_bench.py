@@ -5,7 +5,11 @@
            (LinkKeyToggler), each click matched with the first key packet that shows it
   echo     controller packet to its echo: 500 command packets, each timed to its echo
   idle     CPU time of the pendant process (and of the wineserver) over 60 s of an idle link: the
-           threads cycling, the simulator streaming lamps, key sending on
+           simulator streaming lamps every 20 ms, key sending on; then, for scale, the same figures of
+           IdleReference, a process that only sleeps 20 ms in a loop under the same Wine server
+
+--program LABEL=PATH (repeatable) times other builds of VpxMain.exe in the same run, one after the
+other, so that builds are compared under the same machine load; each keeps the data folders beside it.
 
 Runs only inside a private network namespace with a Wine session (the simulator and the pendant use
 127.0.0.2 and 127.0.0.1), e.g. with the build tree's own prefix:
@@ -100,34 +104,45 @@ def bench_echo(ctl, count):
             time.sleep(0.0005)
         if echoed is not None:
             latencies.append((echoed - sent) * 1000)
-        time.sleep(random.uniform(0.0, 0.040))  # a random phase against the pendant's 20 ms receive step
+        time.sleep(random.uniform(0.0, 0.040))  # a random phase against the pendant's own timing
     summary("controller packet -> echo", latencies)
 
 
-def bench_idle(wine, proc, seconds):
+def measure_idle(wine, proc, seconds, label):
+    """Prints the CPU of the process and of the wineserver over `seconds`; their sum in seconds."""
     server = wineserver_pid(wine.prefix)
     p0, s0, t0 = cpu_seconds(proc.pid), cpu_seconds(server) if server else 0.0, time.monotonic()
     time.sleep(seconds)
     p1, s1, t1 = cpu_seconds(proc.pid), cpu_seconds(server) if server else 0.0, time.monotonic()
     wall = t1 - t0
-    print("%-44s %.2f s CPU in %.0f s = %.2f %% of one core" % ("idle link: pendant process", p1 - p0, wall,
+    print("%-44s %.2f s CPU in %.0f s = %.2f %% of one core" % (label + ": process", p1 - p0, wall,
                                                                100 * (p1 - p0) / wall))
     if server:
-        print("%-44s %.2f s CPU in %.0f s = %.2f %% of one core" % ("idle link: wineserver", s1 - s0, wall,
+        print("%-44s %.2f s CPU in %.0f s = %.2f %% of one core" % (label + ": wineserver", s1 - s0, wall,
                                                                    100 * (s1 - s0) / wall))
+    return (p1 - p0) + (s1 - s0)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--count", type=int, default=500)
-    parser.add_argument("--idle", type=float, default=60.0)
-    parser.add_argument("--only", choices=("key", "echo", "idle"))
-    args = parser.parse_args()
-    wine = Wine(args.build)
+def bench_reference(wine, seconds):
+    proc = wine.start(os.path.join(wine.build, "bench", "link", "IdleReference.exe"))
+    try:
+        time.sleep(2.0)  # past the process's start
+        return measure_idle(wine, proc, seconds, "idle reference (Sleep 20 ms)")
+    finally:
+        wine.stop_all()
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+def bench_program(wine, args, label, exe):
+    print("== %s: %s (load %s)" % (label, exe, load()))
+    idle = None
     workdir = tempfile.mkdtemp(prefix="link-bench-")
     with Controller() as ctl:
-        proc = wine.start(wine.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
+        proc = wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
                           env={"VPXMAIN_LINK_LOG": winpath(os.path.join(workdir, "link.log"))})
         try:
             # The link first: a window probe started in the same instant as the program can hang in
@@ -143,9 +158,28 @@ def main():
             if args.only in (None, "echo"):
                 bench_echo(ctl, args.count)
             if args.only in (None, "idle"):
-                bench_idle(wine, proc, args.idle)
+                idle = measure_idle(wine, proc, args.idle, "idle link")
         finally:
             wine.stop_all()
+    return idle
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--count", type=int, default=1000)
+    parser.add_argument("--idle", type=float, default=60.0)
+    parser.add_argument("--only", choices=("key", "echo", "idle"))
+    parser.add_argument("--program", action="append", default=[], metavar="LABEL=PATH")
+    args = parser.parse_args()
+    wine = Wine(args.build)
+    programs = [p.split("=", 1) for p in args.program] or [("this build", wine.bin("VpxMain.exe"))]
+    idle = {label: bench_program(wine, args, label, os.path.abspath(exe)) for label, exe in programs}
+    if args.only in (None, "idle"):
+        print("== idle reference (load %s)" % load())
+        reference = bench_reference(wine, args.idle)
+        for label, seconds in idle.items():
+            print("%-44s %.2f times the reference" % ("idle link, " + label + ":", seconds / reference))
 
 
 if __name__ == "__main__":

@@ -3,10 +3,12 @@ cadence, the bring-up questions and the live gate, lamps and the bell, echoes an
 ways a link is lost, multi-part messages, malformed and foreign datagrams, and exactly-once delivery of
 screen commands under loss and duplication."""
 
+import json
 import os
 import socket
 import statistics
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -15,7 +17,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from linklog import LinkLog  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from winrun import WINE64, Wine, winpath  # noqa: E402
 
 WINE = Wine.from_args()
 NAME = "LINKTEST"
@@ -84,6 +86,49 @@ class LinkTest(unittest.TestCase):
         WINE.probe("close", window["hwnd"])
         self.assertIsNotNone(WINE.wait_exit(self.pendant.proc, 20), "the program did not end")
         self.assertTrue(any(q.request == 5 for q in self.ctl.keys.packets()))
+
+    def test_a_tap_right_after_a_key_packet_goes_out_10_ms_later_and_is_not_lost(self):
+        self.start_pendant()
+        self.bring_up()
+        window = self.pendant.window()
+        self.assertIsNotNone(window)
+        clicks = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "commands",
+                                   str(window["hwnd"]), "1132"], env=WINE.env, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True, bufsize=1)
+
+        def click():
+            clicks.stdin.write("\n")
+            clicks.stdin.flush()
+            return json.loads(clicks.stdout.readline())["posted"]
+
+        try:
+            time.sleep(1.0)  # past the screen's start-up work
+            landed = 0
+            for _ in range(15):
+                time.sleep(0.2)  # nothing changes: the next key packet is a periodic one
+                mark = self.ctl.keys.count()
+                periodic = self.ctl.keys.wait(lambda p: True, timeout=1, after=mark)
+                self.assertIsNotNone(periodic)
+                # The strip's switch 0x8031 down and up again, 4 ms apart.
+                pressed = click()
+                time.sleep(0.004)
+                click()
+                packets = self.ctl.keys.packets()
+                start = packets.index(periodic) + 1
+                down = self.ctl.keys.wait(lambda p: p.switch1 == 15, timeout=1, after=start)
+                self.assertIsNotNone(down, "the tap was lost")
+                up = self.ctl.keys.wait(lambda p: p.switch1 == 0, timeout=1, after=self.ctl.keys.packets().index(down))
+                self.assertIsNotNone(up, "the release was lost")
+                if pressed - periodic.when >= 0.010:
+                    continue  # the tap came too late to be held
+                landed += 1
+                # At least 10 ms apart as sent (the simulator keeps the kernel's receive times).
+                self.assertGreaterEqual(down.when - periodic.when, 0.0099, "the tap")
+                self.assertGreaterEqual(up.when - down.when, 0.0099, "the release")
+            self.assertGreaterEqual(landed, 3, "too few taps within 10 ms of a key packet")
+        finally:
+            clicks.stdin.close()
+            clicks.wait(5)
 
     # Command channel.
 

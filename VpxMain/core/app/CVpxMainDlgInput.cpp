@@ -59,6 +59,7 @@ static bool BelongsToOtherDialog(HWND window, HWND mainDialog) {
 
 BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     FilterMessage kind = KindOf(msg->message);
+    if (kind == FilterMessage::KeyDown || kind == FilterMessage::KeyUp) NotePcKeyboardInput();
     if (kind == FilterMessage::Other || BelongsToOtherDialog(msg->hwnd, m_hWnd))
         return CDialog::PreTranslateMessage(msg);
 

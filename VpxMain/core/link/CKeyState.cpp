@@ -69,17 +69,16 @@ uint8_t CKeyState::AdjustSwitchByte0(uint8_t byte0, bool keySending) const {
     return byte0;
 }
 
-void CKeyState::ApplyKeyAdjustments(uint8_t keys[8]) {
+void CKeyState::ApplyKeyAdjustments(uint8_t keys[8], bool newSlot) {
     // Key pulse: right Shift for 10 key slots, Tab with it in the last 5.
-    uint16_t pulse = m_keyPulse.load(kRelaxed);
-    if (pulse > 5) {
-        keys[4] |= 0x40;
-        m_keyPulse.store(static_cast<uint16_t>(pulse - 1), kRelaxed);
-    } else if (pulse >= 1) {
-        keys[4] |= 0x40;
-        keys[0] |= 0x80;
-        m_keyPulse.store(static_cast<uint16_t>(pulse - 1), kRelaxed);
+    if (newSlot) {
+        uint16_t pulse = m_keyPulse.load(kRelaxed);
+        m_pulseSlot.store(pulse, kRelaxed);
+        if (pulse >= 1) m_keyPulse.store(static_cast<uint16_t>(pulse - 1), kRelaxed);
     }
+    uint16_t slot = m_pulseSlot.load(kRelaxed);
+    if (slot >= 1) keys[4] |= 0x40;
+    if (slot >= 1 && slot <= 5) keys[0] |= 0x80;
     // A Space held while the mask changed is not sent until released or joined by another key.
     if (!(m_spaceRelease.load(kRelaxed) & 1)) {
         bool other = false;

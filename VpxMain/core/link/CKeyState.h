@@ -36,8 +36,9 @@ public:
     // sending is off, bit 5 set while 0x8030 is up, bit 6 set while 0x8031 is down.
     uint8_t AdjustSwitchByte0(uint8_t byte0, bool keySending) const;
     // The link thread's adjustments of the 8 key bytes while key sending is on: key pulse, Space
-    // release, hosted keys, Escape override.
-    void ApplyKeyAdjustments(uint8_t keys[8]);
+    // release, hosted keys, Escape override. The pulse advances only when a key slot starts; a read
+    // between slots gets the pulse bits of the current slot.
+    void ApplyKeyAdjustments(uint8_t keys[8], bool newSlot = true);
     // The remote server's bitmap ANDed with the remote key mask.
     void ReadRemoteKeys(uint8_t out[8]) const;
 
@@ -66,6 +67,11 @@ public:
     uint8_t GetModeSwitchPosition();
 
     void StartEmulatedKeyPulse() { m_keyPulse.store(10, std::memory_order_relaxed); }
+    // While a pulse is to start or runs, the link reads the keys every key slot.
+    bool KeyPulseRunning() const {
+        return m_keyPulse.load(std::memory_order_relaxed) != 0 ||
+               m_pulseSlot.load(std::memory_order_relaxed) != 0;
+    }
 
     void SetAreaLayoutStatus(uint8_t v) { m_areaLayout.store(v, std::memory_order_relaxed); }
     void SetAreaFontStatus(uint8_t code, int bold, int slot);
@@ -93,7 +99,8 @@ private:
     std::atomic<uint8_t> m_hosted802A{0};
     std::atomic<uint16_t> m_escapeOverride{0};
     std::atomic<uint8_t> m_escapeKey{0};
-    std::atomic<uint16_t> m_keyPulse{0};
+    std::atomic<uint16_t> m_keyPulse{0};  // key slots left
+    std::atomic<uint16_t> m_pulseSlot{0}; // the count at the current slot, which chooses its bits
     std::atomic<uint16_t> m_spaceRelease{0};
     std::atomic<uint8_t> m_modeSwitchMask{0};
     std::atomic<uint8_t> m_modeSwitchPosition{0};

@@ -23,7 +23,7 @@ uint32_t LinkStateOfCause(int cause) {
 
 void CLinkWatchdog::Reset() {
     m_reload.store(kWatchdogInitialReload, kRelaxed);
-    m_counter.store(0, kRelaxed);
+    m_deadline.store(0, kRelaxed);
     m_armed.store(false, kRelaxed);
     m_lossCheck.store(true, kRelaxed);
     m_repeatCheck.store(true, kRelaxed);
@@ -33,9 +33,9 @@ void CLinkWatchdog::Reset() {
     m_cause.store(kCauseNone, kRelaxed);
 }
 
-void CLinkWatchdog::Start(uint16_t milliseconds) {
+void CLinkWatchdog::Start(uint16_t milliseconds, uint64_t now) {
     m_reload.store(milliseconds / 10u + 1u, kRelaxed);
-    Reload();
+    Reload(now);
     m_armed.store(true, kRelaxed);
 }
 
@@ -54,14 +54,12 @@ int CLinkWatchdog::SetCause(int cause) {
     return m_cause.load(kRelaxed);
 }
 
-uint32_t CLinkWatchdog::Step() {
+uint32_t CLinkWatchdog::Step(uint64_t now) {
     bool armed = m_armed.load(kRelaxed);
-    uint32_t counter = m_counter.load(kRelaxed);
-    if (armed && counter > 0) m_counter.store(--counter, kRelaxed);
     if (!m_lossCheck.load(kRelaxed)) return 0;
     bool mailbox = m_mailboxFull.load(kRelaxed) == 1;
     bool repeats = m_repeatCheck.load(kRelaxed) && m_repeats.load(kRelaxed) > kRepeatLimit;
-    bool ranOut = armed && counter == 0;
+    bool ranOut = armed && now >= m_deadline.load(kRelaxed);
     if (!mailbox && !repeats && !ranOut) return 0;
     SetCause(mailbox ? kCauseMailbox : repeats ? kCauseRepeats : kCauseWatchdog);
     m_mailboxFull.store(2, kRelaxed);

@@ -38,7 +38,7 @@ public:
     void ForwardRecord(const uint8_t* record) override { PostLinkCommand(record); }
     void PostEvent(uint32_t event, intptr_t value) override { PostLinkEvent(event, value); }
     void SetKeySending(bool on) override;
-    void StartWatchdog(uint16_t milliseconds) override { LinkWatchdog().Start(milliseconds); }
+    void StartWatchdog(uint16_t milliseconds) override;
     void StopWatchdog() override { LinkWatchdog().Stop(); }
     void SetReconnectCount(int32_t count) override { ::SetReconnectCount(count); }
     void SetRequestLinkDown(int flag) override { LinkSetRequestLinkDown(flag); }
@@ -79,7 +79,16 @@ std::atomic<uint8_t> g_languageCode{0};
 CLinkSink g_sink;
 CLinkDispatcher g_dispatcher(g_sink);
 
-void CLinkSink::SetKeySending(bool on) { g_keySending = on; }
+// Both change what link thread 1 is to do next: it is woken to do it now.
+void CLinkSink::SetKeySending(bool on) {
+    g_keySending = on;
+    WakeLinkThread1();
+}
+
+void CLinkSink::StartWatchdog(uint16_t milliseconds) {
+    LinkWatchdog().Start(milliseconds, LinkClockUs());
+    WakeLinkThread1();
+}
 void CLinkSink::SetLanguageCode(uint8_t code) { g_languageCode = code; }
 
 uint64_t CLinkSink::MediaFreeBytes(uint8_t code) {
@@ -120,17 +129,17 @@ void CloseCommandChannel() {
 void QueueLinkMessage(const uint8_t* message) {
     // A message that would not fit one pendant packet cannot be sent.
     if (kLinkHeaderSize + ReadU16(message) > kMaxPendantMessage) return;
-    bool queued;
     {
         CRingLock lock(g_sendMutex, INFINITE);
         if (!lock.Held()) return;
         // A full ring drops the new message only; the answers queued before it stay.
-        queued = g_sendRing.PutMessage(message);
+        g_sendRing.PutMessage(message);
         g_sendUsed = g_sendRing.Used();
     }
     // Link thread 2 is woken only once the message is there to be seen: woken earlier, it would find
-    // nothing and sleep through its idle wait with the message in the ring.
-    if (queued) SetEvent(g_workEvent);
+    // nothing and sleep through its idle wait with the message in the ring. Also when nothing was
+    // queued: the thread may have found the ring held by this writer and be waiting for it.
+    SetEvent(g_workEvent);
 }
 
 void QueueLinkCode(uint8_t code) {
@@ -145,7 +154,10 @@ void PostLinkCommand(const uint8_t* record) {
     int slot;
     uint32_t tries = 0;
     while ((slot = StoreLinkMailbox(record)) < 0) {
-        if (++tries == 6001) LinkWatchdog().SetMailboxFull();
+        if (++tries == 6001) {
+            LinkWatchdog().SetMailboxFull();
+            WakeLinkThread1();
+        }
         if (!LinkThreadsRunning()) return;
         Sleep(10);
     }
@@ -160,7 +172,7 @@ bool ReceiveControllerPacket(const uint8_t* datagram, size_t size) {
     // A packet whose lengths do not add up is neither stored nor echoed: the controller sends it again.
     if (!ParseControllerPacket(datagram, size, header)) return false;
     uint8_t pendingMark = header.mark;
-    LinkWatchdog().Reload();
+    LinkWatchdog().Reload(LinkClockUs());
     LinkWatchdog().NoteSequence(header.sequence);
     CRingLock lock(g_receiveMutex, 0);
     if (!lock.Held()) return false;
@@ -176,17 +188,18 @@ bool ReceiveControllerPacket(const uint8_t* datagram, size_t size) {
     return true;
 }
 
-void DispatchOneMessage() {
+bool DispatchOneMessage() {
     uint8_t message[LinkRing::kSize];
     size_t taken;
-    if (g_receiveUsed == 0) return;
+    if (g_receiveUsed == 0) return false;
     {
         CRingLock lock(g_receiveMutex, INFINITE);
-        if (!lock.Held() || g_receiveRing.Empty()) return;
+        if (!lock.Held() || g_receiveRing.Empty()) return false;
         taken = g_receiveRing.TakeMessage(message, sizeof message);
         g_receiveUsed = g_receiveRing.Used();
     }
     g_dispatcher.Dispatch(message, taken);
+    return true;
 }
 
 bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence) {

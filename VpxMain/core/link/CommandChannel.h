@@ -1,5 +1,5 @@
 // The command channels: the controller's packets stored into the receive ring and echoed, the
-// dispatcher taking one message at a time from it, the pendant's messages queued in the send ring and
+// dispatcher taking their messages from it as they come, the pendant's messages queued in the send ring and
 // sent one per packet, and the hand-over of screen records through the LinkMailbox.
 #pragma once
 #include "VpxMain/core/link/LinkPackets.h"
@@ -27,8 +27,8 @@ void CloseCommandChannel();
 // Link thread 1, one received controller datagram: true when it is to be echoed (stored now, or a
 // repetition of the last stored packet).
 bool ReceiveControllerPacket(const uint8_t* datagram, size_t size);
-// Link thread 2: dispatches at most one message of the receive ring.
-void DispatchOneMessage();
+// Link thread 2: dispatches the next message of the receive ring; false when there was none.
+bool DispatchOneMessage();
 // Link thread 2: builds the next pendant packet from the send ring; false when the ring is held by a
 // writer or empty.
 bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence);

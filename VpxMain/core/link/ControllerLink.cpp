@@ -1,6 +1,7 @@
 #include "VpxMain/core/link/ControllerLink.h"
 
 #include "VpxMain/core/link/Buzzer.h"
+#include "VpxMain/core/link/CKeyPacketTimer.h"
 #include "VpxMain/core/link/CLinkUiWnd.h"
 #include "VpxMain/core/link/CommandChannel.h"
 #include "VpxMain/core/base/LinkEvents.h"
@@ -15,21 +16,20 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <cwchar>
 
 namespace {
 
-constexpr uint32_t kCycleMs = 10;
 constexpr uint32_t kEchoWaitMs = 20;
-// The slots' "at most 1 ms" waits for a datagram take what is there without waiting: one that comes a
-// moment later is taken by the next slot, and an idle link makes no wait calls (under Wine each costs
-// several round trips to the server, which made an idle link cost several per cent of a core).
-constexpr uint32_t kSlotWaitMs = 0;
 constexpr int kResendLimit = 5;
 constexpr DWORD kThreadStopWaitMs = 500;
 constexpr uint32_t kIdleWaitMs = 1000;
+// Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
+// is far off (the link paused, the watchdog not armed).
+constexpr uint64_t kLongestWaitUs = 100000;
 constexpr wchar_t kDisconnectText[] = L"Programming pendant is disconnected.";
 constexpr wchar_t kDisconnectTextJapanese[] = L"\u901A\u4FE1\u7570\u5E38\u72B6\u614B";
 
@@ -66,10 +66,15 @@ std::atomic<bool> g_loop2{false};
 bool g_winsock = false;
 HANDLE g_events[2] = {};
 
+// Link thread 1's wake-up: set when the keys or the switches change, the link pauses or resumes, the
+// watchdog is armed or the mailbox stays full, and at the stop. Its sockets signal their own events.
+HANDLE g_thread1Wake = nullptr;
+HANDLE g_lampReady = nullptr;
+HANDLE g_commandReady = nullptr;
+
 // Link thread 1 only.
-uint8_t g_slotCounter = 1;
-uint8_t g_lastKeys[8] = {};
-uint8_t g_lastSwitches[2] = {};
+CKeyPacketTimer g_keyTimer;
+bool g_lampWaiting = false; // a lamp datagram came while the slots were skipped
 uint8_t g_lampPacket[kLampPacketSize] = {};
 uint32_t g_lastLampWord = 0;
 uint8_t g_lastStatus = 0;
@@ -108,29 +113,12 @@ sockaddr_in Destination(uint16_t port) {
     return to;
 }
 
-// Keeps link thread 1 on a 10 ms cadence whatever its waits took, so that a key slot comes every 20 ms.
-class CCyclePacer {
-public:
-    CCyclePacer() {
-        QueryPerformanceFrequency(&m_frequency);
-        QueryPerformanceCounter(&m_next);
+void CloseThread1Events() {
+    for (HANDLE* e : {&g_thread1Wake, &g_lampReady, &g_commandReady}) {
+        if (*e) CloseHandle(*e);
+        *e = nullptr;
     }
-    void Wait(uint32_t periodMs) {
-        m_next.QuadPart += m_frequency.QuadPart * periodMs / 1000;
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        LONGLONG ahead = m_next.QuadPart - now.QuadPart;
-        if (ahead > 0) {
-            Sleep(static_cast<DWORD>((ahead * 1000 + m_frequency.QuadPart - 1) / m_frequency.QuadPart));
-        } else if (-ahead > m_frequency.QuadPart * periodMs * 5 / 1000) {
-            m_next = now; // far behind (the machine stalled): start the cadence again
-        }
-    }
-
-private:
-    LARGE_INTEGER m_frequency;
-    LARGE_INTEGER m_next;
-};
+}
 
 // The first loss report of a run: the disconnect text and the link state.
 void ReportLoss(uint32_t state) {
@@ -143,32 +131,31 @@ void ReportLoss(uint32_t state) {
     PostLinkEvent(LINK_EVENT_LINK_STATE, state);
 }
 
-void KeySlot() {
-    if (!g_keySocket.IsOpen() && !g_keySocket.Open(kPortKey)) return;
+// Reads the keys and sends the key packet when it is due. The keys are read when the user-interface
+// thread said they changed, when a key slot starts, and when a packet may be due.
+void KeyStep(uint64_t now, bool woken) {
     CKeyState& keys = PendantKeyState();
-    uint8_t bytes[8] = {};
+    bool slot = g_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld());
+    if (!woken && !slot && now < g_keyTimer.NextDue()) return;
+    if (!g_keySocket.IsOpen() && !g_keySocket.Open(kPortKey)) return;
+    uint8_t state[kKeyStateSize] = {};
     bool sending = KeySendingOn();
     if (sending) {
         if (keys.RemoteEnabled())
-            keys.ReadRemoteKeys(bytes);
+            keys.ReadRemoteKeys(state);
         else
-            ReadKeyBitmap(bytes);
-        keys.ApplyKeyAdjustments(bytes);
+            ReadKeyBitmap(state);
+        keys.ApplyKeyAdjustments(state, slot);
     }
-    uint8_t switches[2];
+    uint8_t* switches = state + 8;
     ReadSwitchBytes(switches);
     switches[0] = keys.AdjustSwitchByte0(switches[0], sending);
-    bool changed = std::memcmp(bytes, g_lastKeys, 8) != 0 || std::memcmp(switches, g_lastSwitches, 2) != 0;
-    if (!changed && g_slotCounter < 4) {
-        ++g_slotCounter;
-        return;
-    }
-    g_slotCounter = 1;
-    std::memcpy(g_lastKeys, bytes, 8);
-    std::memcpy(g_lastSwitches, switches, 2);
+    uint8_t send[kKeyStateSize];
+    if (!g_keyTimer.Decide(now, state, send)) return;
     uint8_t packet[kKeyPacketSize];
-    BuildKeyStatusPacket(bytes, switches, keys.StatusBytes(), g_linkRequest, packet);
+    BuildKeyStatusPacket(send, send + 8, keys.StatusBytes(), g_linkRequest, packet);
     if (!g_keySocket.SendTo(g_toKey, packet, sizeof packet)) g_keySocket.Close();
+    g_keyTimer.Sent(LinkClockUs());
 }
 
 void HandleControllerLinkRequest(uint8_t request) {
@@ -199,17 +186,25 @@ void HandleControllerLinkRequest(uint8_t request) {
     g_controllerRequest = request;
 }
 
-void LampSlot() {
-    if (!g_lampSocket.IsOpen() && !g_lampSocket.Open(kPortLamp)) return;
+// Opens a socket that link thread 1 waits on, with its event.
+bool OpenWatched(CLinkSocket& socket, uint16_t port, HANDLE ready) {
+    if (socket.IsOpen()) return true;
+    if (!socket.Open(port)) return false;
+    if (socket.SignalOnReceive(ready)) return true;
+    socket.Close();
+    return false;
+}
+
+void LampSlot(uint64_t now) {
+    if (!OpenWatched(g_lampSocket, kPortLamp, g_lampReady)) return;
     uint8_t datagram[kCommandPacketSize];
     size_t size;
-    CLinkSocket::Result r =
-        g_lampSocket.Receive(datagram, sizeof datagram, kSlotWaitMs, g_controllerAddress, size);
+    CLinkSocket::Result r = g_lampSocket.Receive(datagram, sizeof datagram, 0, g_controllerAddress, size);
     if (r == CLinkSocket::kError) g_lampSocket.Close();
     if (r != CLinkSocket::kReceived) return;
     MergeLampPacket(g_lampPacket, datagram, size);
     LampStatus s = DecodeLampPacket(g_lampPacket);
-    g_watchdog.Reload();
+    g_watchdog.Reload(now);
     if (s.lampWord != g_lastLampWord) {
         g_lastLampWord = s.lampWord;
         DecodeLampBits(s.on, s.blink);
@@ -227,11 +222,10 @@ void LampSlot() {
 }
 
 void CommandReceiveStep() {
-    if (!g_commandSocket.IsOpen() && !g_commandSocket.Open(kPortControllerCommand)) return;
+    if (!OpenWatched(g_commandSocket, kPortControllerCommand, g_commandReady)) return;
     uint8_t datagram[kCommandPacketSize];
     size_t size;
-    CLinkSocket::Result r =
-        g_commandSocket.Receive(datagram, sizeof datagram, kSlotWaitMs, g_controllerAddress, size);
+    CLinkSocket::Result r = g_commandSocket.Receive(datagram, sizeof datagram, 0, g_controllerAddress, size);
     if (r == CLinkSocket::kError) g_commandSocket.Close();
     if (r != CLinkSocket::kReceived) return;
     if (!ReceiveControllerPacket(datagram, size)) return;
@@ -240,28 +234,57 @@ void CommandReceiveStep() {
     if (!g_echoOutSocket.SendTo(g_toEcho, datagram, sizeof datagram)) g_echoOutSocket.Close();
 }
 
+// How long link thread 1 may sleep: until the next key duty (while the slots run) or the watchdog's
+// deadline, whichever comes first. Rounded up, so that a duty is never looked at early.
+DWORD Thread1WaitMs(uint64_t now, bool slots) {
+    uint64_t until = now + kLongestWaitUs;
+    if (slots) until = std::min(until, g_keyTimer.NextDue());
+    if (g_watchdog.Watching()) until = std::min(until, g_watchdog.Deadline());
+    return until > now ? static_cast<DWORD>((until - now + 999) / 1000) : 0;
+}
+
 DWORD WINAPI LinkThread1(void*) {
-    // A bitwise & on purpose: both sockets are tried on every round (&& would skip the key socket while
-    // the lamp socket fails); one that opened stays open.
-    while (g_loop1 && !(g_lampSocket.Open(kPortLamp) & g_keySocket.Open(kPortKey))) Sleep(100);
-    while (g_loop1 &&
-           !(g_commandSocket.Open(kPortControllerCommand) & g_echoOutSocket.Open(kPortControllerEcho)))
+    // A bitwise & on purpose: both sockets are tried on every round (&& would skip the second while the
+    // first fails); one that opened stays open.
+    while (g_loop1 && !(OpenWatched(g_lampSocket, kPortLamp, g_lampReady) & g_keySocket.Open(kPortKey)))
+        Sleep(100);
+    while (g_loop1 && !(OpenWatched(g_commandSocket, kPortControllerCommand, g_commandReady) &
+                        g_echoOutSocket.Open(kPortControllerEcho)))
         Sleep(100);
     ClearLinkMailbox();
-    CCyclePacer pacer;
-    uint32_t cycle = 0;
+    g_keyTimer.Reset(LinkClockUs());
+    // The key wake-up first: when several are ready, a key change goes out before anything else.
+    const HANDLE waits[] = {g_thread1Wake, g_commandReady, g_lampReady};
+    bool woken = true; // the first pass reads the keys
     while (g_loop1) {
-        pacer.Wait(kCycleMs);
-        ++cycle;
-        bool keyCycle = cycle & 1;
-        if (!g_disconnecting && !g_paused) {
-            if (keyCycle)
-                KeySlot();
-            else
-                LampSlot();
+        uint64_t now = LinkClockUs();
+        bool slots = !g_disconnecting && !g_paused;
+        bool command = false, lamp = false;
+        if (!woken) {
+            DWORD r = WaitForMultipleObjects(3, waits, FALSE, Thread1WaitMs(now, slots));
+            woken = r == WAIT_OBJECT_0;
+            command = r == WAIT_OBJECT_0 + 1;
+            lamp = r == WAIT_OBJECT_0 + 2;
+            now = LinkClockUs();
+            slots = !g_disconnecting && !g_paused;
         }
-        if (keyCycle) CommandReceiveStep();
-        if (uint32_t state = g_watchdog.Step()) ReportLoss(state);
+        // A socket closed after an error signals nothing: it is opened again here, and read at once
+        // for what may have come meanwhile.
+        if (!g_commandSocket.IsOpen())
+            command = OpenWatched(g_commandSocket, kPortControllerCommand, g_commandReady);
+        if (!g_lampSocket.IsOpen() && OpenWatched(g_lampSocket, kPortLamp, g_lampReady)) lamp = true;
+        // A controller packet is stored and echoed at once, whatever the slots do.
+        if (command) CommandReceiveStep();
+        if (lamp) g_lampWaiting = true;
+        // A lamp datagram that came while the slots were skipped is read once they run again (its
+        // socket signals only after a receive).
+        if (slots && g_lampWaiting) {
+            g_lampWaiting = false;
+            LampSlot(now);
+        }
+        if (slots) KeyStep(now, woken);
+        woken = false;
+        if (uint32_t state = g_watchdog.Step(now)) ReportLoss(state);
     }
     return 0;
 }
@@ -297,40 +320,44 @@ void LoseLinkByEchoes() {
 }
 
 // One sending pass: the pending packet again or the next message of the send ring, until it is echoed,
-// a new controller packet arrives, the link pauses, or too many sends went unanswered.
-void SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& sequence) {
+// a new controller packet arrives, the link pauses, or too many sends went unanswered. True when a
+// packet was sent.
+bool SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& sequence) {
     int resends = 0;
+    bool sentAny = false;
     for (int pass = 0; g_loop2; ++pass) {
         // Sockets that fail to open are tried again shortly, not in a busy loop.
         while (g_loop2 &&
                !(g_pendantSocket.Open(kPortPendantCommand) & g_echoInSocket.Open(kPortPendantEcho)))
             Sleep(10);
-        if (!g_loop2) return;
+        if (!g_loop2) return sentAny;
         if (pass == 0) {
             ClearNewPacketFlag();
         } else if (NewPacketArrived()) {
             pending = false;
-            return;
+            return sentAny;
         }
-        if (g_paused) return;
+        if (g_paused) return sentAny;
         if (!pending) {
-            if (!TakePendantPacket(packet, sequence)) return;
+            if (!TakePendantPacket(packet, sequence)) return sentAny;
             pending = true;
         }
         bool sent = g_pendantSocket.SendTo(g_toCommand, packet, sizeof packet);
+        sentAny = true;
         if (!sent) g_pendantSocket.Close();
         if (sent && WaitForEcho(sequence)) {
             pending = false;
-            return;
+            return sentAny;
         }
         if (g_watchdog.Armed() || g_startupEchoCheck) {
             if (++resends >= kResendLimit) {
                 pending = false;
                 LoseLinkByEchoes();
-                return;
+                return sentAny;
             }
         }
     }
+    return sentAny;
 }
 
 DWORD WINAPI LinkThread2(void*) {
@@ -338,14 +365,12 @@ DWORD WINAPI LinkThread2(void*) {
     bool pending = false;
     uint16_t sequence = 0;
     while (g_loop2) {
-        DispatchOneMessage();
-        SendPass(packet, pending, sequence);
-        // At most one message per 10 ms cycle; with nothing to do the thread sleeps until a message
-        // comes, so that an idle link does not wake it a hundred times a second.
-        if (pending || CommandWorkPending())
-            Sleep(kCycleMs);
-        else
-            WaitForCommandWork(kIdleWaitMs);
+        // Every controller message there is goes to its receiver at once, in order; then the pendant's
+        // next message is sent. With nothing done the thread sleeps until a message comes.
+        bool busy = false;
+        while (g_loop2 && DispatchOneMessage()) busy = true;
+        if (SendPass(packet, pending, sequence)) busy = true;
+        if (!busy) WaitForCommandWork(kIdleWaitMs);
     }
     return 0;
 }
@@ -356,7 +381,7 @@ HANDLE StartThread(LPTHREAD_START_ROUTINE body, int priority) {
     return thread;
 }
 
-// Ends a thread: it sees its cleared loop flag within a cycle; one that does not end in time (blocked
+// Ends a thread: woken, it sees its cleared loop flag at once; one that does not end in time (blocked
 // somewhere) is terminated as a last resort.
 void EndThread(HANDLE& thread) {
     if (!thread) return;
@@ -375,9 +400,7 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWin
 
     g_watchdog.Reset();
     g_lossReported = false;
-    g_slotCounter = 1;
-    std::memset(g_lastKeys, 0, sizeof g_lastKeys);
-    std::memset(g_lastSwitches, 0, sizeof g_lastSwitches);
+    g_lampWaiting = false;
     std::memset(g_lampPacket, 0, sizeof g_lampPacket);
     g_lastLampWord = 0;
     g_lastStatus = 0;
@@ -391,7 +414,11 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWin
     WSADATA data;
     if (WSAStartup(0x202, &data) != 0) return 0;
     g_winsock = true;
-    if (!OpenCommandChannel(pendantKind)) {
+    g_thread1Wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    g_lampReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    g_commandReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!OpenCommandChannel(pendantKind) || !g_thread1Wake || !g_lampReady || !g_commandReady) {
+        CloseThread1Events();
         CloseCommandChannel();
         WSACleanup();
         g_winsock = false;
@@ -430,6 +457,7 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWin
 int StopControllerLink() {
     g_loop1 = false;
     g_loop2 = false;
+    WakeLinkThread1();
     WakeCommandThread();
     LinkStopFileTransferThread();
     EndThread(g_thread1);
@@ -440,6 +468,7 @@ int StopControllerLink() {
         s->Close();
     LinkStopRequestChannel();
     CloseCommandChannel();
+    CloseThread1Events();
     if (g_winsock) WSACleanup();
     g_winsock = false;
     for (HANDLE& e : g_events) {
@@ -473,7 +502,11 @@ void SetDisconnecting(int value, int causeFlag) {
 }
 
 int IsDisconnecting() { return g_disconnecting; }
-void SetLinkPaused(uint8_t paused) { g_paused = paused; }
+void SetLinkPaused(uint8_t paused) {
+    g_paused = paused;
+    WakeLinkThread1();
+    WakeCommandThread();
+}
 void SetStartupEchoCheck(int32_t on) { g_startupEchoCheck = on; }
 void SetReconnectCount(int32_t count) { g_reconnectCount = count; }
 int32_t GetReconnectCount() { return g_reconnectCount; }
@@ -489,5 +522,21 @@ void PostLinkEvent(uint32_t event, intptr_t value) {
 }
 
 HWND LinkTargetWindow() { return g_target; }
+
+void WakeLinkThread1() {
+    if (HANDLE wake = g_thread1Wake) SetEvent(wake);
+}
+
+uint64_t LinkClockUs() {
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<uint64_t>(now.QuadPart / frequency * 1000000 +
+                                 now.QuadPart % frequency * 1000000 / frequency);
+}
 bool LinkThreadsRunning() { return g_loop2; }
 CLinkWatchdog& LinkWatchdog() { return g_watchdog; }

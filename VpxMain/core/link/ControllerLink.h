@@ -1,8 +1,9 @@
 // The controller link: the key and lamp channel, the command channels and the two link threads that
 // keep the pendant and the controller talking over UDP, the link request byte, the watchdog and the
-// link states. Link thread 1 (10 ms cycle) alternates a key slot and a lamp slot, receives a controller
-// command packet every second cycle and runs the watchdog; link thread 2 dispatches the controller's
-// messages and sends the pendant's, waiting for each echo.
+// link states. Link thread 1 sleeps until a datagram, a key change or its next duty comes: it sends the
+// key packet on a change (and every 80 ms), decodes lamp packets, stores and echoes controller command
+// packets, and runs the watchdog. Link thread 2 sleeps until there is a message: it dispatches the
+// controller's messages and sends the pendant's, waiting for each echo.
 #pragma once
 #include "VpxMain/core/link/CLinkWatchdog.h"
 #include "classlib/AfxWin.h"
@@ -52,5 +53,9 @@ void FreeLinkEventText(LPARAM value);
 // For the link's own modules.
 void PostLinkEvent(uint32_t event, intptr_t value);
 HWND LinkTargetWindow();
+// Makes link thread 1 look at the keys, the flags and the watchdog at once (from any thread).
+void WakeLinkThread1();
+// Microseconds of a monotonic clock, the link's time base.
+uint64_t LinkClockUs();
 bool LinkThreadsRunning();
 CLinkWatchdog& LinkWatchdog();

@@ -73,3 +73,7 @@ bool CLinkSocket::SendTo(const sockaddr_in& to, const uint8_t* data, size_t size
                    reinterpret_cast<const sockaddr*>(&to), sizeof to);
     return n == static_cast<int>(size);
 }
+
+bool CLinkSocket::SignalOnReceive(HANDLE ready) {
+    return IsOpen() && WSAEventSelect(m_socket, ready, FD_READ) == 0;
+}

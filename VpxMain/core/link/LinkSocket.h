@@ -24,6 +24,9 @@ public:
     // A datagram from anyone else, or too long for the buffer, is dropped as nothing received.
     Result Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t sender, size_t& size);
     bool SendTo(const sockaddr_in& to, const uint8_t* data, size_t size);
+    // Sets `ready` whenever a datagram can be received (again after each receive), so that a thread
+    // can sleep on the socket together with other events. Undone when the socket closes.
+    bool SignalOnReceive(HANDLE ready);
 
 private:
     SOCKET m_socket = INVALID_SOCKET;

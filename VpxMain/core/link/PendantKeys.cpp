@@ -8,6 +8,7 @@
 namespace {
 CKeyState g_keys;
 std::atomic<HWND> g_mainRoot{nullptr}; // root owner of the main window, found once
+std::atomic<bool> g_pcKeysHeld{false}; // the last read found a PC key down
 
 // Where a PC key adds its bit to the key bytes.
 struct PcKey {
@@ -36,6 +37,9 @@ void ReadPcKeys(uint8_t out[8]) {
     for (const auto& k : kPcKeys)
         if (GetAsyncKeyState(k.vk) & 0x8000) out[k.byte] = static_cast<uint8_t>(out[k.byte] | (1u << k.bit));
 }
+
+// Every change of the key or switch bytes wakes link thread 1, which sends it at once.
+void Changed() { WakeLinkThread1(); }
 } // namespace
 
 CKeyState& PendantKeyState() { return g_keys; }
@@ -51,7 +55,13 @@ int EndKeyState() {
     return 1;
 }
 
-void SetPendantKeyEntry(uint32_t code, uint16_t value) { g_keys.SetEntry(code, value); }
+void SetPendantKeyEntry(uint32_t code, uint16_t value) {
+    g_keys.SetEntry(code, value);
+    Changed();
+}
+
+void NotePcKeyboardInput() { Changed(); }
+bool PcKeysHeld() { return g_pcKeysHeld.load(std::memory_order_relaxed); }
 uint16_t GetPendantKeyEntry(uint32_t code) { return g_keys.GetEntry(code); }
 
 int16_t GetPendantKeyState(uint32_t code) {
@@ -72,6 +82,9 @@ int16_t GetPendantKeyState(uint32_t code) {
 int ReadKeyBitmap(uint8_t out[8]) {
     uint8_t pc[8];
     ReadPcKeys(pc);
+    bool held = false;
+    for (uint8_t b : pc) held = held || b != 0;
+    g_pcKeysHeld.store(held, std::memory_order_relaxed);
     bool changed = false;
     int result = g_keys.ReadKeyBitmap(pc, out, &changed);
     if (changed) PostLinkEvent(LINK_EVENT_PC_KEYS, 0);
@@ -84,33 +97,69 @@ int ReadSwitchBytes(uint8_t out[2]) {
 }
 
 void BuildKeyMasks() { g_keys.BuildKeyMasks(); }
-int SelectKeyMask(uint32_t index, int hosted) { return g_keys.SelectKeyMask(index, hosted); }
-int SetKeyMaskBytes(const uint8_t mask[8]) { return g_keys.SetKeyMaskBytes(mask); }
-void SetRemoteKeyBitmap(const uint8_t bitmap[8]) { g_keys.SetRemoteKeyBitmap(bitmap); }
-void EnableRemoteKeyBitmap(uint32_t flag) { g_keys.EnableRemoteKeyBitmap(flag); }
+int SelectKeyMask(uint32_t index, int hosted) {
+    int result = g_keys.SelectKeyMask(index, hosted);
+    Changed();
+    return result;
+}
+
+int SetKeyMaskBytes(const uint8_t mask[8]) {
+    int result = g_keys.SetKeyMaskBytes(mask);
+    Changed();
+    return result;
+}
+
+void SetRemoteKeyBitmap(const uint8_t bitmap[8]) {
+    g_keys.SetRemoteKeyBitmap(bitmap);
+    Changed();
+}
+
+void EnableRemoteKeyBitmap(uint32_t flag) {
+    g_keys.EnableRemoteKeyBitmap(flag);
+    Changed();
+}
 
 void SetHostedKey99(int flag) {
     g_keys.SetHostedKey99(flag);
+    Changed();
     if (flag) Sleep(20);
 }
 
 void SetHostedKey802A(int flag) {
     g_keys.SetHostedKey802A(flag);
+    Changed();
     if (flag) Sleep(20);
 }
 
-void EnableEscapeOverride(int flag) { g_keys.EnableEscapeOverride(flag); }
+void EnableEscapeOverride(int flag) {
+    g_keys.EnableEscapeOverride(flag);
+    Changed();
+}
 
 int SetEscapeOverrideKey(int flag) {
     int enabled = g_keys.SetEscapeOverrideKey(flag);
+    Changed();
     if (enabled && flag) Sleep(20);
     return enabled;
 }
 
-int SetModeSwitchMask(uint8_t value) { return g_keys.SetModeSwitchMask(value); }
-void ClearModeSwitchMask() { g_keys.ClearModeSwitchMask(); }
+int SetModeSwitchMask(uint8_t value) {
+    int result = g_keys.SetModeSwitchMask(value);
+    Changed();
+    return result;
+}
+
+void ClearModeSwitchMask() {
+    g_keys.ClearModeSwitchMask();
+    Changed();
+}
+
 uint8_t GetModeSwitchPosition() { return g_keys.GetModeSwitchPosition(); }
-void StartEmulatedKeyPulse() { g_keys.StartEmulatedKeyPulse(); }
+
+void StartEmulatedKeyPulse() {
+    g_keys.StartEmulatedKeyPulse();
+    Changed();
+}
 
 void SetAreaLayoutStatus(uint8_t value) { g_keys.SetAreaLayoutStatus(value); }
 void SetAreaFontStatus(uint8_t code, int bold, int slot) { g_keys.SetAreaFontStatus(code, bold, slot); }

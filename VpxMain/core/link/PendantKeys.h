@@ -16,6 +16,11 @@ int EndKeyState();
 // toggles. Codes outside the key table are ignored.
 void SetPendantKeyEntry(uint32_t code, uint16_t value);
 uint16_t GetPendantKeyEntry(uint32_t code);
+// A key message of the PC keyboard reached the pendant: the link reads the keyboard at once.
+void NotePcKeyboardInput();
+// The last read of the PC keyboard found a key down: the link then reads it every key slot, so that a
+// release whose message went to another program is seen.
+bool PcKeysHeld();
 // As GetKeyState: negative (0x8000) while the key's entry is set or Windows reports it down, else 0.
 // VK_SHIFT counts either emulated Shift key.
 int16_t GetPendantKeyState(uint32_t code);

@@ -1,10 +1,14 @@
 """The key and lamp channel: the lamp stream every 20 ms and the pendant's key packets."""
 
+import socket
+import struct
 import threading
 import time
 
 from . import wire
 from .faults import now, udp_socket
+
+SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)  # Linux's number; Python does not name it
 
 
 class KeyLampChannel:
@@ -43,14 +47,22 @@ class KeyLampChannel:
 
     # Keys.
     def _key_loop(self):
+        # The kernel's receive time of each packet: on loopback it is the pendant's send time, free of
+        # this thread's own delays, so that gaps between packets can be checked to the millisecond.
+        self.key_socket.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
         while self._running:
             try:
-                data, source = self.key_socket.recvfrom(2048)
+                data, ancillary, _, source = self.key_socket.recvmsg(2048, 256)
             except OSError:
                 continue
             if source[0] != self.pendant:
                 continue
-            packet = wire.KeyPacket(data.ljust(32, b"\0"), now())
+            when = now()
+            for level, kind, value in ancillary:
+                if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(value) >= 16:
+                    seconds, nanoseconds = struct.unpack_from("qq", value)
+                    when = seconds + nanoseconds / 1e9
+            packet = wire.KeyPacket(data.ljust(32, b"\0"), when)
             if self.keep_packets:
                 with self._cond:
                     self._packets.append(packet)

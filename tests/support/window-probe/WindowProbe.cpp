@@ -11,6 +11,8 @@
 //   WindowProbe click <hwnd> <x> <y>             posts a left click at client x, y
 //   WindowProbe key <hwnd> <virtual key>         posts key down and key up
 //   WindowProbe command <hwnd> <id>              posts WM_COMMAND with the control id (BN_CLICKED)
+//   WindowProbe commands <hwnd> <id>             the same once per line of standard input, answering
+//                                                each with the time it was posted (seconds since 1970)
 //   WindowProbe post <hwnd> <message> <wparam> <lparam>
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
@@ -87,6 +89,16 @@ void PrintInfo(HWND hwnd) {
         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))), pid,
         Json(cls).c_str(), Json(Text(hwnd)).c_str());
     std::fflush(stdout);
+}
+
+// Seconds since 1970, to the microsecond: comparable with the scenario's own clock.
+double WallClock() {
+    FILETIME ft;
+    GetSystemTimePreciseAsFileTime(&ft);
+    ULARGE_INTEGER t;
+    t.LowPart = ft.dwLowDateTime;
+    t.HighPart = ft.dwHighDateTime;
+    return (static_cast<double>(t.QuadPart) - 116444736000000000.0) / 1e7;
 }
 
 HWND Handle(const wchar_t* text) {
@@ -201,6 +213,18 @@ int wmain(int argc, wchar_t** argv) {
         int id = _wtoi(argv[3]);
         PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id)));
+    } else if (cmd == L"commands" && argc >= 4) {
+        // For timing against the wire: the scenario says when, without the cost of starting a probe.
+        int id = _wtoi(argv[3]);
+        char line[64];
+        while (std::fgets(line, sizeof line, stdin)) {
+            double when = WallClock();
+            if (!PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id))))
+                return 1;
+            std::printf("{\"posted\": %.6f}\n", when);
+            std::fflush(stdout);
+        }
     } else if (cmd == L"post" && argc >= 6) {
         PostMessageW(hwnd, wcstoul(argv[3], nullptr, 0), static_cast<WPARAM>(_wcstoui64(argv[4], nullptr, 0)),
                      static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0)));

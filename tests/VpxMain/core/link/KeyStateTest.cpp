@@ -1,6 +1,8 @@
 // The key module without Windows: the matrix and its entries, packing under each mask, the switch bytes
-// and their adjustments, the key adjustments, the lamp decoder and display word, and the bell decisions.
+// and their adjustments, the key adjustments, when key packets go out, the lamp decoder and display
+// word, and the bell decisions.
 #include "VpxMain/core/link/CBellControl.h"
+#include "VpxMain/core/link/CKeyPacketTimer.h"
 #include "VpxMain/core/link/CKeyState.h"
 #include "VpxMain/core/link/CLampState.h"
 
@@ -277,6 +279,79 @@ TEST_F(KeyFixture, KeyPulseLastsTenSlotsWithTabInTheLastFive) {
     std::vector<std::pair<int, int>> expected = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 1},
                                                  {1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {0, 0}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(KeyFixture, KeyPulseAdvancesOnlyWhenASlotStarts) {
+    s.StartEmulatedKeyPulse();
+    EXPECT_TRUE(s.KeyPulseRunning());
+    uint8_t keys[8] = {};
+    s.ApplyKeyAdjustments(keys, false); // woken before the first slot: no pulse yet
+    EXPECT_EQ(keys[4] & 0x40, 0);
+    for (int slot = 0; slot < 10; ++slot) {
+        uint8_t first[8] = {}, between[8] = {};
+        s.ApplyKeyAdjustments(first, true);
+        s.ApplyKeyAdjustments(between, false); // read again within the slot: the same bits
+        EXPECT_EQ(Bytes(first, first + 8), Bytes(between, between + 8)) << "slot " << slot;
+    }
+    EXPECT_TRUE(s.KeyPulseRunning()); // the last slot still holds Shift and Tab
+    uint8_t after[8] = {};
+    s.ApplyKeyAdjustments(after, true);
+    EXPECT_EQ(Bytes(after, after + 8), Bytes(8, 0));
+    EXPECT_FALSE(s.KeyPulseRunning());
+}
+
+// Key packet timing: one step per row, at a time in ms with key byte 0 as read then; the packet that
+// goes out (its key byte 0, or -1 for none) and when the keys are to be looked at next.
+struct TimerStep {
+    const char* what;
+    uint64_t ms;
+    int key;
+    int sent;
+    uint64_t nextMs;
+};
+
+TEST(KeyPacketTimer, ChangesAtOnceNeverWithinTenMsAndTapsKept) {
+    const TimerStep steps[] = {
+        {"nothing changed: periodic at 80 ms", 0, 0, -1, 80},
+        {"periodic packet", 80, 0, 0, 160},
+        {"a change goes out at once", 130, 1, 1, 210},
+        {"unchanged before the period", 200, 1, -1, 210},
+        {"periodic", 210, 1, 1, 290},
+        {"a change 4 ms after a packet is held", 214, 2, -1, 220},
+        {"still within 10 ms", 219, 2, -1, 220},
+        {"sent at the 10 ms mark", 220, 2, 2, 300},
+        {"a tap right after a packet", 223, 3, -1, 230},
+        {"released before the mark", 226, 2, -1, 230},
+        {"the tap still goes out at the mark", 230, 2, 3, 240},
+        {"and its release 10 ms later", 240, 2, 2, 320},
+        {"a change and a second one within the hold", 243, 4, -1, 250},
+        {"the later one wins", 246, 5, -1, 250},
+        {"mark", 250, 5, 5, 330},
+    };
+    CKeyPacketTimer timer;
+    timer.Reset(0);
+    for (const TimerStep& step : steps) {
+        uint8_t state[kKeyStateSize] = {static_cast<uint8_t>(step.key)};
+        uint8_t out[kKeyStateSize] = {};
+        bool sent = timer.Decide(step.ms * 1000, state, out);
+        EXPECT_EQ(sent ? out[0] : -1, step.sent) << step.what;
+        EXPECT_EQ(timer.NextDue(), step.nextMs * 1000) << step.what;
+    }
+}
+
+TEST(KeyPacketTimer, KeySlotsEvery20MsWhileWanted) {
+    CKeyPacketTimer timer;
+    timer.Reset(0);
+    EXPECT_FALSE(timer.SlotDue(5000, false));
+    EXPECT_TRUE(timer.SlotDue(5000, true)); // the first at once
+    EXPECT_EQ(timer.NextDue(), 25000u);
+    EXPECT_FALSE(timer.SlotDue(24999, true));
+    EXPECT_TRUE(timer.SlotDue(26000, true)); // on the 20 ms grid, not from the late wake-up
+    EXPECT_EQ(timer.NextDue(), 45000u);
+    EXPECT_TRUE(timer.SlotDue(90000, true)); // far behind: a new start
+    EXPECT_EQ(timer.NextDue(), 80000u);      // the periodic packet is due first
+    EXPECT_FALSE(timer.SlotDue(95000, false));
+    EXPECT_TRUE(timer.SlotDue(96000, true));
 }
 
 TEST_F(KeyFixture, SpaceHeldAcrossAMaskChangeWaitsForItsRelease) {

@@ -207,28 +207,34 @@ TEST_F(DispatcherFixture, CutRecordsAreIgnored) {
 }
 
 TEST(LinkWatchdog, StartReloadAndRunningOut) {
+    constexpr uint64_t ms = 1000;
     CLinkWatchdog w;
     w.Reset();
-    EXPECT_EQ(w.ReloadCycles(), 301u);
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(w.Step(), 0u); // not armed: never
-    w.Start(0);
-    EXPECT_EQ(w.ReloadCycles(), 1u); // 0 ms: one cycle
-    EXPECT_EQ(w.Step(), 0x1005u);
+    EXPECT_EQ(w.ReloadSteps(), 301u);
+    EXPECT_EQ(w.Step(3600 * 1000 * ms), 0u); // not armed: never
+    w.Start(0, 50 * ms);
+    EXPECT_EQ(w.ReloadSteps(), 1u); // 0 ms: one step of 10 ms
+    EXPECT_EQ(w.Step(59 * ms), 0u);
+    EXPECT_EQ(w.Step(60 * ms), 0x1005u);
     EXPECT_FALSE(w.Armed());
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(w.Step(), 0u); // once per run
+    EXPECT_EQ(w.Step(100 * ms), 0u); // once per run
+
+    // 1000 ms: 101 steps, counted from the last reload.
+    w.Reset();
+    w.Start(1000, 0);
+    EXPECT_EQ(w.ReloadSteps(), 101u);
+    EXPECT_EQ(w.Step(1009 * ms), 0u);
+    w.Reload(1000 * ms);
+    EXPECT_EQ(w.Deadline(), 2010 * ms);
+    EXPECT_EQ(w.Step(2009 * ms), 0u);
+    EXPECT_TRUE(w.Watching());
+    EXPECT_EQ(w.Step(2010 * ms), 0x1005u);
+    EXPECT_FALSE(w.Watching());
 
     w.Reset();
-    w.Start(1000);
-    EXPECT_EQ(w.ReloadCycles(), 101u);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(w.Step(), 0u);
-    w.Reload();
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(w.Step(), 0u);
-    EXPECT_EQ(w.Step(), 0x1005u);
-
-    w.Reset();
-    w.Start(1000);
+    w.Start(1000, 0);
     w.Stop();
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(w.Step(), 0u);
+    EXPECT_EQ(w.Step(5000 * ms), 0u);
 }
 
 TEST(LinkWatchdog, CausesAndTheirOrder) {
@@ -237,9 +243,9 @@ TEST(LinkWatchdog, CausesAndTheirOrder) {
     w.Reset();
     for (int i = 0; i <= 1200; ++i) w.NoteSequence(7);
     EXPECT_EQ(w.RepeatCount(), 1200u);
-    EXPECT_EQ(w.Step(), 0u);
+    EXPECT_EQ(w.Step(0), 0u);
     w.NoteSequence(7);
-    EXPECT_EQ(w.Step(), 0x1007u);
+    EXPECT_EQ(w.Step(0), 0x1007u);
     // Another sequence resets the count.
     w.Reset();
     for (int i = 0; i < 1000; ++i) w.NoteSequence(7);
@@ -247,16 +253,16 @@ TEST(LinkWatchdog, CausesAndTheirOrder) {
     EXPECT_EQ(w.RepeatCount(), 0u);
     // The mailbox comes before the repeats and the watchdog.
     w.Reset();
-    w.Start(0);
+    w.Start(0, 0);
     for (int i = 0; i < 1300; ++i) w.NoteSequence(1);
     w.SetMailboxFull();
-    EXPECT_EQ(w.Step(), 0x1006u);
+    EXPECT_EQ(w.Step(20000), 0x1006u);
     // A cause set earlier (the request channel) refines the report.
     w.Reset();
     EXPECT_EQ(w.SetCause(kCauseRequest), kCauseRequest);
     EXPECT_EQ(w.SetCause(kCauseNoEcho), kCauseRequest);
-    w.Start(0);
-    EXPECT_EQ(w.Step(), 0x1002u);
+    w.Start(0, 0);
+    EXPECT_EQ(w.Step(20000), 0x1002u);
     EXPECT_EQ(LinkStateOfCause(kCauseNoEcho), 0x1008u);
     EXPECT_EQ(LinkStateOfCause(kCauseNone), 0x1001u);
 }

@@ -1,0 +1,42 @@
+// When link thread 1 sends the key packet. At once when the key or switch bytes change, else 80 ms
+// after the last packet; never within 10 ms of the last packet, the rate the controller has always
+// seen: a change inside those 10 ms goes out at the 10 ms mark, and one already undone by then still
+// goes out, so that a short tap is not lost. While a key pulse runs or a PC key is held the keys are
+// also read every 20 ms (a key slot): the pulse counts slots, and the PC keyboard can only be polled.
+// Times are microseconds of a monotonic clock.
+#pragma once
+#include <cstdint>
+
+inline constexpr uint64_t kKeyPacketGapUs = 10000;
+inline constexpr uint64_t kKeyPacketPeriodUs = 80000;
+inline constexpr uint64_t kKeySlotUs = 20000;
+// The key bytes (8) and the switch bytes (2) of a key packet.
+inline constexpr int kKeyStateSize = 10;
+
+class CKeyPacketTimer {
+public:
+    // The link's start: nothing sent yet, the bytes taken as all 0 and as sent now.
+    void Reset(uint64_t now);
+
+    // Whether a key slot starts now: while `wanted`, one at once and then every 20 ms.
+    bool SlotDue(uint64_t now, bool wanted);
+
+    // The bytes as read now. True when a packet is to go out now, with the bytes to send in `out`;
+    // they then count as sent.
+    bool Decide(uint64_t now, const uint8_t current[kKeyStateSize], uint8_t out[kKeyStateSize]);
+    // When the send returned: the gaps count from there, so that a send held up on its way (a loaded
+    // machine) does not bring the next packet closer than 10 ms on the wire.
+    void Sent(uint64_t now) { m_lastSent = now > m_lastSent ? now : m_lastSent; }
+
+    // When the keys are to be looked at again without being woken: the 10 ms mark of a held change,
+    // the next key slot, or the periodic packet.
+    uint64_t NextDue() const;
+
+private:
+    uint8_t m_sent[kKeyStateSize] = {};
+    uint8_t m_held[kKeyStateSize] = {};
+    bool m_holding = false;
+    uint64_t m_lastSent = 0;
+    bool m_slots = false;
+    uint64_t m_nextSlot = 0;
+};
