@@ -264,11 +264,10 @@ const MemberLine kMemberLines[] = {
 VARTYPE TypeDescVt(const TYPEDESC& t) {
     if (t.vt == VT_PTR) return static_cast<VARTYPE>(t.lptdesc->vt | VT_BYREF);
     if (t.vt == VT_USERDEFINED) return VT_ILLEGAL;
-    return t.vt == VT_VOID ? VT_EMPTY : t.vt;
+    return t.vt == VT_VOID ? VARTYPE{VT_EMPTY} : t.vt;
 }
 VARTYPE IdlVt(const std::string& t) {
-    if (t == "IDispatch*") return VT_DISPATCH;
-    return afx_dispatch::IdlType(t);
+    return t == "IDispatch*" ? VARTYPE{VT_DISPATCH} : afx_dispatch::IdlType(t);
 }
 
 TEST_F(Rqd32ControlTest, MemberTableMatchesTheTypeLibraryAndNameLookup) {
@@ -648,6 +647,8 @@ struct AlertProbe {
     static inline bool seen = false;
     static inline RECT dialog, message, first, second;
     static inline bool secondVisible = true;
+    static inline std::wstring firstLabel, secondLabel;
+    static inline long widestLine = 0;
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
         HWND alert = ::FindWindowW(L"#32770", L"Rqd32 Control");
         if (!alert) return;
@@ -662,6 +663,30 @@ struct AlertProbe {
         place(IDOK, first);
         place(IDCANCEL, second);
         secondVisible = ::IsWindowVisible(::GetDlgItem(alert, IDCANCEL)) != FALSE;
+        wchar_t label[64] = {};
+        ::GetDlgItemTextW(alert, IDOK, label, 64);
+        firstLabel = label;
+        ::GetDlgItemTextW(alert, IDCANCEL, label, 64);
+        secondLabel = label;
+        // The widest line of the message in the message's own font.
+        HWND item = ::GetDlgItem(alert, 1097);
+        wchar_t text[1024] = {};
+        ::GetWindowTextW(item, text, 1024);
+        HDC dc = ::GetDC(item);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(item, WM_GETFONT, 0, 0)));
+        widestLine = 0;
+        std::wstring all = text;
+        for (size_t start = 0;;) {
+            size_t end = all.find(L'\n', start);
+            std::wstring line = all.substr(start, end == std::wstring::npos ? end : end - start);
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+            widestLine = std::max<long>(widestLine, size.cx);
+            if (end == std::wstring::npos) break;
+            start = end + 1;
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(item, dc);
         // Esc: the press alone leaves the alert open, the release ends it.
         ::PostMessageW(::GetDlgItem(alert, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
         ::PostMessageW(::GetDlgItem(alert, IDOK), WM_KEYUP, VK_ESCAPE, 0);
@@ -683,6 +708,41 @@ TEST_F(Rqd32ControlTest, AlertWithOneButtonCentresItAndEndsOnEscRelease) {
     EXPECT_EQ(AlertProbe::message.top, 10);
     EXPECT_EQ(AlertProbe::first.top, AlertProbe::message.bottom + 10);
     EXPECT_GE(AlertProbe::message.right - AlertProbe::message.left, 209) << "the minimum width";
+}
+
+TEST_F(Rqd32ControlTest, AlertWithTwoButtonsTakesTheLanguageLabelsAndIsAsWideAsItsLongestLine) {
+    // A ladder whose compile fails (one coil twice): Compile2 asks whether to jump to the error.
+    std::vector<uint8_t> image = fx::ImageOfSections(
+        fx::List(), fx::List().Append(fx::SimpleLine(10, 20)).Append(fx::SimpleLine(11, 20)));
+    image.resize(ladder_image::kImageBytes, 0);
+    SharedBlock block(L"LadderMapFileTwice", ladder_image::kMapFileBytes, image);
+    Control control(true);
+    Text name(L"LadderMapFileTwice"), file(L"x");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    // Language 0xFFFF (no language) reads the English file.
+    control.Call(223, {I4(0), I4(0xFFFF)});
+    control.Call(220, {I4(0)});
+
+    AlertProbe::seen = false;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AlertProbe::Tick);
+    VARIANT_BOOL jump = VARIANT_TRUE;
+    VARIANT ref;
+    ref.vt = VT_BOOL | VT_BYREF;
+    ref.pboolVal = &jump;
+    EXPECT_EQ(control.Long(204, {ref}), -1);
+    ::KillTimer(nullptr, timer);
+    ASSERT_TRUE(AlertProbe::seen);
+    EXPECT_EQ(jump, VARIANT_FALSE) << "Esc answers No";
+    EXPECT_TRUE(AlertProbe::secondVisible);
+    EXPECT_EQ(AlertProbe::firstLabel, L"Yes");
+    EXPECT_EQ(AlertProbe::secondLabel, L"No");
+    EXPECT_EQ(AlertProbe::second.left - AlertProbe::first.left, 150);
+    const long centre = (AlertProbe::dialog.left + AlertProbe::dialog.right) / 2;
+    EXPECT_LE(std::labs((AlertProbe::first.left + AlertProbe::second.right) / 2 - centre), 1);
+    const long width = AlertProbe::message.right - AlertProbe::message.left;
+    const long expected = AlertProbe::widestLine < 350 ? 356 + 3 : std::min(AlertProbe::widestLine, 560L) + 3;
+    EXPECT_EQ(width, expected) << "widest line " << AlertProbe::widestLine;
 }
 
 } // namespace
