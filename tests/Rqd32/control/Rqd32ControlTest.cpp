@@ -75,12 +75,13 @@ struct Event {
 // One control in a site, optionally in place in a window, with every event recorded.
 class Control {
 public:
-    explicit Control(bool inPlace) : m_sink([this](DISPID id, DISPPARAMS* p) { Record(id, p); }) {
+    explicit Control(bool inPlace, int height = 500)
+        : m_sink([this](DISPID id, DISPPARAMS* p) { Record(id, p); }) {
         if (inPlace) {
             m_window = ::CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700,
                                          560, nullptr, nullptr, nullptr, nullptr);
         }
-        RECT rect{0, 0, 660, 500};
+        RECT rect{0, 0, 660, height};
         m_hr = m_site.CreateControl(kClsid, m_window, rect);
         if (SUCCEEDED(m_hr)) m_sink.Connect(m_site.Control(), kEvents);
     }
@@ -542,6 +543,99 @@ TEST_F(Rqd32ControlTest, LoadNavigateEditCompileAndWriteOverTheSharedBlock) {
     uint16_t words = static_cast<uint16_t>(written[ladder_image::kWordCountOffset] |
                                            written[ladder_image::kWordCountOffset + 1] << 8);
     EXPECT_GT(words, 0);
+}
+
+TEST_F(Rqd32ControlTest, PreviewScrollBarKeysAndClicksRaiseTheirEvents) {
+    fx::List user;
+    for (int i = 0; i < 40; ++i)
+        user.Append(fx::SimpleLine(10 + i / 8 * 10 + i % 8, 1000 + i / 8 * 10 + i % 8));
+    std::vector<uint8_t> image = fx::ImageOfSections(fx::List(), user);
+    image.resize(ladder_image::kImageBytes, 0);
+    SharedBlock block(L"LadderMapFileLong", ladder_image::kMapFileBytes, image);
+    Control control(true);
+    Text name(L"LadderMapFileLong"), file(L"x");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    ASSERT_EQ(control.Long(45), 40);
+    HWND w = control.Window();
+    const auto lastEvent = [&](DISPID id) -> std::vector<long> {
+        for (auto it = control.events.rbegin(); it != control.events.rend(); ++it)
+            if (it->id == id) return it->args;
+        return {-99};
+    };
+    constexpr DISPID kChangeDispTopLine = 18;
+
+    // The scroll bar moves the first shown line, not the cursor.
+    HWND bar = ::GetDlgItem(w, 9999);
+    ASSERT_TRUE(bar);
+    control.events.clear();
+    ::SendMessageW(w, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lastEvent(kChangeDispTopLine), std::vector<long>{1});
+    ::SendMessageW(w, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lastEvent(kChangeDispTopLine), std::vector<long>{11});
+    ::SendMessageW(w, WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lastEvent(kChangeDispTopLine), std::vector<long>{0});
+    EXPECT_EQ(control.Long(43), 0);
+
+    // Keys: Down moves the cursor line; past the screen the first shown line follows.
+    control.events.clear();
+    ::SendMessageW(w, WM_KEYDOWN, VK_DOWN, 0);
+    ::SendMessageW(w, WM_KEYUP, VK_DOWN, 0);
+    EXPECT_EQ(lastEvent(kChangeCurrentLine), std::vector<long>{1});
+    for (int i = 0; i < 20; ++i) {
+        ::SendMessageW(w, WM_KEYDOWN, VK_DOWN, 0);
+        ::SendMessageW(w, WM_KEYUP, VK_DOWN, 0);
+    }
+    EXPECT_EQ(lastEvent(kChangeCurrentLine), std::vector<long>{21});
+    EXPECT_NE(lastEvent(kChangeDispTopLine), std::vector<long>{-99});
+    // A key released here that was pressed elsewhere does nothing.
+    control.events.clear();
+    ::SendMessageW(w, WM_KEYUP, VK_DOWN, 0);
+    EXPECT_TRUE(control.events.empty());
+
+    // A click: ignored until the mouse has moved over the control since the last edit-mode member.
+    control.Call(85); // SetStrParts
+    ::SendMessageW(w, WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar));
+    control.events.clear();
+    const LPARAM thirdLine = MAKELPARAM(100, 2 * 32 + 10);
+    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, thirdLine);
+    ::SendMessageW(w, WM_LBUTTONUP, 0, thirdLine);
+    EXPECT_EQ(lastEvent(kChangeCurrentLine), std::vector<long>{-99});
+    ::SendMessageW(w, WM_MOUSEMOVE, 0, thirdLine);
+    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, thirdLine);
+    ::SendMessageW(w, WM_LBUTTONUP, 0, thirdLine);
+    EXPECT_EQ(lastEvent(kChangeCurrentLine), std::vector<long>{2});
+}
+
+TEST_F(Rqd32ControlTest, LinesTallerThanTheWindowAreWalkedOneByOne) {
+    fx::List user;
+    for (int i = 0; i < 6; ++i) user.Append(fx::List().Str(10 + i).Or(30 + i).Out(50 + i));
+    std::vector<uint8_t> image = fx::ImageOfSections(fx::List(), user);
+    image.resize(ladder_image::kImageBytes, 0);
+    SharedBlock block(L"LadderMapFileTall", ladder_image::kMapFileBytes, image);
+    Control control(true, 40); // each line takes two rows of 32
+    Text name(L"LadderMapFileTall"), file(L"x");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    HWND w = control.Window();
+    const auto key = [&](UINT vk) {
+        control.events.clear();
+        ::SendMessageW(w, WM_KEYDOWN, vk, 0);
+        ::SendMessageW(w, WM_KEYUP, vk, 0);
+        long top = -1;
+        for (const Event& e : control.events)
+            if (e.id == 18) top = e.args[0];
+        return top;
+    };
+    EXPECT_EQ(key(VK_DOWN), 1) << "the first shown line follows the cursor and stops at it";
+    EXPECT_EQ(key(VK_DOWN), 2);
+    EXPECT_EQ(control.Long(43), 2);
+    key(VK_NEXT);
+    EXPECT_GE(control.Long(43), 2) << "Page Down never moves the cursor back";
+    key(VK_PRIOR);
+    EXPECT_LE(control.Long(43), 2);
+    for (int i = 0; i < 10; ++i) key(VK_DOWN);
+    EXPECT_EQ(control.Long(43), 5) << "stops at the last line";
 }
 
 TEST_F(Rqd32ControlTest, CopyCutAndPasteOfThePreviewSelection) {
