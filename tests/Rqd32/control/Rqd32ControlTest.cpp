@@ -21,6 +21,48 @@ const CLSID kClsid = {0x6C28EE73, 0x0523, 0x4D92, {0x86, 0xA9, 0xE0, 0xFE, 0xEE,
 const IID kEvents = {0x801A1EE7, 0xA707, 0x4930, {0x81, 0x2C, 0x15, 0x07, 0xAD, 0x41, 0x90, 0xAC}};
 const IID kDispatch = {0xFE4DA2DA, 0xF200, 0x4888, {0xA6, 0x0E, 0x22, 0x44, 0x27, 0x5D, 0xD0, 0x92}};
 
+std::wstring WindowsPath(std::string path) {
+    std::wstring out = L"Z:";
+    for (char c : path) out += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return out;
+}
+
+// What ladder-print says of an image file.
+std::string LadderPrint(const std::vector<uint8_t>& image) {
+    wchar_t folder[MAX_PATH], file[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, folder);
+    ::GetTempFileNameW(folder, L"lad", 0, file);
+    HANDLE out = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    ::WriteFile(out, image.data(), static_cast<DWORD>(image.size()), &written, nullptr);
+    ::CloseHandle(out);
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    ::CreatePipe(&read, &write, &sa, 0);
+    ::SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{sizeof si};
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = write;
+    si.hStdError = write;
+    PROCESS_INFORMATION pi{};
+    std::wstring command = L"\"" + WindowsPath(LADDER_PRINT) + L"\" \"" + file + L"\"";
+    std::string text;
+    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        ::CloseHandle(write);
+        write = nullptr;
+        char buffer[4096];
+        DWORD got = 0;
+        while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got) text.append(buffer, got);
+        ::WaitForSingleObject(pi.hProcess, 10000);
+        ::CloseHandle(pi.hProcess);
+        ::CloseHandle(pi.hThread);
+    }
+    if (write) ::CloseHandle(write);
+    ::CloseHandle(read);
+    ::DeleteFileW(file);
+    return text;
+}
+
 std::wstring DllPath() {
     std::string bin = RQD32_BIN_DIR;
     std::wstring path = L"Z:";
@@ -539,10 +581,12 @@ TEST_F(Rqd32ControlTest, LoadNavigateEditCompileAndWriteOverTheSharedBlock) {
     EXPECT_EQ(control.Long(30, {file.v, file.v}), 0);
     EXPECT_EQ(control.Long(50), 0);
     EXPECT_EQ(control.Long(52), 0);
+    // The image the compile wrote holds the ladder's lines as they were loaded.
     std::vector<uint8_t> written(block.Image(), block.Image() + ladder_image::kImageBytes);
-    uint16_t words = static_cast<uint16_t>(written[ladder_image::kWordCountOffset] |
-                                           written[ladder_image::kWordCountOffset + 1] << 8);
-    EXPECT_GT(words, 0);
+    const std::string printed = LadderPrint(written);
+    EXPECT_NE(printed.find("section 0 (system): 4 words, 1 lines"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("section 1 (user): 24 words, 6 lines"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("OUT #00025"), std::string::npos) << printed;
 }
 
 TEST_F(Rqd32ControlTest, PreviewScrollBarKeysAndClicksRaiseTheirEvents) {
