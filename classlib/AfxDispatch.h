@@ -145,8 +145,12 @@ template <class T> T FromVariant(VARIANT& v) {
         return v.pboolVal;
     else if constexpr (std::is_same_v<T, BSTR*>)
         return v.pbstrVal;
-    else if constexpr (std::is_same_v<T, const VARIANT&>)
+    else if constexpr (std::is_same_v<T, IDispatch*>)
+        return v.pdispVal;
+    else {
+        static_assert(std::is_same_v<T, const VARIANT&>, "a parameter type without a VARIANT form");
         return v;
+    }
 }
 
 template <class R> void ToVariant(R&& value, VARIANT* out) {

@@ -84,10 +84,10 @@ void PX_Color(CPropExchange* px, const wchar_t*, OLE_COLOR& value, OLE_COLOR def
 
 // ---- The connection point of the events ----
 
-class COleControl::ConnectionPoint : public IConnectionPoint {
+class COleControl::ConnectionPoint final : public IConnectionPoint {
 public:
     explicit ConnectionPoint(COleControl* owner) : m_owner(owner) {}
-    ~ConnectionPoint() {
+    virtual ~ConnectionPoint() {
         for (auto& s : m_sinks) s.sink->Release();
     }
 

@@ -380,6 +380,10 @@ void CRqd32Ctrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
     const long total = CurrentSectionLines();
     if (total <= 0) return;
     m_partsNameColor = 0xFF0000;
+    if (IsLoaded() && !m_activated) {
+        m_activated = TRUE;
+        FireActivateControl();
+    }
     RECT client;
     GetClientRect(&client);
     long top = 0;

@@ -602,6 +602,13 @@ TEST_F(Rqd32ControlTest, PreviewScrollBarKeysAndClicksRaiseTheirEvents) {
     ASSERT_EQ(control.Long(27, {file.v}), 0);
     ASSERT_EQ(control.Long(45), 40);
     HWND w = control.Window();
+    // The first paint after the load raises ActivateControl, once.
+    control.events.clear();
+    ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    int activations = 0;
+    for (const Event& e : control.events) activations += e.id == 5;
+    EXPECT_EQ(activations, 1);
     const auto lastEvent = [&](DISPID id) -> std::vector<long> {
         for (auto it = control.events.rbegin(); it != control.events.rend(); ++it)
             if (it->id == id) return it->args;
