@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <oleauto.h>
+#include <olectl.h>
 
 #include <cstring>
 #include <string>
@@ -61,6 +62,25 @@ std::string LadderPrint(const std::vector<uint8_t>& image) {
     ::CloseHandle(read);
     ::DeleteFileW(file);
     return text;
+}
+
+// The face name of the control's stock Font property.
+std::wstring FontName(IDispatch* control) {
+    VARIANT font;
+    ::VariantInit(&font);
+    InvokeHelper(control, -512, DISPATCH_PROPERTYGET, &font);
+    std::wstring name = L"<none>";
+    IFont* f = nullptr;
+    if (font.vt == VT_DISPATCH && font.pdispVal &&
+        SUCCEEDED(font.pdispVal->QueryInterface(IID_IFont, reinterpret_cast<void**>(&f)))) {
+        BSTR text = nullptr;
+        f->get_Name(&text);
+        name = text ? text : L"";
+        ::SysFreeString(text);
+        f->Release();
+    }
+    ::VariantClear(&font);
+    return name;
 }
 
 std::wstring DllPath() {
@@ -413,6 +433,15 @@ TEST_F(Rqd32ControlTest, SaveThenLoadKeepsEveryPropertyAndABadStreamKeepsTheDefa
         control.Put(18, I2(1));
         control.Put(25, Bool(true));
         control.Put(-501, I4(0x0000FF));
+        FONTDESC desc{
+            sizeof desc, const_cast<LPOLESTR>(L"IPAGothic"), {{120000, 0}}, FW_BOLD, DEFAULT_CHARSET};
+        VARIANT font;
+        font.vt = VT_DISPATCH;
+        ASSERT_EQ(::OleCreateFontIndirect(&desc, IID_IFontDisp, reinterpret_cast<void**>(&font.pdispVal)),
+                  S_OK);
+        control.Put(-512, font);
+        ::VariantClear(&font);
+        EXPECT_EQ(FontName(control.Dispatch()), L"IPAGothic");
         IPersistStreamInit* persist = nullptr;
         ASSERT_EQ(
             control.Dispatch()->QueryInterface(IID_IPersistStreamInit, reinterpret_cast<void**>(&persist)),
@@ -434,6 +463,7 @@ TEST_F(Rqd32ControlTest, SaveThenLoadKeepsEveryPropertyAndABadStreamKeepsTheDefa
         stream->Seek(zero, STREAM_SEEK_SET, nullptr);
         ASSERT_EQ(persist->Load(stream), S_OK);
         for (auto k : kept) EXPECT_EQ(fresh.Get(k.id), k.value) << "DISPID " << k.id;
+        EXPECT_EQ(FontName(fresh.Dispatch()), L"IPAGothic");
         ASSERT_EQ(persist->InitNew(), S_OK);
         EXPECT_EQ(fresh.Get(3), 0x80FF00);
         EXPECT_EQ(fresh.Get(15), -1);
