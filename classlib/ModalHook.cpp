@@ -2,41 +2,91 @@
 
 #include "classlib/CWinApp.h"
 
-#include <deque>
-#include <mutex>
-#include <utility>
+#include <cstdint>
+#include <cwchar>
 
 namespace {
-std::mutex g_lock;
-std::deque<std::pair<std::wstring, INT_PTR>>& Answers() {
-    static std::deque<std::pair<std::wstring, INT_PTR>> answers;
+
+// The queue lives in a file mapping named after the process, not in this module's memory: the program and
+// every DLL built on the class library link their own copy of it, and an answer that a test queues in the
+// program must reach a dialog that a DLL (an in-process control) runs.
+constexpr int kMaxAnswers = 64;
+constexpr int kKeyChars = 64;
+struct AnswerSlot {
+    wchar_t key[kKeyChars];
+    INT_PTR button;
+};
+struct AnswerQueue {
+    uint32_t count;
+    AnswerSlot slots[kMaxAnswers];
+};
+
+class SharedAnswers {
+public:
+    SharedAnswers() {
+        wchar_t name[64];
+        DWORD pid = GetCurrentProcessId();
+        _snwprintf(name, 64, L"Local\\XqbModalAnswers.%lu", pid);
+        m_mapping =
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(AnswerQueue), name);
+        if (m_mapping)
+            m_queue = static_cast<AnswerQueue*>(
+                MapViewOfFile(m_mapping, FILE_MAP_WRITE, 0, 0, sizeof(AnswerQueue)));
+        _snwprintf(name, 64, L"Local\\XqbModalAnswersLock.%lu", pid);
+        m_lock = CreateMutexW(nullptr, FALSE, name);
+    }
+    // The view and the handles stay until the process ends: another module may still use the queue.
+
+    template <class F> void With(F f) {
+        if (!m_queue || !m_lock) return;
+        WaitForSingleObject(m_lock, INFINITE);
+        if (m_queue->count > kMaxAnswers) m_queue->count = 0;
+        f(*m_queue);
+        ReleaseMutex(m_lock);
+    }
+
+private:
+    HANDLE m_mapping = nullptr;
+    HANDLE m_lock = nullptr;
+    AnswerQueue* m_queue = nullptr;
+};
+
+SharedAnswers& Answers() {
+    static SharedAnswers answers;
     return answers;
 }
+
 } // namespace
 
 std::wstring AfxModalKey(UINT templateId) { return L"#" + std::to_wstring(templateId); }
 
 void AfxAnswerNextModal(const std::wstring& key, INT_PTR button) {
-    std::lock_guard lock(g_lock);
-    Answers().emplace_back(key, button);
+    Answers().With([&](AnswerQueue& q) {
+        if (q.count >= kMaxAnswers || key.size() >= kKeyChars) return;
+        AnswerSlot& slot = q.slots[q.count++];
+        wcsncpy(slot.key, key.c_str(), kKeyChars);
+        slot.key[kKeyChars - 1] = 0;
+        slot.button = button;
+    });
 }
 
 bool AfxTakeModalAnswer(const std::wstring& key, INT_PTR* button) {
-    std::lock_guard lock(g_lock);
-    auto& answers = Answers();
-    for (auto it = answers.begin(); it != answers.end(); ++it) {
-        if (it->first == key) {
-            *button = it->second;
-            answers.erase(it);
-            return true;
+    bool found = false;
+    Answers().With([&](AnswerQueue& q) {
+        for (uint32_t i = 0; i < q.count; ++i) {
+            if (key != q.slots[i].key) continue;
+            *button = q.slots[i].button;
+            for (uint32_t k = i + 1; k < q.count; ++k) q.slots[k - 1] = q.slots[k];
+            --q.count;
+            found = true;
+            return;
         }
-    }
-    return false;
+    });
+    return found;
 }
 
 void AfxClearModalAnswers() {
-    std::lock_guard lock(g_lock);
-    Answers().clear();
+    Answers().With([](AnswerQueue& q) { q.count = 0; });
 }
 
 int AfxMessageBoxOwned(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
