@@ -437,6 +437,8 @@ void CRqd32Ctrl::OnLButtonDown(UINT flags, CPoint point) {
         m_pressedLine = PreviewLineAt(point.y);
     } else if (!IsLoaded()) {
         return;
+    } else if (HasEditRights()) {
+        CLadderInput::OnLButtonDown(flags, {point.x, point.y});
     }
     COleControl::OnLButtonDown(flags, point);
 }
@@ -444,7 +446,10 @@ void CRqd32Ctrl::OnLButtonDown(UINT flags, CPoint point) {
 void CRqd32Ctrl::OnLButtonUp(UINT flags, CPoint point) {
     if (!Display().mouseSeen) return;
     if (!Display().previewMode) {
-        if (HasEditRights() && IsLoaded()) COleControl::OnLButtonUp(flags, point);
+        if (HasEditRights() && IsLoaded()) {
+            COleControl::OnLButtonUp(flags, point);
+            CLadderInput::OnLButtonUp(flags, {point.x, point.y});
+        }
         return;
     }
     if (m_pressedLine >= 0) {
@@ -468,6 +473,7 @@ void CRqd32Ctrl::OnLButtonDblClk(UINT flags, CPoint point) {
         return;
     }
     COleControl::OnLButtonDblClk(flags, point);
+    if (IsLoaded() && HasEditRights()) CLadderInput::OnLButtonDblClk(flags, {point.x, point.y});
 }
 
 void CRqd32Ctrl::OnMouseMove(UINT flags, CPoint point) {
@@ -477,7 +483,10 @@ void CRqd32Ctrl::OnMouseMove(UINT flags, CPoint point) {
     short shift = (::GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (::GetKeyState(VK_CONTROL) < 0 ? 2 : 0);
     short button = (flags & MK_LBUTTON ? 1 : 0) | (flags & MK_RBUTTON ? 2 : 0) | (flags & MK_MBUTTON ? 4 : 0);
     FireMouseMove(button, shift, point.x, point.y);
-    if (!HasEditRights()) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    if (!HasEditRights())
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    else
+        CLadderInput::OnMouseMove(flags, {point.x, point.y});
 }
 
 // ---- Keys ----

@@ -6,7 +6,7 @@
 // CRqd32CtrlMethods.cpp and CRqd32CtrlEditing.cpp (methods).
 #pragma once
 #include "Rqd32/control/CRqd32CtrlHost.h"
-#include "Rqd32/model/CLadderFile.h"
+#include "Rqd32/model/CLadderControlBase.h"
 #include "classlib/COleControl.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-class CRqd32Ctrl : public COleControl, public CLadderFile {
+class CRqd32Ctrl : public COleControl, public CLadderControlBase {
 public:
     CRqd32Ctrl();
     ~CRqd32Ctrl() override;

@@ -364,13 +364,17 @@ void CRqd32Ctrl::SetLangNo(long slot, long languageNo) {
     if (CRqd32App* app = Rqd32App()) app->SetLangNo(slot, languageNo);
 }
 
-void CRqd32Ctrl::SetMatrixSize() {}
+void CRqd32Ctrl::SetMatrixSize() { CLadderCore::SetMatrixSize(); }
 
 void CRqd32Ctrl::SetActivate(DispBool active) {
     if (active && m_hWnd) SetFocus();
 }
 
-long CRqd32Ctrl::GetLadobjIndex(short, short) { return -1; }
+long CRqd32Ctrl::GetLadobjIndex(short x, short y) {
+    const LadderCellPos cell = CLadderCore::HitTestCell(x, y);
+    if (cell.column < 0 || cell.row < 0) return -1;
+    return static_cast<long>((static_cast<uint32_t>(cell.row) << 16) | static_cast<uint32_t>(cell.column));
+}
 
 // ---- Printing and members kept for the interface only ----
 

@@ -26,15 +26,13 @@ void CRqd32Ctrl::SectionEvent(int before) {
 }
 
 void CRqd32Ctrl::SelectEditMode(int16_t mode) {
-    EditState().editMode = mode;
     if (mode != kModeInsertPart) EditState().selectedPart = -1;
+    CLadderCore::SetEditMode(mode);
 }
 
 void CRqd32Ctrl::SelectPart(uint8_t op) {
     ResetMouse();
-    EditState().selectedPart = op;
-    EditState().insertSubState = 8;
-    EditState().editMode = kModeInsertPart;
+    if (CLadderCore::SetPartsMode(op) == 0) EditState().insertSubState = 8;
 }
 
 // ---- Files and the ladder image ----
