@@ -922,7 +922,7 @@ TEST_F(Rqd32ControlTest, AlertWithTwoButtonsTakesTheLanguageLabelsAndIsAsWideAsI
 
 } // namespace
 
-TEST_F(Rqd32ControlTest, GridClicksAndDragsReachTheEditLayerThroughTheWindow) {
+TEST_F(Rqd32ControlTest, GridMovesAndClicksReachTheEditLayerThroughTheWindow) {
     SharedBlock block(L"LadderMapFileGrid", ladder_image::kMapFileBytes, FixtureImage());
     Control control(true);
     Text name(L"LadderMapFileGrid"), file(L"ladder.bin");
