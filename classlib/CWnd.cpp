@@ -1,6 +1,7 @@
 #include "classlib/CWnd.h"
 
 #include "classlib/AfxResource.h"
+#include "classlib/MessagePump.h"
 #include "classlib/ModalHook.h"
 
 #include <map>
@@ -211,6 +212,7 @@ bool CWnd::DestroyWindow() {
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
     if (!wnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    AfxModuleCallScope scope;
     CurrentMessage saved = t_current;
     t_current = {hwnd, message, wParam, lParam};
     LRESULT result = wnd->WindowProc(message, wParam, lParam);

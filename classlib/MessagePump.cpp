@@ -34,7 +34,16 @@ void AfxDispatchOne(MSG* msg) {
 namespace {
 // How many message loops run on this thread, one inside the other.
 thread_local int t_loopDepth = 0;
+thread_local int t_callDepth = 0;
+bool g_library = false;
 } // namespace
+
+void AfxSetLibraryModule(bool library) { g_library = library; }
+
+AfxModuleCallScope::AfxModuleCallScope() { ++t_callDepth; }
+AfxModuleCallScope::~AfxModuleCallScope() {
+    if (--t_callDepth == 0 && g_library) CWnd::DeleteTempMap();
+}
 
 AfxMessageLoopScope::AfxMessageLoopScope() { ++t_loopDepth; }
 AfxMessageLoopScope::~AfxMessageLoopScope() { --t_loopDepth; }
@@ -42,7 +51,7 @@ AfxMessageLoopScope::~AfxMessageLoopScope() { --t_loopDepth; }
 void AfxIdleCleanUp() {
     // Only the outermost loop frees the temporary wrappers: an inner (modal) loop runs inside a handler
     // that may still hold one.
-    if (t_loopDepth <= 1) CWnd::DeleteTempMap();
+    if (t_loopDepth <= 1 && !g_library) CWnd::DeleteTempMap();
 }
 
 bool AfxRunMessageLoop(const volatile bool& keepRunning) {

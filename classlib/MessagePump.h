@@ -26,6 +26,18 @@ struct AfxMessageLoopScope {
 // outermost message loop when its queue is empty.
 void AfxIdleCleanUp();
 
+// A DLL's temporary wrappers: the host's message pump is not ours, so it never frees them. A library
+// module marks itself once; from then on its wrappers are freed when the outermost call into the module
+// (a window message or an automation call, each holding a scope) returns, and never by its own loops,
+// which always run inside such a call.
+void AfxSetLibraryModule(bool library);
+struct AfxModuleCallScope {
+    AfxModuleCallScope();
+    ~AfxModuleCallScope();
+    AfxModuleCallScope(const AfxModuleCallScope&) = delete;
+    AfxModuleCallScope& operator=(const AfxModuleCallScope&) = delete;
+};
+
 // Pumps messages until keepRunning turns false or WM_QUIT arrives (which is posted again for the outer
 // loop). Returns false on WM_QUIT.
 bool AfxRunMessageLoop(const volatile bool& keepRunning);

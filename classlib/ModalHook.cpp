@@ -2,44 +2,145 @@
 
 #include "classlib/CWinApp.h"
 
-#include <deque>
+#include <cstdint>
+#include <cwchar>
+#include <map>
 #include <mutex>
 #include <utility>
 
 namespace {
-std::mutex g_lock;
-std::deque<std::pair<std::wstring, AfxModalAnswer>>& Answers() {
-    static std::deque<std::pair<std::wstring, AfxModalAnswer>> answers;
+
+// The queue lives in a file mapping named after the process, not in this module's memory: the program and
+// every DLL built on the class library link their own copy of it, and an answer that a test queues in the
+// program must reach a dialog that a DLL (an in-process control) runs.
+constexpr int kMaxAnswers = 64;
+constexpr int kKeyChars = 64;
+struct AnswerSlot {
+    wchar_t key[kKeyChars];
+    INT_PTR button;
+    wchar_t path[MAX_PATH]; // file dialogs
+    uint64_t inspector;     // 0, or an inspector of the module that queued the answer
+};
+struct AnswerQueue {
+    uint32_t count;
+    AnswerSlot slots[kMaxAnswers];
+};
+
+class SharedAnswers {
+public:
+    SharedAnswers() {
+        wchar_t name[64];
+        DWORD pid = GetCurrentProcessId();
+        _snwprintf(name, 64, L"Local\\XqbModalAnswers.%lu", pid);
+        m_mapping =
+            CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(AnswerQueue), name);
+        if (m_mapping)
+            m_queue = static_cast<AnswerQueue*>(
+                MapViewOfFile(m_mapping, FILE_MAP_WRITE, 0, 0, sizeof(AnswerQueue)));
+        _snwprintf(name, 64, L"Local\\XqbModalAnswersLock.%lu", pid);
+        m_lock = CreateMutexW(nullptr, FALSE, name);
+    }
+    // The view and the handles stay until the process ends: another module may still use the queue.
+
+    template <class F> void With(F f) {
+        if (!m_queue || !m_lock) return;
+        WaitForSingleObject(m_lock, INFINITE);
+        if (m_queue->count > kMaxAnswers) m_queue->count = 0;
+        f(*m_queue);
+        ReleaseMutex(m_lock);
+    }
+
+private:
+    HANDLE m_mapping = nullptr;
+    HANDLE m_lock = nullptr;
+    AnswerQueue* m_queue = nullptr;
+};
+
+SharedAnswers& Answers() {
+    static SharedAnswers answers;
     return answers;
 }
+
 } // namespace
 
 std::wstring AfxModalKey(UINT templateId) { return L"#" + std::to_wstring(templateId); }
+
+namespace {
+
+// Inspectors are code of the module that queued them, so they stay in that module: the shared slot holds
+// only a number, and a module that takes an answer with another module's inspector runs none.
+std::mutex g_inspectorLock;
+std::map<uint64_t, std::function<void(HWND)>>& Inspectors() {
+    static std::map<uint64_t, std::function<void(HWND)>> inspectors;
+    return inspectors;
+}
+uint64_t ModuleTag() {
+    static const char here = 0;
+    return reinterpret_cast<uintptr_t>(&here) & ~uint64_t{0xFFFF};
+}
+
+void Queue(const std::wstring& key, INT_PTR button, const std::wstring& path,
+           std::function<void(HWND)> inspect) {
+    if (key.size() >= kKeyChars || path.size() >= MAX_PATH) return;
+    uint64_t inspector = 0;
+    if (inspect) {
+        static uint64_t next = 0;
+        std::lock_guard lock(g_inspectorLock);
+        inspector = ModuleTag() | (++next & 0xFFFF);
+        Inspectors()[inspector] = std::move(inspect);
+    }
+    Answers().With([&](AnswerQueue& q) {
+        if (q.count >= kMaxAnswers) return;
+        AnswerSlot& slot = q.slots[q.count++];
+        wcsncpy(slot.key, key.c_str(), kKeyChars);
+        slot.key[kKeyChars - 1] = 0;
+        slot.button = button;
+        wcsncpy(slot.path, path.c_str(), MAX_PATH);
+        slot.path[MAX_PATH - 1] = 0;
+        slot.inspector = inspector;
+    });
+}
+
+} // namespace
+
 std::wstring AfxFileDialogKey() { return L"<file dialog>"; }
 
-void AfxAnswerNextModal(const std::wstring& key, INT_PTR button) { AfxAnswerNextModal(key, button, nullptr); }
+void AfxAnswerNextModal(const std::wstring& key, INT_PTR button) { Queue(key, button, {}, nullptr); }
 
 void AfxAnswerNextModal(const std::wstring& key, INT_PTR button, std::function<void(HWND)> inspect) {
-    std::lock_guard lock(g_lock);
-    Answers().emplace_back(key, AfxModalAnswer{button, {}, std::move(inspect)});
+    Queue(key, button, {}, std::move(inspect));
 }
 
 void AfxAnswerNextFileDialog(const std::wstring& path) {
-    std::lock_guard lock(g_lock);
-    Answers().emplace_back(AfxFileDialogKey(), AfxModalAnswer{path.empty() ? IDCANCEL : IDOK, path, nullptr});
+    Queue(AfxFileDialogKey(), path.empty() ? IDCANCEL : IDOK, path, nullptr);
 }
 
 bool AfxTakeModalAnswer(const std::wstring& key, AfxModalAnswer* answer) {
-    std::lock_guard lock(g_lock);
-    auto& answers = Answers();
-    for (auto it = answers.begin(); it != answers.end(); ++it) {
-        if (it->first == key) {
-            *answer = std::move(it->second);
-            answers.erase(it);
-            return true;
+    bool found = false;
+    uint64_t inspector = 0;
+    Answers().With([&](AnswerQueue& q) {
+        for (uint32_t i = 0; i < q.count; ++i) {
+            if (key != q.slots[i].key) continue;
+            q.slots[i].path[MAX_PATH - 1] = 0;
+            answer->button = q.slots[i].button;
+            answer->path = q.slots[i].path;
+            inspector = q.slots[i].inspector;
+            for (uint32_t k = i + 1; k < q.count; ++k) q.slots[k - 1] = q.slots[k];
+            --q.count;
+            found = true;
+            return;
+        }
+    });
+    answer->inspect = nullptr;
+    if (found && inspector && (inspector & ~uint64_t{0xFFFF}) == ModuleTag()) {
+        std::lock_guard lock(g_inspectorLock);
+        auto it = Inspectors().find(inspector);
+        if (it != Inspectors().end()) {
+            answer->inspect = std::move(it->second);
+            Inspectors().erase(it);
         }
     }
-    return false;
+    return found;
 }
 
 bool AfxTakeModalAnswer(const std::wstring& key, INT_PTR* button) {
@@ -50,8 +151,7 @@ bool AfxTakeModalAnswer(const std::wstring& key, INT_PTR* button) {
 }
 
 void AfxClearModalAnswers() {
-    std::lock_guard lock(g_lock);
-    Answers().clear();
+    Answers().With([](AnswerQueue& q) { q.count = 0; });
 }
 
 int AfxMessageBoxOwned(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {

@@ -1,0 +1,112 @@
+#include "Rqd32/control/CRqd32CtrlHost.h"
+
+#include "Rqd32/control/CRqd32AlertDlg.h"
+#include "Rqd32/control/CRqd32App.h"
+#include "Rqd32/control/CRqd32Ctrl.h"
+#include "classlib/AfxResource.h"
+#include "classlib/ModalHook.h"
+
+namespace {
+std::wstring Wide(std::u16string_view s) { return std::wstring(s.begin(), s.end()); }
+} // namespace
+
+void CRqd32CtrlHost::SetPreviewScrollRange(int32_t lineCount) { m_control.UpdateScrollRange(lineCount); }
+
+std::u16string CRqd32CtrlHost::LanguageText(int id) {
+    CRqd32App* app = Rqd32App();
+    if (!app || id < 0 || id > 0xFFFF) return {};
+    return app->LookupLanguageText(static_cast<uint16_t>(id)).ToUtf16();
+}
+
+int CRqd32CtrlHost::AccessLevel() { return m_control.GetAccessLevel(); }
+
+int CRqd32CtrlHost::RunAlert(std::u16string_view text, int style) {
+    std::wstring message = Wide(text);
+    theAlertDlg.SetMessage(message.c_str(), static_cast<UINT>(style));
+    return static_cast<int>(theAlertDlg.Run(m_control.m_hWnd ? &m_control : nullptr));
+}
+
+void CRqd32CtrlHost::EndAlert(int button) {
+    if (theAlertDlg.m_hWnd) theAlertDlg.EndDialog(button);
+}
+
+void CRqd32CtrlHost::FocusControl() {
+    if (m_control.m_hWnd) m_control.SetFocus();
+}
+
+int CRqd32CtrlHost::ShowMessageBox(std::u16string_view text, std::u16string_view caption, int style) {
+    std::wstring t = Wide(text), c = Wide(caption);
+    return AfxMessageBoxOwned(m_control.m_hWnd, t.c_str(), c.c_str(), static_cast<UINT>(style));
+}
+
+bool CRqd32CtrlHost::InputNumber(int, std::u16string_view, int32_t&, int32_t&) { return false; }
+
+void CRqd32CtrlHost::Redraw(int kind) {
+    if (!m_control.m_hWnd) return;
+    if (kind == 2)
+        m_control.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    else
+        m_control.Invalidate(kind == 0);
+}
+
+void CRqd32CtrlHost::InvalidateRect(const LadderRect& r, bool erase) {
+    if (!m_control.m_hWnd) return;
+    const RECT rc{r.left, r.top, r.right, r.bottom};
+    ::InvalidateRect(m_control.m_hWnd, &rc, erase);
+}
+
+LadderRect CRqd32CtrlHost::ClientRect() {
+    RECT rc{};
+    if (m_control.m_hWnd) ::GetClientRect(m_control.m_hWnd, &rc);
+    return {rc.left, rc.top, rc.right, rc.bottom};
+}
+
+LadderPoint CRqd32CtrlHost::DeviceToLogical(LadderPoint p) {
+    if (!m_control.m_hWnd) return p;
+    POINT pt{p.x, p.y};
+    if (HDC dc = ::GetDC(m_control.m_hWnd)) {
+        ::DPtoLP(dc, &pt, 1);
+        ::ReleaseDC(m_control.m_hWnd, dc);
+    }
+    return {pt.x, pt.y};
+}
+
+void CRqd32CtrlHost::SetCursorShape(int cursorId) {
+    HCURSOR cursor = nullptr;
+    if (cursorId != kCursorArrow && cursorId > 0 && cursorId <= 0xFFFF)
+        cursor = ::LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(cursorId));
+    ::SetCursor(cursor ? cursor : ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void CRqd32CtrlHost::MouseMoveOnMatrix(int column, int row) { m_control.FireMouseMoveOnMatrix(column, row); }
+
+bool CRqd32CtrlHost::InputOperands(LadderOperandInput&) { return false; }
+
+std::u16string CRqd32CtrlHost::ControlText(int id) {
+    if (id < 0 || id > 0xFFFF) return {};
+    const wchar_t* text = nullptr;
+    // A length of 0 hands back a pointer into the resource itself, so that no text is ever cut.
+    const int n =
+        ::LoadStringW(AfxGetResourceHandle(), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
+    if (n <= 0 || !text) return {};
+    return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(n));
+}
+
+int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest&) { return 0; }
+
+void CRqd32CtrlHost::SetDialogRelayName(std::u16string_view) {}
+
+void CRqd32CtrlHost::CloseDialogs() {}
+
+std::string CRqd32CtrlHost::ToSystemCodePage(char16_t c) {
+    wchar_t w = static_cast<wchar_t>(c);
+    char bytes[8];
+    BOOL lossy = FALSE;
+    int n = ::WideCharToMultiByte(CP_ACP, 0, &w, 1, bytes, sizeof bytes, nullptr, &lossy);
+    if (n <= 0 || lossy) return {};
+    return std::string(bytes, static_cast<size_t>(n));
+}
+
+std::u16string CRqd32CtrlHost::FromSystemCodePage(std::string_view bytes) {
+    return CString::FromCodePage(bytes.data(), static_cast<int>(bytes.size()), CP_ACP).ToUtf16();
+}

@@ -1,0 +1,37 @@
+// What the ladder core asks of the control's screen, answered by the control object: its alert, its
+// language and string-table texts, redraws, the pointer and the preview's scroll range. The core's
+// dialogs, number and operand input answer "not confirmed" (or 0) until the control has them.
+#pragma once
+#include "Rqd32/model/ILadderHost.h"
+
+class CRqd32Ctrl;
+
+class CRqd32CtrlHost final : public ILadderHost {
+public:
+    explicit CRqd32CtrlHost(CRqd32Ctrl& control) : m_control(control) {}
+
+    void SetPreviewScrollRange(int32_t lineCount) override;
+    std::u16string LanguageText(int id) override;
+    int AccessLevel() override;
+    int RunAlert(std::u16string_view text, int style) override;
+    void EndAlert(int button) override;
+    void FocusControl() override;
+    int ShowMessageBox(std::u16string_view text, std::u16string_view caption, int style) override;
+    bool InputNumber(int mode, std::u16string_view prompt, int32_t& value, int32_t& kind) override;
+    void Redraw(int kind) override;
+    void InvalidateRect(const LadderRect& r, bool erase) override;
+    LadderRect ClientRect() override;
+    LadderPoint DeviceToLogical(LadderPoint p) override;
+    void SetCursorShape(int cursorId) override;
+    void MouseMoveOnMatrix(int column, int row) override;
+    bool InputOperands(LadderOperandInput& io) override;
+    std::u16string ControlText(int id) override;
+    int ShowDialog(const LadderDialogRequest& request) override;
+    void SetDialogRelayName(std::u16string_view text) override;
+    void CloseDialogs() override;
+    std::string ToSystemCodePage(char16_t c) override;
+    std::u16string FromSystemCodePage(std::string_view bytes) override;
+
+private:
+    CRqd32Ctrl& m_control;
+};
