@@ -740,7 +740,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
         break;
     case LINK_EVENT_WATCHDOG: {
         uint32_t armed = static_cast<uint32_t>(value);
-        if (m_owner) m_owner->SendParentData(VPX2LAUNCHER_WATCHDOG_CMD, sizeof armed, &armed);
+        if (m_owner) m_owner->SendParentData(VPX2LAUNCHER_WATCH_CMD, sizeof armed, &armed);
         break;
     }
     case LINK_EVENT_LAMPS:
