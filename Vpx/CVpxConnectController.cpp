@@ -38,7 +38,8 @@ LauncherError CVpxConnectController::OpenSockets(const Ipv4Bytes& ownAddress, co
         if (attempt > 0) Sleep(kBindPauseMs);
         if (m_send == INVALID_SOCKET) m_send = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (m_receive == INVALID_SOCKET) m_receive = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        if (!sendBound && m_send != INVALID_SOCKET) sendBound = BindTo(m_send, AddressOf(ownAddress, kConnectPort));
+        if (!sendBound && m_send != INVALID_SOCKET)
+            sendBound = BindTo(m_send, AddressOf(ownAddress, kConnectPort));
         if (!receiveBound && m_receive != INVALID_SOCKET)
             receiveBound = BindTo(m_receive, AddressOf(ownAddress, kConnectReplyPort));
         if (sendBound && receiveBound) return 0;
@@ -55,7 +56,8 @@ void CVpxConnectController::CloseSockets() {
 bool CVpxConnectController::Send(const uint8_t* data, size_t size) {
     if (m_send == INVALID_SOCKET) return false;
     return sendto(m_send, reinterpret_cast<const char*>(data), static_cast<int>(size), 0,
-                  reinterpret_cast<const sockaddr*>(&m_controller), sizeof m_controller) == static_cast<int>(size);
+                  reinterpret_cast<const sockaddr*>(&m_controller),
+                  sizeof m_controller) == static_cast<int>(size);
 }
 
 size_t CVpxConnectController::ReceiveFromController(uint8_t* buffer) {

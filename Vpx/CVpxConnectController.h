@@ -10,7 +10,8 @@ class CVpxConnectController : public IConnectTransport {
 public:
     // A test's stand-in controller shares the host and takes another port: Wine binds a datagram
     // socket given an interface's address to every address of that interface.
-    explicit CVpxConnectController(uint16_t controllerPort = kConnectPort) : m_controllerPort(controllerPort) {}
+    explicit CVpxConnectController(uint16_t controllerPort = kConnectPort)
+        : m_controllerPort(controllerPort) {}
     CVpxConnectController(const CVpxConnectController&) = delete;
     CVpxConnectController& operator=(const CVpxConnectController&) = delete;
     ~CVpxConnectController() override { CloseSockets(); }

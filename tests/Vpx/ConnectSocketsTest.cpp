@@ -32,7 +32,8 @@ public:
         sockaddr_in own = At(kController, kControllerPort);
         bind(m_listen, reinterpret_cast<sockaddr*>(&own), sizeof own);
         DWORD timeoutMs = 1500;
-        setsockopt(m_listen, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs), sizeof timeoutMs);
+        setsockopt(m_listen, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs),
+                   sizeof timeoutMs);
     }
     ~StandInController() {
         if (m_thread.joinable()) m_thread.join();
@@ -49,8 +50,8 @@ public:
                 for (const auto& [type, bytes] : answers) {
                     if (size < 2 || static_cast<uint8_t>(buffer[1]) != type) continue;
                     sockaddr_in to = At(kPendant, kConnectReplyPort);
-                    sendto(m_listen, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
-                           reinterpret_cast<sockaddr*>(&to), sizeof to);
+                    sendto(m_listen, reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<int>(bytes.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
                 }
             }
         });

@@ -27,7 +27,7 @@ BOX = "Pendant Information"
 REQ_USER_LEVEL, REQ_PENDANT_READY = REQUESTS["REQ_USER_LEVEL"], REQUESTS["REQ_PENDANT_READY"]
 WAIT_BACKGROUND = 2268
 HWND_CMD, CLOSE_CMD, END_CMD, WATCH_CMD = (LAUNCHER["VPX2LAUNCHER_%s_CMD" % n]
-                                          for n in ("HWND", "CLOSE", "END", "WATCHDOG"))
+                                          for n in ("HWND", "CLOSE", "END", "WATCH"))
 
 
 class LayoutTest(unittest.TestCase):
