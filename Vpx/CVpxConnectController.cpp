@@ -1,0 +1,117 @@
+#include "Vpx/CVpxConnectController.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+constexpr int kBindAttempts = 7;
+constexpr DWORD kBindPauseMs = 500;
+constexpr int kTries = 20;
+constexpr DWORD kTryPauseMs = 50;
+constexpr long kPollMicroseconds = 50;
+constexpr DWORD kAckPauseMs = 20;
+
+sockaddr_in AddressOf(const Ipv4Bytes& address, uint16_t port) {
+    sockaddr_in result{};
+    result.sin_family = AF_INET;
+    result.sin_port = htons(port);
+    std::memcpy(&result.sin_addr, address.data(), 4);
+    return result;
+}
+
+bool BindTo(SOCKET socket, const sockaddr_in& address) {
+    return bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+void CloseSocket(SOCKET& socket) {
+    if (socket != INVALID_SOCKET) closesocket(socket);
+    socket = INVALID_SOCKET;
+}
+} // namespace
+
+LauncherError CVpxConnectController::OpenSockets(const Ipv4Bytes& ownAddress, const Ipv4Bytes& controller) {
+    CloseSockets();
+    m_controller = AddressOf(controller, m_controllerPort);
+    bool sendBound = false, receiveBound = false;
+    for (int attempt = 0; attempt < kBindAttempts; ++attempt) {
+        if (attempt > 0) Sleep(kBindPauseMs);
+        if (m_send == INVALID_SOCKET) m_send = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        if (m_receive == INVALID_SOCKET) m_receive = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        if (!sendBound && m_send != INVALID_SOCKET)
+            sendBound = BindTo(m_send, AddressOf(ownAddress, kConnectPort));
+        if (!receiveBound && m_receive != INVALID_SOCKET)
+            receiveBound = BindTo(m_receive, AddressOf(ownAddress, kConnectReplyPort));
+        if (sendBound && receiveBound) return 0;
+    }
+    CloseSockets();
+    return ERR_CONNECT_SOCKETS;
+}
+
+void CVpxConnectController::CloseSockets() {
+    CloseSocket(m_send);
+    CloseSocket(m_receive);
+}
+
+bool CVpxConnectController::Send(const uint8_t* data, size_t size) {
+    if (m_send == INVALID_SOCKET) return false;
+    return sendto(m_send, reinterpret_cast<const char*>(data), static_cast<int>(size), 0,
+                  reinterpret_cast<const sockaddr*>(&m_controller),
+                  sizeof m_controller) == static_cast<int>(size);
+}
+
+size_t CVpxConnectController::ReceiveFromController(uint8_t* buffer) {
+    std::memset(buffer, 0, kMostReceived);
+    if (m_receive == INVALID_SOCKET) return 0;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(m_receive, &readable);
+    timeval wait{0, kPollMicroseconds};
+    if (select(0, &readable, nullptr, nullptr, &wait) != 1) return 0;
+    sockaddr_in sender{};
+    int senderSize = sizeof sender;
+    int received = recvfrom(m_receive, reinterpret_cast<char*>(buffer), static_cast<int>(kMostReceived), 0,
+                            reinterpret_cast<sockaddr*>(&sender), &senderSize);
+    if (received <= 0) return 0;
+    if (sender.sin_family != AF_INET || sender.sin_addr.s_addr != m_controller.sin_addr.s_addr) {
+        std::memset(buffer, 0, kMostReceived);
+        return 0;
+    }
+    return static_cast<size_t>(received);
+}
+
+void CVpxConnectController::SendThrice(const ShortPacket& packet) {
+    for (int i = 0; i < 3; ++i) {
+        Send(packet.data(), packet.size());
+        Sleep(kAckPauseMs);
+    }
+}
+
+LauncherError CVpxConnectController::ExchangeRequest(const ConnectRequest& request, ConnectReply* reply) {
+    uint8_t buffer[kMostReceived];
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (attempt > 0) Sleep(kTryPauseMs);
+        if (!Send(request.data(), request.size())) continue;
+        size_t size = ReceiveFromController(buffer);
+        if (std::optional<ConnectReply> read = ReadConnectReply(buffer, size)) {
+            *reply = *read;
+            SendThrice(kConnectAck);
+            return 0;
+        }
+    }
+    return ERR_NO_REPLY;
+}
+
+LauncherError CVpxConnectController::SendResult(uint8_t resultCode) {
+    ShortPacket result = BuildConnectResult(resultCode);
+    uint8_t buffer[kMostReceived];
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (attempt > 0) Sleep(kTryPauseMs);
+        if (!Send(result.data(), result.size())) continue;
+        if (IsResultAnswer(buffer, ReceiveFromController(buffer))) {
+            SendThrice(kResultAnswerAck);
+            return 0;
+        }
+    }
+    return ERR_NO_RESULT_ANSWER;
+}
