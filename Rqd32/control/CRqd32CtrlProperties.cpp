@@ -4,12 +4,12 @@
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/LadderAlert.h"
+#include "Rqd32/model/LadderDisplayProps.h"
 
 namespace {
 
-// Defaults of the editing colours by index.
-constexpr OLE_COLOR kEditColorDefaults[12] = {0x80FF00, 0xFFFF00, 0xFFFF00, 0x004080, 0x004080, 0x0080FF,
-                                              0x00FFFF, 0x408000, 0x80FF00, 0x004080, 0x004080, 0xFF0000};
+// Defaults of the editing colours by index: the drawing core's own.
+const LadderDisplayProps kDisplayDefaults;
 
 VARIANT EventArg(short v) {
     VARIANT r;
@@ -134,7 +134,8 @@ void CRqd32Ctrl::DoPropExchange(CPropExchange* px) {
     // Stored in the order AltParts, InsParts, InsHor, InsVer, DelHor, DelVer, ConectLine, DeleteLine,
     // DelParts, InputChar, InputRelayName, MatrixFrame.
     static const int kOrder[12] = {8, 0, 1, 2, 3, 4, 5, 10, 9, 6, 7, 11};
-    for (int index : kOrder) PX_Color(px, kColorNames[index], m_editColors[index], kEditColorDefaults[index]);
+    for (int index : kOrder)
+        PX_Color(px, kColorNames[index], m_editColors[index], kDisplayDefaults.editColors[index]);
     PX_Color(px, L"PartsNameColor", m_partsNameColor, 0xFF0000);
     PX_Short(px, L"TargetLadder", m_targetLadder, 1);
     if (px->IsLoading()) {
