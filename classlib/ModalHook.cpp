@@ -152,6 +152,8 @@ bool AfxTakeModalAnswer(const std::wstring& key, INT_PTR* button) {
 
 void AfxClearModalAnswers() {
     Answers().With([](AnswerQueue& q) { q.count = 0; });
+    std::lock_guard lock(g_inspectorLock);
+    Inspectors().clear();
 }
 
 int AfxMessageBoxOwned(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
