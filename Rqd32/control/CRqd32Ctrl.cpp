@@ -2,6 +2,7 @@
 
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
+#include "Rqd32/control/CLadderDcCanvas.h"
 #include "Rqd32/control/Rqd32Ids.h"
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/InstructionListToGrid.h"
@@ -215,7 +216,7 @@ long CRqd32Ctrl::PreviewLineHeight(long line) {
 long CRqd32Ctrl::PreviewLineAt(int y) {
     const long total = CurrentSectionLines();
     long bottom = 0;
-    for (long line = m_dispTopLine; line < total; ++line) {
+    for (long line = m_props.dispTopLine; line < total; ++line) {
         bottom += PreviewLineHeight(line);
         if (bottom >= y) return line;
     }
@@ -246,7 +247,7 @@ void CRqd32Ctrl::UpdateScrollRange(long lineCount) {
         --d;
     }
     if (!m_scrollBar.m_hWnd) {
-        if (m_dispTopLine > d) m_dispTopLine = d;
+        if (m_props.dispTopLine > d) m_props.dispTopLine = d;
         return;
     }
     ::SetScrollRange(m_scrollBar.m_hWnd, SB_CTL, 0, static_cast<int>(d), TRUE);
@@ -255,16 +256,17 @@ void CRqd32Ctrl::UpdateScrollRange(long lineCount) {
 }
 
 void CRqd32Ctrl::SetDispTopLine(long line) {
-    m_dispTopLine = std::max(0L, line);
-    if (m_scrollBar.m_hWnd) ::SetScrollPos(m_scrollBar.m_hWnd, SB_CTL, static_cast<int>(m_dispTopLine), TRUE);
-    FireChangeDispTopLine(m_dispTopLine);
+    m_props.dispTopLine = std::max(0L, line);
+    if (m_scrollBar.m_hWnd)
+        ::SetScrollPos(m_scrollBar.m_hWnd, SB_CTL, static_cast<int>(m_props.dispTopLine), TRUE);
+    FireChangeDispTopLine(m_props.dispTopLine);
     if (!Display().monitoring) InvalidateControl();
 }
 
 void CRqd32Ctrl::RedrawPreviewLine(long line) {
-    if (!Display().previewMode || !m_hWnd || line < m_dispTopLine) return;
+    if (!Display().previewMode || !m_hWnd || line < m_props.dispTopLine) return;
     long top = 0;
-    for (long l = m_dispTopLine; l < line; ++l) top += PreviewLineHeight(l);
+    for (long l = m_props.dispTopLine; l < line; ++l) top += PreviewLineHeight(l);
     RECT client;
     GetClientRect(&client);
     RECT band{client.left, top, client.right, top + PreviewLineHeight(line)};
@@ -273,27 +275,28 @@ void CRqd32Ctrl::RedrawPreviewLine(long line) {
 
 void CRqd32Ctrl::ScrollToLine(long line) {
     const long old = Display().previewCursorLine;
-    if (line < m_dispTopLine || line > GetLastVisibleLine(m_dispTopLine, FALSE)) {
-        m_dispTopLine = std::max(0L, line);
-        FireChangeDispTopLine(m_dispTopLine);
+    if (line < m_props.dispTopLine || line > GetLastVisibleLine(m_props.dispTopLine, FALSE)) {
+        m_props.dispTopLine = std::max(0L, line);
+        FireChangeDispTopLine(m_props.dispTopLine);
     }
     Display().previewCursorLine = line;
     RedrawPreviewLine(old);
     RedrawPreviewLine(line);
-    if (m_scrollBar.m_hWnd) ::SetScrollPos(m_scrollBar.m_hWnd, SB_CTL, static_cast<int>(m_dispTopLine), TRUE);
+    if (m_scrollBar.m_hWnd)
+        ::SetScrollPos(m_scrollBar.m_hWnd, SB_CTL, static_cast<int>(m_props.dispTopLine), TRUE);
 }
 
 long CRqd32Ctrl::GetSelectedLineCount() const {
-    if (m_selectionAnchor < 0) return 1;
-    return std::labs(m_selectionAnchor - m_display.previewCursorLine) + 1;
+    if (m_props.selectionAnchor < 0) return 1;
+    return std::labs(m_props.selectionAnchor - m_display.previewCursorLine) + 1;
 }
 
 long CRqd32Ctrl::GetSelectedLines(long* lines, long capacity) const {
     if (!lines || capacity <= 0) return 0;
     long from = m_display.previewCursorLine, to = from;
-    if (m_selectionAnchor >= 0) {
-        from = std::min<long>(m_selectionAnchor, m_display.previewCursorLine);
-        to = std::max<long>(m_selectionAnchor, m_display.previewCursorLine);
+    if (m_props.selectionAnchor >= 0) {
+        from = std::min<long>(m_props.selectionAnchor, m_display.previewCursorLine);
+        to = std::max<long>(m_props.selectionAnchor, m_display.previewCursorLine);
     }
     long n = 0;
     for (long line = from; line <= to && n < capacity; ++line) lines[n++] = line;
@@ -315,12 +318,12 @@ short CRqd32Ctrl::SelectSection(long section) {
 void CRqd32Ctrl::MovePreviewCursor(long line, bool keepOld) {
     const long old = Display().previewCursorLine;
     Display().previewCursorLine = line;
-    if (line < m_dispTopLine) {
+    if (line < m_props.dispTopLine) {
         SetDispTopLine(line);
-    } else if (line > GetLastVisibleLine(m_dispTopLine, FALSE)) {
+    } else if (line > GetLastVisibleLine(m_props.dispTopLine, FALSE)) {
         // The first shown line follows until the cursor line is on the screen, never past the cursor: a
         // line taller than the window is shown from its top.
-        long top = m_dispTopLine;
+        long top = m_props.dispTopLine;
         while (top < line && GetLastVisibleLine(top, FALSE) < line) ++top;
         SetDispTopLine(top);
     } else {
@@ -336,7 +339,7 @@ void CRqd32Ctrl::PageDownPreview() {
     const long total = CurrentSectionLines();
     const long cursor = Display().previewCursorLine;
     if (!Display().previewMode || total == 0 || cursor >= total - 1) return;
-    const long last = std::min(GetLastVisibleLine(m_dispTopLine, FALSE), total - 1);
+    const long last = std::min(GetLastVisibleLine(m_props.dispTopLine, FALSE), total - 1);
     if (cursor == last) {
         SetDispTopLine(last);
         Display().previewCursorLine = std::min(std::max(last, GetLastVisibleLine(last, FALSE)), total - 1);
@@ -351,15 +354,15 @@ void CRqd32Ctrl::PageDownPreview() {
 void CRqd32Ctrl::PageUpPreview() {
     const long cursor = Display().previewCursorLine;
     if (!Display().previewMode || cursor <= 0) return;
-    if (cursor != m_dispTopLine) {
-        Display().previewCursorLine = m_dispTopLine;
+    if (cursor != m_props.dispTopLine) {
+        Display().previewCursorLine = m_props.dispTopLine;
         RedrawPreviewLine(cursor);
-        RedrawPreviewLine(m_dispTopLine);
+        RedrawPreviewLine(m_props.dispTopLine);
         return;
     }
-    long top = m_dispTopLine;
-    while (top > 0 && GetLastVisibleLine(top - 1, FALSE) >= m_dispTopLine) --top;
-    if (top == m_dispTopLine) top = m_dispTopLine - 1;
+    long top = m_props.dispTopLine;
+    while (top > 0 && GetLastVisibleLine(top - 1, FALSE) >= m_props.dispTopLine) --top;
+    if (top == m_props.dispTopLine) top = m_props.dispTopLine - 1;
     Display().previewCursorLine = top;
     SetDispTopLine(top);
 }
@@ -379,19 +382,46 @@ void CRqd32Ctrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
     }
     const long total = CurrentSectionLines();
     if (total <= 0) return;
-    m_partsNameColor = 0xFF0000;
-    if (IsLoaded() && !m_activated) {
-        m_activated = TRUE;
-        FireActivateControl();
-    }
     RECT client;
     GetClientRect(&client);
-    long top = 0;
-    for (long line = m_dispTopLine; line < total && top < client.bottom; ++line)
-        top += PreviewLineHeight(line);
+    m_props.partsNameColor = 0xFF0000;
+    m_props.windowColor = ::GetSysColor(COLOR_WINDOW);
+    const COLORREF background = TranslateColor(GetBackColor());
+    SaveGridState();
+    RefreshPreview();
+    long top = client.top;
+    for (long line = m_props.dispTopLine; line < total && top < client.bottom; ++line) {
+        LoadLineForPainting(line);
+        const int height = std::max(GetUsedRowCount(), 1) * kRowHeight;
+        LadderDisplayState& d = Display();
+        d.monitorRowOffset = (top - client.top) / kRowHeight;
+        d.pictureDrawing = true;
+        const int width = client.right - client.left;
+        d.pictureRect[0] = d.pictureRect[1] = 0;
+        d.pictureRect[2] = width;
+        d.pictureRect[3] = height;
+        RecalcLayout(false, 0);
+        int32_t viewWidth = 0, viewHeight = 0;
+        CLadderCore::GetViewSize(viewWidth, viewHeight);
+        d.viewWidth = viewWidth;
+        d.viewHeight = GetRealDrawHeight();
+        // Each band is drawn whole off the screen and copied in one piece, so that a repaint never flickers;
+        // what lies past the surface's 640 x 480 is cut.
+        const CRect band(0, 0, std::min(width, kSurfaceWidth), std::min(height, kSurfaceHeight));
+        m_memDC.FillSolidRect(band, background);
+        ::SetBkMode(m_memDC.m_hDC, TRANSPARENT);
+        DrawLadder(&m_memDC, band);
+        ::BitBlt(dc->m_hDC, client.left, top, band.Width(), band.Height(), m_memDC.m_hDC, 0, 0, SRCCOPY);
+        d.pictureDrawing = false;
+        d.pictureRect[2] = d.pictureRect[3] = 0;
+        d.viewWidth = d.viewHeight = 0;
+        top += height;
+    }
+    RestoreGridState();
+    RecalcLayout(false, 0);
     if (top < client.bottom) {
         HBRUSH brush = ::CreateSolidBrush(0xCCCCCC);
-        HPEN pen = ::CreatePen(PS_SOLID, 1, TranslateColor(m_editColors[11]));
+        HPEN pen = ::CreatePen(PS_SOLID, 1, m_props.EditColor(kColorMatrixFrame));
         HGDIOBJ oldBrush = ::SelectObject(dc->m_hDC, brush);
         HGDIOBJ oldPen = ::SelectObject(dc->m_hDC, pen);
         ::Rectangle(dc->m_hDC, client.left, top, client.right, client.bottom);
@@ -407,15 +437,17 @@ void CRqd32Ctrl::DrawLadder(CDC* dc, const CRect& bounds) {
     if (m_initialised) {
         if (!Display().previewMode) {
             const bool drawable = CLadderCore::Check1LineDrawData(-1, -1) == 0;
-            HBRUSH brush = ::CreateSolidBrush(drawable ? TranslateColor(GetBackColor()) : 0x6666FF);
-            RECT r = bounds;
-            ::FillRect(dc->m_hDC, &r, brush);
-            ::DeleteObject(brush);
+            dc->FillSolidRect(bounds, drawable ? TranslateColor(GetBackColor()) : 0x6666FF);
             ::SetBkMode(dc->m_hDC, TRANSPARENT);
         }
-        if (IsLoaded() && !m_activated) {
-            m_activated = TRUE;
-            FireActivateControl();
+        if (IsLoaded()) {
+            m_props.windowColor = ::GetSysColor(COLOR_WINDOW);
+            CLadderDcCanvas canvas(*dc);
+            CLadderCore::Draw(canvas, 0);
+            if (!m_activated) {
+                m_activated = TRUE;
+                FireActivateControl();
+            }
         }
     } else {
         ::SetBkMode(dc->m_hDC, OPAQUE);
@@ -494,11 +526,11 @@ void CRqd32Ctrl::OnMouseMove(UINT flags, CPoint point) {
 void CRqd32Ctrl::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     m_lastKeyDown = key;
     if (key == VK_ESCAPE) {
-        m_selectionAnchor = -1;
+        m_props.selectionAnchor = -1;
         InvalidateControl(false);
     } else if (key == VK_SPACE && ::GetKeyState(VK_SHIFT) < 0 && Display().previewMode &&
-               m_selectionAnchor < 0) {
-        m_selectionAnchor = Display().previewCursorLine;
+               m_props.selectionAnchor < 0) {
+        m_props.selectionAnchor = Display().previewCursorLine;
     }
     COleControl::OnKeyDown(key, repeat, flags);
 }
@@ -512,8 +544,8 @@ void CRqd32Ctrl::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     const long total = CurrentSectionLines();
     const long cursor = Display().previewCursorLine;
     const auto inSelection = [&](long line) {
-        return m_selectionAnchor >= 0 && line >= std::min(m_selectionAnchor, cursor) &&
-               line <= std::max(m_selectionAnchor, cursor);
+        return m_props.selectionAnchor >= 0 && line >= std::min<long>(m_props.selectionAnchor, cursor) &&
+               line <= std::max<long>(m_props.selectionAnchor, cursor);
     };
     switch (key) {
     case VK_PRIOR:
@@ -578,8 +610,8 @@ void CRqd32Ctrl::OnVScroll(UINT code, UINT pos, CWnd* bar) {
     if ((code == SB_LINEUP || code == SB_LINEDOWN) && (next < low || next > high)) return;
     next = std::clamp(next, low, high);
     ::SetScrollPos(m_scrollBar.m_hWnd, SB_CTL, next, TRUE);
-    m_dispTopLine = next;
-    FireChangeDispTopLine(m_dispTopLine);
+    m_props.dispTopLine = next;
+    FireChangeDispTopLine(m_props.dispTopLine);
     InvalidateControl();
     COleControl::OnVScroll(code, pos, bar);
 }

@@ -86,7 +86,7 @@ public:
 
     // The editing colour of an index (0xFFCCCC outside 0-11).
     long GetEditColor(int index) const;
-    long GetDispTopLine() const { return m_dispTopLine; }
+    long GetDispTopLine() const { return m_props.dispTopLine; }
 
     // ---- Events: each returns when every connected sink has run ----
     void FireChangeRelayName(long relayNo);
@@ -387,20 +387,14 @@ private:
 
     CRqd32CtrlHost m_host;
 
-    // Properties.
-    BOOL m_dispRelayName = TRUE;
-    std::array<OLE_COLOR, 12> m_editColors{};
-    BOOL m_dispTopSideFrame = TRUE;
+    // Properties; the display properties are the core's record (DisplayProps), which the painter reads.
     short m_accessLevel = -1;
-    short m_drawLinePoint = 1;
     BOOL m_autoAltCheck = TRUE;
     short m_autoAltMode = 0;
     BOOL m_autoTempFileOutput = TRUE;
     short m_targetLadder = 1;
-    BOOL m_dispOutLongName = FALSE;
     BOOL m_autoSaveRelayName = TRUE;
     BOOL m_dispRelayRefOutLineNo = TRUE;
-    OLE_COLOR m_partsNameColor = 0xFF0000;
     BOOL m_dbgWin = FALSE;
 
     // The shared block.
@@ -409,8 +403,6 @@ private:
 
     BOOL m_initialised = FALSE;
     BOOL m_activated = FALSE;
-    long m_dispTopLine = 0;
-    long m_selectionAnchor = -1;
     long m_pressedLine = -1;
     UINT m_lastKeyDown = 0;
     CWnd m_scrollBar;
@@ -418,5 +410,4 @@ private:
     CBitmap m_memBitmap;
     HGDIOBJ m_oldBitmap = nullptr;
     CDialog* m_altCheckDialog = nullptr;
-    std::array<uint8_t, 152> m_monitor{};
 };

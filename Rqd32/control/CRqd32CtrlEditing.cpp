@@ -121,7 +121,7 @@ short CRqd32Ctrl::CopyLine(long*, short) {
         std::vector<int32_t> numbers(lines.begin(), lines.end());
         r = CopyLinesToClipboard(numbers);
     }
-    m_selectionAnchor = -1;
+    m_props.selectionAnchor = -1;
     InvalidateControl();
     return r;
 }
@@ -157,7 +157,7 @@ short CRqd32Ctrl::CutLine(long*, short) {
         UpdateScrollRange(-1);
     }
     ScrollToLine(CLadderCore::GetCurrentLineNo());
-    m_selectionAnchor = -1;
+    m_props.selectionAnchor = -1;
     InvalidateControl();
     return r;
 }
@@ -347,7 +347,7 @@ void CRqd32Ctrl::SetMonitoring(DispBool monitoring) {
 void CRqd32Ctrl::Monitor(DispCallerBuffer data) {
     // The record is read from the caller's memory: only a pointer of an in-process caller is taken.
     if (!data.data) return;
-    std::memcpy(m_monitor.data(), data.data, m_monitor.size());
+    std::memcpy(m_props.monitor.data(), data.data, m_props.monitor.size());
     if (m_hWnd) RedrawWindow();
 }
 

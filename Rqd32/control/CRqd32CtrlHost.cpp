@@ -56,6 +56,9 @@ void CRqd32CtrlHost::InvalidateRect(const LadderRect& r, bool erase) {
 }
 
 LadderRect CRqd32CtrlHost::ClientRect() {
+    // A preview band is laid out in its picture on the off-screen surface, not in the window.
+    const LadderDisplayState& d = m_control.Display();
+    if (d.pictureDrawing) return {d.pictureRect[0], d.pictureRect[1], d.pictureRect[2], d.pictureRect[3]};
     RECT rc{};
     if (m_control.m_hWnd) ::GetClientRect(m_control.m_hWnd, &rc);
     return {rc.left, rc.top, rc.right, rc.bottom};

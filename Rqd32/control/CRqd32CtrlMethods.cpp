@@ -45,8 +45,8 @@ short CRqd32Ctrl::OpenBinary(const wchar_t* fileName) {
     const short r = CLadderFile::OpenBinary(Text16(fileName));
     if (r == 0) {
         Display().previewCursorLine = CLadderCore::GetCurrentLineNo();
-        m_dispTopLine = 0;
-        m_selectionAnchor = -1;
+        m_props.dispTopLine = 0;
+        m_props.selectionAnchor = -1;
         UpdateScrollRange(-1);
         FireRefreshLadderList();
     }

@@ -8,8 +8,20 @@
 
 namespace {
 
-// Defaults of the editing colours by index: the drawing core's own.
+// Defaults of the display properties: the drawing core's own.
 const LadderDisplayProps kDisplayDefaults;
+
+// The display properties live in the core's record in its own types; persistence speaks BOOL and OLE_COLOR.
+void ExchangeBool(CPropExchange* px, const wchar_t* name, bool& value, bool defaultValue) {
+    BOOL v = value ? TRUE : FALSE;
+    PX_Bool(px, name, v, defaultValue ? TRUE : FALSE);
+    value = v != FALSE;
+}
+void ExchangeColor(CPropExchange* px, const wchar_t* name, uint32_t& value, uint32_t defaultValue) {
+    OLE_COLOR v = value;
+    PX_Color(px, name, v, defaultValue);
+    value = static_cast<uint32_t>(v);
+}
 
 VARIANT EventArg(short v) {
     VARIANT r;
@@ -42,17 +54,18 @@ VARIANT EventArg(const VARIANT& v) { return v; }
 // ---- Properties ----
 
 #define RQD_BOOL_PROPERTY(name, field, repaint)                                                              \
-    DispBool CRqd32Ctrl::Get##name() { return field != FALSE; }                                              \
+    DispBool CRqd32Ctrl::Get##name() { return field ? true : false; }                                        \
     void CRqd32Ctrl::Set##name(DispBool value) {                                                             \
         field = value ? TRUE : FALSE;                                                                        \
         SetModifiedFlag();                                                                                   \
         if (repaint) InvalidateControl();                                                                    \
     }
 #define RQD_COLOR_PROPERTY(name, index)                                                                      \
-    long CRqd32Ctrl::Get##name() { return static_cast<long>(m_editColors[index]); }                          \
+    long CRqd32Ctrl::Get##name() { return static_cast<long>(m_props.editColors[index]); }                    \
     void CRqd32Ctrl::Set##name(long value) {                                                                 \
-        m_editColors[index] = static_cast<OLE_COLOR>(value);                                                 \
+        m_props.editColors[index] = static_cast<uint32_t>(value);                                            \
         SetModifiedFlag();                                                                                   \
+        InvalidateControl();                                                                                 \
     }
 #define RQD_SHORT_PROPERTY(name, field)                                                                      \
     short CRqd32Ctrl::Get##name() { return field; }                                                          \
@@ -61,11 +74,11 @@ VARIANT EventArg(const VARIANT& v) { return v; }
         SetModifiedFlag();                                                                                   \
     }
 
-RQD_BOOL_PROPERTY(DispRelayName, m_dispRelayName, true)
-RQD_BOOL_PROPERTY(DispTopSideFrame, m_dispTopSideFrame, true)
+RQD_BOOL_PROPERTY(DispRelayName, m_props.dispRelayName, true)
+RQD_BOOL_PROPERTY(DispTopSideFrame, m_props.dispTopSideFrame, true)
 RQD_BOOL_PROPERTY(AutoAltCheck, m_autoAltCheck, false)
 RQD_BOOL_PROPERTY(AutoTempFileOutput, m_autoTempFileOutput, false)
-RQD_BOOL_PROPERTY(DispOutLongName, m_dispOutLongName, true)
+RQD_BOOL_PROPERTY(DispOutLongName, m_props.dispOutLongName, true)
 RQD_BOOL_PROPERTY(AutoSaveRelayName, m_autoSaveRelayName, false)
 RQD_BOOL_PROPERTY(DispRelayRefOUTLineNo, m_dispRelayRefOutLineNo, true)
 RQD_BOOL_PROPERTY(DbgWin, m_dbgWin, false)
@@ -81,12 +94,12 @@ RQD_COLOR_PROPERTY(AltPartsColor, 8)
 RQD_COLOR_PROPERTY(DelPartsColor, 9)
 RQD_COLOR_PROPERTY(DeleteLineColor, 10)
 RQD_COLOR_PROPERTY(MatrixFrameColor, 11)
-RQD_SHORT_PROPERTY(DrawLinePoint, m_drawLinePoint)
+RQD_SHORT_PROPERTY(DrawLinePoint, m_props.drawLinePoint)
 RQD_SHORT_PROPERTY(AutoAltMode, m_autoAltMode)
 
-long CRqd32Ctrl::GetPartsNameColor() { return static_cast<long>(m_partsNameColor); }
+long CRqd32Ctrl::GetPartsNameColor() { return static_cast<long>(m_props.partsNameColor); }
 void CRqd32Ctrl::SetPartsNameColor(long value) {
-    m_partsNameColor = static_cast<OLE_COLOR>(value);
+    m_props.partsNameColor = static_cast<uint32_t>(value);
     SetModifiedFlag();
 }
 
@@ -107,21 +120,18 @@ void CRqd32Ctrl::SetTargetLadder(short) {
     SetModifiedFlag();
 }
 
-long CRqd32Ctrl::GetEditColor(int index) const {
-    if (index < 0 || index >= 12) return 0xFFCCCC;
-    return static_cast<long>(m_editColors[static_cast<size_t>(index)]);
-}
+long CRqd32Ctrl::GetEditColor(int index) const { return static_cast<long>(m_props.EditColor(index)); }
 
 // ---- Persistence ----
 
 void CRqd32Ctrl::DoPropExchange(CPropExchange* px) {
     COleControl::DoPropExchange(px);
     PX_Short(px, L"AccessLevel", m_accessLevel, -1);
-    PX_Short(px, L"DrawLinePoint", m_drawLinePoint, 1);
+    PX_Short(px, L"DrawLinePoint", m_props.drawLinePoint, kDisplayDefaults.drawLinePoint);
     PX_Short(px, L"AutoAltMode", m_autoAltMode, 0);
-    PX_Bool(px, L"DispRelayName", m_dispRelayName, TRUE);
-    PX_Bool(px, L"DispOutLongName", m_dispOutLongName, FALSE);
-    PX_Bool(px, L"DispTopSideFrame", m_dispTopSideFrame, TRUE);
+    ExchangeBool(px, L"DispRelayName", m_props.dispRelayName, kDisplayDefaults.dispRelayName);
+    ExchangeBool(px, L"DispOutLongName", m_props.dispOutLongName, kDisplayDefaults.dispOutLongName);
+    ExchangeBool(px, L"DispTopSideFrame", m_props.dispTopSideFrame, kDisplayDefaults.dispTopSideFrame);
     PX_Bool(px, L"AutoAltCheck", m_autoAltCheck, TRUE);
     PX_Bool(px, L"AutoTempFileOutput", m_autoTempFileOutput, TRUE);
     PX_Bool(px, L"AutoSaveRelayName", m_autoSaveRelayName, TRUE);
@@ -135,8 +145,8 @@ void CRqd32Ctrl::DoPropExchange(CPropExchange* px) {
     // DelParts, InputChar, InputRelayName, MatrixFrame.
     static const int kOrder[12] = {8, 0, 1, 2, 3, 4, 5, 10, 9, 6, 7, 11};
     for (int index : kOrder)
-        PX_Color(px, kColorNames[index], m_editColors[index], kDisplayDefaults.editColors[index]);
-    PX_Color(px, L"PartsNameColor", m_partsNameColor, 0xFF0000);
+        ExchangeColor(px, kColorNames[index], m_props.editColors[index], kDisplayDefaults.editColors[index]);
+    ExchangeColor(px, L"PartsNameColor", m_props.partsNameColor, kDisplayDefaults.partsNameColor);
     PX_Short(px, L"TargetLadder", m_targetLadder, 1);
     if (px->IsLoading()) {
         if (m_accessLevel < -1) m_accessLevel = -1;

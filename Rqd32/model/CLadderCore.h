@@ -334,6 +334,9 @@ public:
     int16_t InsertEmptyLine(int32_t line);
     int16_t ReplaceLineFromMnemonic(int32_t line, std::u16string_view text);
     int16_t ReloadGrid();
+    // Selects a line and puts it into the grid to paint its preview band: no message, and the undo history
+    // and the line read for storing stay as they are; a line that cannot be read paints empty.
+    int16_t LoadLineForPainting(int32_t line);
 
     // ---- Editing grid and undo ----
 

@@ -157,6 +157,21 @@ int16_t CLadderCore::LoadLineToGrid(bool keepUndo) {
 
 int16_t CLadderCore::ReloadGrid() { return LoadLineToGrid(false) == 0 ? 0 : -1; }
 
+int16_t CLadderCore::LoadLineForPainting(int32_t line) {
+    if (ProbeLine(*m_store, line, kProbeGoTo) != 0) return -1;
+    CommitProbe(*m_store);
+    LadderLineRecord record;
+    const int16_t r = TransferLineRecord(*m_store, record, kTransferRead, false);
+    LadderMatrix matrix;
+    // A line that does not convert shows what was drawn of it, as the editing grid does.
+    if (r == 0)
+        InstructionListToGrid(matrix, record);
+    else
+        ClearMatrix(matrix);
+    m_grid.Load(matrix);
+    return r;
+}
+
 void CLadderCore::AddJump() {
     const LadderSection* s = CurrentSection();
     if (!s) return;

@@ -963,3 +963,128 @@ TEST_F(Rqd32ControlTest, GridMovesAndClicksReachTheEditLayerThroughTheWindow) {
     ::SendMessageW(w, WM_LBUTTONUP, 0, centre(4, 6));
     EXPECT_EQ(control.Long(49), -1);
 }
+
+namespace {
+
+// The control's window as pixels: repainted, then its client area copied into a 32-bit memory bitmap.
+class WindowPixels {
+public:
+    explicit WindowPixels(HWND w) {
+        ::RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT rc{};
+        ::GetClientRect(w, &rc);
+        m_width = rc.right;
+        m_height = rc.bottom;
+        HDC window = ::GetDC(w);
+        m_dc = ::CreateCompatibleDC(window);
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), m_width, -m_height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        m_bitmap = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+        ::BitBlt(m_dc, 0, 0, m_width, m_height, window, 0, 0, SRCCOPY);
+        ::ReleaseDC(w, window);
+    }
+    ~WindowPixels() {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    COLORREF At(int x, int y) const { return ::GetPixel(m_dc, x, y); }
+    // Pixels of a colour in a rectangle.
+    int Count(COLORREF colour, int left, int top, int right, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += At(x, y) == colour;
+        return n;
+    }
+    int Width() const { return m_width; }
+
+private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    int m_width = 0, m_height = 0;
+};
+
+constexpr COLORREF kBlackPixel = 0x000000, kRedPixel = 0x0000FF;
+
+} // namespace
+
+TEST_F(Rqd32ControlTest, PreviewPaintsEachLineAsABandWithItsNumberBoxAndTheMonitorOverlay) {
+    SharedBlock block(L"LadderMapFilePaint", ladder_image::kMapFileBytes, FixtureImage());
+    Control control(true, 300);
+    Text name(L"LadderMapFilePaint"), file(L"x");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    ASSERT_EQ(control.Long(45), 6); // six one-row lines: bands 0-191, the rest of the window is filled
+    HWND w = control.Window();
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    {
+        WindowPixels p(w);
+        // Number boxes: the cursor line (0) selected, the others in the window colour.
+        EXPECT_EQ(p.At(4, 4), 0xFFCCCCu);
+        for (int line = 1; line < 6; ++line) EXPECT_EQ(p.At(4, 32 * line + 4), window) << "line " << line;
+        // Each band has its rung in black; none is red without the monitor.
+        for (int line = 0; line < 6; ++line)
+            EXPECT_GT(p.Count(kBlackPixel, 40, 32 * line + 2, 600, 32 * line + 30), 100) << "line " << line;
+        EXPECT_EQ(p.Count(kRedPixel, 0, 0, 600, 192), 0);
+        EXPECT_EQ(p.At(300, 250), 0xCCCCCCu) << "below the last line";
+    }
+    // The selection marks every selected line's box; a move repaints the old cursor line.
+    control.events.clear();
+    ::SendMessageW(w, WM_KEYDOWN, VK_DOWN, 0);
+    ::SendMessageW(w, WM_KEYUP, VK_DOWN, 0);
+    {
+        WindowPixels p(w);
+        EXPECT_EQ(p.At(4, 4), window);
+        EXPECT_EQ(p.At(4, 36), 0xFFCCCCu);
+    }
+
+    // The monitor draws a record for the first shown line of the user ladder; another line's record nothing.
+    std::vector<uint8_t> record(152, 0);
+    for (int column = 0; column < 10; ++column) record[2 + column] = 0x0F; // row 0: line 0
+    VARIANT data;
+    data.vt = VT_I4 | VT_BYREF;
+    data.plVal = reinterpret_cast<LONG*>(record.data());
+    control.Call(218, {Bool(true)}); // SetMonitoring
+    const uint16_t ids[] = {0x8000, 0x8001, 0x0000};
+    for (uint16_t id : ids) {
+        record[0] = static_cast<uint8_t>(id);
+        record[1] = static_cast<uint8_t>(id >> 8);
+        control.Call(219, {data}); // Monitor
+        WindowPixels p(w);
+        if (id == 0x8000) {
+            EXPECT_GT(p.Count(kRedPixel, 40, 2, 600, 30), 50) << "line 0 powered";
+            EXPECT_EQ(p.Count(kRedPixel, 40, 34, 600, 192), 0) << "other lines unpowered";
+        } else {
+            EXPECT_EQ(p.Count(kRedPixel, 0, 0, 600, 192), 0) << std::hex << id;
+        }
+    }
+}
+
+TEST_F(Rqd32ControlTest, EditingPaintsTheGridInTheControlsOwnFrameColour) {
+    SharedBlock block(L"LadderMapFileEditPaint", ladder_image::kMapFileBytes, FixtureImage());
+    Control control(true, 300);
+    Text name(L"LadderMapFileEditPaint"), file(L"x");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    HWND w = control.Window();
+    WindowPixels preview(w);        // the drawability check reads the ladder as the preview last painted it
+    EXPECT_EQ(control.Long(72), 0); // TopLine: line 0 into the grid
+    control.Call(216);              // ChangeEditMode
+    // Every row line of the eight rows is drawn, in the colour of MatrixFrameColor, changed or not.
+    for (long colour : {0xFF0000L, 0x00A000L}) {
+        control.Put(13, I4(colour));
+        EXPECT_EQ(control.Get(13), colour);
+        WindowPixels p(w);
+        for (int row = 0; row <= 8; ++row)
+            EXPECT_EQ(p.At(28 + 5, 20 + 32 * row), static_cast<COLORREF>(colour)) << "row line " << row;
+        // The contact of the line in the first cell is black.
+        EXPECT_GT(p.Count(kBlackPixel, 29, 21, 28 + 40, 20 + 31), 5);
+    }
+    // No frame: the grid starts at the corner.
+    control.Put(14, Bool(false));
+    WindowPixels p(w);
+    EXPECT_EQ(p.Count(0x00A000, 0, 0, p.Width() - 20, 290), 0);
+}
