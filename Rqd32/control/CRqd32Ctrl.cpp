@@ -149,6 +149,12 @@ void CRqd32Ctrl::OnMove(int x, int y) {
 
 void CRqd32Ctrl::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     COleControl::OnActivate(state, other, minimized);
+    if (Display().previewMode) return;
+    // An inactive control shows no grid cursor; activation shows it again.
+    if (state == WA_INACTIVE)
+        MoveCursor(-1, -1, false);
+    else
+        MoveCursorBy(0, 0, false);
 }
 
 // ---- Shared block ----
@@ -547,7 +553,18 @@ void CRqd32Ctrl::OnKeyUp(UINT key, UINT repeat, UINT flags) {
         return m_props.selectionAnchor >= 0 && line >= std::min<long>(m_props.selectionAnchor, cursor) &&
                line <= std::max<long>(m_props.selectionAnchor, cursor);
     };
+    // The grid's keys act only on a loaded ladder; the cursor and its action are the core's.
+    const bool editing = !preview && IsLoaded();
     switch (key) {
+    case VK_SPACE:
+        if (editing) ExecuteAtCursor();
+        break;
+    case VK_LEFT:
+        if (editing) MoveCursorBy(-1, 0, false);
+        break;
+    case VK_RIGHT:
+        if (editing) MoveCursorBy(1, 0, false);
+        break;
     case VK_PRIOR:
         if (preview) PageUpPreview();
         break;
@@ -555,12 +572,14 @@ void CRqd32Ctrl::OnKeyUp(UINT key, UINT repeat, UINT flags) {
         if (preview) PageDownPreview();
         break;
     case VK_UP:
+        if (editing) MoveCursorBy(0, -1, false);
         if (preview && total > 0 && cursor > 0) {
             const long line = std::max(0L, cursor - (shift ? 5 : 1));
             MovePreviewCursor(line, inSelection(cursor));
         }
         break;
     case VK_DOWN:
+        if (editing) MoveCursorBy(0, 1, false);
         if (preview && total > 0 && cursor < total - 1) {
             const long line = std::min(total - 1, cursor + (shift ? 5 : 1));
             MovePreviewCursor(line, inSelection(cursor));

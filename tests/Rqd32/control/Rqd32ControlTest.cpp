@@ -1088,3 +1088,49 @@ TEST_F(Rqd32ControlTest, EditingPaintsTheGridInTheControlsOwnFrameColour) {
     WindowPixels p(w);
     EXPECT_EQ(p.Count(0x00A000, 0, 0, p.Width() - 20, 290), 0);
 }
+
+TEST_F(Rqd32ControlTest, EditingKeysMoveTheGridCursorAndSpaceActsAtIt) {
+    SharedBlock block(L"LadderMapFileKeys", ladder_image::kMapFileBytes, FixtureImage());
+    Control control(true, 300);
+    Text name(L"LadderMapFileKeys"), file(L"x");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    HWND w = control.Window();
+    WindowPixels preview(w);
+    control.Put(15, I2(1)); // AccessLevel
+    EXPECT_EQ(control.Long(72), 0);
+    control.Call(216); // ChangeEditMode
+    control.Call(85);  // SetStrParts: the cursor highlight in InsPartsColor at (0, 0)
+    const COLORREF highlight = static_cast<COLORREF>(control.Get(3));
+    RECT client{};
+    ::GetClientRect(w, &client);
+    const int cellWidth = (client.right - 28) / 10;
+    const auto centre = [&](const WindowPixels& p, int col, int row) {
+        return p.At(28 + cellWidth * col + cellWidth / 2, 20 + 32 * row + 28);
+    };
+    const auto inkIn = [&](const WindowPixels& p, int col, int row) {
+        const int left = 28 + cellWidth * col, top = 20 + 32 * row;
+        return p.Count(kBlackPixel, left + 3, top + 3, left + cellWidth - 3, top + 29);
+    };
+    const auto key = [&](UINT vk) {
+        control.events.clear();
+        ::SendMessageW(w, WM_KEYDOWN, vk, 0);
+        ::SendMessageW(w, WM_KEYUP, vk, 0);
+        ASSERT_FALSE(control.events.empty());
+        EXPECT_EQ(control.events.back().id, kChangeCurrentLine);
+    };
+    for (UINT vk : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT, VK_DOWN, VK_DOWN, VK_DOWN, VK_UP})
+        key(vk);
+    {
+        WindowPixels p(w);
+        EXPECT_EQ(centre(p, 3, 2), highlight);
+        EXPECT_NE(centre(p, 0, 0), highlight);
+        EXPECT_EQ(inkIn(p, 3, 2), 0);
+    }
+    EXPECT_EQ(control.Long(49), 0);
+    key(VK_SPACE);
+    EXPECT_EQ(control.Long(49), -1) << "the line is changed";
+    control.Call(85); // a fresh mode change moves the highlight back to the corner
+    WindowPixels p(w);
+    EXPECT_GT(inkIn(p, 3, 2), 5) << "a contact at (3, 2)";
+}
