@@ -7,6 +7,17 @@ import struct
 
 def write_ico(path, pictures):
     """An icon file holding one 32-bit image (with its AND mask) per picture."""
+    _write_icon_file(path, pictures, 1, lambda c: (1, 32))
+
+
+def write_cur(path, picture, hotspot):
+    """A cursor file holding one 32-bit image with its AND mask; hotspot is (x, y) from the top left."""
+    _write_icon_file(path, [picture], 2, lambda c: hotspot)
+
+
+def _write_icon_file(path, pictures, kind, entry_words):
+    # Icons and cursors share the layout; a cursor's entry holds its hotspot where an icon's holds its
+    # planes and bit count.
     entries, images = [], []
     offset = 6 + 16 * len(pictures)
     for c in pictures:
@@ -25,11 +36,12 @@ def write_ico(path, pictures):
                     row[x // 8] |= 0x80 >> (x % 8)
             mask += row
         data = header + xor + mask
-        entries.append(struct.pack('<BBBBHHII', c.w % 256, c.h % 256, 0, 0, 1, 32, len(data), offset))
+        first, second = entry_words(c)
+        entries.append(struct.pack('<BBBBHHII', c.w % 256, c.h % 256, 0, 0, first, second, len(data), offset))
         images.append(data)
         offset += len(data)
     with open(path, 'wb') as f:
-        f.write(struct.pack('<HHH', 0, 1, len(pictures)))
+        f.write(struct.pack('<HHH', 0, kind, len(pictures)))
         for e in entries:
             f.write(e)
         for d in images:

@@ -8,13 +8,14 @@
 
 #include "Rqd32/model/ILadderCanvas.h"
 #include "Rqd32/model/LadderGrid.h"
+#include "Rqd32/model/PartLabelIds.h"
 
 class CLadderCore;
 
 // Labels of the two-row parts among the control's texts.
-inline constexpr int kTextLabelCnt = 1054;
-inline constexpr int kTextLabelGrp = 1055;
-inline constexpr int kTextLabelTmr = 1056;
+inline constexpr int kTextLabelCnt = IDS_LABEL_CNT;
+inline constexpr int kTextLabelGrp = IDS_LABEL_GRP;
+inline constexpr int kTextLabelTmr = IDS_LABEL_TMR;
 
 // The pen of what the monitor reports powered.
 inline constexpr uint32_t kLadderPoweredPen = 0x0000FF;

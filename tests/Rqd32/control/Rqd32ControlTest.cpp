@@ -4,6 +4,9 @@
 #include "classlib/AfxDispatch.h"
 #include "classlib/COleContainer.h"
 #include "classlib/ModalHook.h"
+#include "Rqd32/model/CLadderCore.h"
+#include "Rqd32/model/PartLabelIds.h"
+#include "Rqd32/model/PartsTable.h"
 #include "shared/LadderImageLayout.h"
 #include "tests/Rqd32/model/LadderFixtures.h"
 
@@ -1133,4 +1136,24 @@ TEST_F(Rqd32ControlTest, EditingKeysMoveTheGridCursorAndSpaceActsAtIt) {
     control.Call(85); // a fresh mode change moves the highlight back to the corner
     WindowPixels p(w);
     EXPECT_GT(inkIn(p, 3, 2), 5) << "a contact at (3, 2)";
+}
+
+TEST_F(Rqd32ControlTest, EveryCursorThePartsAskForAndThePartLabelsAreResourcesOfTheModule) {
+    std::vector<int> ids{kCursorConnect};
+    for (const PartsTableRow& row : PartsTable())
+        if (row.cursorId >= 0) ids.push_back(row.cursorId);
+    for (int id : ids) {
+        HANDLE cursor = ::LoadImageW(Library(), MAKEINTRESOURCEW(id), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE);
+        EXPECT_TRUE(cursor) << "cursor " << id;
+        if (cursor) ::DestroyCursor(static_cast<HCURSOR>(cursor));
+    }
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } labels[] = {{IDS_LABEL_CNT, L"CNT"}, {IDS_LABEL_GRP, L"GRP"}, {IDS_LABEL_TMR, L"TMR"}};
+    for (const auto& l : labels) {
+        wchar_t text[16] = {};
+        ::LoadStringW(Library(), l.id, text, 16);
+        EXPECT_STREQ(text, l.text) << l.id;
+    }
 }
