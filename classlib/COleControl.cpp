@@ -1,5 +1,7 @@
 #include "classlib/COleControl.h"
 
+#include <algorithm>
+
 #include "classlib/AfxResource.h"
 #include "classlib/COleObjectFactory.h"
 #include "classlib/MessagePump.h"
@@ -203,9 +205,25 @@ STDMETHODIMP COleControl::QueryInterface(REFIID iid, void** out) {
         *out = static_cast<IOleControl*>(this);
     else if (iid == IID_IPersist || iid == IID_IPersistStreamInit)
         *out = static_cast<IPersistStreamInit*>(this);
+    else if (iid == IID_ISpecifyPropertyPages)
+        *out = static_cast<ISpecifyPropertyPages*>(this);
     else
         return E_NOINTERFACE;
     AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP COleControl::GetPages(CAUUID* pages) {
+    if (!pages) return E_POINTER;
+    const std::span<const CLSID> ids = GetPropPageIDs();
+    pages->cElems = 0;
+    pages->pElems = nullptr;
+    if (ids.empty()) return S_OK;
+    // The container frees the array with CoTaskMemFree.
+    pages->pElems = static_cast<GUID*>(::CoTaskMemAlloc(ids.size() * sizeof(GUID)));
+    if (!pages->pElems) return E_OUTOFMEMORY;
+    std::copy(ids.begin(), ids.end(), pages->pElems);
+    pages->cElems = static_cast<ULONG>(ids.size());
     return S_OK;
 }
 

@@ -2,7 +2,8 @@
 // IDispatch from the derived class's member table (AfxDispatch.h), describes itself by its type library
 // (IProvideClassInfo2), raises events through one connection point whose sinks run synchronously, is
 // placed in a container's window by in-place activation (IOleObject, IOleInPlaceObject, IOleControl)
-// and keeps its properties in a stream (IPersistStreamInit, through DoPropExchange).
+// keeps its properties in a stream (IPersistStreamInit, through DoPropExchange) and names its property
+// pages (ISpecifyPropertyPages).
 //
 // Every member works without a window as well: a script host creates the control and never activates it.
 #pragma once
@@ -62,7 +63,8 @@ class COleControl : public CWnd,
                     public IOleObject,
                     public IOleInPlaceObject,
                     public IOleControl,
-                    public IPersistStreamInit {
+                    public IPersistStreamInit,
+                    public ISpecifyPropertyPages {
 public:
     explicit COleControl(const COleControlTypes& types);
     ~COleControl() override;
@@ -124,6 +126,8 @@ public:
     STDMETHODIMP Save(IStream* stream, BOOL clearDirty) override;
     STDMETHODIMP GetSizeMax(ULARGE_INTEGER* size) override;
     STDMETHODIMP InitNew() override;
+    // ISpecifyPropertyPages
+    STDMETHODIMP GetPages(CAUUID* pages) override;
 
     // Raises an event to every connected sink and returns when each has run. Arguments are given first
     // to last.
@@ -151,6 +155,8 @@ protected:
     // Every property back to its default.
     virtual void OnResetState();
     virtual DWORD GetMiscStatusBits() const { return 0; }
+    // The control's property pages in the order a container shows them.
+    virtual std::span<const CLSID> GetPropPageIDs() const { return {}; }
     virtual void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) {}
     virtual void OnFontChanged() { InvalidateControl(); }
     virtual const wchar_t* ControlWindowClass();

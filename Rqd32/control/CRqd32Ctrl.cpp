@@ -64,6 +64,11 @@ IUnknown* CRqd32Ctrl::CreateObject() { return static_cast<IDispatch*>(new CRqd32
 
 DWORD CRqd32Ctrl::GetMiscStatusBits() const { return kRqd32MiscStatus; }
 
+std::span<const CLSID> CRqd32Ctrl::GetPropPageIDs() const {
+    static const CLSID kPages[] = {CLSID_Rqd32FontPage, CLSID_Rqd32ColorPage};
+    return kPages;
+}
+
 // No class cursor: the cursor is set on every mouse move.
 const wchar_t* CRqd32Ctrl::ControlWindowClass() { return RegisterClass(CS_DBLCLKS, nullptr); }
 

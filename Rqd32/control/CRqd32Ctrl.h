@@ -348,6 +348,7 @@ protected:
     void DoPropExchange(CPropExchange* px) override;
     void OnResetState() override;
     DWORD GetMiscStatusBits() const override;
+    std::span<const CLSID> GetPropPageIDs() const override;
     void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
     void OnFontChanged() override;
     const wchar_t* ControlWindowClass() override;

@@ -15,6 +15,14 @@ inline constexpr GUID DIID__DRqd32Events = {
 inline constexpr GUID CLSID_Rqd32 = {
     0x6C28EE73, 0x0523, 0x4D92, {0x86, 0xA9, 0xE0, 0xFE, 0xEE, 0x8E, 0x30, 0xB3}};
 
+// The system's stock property pages of fonts and colours.
+// {0BE35200-8F91-11CE-9DE3-00AA004BB851}
+inline constexpr GUID CLSID_Rqd32FontPage = {
+    0x0BE35200, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+// {0BE35201-8F91-11CE-9DE3-00AA004BB851}
+inline constexpr GUID CLSID_Rqd32ColorPage = {
+    0x0BE35201, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+
 inline constexpr const wchar_t* kRqd32ProgId = L"RQD32.Rqd32Ctrl.2";
 // Version of the type library, of the persisted properties and of the registry entries.
 inline constexpr unsigned short kRqd32VersionMajor = 0;

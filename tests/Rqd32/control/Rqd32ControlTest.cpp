@@ -1157,3 +1157,20 @@ TEST_F(Rqd32ControlTest, EveryCursorThePartsAskForAndThePartLabelsAreResourcesOf
         EXPECT_STREQ(text, l.text) << l.id;
     }
 }
+
+TEST_F(Rqd32ControlTest, PropertyPagesAreTheStockFontAndColourPages) {
+    Control control(false);
+    ISpecifyPropertyPages* specify = nullptr;
+    ASSERT_EQ(
+        control.Dispatch()->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&specify)),
+        S_OK);
+    CAUUID pages{};
+    EXPECT_EQ(specify->GetPages(&pages), S_OK);
+    specify->Release();
+    const GUID font = {0x0BE35200, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+    const GUID colour = {0x0BE35201, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
+    ASSERT_EQ(pages.cElems, 2u);
+    EXPECT_TRUE(pages.pElems[0] == font);
+    EXPECT_TRUE(pages.pElems[1] == colour);
+    ::CoTaskMemFree(pages.pElems);
+}
