@@ -925,48 +925,6 @@ TEST_F(Rqd32ControlTest, AlertWithTwoButtonsTakesTheLanguageLabelsAndIsAsWideAsI
 
 } // namespace
 
-TEST_F(Rqd32ControlTest, GridMovesAndClicksReachTheEditLayerThroughTheWindow) {
-    SharedBlock block(L"LadderMapFileGrid", ladder_image::kMapFileBytes, FixtureImage());
-    Control control(true);
-    Text name(L"LadderMapFileGrid"), file(L"ladder.bin");
-    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
-    ASSERT_EQ(control.Long(27, {file.v}), 0);
-    HWND w = control.Window();
-    control.Put(15, I2(1)); // AccessLevel
-    control.Call(216);      // ChangeEditMode
-    control.Call(226);      // SetMatrixSize, as the editor calls it after a mode change
-    RECT client{};
-    ::GetClientRect(w, &client);
-    // Edit margins 28 and 20, ten columns over the width less the margin and 16 pixels, rows of 32.
-    const int cellWidth = (client.right - 28 - 16) / 10;
-    ASSERT_GT(cellWidth, 0);
-    const auto centre = [&](int col, int row) {
-        return MAKELPARAM(28 + cellWidth * col + cellWidth / 2, 20 + 32 * row + 16);
-    };
-    const auto index = [&](LPARAM p) {
-        return control.Long(228, {I2(static_cast<short>(LOWORD(p))), I2(static_cast<short>(HIWORD(p)))});
-    };
-    EXPECT_EQ(index(centre(4, 6)), (6L << 16) | 4);
-    EXPECT_EQ(index(MAKELPARAM(5, 5)), -1);
-    EXPECT_EQ(control.Long(49), 0);
-
-    // A release before any move after the edit-mode member is ignored; a move reports the cell.
-    control.Call(85); // SetStrParts
-    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, centre(4, 6));
-    ::SendMessageW(w, WM_LBUTTONUP, 0, centre(4, 6));
-    EXPECT_EQ(control.Long(49), 0);
-    control.events.clear();
-    ::SendMessageW(w, WM_MOUSEMOVE, 0, centre(4, 6));
-    ASSERT_FALSE(control.events.empty());
-    bool reported = false;
-    for (const Event& e : control.events) reported |= e.id == 4 && e.args == std::vector<long>{4, 6};
-    EXPECT_TRUE(reported) << "MouseMoveOnMatrix (4, 6)";
-    // Then a click places the contact.
-    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, centre(4, 6));
-    ::SendMessageW(w, WM_LBUTTONUP, 0, centre(4, 6));
-    EXPECT_EQ(control.Long(49), -1);
-}
-
 namespace {
 
 // The control's window as pixels: repainted, then its client area copied into a 32-bit memory bitmap.
@@ -1013,6 +971,70 @@ private:
 constexpr COLORREF kBlackPixel = 0x000000, kRedPixel = 0x0000FF;
 
 } // namespace
+
+TEST_F(Rqd32ControlTest, GridMovesAndClicksReachTheEditLayerThroughTheWindow) {
+    SharedBlock block(L"LadderMapFileGrid", ladder_image::kMapFileBytes, FixtureImage());
+    Control control(true);
+    Text name(L"LadderMapFileGrid"), file(L"ladder.bin");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    HWND w = control.Window();
+    control.Put(15, I2(1)); // AccessLevel
+    control.Call(216);      // ChangeEditMode
+    control.Call(226);      // SetMatrixSize, as the editor calls it after a mode change
+    RECT client{};
+    ::GetClientRect(w, &client);
+    // Edit margins 28 and 20, ten columns over the width less the margin and 16 pixels, rows of 32.
+    const int cellWidth = (client.right - 28 - 16) / 10;
+    ASSERT_GT(cellWidth, 0);
+    const auto centre = [&](int col, int row) {
+        return MAKELPARAM(28 + cellWidth * col + cellWidth / 2, 20 + 32 * row + 16);
+    };
+    const auto index = [&](LPARAM p) {
+        return control.Long(228, {I2(static_cast<short>(LOWORD(p))), I2(static_cast<short>(HIWORD(p)))});
+    };
+    EXPECT_EQ(index(centre(4, 6)), (6L << 16) | 4);
+    EXPECT_EQ(index(MAKELPARAM(5, 5)), -1);
+    EXPECT_EQ(control.Long(49), 0);
+
+    // A release before any move after the edit-mode member is ignored; a move reports the cell.
+    control.Call(85); // SetStrParts
+    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, centre(4, 6));
+    ::SendMessageW(w, WM_LBUTTONUP, 0, centre(4, 6));
+    EXPECT_EQ(control.Long(49), 0);
+    control.events.clear();
+    ::SendMessageW(w, WM_MOUSEMOVE, 0, centre(4, 6));
+    ASSERT_FALSE(control.events.empty());
+    bool reported = false;
+    for (const Event& e : control.events) reported |= e.id == 4 && e.args == std::vector<long>{4, 6};
+    EXPECT_TRUE(reported) << "MouseMoveOnMatrix (4, 6)";
+    // Then a click places the contact.
+    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, centre(4, 6));
+    ::SendMessageW(w, WM_LBUTTONUP, 0, centre(4, 6));
+    EXPECT_EQ(control.Long(49), -1);
+    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, centre(7, 6));
+    ::SendMessageW(w, WM_LBUTTONUP, 0, centre(7, 6));
+
+    // A drag from one contact to the other lays the connection between them. The paint lays the cells out
+    // over the whole width, which leaves these cells where they were.
+    const auto inkBetween = [&]() {
+        WindowPixels p(w);
+        const int paintedWidth = (client.right - 28) / 10;
+        return p.Count(0x000000, 28 + 5 * paintedWidth, 20 + 6 * 32 + 2, 28 + 7 * paintedWidth - 2,
+                       20 + 7 * 32 - 2);
+    };
+    EXPECT_EQ(inkBetween(), 0);
+    EXPECT_EQ(index(centre(7, 6)), (6L << 16) | 7);
+    const LPARAM from = centre(4, 6), to = centre(7, 6);
+    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    ::SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(LOWORD(from) + 30, HIWORD(from)));
+    ::SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, to);
+    ::SendMessageW(w, WM_LBUTTONUP, 0, to);
+    EXPECT_GT(inkBetween(), 40) << "a wire through columns 5 and 6";
+    // Undo takes the connection away again, and the contacts stay.
+    EXPECT_EQ(control.Long(167), 0);
+    EXPECT_EQ(inkBetween(), 0);
+}
 
 TEST_F(Rqd32ControlTest, PreviewPaintsEachLineAsABandWithItsNumberBoxAndTheMonitorOverlay) {
     SharedBlock block(L"LadderMapFilePaint", ladder_image::kMapFileBytes, FixtureImage());
