@@ -401,33 +401,8 @@ void CRqd32Ctrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
     SaveGridState();
     RefreshPreview();
     long top = client.top;
-    for (long line = m_props.dispTopLine; line < total && top < client.bottom; ++line) {
-        LoadLineForPainting(line);
-        const int height = std::max(GetUsedRowCount(), 1) * kRowHeight;
-        LadderDisplayState& d = Display();
-        d.monitorRowOffset = (top - client.top) / kRowHeight;
-        d.pictureDrawing = true;
-        const int width = client.right - client.left;
-        d.pictureRect[0] = d.pictureRect[1] = 0;
-        d.pictureRect[2] = width;
-        d.pictureRect[3] = height;
-        RecalcLayout(false, 0);
-        int32_t viewWidth = 0, viewHeight = 0;
-        CLadderCore::GetViewSize(viewWidth, viewHeight);
-        d.viewWidth = viewWidth;
-        d.viewHeight = GetRealDrawHeight();
-        // Each band is drawn whole off the screen and copied in one piece, so that a repaint never flickers;
-        // what lies past the surface's 640 x 480 is cut.
-        const CRect band(0, 0, std::min(width, kSurfaceWidth), std::min(height, kSurfaceHeight));
-        m_memDC.FillSolidRect(band, background);
-        ::SetBkMode(m_memDC.m_hDC, TRANSPARENT);
-        DrawLadder(&m_memDC, band);
-        ::BitBlt(dc->m_hDC, client.left, top, band.Width(), band.Height(), m_memDC.m_hDC, 0, 0, SRCCOPY);
-        d.pictureDrawing = false;
-        d.pictureRect[2] = d.pictureRect[3] = 0;
-        d.viewWidth = d.viewHeight = 0;
-        top += height;
-    }
+    for (long line = m_props.dispTopLine; line < total && top < client.bottom; ++line)
+        top += PaintPreviewBand(dc, line, client.left, top, client.right - client.left, background);
     RestoreGridState();
     RecalcLayout(false, 0);
     if (top < client.bottom) {
@@ -441,6 +416,44 @@ void CRqd32Ctrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
         ::DeleteObject(brush);
         ::DeleteObject(pen);
     }
+    // Raised after the walk, so that a host answering it finds the grid as it was.
+    if (IsLoaded() && !m_activated) {
+        m_activated = TRUE;
+        FireActivateControl();
+    }
+}
+
+long CRqd32Ctrl::PaintPreviewBand(CDC* dc, long line, int left, int top, int width, COLORREF background) {
+    LoadLineForPainting(line);
+    const int height = std::max(GetUsedRowCount(), 1) * kRowHeight;
+    LadderDisplayState& d = Display();
+    // The band is laid out in its own picture; the window's layout comes back however the painting ends.
+    struct PictureScope {
+        LadderDisplayState& d;
+        ~PictureScope() {
+            d.pictureDrawing = false;
+            d.pictureRect[2] = d.pictureRect[3] = 0;
+            d.viewWidth = d.viewHeight = 0;
+        }
+    } scope{d};
+    d.monitorRowOffset = top / kRowHeight;
+    d.pictureDrawing = true;
+    d.pictureRect[0] = d.pictureRect[1] = 0;
+    d.pictureRect[2] = width;
+    d.pictureRect[3] = height;
+    RecalcLayout(false, 0);
+    int32_t viewWidth = 0, viewHeight = 0;
+    CLadderCore::GetViewSize(viewWidth, viewHeight);
+    d.viewWidth = viewWidth;
+    d.viewHeight = GetRealDrawHeight();
+    // Each band is drawn whole off the screen and copied in one piece, so that a repaint never flickers;
+    // what lies past the surface's 640 x 480 is cut.
+    const CRect band(0, 0, std::min(width, kSurfaceWidth), std::min(height, kSurfaceHeight));
+    m_memDC.FillSolidRect(band, background);
+    ::SetBkMode(m_memDC.m_hDC, TRANSPARENT);
+    DrawLadder(&m_memDC, band);
+    ::BitBlt(dc->m_hDC, left, top, band.Width(), band.Height(), m_memDC.m_hDC, 0, 0, SRCCOPY);
+    return height;
 }
 
 void CRqd32Ctrl::DrawLadder(CDC* dc, const CRect& bounds) {
@@ -455,7 +468,7 @@ void CRqd32Ctrl::DrawLadder(CDC* dc, const CRect& bounds) {
             m_props.windowColor = ::GetSysColor(COLOR_WINDOW);
             CLadderDcCanvas canvas(*dc);
             CLadderCore::Draw(canvas, 0);
-            if (!m_activated) {
+            if (!m_activated && !Display().pictureDrawing) {
                 m_activated = TRUE;
                 FireActivateControl();
             }

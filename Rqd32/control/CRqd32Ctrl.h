@@ -383,6 +383,8 @@ private:
     void MovePreviewCursor(long line, bool keepOld);
     void SetDispTopLine(long line);
     void DrawLadder(CDC* dc, const CRect& bounds);
+    // Paints one preview line through the off-screen surface at (left, top) of dc; returns its height.
+    long PaintPreviewBand(CDC* dc, long line, int left, int top, int width, COLORREF background);
     void ReleaseSharedView();
     void ShowUnsupported();
 
