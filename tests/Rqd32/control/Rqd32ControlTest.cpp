@@ -970,6 +970,19 @@ private:
 
 constexpr COLORREF kBlackPixel = 0x000000, kRedPixel = 0x0000FF;
 
+// A control in place over a shared block of the fixture ladder, loaded.
+struct LoadedControl {
+    LoadedControl(const wchar_t* mapName, int height)
+        : block(mapName, ladder_image::kMapFileBytes, FixtureImage()), control(true, height) {
+        Text name(mapName), file(L"x");
+        ok = control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}) == 1 &&
+             control.Long(27, {file.v}) == 0;
+    }
+    SharedBlock block;
+    Control control;
+    bool ok = false;
+};
+
 } // namespace
 
 TEST_F(Rqd32ControlTest, GridMovesAndClicksReachTheEditLayerThroughTheWindow) {
@@ -1037,11 +1050,9 @@ TEST_F(Rqd32ControlTest, GridMovesAndClicksReachTheEditLayerThroughTheWindow) {
 }
 
 TEST_F(Rqd32ControlTest, PreviewPaintsEachLineAsABandWithItsNumberBoxAndTheMonitorOverlay) {
-    SharedBlock block(L"LadderMapFilePaint", ladder_image::kMapFileBytes, FixtureImage());
-    Control control(true, 300);
-    Text name(L"LadderMapFilePaint"), file(L"x");
-    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
-    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    LoadedControl loaded(L"LadderMapFilePaint", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
     ASSERT_EQ(control.Long(45), 6); // six one-row lines: bands 0-191, the rest of the window is filled
     HWND w = control.Window();
     const COLORREF window = ::GetSysColor(COLOR_WINDOW);
@@ -1089,11 +1100,9 @@ TEST_F(Rqd32ControlTest, PreviewPaintsEachLineAsABandWithItsNumberBoxAndTheMonit
 }
 
 TEST_F(Rqd32ControlTest, EditingPaintsTheGridInTheControlsOwnFrameColour) {
-    SharedBlock block(L"LadderMapFileEditPaint", ladder_image::kMapFileBytes, FixtureImage());
-    Control control(true, 300);
-    Text name(L"LadderMapFileEditPaint"), file(L"x");
-    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
-    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    LoadedControl loaded(L"LadderMapFileEditPaint", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
     HWND w = control.Window();
     WindowPixels preview(w);        // the drawability check reads the ladder as the preview last painted it
     EXPECT_EQ(control.Long(72), 0); // TopLine: line 0 into the grid
@@ -1115,11 +1124,9 @@ TEST_F(Rqd32ControlTest, EditingPaintsTheGridInTheControlsOwnFrameColour) {
 }
 
 TEST_F(Rqd32ControlTest, EditingKeysMoveTheGridCursorAndSpaceActsAtIt) {
-    SharedBlock block(L"LadderMapFileKeys", ladder_image::kMapFileBytes, FixtureImage());
-    Control control(true, 300);
-    Text name(L"LadderMapFileKeys"), file(L"x");
-    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
-    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    LoadedControl loaded(L"LadderMapFileKeys", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
     HWND w = control.Window();
     WindowPixels preview(w);
     control.Put(15, I2(1)); // AccessLevel

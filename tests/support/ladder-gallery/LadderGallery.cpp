@@ -117,15 +117,21 @@ bool MonitorSheet(const std::wstring& folder) {
     return WriteBmp(folder + L"\\ladder-monitor.bmp", sheet);
 }
 
-bool PreviewSheet(const std::wstring& folder) {
+// The first lines of the preview pictures: a rung, a break contact, a branch, a timer.
+fx::List FirstLines() {
     using fx::List;
     List lines;
     lines.Append(fx::SimpleLine(10, 70010));
     lines.Append(List().Str(11).AndNot(12).Out(70020));
     lines.Append(List().Str(13).Or(14).And(15).Out(70030));
     lines.Append(List().Str(16).Tmr(100, 50).Out(70040));
+    return lines;
+}
+
+bool PreviewSheet(const std::wstring& folder) {
+    fx::List lines = FirstLines();
     lines.Append(fx::SimpleLine(17, 70050));
-    std::vector<uint8_t> image = fx::ImageOfSections(List(), lines);
+    std::vector<uint8_t> image = fx::ImageOfSections(fx::List(), lines);
     PaintedLadder l(kWidth, kHeight);
     l.core->SetImage(image.data(), image.size());
     if (l.core->OpenBinary(u"") != 0) return false;
@@ -215,11 +221,7 @@ bool ControlSheet(const std::wstring& folder, const std::wstring& dll) {
     if (!registerServer || registerServer() != S_OK) return false;
 
     using fx::List;
-    List lines;
-    lines.Append(fx::SimpleLine(10, 70010));
-    lines.Append(List().Str(11).AndNot(12).Out(70020));
-    lines.Append(List().Str(13).Or(14).And(15).Out(70030));
-    lines.Append(List().Str(16).Tmr(100, 50).Out(70040));
+    List lines = FirstLines();
     lines.Append(List().Str(17).OrNot(18).Str(19).Cnt(101, 9).Out(70050));
     lines.Append(fx::SimpleLine(20, 70060));
     std::vector<uint8_t> image = fx::ImageOfSections(fx::SimpleLine(30, 70100), lines);
