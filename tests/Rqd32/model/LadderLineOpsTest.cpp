@@ -85,6 +85,24 @@ TEST_F(LineOps, SelectingLines) {
     EXPECT_TRUE(host.alerts.empty());
 }
 
+TEST_F(LineOps, PaintingOtherLinesKeepsTheEditedLineItsUndoAndWhereItIsStored) {
+    Load(List(), Lines(3));
+    core->Grid().SetOperand(0, 0, 0, kKindRelay, InRelay(5));
+    core->PushUndo();
+    const std::size_t undoRecords = core->UndoList().Count();
+    core->SaveGridState();
+    EXPECT_EQ(core->LoadLineForPainting(2), 0);
+    EXPECT_EQ(core->Grid().Cell(0, 0).value[0], InRelay(2));
+    EXPECT_EQ(core->LoadLineForPainting(7), -1);
+    EXPECT_TRUE(host.alerts.empty()) << "painting never shows a message";
+    core->RestoreGridState();
+    EXPECT_EQ(core->GetCurrentLineNo(), 0);
+    EXPECT_EQ(core->Grid().Cell(0, 0).value[0], InRelay(5));
+    EXPECT_EQ(core->UndoList().Count(), undoRecords);
+    ASSERT_EQ(core->AltLine(), 0);
+    EXPECT_EQ(LineKeys(1), (std::vector<int32_t>{InRelay(5), InRelay(1), InRelay(2)}));
+}
+
 TEST_F(LineOps, SectionsAndTheAccessLevel) {
     Load(Lines(2), Lines(3));
     ASSERT_EQ(core->SelectLine(2, false), 0);
