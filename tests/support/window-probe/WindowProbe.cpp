@@ -18,6 +18,8 @@
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
 //   WindowProbe exstyle <hwnd> [value]           prints {"exstyle": n}, after setting it when given
 //   WindowProbe show <hwnd> <command>            ShowWindow with the SW_ number
+//   WindowProbe region <hwnd> [x y]              {"region": bool, "box": [l, t, r, b]} of the window's
+//                                                region, and "inside" for the point when given
 //   WindowProbe locale                            {"language": the system's default language id,
 //                                                "codepage": the ANSI code page} as Wine answers them
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
@@ -242,6 +244,18 @@ int wmain(int argc, wchar_t** argv) {
                     static_cast<unsigned long long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
     } else if (cmd == L"show" && argc >= 4) {
         ShowWindow(hwnd, _wtoi(argv[3]));
+    } else if (cmd == L"region") {
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        int kind = GetWindowRgn(hwnd, region);
+        RECT box{};
+        GetRgnBox(region, &box);
+        std::printf("{\"region\": %s, \"box\": [%ld, %ld, %ld, %ld]", kind == ERROR ? "false" : "true",
+                    box.left, box.top, box.right, box.bottom);
+        if (argc >= 5)
+            std::printf(", \"inside\": %s",
+                        PtInRegion(region, _wtoi(argv[3]), _wtoi(argv[4])) ? "true" : "false");
+        std::printf("}\n");
+        DeleteObject(region);
     } else {
         return Usage();
     }
