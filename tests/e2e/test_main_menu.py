@@ -78,9 +78,6 @@ class MainMenuTest(unittest.TestCase):
         found = [w for w in self.windows() if w["text"] == "MainMenu SubMenu"]
         return found[0] if found else None
 
-    def key_packet(self):
-        return self.ctl.keys.wait(lambda p: True, timeout=5)
-
     def test_start_up_builds_a_paged_column(self):
         self.start(sub_menus=())
         self.assertEqual(len(self.peer.received(REQ_USER_LEVEL)), 1)
@@ -95,8 +92,9 @@ class MainMenuTest(unittest.TestCase):
         self.assertEqual(tops[1002]["text"], "DISPLAY SETUP")
         self.assertFalse(tops[1002]["visible"])
         self.assertTrue(tops[2001]["visible"] and tops[2002]["visible"])
-        packet = self.key_packet()
-        self.assertEqual((packet.main_menu_shown, packet.main_menu_size), (1, 0))
+        packet = self.ctl.keys.wait(lambda p: p.main_menu_shown == 1, timeout=5)
+        self.assertIsNotNone(packet, "no key packet says the main menu is shown")
+        self.assertEqual(packet.main_menu_size, 0)
         # The next page holds 1002 alone.
         self.click(tops[2002], 5, 5)
         tops = {w["id"]: w for w in self.buttons()}
