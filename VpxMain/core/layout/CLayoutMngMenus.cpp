@@ -85,8 +85,8 @@ void CLayoutMng::DecodeSubMenuInfo(const uint8_t* record) {
     MenuInfo info = ReadSubMenuInfo(RecordView(record));
     for (MenuEntry& entry : info.entries) {
         CString text = MenuText(entry);
-        m_mainMenu->SetSubItem(info.topItem, entry.id, entry.data, LookUpMenuIcon(m_menuIcons[1], entry.iconKey),
-                               text, info.captionSlot);
+        m_mainMenu->SetSubItem(info.topItem, entry.id, entry.data,
+                               LookUpMenuIcon(m_menuIcons[1], entry.iconKey), text, info.captionSlot);
         if (entry.data == kOneTouchData) SetOneTouchTitle(text);
     }
 }
@@ -106,7 +106,8 @@ void CLayoutMng::DecodeSubMenuDisplay(const uint8_t* record) {
 }
 
 void CLayoutMng::EnableOneTouchButton(int enable) {
-    if (m_launcher2 && CMultiDataMng().FindAutoRunProgram(2)) m_launcher2->EnableItem(kOneTouchButton, enable);
+    if (m_launcher2 && CMultiDataMng().FindAutoRunProgram(2))
+        m_launcher2->EnableItem(kOneTouchButton, enable);
 }
 
 void CLayoutMng::SetOneTouchTitle(const wchar_t* title) {
@@ -136,9 +137,10 @@ void CLayoutMng::SetMainMenuPreset() {
     m_mainMenu->SetProperty(124, p.gap);
     m_mainMenu->SetProperty(106, p.fontSize);
     m_mainMenu->SetProperty(107, bold);
-    const int32_t sub[][2] = {{224, p.fontSize}, {225, bold}, {222, p.subWidth}, {223, p.subHeight},
-                              {230, p.subColumnGap}, {231, 3}, {232, 24}, {228, 7}, {229, 36}, {226, 6},
-                              {227, 6}};
+    const int32_t sub[][2] = {
+        {224, p.fontSize}, {225, bold}, {222, p.subWidth}, {223, p.subHeight}, {230, p.subColumnGap},
+        {231, 3},          {232, 24},   {228, 7},          {229, 36},          {226, 6},
+        {227, 6}};
     for (const auto& [id, value] : sub) m_mainMenu->SetSubMenuProperty(id, value);
 }
 

@@ -14,19 +14,49 @@ struct Default {
 };
 
 constexpr Default kTopDefaults[] = {
-    {101, 43},       {102, 0},   {103, kScreenWidth}, {105, kColumnHeight}, {106, 2},        {107, 0},
-    {109, 8},        {110, 250}, {111, 0},            {112, 0},             {113, 0xFFFFFF}, {114, 0},
-    {115, 0xB44632}, {116, 0xA0A0A0}, {117, 40},      {118, 10},            {119, 6},        {120, 6},
-    {121, 110},      {122, 58},  {123, 5},            {124, 2},             {125, 10},       {126, 26},
-    {127, 48},       {128, 24},  {129, 47},           {130, 2},             {131, 0xFFFFFF}, {132, 0},
-    {133, 0xB44632}, {134, 0xA0A0A0}, {234, 505},     {235, 506},           {236, 508},      {237, 507},
+    {101, 43},
+    {102, 0},
+    {103, kScreenWidth},
+    {105, kColumnHeight},
+    {106, 2},
+    {107, 0},
+    {109, 8},
+    {110, 250},
+    {111, 0},
+    {112, 0},
+    {113, 0xFFFFFF},
+    {114, 0},
+    {115, 0xB44632},
+    {116, 0xA0A0A0},
+    {117, 40},
+    {118, 10},
+    {119, 6},
+    {120, 6},
+    {121, 110},
+    {122, 58},
+    {123, 5},
+    {124, 2},
+    {125, 10},
+    {126, 26},
+    {127, 48},
+    {128, 24},
+    {129, 47},
+    {130, 2},
+    {131, 0xFFFFFF},
+    {132, 0},
+    {133, 0xB44632},
+    {134, 0xA0A0A0},
+    {234, 505},
+    {235, 506},
+    {236, 508},
+    {237, 507},
 };
 
 constexpr Default kSubDefaults[] = {
-    {201, 5},   {213, 0xFFFFFF}, {214, 0}, {215, 0xB44632}, {216, 0xA0A0A0}, {217, 505}, {218, 506},
-    {219, 508}, {220, 507},      {221, 2}, {222, 150},      {223, 50},       {224, 2},   {225, 0},
-    {226, 6},   {227, 6},        {228, 7}, {229, 36},       {230, 5},        {231, 3},   {232, 24},
-    {233, 24},
+    {201, 5},   {213, 0xFFFFFF}, {214, 0},   {215, 0xB44632}, {216, 0xA0A0A0}, {217, 505},
+    {218, 506}, {219, 508},      {220, 507}, {221, 2},        {222, 150},      {223, 50},
+    {224, 2},   {225, 0},        {226, 6},   {227, 6},        {228, 7},        {229, 36},
+    {230, 5},   {231, 3},        {232, 24},  {233, 24},
 };
 
 bool IsStoredSubSetting(int id) { return id == 201 || (id >= 213 && id <= 233); }
@@ -83,7 +113,8 @@ void CMainMenu::Show(CWnd* window) {
     if (!m_top.GetSafeHwnd()) return;
     if (window) {
         if (!m_top.IsWindowVisible())
-            m_top.SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            m_top.SetWindowPos(HWND_TOP, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
         return;
     }
     Deactivate();
@@ -287,7 +318,11 @@ void CMainMenu::OnSubPanelNotify(int code, int topItem, int item, int data) {
         return;
     }
     if (code != kSubItemExecuted) return;
-    if (button) m_top.GiveFocusLook(button);
+    // The sub-menu has hidden itself: its button is no longer pressed, and the next press opens it again.
+    if (button) {
+        button->SetPressed(0);
+        m_top.GiveFocusLook(button);
+    }
     Post(PP_CMD_ITEM_EXECUTED, topItem, item, data);
 }
 

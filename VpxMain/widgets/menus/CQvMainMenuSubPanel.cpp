@@ -60,7 +60,8 @@ SubMenuSettings CQvMainMenuSubPanel::Settings() const {
     return SubMenuSettings{p(201), p(203), p(206), p(207), p(222), p(223), p(226), p(227), p(230), p(231)};
 }
 
-void CQvMainMenuSubPanel::SetItem(int topItem, int item, int data, int icon, const CString& caption, int slot) {
+void CQvMainMenuSubPanel::SetItem(int topItem, int item, int data, int icon, const CString& caption,
+                                  int slot) {
     CQvMainMenuSubButton* button = nullptr;
     for (int i = 0; i < GetButtonCount() && !button; ++i) {
         auto* b = static_cast<CQvMainMenuSubButton*>(GetButton(i));

@@ -42,7 +42,9 @@ protected:
 
 private:
     SubMenuSettings Settings() const;
-    CQvMainMenuSubButton* Item(int index) const { return static_cast<CQvMainMenuSubButton*>(GetDisplayed(index)); }
+    CQvMainMenuSubButton* Item(int index) const {
+        return static_cast<CQvMainMenuSubButton*>(GetDisplayed(index));
+    }
     void OnKey(UINT key);
     void OnClick(int position);
     void Execute(int index);

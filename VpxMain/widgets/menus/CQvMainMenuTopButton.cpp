@@ -20,7 +20,9 @@ SharedBodies& Bodies() {
 
 } // namespace
 
-CQvMainMenuTopButton::~CQvMainMenuTopButton() { ReleaseImageSurface(m_looks, m_looksBitmap, m_looksPrevious); }
+CQvMainMenuTopButton::~CQvMainMenuTopButton() {
+    ReleaseImageSurface(m_looks, m_looksBitmap, m_looksPrevious);
+}
 
 void CQvMainMenuTopButton::ClearSharedBodies() { Bodies().built = false; }
 
@@ -35,7 +37,8 @@ void CQvMainMenuTopButton::PrepareLooks(int x, int y, int width, int height, con
     SharedBodies& bodies = Bodies();
     if (!bodies.built || bodies.size != CSize(width, height)) {
         CClientDC client(this);
-        if (!CreateImageSurface(&client, bodies.dc, bodies.bitmap, bodies.previous, width, 3 * height)) return;
+        if (!CreateImageSurface(&client, bodies.dc, bodies.bitmap, bodies.previous, width, 3 * height))
+            return;
         DrawBody(&bodies.dc, 0);
         bodies.size = CSize(width, height);
         bodies.built = true;

@@ -21,7 +21,8 @@ CQvMainMenuTopPanel::~CQvMainMenuTopPanel() { DestroyAllButtons(); }
 
 bool CQvMainMenuTopPanel::CreatePanel(CWnd* owner) {
     const wchar_t* cls = RegisterClass(CS_DBLCLKS | CS_NOCLOSE, ::LoadCursorW(nullptr, IDC_ARROW));
-    if (!CreateEx(0, cls, L"MainMenu", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), owner, kControlId))
+    if (!CreateEx(0, cls, L"MainMenu", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), owner,
+                  kControlId))
         return false;
     SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
@@ -94,11 +95,13 @@ int32_t CQvMainMenuTopPanel::GetProperty(int id, int index) const {
 
 CQvMainMenuTopButton* CQvMainMenuTopPanel::FindButton(int itemId) const {
     for (int i = 0; i < GetButtonCount(); ++i)
-        if (CQvButton* b = GetButton(i); b && b->GetItemId() == itemId) return static_cast<CQvMainMenuTopButton*>(b);
+        if (CQvButton* b = GetButton(i); b && b->GetItemId() == itemId)
+            return static_cast<CQvMainMenuTopButton*>(b);
     return nullptr;
 }
 
-int CQvMainMenuTopPanel::SetTopItem(int itemId, int icon, int selectedIcon, const CString& caption, int slot) {
+int CQvMainMenuTopPanel::SetTopItem(int itemId, int icon, int selectedIcon, const CString& caption,
+                                    int slot) {
     CQvMainMenuTopButton* button = FindButton(itemId);
     bool created = false;
     if (!button) {
@@ -274,7 +277,8 @@ void CQvMainMenuTopPanel::PlaceScrollButtons() {
 
 void CQvMainMenuTopPanel::EnableScrollButtons() {
     int last = LastTopPage(GetDisplayedCount(), m_rowsPerPage);
-    for (auto [id, on] : {std::pair{kPagingUpId, m_currentPage > 0}, std::pair{kPagingDownId, m_currentPage < last}}) {
+    for (auto [id, on] :
+         {std::pair{kPagingUpId, m_currentPage > 0}, std::pair{kPagingDownId, m_currentPage < last}}) {
         CQvScrollButton* b = GetPagingButton(id);
         if (!b || !b->GetSafeHwnd()) continue;
         if (b->IsPageEnabled() != (on ? 1 : 0)) {
@@ -384,7 +388,8 @@ void CQvMainMenuTopPanel::OnButtonClick(int id, int scroll) {
     if (!clicked) return;
     CQvMainMenuTopButton* current = CurrentButton();
     if (current && current != clicked) {
-        if (current->GetPressed()) Owner()->OnTopPanelNotify(IMainMenuOwner::kCloseSubMenu, current->GetItemId());
+        if (current->GetPressed())
+            Owner()->OnTopPanelNotify(IMainMenuOwner::kCloseSubMenu, current->GetItemId());
         DropLooks(current);
     }
     if (clicked->GetPressed()) {

@@ -34,7 +34,8 @@ TopColumnPage LayoutTopColumn(const TopColumnSettings& s, int32_t n, int32_t pag
         out.paging = true;
         if (out.topMargin > 4) out.topMargin = 3;
         if (s.buttonHeight > s.shrinkLimit) {
-            out.buttonHeight = rows > 0 ? (s.height - (s.gap * rows + 2 * out.topMargin + s.scrollSide)) / rows - 1 : 0;
+            out.buttonHeight =
+                rows > 0 ? (s.height - (s.gap * rows + 2 * out.topMargin + s.scrollSide)) / rows - 1 : 0;
         } else {
             rows -= 1;
         }
@@ -142,7 +143,8 @@ SubMenuPoint SubMenuItemPlace(const SubMenuSettings& s, const SubMenuLayout& lay
 }
 
 SubMenuPoint SubMenuPageUpPlace(const SubMenuSettings& s, const SubMenuLayout& layout) {
-    return {s.leftMargin + (s.rightToLeft ? 0 : s.strip), layout.rows * (s.itemHeight + s.rowGap) + s.topMargin};
+    return {s.leftMargin + (s.rightToLeft ? 0 : s.strip),
+            layout.rows * (s.itemHeight + s.rowGap) + s.topMargin};
 }
 
 SubMenuPoint SubMenuPageDownPlace(const SubMenuSettings& s, const SubMenuLayout& layout) {

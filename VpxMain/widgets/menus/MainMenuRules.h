@@ -74,8 +74,8 @@ int32_t SubMenuRows(const SubMenuSettings& s);
 int32_t SubMenuWidth(const SubMenuSettings& s, int32_t columns);
 // n displayed items at the anchor (x, y): the top button's edge facing the sub-menu, its top minus 227;
 // the sub-menu is kept between panelTop and panelBottom, the top panel's edges.
-SubMenuLayout LayoutSubMenu(const SubMenuSettings& s, int32_t displayed, int32_t x, int32_t y, int32_t panelTop,
-                            int32_t panelBottom);
+SubMenuLayout LayoutSubMenu(const SubMenuSettings& s, int32_t displayed, int32_t x, int32_t y,
+                            int32_t panelTop, int32_t panelBottom);
 
 struct SubMenuPoint {
     int32_t x = 0;

@@ -68,9 +68,9 @@ TEST(TopColumn, KeysWrapInsideThePageAndTurnPages) {
         uint32_t key;
         int32_t current, items, page, target, newPage;
     } cases[] = {
-        {kUp, 0, 7, 0, 5, 0},   {kUp, 3, 7, 0, 2, 0},     {kDown, 5, 7, 0, 0, 0},   {kDown, 6, 7, 1, 6, 1},
+        {kUp, 0, 7, 0, 5, 0},    {kUp, 3, 7, 0, 2, 0},    {kDown, 5, 7, 0, 0, 0},   {kDown, 6, 7, 1, 6, 1},
         {kLeft, 0, 7, 0, -1, 0}, {kRight, 2, 7, 0, 6, 1}, {kRight, 6, 7, 1, -1, 1}, {kLeft, 6, 7, 1, 0, 0},
-        {0x20, 0, 7, 0, -1, 0}, {kUp, 0, 0, 0, -1, 0},
+        {0x20, 0, 7, 0, -1, 0},  {kUp, 0, 0, 0, -1, 0},
     };
     for (const Case& c : cases) {
         TopKeyMove m = MoveOnTopColumn(c.key, c.current, c.items, 6, c.page);

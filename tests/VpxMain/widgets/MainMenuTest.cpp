@@ -32,7 +32,8 @@ public:
             return focusAnswer;
         }
         std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(lParam));
-        events.push_back({wParam, data ? data->m_item : 0, data ? data->m_subItem : 0, data ? data->m_data : 0});
+        events.push_back(
+            {wParam, data ? data->m_item : 0, data ? data->m_subItem : 0, data ? data->m_data : 0});
         return 0;
     }
 };

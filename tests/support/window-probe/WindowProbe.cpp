@@ -13,6 +13,8 @@
 //   WindowProbe command <hwnd> <id>              posts WM_COMMAND with the control id (BN_CLICKED)
 //   WindowProbe commands <hwnd> <id>             the same once per line of standard input, answering
 //                                                each with the time it was posted (seconds since 1970)
+//   WindowProbe clicks <hwnd>                    a left click at client x, y once per line "x y" of
+//                                                standard input, answering each with its posting time
 //   WindowProbe post <hwnd> <message> <wparam> <lparam>
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
@@ -224,6 +226,18 @@ int wmain(int argc, wchar_t** argv) {
             if (!PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                               reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id))))
                 return 1;
+            std::printf("{\"posted\": %.6f}\n", when);
+            std::fflush(stdout);
+        }
+    } else if (cmd == L"clicks") {
+        char line[64];
+        while (std::fgets(line, sizeof line, stdin)) {
+            int x = 0, y = 0;
+            if (std::sscanf(line, "%d %d", &x, &y) != 2) return 2;
+            double when = WallClock();
+            LPARAM at = MAKELPARAM(x, y);
+            if (!PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at)) return 1;
+            PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
             std::printf("{\"posted\": %.6f}\n", when);
             std::fflush(stdout);
         }
