@@ -116,7 +116,9 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("top button -> sub-menu painted: no run painted\n");
         return 1;
     }
-    auto at = [&](double p) { return times[std::min(times.size() - 1, static_cast<size_t>(p * (times.size() - 1) + 0.5))]; };
+    auto at = [&](double p) {
+        return times[std::min(times.size() - 1, static_cast<size_t>(p * (times.size() - 1) + 0.5))];
+    };
     std::printf("top button -> sub-menu painted          n=%zu median %.2f ms  p99 %.2f ms  max %.2f ms\n",
                 times.size(), at(0.5), at(0.99), times.back());
     return 0;

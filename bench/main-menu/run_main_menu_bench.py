@@ -7,8 +7,9 @@ button's press to its sub-menu painted (MenuOpenTiming.exe) runs under the same 
 
 Runs only inside a private network namespace with a Wine session, e.g.:
 
-  unshare --user --map-root-user --net bash -c 'ip link set lo up; scripts/wine-session start;
-      bench/main-menu/run_main_menu_bench.py --build build/win; scripts/wine-session stop'
+  WINEPREFIX=$PWD/build/win/wineprefix unshare --user --map-root-user --net bash -c 'ip link set lo up;
+      scripts/wine-session start; bench/main-menu/run_main_menu_bench.py --build build/win;
+      scripts/wine-session stop'
 """
 
 import argparse

@@ -40,8 +40,8 @@ public:
         for (int id : {1, 2, 3, 4, 5, 6, 1002}) m_menu->ShowTopItem(id);
         m_menu->Refresh(0);
         m_menu->Show(this);
-        const wchar_t* subs[] = {L"SELECT JOB",  L"CREATE NEW JOB", L"MASTER JOB", L"JOB CAPACITY",
-                                 L"CYCLE",       L"HOLD",           L"RESET",      L"TEACH POINTS",
+        const wchar_t* subs[] = {L"SELECT JOB", L"CREATE NEW JOB", L"MASTER JOB", L"JOB CAPACITY",
+                                 L"CYCLE",      L"HOLD",           L"RESET",      L"TEACH POINTS",
                                  L"EDIT TOOLS", L"UTILITY"};
         const int subIcons[] = {533, 534, 535, 539, 540, 541, 542, 543, 544, 545};
         for (int i = 0; i < 10; ++i) m_menu->SetSubItem(1, i, i + 1, subIcons[i], subs[i], 0);
