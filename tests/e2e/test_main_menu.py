@@ -11,14 +11,16 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
+from linklog import LinkLog  # noqa: E402
 from simulator import Controller, screen  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine  # noqa: E402
+from winrun import Wine, winpath  # noqa: E402
 
 WINE = Wine.from_args()
 NAME = "MENU"
 REQ_USER_LEVEL, REQ_PENDANT_READY = REQUESTS["REQ_USER_LEVEL"], REQUESTS["REQ_PENDANT_READY"]
 REQ_MENU_SELECT, REQ_CODE_3 = REQUESTS["REQ_MENU_SELECT"], REQUESTS["REQ_CODE_3"]
+WM_KEYDOWN, WM_KEYUP, VK_UP, KEY_MAIN_MENU = 0x100, 0x101, 0x26, 0x9D
 MENU = tuple(("ITEM %d" % i, i, i) for i in range(1, 7))
 # Ten sub-items of top item 1: item 3 carries data 5, item 4 data 0x82.
 SUBS = (1, tuple(("SUB %d" % i, i, 16, {3: 5, 4: 0x82}.get(i, 1)) for i in range(10)))
@@ -41,7 +43,8 @@ class MainMenuTest(unittest.TestCase):
     def start(self, fake_areas=False, main_size=0, sub_menus=(SUBS,)):
         args = ["/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME]
         exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe") if fake_areas else WINE.bin("VpxMain.exe")
-        self.proc = WINE.start(exe, *args)
+        self.log = LinkLog(os.path.join(self.work, "link.log"))
+        self.proc = WINE.start(exe, *args, env={"VPXMAIN_LINK_LOG": winpath(self.log.path)})
         self.window = WINE.wait_window(r".*" + NAME, timeout=30)
         self.assertIsNotNone(self.window, "the main dialog did not appear")
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
@@ -170,6 +173,45 @@ class MainMenuTest(unittest.TestCase):
                 self.ctl = Controller().start()
                 self.peer = RequestPeer().start()
                 self.peer.params[(147, 139)] = 1
+
+    def press(self, key, down=True, up=True):
+        if down:
+            WINE.probe("post", self.screen["hwnd"], WM_KEYDOWN, key, 1)
+        if up:
+            WINE.probe("post", self.screen["hwnd"], WM_KEYUP, key, 0xC0000001)
+        time.sleep(0.4)
+
+    def test_the_main_menu_key_hides_and_shows_the_column(self):
+        self.start(fake_areas=True, sub_menus=())
+        for shown in (0, 1):
+            mark = self.ctl.keys.count()
+            self.press(KEY_MAIN_MENU)
+            self.assertEqual(self.column()["visible"], bool(shown))
+            self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.main_menu_shown == shown, timeout=5, after=mark))
+            geometry = [e.text for e in self.log.entries()
+                        if e.kind == "area" and e.text.startswith("general.SetAreaGeometry")]
+            left, width = (122, 518) if shown else (0, 640)
+            self.assertEqual(geometry[-1], "general.SetAreaGeometry %d 43 %d 394" % (left, width))
+        # Up while the key is held is a combination: no toggle.
+        self.press(KEY_MAIN_MENU, up=False)
+        self.press(VK_UP)
+        self.press(KEY_MAIN_MENU, down=False)
+        self.assertTrue(self.column()["visible"])
+
+    def test_no_window_of_the_old_menu_outlives_a_rebuild(self):
+        self.start()
+        self.click({w["id"]: w for w in self.buttons()}[1])
+        old = {w["hwnd"] for w in self.windows() if w["text"].startswith("MainMenu")}
+        self.ctl.set_lamps(wait=1)
+        time.sleep(2)
+        self.ctl.set_lamps(wait=0)
+        time.sleep(2)
+        self.assertTrue(screen.start_up(self.ctl.command, menu=MENU, sub_menus=(SUBS,)))
+        time.sleep(0.5)
+        now = [w for w in self.windows() if w["text"].startswith("MainMenu")]
+        self.assertEqual(sorted(w["text"] for w in now), ["MainMenu", "MainMenu SubMenu"])
+        self.assertFalse(old & {w["hwnd"] for w in now})
+        self.assertTrue(all(WINE.info(hwnd) is None for hwnd in old))
 
 
 if __name__ == "__main__":
