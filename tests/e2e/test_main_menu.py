@@ -174,6 +174,21 @@ class MainMenuTest(unittest.TestCase):
                 self.peer = RequestPeer().start()
                 self.peer.params[(147, 139)] = 1
 
+    def test_a_sub_menu_in_several_parts_pages_its_columns(self):
+        self.start(sub_menus=())
+        entries = tuple(("MANY %d" % i, i, 16, 1) for i in range(40))
+        for part in screen.screen_record_parts(screen.SUB_MENU_INFO, screen.sub_menu_body(1, entries)):
+            self.assertTrue(self.ctl.command.send(part))
+        self.assertTrue(self.ctl.command.send(screen.sub_menu_disp(1, [e[1] for e in entries])))
+        time.sleep(0.3)
+        self.click({w["id"]: w for w in self.buttons()}[1])
+        sub = self.sub_menu()
+        self.assertTrue(sub["visible"])
+        # Columns of 7 from x 116: three fit (477 pixels), the other three page.
+        self.assertEqual(self.at(sub, self.screen)[2], 477)
+        paging = {w["id"]: w for w in WINE.children(sub["hwnd"])}
+        self.assertTrue(paging[2001]["visible"] and paging[2002]["visible"])
+
     def press(self, key, down=True, up=True):
         if down:
             WINE.probe("post", self.screen["hwnd"], WM_KEYDOWN, key, 1)
