@@ -30,6 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WinAreaUpdate update = DecodeWinAreaUpdate(record.Raw(), record.DataEnd());
     if (!update.entries.empty() && 12 + 4 * update.entries.size() > record.DataEnd()) std::abort();
 
+    for (const MenuInfo& menu : {ReadTopMenuInfo(record), ReadSubMenuInfo(record)}) {
+        if (!menu.entries.empty() && 16 + 32 * menu.entries.size() > record.DataEnd()) std::abort();
+        for (const MenuEntry& entry : menu.entries)
+            if (std::strlen(entry.text) > 24) std::abort();
+    }
+    MenuDisplay topShown = ReadTopMenuDisplay(record);
+    if (!topShown.ids.empty() && 12 + 2 * topShown.ids.size() > record.DataEnd()) std::abort();
+    MenuDisplay subShown = ReadSubMenuDisplay(record);
+    if (!subShown.ids.empty() && 16 + 2 * subShown.ids.size() > record.DataEnd()) std::abort();
+
     char text[257];
     for (size_t offset : {size_t{8}, size_t{0x108}, size_t{0x120}, RecordView::kSlotSize - 3})
         if (record.Text(offset, 256, text) > 256) std::abort();

@@ -10,3 +10,11 @@ inline constexpr uint32_t PP_CMD_ASSIST_MENU = 0x8135;
 inline constexpr uint32_t WM_PP_ERROR_DIALOG = 0x8140;
 // To the open modal dialog: a new controller request ends it with 101.
 inline constexpr uint32_t WM_PP_CLOSE_DIALOG = 0x8143;
+
+// The main menu's events to the layout window: wparam the event, lparam a heap CMenuData or 0.
+inline constexpr uint32_t WM_PP_MAIN_MENU = 0x8010;
+inline constexpr uint32_t PP_CMD_ITEM_EXECUTED = 0x8102;
+inline constexpr uint32_t PP_CMD_SUBMENU_CLOSED = 0x8103;
+inline constexpr uint32_t PP_CMD_TOP_ITEM_EXECUTED = 0x8107;
+// Sent: a component asks for the focus; 0 allows it to act, any other answer refuses.
+inline constexpr uint32_t PP_CMD_FOCUS = 0x810C;

@@ -1,6 +1,7 @@
 // The layout window: construction and teardown, the area table, the focus rules' view of the areas, the
 // main and simple menus, painting, timers and the relays of the main dialog's input filter.
 #include "VpxMain/core/layout/CLayoutMng.h"
+#include "VpxMain/core/layout/CMainMenuArea.h"
 
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/core/base/CQvLanguage.h"
@@ -18,11 +19,13 @@
 
 namespace {
 
-// The factory in force when none is registered: it makes no component, and the layout window works
-// without each of them.
+// The factory in force when none is registered: it makes the components that exist, and the layout
+// window works without each of the others.
 class CNoComponents final : public ILayoutComponentFactory {
 public:
-    ILayoutMainMenu* CreateMainMenu(CLayoutMng&, CDC*, int, int) override { return nullptr; }
+    ILayoutMainMenu* CreateMainMenu(CLayoutMng& layout, CDC* background, int width, int height) override {
+        return new CMainMenuArea(layout, background, width, height);
+    }
     ILayoutPulldown* CreatePulldown(CLayoutMng&, CDC*, int, int) override { return nullptr; }
     ILayoutStatusArea* CreateStatusArea(CLayoutMng&) override { return nullptr; }
     ILayoutGeneralArea* CreateGeneralArea(CLayoutMng&, CDC*, int, int) override { return nullptr; }
@@ -204,6 +207,7 @@ void CLayoutMng::BuildAreas() {
 }
 
 void CLayoutMng::ReleaseLayout() {
+    if (m_mainMenu) m_mainMenu->DestroySubMenus();
     m_mainMenu.reset();
     m_pulldown.reset();
     m_statusArea.reset();

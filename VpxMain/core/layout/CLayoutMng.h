@@ -13,6 +13,7 @@
 #include "VpxMain/core/layout/ILayoutOwner.h"
 #include "VpxMain/core/layout/LayoutComponents.h"
 #include "VpxMain/core/layout/LayoutRecords.h"
+#include "VpxMain/core/layout/MenuIcons.h"
 #include "classlib/CWnd.h"
 
 #include <cstdint>
@@ -260,6 +261,11 @@ private:
     void BuildDisplaySetupMenu();
     void OnManualMenuSetting();
     void ApplyMenuStyle(const uint8_t* record);
+    void SetMainMenuPreset();
+    void ApplyMainMenuButtons();
+    void EnableOneTouchButton(int enable);
+    // Shows the one-touch program's title (a given one is kept) while the start-up parameters ask for it.
+    void SetOneTouchTitle(const wchar_t* title);
 
     ILayoutOwner* m_owner;
     ScreenAreaRecord m_areas[kLayoutAreaCount];
@@ -327,4 +333,8 @@ private:
     StartupParams m_params;
     uint8_t m_param360 = 0; // the controller's permission of the robot-move switches
     uint16_t m_param1058 = 0;
+    // The main menu's icon maps: 0 for top items, 1 for sub-items.
+    MenuIconMap m_menuIcons[2];
+    int32_t m_topMenuSlot = 0;
+    CString m_oneTouchTitle;
 };

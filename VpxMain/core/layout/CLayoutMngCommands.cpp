@@ -717,10 +717,6 @@ int CLayoutMng::LockMainMenu(const uint8_t* record) {
     return value != 0 ? 1 : 0;
 }
 
-void CLayoutMng::ApplyMenuStyle(const uint8_t* record) {
-    if (IPendantApp* app = PendantApp()) app->SetReducedMenu(RecordView(record).U16(10) == 1 ? 1 : 0);
-}
-
 // Link events.
 
 LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {

@@ -267,11 +267,12 @@ LRESULT CLayoutMng::OnLayoutCommand(WPARAM sub, LPARAM value) {
 
 LRESULT CLayoutMng::OnMainMenuEvent(WPARAM event, LPARAM record) {
     std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(record));
-    if (m_exitFlag) return 0;
+    if (m_exitFlag) return event == PP_CMD_FOCUS ? -1 : 0;
     switch (event) {
     case PP_CMD_FOCUS:
         if (SetFocusArea(AREA_MAIN_MENU) == 0) EnterArea(m_focus.GetCurrentArea(), 1, 0);
-        break;
+        // The menu acts on this answer: a refusal of the focus rules (an input running) must stop it.
+        return m_focus.GetCurrentArea() == AREA_MAIN_MENU ? 0 : -1;
     case PP_CMD_TOP_ITEM_EXECUTED:
         data.reset();
         if (m_focus.GetCurrentArea() != AREA_MAIN_MENU) SetFocusArea(AREA_MAIN_MENU);
@@ -709,12 +710,7 @@ void CLayoutMng::OnRemoteMaintenance(int) {}
 void CLayoutMng::OnManualMenuSetting() {}
 void CLayoutMng::RestoreDefaultLayout() {}
 void CLayoutMng::OpenManualViewer() {}
-void CLayoutMng::ApplyButtonSettings() {}
 void CLayoutMng::BuildDisplaySetupMenu() {}
-void CLayoutMng::DecodeTopMenuInfo(const uint8_t*) {}
-void CLayoutMng::DecodeTopMenuDisplay(const uint8_t*) {}
-void CLayoutMng::DecodeSubMenuInfo(const uint8_t*) {}
-void CLayoutMng::DecodeSubMenuDisplay(const uint8_t*) {}
 void CLayoutMng::DecodePulldown(const uint8_t*, int) { m_pulldownAnswer = 0; }
 void CLayoutMng::DecodeMessageInfo(const uint8_t*) {}
 void CLayoutMng::DecodeStatusData(const uint8_t*) {}

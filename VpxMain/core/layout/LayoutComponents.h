@@ -25,6 +25,22 @@ public:
     // True when the lock changed.
     virtual bool Lock(uint32_t value) = 0;
     virtual void Update() = 0;
+
+    // The menu's items and settings (CMainMenu's operations).
+    virtual void SetProperty(int id, int32_t value) = 0;
+    virtual void SetSubMenuProperty(int id, int32_t value) = 0;
+    virtual void SetFontName(const wchar_t* face) = 0;
+    virtual int SetTopItem(int item, int icon, int selectedIcon, const wchar_t* caption, int slot) = 0;
+    virtual void ResetTopItems() = 0;
+    virtual void ShowTopItem(int item) = 0;
+    virtual void Refresh(int subMenusToo) = 0;
+    virtual int SetSubItem(int topItem, int item, int data, int icon, const wchar_t* caption, int slot) = 0;
+    virtual void ResetSubItems(int topItem) = 0;
+    virtual void ShowSubItem(int topItem, int item) = 0;
+    virtual void LayoutSubMenu(int topItem) = 0;
+    virtual void ApplyButtonSize() = 0;
+    // Destroys the sub-menus and the top buttons; the layout window calls it before it deletes the menu.
+    virtual void DestroySubMenus() = 0;
 };
 
 // Area 1.
@@ -132,6 +148,8 @@ public:
     virtual int GetItemState(int button) = 0;
     virtual void SetItemVisible(int button, int visible) = 0;
     virtual void EnableItem(int button, int enable) = 0;
+    // The caption of a button (the one-touch program's title).
+    virtual void SetItemText(int button, const wchar_t* text) = 0;
     virtual void SetFont(int size, const wchar_t* face, int bold) = 0;
     virtual void Layout(const RECT& rect) = 0;
     virtual void Show() = 0;
@@ -243,6 +261,7 @@ public:
     virtual ILayoutExternalMng* CreateExternalMng(CLayoutMng& layout, int kind) = 0;
 };
 
-// The factory in force (not owned); null restores the built-in one, which makes no component.
+// The factory in force (not owned); null restores the built-in one, which makes the real main menu and no
+// other component.
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
 ILayoutComponentFactory& LayoutComponentFactory();

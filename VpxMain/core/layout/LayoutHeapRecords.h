@@ -4,30 +4,10 @@
 //
 // Every record counts itself while it lives, so that a test can prove that none leaks.
 #pragma once
-#include "classlib/CObject.h"
+#include "VpxMain/core/base/CLayoutHeapCount.h"
+#include "VpxMain/core/base/CMenuData.h"
 
-#include <atomic>
 #include <cstdint>
-
-// Records of the three kinds that are alive now.
-int LiveLayoutHeapRecords();
-
-class CLayoutHeapCount {
-protected:
-    CLayoutHeapCount();
-    CLayoutHeapCount(const CLayoutHeapCount&);
-    ~CLayoutHeapCount();
-};
-
-// A menu choice: {item (top item id), sub-item (item id), data}; posted with WM_PP_MAIN_MENU and
-// WM_PP_PULLDOWN.
-class CMenuData : public CObject, private CLayoutHeapCount {
-public:
-    CMenuData(int32_t item, int32_t subItem, int32_t data) : m_item(item), m_subItem(subItem), m_data(data) {}
-    int32_t m_item;
-    int32_t m_subItem;
-    int32_t m_data;
-};
 
 // A choice of the simple and tab menus: {item, sub-item}; posted with WM_PP_SIMPLE_MENU. The text that
 // the menu gives is not kept.

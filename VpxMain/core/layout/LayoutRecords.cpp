@@ -154,3 +154,65 @@ int32_t LostLinkReportCode(int32_t state, uint8_t p13) {
     if (state == 0x1004 || p13 != 0) return state;
     return static_cast<int32_t>((static_cast<uint32_t>(state) & ~0xFF000u) | 0x2000u);
 }
+
+namespace {
+
+constexpr size_t kMenuEntryFirst = 16;
+constexpr size_t kMenuEntrySize = 32;
+constexpr size_t kMenuText = 24;
+
+std::vector<MenuEntry> ReadMenuEntries(const RecordView& r, size_t count, bool withData) {
+    std::vector<MenuEntry> entries;
+    size_t most = (RecordView::kSlotSize - kMenuEntryFirst) / kMenuEntrySize;
+    if (count > most) count = most;
+    for (size_t i = 0; i < count && r.Has(kMenuEntryFirst + kMenuEntrySize * i, kMenuEntrySize); ++i) {
+        size_t at = kMenuEntryFirst + kMenuEntrySize * i;
+        MenuEntry e;
+        r.Text(at, kMenuText, e.text);
+        e.id = r.U16(at + 24);
+        e.iconKey = r.U16(at + 26);
+        if (withData) e.data = r.U16(at + 28);
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+std::vector<uint16_t> ReadMenuIds(const RecordView& r, size_t first, size_t count) {
+    std::vector<uint16_t> ids;
+    size_t most = (RecordView::kSlotSize - first) / 2;
+    if (count > most) count = most;
+    for (size_t i = 0; i < count && r.Has(first + 2 * i, 2); ++i) ids.push_back(r.U16(first + 2 * i));
+    return ids;
+}
+
+} // namespace
+
+MenuInfo ReadTopMenuInfo(const RecordView& r) {
+    MenuInfo info;
+    info.captionSlot = r.U16(8);
+    info.style = r.U16(10);
+    info.entries = ReadMenuEntries(r, r.U16(12), false);
+    return info;
+}
+
+MenuInfo ReadSubMenuInfo(const RecordView& r) {
+    MenuInfo info;
+    info.captionSlot = r.U16(8);
+    info.topItem = r.U16(10);
+    info.entries = ReadMenuEntries(r, r.U16(12), true);
+    return info;
+}
+
+MenuDisplay ReadTopMenuDisplay(const RecordView& r) {
+    MenuDisplay display;
+    display.captionSlot = r.U16(8);
+    display.ids = ReadMenuIds(r, 12, r.U16(10));
+    return display;
+}
+
+MenuDisplay ReadSubMenuDisplay(const RecordView& r) {
+    MenuDisplay display;
+    display.topItem = r.U16(10);
+    display.ids = ReadMenuIds(r, 16, r.U16(12));
+    return display;
+}

@@ -99,3 +99,30 @@ bool InputEndMatches(int endType, int activeType);
 // The code reported to the launcher for a link state: the state itself for 0x1004 or when P13 is set,
 // else the lost-link form (0x1001 -> 0x2001, 0x1005 -> 0x2005, ...).
 int32_t LostLinkReportCode(int32_t state, uint8_t p13);
+
+// The main-menu packets. An entry is 32 bytes from offset 16: 24 bytes of text, the item id, the icon key
+// and (sub-items) the data. Counts are the controller's: a walk stops at the data's end, and a count past
+// what one slot can hold is clamped to it.
+struct MenuEntry {
+    char text[25] = {};
+    uint16_t id = 0;
+    uint16_t iconKey = 0;
+    uint16_t data = 0;
+};
+// QV_TOP_MENU_INFO_COMMAND_CODE and QV_SUB_MENU_INFO_COMMAND_CODE (the top item only in the latter).
+struct MenuInfo {
+    uint16_t captionSlot = 0;
+    uint16_t style = 0;   // top items: 1 the reduced main menu
+    uint16_t topItem = 0; // sub-items: whose sub-menu
+    std::vector<MenuEntry> entries;
+};
+MenuInfo ReadTopMenuInfo(const RecordView& record);
+MenuInfo ReadSubMenuInfo(const RecordView& record);
+// QV_TOP_MENU_DISP_COMMAND_CODE (ids from offset 12) and QV_SUB_MENU_DISP_COMMAND_CODE (from 16).
+struct MenuDisplay {
+    uint16_t captionSlot = 0;
+    uint16_t topItem = 0;
+    std::vector<uint16_t> ids;
+};
+MenuDisplay ReadTopMenuDisplay(const RecordView& record);
+MenuDisplay ReadSubMenuDisplay(const RecordView& record);

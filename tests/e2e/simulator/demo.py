@@ -20,6 +20,15 @@ from .filetransfer import FileTransferClient, NoAnswer, TransferError
 from .request import CODES, PARAM_READS, RequestPeer, name
 
 TOP_MENU = (("JOB", 1, 1), ("VARIABLE", 2, 2), ("IN/OUT", 3, 3), ("ROBOT", 4, 4), ("SETUP", 5, 5))
+# The sub-menus of the top items: (text, id, icon key, data).
+SUB_MENUS = (
+    (1, (("SELECT JOB", 1, 16, 1), ("CREATE NEW JOB", 2, 17, 2), ("MASTER JOB", 3, 18, 3),
+         ("JOB CAPACITY", 4, 22, 4))),
+    (2, (("BYTE", 1, 112, 1), ("INTEGER", 2, 112, 2), ("DOUBLE", 3, 112, 3), ("REAL", 4, 112, 4),
+         ("POSITION", 5, 131, 5))),
+    (3, (("EXTERNAL INPUT", 1, 219, 1), ("EXTERNAL OUTPUT", 2, 219, 2))),
+    (4, (("CURRENT POSITION", 1, 16, 1), ("COMMAND POSITION", 2, 17, 2))),
+)
 
 # The controller's start-up parameters: the record's P2 and W1, and the same values where the pendant
 # reads them one by one, (request code, number) -> value; the other parameters read 0.
@@ -37,6 +46,10 @@ START_UP = (
     ("pendant style", screen.pendant_style(pattern=0, main_shown=1)),
     ("top menu", screen.top_menu_info(TOP_MENU)),
     ("top menu display", screen.top_menu_disp([item for _, item, _ in TOP_MENU])),
+) + tuple(step for top, entries in SUB_MENUS for step in (
+    ("sub-menu %d" % top, screen.sub_menu_info(top, entries)),
+    ("sub-menu %d display" % top, screen.sub_menu_disp(top, [e[1] for e in entries])),
+)) + (
     ("unlock", screen.main_menu_lock(0)),
 )
 

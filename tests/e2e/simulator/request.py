@@ -147,6 +147,16 @@ class RequestPeer:
         with self._lock:
             return [r for r in self.requests if r.code == code]
 
+    def arrived(self):
+        """The requests in the order they arrived, each once (repeats of a sequence left out)."""
+        with self._lock:
+            seen, out = set(), []
+            for r in self.requests:
+                if (r.code, r.sequence) not in seen:
+                    seen.add((r.code, r.sequence))
+                    out.append(r)
+            return out
+
     def acks_of(self, code):
         with self._lock:
             return [a for a in self.reply_acks if a[1] == code]

@@ -11,6 +11,10 @@ data also begins at record offset 8.
   QV_TOP_MENU_INFO_COMMAND_CODE 0xA0: 8 u16 caption slot, 10 u16 style (1 reduced), 12 u16 count n,
       16 n entries of 32 bytes (24 text, u16 id, u16 icon key, 4 bytes)
   QV_TOP_MENU_DISP_COMMAND_CODE 0xA1: 8 u16 caption slot, 10 u16 count n, 12 n u16 ids
+  QV_SUB_MENU_INFO_COMMAND_CODE 0xA2: 8 u16 caption slot, 10 u16 top item, 12 u16 count n, 16 n entries of
+      32 bytes (24 text, u16 id, u16 icon key, u16 data, 2 bytes)
+  QV_SUB_MENU_DISP_COMMAND_CODE 0xA3: 10 u16 top item, 12 u16 count n, 16 n u16 ids
+  Menu texts are in code page 932.
   QV_MAIN_MENU_LOCK_COMMAND_CODE 0xA4: 8 u32 lock (0 unlock)
   QV_PROTECT_TOUCH_DATA_CODE 0xF8, QV_PROTECT_KEY_DATA_CODE 0xF9: 8 u32 value
 """
@@ -20,7 +24,9 @@ import struct
 from . import wire
 
 STARTUP_PRM, PENDANT_STYLE = 0x59, 0x5F
-TOP_MENU_INFO, TOP_MENU_DISP, MAIN_MENU_LOCK = 0xA0, 0xA1, 0xA4
+TOP_MENU_INFO, TOP_MENU_DISP, SUB_MENU_INFO, SUB_MENU_DISP, MAIN_MENU_LOCK = 0xA0, 0xA1, 0xA2, 0xA3, 0xA4
+# Inner data one EXDATA part carries; a longer record travels in parts.
+EXDATA_PART_BYTES = 960
 PROTECT_TOUCH, PROTECT_KEY = 0xF8, 0xF9
 
 
@@ -49,11 +55,41 @@ def screen_record(code, data):
     return wire.ex_part(code, 1, 1, data)
 
 
-def top_menu_info(entries=(), slot=0, style=0):
+def screen_record_parts(code, data):
+    """A screen-component record as its EXDATA parts, each a message of its own packet."""
+    chunks = [data[i:i + EXDATA_PART_BYTES] for i in range(0, len(data), EXDATA_PART_BYTES)] or [b""]
+    return [wire.ex_part(code, n + 1, len(chunks), chunk) for n, chunk in enumerate(chunks)]
+
+
+def menu_text(text):
+    return text.encode("cp932")[:24].ljust(24, b"\0")
+
+
+def top_menu_body(entries=(), slot=0, style=0):
     body = struct.pack("<HHHH", slot, style, len(entries), 0)
     for text, item, icon in entries:
-        body += text.encode("ascii")[:24].ljust(24, b"\0") + struct.pack("<HHI", item, icon, 0)
-    return screen_record(TOP_MENU_INFO, body)
+        body += menu_text(text) + struct.pack("<HHI", item, icon, 0)
+    return body
+
+
+def top_menu_info(entries=(), slot=0, style=0):
+    return screen_record(TOP_MENU_INFO, top_menu_body(entries, slot, style))
+
+
+def sub_menu_body(top, entries=(), slot=0):
+    """entries: (text, id, icon key, data)."""
+    body = struct.pack("<HHHH", slot, top, len(entries), 0)
+    for text, item, icon, data in entries:
+        body += menu_text(text) + struct.pack("<HHHH", item, icon, data, 0)
+    return body
+
+
+def sub_menu_info(top, entries=(), slot=0):
+    return screen_record(SUB_MENU_INFO, sub_menu_body(top, entries, slot))
+
+
+def sub_menu_disp(top, ids=()):
+    return screen_record(SUB_MENU_DISP, struct.pack("<HHHH%dH" % len(ids), 0, top, len(ids), 0, *ids))
 
 
 def top_menu_disp(ids=(), slot=0):
@@ -72,9 +108,15 @@ def protect_touch(value):
     return screen_record(PROTECT_TOUCH, struct.pack("<I", value))
 
 
-def start_up(command, level=26, p=None):
-    """The controller's start-up of the pendant screen: parameters, style, top menu, unlock. True when
-    every packet was echoed."""
-    steps = [startup_params(level=level, p=p), pendant_style(),
-             top_menu_info([("JOB", 1, 1), ("VARIABLE", 2, 2)]), top_menu_disp([1, 2]), main_menu_lock(0)]
+DEFAULT_MENU = (("JOB", 1, 1), ("VARIABLE", 2, 2))
+
+
+def start_up(command, level=26, p=None, menu=DEFAULT_MENU, main_size=0, sub_menus=()):
+    """The controller's start-up of the pendant screen: parameters, style, top menu, sub-menus
+    ((top, entries) pairs), unlock. True when every packet was echoed."""
+    steps = [startup_params(level=level, p=p), pendant_style(main_size=main_size), top_menu_info(menu),
+             top_menu_disp([item for _, item, _ in menu])]
+    for top, entries in sub_menus:
+        steps += [sub_menu_info(top, entries), sub_menu_disp(top, [e[1] for e in entries])]
+    steps.append(main_menu_lock(0))
     return all(command.send(step) for step in steps)

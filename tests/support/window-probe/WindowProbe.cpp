@@ -13,11 +13,15 @@
 //   WindowProbe command <hwnd> <id>              posts WM_COMMAND with the control id (BN_CLICKED)
 //   WindowProbe commands <hwnd> <id>             the same once per line of standard input, answering
 //                                                each with the time it was posted (seconds since 1970)
+//   WindowProbe clicks <hwnd>                    a left click at client x, y once per line "x y" of
+//                                                standard input, answering each with its posting time
 //   WindowProbe post <hwnd> <message> <wparam> <lparam>
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
 //   WindowProbe exstyle <hwnd> [value]           prints {"exstyle": n}, after setting it when given
 //   WindowProbe show <hwnd> <command>            ShowWindow with the SW_ number
+//   WindowProbe region <hwnd> [x y]              {"region": bool, "box": [l, t, r, b]} of the window's
+//                                                region, and "inside" for the point when given
 //   WindowProbe locale                            {"language": the system's default language id,
 //                                                "codepage": the ANSI code page} as Wine answers them
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
@@ -225,6 +229,18 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("{\"posted\": %.6f}\n", when);
             std::fflush(stdout);
         }
+    } else if (cmd == L"clicks") {
+        char line[64];
+        while (std::fgets(line, sizeof line, stdin)) {
+            int x = 0, y = 0;
+            if (std::sscanf(line, "%d %d", &x, &y) != 2) return 2;
+            double when = WallClock();
+            LPARAM at = MAKELPARAM(x, y);
+            if (!PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at)) return 1;
+            PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+            std::printf("{\"posted\": %.6f}\n", when);
+            std::fflush(stdout);
+        }
     } else if (cmd == L"post" && argc >= 6) {
         PostMessageW(hwnd, wcstoul(argv[3], nullptr, 0), static_cast<WPARAM>(_wcstoui64(argv[4], nullptr, 0)),
                      static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0)));
@@ -242,6 +258,18 @@ int wmain(int argc, wchar_t** argv) {
                     static_cast<unsigned long long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
     } else if (cmd == L"show" && argc >= 4) {
         ShowWindow(hwnd, _wtoi(argv[3]));
+    } else if (cmd == L"region") {
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        int kind = GetWindowRgn(hwnd, region);
+        RECT box{};
+        GetRgnBox(region, &box);
+        std::printf("{\"region\": %s, \"box\": [%ld, %ld, %ld, %ld]", kind == ERROR ? "false" : "true",
+                    box.left, box.top, box.right, box.bottom);
+        if (argc >= 5)
+            std::printf(", \"inside\": %s",
+                        PtInRegion(region, _wtoi(argv[3]), _wtoi(argv[4])) ? "true" : "false");
+        std::printf("}\n");
+        DeleteObject(region);
     } else {
         return Usage();
     }

@@ -1,5 +1,7 @@
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 
+#include "VpxMain/core/layout/CMainMenuArea.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -41,6 +43,28 @@ public:
         return true;
     }
     void Update() override {}
+    void SetProperty(int id, int32_t value) override { m_f.Say("main.SetProperty %d %d", id, value); }
+    void SetSubMenuProperty(int id, int32_t value) override {
+        m_f.Say("main.SetSubMenuProperty %d %d", id, value);
+    }
+    void SetFontName(const wchar_t* face) override { m_f.Say("main.SetFontName %s", Narrow(face).c_str()); }
+    int SetTopItem(int item, int icon, int selectedIcon, const wchar_t* caption, int slot) override {
+        m_f.Say("main.SetTopItem %d %d %d %s %d", item, icon, selectedIcon, Narrow(caption).c_str(), slot);
+        return 1;
+    }
+    void ResetTopItems() override { m_f.Say("main.ResetTopItems"); }
+    void ShowTopItem(int item) override { m_f.Say("main.ShowTopItem %d", item); }
+    void Refresh(int subMenusToo) override { m_f.Say("main.Refresh %d", subMenusToo); }
+    int SetSubItem(int topItem, int item, int data, int icon, const wchar_t* caption, int slot) override {
+        m_f.Say("main.SetSubItem %d %d %d %d %s %d", topItem, item, data, icon, Narrow(caption).c_str(),
+                slot);
+        return 1;
+    }
+    void ResetSubItems(int topItem) override { m_f.Say("main.ResetSubItems %d", topItem); }
+    void ShowSubItem(int topItem, int item) override { m_f.Say("main.ShowSubItem %d %d", topItem, item); }
+    void LayoutSubMenu(int topItem) override { m_f.Say("main.LayoutSubMenu %d", topItem); }
+    void ApplyButtonSize() override { m_f.Say("main.ApplyButtonSize"); }
+    void DestroySubMenus() override { m_f.Say("main.DestroySubMenus"); }
 
 private:
     FakeLayoutComponents& m_f;
@@ -212,6 +236,9 @@ public:
     void EnableItem(int button, int enable) override {
         m_f.Say("launcher%d.EnableItem %d %d", m_type, button, enable);
     }
+    void SetItemText(int button, const wchar_t* text) override {
+        m_f.Say("launcher%d.SetItemText %d %s", m_type, button, Narrow(text).c_str());
+    }
     void SetFont(int size, const wchar_t*, int) override { m_f.Say("launcher%d.SetFont %d", m_type, size); }
     void Layout(const RECT& r) override {
         m_f.Say("launcher%d.Layout %ld %ld %ld %ld", m_type, r.left, r.top, r.right, r.bottom);
@@ -370,8 +397,10 @@ bool FakeLayoutComponents::Called(const std::string& line) const {
     return false;
 }
 
-ILayoutMainMenu* FakeLayoutComponents::CreateMainMenu(CLayoutMng&, CDC* background, int, int) {
+ILayoutMainMenu* FakeLayoutComponents::CreateMainMenu(CLayoutMng& layout, CDC* background, int width,
+                                                      int height) {
     if (!makeAreas[0]) return nullptr;
+    if (realMainMenu) return new CMainMenuArea(layout, background, width, height);
     Say("main.Create %s", background ? "background" : "none");
     return new FakeMainMenu(*this);
 }

@@ -50,6 +50,8 @@ public:
     bool makeAlertDialog = true;
     bool makeTextDisplay = true;
     bool makeExternal = false;
+    // The real main menu in place of the recording one.
+    bool realMainMenu = false;
     FakeLayoutAnswers answers;
 
     // Every call, in order; `sink` (optional) sees each line as it is made.

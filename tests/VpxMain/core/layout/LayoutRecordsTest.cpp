@@ -2,11 +2,13 @@
 // (counts and lengths are the controller's to choose), and the rules about their codes.
 #include "VpxMain/core/layout/LayoutHeapRecords.h"
 #include "VpxMain/core/layout/LayoutRecords.h"
+#include "VpxMain/core/layout/MenuIcons.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -218,6 +220,76 @@ TEST(LayoutRecords, HeapRecordsCountWhileTheyLive) {
         EXPECT_EQ(copy.m_data, 3);
     }
     EXPECT_EQ(LiveLayoutHeapRecords(), before);
+}
+
+TEST(LayoutRecords, MenuPacketsReadTheirEntriesWithinTheData) {
+    // Three sub-items announced, two whole entries in the data.
+    Record sub(8 + 2 * 32 + 10, 0xA2);
+    sub.Put16(8, 1);
+    sub.Put16(10, 4);
+    sub.Put16(12, 3);
+    for (int i = 0; i < 3; ++i) {
+        size_t at = 16 + 32 * i;
+        std::memset(&sub.bytes[at], 'A' + i, 24); // a full field, no zero
+        sub.Put16(at + 24, static_cast<uint16_t>(10 + i));
+        sub.Put16(at + 26, 17);
+        sub.Put16(at + 28, static_cast<uint16_t>(0x80 + i));
+    }
+    MenuInfo info = ReadSubMenuInfo(sub.View());
+    EXPECT_EQ(info.captionSlot, 1);
+    EXPECT_EQ(info.topItem, 4);
+    ASSERT_EQ(info.entries.size(), 2u);
+    EXPECT_EQ(std::string(info.entries[1].text), std::string(24, 'B'));
+    EXPECT_EQ(info.entries[1].id, 11);
+    EXPECT_EQ(info.entries[1].iconKey, 17);
+    EXPECT_EQ(info.entries[1].data, 0x81);
+
+    // A count of 0xFFFF over a whole slot of data: clamped to what the slot holds.
+    Record top(RecordView::kSlotSize - 8, 0xA0, 2);
+    top.Put16(10, 1);
+    top.Put16(12, 0xFFFF);
+    MenuInfo many = ReadTopMenuInfo(top.View());
+    EXPECT_EQ(many.style, 1);
+    EXPECT_EQ(many.entries.size(), (RecordView::kSlotSize - 16) / 32);
+
+    // Display lists: top ids from 12, sub ids from 16, each cut at the data's end.
+    Record disp(4 + 2 * 3, 0xA1);
+    disp.Put16(8, 1);
+    disp.Put16(10, 9);
+    for (int i = 0; i < 5; ++i) disp.Put16(12 + 2 * i, static_cast<uint16_t>(i + 1));
+    MenuDisplay shown = ReadTopMenuDisplay(disp.View());
+    EXPECT_EQ(shown.captionSlot, 1);
+    EXPECT_EQ(shown.ids, (std::vector<uint16_t>{1, 2, 3}));
+    Record subDisp(8 + 2 * 2, 0xA3);
+    subDisp.Put16(10, 7);
+    subDisp.Put16(12, 2);
+    subDisp.Put16(16, 30);
+    subDisp.Put16(18, 31);
+    MenuDisplay subShown = ReadSubMenuDisplay(subDisp.View());
+    EXPECT_EQ(subShown.topItem, 7);
+    EXPECT_EQ(subShown.ids, (std::vector<uint16_t>{30, 31}));
+    EXPECT_TRUE(ReadSubMenuDisplay(RecordView(nullptr)).ids.empty());
+}
+
+TEST(LayoutRecords, MenuIconsMissOrZeroGiveNoIcon) {
+    MenuIconMap basic, extended;
+    size_t n = 0;
+    const MenuIconRow* rows = BasicMenuIcons(&n);
+    LoadMenuIcons(basic, rows, n);
+    rows = ExtendedMenuIcons(&n);
+    LoadMenuIcons(extended, rows, n);
+    struct Case {
+        const MenuIconMap* map;
+        uint16_t key;
+        int32_t icon;
+    } cases[] = {
+        {&basic, 1, 530},      {&basic, 8, 515},     {&basic, 1002, 524},  {&basic, 1004, 4578},
+        {&basic, 4, 999},      {&extended, 16, 533}, {&extended, 76, 542}, {&extended, 197, 546},
+        {&extended, 187, 130}, {&extended, 20, 999}, {&extended, 1, 999},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LookUpMenuIcon(*c.map, c.key), c.icon) << c.key;
+    MenuIconMap zero{{5, 0}};
+    EXPECT_EQ(LookUpMenuIcon(zero, 5), kNoMenuIcon);
 }
 
 } // namespace

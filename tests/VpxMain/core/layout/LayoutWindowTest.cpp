@@ -665,6 +665,72 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     EXPECT_EQ(LiveLayoutHeapRecords(), baseline);
 }
 
+// A menu entry of 32 bytes: text, id, icon key, data.
+std::vector<uint8_t> MenuEntryBytes(const char* text, uint16_t id, uint16_t key, uint16_t data) {
+    std::vector<uint8_t> e(32, 0);
+    for (size_t i = 0; text[i] && i < 24; ++i) e[i] = static_cast<uint8_t>(text[i]);
+    for (auto [at, v] : {std::pair{24, id}, std::pair{26, key}, std::pair{28, data}}) {
+        e[at] = static_cast<uint8_t>(v);
+        e[at + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    return e;
+}
+
+std::vector<uint8_t> U16s(std::initializer_list<uint16_t> values) {
+    std::vector<uint8_t> out;
+    for (uint16_t v : values) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    return out;
+}
+
+TEST_F(LayoutWindow, MainMenuPacketsBecomeItemsWithTheirIcons) {
+    // The first top-menu packet of the start-up loads the icon maps (full menu: both).
+    std::vector<uint8_t> top = U16s({0, 0, 2, 0});
+    for (auto e : {MenuEntryBytes("JOB", 1, 1, 0), MenuEntryBytes("NOKEY", 2, 4, 0)})
+        top.insert(top.end(), e.begin(), e.end());
+    Command(QV_TOP_MENU_INFO_COMMAND_CODE, top);
+    EXPECT_EQ(
+        fakes.CallsOf("main.SetTopItem"),
+        (std::vector<std::string>{"main.SetTopItem 1 530 530 JOB 0", "main.SetTopItem 2 999 999 NOKEY 0",
+                                  "main.SetTopItem 1002 524 524 DISPLAY SETUP 0"}));
+    sequence.clear();
+    Command(QV_TOP_MENU_DISP_COMMAND_CODE, U16s({1, 2, 2, 1}));
+    EXPECT_EQ(
+        fakes.CallsOf("main.ShowTopItem"),
+        (std::vector<std::string>{"main.ShowTopItem 2", "main.ShowTopItem 1", "main.ShowTopItem 1002"}));
+    EXPECT_TRUE(fakes.Called("main.SetProperty 112 1"));
+    EXPECT_TRUE(fakes.Called("main.Refresh 0"));
+
+    // Sub-items take the extended map; data 0x83 names the one-touch program.
+    std::vector<uint8_t> sub = U16s({0, 1, 2, 0});
+    for (auto e : {MenuEntryBytes("A", 5, 16, 3), MenuEntryBytes("B", 6, 4, 0x83)})
+        sub.insert(sub.end(), e.begin(), e.end());
+    Command(QV_SUB_MENU_INFO_COMMAND_CODE, sub);
+    EXPECT_EQ(fakes.CallsOf("main.SetSubItem"),
+              (std::vector<std::string>{"main.SetSubItem 1 5 3 533 A 0", "main.SetSubItem 1 6 131 999 B 0"}));
+    fakes.calls.clear();
+    Command(QV_SUB_MENU_DISP_COMMAND_CODE, U16s({0, 1, 2, 0, 6, 5}));
+    EXPECT_EQ(fakes.CallsOf("main."),
+              (std::vector<std::string>{"main.ResetSubItems 1", "main.ShowSubItem 1 6",
+                                        "main.ShowSubItem 1 5", "main.LayoutSubMenu 1"}));
+    fakes.calls.clear();
+    Command(QV_SUB_MENU_DISP_COMMAND_CODE, U16s({0, 1, 0, 0}));
+    EXPECT_EQ(fakes.CallsOf("main."), (std::vector<std::string>{"main.ResetSubItems 1"}));
+    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+}
+
+TEST_F(LayoutWindow, TheMainMenuActsOnlyWhenItGotTheFocus) {
+    StartIdle();
+    EXPECT_EQ(layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_FOCUS, 0), 0);
+    EXPECT_EQ(layout->GetCurrentArea(), AREA_MAIN_MENU);
+    layout->SetFocusArea(AREA_GENERAL);
+    g_app.SetMessageLock(1);
+    EXPECT_EQ(layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_FOCUS, 0), -1);
+    EXPECT_NE(layout->GetCurrentArea(), AREA_MAIN_MENU);
+}
+
 TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     StartIdle();
     // Two area buttons within 400 ms: one request; after the guard's timer, the next one goes.

@@ -1,4 +1,4 @@
-#include "VpxMain/core/layout/LayoutHeapRecords.h"
+#include "VpxMain/core/base/CLayoutHeapCount.h"
 
 namespace {
 std::atomic<int> g_live{0};

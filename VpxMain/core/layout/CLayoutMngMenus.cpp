@@ -1,0 +1,153 @@
+// The layout window's main-menu packets, the menu icon maps and the main menu's size presets.
+#include "VpxMain/core/layout/CLayoutMng.h"
+
+#include "VpxMain/CMULTIMNG/CMultiDataMng.h"
+#include "VpxMain/core/base/CQvLanguage.h"
+#include "VpxMain/core/base/IPendantApp.h"
+#include "VpxMain/core/base/PendantHelpers.h"
+#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/res/LayoutResource.h"
+
+namespace {
+
+constexpr int kDisplaySetupItem = 1002;
+constexpr int kOneTouchData = 0x83;
+constexpr int kOneTouchButton = 4;
+
+CString MenuText(MenuEntry& entry) {
+    wchar_t text[25] = {};
+    ControllerTextToWide(entry.text, 24, CQvLanguage().GetLanguageId(), text, 0, nullptr);
+    return CString(text);
+}
+
+struct MainMenuPreset {
+    int32_t width, height, captionTop, iconTop, spacing, gap, fontSize;
+    int32_t subWidth, subHeight, subColumnGap;
+    uint8_t statusByte;
+};
+// Sizes 1 (large), 2 (standard) and 3 (small).
+constexpr MainMenuPreset kMainMenuPresets[3] = {
+    {120, 70, 12, 32, 5, 2, 1, 160, 60, 5, 2},
+    {110, 58, 10, 26, 5, 2, 2, 150, 50, 5, 0},
+    {95, 47, 5, 18, 3, 2, 3, 135, 40, 3, 1},
+};
+
+} // namespace
+
+void CLayoutMng::ApplyMenuStyle(const uint8_t* record) {
+    MenuInfo info = ReadTopMenuInfo(RecordView(record));
+    int reduced = info.style == 1 ? 1 : 0;
+    if (IPendantApp* app = PendantApp()) app->SetReducedMenu(reduced);
+    for (MenuIconMap& map : m_menuIcons) map.clear();
+    size_t count = 0;
+    const MenuIconRow* rows = BasicMenuIcons(&count);
+    LoadMenuIcons(m_menuIcons[0], rows, count);
+    if (!reduced) {
+        rows = ExtendedMenuIcons(&count);
+        LoadMenuIcons(m_menuIcons[1], rows, count);
+    }
+}
+
+void CLayoutMng::DecodeTopMenuInfo(const uint8_t* record) {
+    if (!m_mainMenu) return;
+    MenuInfo info = ReadTopMenuInfo(RecordView(record));
+    if (m_focus.GetCurrentArea() == AREA_MAIN_MENU) {
+        LeaveArea(AREA_MAIN_MENU, 0);
+        m_focus.SetCurrentArea(AREA_NONE);
+        m_firstFocus = 1;
+    }
+    for (MenuEntry& entry : info.entries) {
+        int icon = LookUpMenuIcon(m_menuIcons[0], entry.iconKey);
+        m_mainMenu->SetTopItem(entry.id, icon, icon, MenuText(entry), info.captionSlot);
+    }
+    int icon = LookUpMenuIcon(m_menuIcons[0], kDisplaySetupItem);
+    m_mainMenu->SetTopItem(kDisplaySetupItem, icon, icon, CQvLanguage().GetLanguageText(IDS_DISPLAY_SETUP),
+                           info.captionSlot);
+}
+
+void CLayoutMng::DecodeTopMenuDisplay(const uint8_t* record) {
+    if (!m_mainMenu) return;
+    MenuDisplay display = ReadTopMenuDisplay(RecordView(record));
+    m_mainMenu->ResetTopItems();
+    m_mainMenu->SetProperty(112, display.captionSlot);
+    m_topMenuSlot = display.captionSlot;
+    m_manualMenuState = 0;
+    for (uint16_t id : display.ids) m_mainMenu->ShowTopItem(id);
+    m_mainMenu->ShowTopItem(kDisplaySetupItem);
+    m_mainMenu->Refresh(0);
+    int shown = m_areas[AREA_MAIN_MENU].state != 0 ? 1 : 0;
+    SetMainMenuShownStatus(static_cast<uint8_t>(shown));
+    m_mainMenu->Show(shown);
+}
+
+void CLayoutMng::DecodeSubMenuInfo(const uint8_t* record) {
+    if (!m_mainMenu) return;
+    MenuInfo info = ReadSubMenuInfo(RecordView(record));
+    for (MenuEntry& entry : info.entries) {
+        CString text = MenuText(entry);
+        m_mainMenu->SetSubItem(info.topItem, entry.id, entry.data,
+                               LookUpMenuIcon(m_menuIcons[1], entry.iconKey), text, info.captionSlot);
+        if (entry.data == kOneTouchData) SetOneTouchTitle(text);
+    }
+}
+
+void CLayoutMng::DecodeSubMenuDisplay(const uint8_t* record) {
+    if (!m_mainMenu) return;
+    MenuDisplay display = ReadSubMenuDisplay(RecordView(record));
+    m_mainMenu->ResetSubItems(display.topItem);
+    CPpAppInfo* oneTouch = CMultiDataMng().FindAutoRunProgram(2);
+    if (oneTouch && !display.ids.empty() && display.ids.front() >= 128) EnableOneTouchButton(0);
+    if (display.ids.empty()) return;
+    for (uint16_t id : display.ids) {
+        m_mainMenu->ShowSubItem(display.topItem, id);
+        if (oneTouch && id == oneTouch->m_menuItemId) EnableOneTouchButton(1);
+    }
+    m_mainMenu->LayoutSubMenu(display.topItem);
+}
+
+void CLayoutMng::EnableOneTouchButton(int enable) {
+    if (m_launcher2 && CMultiDataMng().FindAutoRunProgram(2))
+        m_launcher2->EnableItem(kOneTouchButton, enable);
+}
+
+void CLayoutMng::SetOneTouchTitle(const wchar_t* title) {
+    if (!TestStartupFlag(1)) return;
+    if (title) m_oneTouchTitle = title;
+    if (m_launcher2) m_launcher2->SetItemText(kOneTouchButton, m_oneTouchTitle);
+}
+
+// Until the settings file is read, the settings are those of a missing file: standard size, not bold.
+void CLayoutMng::ApplyButtonSettings() {
+    for (int target = 0; target < 3; ++target)
+        if (m_buttonSize[target] == 0) m_buttonSize[target] = 2;
+    ApplyMainMenuButtons();
+}
+
+void CLayoutMng::SetMainMenuPreset() {
+    int size = m_buttonSize[0];
+    if (!m_mainMenu || size < 1 || size > 3) return;
+    const MainMenuPreset& p = kMainMenuPresets[size - 1];
+    int32_t bold = m_buttonBold[0];
+    SetMainMenuSizeStatus(p.statusByte);
+    if (p.iconTop) m_mainMenu->SetProperty(126, p.iconTop);
+    if (p.captionTop) m_mainMenu->SetProperty(125, p.captionTop);
+    m_mainMenu->SetProperty(121, p.width);
+    m_mainMenu->SetProperty(122, p.height);
+    m_mainMenu->SetProperty(123, p.spacing);
+    m_mainMenu->SetProperty(124, p.gap);
+    m_mainMenu->SetProperty(106, p.fontSize);
+    m_mainMenu->SetProperty(107, bold);
+    const int32_t sub[][2] = {
+        {224, p.fontSize}, {225, bold}, {222, p.subWidth}, {223, p.subHeight}, {230, p.subColumnGap},
+        {231, 3},          {232, 24},   {228, 7},          {229, 36},          {226, 6},
+        {227, 6}};
+    for (const auto& [id, value] : sub) m_mainMenu->SetSubMenuProperty(id, value);
+}
+
+void CLayoutMng::ApplyMainMenuButtons() {
+    if (!m_mainMenu) return;
+    SetMainMenuPreset();
+    m_mainMenu->ApplyButtonSize();
+    LayoutGeneralArea();
+    m_mainMenu->Update();
+}

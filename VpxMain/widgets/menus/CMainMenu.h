@@ -1,0 +1,67 @@
+// The main menu, screen area 0: a facade without a window that owns the top column, one sub-menu per
+// top item that received sub-items, and the fonts. The layout window drives it; the operator's choices
+// go back to the layout window as WM_PP_MAIN_MENU events with a heap CMenuData.
+#pragma once
+#include "VpxMain/widgets/CComponentFont.h"
+#include "VpxMain/widgets/menus/CQvMainMenuSubPanel.h"
+#include "VpxMain/widgets/menus/CQvMainMenuTopPanel.h"
+
+#include <memory>
+#include <vector>
+
+class CMainMenu : private IMainMenuOwner {
+public:
+    // The owner window (the layout window) is the parent of every menu window and gets every event.
+    explicit CMainMenu(CWnd* owner);
+    virtual ~CMainMenu();
+    CMainMenu(const CMainMenu&) = delete;
+    CMainMenu& operator=(const CMainMenu&) = delete;
+
+    void InitProperties();
+    void SetBackgroundSource(CDC* source, int width, int height);
+    // The face of the menu's fonts (the language's).
+    void SetFontName(const wchar_t* face);
+
+    int SetTopItem(int itemId, int icon, int selectedIcon, const CString& caption, int slot);
+    void ResetTopItems();
+    void ShowTopItem(int itemId);
+    void Refresh(int subMenusToo);
+    void Show(CWnd* window);
+    void Activate(int flag);
+    void Deactivate();
+    int OpenSubMenu(int topItem);
+    void CloseSubMenu(int topItem);
+    void DestroySubMenus();
+    int SetSubItem(int topItem, int itemId, int data, int icon, const CString& caption, int slot);
+    void ResetSubItems(int topItem);
+    void ShowSubItem(int topItem, int itemId);
+    void LayoutSubMenu(int topItem);
+    void ApplyButtonSize();
+    void SetProperty(int id, int32_t value);
+    int32_t GetProperty(int id, int index = 0) const;
+    void SetSubMenuProperty(int id, int32_t value);
+    // 1 when a sub-menu was open at a lock.
+    int Lock(int lock);
+
+    CQvMainMenuTopPanel& TopPanel() { return m_top; }
+    CQvMainMenuSubPanel* FindSubMenu(int topItem) const;
+    int IsActive() const { return m_active; }
+
+private:
+    int OnTopPanelNotify(int code, int value) override;
+    void OnSubPanelNotify(int code, int topItem, int item, int data) override;
+    void OnTopItemChosen(int itemId);
+    int AskFocus();
+    void Post(uint32_t event, int item, int subItem, int data);
+    CFont* MenuFont() const;
+
+    CWnd* m_owner;
+    CQvMainMenuTopPanel m_top;
+    std::vector<std::unique_ptr<CQvMainMenuSubPanel>> m_subMenus;
+    CDC* m_background = nullptr;
+    int m_imageWidth = 0;
+    int m_imageHeight = 0;
+    CComponentFont m_font;
+    int m_active = 0;
+    int32_t m_subSettings[34] = {}; // ids 200-233
+};
