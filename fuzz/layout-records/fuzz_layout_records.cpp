@@ -1,5 +1,6 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
 // leaves it). Every decoder the layout window uses runs over it; each result must lie within the record.
+#include "VpxMain/CMESSAGEAREA/MessageRecords.h"
 #include "VpxMain/CMULTIMNG/WinAreaRecords.h"
 #include "VpxMain/core/layout/LayoutRecords.h"
 
@@ -29,6 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!indication.tabBits.empty() && 12 + indication.tabBits.size() > record.DataEnd()) std::abort();
     WinAreaUpdate update = DecodeWinAreaUpdate(record.Raw(), record.DataEnd());
     if (!update.entries.empty() && 12 + 4 * update.entries.size() > record.DataEnd()) std::abort();
+
+    MessageInfoPacket messages = DecodeMessageInfoPacket(record);
+    if (messages.entries.size() > messages.count) std::abort();
+    for (const MessageInfoEntry& entry : messages.entries)
+        if (entry.text.size() > kMessageTextLimit || entry.dataLength > kMessageDataLimit) std::abort();
+    StatusDataPacket status = DecodeStatusDataPacket(record);
+    for (int k = 0; k < kStatusKinds; ++k)
+        if (status.given[k] < 0 || status.given[k] > 0xFFFF) std::abort();
+    ErrorDialogRecord error = ReadErrorDialogRecord(record);
+    if (error.message.size() > 256 || error.code.size() > 16 || error.subCode.size() > 8 ||
+        error.detail.size() > 96 || error.caption.size() > 16)
+        std::abort();
 
     char text[257];
     for (size_t offset : {size_t{8}, size_t{0x108}, size_t{0x120}, RecordView::kSlotSize - 3})

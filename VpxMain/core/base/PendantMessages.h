@@ -10,3 +10,15 @@ inline constexpr uint32_t PP_CMD_ASSIST_MENU = 0x8135;
 inline constexpr uint32_t WM_PP_ERROR_DIALOG = 0x8140;
 // To the open modal dialog: a new controller request ends it with 101.
 inline constexpr uint32_t WM_PP_CLOSE_DIALOG = 0x8143;
+
+// The status and message areas to the layout window: wparam the event, lparam a value.
+inline constexpr uint32_t WM_PP_STATUS_AREA = 0x8030;
+inline constexpr uint32_t WM_PP_MESSAGE_AREA = 0x8040;
+// An area asks the layout window for the focus; the message area's answer 0 grants it.
+inline constexpr uint32_t PP_CMD_FOCUS = 0x810C;
+// Within the message area: the message list's keys (wparam key, lparam position) and its change of
+// selection, to the list panel's owner.
+inline constexpr uint32_t WM_PP_MSGLIST_KEY = 0x8043;
+inline constexpr uint32_t WM_PP_MSGLIST_CHANGED = 0x811B;
+// The help press of the message list (lparam the message's command value).
+inline constexpr uint32_t PP_CMD_MESSAGE_HELP = 0x8108;

@@ -21,9 +21,8 @@ inline constexpr uint32_t WM_PP_SET_STATE_200 = 0x800E;
 inline constexpr uint32_t WM_PP_MAIN_MENU = 0x8010; // wparam event, lparam heap CMenuData or 0
 inline constexpr uint32_t WM_PP_SET_STATE_800 = 0x8015;
 inline constexpr uint32_t WM_PP_SET_STATE_1000 = 0x8016;
-inline constexpr uint32_t WM_PP_PULLDOWN = 0x8020;     // wparam event, lparam heap CMenuData
-inline constexpr uint32_t WM_PP_STATUS_AREA = 0x8030;  // wparam event
-inline constexpr uint32_t WM_PP_MESSAGE_AREA = 0x8040; // wparam event
+inline constexpr uint32_t WM_PP_PULLDOWN = 0x8020; // wparam event, lparam heap CMenuData
+// WM_PP_STATUS_AREA (0x8030), WM_PP_MESSAGE_AREA (0x8040): wparam event.
 // WM_PP_COMMAND (0x8050): wparam sub-id, lparam value.
 inline constexpr uint32_t WM_PP_AREA_COMMAND =
     0x8051; // of the general area's windows, re-posted as WM_PP_COMMAND
@@ -43,7 +42,7 @@ inline constexpr uint32_t WM_PP_REOPEN_ERROR = 0x8142; // none
 inline constexpr uint32_t PP_CMD_ITEM_EXECUTED = 0x8102;
 inline constexpr uint32_t PP_CMD_SUBMENU_CLOSED = 0x8103;
 inline constexpr uint32_t PP_CMD_TOP_ITEM_EXECUTED = 0x8107;
-inline constexpr uint32_t PP_CMD_FOCUS = 0x810C;
+// PP_CMD_FOCUS (0x810C).
 inline constexpr uint32_t PP_CMD_MEMORY_ALERT = 0x810F;
 inline constexpr uint32_t PP_CMD_RAISE = 0x8121;
 inline constexpr uint32_t PP_CMD_SIMPLE_REGISTER = 0x812A;

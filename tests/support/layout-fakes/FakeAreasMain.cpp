@@ -22,6 +22,7 @@ FakeLayoutComponents g_fakes;
 struct Install {
     Install() {
         g_fakes.sink = [](const std::string& line) { LinkTestLog("area %s", line.c_str()); };
+        g_fakes.realMessageComponents = true;
         SetLayoutComponentFactory(&g_fakes);
         WNDCLASSW wc{};
         wc.lpfnWndProc = TestKeysProc;

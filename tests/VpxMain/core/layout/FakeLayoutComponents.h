@@ -50,6 +50,8 @@ public:
     bool makeAlertDialog = true;
     bool makeTextDisplay = true;
     bool makeExternal = false;
+    // The real message area, status area and error dialog in place of their fakes.
+    bool realMessageComponents = false;
     FakeLayoutAnswers answers;
 
     // Every call, in order; `sink` (optional) sees each line as it is made.
