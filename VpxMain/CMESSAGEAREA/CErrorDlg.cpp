@@ -22,12 +22,15 @@ CString ControllerText(const std::string& text) {
     bytes.push_back(0);
     std::vector<wchar_t> wide(text.size() + 1, 0);
     int language = CQvLanguage().GetLanguageId();
-    if (!ControllerTextToWide(bytes.data(), static_cast<int>(bytes.size()), language, wide.data(), 0, nullptr))
+    if (!ControllerTextToWide(bytes.data(), static_cast<int>(bytes.size()), language, wide.data(), 0,
+                              nullptr))
         return CString();
     return CString(wide.data());
 }
 
-std::u16string U16(const CString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.GetString())); }
+std::u16string U16(const CString& s) {
+    return std::u16string(reinterpret_cast<const char16_t*>(s.GetString()));
+}
 
 class DialogMeasurer : public IErrorTextMeasurer {
 public:
@@ -139,8 +142,8 @@ BOOL CErrorDlg::OnInitDialog() {
     m_icon.SendMessage(STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
     ComputeLayout();
     m_button.SetFont(&m_buttonFont);
-    m_button.SetColors(kBackColour, kTextColour, kTextColour, kBackColour, kTextColour, kTextColour, kTextColour,
-                       kBackColour, kBackColour);
+    m_button.SetColors(kBackColour, kTextColour, kTextColour, kBackColour, kTextColour, kTextColour,
+                       kTextColour, kBackColour, kBackColour);
     m_button.SetCaptionText(m_caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0);
     PlaceAndShow();
     CClientDC dc(this);

@@ -36,10 +36,9 @@ void CMessageArea::InitSinglePanel() {
     static constexpr struct {
         int id;
         int32_t value;
-    } kValues[] = {{101, 1},         {104, 0},        {105, 240},      {106, 400}, {107, 42},
-                   {108, 0xA0A0A0},  {112, 0xFFFFFF}, {113, 0},        {114, 0xB44632},
-                   {115, 0xA0A0A0},  {201, 0},        {202, 0},        {203, 5},   {204, 45},
-                   {205, 85}};
+    } kValues[] = {{101, 1},        {104, 0},        {105, 240}, {106, 400},      {107, 42},
+                   {108, 0xA0A0A0}, {112, 0xFFFFFF}, {113, 0},   {114, 0xB44632}, {115, 0xA0A0A0},
+                   {201, 0},        {202, 0},        {203, 5},   {204, 45},       {205, 85}};
     for (const auto& v : kValues) m_single->SetProperty(v.id, v.value);
     m_single->SetMessageList(&m_list);
 }
@@ -195,7 +194,9 @@ int32_t CMessageArea::OnSinglePanelEvent(uint32_t code, int32_t value) {
         return -1;
     }
     if (code == PP_CMD_FOCUS) {
-        LRESULT answer = m_owner && m_owner->IsWindow() ? m_owner->SendMessage(WM_PP_MESSAGE_AREA, PP_CMD_FOCUS, value) : -1;
+        LRESULT answer = m_owner && m_owner->IsWindow()
+                             ? m_owner->SendMessage(WM_PP_MESSAGE_AREA, PP_CMD_FOCUS, value)
+                             : -1;
         if (answer != 0) return static_cast<int32_t>(answer);
         OpenList();
         return 0;

@@ -3,7 +3,8 @@
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
 
-bool CQvMsgButton::CreateButton(const wchar_t* caption, DWORD style, const CRect& rect, CWnd* parent, UINT id) {
+bool CQvMsgButton::CreateButton(const wchar_t* caption, DWORD style, const CRect& rect, CWnd* parent,
+                                UINT id) {
     SetControlId(static_cast<int>(id));
     SetIcon(505);
     SetDisabledIcon(508);
@@ -17,7 +18,8 @@ void CQvMsgButton::BuildImages() {
     SetSize(client.Width(), client.Height());
     if (client.Width() <= 0 || client.Height() <= 0) return;
     CClientDC dc(this);
-    if (!CreateImageSurface(&dc, m_imageDC, m_imageBitmap, m_imagePrevious, client.Width(), 3 * client.Height()))
+    if (!CreateImageSurface(&dc, m_imageDC, m_imageBitmap, m_imagePrevious, client.Width(),
+                            3 * client.Height()))
         return;
     DrawBody(&m_imageDC, 0);
 }

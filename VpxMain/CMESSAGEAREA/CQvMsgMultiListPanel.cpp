@@ -122,8 +122,8 @@ void CQvMsgMultiListPanel::DrawRow(CDC& dc, const CRect& rect, const CQvMessages
     dc.FillSolidRect(CRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1), back);
     if (!message || message->text.empty()) return;
     int iconId = message->iconId ? message->iconId : 504;
-    if (HICON icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(iconId),
-                                                     IMAGE_ICON, 32, 32, LR_SHARED)))
+    if (HICON icon = static_cast<HICON>(
+            ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, 32, 32, LR_SHARED)))
         dc.DrawIcon(rect.left + m_iconX, rect.top + (rect.Height() - 32) / 2, icon);
     HGDIOBJ oldFont = m_font ? dc.SelectObject(m_font) : nullptr;
     TEXTMETRICW tm{};
@@ -150,7 +150,8 @@ void CQvMsgMultiListPanel::DrawRow(CDC& dc, const CRect& rect, const CQvMessages
     int halfCell = m_list ? m_list->HalfCellWidth() : tm.tmMaxCharWidth / 2;
     COLORREF markBack = selected ? 0xFFFFFF : GetFaceColor();
     COLORREF markText = selected ? GetTextColor2() : GetTextColor();
-    for (const HighlightCell& cell : HighlightCells(message->text, message->data, message->dataLength, halfCell, true)) {
+    for (const HighlightCell& cell :
+         HighlightCells(message->text, message->data, message->dataLength, halfCell, true)) {
         CRect r(textRect.left + cell.x, textRect.top + cell.line * lineHeight,
                 textRect.left + cell.x + cell.width, textRect.top + (cell.line + 1) * lineHeight);
         dc.FillSolidRect(r, markBack);
@@ -178,7 +179,8 @@ void CQvMsgMultiListPanel::DrawRows(int rebuild) {
 void CQvMsgMultiListPanel::PlaceRows() {
     int count = MessageCount();
     if (count == 0 || m_rows.empty()) return;
-    if (count > m_visibleRows && m_firstVisible + m_visibleRows > count) m_firstVisible = count - m_visibleRows;
+    if (count > m_visibleRows && m_firstVisible + m_visibleRows > count)
+        m_firstVisible = count - m_visibleRows;
     int tableRows = static_cast<int>(m_rows.size());
     if (m_firstVisible >= tableRows - m_visibleRows) m_firstVisible = std::max(tableRows - m_visibleRows, 0);
     int y = 0;

@@ -38,7 +38,10 @@ public:
     int FirstVisibleRow() const { return m_firstVisible; }
     const std::vector<RowEntry>& RowTable() const { return m_rows; }
     int RowWidth() const { return m_rowWidth; }
-    CQvMsgMultiList* RowWindow(int i) { return i < static_cast<int>(m_rowWindows.size()) ? m_rowWindows[static_cast<size_t>(i)].get() : nullptr; }
+    CQvMsgMultiList* RowWindow(int i) {
+        return i < static_cast<int>(m_rowWindows.size()) ? m_rowWindows[static_cast<size_t>(i)].get()
+                                                         : nullptr;
+    }
 
 protected:
     int OnCreate(CREATESTRUCTW* cs) override;

@@ -20,7 +20,8 @@ CQvMsgMultiPanel::~CQvMsgMultiPanel() {
 
 int CQvMsgMultiPanel::OnCreate(CREATESTRUCTW* cs) {
     if (CQvPanel::OnCreate(cs) == -1) return -1;
-    m_counter.CreateEx(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | BS_OWNERDRAW,
+    m_counter.CreateEx(0, L"BUTTON", L"",
+                       WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | BS_OWNERDRAW,
                        CRect(0, 0, 0, 0), this, kCounterId);
     m_help.CreateButton(L"", CQvMsgButton::kStyle | WS_TABSTOP, CRect(0, 0, 0, 0), this, kHelpId);
     m_close.CreateButton(L"", CQvMsgButton::kStyle | WS_TABSTOP, CRect(0, 0, 0, 0), this, kCloseId);
@@ -38,43 +39,97 @@ void CQvMsgMultiPanel::OnDestroy() {
 
 void CQvMsgMultiPanel::SetProperty(int id, int32_t value) {
     switch (id) {
-    case 301: m_bottomAnchor = value; break;
-    case 302: SetParentWidth(value); break;
-    case 303: SetParentHeight(value); break;
-    case 304: case 315: SetLeft(value); break;
-    case 305: case 314: SetTop(value); break;
-    case 306: SetTextColor(static_cast<COLORREF>(value)); break;
-    case 307: SetTextColor2(static_cast<COLORREF>(value)); break;
-    case 308: SetFaceColor(static_cast<COLORREF>(value)); break;
-    case 309: SetFrameColor(static_cast<COLORREF>(value)); break;
-    case 310: m_iconX = value; break;
-    case 311: m_textX = value; break;
-    case 316: m_listWidth = value; break;
-    case 317: m_lineHeight = value; break;
-    case 318: m_buttonWidth = value; break;
-    case 319: m_buttonHeight = value; break;
-    case 320: m_listX = value; break;
-    case 321: m_listY = value; break;
-    case 322: m_visibleRows = value > 0 ? value : 1; break;
-    default: break;
+    case 301:
+        m_bottomAnchor = value;
+        break;
+    case 302:
+        SetParentWidth(value);
+        break;
+    case 303:
+        SetParentHeight(value);
+        break;
+    case 304:
+    case 315:
+        SetLeft(value);
+        break;
+    case 305:
+    case 314:
+        SetTop(value);
+        break;
+    case 306:
+        SetTextColor(static_cast<COLORREF>(value));
+        break;
+    case 307:
+        SetTextColor2(static_cast<COLORREF>(value));
+        break;
+    case 308:
+        SetFaceColor(static_cast<COLORREF>(value));
+        break;
+    case 309:
+        SetFrameColor(static_cast<COLORREF>(value));
+        break;
+    case 310:
+        m_iconX = value;
+        break;
+    case 311:
+        m_textX = value;
+        break;
+    case 316:
+        m_listWidth = value;
+        break;
+    case 317:
+        m_lineHeight = value;
+        break;
+    case 318:
+        m_buttonWidth = value;
+        break;
+    case 319:
+        m_buttonHeight = value;
+        break;
+    case 320:
+        m_listX = value;
+        break;
+    case 321:
+        m_listY = value;
+        break;
+    case 322:
+        m_visibleRows = value > 0 ? value : 1;
+        break;
+    default:
+        break;
     }
 }
 
 int32_t CQvMsgMultiPanel::GetProperty(int id) const {
     switch (id) {
-    case 301: return m_bottomAnchor;
-    case 302: return GetParentWidth();
-    case 303: return GetParentHeight();
-    case 304: case 315: return GetLeft();
-    case 305: case 314: return GetTop();
-    case 316: return m_listWidth;
-    case 317: return m_lineHeight;
-    case 318: return m_buttonWidth;
-    case 319: return m_buttonHeight;
-    case 320: return m_listX;
-    case 321: return m_listY;
-    case 322: return m_visibleRows;
-    default: return 0;
+    case 301:
+        return m_bottomAnchor;
+    case 302:
+        return GetParentWidth();
+    case 303:
+        return GetParentHeight();
+    case 304:
+    case 315:
+        return GetLeft();
+    case 305:
+    case 314:
+        return GetTop();
+    case 316:
+        return m_listWidth;
+    case 317:
+        return m_lineHeight;
+    case 318:
+        return m_buttonWidth;
+    case 319:
+        return m_buttonHeight;
+    case 320:
+        return m_listX;
+    case 321:
+        return m_listY;
+    case 322:
+        return m_visibleRows;
+    default:
+        return 0;
     }
 }
 

@@ -51,47 +51,100 @@ CQvMsgSinglePanel::~CQvMsgSinglePanel() {
 
 void CQvMsgSinglePanel::SetProperty(int id, int32_t value) {
     switch (id) {
-    case 101: m_bottomAnchor = value; break;
-    case 102: SetParentWidth(value); break;
-    case 103: SetParentHeight(value); break;
-    case 104: m_topOffset = value; break;
-    case 105: SetLeft(value); break;
-    case 106: SetWidth(value); break;
-    case 107: SetHeight(value); break;
-    case 108: SetBackColor(static_cast<COLORREF>(value)); break;
-    case 112: SetTextColor(static_cast<COLORREF>(value)); break;
-    case 113: SetTextColor2(static_cast<COLORREF>(value)); break;
-    case 114: SetFaceColor(static_cast<COLORREF>(value)); break;
-    case 115: SetFrameColor(static_cast<COLORREF>(value)); break;
-    case 201: m_period = std::min<int32_t>(value, 10) * 1000; break;
-    case 202: m_moreIcon = value; break;
-    case 203: m_firstIconX = value; break;
-    case 204: m_secondIconX = value; break;
-    case 205: m_textX = value; break;
-    default: break;
+    case 101:
+        m_bottomAnchor = value;
+        break;
+    case 102:
+        SetParentWidth(value);
+        break;
+    case 103:
+        SetParentHeight(value);
+        break;
+    case 104:
+        m_topOffset = value;
+        break;
+    case 105:
+        SetLeft(value);
+        break;
+    case 106:
+        SetWidth(value);
+        break;
+    case 107:
+        SetHeight(value);
+        break;
+    case 108:
+        SetBackColor(static_cast<COLORREF>(value));
+        break;
+    case 112:
+        SetTextColor(static_cast<COLORREF>(value));
+        break;
+    case 113:
+        SetTextColor2(static_cast<COLORREF>(value));
+        break;
+    case 114:
+        SetFaceColor(static_cast<COLORREF>(value));
+        break;
+    case 115:
+        SetFrameColor(static_cast<COLORREF>(value));
+        break;
+    case 201:
+        m_period = std::min<int32_t>(value, 10) * 1000;
+        break;
+    case 202:
+        m_moreIcon = value;
+        break;
+    case 203:
+        m_firstIconX = value;
+        break;
+    case 204:
+        m_secondIconX = value;
+        break;
+    case 205:
+        m_textX = value;
+        break;
+    default:
+        break;
     }
 }
 
 int32_t CQvMsgSinglePanel::GetProperty(int id) const {
     switch (id) {
-    case 101: return m_bottomAnchor;
-    case 102: return GetParentWidth();
-    case 103: return GetParentHeight();
-    case 104: return m_topOffset;
-    case 105: return GetLeft();
-    case 106: return GetWidth();
-    case 107: return GetHeight();
-    case 108: return static_cast<int32_t>(GetBackColor());
-    case 112: return static_cast<int32_t>(GetTextColor());
-    case 113: return static_cast<int32_t>(GetTextColor2());
-    case 114: return static_cast<int32_t>(GetFaceColor());
-    case 115: return static_cast<int32_t>(GetFrameColor());
-    case 201: return m_period;
-    case 202: return m_moreIcon;
-    case 203: return m_firstIconX;
-    case 204: return m_secondIconX;
-    case 205: return m_textX;
-    default: return 0;
+    case 101:
+        return m_bottomAnchor;
+    case 102:
+        return GetParentWidth();
+    case 103:
+        return GetParentHeight();
+    case 104:
+        return m_topOffset;
+    case 105:
+        return GetLeft();
+    case 106:
+        return GetWidth();
+    case 107:
+        return GetHeight();
+    case 108:
+        return static_cast<int32_t>(GetBackColor());
+    case 112:
+        return static_cast<int32_t>(GetTextColor());
+    case 113:
+        return static_cast<int32_t>(GetTextColor2());
+    case 114:
+        return static_cast<int32_t>(GetFaceColor());
+    case 115:
+        return static_cast<int32_t>(GetFrameColor());
+    case 201:
+        return m_period;
+    case 202:
+        return m_moreIcon;
+    case 203:
+        return m_firstIconX;
+    case 204:
+        return m_secondIconX;
+    case 205:
+        return m_textX;
+    default:
+        return 0;
     }
 }
 
@@ -164,8 +217,8 @@ void CQvMsgSinglePanel::Relayout() {
     if (!CreateImageSurface(&client, m_stripDC, m_stripBitmap, m_stripPrevious, 2 * m_textWidth,
                             2 * m_textHeight))
         return;
-    DrawStripHalf(0, GetFrameColor(), GetTextColor2(), 0xFFFFFF, kMarkColour);
-    DrawStripHalf(m_textHeight, GetFaceColor(), GetTextColor(), kMarkColour, 0xFFFFFF);
+    DrawStripHalf(0, GetFrameColor(), GetTextColor2(), kMarkColour, 0xFFFFFF);
+    DrawStripHalf(m_textHeight, GetFaceColor(), GetTextColor(), 0xFFFFFF, kMarkColour);
 
     int active = m_list->CountActive();
     for (int look = 0; look < 2; ++look) {
@@ -198,8 +251,8 @@ void CQvMsgSinglePanel::DrawStripHalf(int top, COLORREF back, COLORREF textColou
     TEXTMETRICW tm{};
     dc.GetTextMetrics(&tm);
     m_list->SetMetrics(tm.tmMaxCharWidth, tm.tmHeight);
-    for (const HighlightCell& cell : HighlightCells(message->text, message->data, message->dataLength,
-                                                    m_list->HalfCellWidth(), false)) {
+    for (const HighlightCell& cell :
+         HighlightCells(message->text, message->data, message->dataLength, m_list->HalfCellWidth(), false)) {
         dc.FillSolidRect(cell.x, top, cell.width, m_textHeight, markBack);
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(markText);
@@ -221,7 +274,8 @@ void CQvMsgSinglePanel::OnPaint() {
     int y = (m_textAreaHeight - m_textHeight) / 2;
     int stripTop = m_focused ? m_textHeight : 0;
     if (m_scrolls) {
-        dc.BitBlt(m_textAreaLeft, y, m_textAreaWidth, m_textHeight, m_stripDC, m_scrollOffset, stripTop, SRCCOPY);
+        dc.BitBlt(m_textAreaLeft, y, m_textAreaWidth, m_textHeight, m_stripDC, m_scrollOffset, stripTop,
+                  SRCCOPY);
         if (m_scrollOffset >= m_textWidth) m_scrollOffset = 0;
         if (!m_scrollTimer) {
             m_scrollTimer = SetTimer(kScrollTimer, kScrollPeriod);

@@ -7,8 +7,8 @@
 #include <vector>
 
 CQvStatusAreaPanel::CQvStatusAreaPanel(CWnd* owner) : m_owner(owner) {
-    CreateEx(0, RegisterClass(CS_DBLCLKS | CS_NOCLOSE), L"StatusArea", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-             CRect(0, 0, 0, 0), owner, kControlId);
+    CreateEx(0, RegisterClass(CS_DBLCLKS | CS_NOCLOSE), L"StatusArea",
+             WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), owner, kControlId);
 }
 
 CQvStatusAreaPanel::~CQvStatusAreaPanel() {
@@ -19,53 +19,98 @@ void CQvStatusAreaPanel::InitProperties() {
     static constexpr struct {
         int id;
         int32_t value;
-    } kValues[] = {{101, 0},   {102, 640}, {103, 480}, {104, 338}, {105, 0},  {106, 302},       {107, 43},
-                   {108, 0xA0A0A0}, {109, 10}, {110, 2}, {111, 24}, {112, 24}, {113, 8}, {114, 0xA0A0A0}};
+    } kValues[] = {{101, 0},   {102, 640}, {103, 480},      {104, 338},     {105, 0},
+                   {106, 302}, {107, 43},  {108, 0xA0A0A0}, {109, 10},      {110, 2},
+                   {111, 24},  {112, 24},  {113, 8},        {114, 0xA0A0A0}};
     for (const auto& v : kValues) SetProperty(v.id, v.value);
 }
 
 void CQvStatusAreaPanel::SetProperty(int id, int32_t value) {
     switch (id) {
-    case 101: m_bottomAnchor = value; break;
-    case 102: SetParentWidth(value); break;
-    case 103: SetParentHeight(value); break;
-    case 104: SetLeft(value); break;
-    case 105: SetTop(value); break;
-    case 106: SetWidth(value); break;
-    case 107: SetHeight(value); break;
-    case 108: SetBackColor(static_cast<COLORREF>(value)); break;
-    case 109: m_margin = value; break;
-    case 110: m_p110 = value; break;
-    case 111: m_p111 = value; break;
-    case 112: m_itemHeight = value; break;
-    case 113: m_gap = value; break;
-    case 114: m_p114 = value; break;
-    default: break;
+    case 101:
+        m_bottomAnchor = value;
+        break;
+    case 102:
+        SetParentWidth(value);
+        break;
+    case 103:
+        SetParentHeight(value);
+        break;
+    case 104:
+        SetLeft(value);
+        break;
+    case 105:
+        SetTop(value);
+        break;
+    case 106:
+        SetWidth(value);
+        break;
+    case 107:
+        SetHeight(value);
+        break;
+    case 108:
+        SetBackColor(static_cast<COLORREF>(value));
+        break;
+    case 109:
+        m_margin = value;
+        break;
+    case 110:
+        m_p110 = value;
+        break;
+    case 111:
+        m_p111 = value;
+        break;
+    case 112:
+        m_itemHeight = value;
+        break;
+    case 113:
+        m_gap = value;
+        break;
+    case 114:
+        m_p114 = value;
+        break;
+    default:
+        break;
     }
 }
 
 int32_t CQvStatusAreaPanel::GetProperty(int id) const {
     switch (id) {
-    case 101: return m_bottomAnchor;
-    case 102: return GetParentWidth();
-    case 103: return GetParentHeight();
-    case 104: return GetLeft();
-    case 105: return GetTop();
-    case 106: return GetWidth();
-    case 107: return GetHeight();
-    case 108: return static_cast<int32_t>(GetBackColor());
-    case 109: return m_margin;
-    case 110: return m_p110;
-    case 111: return m_p111;
-    case 112: return m_itemHeight;
-    case 113: return m_gap;
-    case 114: return m_p114;
+    case 101:
+        return m_bottomAnchor;
+    case 102:
+        return GetParentWidth();
+    case 103:
+        return GetParentHeight();
+    case 104:
+        return GetLeft();
+    case 105:
+        return GetTop();
+    case 106:
+        return GetWidth();
+    case 107:
+        return GetHeight();
+    case 108:
+        return static_cast<int32_t>(GetBackColor());
+    case 109:
+        return m_margin;
+    case 110:
+        return m_p110;
+    case 111:
+        return m_p111;
+    case 112:
+        return m_itemHeight;
+    case 113:
+        return m_gap;
+    case 114:
+        return m_p114;
     case 115: {
         int32_t shown = 0;
         for (int i = 0; i < m_count; ++i) shown += m_items[i].placed && m_items[i].enabled ? 1 : 0;
         return shown;
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 

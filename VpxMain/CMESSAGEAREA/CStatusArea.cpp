@@ -2,7 +2,8 @@
 
 #include "VpxMain/CMESSAGEAREA/CQvStatusAreaPanel.h"
 
-CStatusArea::CStatusArea(CWnd* owner) : m_owner(owner), m_panel(std::make_unique<CQvStatusAreaPanel>(owner)) {}
+CStatusArea::CStatusArea(CWnd* owner)
+    : m_owner(owner), m_panel(std::make_unique<CQvStatusAreaPanel>(owner)) {}
 
 CStatusArea::~CStatusArea() = default;
 

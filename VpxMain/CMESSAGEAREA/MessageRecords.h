@@ -16,15 +16,15 @@ inline constexpr size_t kMessageDataLimit = 128;
 // the next entry starts 4 + L + D on, rounded up to 4.
 struct MessageInfoEntry {
     uint8_t kind = 0;
-    std::string text;                        // at most kMessageTextLimit bytes
+    std::string text; // at most kMessageTextLimit bytes
     uint8_t data[kMessageDataLimit] = {};
-    uint32_t dataLength = 0;                 // min(D, kMessageDataLimit): the block holds no more
-    uint32_t position = 0;                   // index of the entry in its packet
+    uint32_t dataLength = 0; // min(D, kMessageDataLimit): the block holds no more
+    uint32_t position = 0;   // index of the entry in its packet
 };
 
 struct MessageInfoPacket {
-    uint8_t period = 0; // rotation period in seconds
-    uint8_t count = 0;  // entries the controller announced
+    uint8_t period = 0;                    // rotation period in seconds
+    uint8_t count = 0;                     // entries the controller announced
     std::vector<MessageInfoEntry> entries; // the whole entries within the record
 };
 
@@ -48,13 +48,13 @@ StatusDataPacket DecodeStatusDataPacket(const RecordView& record);
 
 // VPX_ERROR_DIALOG_DATA_CODE: texts bounded by their fields (and by the record's data).
 struct ErrorDialogRecord {
-    std::string message; // 0x008, 256
-    std::string code;    // 0x108, 16
-    std::string subCode; // 0x118, 8
-    std::string detail;  // 0x120, 96
+    std::string message;     // 0x008, 256
+    std::string code;        // 0x108, 16
+    std::string subCode;     // 0x118, 8
+    std::string detail;      // 0x120, 96
     uint8_t marks[128] = {}; // 0x180: byte k set = detail character k inverted
-    std::string caption; // 0x1E0, 16
-    uint8_t type = 0;    // 0x1F0: 1 alarm
+    std::string caption;     // 0x1E0, 16
+    uint8_t type = 0;        // 0x1F0: 1 alarm
 };
 ErrorDialogRecord ReadErrorDialogRecord(const RecordView& record);
 // 137 for an alarm (type 1), 504 for any other error.

@@ -39,7 +39,8 @@ private:
 
 class LayoutMessageArea final : public ILayoutMessageArea {
 public:
-    LayoutMessageArea(CLayoutMng& layout, CDC* background, int width, int height) : m_area(&layout, width, height) {
+    LayoutMessageArea(CLayoutMng& layout, CDC* background, int width, int height)
+        : m_area(&layout, width, height) {
         m_area.SetBackgroundSource(background, width, height);
         m_area.InitPanels();
         m_area.SetProperty(202, kMoreMessagesIcon);

@@ -7,7 +7,8 @@
 namespace {
 
 void Fill(CQvMsgInfo& list, int count) {
-    for (int i = 0; i < count; ++i) list.Add(u"M" + std::u16string(1, static_cast<char16_t>(u'1' + i)), 500, 1001, i);
+    for (int i = 0; i < count; ++i)
+        list.Add(u"M" + std::u16string(1, static_cast<char16_t>(u'1' + i)), 500, 1001, i);
 }
 
 int KeyOfCurrent(CQvMsgInfo& list) {

@@ -107,7 +107,9 @@ TEST(StatusDataPacket, FieldsPastTheDataAreNotGiven) {
 
 TEST(ErrorDialogRecord, TextsStopAtTheirFields) {
     std::vector<uint8_t> data(0x1F1 - 8, 0);
-    auto put = [&](size_t offset, const std::string& s) { std::memcpy(&data[offset - 8], s.data(), s.size()); };
+    auto put = [&](size_t offset, const std::string& s) {
+        std::memcpy(&data[offset - 8], s.data(), s.size());
+    };
     put(0x008, std::string(256, 'm')); // fills the field without a terminator
     put(0x108, "E1234");
     put(0x118, "01234567"); // fills its 8 bytes

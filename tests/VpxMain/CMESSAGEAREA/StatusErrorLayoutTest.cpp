@@ -51,9 +51,9 @@ TEST(StatusArrangement, ItemsNotEnabledKeepTheirPlacedFlag) {
 TEST(StatusIcons, ValuesAndGaps) {
     struct Case {
         int kind, value, icon;
-    } cases[] = {{0, 3, 803}, {0, 40, 0}, {1, 2, 843}, {1, 9, 0}, {1, 11, 848}, {1, 74, 911},
-                 {3, 0, 930}, {5, 4, 927}, {6, 3, 4583}, {7, 1, 935}, {8, 5, 0}, {11, 63, 1463},
-                 {11, 65535, 928}, {12, 0, 0}};
+    } cases[] = {{0, 3, 803},  {0, 40, 0},     {1, 2, 843},      {1, 9, 0},    {1, 11, 848},
+                 {1, 74, 911}, {3, 0, 930},    {5, 4, 927},      {6, 3, 4583}, {7, 1, 935},
+                 {8, 5, 0},    {11, 63, 1463}, {11, 65535, 928}, {12, 0, 0}};
     for (const Case& c : cases) EXPECT_EQ(StatusIconOf(c.kind, c.value), c.icon) << c.kind << "/" << c.value;
     int rows = 0;
     for (const StatusIconDef* row = StatusIconTable(); row->kind != -1; ++row) ++rows;
