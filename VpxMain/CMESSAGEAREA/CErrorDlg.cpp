@@ -146,9 +146,7 @@ BOOL CErrorDlg::OnInitDialog() {
                        kTextColour, kBackColour, kBackColour);
     m_button.SetCaptionText(m_caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0);
     PlaceAndShow();
-    CClientDC dc(this);
-    DrawTexts(dc);
-    UpdateWindow();
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (LinkTestLogEnabled()) {
         CRect window;
         GetWindowRect(&window);

@@ -5,7 +5,9 @@
 #include "VpxMain/CMESSAGEAREA/CStatusArea.h"
 #include "VpxMain/CMESSAGEAREA/MessageRecords.h"
 #include "VpxMain/CMESSAGEAREA/StatusTables.h"
+#include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/layout/CLayoutMng.h"
+#include "VpxMain/res/MessageResource.h"
 
 namespace {
 
@@ -44,6 +46,13 @@ public:
         m_area.SetBackgroundSource(background, width, height);
         m_area.InitPanels();
         m_area.SetProperty(202, kMoreMessagesIcon);
+        // Labelled and in the language's face from the start; a language change labels it again.
+        CQvLanguage language;
+        CString face;
+        language.GetFontName(face);
+        m_area.SetFontName(face.IsEmpty() ? L"MS Gothic" : face.GetString());
+        m_area.SetButtonText(312, language.GetLanguageText(IDS_MESSAGE_HELP));
+        m_area.SetButtonText(313, language.GetLanguageText(IDS_MESSAGE_CLOSE));
         m_area.RecalcLayout();
     }
     void Activate() override { m_area.Activate(1); }

@@ -129,8 +129,8 @@ TEST_F(MessageArea, PropertiesAndPlacement) {
         int id;
         int32_t set;
         int32_t read;
-    } cases[] = {{201, 15, 10000}, {201, 3, 3000}, {201, 0, 0}, {108, 0x123456, 0x123456}, {203, 5, 5},
-                 {302, 9, 0},      {316, 530, 530}, {999, 1, 0}};
+    } cases[] = {{201, 15, 10000}, {201, 3, 3000}, {201, 0, 0},     {108, 0x123456, 0x123456},
+                 {203, 5, 5},      {302, 9, 0},    {316, 530, 530}, {999, 1, 0}};
     for (const Case& c : cases) {
         area->SetProperty(c.id, c.set);
         EXPECT_EQ(area->GetProperty(c.id), c.read) << c.id;
@@ -155,8 +155,8 @@ TEST_F(MessageArea, LineShowsIconsTextAndHighlightedCells) {
     struct Case {
         const char* name;
         int messages;
-        int markX;     // x of the more-messages mark, -1 none
-        int iconX;     // x of the message's icon
+        int markX; // x of the more-messages mark, -1 none
+        int iconX; // x of the message's icon
         int textLeft;
     } cases[] = {{"one", 1, -1, 5, 45}, {"two", 2, 5, 45, 85}};
     for (const Case& c : cases) {
@@ -184,7 +184,6 @@ TEST_F(MessageArea, LineShowsIconsTextAndHighlightedCells) {
                     break;
                 }
         EXPECT_EQ(firstMark, c.textLeft) << c.name;
-
     }
 }
 
@@ -287,8 +286,8 @@ TEST(StatusStrip, ItemsIconsAndClicks) {
         struct Case {
             int kind, value, icon;
             bool shown;
-        } cases[] = {{0, 3, 803, true}, {2, 1, 913, true}, {7, 1, 935, true}, {1, 9, 0, false},
-                     {11, 65535, 0, false}, {8, 5, 0, false}};
+        } cases[] = {{0, 3, 803, true}, {2, 1, 913, true},     {7, 1, 935, true},
+                     {1, 9, 0, false},  {11, 65535, 0, false}, {8, 5, 0, false}};
         for (const Case& c : cases) status.SetValue(c.kind, c.value);
         status.RefreshIcons();
         for (const Case& c : cases) {
@@ -323,7 +322,7 @@ std::vector<uint8_t> ErrorRecord(const char* message, const char* detail, uint8_
     std::memcpy(&record[0x108], "E1234", 5);
     std::memcpy(&record[0x118], "01", 2);
     std::memcpy(&record[0x120], detail, std::strlen(detail));
-    record[0x180 + 1] = mark;
+    record[0x180] = mark;
     std::memcpy(&record[0x1E0], "RESET", 5);
     record[0x1F0] = type;
     return record;
@@ -351,6 +350,14 @@ TEST(ErrorDialog, OpensOverTheScreenAndOnlyTheControllerEndsIt) {
         EXPECT_EQ(window.top + window.bottom, 144 + 336);
         EXPECT_GT(window.Height(), 192);
         EXPECT_FALSE(dialog.GetStyle() & (WS_CAPTION | WS_BORDER));
+        dialog.RedrawWindow();
+        int w = 0, h = 0;
+        std::vector<COLORREF> pixels = Capture(dialog, w, h);
+        EXPECT_EQ(pixels[static_cast<size_t>(5 * w + 300)], CErrorDlg::kBackColour) << "background";
+        // The first detail character is inverted: a light cell left of the detail text.
+        int detailTop = dialog.Layout().detail.top + 2;
+        EXPECT_EQ(pixels[static_cast<size_t>(detailTop * w + dialog.Layout().detail.left - 1)],
+                  CErrorDlg::kTextColour);
 
         for (WPARAM command : {WPARAM{IDOK}, WPARAM{IDCANCEL}}) dialog.SendMessage(WM_COMMAND, command, 0);
         MSG space{dialog.m_hWnd, WM_KEYDOWN, VK_SPACE, 0};
