@@ -11,6 +11,15 @@ bool CQvMsgButton::CreateButton(const wchar_t* caption, DWORD style, const CRect
     return CreateEx(0, L"BUTTON", caption, style, rect, parent, id);
 }
 
+void CQvMsgButton::TakeLook(const CQvPanel& panel) {
+    SetFont(panel.GetPanelFont());
+    SetTextColor(panel.GetTextColor());
+    SetTextColor2(panel.GetTextColor2());
+    SetFaceColor(panel.GetFaceColor());
+    SetFrameColor(panel.GetFrameColor());
+    SetIconMode(0);
+}
+
 void CQvMsgButton::BuildImages() {
     if (!IsWindow()) return;
     CRect client;

@@ -69,14 +69,7 @@ void CQvMsgMultiListPanel::RecalcLayout(const CRect& rect) {
         m_rowWindows[static_cast<size_t>(i)]->MoveWindow(0, i * share, m_rowWidth, share, false);
         m_rowWindows[static_cast<size_t>(i)]->SetHighlight(i == m_selected);
     }
-    for (CQvMsgButton* b : {&m_up, &m_down}) {
-        b->SetFont(m_font);
-        b->SetTextColor(GetTextColor());
-        b->SetTextColor2(GetTextColor2());
-        b->SetFaceColor(GetFaceColor());
-        b->SetFrameColor(GetFrameColor());
-        b->SetIconMode(0);
-    }
+    for (CQvMsgButton* b : {&m_up, &m_down}) b->TakeLook(*this);
     m_up.MoveWindow(rect.Width() - kScrollButtonSize, 0, kScrollButtonSize, kScrollButtonSize);
     m_down.MoveWindow(rect.Width() - kScrollButtonSize, rect.Height() - kScrollButtonSize, kScrollButtonSize,
                       kScrollButtonSize);

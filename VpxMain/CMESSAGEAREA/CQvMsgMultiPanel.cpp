@@ -164,14 +164,7 @@ void CQvMsgMultiPanel::RecalcLayout() {
     m_counter.ShowWindow(SW_SHOWNA);
     int helpY = m_listY + 45;
     int closeY = helpY + m_buttonHeight + 10;
-    for (CQvMsgButton* b : {&m_help, &m_close}) {
-        b->SetFont(m_font);
-        b->SetTextColor(GetTextColor());
-        b->SetTextColor2(GetTextColor2());
-        b->SetFaceColor(GetFaceColor());
-        b->SetFrameColor(GetFrameColor());
-        b->SetIconMode(0);
-    }
+    for (CQvMsgButton* b : {&m_help, &m_close}) b->TakeLook(*this);
     m_help.MoveWindow(x, helpY, m_buttonWidth, m_buttonHeight, false);
     m_close.MoveWindow(x, closeY, m_buttonWidth, m_buttonHeight, false);
     m_help.BuildImages();

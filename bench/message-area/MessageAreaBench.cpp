@@ -78,7 +78,8 @@ int wmain(int argc, wchar_t** argv) {
     owner.CreateEx(0, nullptr, L"Bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 536), nullptr, 0);
     theApp.m_pMainWnd = &owner;
     CLayoutMng layout(nullptr);
-    layout.CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE, CRect(0, 56, 640, 536), &owner, 2);
+    layout.CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE, CRect(0, 56, 640, 536), &owner,
+                    2);
     Pump();
     HWND line = ::GetDlgItem(layout.m_hWnd, 400);
     HWND list = ::GetDlgItem(layout.m_hWnd, 410);
@@ -111,8 +112,8 @@ int wmain(int argc, wchar_t** argv) {
         std::vector<double> sorted = runs;
         std::sort(sorted.begin(), sorted.end());
         for (double r : runs) std::printf("%.2f ", r);
-        std::printf("\n255 messages: runs %d, median %.2f ms, max %.2f ms\n", amount, sorted[sorted.size() / 2],
-                    sorted.back());
+        std::printf("\n255 messages: runs %d, median %.2f ms, max %.2f ms\n", amount,
+                    sorted[sorted.size() / 2], sorted.back());
     }
     layout.DestroyWindow();
     owner.DestroyWindow();
