@@ -1,5 +1,6 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
 // leaves it). Every decoder the layout window uses runs over it; each result must lie within the record.
+#include "VpxMain/CMESSAGEAREA/MessageRecords.h"
 #include "VpxMain/CMULTIMNG/WinAreaRecords.h"
 #include "VpxMain/core/layout/LayoutRecords.h"
 
@@ -39,6 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!topShown.ids.empty() && 12 + 2 * topShown.ids.size() > record.DataEnd()) std::abort();
     MenuDisplay subShown = ReadSubMenuDisplay(record);
     if (!subShown.ids.empty() && 16 + 2 * subShown.ids.size() > record.DataEnd()) std::abort();
+    MessageInfoPacket messages = DecodeMessageInfoPacket(record);
+    if (messages.entries.size() > messages.count) std::abort();
+    for (const MessageInfoEntry& entry : messages.entries)
+        if (entry.text.size() > kMessageTextLimit || entry.dataLength > kMessageDataLimit) std::abort();
+    StatusDataPacket status = DecodeStatusDataPacket(record);
+    for (int k = 0; k < kStatusKinds; ++k)
+        if (status.given[k] < 0 || status.given[k] > 0xFFFF) std::abort();
+    ErrorDialogRecord error = ReadErrorDialogRecord(record);
+    if (error.message.size() > 256 || error.code.size() > 16 || error.subCode.size() > 8 ||
+        error.detail.size() > 96 || error.caption.size() > 16)
+        std::abort();
 
     char text[257];
     for (size_t offset : {size_t{8}, size_t{0x108}, size_t{0x120}, RecordView::kSlotSize - 3})

@@ -19,6 +19,24 @@ def user_menu(count, entries):
     return record(0x60, body)
 
 
+def message_entry(kind, text, data):
+    body = bytes([kind, len(text), len(data), 0]) + text + data
+    return body + bytes(-len(body) % 4)
+
+
+def messages(period, count, entries):
+    return record(0xDC, bytes([period, count, 0, 0]) + b"".join(entries))
+
+
+def error_dialog(message, code, sub, detail, marks, caption, kind):
+    body = bytearray(0x1F1 - 8)
+    for offset, text in ((0x008, message), (0x108, code), (0x118, sub), (0x120, detail), (0x1E0, caption)):
+        body[offset - 8:offset - 8 + len(text)] = text
+    body[0x180 - 8:0x180 - 8 + len(marks)] = marks
+    body[0x1F0 - 8] = kind
+    return record(0xD8, bytes(body))
+
+
 SEEDS = {
     "startup": record(0x59, bytes(range(17)) + bytes(111) + struct.pack("<H", 26)),
     "style": record(0x5F, struct.pack("<I5IIIII", 3, 1, 2, 0x83, 0, 9, 0x81, 2, 1, 0)),
@@ -30,6 +48,12 @@ SEEDS = {
     "update-three": record(0x53, struct.pack("<BBBB", 3, 0x01, 0, 0) + bytes([0, 1, 0, 0, 1, 2, 1, 1, 2, 4, 2, 0])),
     "long-header": record(0x53, bytes(4), length=0xFFFF),
     "text": record(0xD8, b"A" * 300),
+    "messages": messages(3, 3, [message_entry(2, b"ONE", b"\x01"), message_entry(3, b"!", b""),
+                                message_entry(4, b"THREE" * 30, bytes(200))]),
+    "messages-cut": messages(0, 9, [message_entry(1, b"LOCK", b"")]) + bytes([2, 200, 0, 0]),
+    "status": record(0xD1, struct.pack("<16H16H", *([1] * 16), *range(16))),
+    "status-short": record(0xD1, struct.pack("<8H", *([1] * 8))),
+    "error": error_dialog(b"Overload", b"E1234", b"01", b"DETAIL", b"\x00\x01", b"RESET", 1),
 }
 
 os.makedirs(os.path.join(HERE, "corpus"), exist_ok=True)

@@ -27,7 +27,7 @@ public:
     int IsKeyHeld(int code) const override;
     void SetMessageLock(int value) override { m_messageLock = value; }
     int GetMessageLock() const override { return m_messageLock; }
-    int IsErrorDialogShown() const { return m_errorDialogShown; }
+    int IsErrorDialogShown() const override { return m_errorDialogShown; }
     void SetErrorDialogShown(int value) override { m_errorDialogShown = value; }
     void SetPanelPressed(int value) { m_panelPressed = value; }
     int IsPanelPressed() const { return m_panelPressed; }

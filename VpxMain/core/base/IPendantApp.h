@@ -11,6 +11,7 @@ public:
     virtual void SetMessageLock(int value) = 0;
     virtual int GetMessageLock() const = 0;
     virtual void SetErrorDialogShown(int value) = 0;
+    virtual int IsErrorDialogShown() const = 0;
     virtual void SetReducedMenu(int value) = 0;
     virtual int IsReducedMenu() const = 0;
 

@@ -18,3 +18,12 @@ inline constexpr uint32_t PP_CMD_SUBMENU_CLOSED = 0x8103;
 inline constexpr uint32_t PP_CMD_TOP_ITEM_EXECUTED = 0x8107;
 // Sent: a component asks for the focus; 0 allows it to act, any other answer refuses.
 inline constexpr uint32_t PP_CMD_FOCUS = 0x810C;
+// The status and message areas to the layout window: wparam the event, lparam a value.
+inline constexpr uint32_t WM_PP_STATUS_AREA = 0x8030;
+inline constexpr uint32_t WM_PP_MESSAGE_AREA = 0x8040;
+// Within the message area: the message list's keys (wparam key, lparam position) and its change of
+// selection, to the list panel's owner.
+inline constexpr uint32_t WM_PP_MSGLIST_KEY = 0x8043;
+inline constexpr uint32_t WM_PP_MSGLIST_CHANGED = 0x811B;
+// The help press of the message list (lparam the message's command value).
+inline constexpr uint32_t PP_CMD_MESSAGE_HELP = 0x8108;

@@ -4,11 +4,13 @@
 #include "VpxMain/core/layout/CMainMenuArea.h"
 
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
+#include "VpxMain/CMESSAGEAREA/StatusTables.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/layout/LayoutHeapRecords.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
+#include "VpxMain/core/layout/MessageComponents.h"
 #include "VpxMain/core/base/LinkEvents.h"
 #include "VpxMain/core/link/LinkMailbox.h"
 #include "VpxMain/core/link/PendantKeys.h"
@@ -27,13 +29,20 @@ public:
         return new CMainMenuArea(layout, background, width, height);
     }
     ILayoutPulldown* CreatePulldown(CLayoutMng&, CDC*, int, int) override { return nullptr; }
-    ILayoutStatusArea* CreateStatusArea(CLayoutMng&) override { return nullptr; }
+    ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) override {
+        return CreateBuiltInStatusArea(layout);
+    }
     ILayoutGeneralArea* CreateGeneralArea(CLayoutMng&, CDC*, int, int) override { return nullptr; }
-    ILayoutMessageArea* CreateMessageArea(CLayoutMng&, CDC*, int, int) override { return nullptr; }
+    ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width,
+                                          int height) override {
+        return CreateBuiltInMessageArea(layout, background, width, height);
+    }
     ILayoutLauncherMenu* CreateLauncherMenu(CLayoutMng&, int) override { return nullptr; }
     ILayoutSimpleMenu* CreateSimpleMenu(CLayoutMng&) override { return nullptr; }
     ILayoutIfPanel* CreateIfPanel(CLayoutMng&, const RECT&) override { return nullptr; }
-    ILayoutErrorDialog* CreateErrorDialog(CLayoutMng&) override { return nullptr; }
+    ILayoutErrorDialog* CreateErrorDialog(CLayoutMng& layout) override {
+        return CreateBuiltInErrorDialog(layout);
+    }
     ILayoutAlertDialog* CreateAlertDialog(CLayoutMng&) override { return nullptr; }
     ILayoutTextDisplay* CreateTextDisplay(CLayoutMng&) override { return nullptr; }
     ILayoutExternalMng* CreateExternalMng(CLayoutMng&, int) override { return nullptr; }
@@ -53,6 +62,7 @@ void SetLayoutComponentFactory(ILayoutComponentFactory* factory) {
     g_factory = factory ? factory : &g_noComponents;
 }
 ILayoutComponentFactory& LayoutComponentFactory() { return *g_factory; }
+ILayoutComponentFactory& BuiltInLayoutComponents() { return g_noComponents; }
 
 CLayoutMng::CLayoutMng(ILayoutOwner* owner)
     : m_owner(owner), m_focus(static_cast<ILayoutFocusHost&>(*this)) {}
@@ -183,6 +193,8 @@ void CLayoutMng::BuildAreas() {
     m_areas[AREA_PULLDOWN] = {1, 0};
     m_statusArea.reset(g_factory->CreateStatusArea(*this));
     m_areas[AREA_STATUS] = {0, 0};
+    for (const StatusItemDef* item = StatusItemTable(); item->kind != -1; ++item)
+        m_statusPresent[item->kind] = 1;
     m_generalArea.reset(g_factory->CreateGeneralArea(*this, background, kImageWidth, kImageHeight));
     m_areas[AREA_GENERAL] = {1, 0};
     m_messageArea.reset(g_factory->CreateMessageArea(*this, background, kImageWidth, kImageHeight));

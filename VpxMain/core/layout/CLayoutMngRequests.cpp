@@ -375,10 +375,12 @@ LRESULT CLayoutMng::OnStatusAreaEvent(WPARAM event) {
     return 0;
 }
 
+// The message line opens its list when the answer is 0: the click that gives it the focus answers -1, so
+// that only a second click on the focused line opens the list.
 LRESULT CLayoutMng::OnMessageAreaEvent(WPARAM event) {
-    if (m_exitFlag) return 0;
+    if (m_exitFlag) return -1;
     if (event == PP_CMD_FOCUS && HasActiveMessages()) SetFocusArea(AREA_MESSAGE);
-    return 0;
+    return -1;
 }
 
 LRESULT CLayoutMng::OnLauncherEvent(WPARAM event, LPARAM button) {
@@ -712,8 +714,6 @@ void CLayoutMng::RestoreDefaultLayout() {}
 void CLayoutMng::OpenManualViewer() {}
 void CLayoutMng::BuildDisplaySetupMenu() {}
 void CLayoutMng::DecodePulldown(const uint8_t*, int) { m_pulldownAnswer = 0; }
-void CLayoutMng::DecodeMessageInfo(const uint8_t*) {}
-void CLayoutMng::DecodeStatusData(const uint8_t*) {}
 
 // Until the alert dialog exists the operator is asked with a plain question box: 1 for yes.
 int CLayoutMng::AskQuestion(int textId, int) {

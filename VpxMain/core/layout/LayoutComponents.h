@@ -65,6 +65,13 @@ public:
     virtual void RecalcLayout() = 0;
     virtual int32_t GetValue(int kind) = 0;
     virtual void Update() = 0;
+    // The status packet: which kinds show (16 flags), their values, the arrangement, and the left
+    // margin (109) and gap (113) of the strip; 115 reads the items shown.
+    virtual void SetItemsEnabled(const int32_t* enabled) = 0;
+    virtual void SetValue(int kind, int32_t value) = 0;
+    virtual void ArrangeItems() = 0;
+    virtual void SetProperty(int id, int32_t value) = 0;
+    virtual int32_t GetProperty(int id) = 0;
 };
 
 // Area 3: the general-area manager.
@@ -121,6 +128,9 @@ public:
     virtual void OnTouchUp(int x, int y, int flag) = 0;
     virtual void CancelTouchInput() = 0;
     virtual void CancelTouchGesture() = 0;
+    // The status packet: the user level read again, and a pop-up closed when status kind 9 changes.
+    virtual void NotifyUserLevel(int32_t level) = 0;
+    virtual void CloseActivePopup() = 0;
 };
 
 // Area 4.
@@ -235,6 +245,9 @@ public:
     virtual void SetEndPending(int on) = 0;
     virtual void CloseKeyboardDlg() = 0;
     virtual bool IsProgramVisible() = 0;
+    // The status packet's 16 given flags and values, and the alarm state (1 none, 2 raised).
+    virtual void SendStatus(const int32_t* given, const int32_t* values) = 0;
+    virtual void SendAlarm(int value) = 0;
 };
 
 // Makes the components. A component it does not make stays absent; what it makes the layout window owns
@@ -261,7 +274,9 @@ public:
     virtual ILayoutExternalMng* CreateExternalMng(CLayoutMng& layout, int kind) = 0;
 };
 
-// The factory in force (not owned); null restores the built-in one, which makes the real main menu and no
-// other component.
+// The factory in force (not owned); null restores the built-in one, which makes the real main menu, the
+// message area, the status area and the error dialog and no other component.
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
 ILayoutComponentFactory& LayoutComponentFactory();
+// The built-in factory, for a test factory that makes some components real.
+ILayoutComponentFactory& BuiltInLayoutComponents();

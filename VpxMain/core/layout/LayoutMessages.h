@@ -22,9 +22,8 @@ inline constexpr uint32_t WM_PP_SET_STATE_800 = 0x8015;
 inline constexpr uint32_t WM_PP_SET_STATE_1000 = 0x8016;
 // WM_PP_MAIN_MENU (0x8010) and its events PP_CMD_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED,
 // PP_CMD_TOP_ITEM_EXECUTED and PP_CMD_FOCUS.
-inline constexpr uint32_t WM_PP_PULLDOWN = 0x8020;     // wparam event, lparam heap CMenuData
-inline constexpr uint32_t WM_PP_STATUS_AREA = 0x8030;  // wparam event
-inline constexpr uint32_t WM_PP_MESSAGE_AREA = 0x8040; // wparam event
+inline constexpr uint32_t WM_PP_PULLDOWN = 0x8020; // wparam event, lparam heap CMenuData
+// WM_PP_STATUS_AREA (0x8030), WM_PP_MESSAGE_AREA (0x8040): wparam event.
 // WM_PP_COMMAND (0x8050): wparam sub-id, lparam value.
 inline constexpr uint32_t WM_PP_AREA_COMMAND =
     0x8051; // of the general area's windows, re-posted as WM_PP_COMMAND

@@ -53,6 +53,13 @@ START_UP = (
     ("unlock", screen.main_menu_lock(0)),
 )
 
+# The message line with a few messages that turn every 3 s, and the status strip.
+START_UP += (
+    ("messages", screen.message_info([(3, "Servo power is on", b""), (2, "Job TEST01.JBI loaded", b""),
+                                      (4, "Speed limit of teach mode: 250 mm/s", b"")], period=3)),
+    ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
+)
+
 # Top-menu item -> the steps that show the screen it opens.
 MENU_SCREENS = {}
 

@@ -17,6 +17,12 @@ data also begins at record offset 8.
   Menu texts are in code page 932.
   QV_MAIN_MENU_LOCK_COMMAND_CODE 0xA4: 8 u32 lock (0 unlock)
   QV_PROTECT_TOUCH_DATA_CODE 0xF8, QV_PROTECT_KEY_DATA_CODE 0xF9: 8 u32 value
+  QV_MSG_INFO_CODE 0xDC: 8 period (s), 9 count n, 12 n entries: kind, text length L, data length D, one
+      byte, L text bytes, D data bytes, the next entry 4-aligned
+  QV_STATUS_DATA_CODE 0xD1: 8 16 u16 given flags, 40 16 u16 values
+  VPX_ERROR_DIALOG_DATA_CODE 0xD8: 0x008 message (256), 0x108 code (16), 0x118 sub-code (8), 0x120 detail
+      (96), 0x180 marks (96), 0x1E0 button caption (16), 0x1F0 type (1 alarm)
+  VPX_ERROR_DIALOG_END_DATA_CODE 0xD9: 8 u16 (0 closes)
 """
 
 import struct
@@ -28,6 +34,7 @@ TOP_MENU_INFO, TOP_MENU_DISP, SUB_MENU_INFO, SUB_MENU_DISP, MAIN_MENU_LOCK = 0xA
 # Inner data one EXDATA part carries; a longer record travels in parts.
 EXDATA_PART_BYTES = 960
 PROTECT_TOUCH, PROTECT_KEY = 0xF8, 0xF9
+MSG_INFO, STATUS_DATA, ERROR_DIALOG, ERROR_DIALOG_END = 0xDC, 0xD1, 0xD8, 0xD9
 
 
 def _field(size, placed):
@@ -120,3 +127,33 @@ def start_up(command, level=26, p=None, menu=DEFAULT_MENU, main_size=0, sub_menu
         steps += [sub_menu_info(top, entries), sub_menu_disp(top, [e[1] for e in entries])]
     steps.append(main_menu_lock(0))
     return all(command.send(step) for step in steps)
+
+
+# The message line, the status strip and the controller's error dialog.
+
+def message_info(entries, period=0):
+    """entries: (kind, text, highlight data bytes); texts in the controller's code page."""
+    body = struct.pack("<BBH", period, len(entries), 0)
+    for kind, text, data in entries:
+        raw = text.encode("cp932") if isinstance(text, str) else bytes(text)
+        entry = struct.pack("<BBBB", kind, len(raw), len(data), 0) + raw + bytes(data)
+        body += entry + bytes(-len(entry) % 4)
+    return screen_record(MSG_INFO, body)
+
+
+def status_data(values):
+    """values: {kind: value} for the kinds given."""
+    given = [1 if k in values else 0 for k in range(16)]
+    return screen_record(STATUS_DATA, struct.pack("<16H16H", *given, *(values.get(k, 0) for k in range(16))))
+
+
+def error_dialog(code, sub_code, message, detail="", marks=(), caption="RESET", kind=1):
+    fields = [(0x008, message.encode("cp932")[:255]), (0x108, code.encode("ascii")[:15]),
+              (0x118, sub_code.encode("ascii")[:7]), (0x120, detail.encode("cp932")[:95]),
+              (0x180, bytes(1 if k in marks else 0 for k in range(96))), (0x1E0, caption.encode("ascii")[:15]),
+              (0x1F0, bytes([kind]))]
+    return screen_record(ERROR_DIALOG, _field(0x1F1 - 8, fields))
+
+
+def error_dialog_end(word=0):
+    return screen_record(ERROR_DIALOG_END, struct.pack("<H", word))

@@ -89,6 +89,11 @@ class KeyPacket:
         self.switch1 = self.raw[21]
         self.request = self.raw[24]
 
+    @property
+    def esc(self):
+        """The Esc key: key byte 1, bit 3."""
+        return bool(self.keys[1] & 0x08)
+
     def __repr__(self):
         return "KeyPacket(keys=%s sw=%02x/%02x req=%d)" % (self.keys.hex(), self.switch0, self.switch1, self.request)
 

@@ -23,6 +23,7 @@ struct Install {
     Install() {
         g_fakes.sink = [](const std::string& line) { LinkTestLog("area %s", line.c_str()); };
         g_fakes.realMainMenu = true;
+        g_fakes.realMessageComponents = true;
         SetLayoutComponentFactory(&g_fakes);
         WNDCLASSW wc{};
         wc.lpfnWndProc = TestKeysProc;

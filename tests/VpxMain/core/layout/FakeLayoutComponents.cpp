@@ -88,11 +88,23 @@ private:
 class FakeStatusArea : public ILayoutStatusArea {
 public:
     explicit FakeStatusArea(FakeLayoutComponents& f) : m_f(f) {}
+    int32_t m_shown = 0;
     void ShowArea(int show) override { m_f.Say("status.ShowArea %d", show); }
     void RefreshIcons() override {}
     void RecalcLayout() override {}
     int32_t GetValue(int kind) override { return 100 + kind; }
     void Update() override {}
+    void SetItemsEnabled(const int32_t* enabled) override {
+        unsigned bits = 0;
+        for (int kind = 0; kind < 16; ++kind) bits |= enabled[kind] ? 1u << kind : 0u;
+        m_shown = 0;
+        for (int kind = 0; kind < 16; ++kind) m_shown += enabled[kind] ? 1 : 0;
+        m_f.Say("status.SetItemsEnabled 0x%x", bits);
+    }
+    void SetValue(int, int32_t) override {}
+    void ArrangeItems() override { m_f.Say("status.ArrangeItems"); }
+    void SetProperty(int id, int32_t value) override { m_f.Say("status.SetProperty %d %d", id, value); }
+    int32_t GetProperty(int id) override { return id == 115 ? m_shown : -1; }
 
 private:
     FakeLayoutComponents& m_f;
@@ -196,6 +208,8 @@ public:
     void OnTouchUp(int x, int y, int flag) override { m_f.Say("general.OnTouchUp %d %d %d", x, y, flag); }
     void CancelTouchInput() override { m_f.Say("general.CancelTouchInput"); }
     void CancelTouchGesture() override { m_f.Say("general.CancelTouchGesture"); }
+    void NotifyUserLevel(int32_t level) override { m_f.Say("general.NotifyUserLevel %d", level); }
+    void CloseActivePopup() override { m_f.Say("general.CloseActivePopup"); }
 
 private:
     FakeLayoutComponents& m_f;
@@ -363,6 +377,8 @@ public:
     void SetEndPending(int on) override { m_f.Say("external%d.SetEndPending %d", m_kind, on); }
     void CloseKeyboardDlg() override { m_f.Say("external%d.CloseKeyboardDlg", m_kind); }
     bool IsProgramVisible() override { return true; }
+    void SendStatus(const int32_t*, const int32_t*) override { m_f.Say("external%d.SendStatus", m_kind); }
+    void SendAlarm(int value) override { m_f.Say("external%d.SendAlarm %d", m_kind, value); }
 
 private:
     FakeLayoutComponents& m_f;
@@ -409,7 +425,9 @@ ILayoutPulldown* FakeLayoutComponents::CreatePulldown(CLayoutMng&, CDC*, int, in
     return makeAreas[1] ? new FakePulldown(*this) : nullptr;
 }
 
-ILayoutStatusArea* FakeLayoutComponents::CreateStatusArea(CLayoutMng&) {
+ILayoutStatusArea* FakeLayoutComponents::CreateStatusArea(CLayoutMng& layout) {
+    if (realMessageComponents)
+        return makeAreas[2] ? BuiltInLayoutComponents().CreateStatusArea(layout) : nullptr;
     return makeAreas[2] ? new FakeStatusArea(*this) : nullptr;
 }
 
@@ -417,7 +435,11 @@ ILayoutGeneralArea* FakeLayoutComponents::CreateGeneralArea(CLayoutMng& layout, 
     return makeAreas[3] ? new FakeGeneralArea(*this, layout.m_hWnd) : nullptr;
 }
 
-ILayoutMessageArea* FakeLayoutComponents::CreateMessageArea(CLayoutMng&, CDC*, int, int) {
+ILayoutMessageArea* FakeLayoutComponents::CreateMessageArea(CLayoutMng& layout, CDC* background, int width,
+                                                            int height) {
+    if (realMessageComponents)
+        return makeAreas[4] ? BuiltInLayoutComponents().CreateMessageArea(layout, background, width, height)
+                            : nullptr;
     return makeAreas[4] ? new FakeMessageArea(*this) : nullptr;
 }
 
@@ -435,7 +457,9 @@ ILayoutIfPanel* FakeLayoutComponents::CreateIfPanel(CLayoutMng& layout, const RE
     return new FakeIfPanel(*this, layout.m_hWnd);
 }
 
-ILayoutErrorDialog* FakeLayoutComponents::CreateErrorDialog(CLayoutMng&) {
+ILayoutErrorDialog* FakeLayoutComponents::CreateErrorDialog(CLayoutMng& layout) {
+    if (realMessageComponents)
+        return makeErrorDialog ? BuiltInLayoutComponents().CreateErrorDialog(layout) : nullptr;
     return makeErrorDialog ? new FakeErrorDialog(*this) : nullptr;
 }
 

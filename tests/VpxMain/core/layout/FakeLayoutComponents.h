@@ -52,6 +52,8 @@ public:
     bool makeExternal = false;
     // The real main menu in place of the recording one.
     bool realMainMenu = false;
+    // The real message area, status area and error dialog in place of their fakes.
+    bool realMessageComponents = false;
     FakeLayoutAnswers answers;
 
     // Every call, in order; `sink` (optional) sees each line as it is made.

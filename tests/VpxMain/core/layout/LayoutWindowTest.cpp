@@ -870,4 +870,71 @@ TEST_F(LayoutWindow, AControllerErrorEndsTheOperatorsDialogAndOpensAfterIt) {
     EXPECT_TRUE(fakes.Called("error.Close"));
 }
 
+// The message and status packets.
+
+std::vector<uint8_t> MessagePacket(uint8_t period,
+                                   const std::vector<std::pair<uint8_t, std::string>>& entries) {
+    std::vector<uint8_t> data{period, static_cast<uint8_t>(entries.size()), 0, 0};
+    for (const auto& [kind, text] : entries) {
+        std::vector<uint8_t> e{kind, static_cast<uint8_t>(text.size()), 1, 0};
+        e.insert(e.end(), text.begin(), text.end());
+        e.push_back(1); // the data byte: the first character highlighted
+        while (e.size() % 4) e.push_back(0);
+        data.insert(data.end(), e.begin(), e.end());
+    }
+    return data;
+}
+
+std::vector<uint8_t> StatusPacket(const std::vector<std::pair<int, uint16_t>>& given) {
+    std::vector<uint8_t> data(64, 0);
+    for (const auto& [kind, value] : given) {
+        data[static_cast<size_t>(2 * kind)] = 1;
+        data[static_cast<size_t>(32 + 2 * kind)] = static_cast<uint8_t>(value);
+        data[static_cast<size_t>(33 + 2 * kind)] = static_cast<uint8_t>(value >> 8);
+    }
+    return data;
+}
+
+TEST_F(LayoutWindow, MessagePacketsFillTheAreaAndAKindOneMessageLocksTheScreen) {
+    StartIdle();
+    Command(QV_MSG_INFO_CODE, MessagePacket(3, {{2, "AB"}, {4, "!"}, {1, "LOCK"}}));
+    EXPECT_EQ(
+        fakes.CallsOf("message.AddMessage"),
+        (std::vector<std::string>{"message.AddMessage AB 501 1001 0", "message.AddMessage LOCK 502 1001 1"}));
+    EXPECT_EQ(fakes.CallsOf("message.SetMessageData"),
+              (std::vector<std::string>{"message.SetMessageData 0 1", "message.SetMessageData 1 1"}));
+    EXPECT_TRUE(fakes.Called("message.SetProperty 201 3"));
+    EXPECT_EQ(fakes.calls.back(), "message.SetProperty 110 0");
+    EXPECT_EQ(g_app.GetMessageLock(), 1);
+    ASSERT_FALSE(owner.keyModes.empty());
+    EXPECT_EQ(owner.keyModes.back(), 7);
+
+    // A packet without a kind-1 message releases the lock and the key mode.
+    fakes.calls.clear();
+    Command(QV_MSG_INFO_CODE, MessagePacket(0, {{3, "FREE"}}));
+    EXPECT_EQ(g_app.GetMessageLock(), 0);
+    EXPECT_EQ(owner.keyModes.back(), kKeyModePrevious);
+    EXPECT_EQ(fakes.CallsOf("message.AddMessage"),
+              (std::vector<std::string>{"message.AddMessage FREE 500 1001 0"}));
+}
+
+TEST_F(LayoutWindow, StatusPacketsEnableKindsSetTheMarginsAndReadTheUserLevel) {
+    StartIdle();
+    Command(QV_STATUS_DATA_CODE, StatusPacket({{0, 3}, {7, 1}, {8, 2}}));
+    EXPECT_TRUE(fakes.Called("status.SetItemsEnabled 0x5ff")) << "kinds 0 to 8 and 10";
+    EXPECT_TRUE(fakes.Called("status.SetProperty 109 6"));
+    EXPECT_TRUE(fakes.Called("status.SetProperty 113 3"));
+    EXPECT_TRUE(fakes.Called("status.ArrangeItems"));
+
+    // Kind 3 beside a raised alarm: the user level is read once and passed on (the packet that raises
+    // the alarm reports the alarm instead).
+    Command(QV_STATUS_DATA_CODE, StatusPacket({{3, 1}, {5, 1}, {7, 1}, {8, 2}}));
+    fakes.calls.clear();
+    attached.controller.requests.clear();
+    Command(QV_STATUS_DATA_CODE, StatusPacket({{3, 1}, {5, 1}, {7, 1}, {8, 2}}));
+    EXPECT_EQ(Requests(REQ_USER_LEVEL), 1u);
+    EXPECT_TRUE(fakes.Called("general.NotifyUserLevel 5"));
+    EXPECT_FALSE(fakes.Called("status.ArrangeItems")) << "nothing to arrange when the shown kinds stay";
+}
+
 } // namespace

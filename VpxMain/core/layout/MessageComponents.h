@@ -1,0 +1,8 @@
+// The built-in message, status and error components: the windows of the message area, the status strip
+// and the controller's error dialog behind the layout window's component interfaces.
+#pragma once
+#include "VpxMain/core/layout/LayoutComponents.h"
+
+ILayoutStatusArea* CreateBuiltInStatusArea(CLayoutMng& layout);
+ILayoutMessageArea* CreateBuiltInMessageArea(CLayoutMng& layout, CDC* background, int width, int height);
+ILayoutErrorDialog* CreateBuiltInErrorDialog(CLayoutMng& layout);
