@@ -109,9 +109,8 @@ int DecodeAreaButtons(const RecordView& record, AreaButtons& buttons) {
         button.enabled = true;
         std::memcpy(button.caption, caption, sizeof caption);
     }
-    return static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](const AreaButton& b) {
-        return b.enabled;
-    }));
+    return static_cast<int>(
+        std::count_if(buttons.begin(), buttons.end(), [](const AreaButton& b) { return b.enabled; }));
 }
 
 int ParseSlotFontValue(std::u16string_view text, int maxValue, int fallback) {

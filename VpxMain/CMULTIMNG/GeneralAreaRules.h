@@ -90,7 +90,7 @@ StateMessageRecord DecodeStateMessage(const RecordView& record);
 // program folder's "DiskOnChip\" (the controller writes the user folder through file transfer, so no
 // program is ever started from there).
 struct BuiltInProgramCheck {
-    std::string_view path;    // the program path of the current program record
+    std::string_view path; // the program path of the current program record
     uint32_t failedBit;
     uint32_t searchedBit;
     std::u16string_view file; // under the program folder; empty: the ladder editor's, by controller type

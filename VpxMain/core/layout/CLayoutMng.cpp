@@ -3,6 +3,7 @@
 #include "VpxMain/core/layout/CLayoutMng.h"
 
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
+#include "VpxMain/CMULTIMNG/CMultiMng.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -18,14 +19,17 @@
 
 namespace {
 
-// The factory in force when none is registered: it makes no component, and the layout window works
-// without each of them.
+// The factory in force when none is registered: it makes the general area, and no other component; the
+// layout window works without each of them.
 class CNoComponents final : public ILayoutComponentFactory {
 public:
     ILayoutMainMenu* CreateMainMenu(CLayoutMng&, CDC*, int, int) override { return nullptr; }
     ILayoutPulldown* CreatePulldown(CLayoutMng&, CDC*, int, int) override { return nullptr; }
     ILayoutStatusArea* CreateStatusArea(CLayoutMng&) override { return nullptr; }
-    ILayoutGeneralArea* CreateGeneralArea(CLayoutMng&, CDC*, int, int) override { return nullptr; }
+    ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
+                                          int height) override {
+        return MakeGeneralArea(layout, background, width, height);
+    }
     ILayoutMessageArea* CreateMessageArea(CLayoutMng&, CDC*, int, int) override { return nullptr; }
     ILayoutLauncherMenu* CreateLauncherMenu(CLayoutMng&, int) override { return nullptr; }
     ILayoutSimpleMenu* CreateSimpleMenu(CLayoutMng&) override { return nullptr; }
@@ -45,6 +49,12 @@ bool IsShownWindow(HWND window) { return IsLiveWindow(window) && ::IsWindowVisib
 constexpr RECT kLauncherRect = {0, 438, 240, 480};
 
 } // namespace
+
+ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) {
+    auto area = std::make_unique<CMultiMng>(&layout, background, width, height);
+    if (!area->CreateManager()) return nullptr;
+    return area.release();
+}
 
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory) {
     g_factory = factory ? factory : &g_noComponents;

@@ -4,20 +4,10 @@
 //
 // Every record counts itself while it lives, so that a test can prove that none leaks.
 #pragma once
+#include "VpxMain/core/base/PanelHeapRecords.h"
 #include "classlib/CObject.h"
 
-#include <atomic>
 #include <cstdint>
-
-// Records of the three kinds that are alive now.
-int LiveLayoutHeapRecords();
-
-class CLayoutHeapCount {
-protected:
-    CLayoutHeapCount();
-    CLayoutHeapCount(const CLayoutHeapCount&);
-    ~CLayoutHeapCount();
-};
 
 // A menu choice: {item (top item id), sub-item (item id), data}; posted with WM_PP_MAIN_MENU and
 // WM_PP_PULLDOWN.
@@ -38,11 +28,4 @@ public:
     virtual ~CSimpleMenuData() = default;
     int32_t m_item;
     int32_t m_subItem;
-};
-
-// A general-area button code; posted as wparam of WM_PP_AREA_BUTTON.
-class CAreaButtonCode : private CLayoutHeapCount {
-public:
-    explicit CAreaButtonCode(uint16_t code) : m_code(code) {}
-    uint16_t m_code;
 };

@@ -138,7 +138,8 @@ TEST(GeneralAreaRules, ButtonRecord) {
          {0, 0, 0, 9}},
         {"a count past the record takes whole entries only",
          [] {
-             std::vector<uint8_t> r = ButtonRecord(60000, {ButtonEntry(0, 1, "IN"), ButtonEntry(1, 2, "CUT")});
+             std::vector<uint8_t> r =
+                 ButtonRecord(60000, {ButtonEntry(0, 1, "IN"), ButtonEntry(1, 2, "CUT")});
              r.resize(r.size() - 3);
              uint16_t length = static_cast<uint16_t>(r.size() - 6);
              r[0] = static_cast<uint8_t>(length);
@@ -167,9 +168,9 @@ TEST(GeneralAreaRules, SlotFontValues) {
         const char16_t* text;
         int max, fallback, value;
     } cases[] = {
-        {u"3", 3, 2, 3},     {u"0x3", 3, 2, 3},   {u"0X1", 1, 0, 1}, {u"", 3, 2, 2},    {u"4", 3, 2, 2},
-        {u"0x10", 3, 2, 2},  {u"-1", 3, 2, 2},    {u"1a", 3, 2, 2},  {u"0x", 3, 2, 2},  {u"2", 1, 0, 0},
-        {u"00001", 1, 0, 1}, {u"99999999999", 3, 2, 2},
+        {u"3", 3, 2, 3},  {u"0x3", 3, 2, 3},  {u"0X1", 1, 0, 1},   {u"", 3, 2, 2},
+        {u"4", 3, 2, 2},  {u"0x10", 3, 2, 2}, {u"-1", 3, 2, 2},    {u"1a", 3, 2, 2},
+        {u"0x", 3, 2, 2}, {u"2", 1, 0, 0},    {u"00001", 1, 0, 1}, {u"99999999999", 3, 2, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSlotFontValue(c.text, c.max, c.fallback), c.value)

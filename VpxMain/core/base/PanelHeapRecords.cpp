@@ -1,4 +1,6 @@
-#include "VpxMain/core/layout/LayoutHeapRecords.h"
+#include "VpxMain/core/base/PanelHeapRecords.h"
+
+#include <atomic>
 
 namespace {
 std::atomic<int> g_live{0};
