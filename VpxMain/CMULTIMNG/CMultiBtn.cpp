@@ -85,7 +85,8 @@ int CMultiBtn::SetButtons(const uint8_t* record) {
         if (!decoded[i].enabled) continue;
         std::u16string wide;
         std::vector<int8_t> cells;
-        if (!services.ControllerTextToWide(decoded[i].caption, 16, services.GetLanguageId(), false, wide, cells))
+        if (!services.ControllerTextToWide(decoded[i].caption, 16, services.GetLanguageId(), false, wide,
+                                           cells))
             wide.clear();
         button.code = decoded[i].code;
         button.caption.assign(wide.begin(), wide.end());
@@ -217,7 +218,9 @@ BOOL CMultiBtn::PreTranslateMessage(MSG* msg) {
         bool tabHeld = app && app->IsKeyHeld(VK_TAB);
         switch (key) {
         case VK_RETURN: {
-            int focused = IndexOfWindow(::GetFocus());
+            // A key goes to the focused window: the button it was sent to is the focused one.
+            int focused = IndexOfWindow(msg->hwnd);
+            if (focused < 0) focused = IndexOfWindow(::GetFocus());
             if (focused >= 0) PostButtonCode(focused);
             return TRUE;
         }

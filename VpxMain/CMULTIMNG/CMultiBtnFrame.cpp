@@ -54,7 +54,9 @@ int CMultiBtnFrame::FocusFirstButton() {
     return focused;
 }
 
-int CMultiBtnFrame::SetButtonInfo(const uint8_t* record) { return m_dialog ? m_dialog->SetButtons(record) : 0; }
+int CMultiBtnFrame::SetButtonInfo(const uint8_t* record) {
+    return m_dialog ? m_dialog->SetButtons(record) : 0;
+}
 
 void CMultiBtnFrame::SetButtonMode(int mode) {
     if (m_dialog) m_dialog->SetMode(mode);

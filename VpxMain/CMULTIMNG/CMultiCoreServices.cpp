@@ -59,7 +59,8 @@ std::string CMultiCoreServices::WideToSystemText(std::u16string_view text) {
     const wchar_t* w = reinterpret_cast<const wchar_t*>(text.data());
     int n = ::WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    if (n > 0)
+        ::WideCharToMultiByte(CP_ACP, 0, w, static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 
@@ -73,8 +74,9 @@ bool CMultiCoreServices::ReadWholeFile(std::u16string_view path, std::string& by
     if (ok) {
         bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
         DWORD read = 0;
-        ok = bytes.empty() || (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                               read == bytes.size());
+        ok = bytes.empty() ||
+             (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+              read == bytes.size());
     }
     ::CloseHandle(file);
     return ok;

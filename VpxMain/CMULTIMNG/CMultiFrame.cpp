@@ -30,8 +30,8 @@ CMultiFrame::~CMultiFrame() {
 bool CMultiFrame::CreateFrameWindow() {
     if (!m_manager || !m_manager->m_hWnd) return false;
     const wchar_t* cls = CWnd::RegisterClass(CS_DBLCLKS | CS_NOCLOSE);
-    return CreateEx(0, cls, L"Frame Window", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(),
-                    m_manager, 0);
+    return CreateEx(0, cls, L"Frame Window", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                    CRect(), m_manager, 0);
 }
 
 int CMultiFrame::OnCreatePanel(CREATESTRUCTW* cs) { return CMultiPanel::OnCreatePanel(cs) == -1 ? -1 : 0; }
@@ -90,7 +90,8 @@ void CMultiFrame::UpdateFrame(uint8_t /*updateBits*/, int /*hidden*/) {
 void CMultiFrame::ShowFrame(int show) {
     if (!m_hWnd) return;
     if (show) {
-        if (!IsWindowVisible()) SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        if (!IsWindowVisible())
+            SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     } else {
         ShowWindow(SW_HIDE);
     }
@@ -204,7 +205,8 @@ void CMultiFrame::DrawStateMessage() {
     if (!m_stateWnd || !m_stateWnd->m_hWnd || m_contentRect.IsRectEmpty()) return;
     // A sibling of the frame under the manager, as every window of a slot: the frame's own window is only
     // the 4-pixel ring and would clip a child away.
-    CRect line(m_contentRect.left, m_contentRect.bottom - kStateHeight, m_contentRect.right, m_contentRect.bottom);
+    CRect line(m_contentRect.left, m_contentRect.bottom - kStateHeight, m_contentRect.right,
+               m_contentRect.bottom);
     m_stateWnd->MoveWindow(line, true);
     m_stateWnd->Invalidate();
     if (!m_stateWnd->IsWindowVisible())
@@ -224,7 +226,8 @@ void CMultiFrame::PaintStateMessage(CDC& dc) {
     // A text wider than the line is drawn once with the small font; the next one starts at 13 points.
     CFont smaller;
     SIZE extent{};
-    ::GetTextExtentPoint32W(dc.GetSafeHdc(), m_stateText.c_str(), static_cast<int>(m_stateText.size()), &extent);
+    ::GetTextExtentPoint32W(dc.GetSafeHdc(), m_stateText.c_str(), static_cast<int>(m_stateText.size()),
+                            &extent);
     if (extent.cx > client.Width() && smaller.CreatePointFont(GetFontPointSize(3) * 10, face.c_str()))
         dc.SelectObject(&smaller);
     dc.FillSolidRect(client, kStateFace);
@@ -250,7 +253,9 @@ void CMultiFrame::SetTabFlag(int flag) {
 }
 int CMultiFrame::GetTabFlag() const { return m_manager ? m_manager->IsTabHeld() : 0; }
 HWND CMultiFrame::GetLayoutWnd() const { return m_manager ? m_manager->GetLayoutWnd() : nullptr; }
-CDC* CMultiFrame::GetKindBufferDC(uint8_t kind) const { return m_manager ? m_manager->GetKindBufferDC(kind) : nullptr; }
+CDC* CMultiFrame::GetKindBufferDC(uint8_t kind) const {
+    return m_manager ? m_manager->GetKindBufferDC(kind) : nullptr;
+}
 
 void CMultiFrame::OnPaint() {
     CPaintDC dc(this);

@@ -19,7 +19,9 @@ public:
     bool CreateFrameWindow();
     void CreatePanes(uint8_t slot);
     void DestroyPanes();
-    void SetContentRect(int left, int top, int right, int bottom) { m_contentRect = CRect(left, top, right, bottom); }
+    void SetContentRect(int left, int top, int right, int bottom) {
+        m_contentRect = CRect(left, top, right, bottom);
+    }
     const CRect& GetContentRect() const { return m_contentRect; }
     CRect GetHostedAreaRect() const;
     int PrepareBackground();

@@ -227,7 +227,8 @@ LRESULT CMultiMng::SendInputActive(int flag) {
 
 LRESULT CMultiMng::SendKeyMode(int mode) {
     if (mode == -1) mode = GetActiveKeyMask();
-    return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_KEY_MODE, static_cast<WPARAM>(mode), 0) : 0;
+    return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_KEY_MODE, static_cast<WPARAM>(mode), 0)
+                                      : 0;
 }
 
 void CMultiMng::OnLampChanged() {
@@ -421,7 +422,8 @@ void CMultiMng::CreateKindBuffers() {
         KindBuffer& buffer = m_kinds[i];
         int width = 10 * 200, height = 22 * kKindLines[i];
         // A buffer that cannot be made ends the program (inside CreateImageSurface).
-        if (!CreateImageSurface(&client, buffer.dc, buffer.bitmap, buffer.previous, width, height, true)) return;
+        if (!CreateImageSurface(&client, buffer.dc, buffer.bitmap, buffer.previous, width, height, true))
+            return;
         buffer.rect = CRect(0, 0, width, height);
         buffer.cellWidth = 10;
         buffer.cellHeight = 22;
@@ -455,8 +457,10 @@ void CMultiMng::MoveKindOrigin(uint8_t kind, int dx, int dy) {
     if (i < 0) return;
     KindBuffer& buffer = m_kinds[i];
     int left = buffer.visible.left, top = buffer.visible.top;
-    buffer.origin.x = std::clamp(static_cast<int>(buffer.base.x) + dx, left, std::max(left, static_cast<int>(buffer.visible.right)));
-    buffer.origin.y = std::clamp(static_cast<int>(buffer.base.y) + dy, top, std::max(top, static_cast<int>(buffer.visible.bottom)));
+    buffer.origin.x = std::clamp(static_cast<int>(buffer.base.x) + dx, left,
+                                 std::max(left, static_cast<int>(buffer.visible.right)));
+    buffer.origin.y = std::clamp(static_cast<int>(buffer.base.y) + dy, top,
+                                 std::max(top, static_cast<int>(buffer.visible.bottom)));
 }
 
 CPoint CMultiMng::GetKindOrigin(uint8_t kind) const {

@@ -67,7 +67,8 @@ int CMultiMng::StartAreaProgram(const uint8_t* record) {
     CPpAppInfo* program = m_store->BuiltInProgramInfo(number);
     int kind = ProgramKindOf(number, program);
     if ((kind == SLOT_CONTENT_HOSTED || kind == SLOT_CONTENT_PROGRAM) && program &&
-        std::strcmp(program->m_path, "DEBUG") != 0 && std::strcmp(program->m_path, "PP_APP\\_DEBUG\\_DEBUG.exe") != 0) {
+        std::strcmp(program->m_path, "DEBUG") != 0 &&
+        std::strcmp(program->m_path, "PP_APP\\_DEBUG\\_DEBUG.exe") != 0) {
         IPendantApp* app = PendantApp();
         if (app && app->IsReducedMenu()) return -1;
         if (slot > 3 || StartBuiltInProgram(slot) == 0) return -1;
@@ -186,7 +187,8 @@ int CMultiMng::StartBuiltInProgram(int slot) {
     if (!(m_programBits & check->searchedBit)) {
         m_programBits |= check->searchedBit;
         IMultiCoreServices& services = MultiCoreServices();
-        std::u16string path = services.GetProgramFolder() + BuiltInProgramFile(*check, services.GetControllerType());
+        std::u16string path =
+            services.GetProgramFolder() + BuiltInProgramFile(*check, services.GetControllerType());
         DWORD attributes = ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
         if (services.GetProgramFolder().empty() || attributes == INVALID_FILE_ATTRIBUTES ||
             (attributes & FILE_ATTRIBUTE_DIRECTORY)) {

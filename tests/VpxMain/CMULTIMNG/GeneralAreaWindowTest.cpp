@@ -165,7 +165,8 @@ protected:
     }
     // The controller's lamp input whose steady lamp is lamp 3.
     static void LightLamp3() {
-        for (int input = 0; input < 16 && !IsLampOn(3); ++input) DecodeLampBits(static_cast<uint16_t>(1u << input), 0);
+        for (int input = 0; input < 16 && !IsLampOn(3); ++input)
+            DecodeLampBits(static_cast<uint16_t>(1u << input), 0);
     }
     CMultiBtn& Buttons() { return *area->GetButtonFrame()->GetButtons(); }
     HWND Button(int i) { return ::GetDlgItem(Buttons(), IDC_MULTI_BTN_1 + i); }
@@ -180,9 +181,12 @@ TEST_F(GeneralArea, SlotsOfTheSevenPatternsAreAnsweredAndPlaced) {
         {0, {{0, 0, CRect(0, 0, 521, 347)}}},
         {1, {{3, 0, CRect(0, 0, 261, 347)}, {3, 1, CRect(260, 0, 521, 347)}}},
         {2, {{1, 0, CRect(0, 0, 521, 174)}, {1, 2, CRect(0, 173, 521, 347)}}},
-        {3, {{1, 0, CRect(0, 0, 521, 174)}, {2, 2, CRect(0, 173, 261, 347)}, {2, 3, CRect(260, 173, 521, 347)}}},
-        {4, {{3, 0, CRect(0, 0, 261, 347)}, {2, 1, CRect(260, 0, 521, 174)}, {2, 3, CRect(260, 173, 521, 347)}}},
-        {5, {{2, 0, CRect(0, 0, 261, 174)}, {2, 1, CRect(260, 0, 521, 174)}, {1, 2, CRect(0, 173, 521, 347)}}},
+        {3,
+         {{1, 0, CRect(0, 0, 521, 174)}, {2, 2, CRect(0, 173, 261, 347)}, {2, 3, CRect(260, 173, 521, 347)}}},
+        {4,
+         {{3, 0, CRect(0, 0, 261, 347)}, {2, 1, CRect(260, 0, 521, 174)}, {2, 3, CRect(260, 173, 521, 347)}}},
+        {5,
+         {{2, 0, CRect(0, 0, 261, 174)}, {2, 1, CRect(260, 0, 521, 174)}, {1, 2, CRect(0, 173, 521, 347)}}},
         {6,
          {{2, 0, CRect(0, 0, 261, 174)},
           {2, 1, CRect(260, 0, 521, 174)},
@@ -265,8 +269,8 @@ TEST_F(GeneralArea, MessagesOfTheSlotsGoUpToTheLayoutWindow) {
         Pump();
         std::vector<PostedMessage> expected;
         if (c.up.message) expected.push_back(c.up);
-        EXPECT_EQ(layout.seen, expected) << "0x" << std::hex << c.message << " to "
-                                         << (c.to == frame ? "frame" : "manager");
+        EXPECT_EQ(layout.seen, expected)
+            << "0x" << std::hex << c.message << " to " << (c.to == frame ? "frame" : "manager");
     }
 
     // Heap codes travel through and are freed by the receiver; codes still queued when the area goes
@@ -299,7 +303,8 @@ TEST_F(GeneralArea, ButtonBarCaptionsClicksAndEnter) {
 
     // A click sends the button's code; the bar takes the focus (key mode 1).
     layout.seen.clear();
-    Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_3, BN_CLICKED), reinterpret_cast<LPARAM>(Button(2)));
+    Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_3, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Button(2)));
     Pump();
     EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 7, 0}}));
     EXPECT_EQ(layout.Of(WM_PP_KEY_MODE), (std::vector<PostedMessage>{{WM_PP_KEY_MODE, 1, 0}}));
@@ -359,7 +364,8 @@ TEST_F(GeneralArea, ButtonKeysThroughPreTranslate) {
     // A disabled button's click is swallowed; its command gives the focus back to the slot (key mode).
     EXPECT_TRUE(key(Button(1), WM_LBUTTONDOWN, 0));
     layout.seen.clear();
-    Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_2, BN_CLICKED), reinterpret_cast<LPARAM>(Button(1)));
+    Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_2, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Button(1)));
     Pump();
     EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
     EXPECT_EQ(layout.Of(WM_PP_KEY_MODE).size(), 1u);

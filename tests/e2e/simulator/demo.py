@@ -38,6 +38,11 @@ START_UP = (
     ("top menu", screen.top_menu_info(TOP_MENU)),
     ("top menu display", screen.top_menu_disp([item for _, item, _ in TOP_MENU])),
     ("unlock", screen.main_menu_lock(0)),
+    # The general area: one slot over the whole area and the button bar under it.
+    ("general area: slot 0", screen.winarea_create(0)),
+    ("general area: slot 0 drawn", screen.winarea_draw(0, 0)),
+    ("general area: slot 0 shown", screen.winarea_update([(0, 0x0F, 0, 1)])),
+    ("button bar", screen.button_info([(0, 44, "OK"), (1, 45, "CANCEL"), (3, 9, "NEXT")])),
 )
 
 # Top-menu item -> the steps that show the screen it opens.

@@ -50,6 +50,8 @@ public:
     bool makeAlertDialog = true;
     bool makeTextDisplay = true;
     bool makeExternal = false;
+    // The program's own general area in place of the recording one.
+    bool realGeneralArea = false;
     FakeLayoutAnswers answers;
 
     // Every call, in order; `sink` (optional) sees each line as it is made.
