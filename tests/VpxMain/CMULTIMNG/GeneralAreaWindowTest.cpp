@@ -75,6 +75,28 @@ public:
     bool ReadWholeFile(std::u16string_view, std::string&) override { return false; }
 };
 
+// Records the windows asked to take the focus on this thread (WH_CBT, HCBT_SETFOCUS).
+class FocusRequests {
+public:
+    HWND last = nullptr;
+    FocusRequests() {
+        s_current = this;
+        m_hook = ::SetWindowsHookExW(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~FocusRequests() {
+        ::UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_SETFOCUS && s_current) s_current->last = reinterpret_cast<HWND>(wParam);
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline FocusRequests* s_current = nullptr;
+    HHOOK m_hook;
+};
+
 // A mailbox record: the data bytes from offset 8, the rest of the 8192-byte slot zero.
 std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) {
     std::vector<uint8_t> r(8192, 0);
@@ -338,11 +360,13 @@ TEST_F(GeneralArea, ButtonKeysThroughPreTranslate) {
         MSG msg{to, message, vk, 1, 0, {}};
         return Buttons().PreTranslateMessage(&msg);
     };
-    ::SetFocus(Button(0));
+    // Where the buttons move the focus, seen in the focus requests (the test's window need not be in
+    // front: other tests' windows may hold the foreground).
+    FocusRequests focus;
     EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_LEFT));
-    EXPECT_EQ(::GetFocus(), Button(2)) << "Left from the first enabled button wraps to the last";
+    EXPECT_EQ(focus.last, Button(2)) << "Left from the first enabled button wraps to the last";
     EXPECT_TRUE(key(Button(2), WM_KEYDOWN, VK_RIGHT));
-    EXPECT_EQ(::GetFocus(), Button(0)) << "Right from the last wraps to the first";
+    EXPECT_EQ(focus.last, Button(0)) << "Right from the last wraps to the first";
 
     // Enter sends the focused button's code on its release, once.
     layout.seen.clear();
@@ -354,8 +378,9 @@ TEST_F(GeneralArea, ButtonKeysThroughPreTranslate) {
     // Mode 0 swallows every key and click.
     area->SetButtonMode(0);
     layout.seen.clear();
+    focus.last = nullptr;
     EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_RIGHT));
-    EXPECT_EQ(::GetFocus(), Button(0));
+    EXPECT_EQ(focus.last, nullptr);
     EXPECT_TRUE(key(Button(0), WM_KEYUP, VK_RETURN));
     Pump();
     EXPECT_TRUE(layout.seen.empty());
@@ -531,20 +556,26 @@ TEST_F(GeneralArea, BorderPicturesRingAndLooks) {
 }
 
 TEST_F(GeneralArea, FocusedButtonIsWhiteOnBlue) {
-    std::vector<uint8_t> buttons = ButtonRecord({{0, 1, "A"}, {1, 2, "B"}});
+    // The owner drawing on a memory DC: the focused enabled button, an enabled one, a disabled one.
+    std::vector<uint8_t> buttons = ButtonRecord({{0, 1, "A"}});
     area->SetButtonInfo(buttons.data());
-    ::SetFocus(Button(0));
-    ::RedrawWindow(Button(0), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    ::RedrawWindow(Button(1), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    auto pixel = [](HWND button, int x, int y) {
-        MemoryCanvas copy(60, 40);
-        HDC dc = ::GetDC(button);
-        ::BitBlt(copy.dc()->GetSafeHdc(), 0, 0, 60, 40, dc, 0, 0, SRCCOPY);
-        ::ReleaseDC(button, dc);
-        return copy.At(x, y);
-    };
-    EXPECT_EQ(pixel(Button(0), 4, 4), CMultiBtnButton::kFocusFace);
-    EXPECT_NE(pixel(Button(1), 4, 4), CMultiBtnButton::kFocusFace);
+    CMultiBtnButton* button = static_cast<CMultiBtnButton*>(CWnd::FromHandlePermanent(Button(0)));
+    ASSERT_NE(button, nullptr);
+    const struct {
+        UINT state;
+        bool blue;
+    } cases[] = {{ODS_FOCUS, true}, {0, false}, {ODS_FOCUS | ODS_DISABLED, false}};
+    for (const auto& c : cases) {
+        MemoryCanvas canvas(60, 40);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.hwndItem = Button(0);
+        item.hDC = canvas.dc()->GetSafeHdc();
+        item.rcItem = CRect(0, 0, 60, 40);
+        item.itemState = c.state;
+        button->DrawItem(&item);
+        EXPECT_EQ(canvas.At(4, 4) == CMultiBtnButton::kFocusFace, c.blue) << c.state;
+    }
 }
 
 } // namespace
