@@ -336,15 +336,17 @@ class LinkTest(unittest.TestCase):
         self.bring_up(watch_ms=3000)
         self.ctl.faults.set(drop=0.10, duplicate=0.05)
         sent = 0
+        # A content command (general-area text), which the pendant only stores: it asks nothing of the
+        # controller, which answers no requests here.
         end = time.monotonic() + 30
         while time.monotonic() < end:
             sent += 1
             data = struct.pack("<I", sent) + b"\x5a" * (sent % 40 + 1)
-            self.assertTrue(self.ctl.command.send(wire.msg(0x53, data), timeout=5), "packet %d" % sent)
+            self.assertTrue(self.ctl.command.send(wire.msg(0x54, data), timeout=5), "packet %d" % sent)
         self.ctl.faults.clear()
         log = self.pendant.log
         self.assertIsNotNone(log.wait(lambda es: len([e for e in es if e.kind == "command"]) >= sent, timeout=5))
-        got = [struct.unpack_from("<I", c.fields["data"])[0] for c in log.commands(0x53)]
+        got = [struct.unpack_from("<I", c.fields["data"])[0] for c in log.commands(0x54)]
         self.assertEqual(got, list(range(1, sent + 1)))
         self.assertEqual(log.events("LINK_EVENT_LINK_STATE"), [])
         self.assertGreater(sent, 300)

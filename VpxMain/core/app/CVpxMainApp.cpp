@@ -1,5 +1,6 @@
 #include "VpxMain/core/app/CVpxMainApp.h"
 
+#include "VpxMain/CMULTIMNG/CMultiCoreServices.h"
 #include "VpxMain/core/link/Buzzer.h"
 #include "VpxMain/core/app/CMyCommandLineInfo.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -69,6 +70,9 @@ BOOL CVpxMainApp::InitInstance() {
     m_offline = switches.offline;
     SetModeKeyStart(switches.modeKey);
     m_controllerType = switches.controllerType;
+    // The general area's store converts controller text and finds the programs through the core.
+    static CMultiCoreServices multiCoreServices(m_controllerType);
+    SetMultiCoreServices(&multiCoreServices);
 
     CMyCommandLineInfo tokens(m_offline, m_controllerName);
     ParseCommandLine(tokens);

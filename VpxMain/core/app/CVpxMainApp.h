@@ -23,7 +23,7 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
-    void SetKeyHeld(int code, int value);
+    void SetKeyHeld(int code, int value) override;
     int IsKeyHeld(int code) const override;
     void SetMessageLock(int value) override { m_messageLock = value; }
     int GetMessageLock() const override { return m_messageLock; }

@@ -6,6 +6,7 @@
 class IPendantApp {
 public:
     virtual int IsKeyHeld(int code) const = 0;
+    virtual void SetKeyHeld(int code, int value) = 0;
     // Ends the program through the main dialog (a panel could not make its off-screen bitmap).
     virtual void ExitProgram() = 0;
     virtual void SetMessageLock(int value) = 0;

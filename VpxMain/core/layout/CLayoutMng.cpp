@@ -5,6 +5,7 @@
 
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/CMESSAGEAREA/StatusTables.h"
+#include "VpxMain/CMULTIMNG/CMultiMng.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -32,7 +33,10 @@ public:
     ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) override {
         return CreateBuiltInStatusArea(layout);
     }
-    ILayoutGeneralArea* CreateGeneralArea(CLayoutMng&, CDC*, int, int) override { return nullptr; }
+    ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
+                                          int height) override {
+        return MakeGeneralArea(layout, background, width, height);
+    }
     ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width,
                                           int height) override {
         return CreateBuiltInMessageArea(layout, background, width, height);
@@ -57,6 +61,12 @@ bool IsShownWindow(HWND window) { return IsLiveWindow(window) && ::IsWindowVisib
 constexpr RECT kLauncherRect = {0, 438, 240, 480};
 
 } // namespace
+
+ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) {
+    auto area = std::make_unique<CMultiMng>(&layout, background, width, height);
+    if (!area->CreateManager()) return nullptr;
+    return area.release();
+}
 
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory) {
     g_factory = factory ? factory : &g_noComponents;

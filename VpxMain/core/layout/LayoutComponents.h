@@ -6,6 +6,7 @@
 // Records are LinkMailbox records (8192 bytes, data from offset 8); the component reads them within
 // their bounds and does not keep the pointer.
 #pragma once
+#include "VpxMain/core/base/ILayoutGeneralArea.h"
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
@@ -72,65 +73,6 @@ public:
     virtual void ArrangeItems() = 0;
     virtual void SetProperty(int id, int32_t value) = 0;
     virtual int32_t GetProperty(int id) = 0;
-};
-
-// Area 3: the general-area manager.
-class ILayoutGeneralArea {
-public:
-    virtual ~ILayoutGeneralArea() = default;
-    virtual HWND GetWindow() = 0;
-    virtual int EnterArea(uint16_t entryWord) = 0;
-    virtual int LeaveArea(uint16_t entryWord) = 0;
-    virtual int GetActiveKeyMask() = 0;
-    virtual HWND GetActiveContentWnd() = 0;
-    virtual int GetActiveContentKind() = 0;
-    virtual HWND GetActivePopup() = 0;
-    // The active slot's open input window, or none.
-    virtual HWND GetOpenInputWindow() = 0;
-    // The static control of the active window's character grid, or none.
-    virtual HWND GetMatrixStatic() = 0;
-    virtual int32_t GetAreaWidth() = 0;
-    virtual void SetAreaGeometry(int left, int top, int width, int height) = 0;
-    virtual void UpdateLayout() = 0;
-    virtual void ShowManager() = 0;
-    virtual void SetLayoutPattern(uint32_t pattern) = 0;
-    virtual void SetSlotFont(int slot, int size, int bold) = 0;
-    virtual void CreateKindBuffers() = 0;
-    virtual void InitDataStore() = 0;
-    virtual void FreeDataStore() = 0;
-    virtual void GeneralAreaCommand(uint16_t code, const uint8_t* record) = 0;
-    virtual int StartAreaProgram(const uint8_t* record) = 0;
-    virtual int SetActiveArea(const uint8_t* record) = 0;
-    virtual void PassInputData(const uint8_t* record) = 0;
-    virtual void ShowStateMessage(const uint8_t* record) = 0;
-    virtual void SetButtonInfo(const uint8_t* record) = 0;
-    virtual void SetButtonMode(int mode) = 0;
-    virtual void SendLadderMonitorData(const uint8_t* record) = 0;
-    // The registered-word list of the software keyboard (made on first use).
-    virtual void SetRegisteredWords(const uint8_t* record) = 0;
-    virtual void SetInputRequest(int inputType, const uint8_t* record, uint16_t code) = 0;
-    virtual void StartInput() = 0;
-    virtual void OnInputEnd(const uint8_t* record, uint16_t code) = 0;
-    virtual int EndInput(int mode) = 0;
-    virtual int GetActiveInputType() = 0;
-    virtual void ResetActiveInput() = 0;
-    virtual int GetActiveOperationMode() = 0;
-    virtual void OnInstructionRequest(const uint8_t* record, uint16_t code) = 0;
-    virtual bool IsInstMenuActive() = 0;
-    virtual void SetAreaFocus(int flag) = 0;
-    virtual void AddFlags(uint32_t flags) = 0;
-    virtual int HasHostedProgram() = 0;
-    virtual void SendMessagesToPrograms(int count, const uint8_t* entries) = 0;
-    virtual void SendStatusToPrograms(const int32_t* given, const int32_t* values) = 0;
-    virtual void NotifyLampState(int32_t value) = 0;
-    virtual void OnLampChanged() = 0;
-    virtual void OnTouchDown(HWND window, int x, int y) = 0;
-    virtual void OnTouchUp(int x, int y, int flag) = 0;
-    virtual void CancelTouchInput() = 0;
-    virtual void CancelTouchGesture() = 0;
-    // The status packet: the user level read again, and a pop-up closed when status kind 9 changes.
-    virtual void NotifyUserLevel(int32_t level) = 0;
-    virtual void CloseActivePopup() = 0;
 };
 
 // Area 4.
@@ -274,8 +216,12 @@ public:
     virtual ILayoutExternalMng* CreateExternalMng(CLayoutMng& layout, int kind) = 0;
 };
 
+// The program's general area (panel 3), for factories that use the real one; null when its window
+// cannot be made.
+ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height);
+
 // The factory in force (not owned); null restores the built-in one, which makes the real main menu, the
-// message area, the status area and the error dialog and no other component.
+// general area, the message area, the status area and the error dialog and no other component.
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
 ILayoutComponentFactory& LayoutComponentFactory();
 // The built-in factory, for a test factory that makes some components real.

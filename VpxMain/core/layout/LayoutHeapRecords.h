@@ -1,9 +1,10 @@
 // The small heap records that the screen components post to the layout window with a private message.
 // A record belongs to the receiver from the moment it is posted: the receiver deletes it on every path,
-// also when it ignores the event; a sender never frees what it posted.
+// also when it ignores the event; a sender frees a record only when its post fails.
 //
 // Every record counts itself while it lives, so that a test can prove that none leaks.
 #pragma once
+#include "VpxMain/core/base/CAreaButtonCode.h"
 #include "VpxMain/core/base/CLayoutHeapCount.h"
 #include "VpxMain/core/base/CMenuData.h"
 
@@ -18,11 +19,4 @@ public:
     virtual ~CSimpleMenuData() = default;
     int32_t m_item;
     int32_t m_subItem;
-};
-
-// A general-area button code; posted as wparam of WM_PP_AREA_BUTTON.
-class CAreaButtonCode : private CLayoutHeapCount {
-public:
-    explicit CAreaButtonCode(uint16_t code) : m_code(code) {}
-    uint16_t m_code;
 };

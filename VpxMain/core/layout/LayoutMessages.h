@@ -1,20 +1,12 @@
 // The private window messages of the pendant screen (WM_APP range) that reach the layout window, and
 // their event codes. Heap records posted with them belong to the receiver (LayoutHeapRecords.h).
 #pragma once
+#include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/widgets/WidgetMessages.h"
 
 #include <cstdint>
 
-inline constexpr uint32_t WM_PP_KEY_PULSE = 0x8001;    // none
-inline constexpr uint32_t WM_PP_AREA_BUTTON = 0x8004;  // wparam: heap CAreaButtonCode
-inline constexpr uint32_t WM_PP_INPUT_RESULT = 0x8005; // wparam: InputResult, owned by the sender
-inline constexpr uint32_t WM_PP_INPUT_ACTIVE = 0x8006; // wparam 1 started / 0 ended, lparam 1 also 0x80
-inline constexpr uint32_t WM_PP_SET_STATE_8 = 0x8007;  // wparam non-zero sets, 0 clears
-inline constexpr uint32_t WM_PP_KEY_MODE = 0x8008;     // wparam key mode
-inline constexpr uint32_t WM_PP_KEY_MODE_RESET =
-    0x8009; // wparam: record whose first field points to two key words
-inline constexpr uint32_t WM_PP_LAYOUT_FLAG = 0x800A;  // wparam bits, lparam 1 set / 0 clear
 inline constexpr uint32_t WM_PP_SET_AREA = 0x800B;     // wparam area
 inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C; // none
 inline constexpr uint32_t WM_PP_SET_STATE_200 = 0x800E;
@@ -25,17 +17,12 @@ inline constexpr uint32_t WM_PP_SET_STATE_1000 = 0x8016;
 inline constexpr uint32_t WM_PP_PULLDOWN = 0x8020; // wparam event, lparam heap CMenuData
 // WM_PP_STATUS_AREA (0x8030), WM_PP_MESSAGE_AREA (0x8040): wparam event.
 // WM_PP_COMMAND (0x8050): wparam sub-id, lparam value.
-inline constexpr uint32_t WM_PP_AREA_COMMAND =
-    0x8051; // of the general area's windows, re-posted as WM_PP_COMMAND
-inline constexpr uint32_t WM_PP_APP_NOTICE = 0x8052;     // likewise
-inline constexpr uint32_t WM_PP_EXTAPP = 0x8053;         // reports of the external programs
-inline constexpr uint32_t WM_PP_ALERT_CLOSED = 0x8081;   // lparam the button pressed
-inline constexpr uint32_t WM_PP_HIDE_MAIN_MENU = 0x8082; // none
-inline constexpr uint32_t WM_PP_LAUNCHER = 0x8090;       // wparam event, lparam button id
-inline constexpr uint32_t WM_PP_SIMPLE_MENU = 0x8091;    // wparam event, lparam heap CSimpleMenuData
-inline constexpr uint32_t WM_PP_RAISE_MAIN = 0x8094;     // wparam PP_CMD_FOCUS
+inline constexpr uint32_t WM_PP_EXTAPP = 0x8053;       // reports of the external programs
+inline constexpr uint32_t WM_PP_ALERT_CLOSED = 0x8081; // lparam the button pressed
+inline constexpr uint32_t WM_PP_LAUNCHER = 0x8090;     // wparam event, lparam button id
+inline constexpr uint32_t WM_PP_SIMPLE_MENU = 0x8091;  // wparam event, lparam heap CSimpleMenuData
+inline constexpr uint32_t WM_PP_RAISE_MAIN = 0x8094;   // wparam PP_CMD_FOCUS
 // WM_PP_ERROR_DIALOG (0x8140): wparam 1 from the error dialog's OK button; (2, 0) ends a modal dialog.
-inline constexpr uint32_t WM_PP_LOCKED_INPUT = 0x8141; // wparam 1
 inline constexpr uint32_t WM_PP_REOPEN_ERROR = 0x8142; // none
 // WM_PP_CLOSE_DIALOG (0x8143).
 

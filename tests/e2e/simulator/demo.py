@@ -51,6 +51,11 @@ START_UP = (
     ("sub-menu %d display" % top, screen.sub_menu_disp(top, [e[1] for e in entries])),
 )) + (
     ("unlock", screen.main_menu_lock(0)),
+    # The general area: one slot over the whole area and the button bar under it.
+    ("general area: slot 0", screen.winarea_create(0)),
+    ("general area: slot 0 drawn", screen.winarea_draw(0, 0)),
+    ("general area: slot 0 shown", screen.winarea_update([(0, 0x0F, 0, 1)])),
+    ("button bar", screen.button_info([(0, 44, "OK"), (1, 45, "CANCEL"), (3, 9, "NEXT")])),
 )
 
 # The message line with a few messages that turn every 3 s, and the status strip.

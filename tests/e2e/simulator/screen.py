@@ -157,3 +157,65 @@ def error_dialog(code, sub_code, message, detail="", marks=(), caption="RESET", 
 
 def error_dialog_end(word=0):
     return screen_record(ERROR_DIALOG_END, struct.pack("<H", word))
+
+
+# General-area window commands and the button bar, written from the general area's record tables.
+#   VPX_WINAREA_CREATE_CODE 0x50 (L 6): 8 slot 0-3
+#   VPX_WINAREA_DELETE_CODE 0x51 (L 6): 8 slot
+#   VPX_WINAREA_DRAW_CODE 0x52 (L 26): 8 slot, 10 size mode (0 whole area, 1 full width and half height,
+#       2 a quarter, 3 half width and full height), 11 program number, 12 plane bits, 13 program-table key,
+#       14 part-off bits, 15 window flags, 16-31 four plane groups of 4 bytes
+#   VPX_WINAREA_UPDATE_CODE 0x53 (any L): 8 entry count, 9 hidden-slot mask, from 12 entries of 4 bytes
+#       {slot, update bits, position (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right), activate}
+#   VPX_WINAREA_ACTIVE_CODE 0x5A (L 6): 8 operation type, 9 slot, 10 and 11 mode bytes
+#   QV_BTN_INFO_DATA_CODE 0xE2: 8 u16 count, from 10 entries of 20 bytes {u16 position 0-3, u16 code,
+#       16 bytes caption}
+#   QV_STATE_MSG_CODE 0xA8: 8 show flag (1 shows), 12-139 the text
+WINAREA_CREATE, WINAREA_DELETE, WINAREA_DRAW, WINAREA_UPDATE, WINAREA_ACTIVE = 0x50, 0x51, 0x52, 0x53, 0x5A
+BUTTON_INFO, STATE_MSG = 0xE2, 0xA8
+
+
+def winarea_create(slot):
+    return wire.msg(WINAREA_CREATE, bytes([slot, 0, 0, 0]))
+
+
+def winarea_delete(slot):
+    return wire.msg(WINAREA_DELETE, bytes([slot, 0, 0, 0]))
+
+
+def winarea_draw(slot, size_mode, program=0, planes=0, key=0, parts_off=0):
+    return wire.msg(WINAREA_DRAW, _field(24, [(8, bytes([slot, 0, size_mode, program, planes, key, parts_off]))]))
+
+
+def winarea_update(entries, hidden=0):
+    """entries: (slot, update bits, position, activate) each."""
+    data = bytes([len(entries), hidden, 0, 0])
+    for slot, bits, position, activate in entries:
+        data += bytes([slot, bits, position, activate])
+    return wire.msg(WINAREA_UPDATE, data)
+
+
+def winarea_active(slot, operation=1, mode=0, value=0):
+    return wire.msg(WINAREA_ACTIVE, bytes([operation, slot, mode, value]))
+
+
+def button_info(buttons):
+    """buttons: (position, code, caption) each."""
+    body = struct.pack("<H", len(buttons))
+    for position, code, caption in buttons:
+        body += struct.pack("<HH", position, code) + caption.encode("ascii")[:16].ljust(16, b"\0")
+    return screen_record(BUTTON_INFO, body)
+
+
+def state_message(text, show=1):
+    return screen_record(STATE_MSG, _field(132, [(8, bytes([show])), (12, text.encode("ascii")[:128])]))
+
+
+def slot_rect(size_mode, position, width, height):
+    """Where a slot of a size mode lies at a position of an area (left, top, right, bottom): sizes take
+    the halves rounded up, positions rounded down."""
+    sizes = {0: (width, height), 1: (width, -(-height // 2)), 2: (-(-width // 2), -(-height // 2)),
+             3: (-(-width // 2), height)}
+    w, h = sizes.get(size_mode, (0, 0))
+    x, y = {1: (width // 2, 0), 2: (0, height // 2), 3: (width // 2, height // 2)}.get(position, (0, 0))
+    return (x, y, x + w, y + h)

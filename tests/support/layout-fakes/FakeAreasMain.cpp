@@ -24,6 +24,10 @@ struct Install {
         g_fakes.sink = [](const std::string& line) { LinkTestLog("area %s", line.c_str()); };
         g_fakes.realMainMenu = true;
         g_fakes.realMessageComponents = true;
+        // VPXMAIN_REAL_GENERAL_AREA=1: the program's general area under the fake main menu.
+        wchar_t real[4] = {};
+        g_fakes.realGeneralArea =
+            GetEnvironmentVariableW(L"VPXMAIN_REAL_GENERAL_AREA", real, 4) && real[0] == L'1';
         SetLayoutComponentFactory(&g_fakes);
         WNDCLASSW wc{};
         wc.lpfnWndProc = TestKeysProc;

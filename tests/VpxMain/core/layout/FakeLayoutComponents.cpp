@@ -431,7 +431,9 @@ ILayoutStatusArea* FakeLayoutComponents::CreateStatusArea(CLayoutMng& layout) {
     return makeAreas[2] ? new FakeStatusArea(*this) : nullptr;
 }
 
-ILayoutGeneralArea* FakeLayoutComponents::CreateGeneralArea(CLayoutMng& layout, CDC*, int, int) {
+ILayoutGeneralArea* FakeLayoutComponents::CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
+                                                            int height) {
+    if (realGeneralArea) return MakeGeneralArea(layout, background, width, height);
     return makeAreas[3] ? new FakeGeneralArea(*this, layout.m_hWnd) : nullptr;
 }
 

@@ -54,6 +54,8 @@ public:
     bool realMainMenu = false;
     // The real message area, status area and error dialog in place of their fakes.
     bool realMessageComponents = false;
+    // The program's own general area in place of the recording one.
+    bool realGeneralArea = false;
     FakeLayoutAnswers answers;
 
     // Every call, in order; `sink` (optional) sees each line as it is made.

@@ -1,0 +1,469 @@
+// The general-area manager: its window, the area's geometry, focus and keys, the messages passed up to
+// the layout window, the slot fonts and the kind buffers. The window commands are in
+// CMultiMngCommands.cpp.
+#include "VpxMain/CMULTIMNG/CMultiMng.h"
+
+#include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
+#include "VpxMain/CMULTIMNG/CMultiFrame.h"
+#include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
+#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/core/base/IPendantApp.h"
+#include "VpxMain/core/base/CAreaButtonCode.h"
+#include "VpxMain/core/base/PendantHelpers.h"
+#include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/core/link/PendantLamps.h"
+#include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/widgets/ImageSurface.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+constexpr UINT kManagerId = 500;
+constexpr uint16_t kEnterCode = 44;
+constexpr uint16_t kEscCode = 45;
+constexpr int kKindLines[4] = {3, 60, 4, 4};
+constexpr wchar_t kFontSection[] = L"[MultiWnd]";
+
+// Frees the button codes still queued for a window that goes away: they belong to their receiver.
+void DropQueuedButtonCodes(HWND window) {
+    MSG msg;
+    while (window && ::PeekMessageW(&msg, window, WM_PP_AREA_BUTTON, WM_PP_AREA_BUTTON, PM_REMOVE))
+        delete reinterpret_cast<CAreaButtonCode*>(msg.wParam);
+}
+
+} // namespace
+
+CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height) : m_owner(owner) {
+    SetBackgroundSource(background, width, height);
+    InitDataStore();
+}
+
+CMultiMng::~CMultiMng() {
+    if (m_hWnd) DestroyWindow();
+    ReleaseSlots();
+    FreeDataStore();
+    FreeKindBuffers();
+}
+
+bool CMultiMng::CreateManager() {
+    const wchar_t* cls = CWnd::RegisterClass(CS_DBLCLKS | CS_NOCLOSE);
+    if (!CreateEx(0, cls, L"Multi Manager", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                  m_windowRect, m_owner, kManagerId))
+        return false;
+    m_buttonFrame = std::make_unique<CMultiBtnFrame>();
+    m_buttonFrame->SetBackgroundSource(m_backgroundSource, m_imageWidth, m_imageHeight);
+    m_buttonFrame->CreateFrame(this);
+    ReadFontSettings();
+    return true;
+}
+
+int CMultiMng::OnCreatePanel(CREATESTRUCTW* cs) {
+    if (CMultiPanel::OnCreatePanel(cs) == -1) return -1;
+    SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return 0;
+}
+
+void CMultiMng::ReleaseSlots() {
+    for (auto& frame : m_frames) {
+        if (frame && frame->m_hWnd) DropQueuedButtonCodes(frame->m_hWnd);
+        frame.reset();
+    }
+    m_buttonFrame.reset();
+}
+
+void CMultiMng::OnDestroy() {
+    CMultiPanel::OnDestroy();
+    ReleaseSlots();
+    DropQueuedButtonCodes(m_hWnd);
+    FreeKindBuffers();
+}
+
+void CMultiMng::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(client, m_backColor);
+}
+
+void CMultiMng::OnKillFocus(CWnd* next) {
+    CMultiPanel::OnKillFocus(next);
+    Invalidate();
+}
+
+// Geometry.
+
+void CMultiMng::SetAreaGeometry(int left, int top, int width, int height) {
+    SetLeft(left);
+    SetTop(top);
+    SetWidth(width);
+    SetHeight(height);
+    if (m_buttonFrame) m_buttonFrame->SetAreaRect(width, height);
+    m_layoutPending = 1;
+}
+
+CRect CMultiMng::GetAreaRect() const {
+    CRect area = m_windowRect;
+    area.bottom -= BUTTON_BAR_HEIGHT;
+    if (area.bottom < area.top) area.bottom = area.top;
+    return area;
+}
+
+void CMultiMng::UpdateLayout() {
+    if (!m_hWnd) return;
+    MoveWindow(m_windowRect, true);
+    GetActiveIndex();
+    if (m_buttonFrame) m_buttonFrame->ShowAndPlace();
+}
+
+void CMultiMng::ShowManager() {
+    if (m_hWnd && !IsWindowVisible()) ShowWindow(SW_SHOW);
+}
+
+// Slots.
+
+int CMultiMng::GetActiveIndex() {
+    if (m_activeIndex < 0 || m_activeIndex > 3) m_activeIndex = 0;
+    return m_activeIndex;
+}
+
+CMultiFrame* CMultiMng::GetActiveFrame() {
+    CMultiFrame* frame = m_frames[GetActiveIndex()].get();
+    return frame && frame->IsWindow() ? frame : nullptr;
+}
+
+void CMultiMng::SelectActiveSlot(CMultiFrame* frame) {
+    CMultiFrame* current = GetActiveFrame();
+    if (!current || !frame) return;
+    for (int slot = 0; slot < 4; ++slot) {
+        if (m_frames[slot].get() != frame) continue;
+        if (slot == m_activeIndex) return;
+        m_activeIndex = slot;
+        current->SetFocusToContent(0);
+        frame->SetFocusToContent(1);
+        return;
+    }
+}
+
+void CMultiMng::ResetOtherInputs(int slot) {
+    for (int i = 0; i < 4; ++i)
+        if (i != slot && m_frames[i]) m_frames[i]->ResetOperationMode();
+}
+
+int CMultiMng::GetActiveKeyMask() {
+    CMultiFrame* frame = GetActiveFrame();
+    return frame ? frame->GetKeyMaskIndex() : 0;
+}
+
+int CMultiMng::GetActiveContentKind() {
+    CMultiFrame* frame = GetActiveFrame();
+    return frame && frame->GetContentWnd() ? frame->GetContentKind() : 0;
+}
+
+int CMultiMng::GetActiveOperationMode() {
+    CMultiFrame* frame = GetActiveFrame();
+    return frame ? frame->GetOperationMode() : 255;
+}
+
+void CMultiMng::ShowStateMessage(const uint8_t* record) {
+    if (CMultiFrame* frame = GetActiveFrame()) frame->ShowStateMessage(record);
+}
+
+void CMultiMng::OnTouchDown(HWND window, int x, int y) {
+    for (auto& frame : m_frames)
+        if (frame && frame->OnTouchDown(window, x, y) == 0) return;
+}
+
+// Focus.
+
+int CMultiMng::EnterArea(uint16_t flags) {
+    if (m_cursorPending) {
+        RequestAreaCursor(6, 0, 0);
+        m_cursorPending = 0;
+        return 0;
+    }
+    if (flags & 0x4000) return 0;
+    for (int slot = 0; slot < 4; ++slot)
+        if (m_frames[slot]) m_frames[slot]->ShowSlot(slot == GetActiveIndex() ? 1 : 0, flags);
+    if (m_buttonFrame) m_buttonFrame->SetActiveLook();
+    m_buttonsFocused = 0;
+    return 0;
+}
+
+int CMultiMng::LeaveArea(uint16_t flags) {
+    CMultiFrame* active = GetActiveFrame();
+    if (!active) return -1;
+    int result = active->Deactivate(1, flags);
+    if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_PP_LAYOUT_FLAG, 2, 0);
+    if (result != 0) return result;
+    if (m_buttonFrame) m_buttonFrame->SetInactiveLook();
+    for (auto& frame : m_frames)
+        if (frame && frame.get() != active) frame->Deactivate(0, flags);
+    return 0;
+}
+
+void CMultiMng::RefocusArea(int flag) {
+    if (flag == 0) {
+        if (CMultiFrame* frame = GetActiveFrame()) frame->ShowSlot(1, 0);
+        m_buttonsFocused = 0;
+        SendKeyMode(-1);
+        IPendantApp* app = PendantApp();
+        if (app && app->IsKeyHeld(VK_TAB)) SendKeyMode(-1);
+    } else if (flag == 1) {
+        if (m_buttonFrame && m_buttonFrame->FocusFirstButton()) FocusButtonFrame();
+    }
+}
+
+void CMultiMng::FocusButtonFrame() {
+    m_buttonsFocused = 1;
+    SendKeyMode(1);
+}
+
+LRESULT CMultiMng::SendInputActive(int flag) {
+    return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_INPUT_ACTIVE, flag, 0) : 0;
+}
+
+LRESULT CMultiMng::SendKeyMode(int mode) {
+    if (mode == -1) mode = GetActiveKeyMask();
+    return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_KEY_MODE, static_cast<WPARAM>(mode), 0)
+                                      : 0;
+}
+
+void CMultiMng::OnLampChanged() {
+    int lamp = IsLampOn(3) ? 1 : 0;
+    if (lamp == m_lamp3) return;
+    m_lamp3 = lamp;
+    if (lamp) SendInputActive(0);
+}
+
+// Input: no slot holds an input window, so an input only switches the buttons off and on.
+
+void CMultiMng::StartInput() { SetButtonMode(0); }
+
+int CMultiMng::EndInput(int /*mode*/) {
+    SetButtonMode(1);
+    m_buttonsFocused = 0;
+    return GetActiveFrame() ? 1 : 0;
+}
+
+void CMultiMng::ResetActiveInput() {
+    if (CMultiFrame* frame = GetActiveFrame()) frame->ResetOperationMode();
+}
+
+// Button bar.
+
+void CMultiMng::SetButtonInfo(const uint8_t* record) {
+    m_armed = 0;
+    int any = m_buttonFrame ? m_buttonFrame->SetButtonInfo(record) : 0;
+    if (!any && m_buttonsFocused) RefocusArea(0);
+}
+
+void CMultiMng::SetButtonMode(int mode) {
+    m_armed = 0;
+    if (m_buttonFrame) m_buttonFrame->SetButtonMode(mode);
+}
+
+void CMultiMng::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if ((key == VK_RETURN || key == VK_SPACE) && (flags & 0x4000)) return;
+    if (m_buttonFrame && ((key == VK_RETURN && m_buttonFrame->HasButtonCode(kEnterCode)) ||
+                          (key == VK_ESCAPE && m_buttonFrame->HasButtonCode(kEscCode))))
+        m_armed = 1;
+    CMultiPanel::OnKeyDown(key, repeat, flags);
+}
+
+void CMultiMng::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+    if ((key == VK_RETURN || key == VK_ESCAPE) && m_armed) {
+        uint16_t code = key == VK_RETURN ? kEnterCode : kEscCode;
+        if (m_buttonFrame && m_buttonFrame->HasButtonCode(code) && m_owner && m_owner->m_hWnd) {
+            auto* record = new CAreaButtonCode(code);
+            if (!m_owner->PostMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(record), 0)) delete record;
+        }
+        m_armed = 0;
+    }
+    CMultiPanel::OnKeyUp(key, repeat, flags);
+}
+
+LRESULT CMultiMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND layout = GetLayoutWnd();
+    switch (message) {
+    case WM_PP_KEY_PULSE:
+        if (layout) ::PostMessageW(layout, message, reinterpret_cast<WPARAM>(m_hWnd), lParam);
+        return 0;
+    case WM_PP_AREA_BUTTON:
+        // The code travels on; one that cannot be posted is freed here.
+        if (!layout || !::PostMessageW(layout, message, wParam, lParam))
+            delete reinterpret_cast<CAreaButtonCode*>(wParam);
+        return 0;
+    case WM_PP_INPUT_RESULT:
+        if (layout) ::PostMessageW(layout, message, wParam, 0);
+        return 0;
+    case WM_PP_AREA_COMMAND:
+    case WM_PP_APP_NOTICE:
+        if (layout) ::PostMessageW(layout, WM_PP_COMMAND, wParam, lParam);
+        return 0;
+    case WM_PP_LOCKED_INPUT:
+        return layout && ::PostMessageW(layout, message, wParam, lParam) ? 0 : -1;
+    default:
+        return CMultiPanel::WindowProc(message, wParam, lParam);
+    }
+}
+
+// Fonts.
+
+void CMultiMng::ReadFontSettings() {
+    for (int slot = 0; slot < 4; ++slot) {
+        m_fontSize[slot] = 2;
+        m_fontBold[slot] = 0;
+    }
+    CFile file;
+    if (file.Open(kPendantSettingsFile, CFile::modeRead | CFile::shareDenyNone)) {
+        for (int slot = 0; slot < 4; ++slot) {
+            wchar_t key[32];
+            std::swprintf(key, 32, L"%ls_%d", L"FONT_SIZE", slot);
+            file.SeekToBegin();
+            CString size = ReadProfileValue(file, kFontSection, key);
+            std::swprintf(key, 32, L"%ls_%d", L"FONT_BOLD", slot);
+            file.SeekToBegin();
+            CString bold = ReadProfileValue(file, kFontSection, key);
+            auto view = [](const CString& s) {
+                return std::u16string_view(reinterpret_cast<const char16_t*>(s.GetString()),
+                                           static_cast<size_t>(s.GetLength()));
+            };
+            m_fontSize[slot] = ParseSlotFontValue(view(size), 3, 2);
+            m_fontBold[slot] = ParseSlotFontValue(view(bold), 1, 0);
+        }
+        file.Close();
+    }
+    for (int slot = 0; slot < 4; ++slot)
+        SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(m_fontSize[slot])), m_fontBold[slot], slot);
+}
+
+void CMultiMng::WriteFontSettings() {
+    ::CreateDirectoryW(L"DiskOnChip", nullptr);
+    ::CreateDirectoryW(L"DiskOnChip\\PP_Sys", nullptr);
+    ::SetFileAttributesW(kPendantSettingsFile, FILE_ATTRIBUTE_NORMAL);
+    for (int slot = 0; slot < 4; ++slot) {
+        wchar_t key[32], value[16];
+        std::swprintf(key, 32, L"%ls_%d", L"FONT_SIZE", slot);
+        std::swprintf(value, 16, L"%d", m_fontSize[slot]);
+        WriteProfileValue(kFontSection, key, value);
+        std::swprintf(key, 32, L"%ls_%d", L"FONT_BOLD", slot);
+        std::swprintf(value, 16, L"%d", m_fontBold[slot]);
+        WriteProfileValue(kFontSection, key, value);
+    }
+}
+
+void CMultiMng::SetSlotFont(int slot, int size, int bold) {
+    if (slot < 0 || slot > 3) return;
+    m_fontSize[slot] = size;
+    m_fontBold[slot] = bold;
+    if (CMultiFrame* frame = m_frames[slot].get()) {
+        frame->SetFontSize(size);
+        frame->SetBold(bold);
+        frame->Redraw(1);
+    }
+    SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(size)), bold, slot);
+}
+
+void CMultiMng::ResetFonts() {
+    for (int slot = 0; slot < 4; ++slot) SetSlotFont(slot, 2, 0);
+    WriteFontSettings();
+}
+
+void CMultiMng::OnLanguageChanged(const std::wstring& face) {
+    m_faceName = face;
+    for (auto& frame : m_frames)
+        if (frame) frame->OnLanguageChanged();
+    if (m_store) m_store->ReconvertAllLines();
+    if (m_buttonFrame) m_buttonFrame->RequestFontRebuild(1);
+}
+
+// Data store.
+
+void CMultiMng::InitDataStore() {
+    m_store = std::make_unique<CMultiDataMng>();
+    m_store->InitAreaDataStore();
+}
+
+void CMultiMng::FreeDataStore() {
+    if (!m_store) return;
+    m_store->ReleaseDataStore();
+    m_store.reset();
+}
+
+// Kind buffers.
+
+int CMultiMng::KindIndex(uint8_t kind) {
+    switch (kind) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 8:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+void CMultiMng::FreeKindBuffers() {
+    for (KindBuffer& buffer : m_kinds) ReleaseImageSurface(buffer.dc, buffer.bitmap, buffer.previous);
+}
+
+void CMultiMng::CreateKindBuffers() {
+    FreeKindBuffers();
+    if (!m_hWnd) return;
+    CClientDC client(this);
+    for (int i = 0; i < 4; ++i) {
+        KindBuffer& buffer = m_kinds[i];
+        int width = 10 * 200, height = 22 * kKindLines[i];
+        // A buffer that cannot be made ends the program (inside CreateImageSurface).
+        if (!CreateImageSurface(&client, buffer.dc, buffer.bitmap, buffer.previous, width, height, true))
+            return;
+        buffer.rect = CRect(0, 0, width, height);
+        buffer.cellWidth = 10;
+        buffer.cellHeight = 22;
+    }
+}
+
+CDC* CMultiMng::GetKindBufferDC(uint8_t kind) {
+    int i = KindIndex(kind);
+    return i >= 0 && m_kinds[i].dc.GetSafeHdc() ? &m_kinds[i].dc : nullptr;
+}
+
+void CMultiMng::SetKindRect(uint8_t kind, const CRect& rect) {
+    int i = KindIndex(kind);
+    if (i >= 0) m_kinds[i].visible = rect;
+}
+
+CRect CMultiMng::GetKindRect(uint8_t kind) const {
+    int i = KindIndex(kind);
+    return i >= 0 ? m_kinds[i].visible : CRect();
+}
+
+void CMultiMng::SetKindOrigin(uint8_t kind, int x, int y) {
+    int i = KindIndex(kind);
+    if (i < 0) return;
+    m_kinds[i].origin = CPoint(x, y);
+    m_kinds[i].base = CPoint(x, y);
+}
+
+void CMultiMng::MoveKindOrigin(uint8_t kind, int dx, int dy) {
+    int i = KindIndex(kind);
+    if (i < 0) return;
+    KindBuffer& buffer = m_kinds[i];
+    int left = buffer.visible.left, top = buffer.visible.top;
+    buffer.origin.x = std::clamp(static_cast<int>(buffer.base.x) + dx, left,
+                                 std::max(left, static_cast<int>(buffer.visible.right)));
+    buffer.origin.y = std::clamp(static_cast<int>(buffer.base.y) + dy, top,
+                                 std::max(top, static_cast<int>(buffer.visible.bottom)));
+}
+
+CPoint CMultiMng::GetKindOrigin(uint8_t kind) const {
+    int i = KindIndex(kind);
+    return i >= 0 ? m_kinds[i].origin : CPoint();
+}

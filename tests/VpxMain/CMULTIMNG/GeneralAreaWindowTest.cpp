@@ -1,0 +1,581 @@
+// The general area's windows under Wine, with a recording layout window and a controller on a virtual
+// clock: slot frames made, sized and placed by the window commands, the button bar, the messages passed
+// up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
+// pictures and of the focused button.
+#include "VpxMain/CMULTIMNG/CMultiBtn.h"
+#include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
+#include "VpxMain/CMULTIMNG/CMultiFrame.h"
+#include "VpxMain/CMULTIMNG/CMultiMng.h"
+#include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
+#include "VpxMain/CMULTIMNG/MultiMngResource.h"
+#include "VpxMain/core/app/CVpxMainApp.h"
+#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/core/base/HelperRules.h"
+#include "VpxMain/core/base/CAreaButtonCode.h"
+#include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/core/link/CKeyState.h"
+#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/core/link/PendantLamps.h"
+#include "tests/VpxMain/core/WinTestFiles.h"
+#include "tests/VpxMain/core/transfer/FakeRequestController.h"
+#include "tests/VpxMain/widgets/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+CVpxMainApp theApp;
+
+namespace {
+
+// The layout window: records every private message; button codes are read and freed.
+class RecordingLayout : public CWnd {
+public:
+    std::vector<PostedMessage> seen;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= WM_APP && message < 0xC000) {
+            if (message == WM_PP_AREA_BUTTON) {
+                auto* code = reinterpret_cast<CAreaButtonCode*>(wParam);
+                seen.push_back({message, code->m_code, lParam});
+                delete code;
+            } else {
+                seen.push_back({message, wParam, lParam});
+            }
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<PostedMessage> Of(UINT message) const {
+        std::vector<PostedMessage> out;
+        for (const PostedMessage& m : seen)
+            if (m.message == message) out.push_back(m);
+        return out;
+    }
+};
+
+// Latin-1 text and a program folder of the test's choosing.
+class FolderServices final : public IMultiCoreServices {
+public:
+    std::u16string folder;
+    bool ControllerTextToWide(std::string_view text, std::size_t maxChars, int, bool, std::u16string& wide,
+                              std::vector<int8_t>& cells) override {
+        if (text.size() > maxChars) return false;
+        wide.assign(text.begin(), text.end());
+        cells.assign(wide.size(), 1);
+        return true;
+    }
+    int GetLanguageId() override { return 1; }
+    int GetCharBytes() override { return 1; }
+    std::u16string GetProgramFolder() override { return folder; }
+    int GetControllerType() override { return 1; }
+    std::u16string SystemTextToWide(std::string_view text) override { return {text.begin(), text.end()}; }
+    std::string WideToSystemText(std::u16string_view text) override { return {text.begin(), text.end()}; }
+    bool ReadWholeFile(std::u16string_view, std::string&) override { return false; }
+};
+
+// Records the windows asked to take the focus on this thread (WH_CBT, HCBT_SETFOCUS).
+class FocusRequests {
+public:
+    HWND last = nullptr;
+    FocusRequests() {
+        s_current = this;
+        m_hook = ::SetWindowsHookExW(WH_CBT, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~FocusRequests() {
+        ::UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_SETFOCUS && s_current) s_current->last = reinterpret_cast<HWND>(wParam);
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline FocusRequests* s_current = nullptr;
+    HHOOK m_hook;
+};
+
+// A mailbox record: the data bytes from offset 8, the rest of the 8192-byte slot zero.
+std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) {
+    std::vector<uint8_t> r(8192, 0);
+    uint16_t length = static_cast<uint16_t>(data.size() + 2);
+    r[0] = static_cast<uint8_t>(length);
+    r[1] = static_cast<uint8_t>(length >> 8);
+    r[2] = static_cast<uint8_t>(code);
+    r[4] = r[6] = 1;
+    std::copy(data.begin(), data.end(), r.begin() + 8);
+    return r;
+}
+
+std::vector<uint8_t> ButtonRecord(std::vector<std::tuple<uint16_t, uint16_t, std::string>> entries) {
+    std::vector<uint8_t> data = {static_cast<uint8_t>(entries.size()), 0};
+    for (auto& [position, code, caption] : entries) {
+        data.insert(data.end(), {static_cast<uint8_t>(position), 0, static_cast<uint8_t>(code), 0});
+        std::string field = caption;
+        field.resize(16, '\0');
+        data.insert(data.end(), field.begin(), field.end());
+    }
+    return Record(QV_BTN_INFO_DATA_CODE, data);
+}
+
+class GeneralArea : public ::testing::Test {
+protected:
+    RecordingLayout layout;
+    MemoryCanvas background{640, 960, 0x808080};
+    std::unique_ptr<CMultiMng> area;
+    std::unique_ptr<AttachedController> attached;
+    FolderServices services;
+
+    void SetUp() override {
+        ResetKeyState();
+        theApp.SetReducedMenu(0);
+        SetMultiCoreServices(&services);
+        attached = std::make_unique<AttachedController>();
+        attached->controller.onRequest = [](FakeRequestController& c, const Datagram& d) {
+            c.Answer(d, StatusPayload(0));
+        };
+        ASSERT_TRUE(layout.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP | WS_VISIBLE,
+                                    CRect(0, 0, 640, 480), nullptr, 0));
+        MakeArea(119, 43, 521, 395);
+    }
+    void TearDown() override {
+        area.reset();
+        Pump();
+        layout.DestroyWindow();
+        attached.reset();
+        SetMultiCoreServices(nullptr);
+        DecodeLampBits(0, 0);
+        EndKeyState();
+        EXPECT_EQ(LiveLayoutHeapRecords(), 0);
+    }
+    void MakeArea(int left, int top, int width, int height) {
+        area = std::make_unique<CMultiMng>(&layout, background.dc(), 640, 480);
+        ASSERT_TRUE(area->CreateManager());
+        area->SetAreaGeometry(left, top, width, height);
+        area->UpdateLayout();
+    }
+    void Command(uint16_t code, std::vector<uint8_t> data) {
+        std::vector<uint8_t> r = Record(code, std::move(data));
+        if (code == VPX_WINAREA_DRAW_CODE) area->StartAreaProgram(r.data());
+        if (code == VPX_WINAREA_ACTIVE_CODE) area->SetActiveArea(r.data());
+        area->GeneralAreaCommand(code, r.data());
+        Pump();
+    }
+    // Create and draw a slot of a size mode (program number 0: a window drawn from controller data).
+    void Slot(uint8_t slot, uint8_t sizeMode) {
+        Command(VPX_WINAREA_CREATE_CODE, {slot});
+        Command(VPX_WINAREA_DRAW_CODE, {slot, 0, sizeMode, 0, 0, 0, 0});
+    }
+    size_t Requests(uint16_t code) const {
+        size_t n = 0;
+        for (const Datagram& d : attached->controller.requests) n += d.header.code == code;
+        return n;
+    }
+    std::vector<std::vector<uint8_t>> Payloads(uint16_t code) const {
+        std::vector<std::vector<uint8_t>> out;
+        for (const Datagram& d : attached->controller.requests)
+            if (d.header.code == code) out.push_back(d.payload);
+        return out;
+    }
+    CRect FrameRect(int slot) const {
+        CRect r;
+        area->GetFrame(slot)->GetWindowRect(&r);
+        area->ScreenToClient(&r);
+        return r;
+    }
+    // The controller's lamp input whose steady lamp is lamp 3.
+    static void LightLamp3() {
+        for (int input = 0; input < 16 && !IsLampOn(3); ++input)
+            DecodeLampBits(static_cast<uint16_t>(1u << input), 0);
+    }
+    CMultiBtn& Buttons() { return *area->GetButtonFrame()->GetButtons(); }
+    HWND Button(int i) { return ::GetDlgItem(Buttons(), IDC_MULTI_BTN_1 + i); }
+};
+
+TEST_F(GeneralArea, SlotsOfTheSevenPatternsAreAnsweredAndPlaced) {
+    // Area 521 x 347 above the button bar: sizes round up, positions down.
+    const struct {
+        int pattern;
+        std::vector<std::tuple<int, int, CRect>> slots; // size mode, position, frame rectangle
+    } cases[] = {
+        {0, {{0, 0, CRect(0, 0, 521, 347)}}},
+        {1, {{3, 0, CRect(0, 0, 261, 347)}, {3, 1, CRect(260, 0, 521, 347)}}},
+        {2, {{1, 0, CRect(0, 0, 521, 174)}, {1, 2, CRect(0, 173, 521, 347)}}},
+        {3,
+         {{1, 0, CRect(0, 0, 521, 174)}, {2, 2, CRect(0, 173, 261, 347)}, {2, 3, CRect(260, 173, 521, 347)}}},
+        {4,
+         {{3, 0, CRect(0, 0, 261, 347)}, {2, 1, CRect(260, 0, 521, 174)}, {2, 3, CRect(260, 173, 521, 347)}}},
+        {5,
+         {{2, 0, CRect(0, 0, 261, 174)}, {2, 1, CRect(260, 0, 521, 174)}, {1, 2, CRect(0, 173, 521, 347)}}},
+        {6,
+         {{2, 0, CRect(0, 0, 261, 174)},
+          {2, 1, CRect(260, 0, 521, 174)},
+          {2, 2, CRect(0, 173, 261, 347)},
+          {2, 3, CRect(260, 173, 521, 347)}}},
+    };
+    size_t updates = 0;
+    for (const auto& c : cases) {
+        std::vector<uint8_t> update = {static_cast<uint8_t>(c.slots.size()), 0, 0, 0};
+        for (size_t slot = 0; slot < c.slots.size(); ++slot) {
+            Slot(static_cast<uint8_t>(slot), static_cast<uint8_t>(std::get<0>(c.slots[slot])));
+            update.insert(update.end(), {static_cast<uint8_t>(slot), 0x0F,
+                                         static_cast<uint8_t>(std::get<1>(c.slots[slot])), 0});
+        }
+        Command(VPX_WINAREA_UPDATE_CODE, update);
+        ++updates;
+        for (size_t slot = 0; slot < c.slots.size(); ++slot) {
+            EXPECT_EQ(FrameRect(static_cast<int>(slot)), std::get<2>(c.slots[slot]))
+                << "pattern " << c.pattern << " slot " << slot;
+            wchar_t name[32] = {};
+            ::GetWindowTextW(*area->GetFrame(static_cast<int>(slot)), name, 32);
+            EXPECT_STREQ(name, L"Frame Window");
+        }
+    }
+    EXPECT_EQ(Requests(REQ_AREA_UPDATE_DONE), updates);
+    for (const auto& payload : Payloads(REQ_AREA_UPDATE_DONE))
+        EXPECT_EQ(payload, (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    // A size mode outside 0-3 hides the slot and makes the draw fail without ending the program.
+    std::vector<uint8_t> draw = Record(VPX_WINAREA_DRAW_CODE, {0, 0, 9, 0, 0, 0, 0});
+    EXPECT_EQ(area->StartAreaProgram(draw.data()), -1);
+    EXPECT_FALSE(area->GetFrame(0)->IsWindowVisible());
+}
+
+TEST_F(GeneralArea, HiddenMaskAndOneClosedReportPerDelete) {
+    Slot(0, 2);
+    Slot(1, 2);
+    Command(VPX_WINAREA_UPDATE_CODE, {2, 0x02, 0, 0, 0, 0x0F, 0, 0, 1, 0x0F, 1, 0});
+    EXPECT_TRUE(area->GetFrame(0)->IsWindowVisible());
+    EXPECT_FALSE(area->GetFrame(1)->IsWindowVisible());
+    Command(VPX_WINAREA_UPDATE_CODE, {0, 0x00});
+    EXPECT_TRUE(area->GetFrame(1)->IsWindowVisible());
+
+    Command(VPX_WINAREA_DELETE_CODE, {1});
+    EXPECT_EQ(Requests(REQ_AREA_CLOSED), 1u);
+    LightLamp3();
+    ASSERT_TRUE(IsLampOn(3));
+    Command(VPX_WINAREA_DELETE_CODE, {0});
+    EXPECT_EQ(Requests(REQ_AREA_CLOSED), 1u);
+    // A slot without a frame is no delete at all.
+    DecodeLampBits(0, 0);
+    Command(VPX_WINAREA_DELETE_CODE, {3});
+    EXPECT_EQ(Requests(REQ_AREA_CLOSED), 1u);
+}
+
+TEST_F(GeneralArea, MessagesOfTheSlotsGoUpToTheLayoutWindow) {
+    Slot(0, 0);
+    HWND manager = *area;
+    HWND frame = *area->GetFrame(0);
+    const struct {
+        HWND to;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        PostedMessage up; // what the layout window gets; message 0: nothing
+    } cases[] = {
+        {manager, WM_PP_KEY_PULSE, 7, 9, {WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(manager), 9}},
+        {manager, WM_PP_INPUT_RESULT, 5, 6, {WM_PP_INPUT_RESULT, 5, 0}},
+        {manager, WM_PP_AREA_COMMAND, 0x810C, 3, {WM_PP_COMMAND, 0x810C, 3}},
+        {manager, WM_PP_APP_NOTICE, 0x8111, 4, {WM_PP_COMMAND, 0x8111, 4}},
+        {manager, WM_PP_LOCKED_INPUT, 1, 0, {WM_PP_LOCKED_INPUT, 1, 0}},
+        {frame, WM_PP_KEY_PULSE, 7, 9, {WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(manager), 9}},
+        {frame, WM_PP_AREA_COMMAND, 0x810C, 0, {WM_PP_COMMAND, 0x810C, reinterpret_cast<LPARAM>(frame)}},
+        {frame, WM_PP_APP_NOTICE, 0x8120, 0x1234, {0, 0, 0}},
+        {frame, WM_PP_APP_NOTICE, 0x8111, 5, {WM_PP_COMMAND, 0x8111, 5}},
+    };
+    for (const auto& c : cases) {
+        layout.seen.clear();
+        ::PostMessageW(c.to, c.message, c.wParam, c.lParam);
+        Pump();
+        std::vector<PostedMessage> expected;
+        if (c.up.message) expected.push_back(c.up);
+        EXPECT_EQ(layout.seen, expected)
+            << "0x" << std::hex << c.message << " to " << (c.to == frame ? "frame" : "manager");
+    }
+
+    // Heap codes travel through and are freed by the receiver; codes still queued when the area goes
+    // away are freed with it.
+    layout.seen.clear();
+    ::PostMessageW(frame, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(12)), 0);
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 12, 0}}));
+    ::PostMessageW(manager, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(13)), 0);
+    ::PostMessageW(frame, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(14)), 0);
+    EXPECT_EQ(LiveLayoutHeapRecords(), 2);
+    area.reset();
+    EXPECT_EQ(LiveLayoutHeapRecords(), 0);
+}
+
+TEST_F(GeneralArea, ButtonBarCaptionsClicksAndEnter) {
+    std::vector<uint8_t> buttons = ButtonRecord({{0, 44, "OK"}, {2, 7, "JOB"}, {3, 0, ""}});
+    area->SetButtonInfo(buttons.data());
+    wchar_t caption[32] = {};
+    ::GetWindowTextW(Button(0), caption, 32);
+    EXPECT_STREQ(caption, L"OK");
+    EXPECT_TRUE(::IsWindowEnabled(Button(2)));
+    EXPECT_FALSE(::IsWindowEnabled(Button(1)));
+    EXPECT_FALSE(::IsWindowEnabled(Button(3)));
+    // Four buttons of a quarter of the bar each, 40 high.
+    CRect r;
+    ::GetWindowRect(Button(1), &r);
+    EXPECT_EQ(r.Width(), (521 - 8) / 4);
+    EXPECT_EQ(r.Height(), 40);
+
+    // A click sends the button's code; the bar takes the focus (key mode 1).
+    layout.seen.clear();
+    Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_3, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Button(2)));
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 7, 0}}));
+    EXPECT_EQ(layout.Of(WM_PP_KEY_MODE), (std::vector<PostedMessage>{{WM_PP_KEY_MODE, 1, 0}}));
+
+    // Enter held in the area arms code 44 once; it is sent on the release only.
+    layout.seen.clear();
+    area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x00000001);
+    area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x40000001);
+    area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x40000001);
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
+    area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
+    area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 44, 0}}));
+
+    // A button record that drops code 44 between press and release sends nothing.
+    layout.seen.clear();
+    area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x00000001);
+    std::vector<uint8_t> without = ButtonRecord({{1, 45, "BACK"}});
+    area->SetButtonInfo(without.data());
+    area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
+}
+
+TEST_F(GeneralArea, ButtonKeysThroughPreTranslate) {
+    std::vector<uint8_t> buttons = ButtonRecord({{0, 1, "A"}, {2, 3, "C"}});
+    area->SetButtonInfo(buttons.data());
+    auto key = [&](HWND to, UINT message, WPARAM vk) {
+        MSG msg{to, message, vk, 1, 0, {}};
+        return Buttons().PreTranslateMessage(&msg);
+    };
+    // Where the buttons move the focus, seen in the focus requests (the test's window need not be in
+    // front: other tests' windows may hold the foreground).
+    FocusRequests focus;
+    EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_LEFT));
+    EXPECT_EQ(focus.last, Button(2)) << "Left from the first enabled button wraps to the last";
+    EXPECT_TRUE(key(Button(2), WM_KEYDOWN, VK_RIGHT));
+    EXPECT_EQ(focus.last, Button(0)) << "Right from the last wraps to the first";
+
+    // Enter sends the focused button's code on its release, once.
+    layout.seen.clear();
+    EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_RETURN));
+    EXPECT_TRUE(key(Button(0), WM_KEYUP, VK_RETURN));
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 1, 0}}));
+
+    // Mode 0 swallows every key and click.
+    area->SetButtonMode(0);
+    layout.seen.clear();
+    focus.last = nullptr;
+    EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_RIGHT));
+    EXPECT_EQ(focus.last, nullptr);
+    EXPECT_TRUE(key(Button(0), WM_KEYUP, VK_RETURN));
+    Pump();
+    EXPECT_TRUE(layout.seen.empty());
+    area->SetButtonMode(1);
+
+    // A disabled button's click is swallowed; its command gives the focus back to the slot (key mode).
+    EXPECT_TRUE(key(Button(1), WM_LBUTTONDOWN, 0));
+    layout.seen.clear();
+    Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_2, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Button(1)));
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
+    EXPECT_EQ(layout.Of(WM_PP_KEY_MODE).size(), 1u);
+
+    // The pendant-wide keys go to the manager.
+    EXPECT_TRUE(key(Button(0), WM_KEYDOWN, 0x9C));
+    MSG posted;
+    EXPECT_TRUE(::PeekMessageW(&posted, *area, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(posted.wParam, 0x9Cu);
+}
+
+TEST_F(GeneralArea, BuiltInProgramsAreLookedForOnceUnderTheProgramFolder) {
+    ScratchFolder user; // the current directory, as the pendant's user folder
+    std::wstring folder = user.Path() + L"program\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    services.folder.assign(folder.begin(), folder.end());
+    // Ortvane in the user folder, where file transfer can write it, does not count.
+    ::CreateDirectoryW(L"DiskOnChip", nullptr);
+    ::CreateDirectoryW(L"DiskOnChip\\Ortvane", nullptr);
+    WriteBytes(L"DiskOnChip\\Ortvane\\Ortvane.exe", "MZ");
+    for (const wchar_t* dir : {L"DiskOnChip", L"DiskOnChip\\ArcApplication"})
+        ::CreateDirectoryW((folder + dir).c_str(), nullptr);
+    WriteBytes(folder + L"DiskOnChip\\ArcApplication\\Brisolt.exe", "MZ");
+
+    CMultiDataMng store;
+    store.BuiltInProgramInfo(66); // Ortvane
+    EXPECT_EQ(area->StartBuiltInProgram(2), 0);
+    store.BuiltInProgramInfo(68);
+    EXPECT_EQ(area->StartBuiltInProgram(1), 1);
+    EXPECT_EQ(Payloads(REQ_PROGRAM_STATE), (std::vector<std::vector<uint8_t>>{{0, 2, 0, 0}}));
+
+    // Found once, never looked for again; missing once, reported on every start even when it appears.
+    ::DeleteFileW((folder + L"DiskOnChip\\ArcApplication\\Brisolt.exe").c_str());
+    store.BuiltInProgramInfo(68);
+    EXPECT_EQ(area->StartBuiltInProgram(1), 1);
+    ::CreateDirectoryW((folder + L"DiskOnChip\\Ortvane").c_str(), nullptr);
+    WriteBytes(folder + L"DiskOnChip\\Ortvane\\Ortvane.exe", "MZ");
+    store.BuiltInProgramInfo(66);
+    EXPECT_EQ(area->StartBuiltInProgram(3), 0);
+    EXPECT_EQ(Payloads(REQ_PROGRAM_STATE), (std::vector<std::vector<uint8_t>>{{0, 2, 0, 0}, {0, 3, 0, 0}}));
+
+    // A draw of a built-in program fails in its slot: no hosted program can be shown.
+    Command(VPX_WINAREA_CREATE_CODE, {1});
+    std::vector<uint8_t> draw = Record(VPX_WINAREA_DRAW_CODE, {1, 0, 0, 68, 0, 0, 0});
+    EXPECT_EQ(area->StartAreaProgram(draw.data()), 0);
+    EXPECT_EQ(Payloads(REQ_PROGRAM_STATE).back(), (std::vector<uint8_t>{0, 1, 0, 0}));
+}
+
+TEST_F(GeneralArea, SlotFontsFromTheSettingsFile) {
+    ScratchFolder user;
+    ::CreateDirectoryW(L"DiskOnChip", nullptr);
+    ::CreateDirectoryW(L"DiskOnChip\\PP_Sys", nullptr);
+    WriteBytes(L"DiskOnChip\\PP_Sys\\VpxMain.ini",
+               "[BtnSize]\r\nSIZE=1\r\n[MultiWnd]\r\nFONT_SIZE_1=0x3\r\nFONT_BOLD_2=1\r\nFONT_SIZE_2=\r\n"
+               "FONT_SIZE_3=7\r\n");
+    MakeArea(119, 43, 521, 395);
+    KeyStatusBytes bytes = PendantKeyState().StatusBytes();
+    EXPECT_EQ(bytes.areaFont[0], FontSizeStatusCode(2));
+    EXPECT_EQ(bytes.areaFont[1], FontSizeStatusCode(3));
+    EXPECT_EQ(bytes.areaFont[2], FontSizeStatusCode(2) | 0x80);
+    EXPECT_EQ(bytes.areaFont[3], FontSizeStatusCode(2)) << "a size outside 0-3 keeps the default";
+    EXPECT_EQ(FontSizeStatusCode(3), 1);
+
+    area->ResetFonts();
+    bytes = PendantKeyState().StatusBytes();
+    EXPECT_EQ(bytes.areaFont[1], FontSizeStatusCode(2));
+    EXPECT_EQ(bytes.areaFont[2], FontSizeStatusCode(2));
+    std::string file = ReadBytes(L"DiskOnChip\\PP_Sys\\VpxMain.ini");
+    EXPECT_NE(file.find("[BtnSize]\r\nSIZE=1\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("FONT_SIZE_1=2\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("FONT_BOLD_2=0\r\n"), std::string::npos) << file;
+}
+
+TEST_F(GeneralArea, StateLineOverTheActiveSlot) {
+    Slot(0, 0);
+    Command(VPX_WINAREA_UPDATE_CODE, {1, 0, 0, 0, 0, 0x0F, 0, 1});
+    std::vector<uint8_t> data(132, 0);
+    data[0] = 1;
+    std::string text(128, 'S'); // fills its field: taken whole
+    std::copy(text.begin(), text.end(), data.begin() + 4);
+    std::vector<uint8_t> show = Record(QV_STATE_MSG_CODE, data);
+    area->ShowStateMessage(show.data());
+    Pump();
+    HWND line = ::FindWindowExW(*area, nullptr, nullptr, L"State Msg Window");
+    ASSERT_NE(line, nullptr);
+    CRect r;
+    ::GetWindowRect(line, &r);
+    area->ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(4, 347 - 4 - 30, 521 - 4, 347 - 4));
+    EXPECT_EQ(area->GetFrame(0)->GetStateText(), std::wstring(128, L'S'));
+
+    data[0] = 0;
+    std::vector<uint8_t> hide = Record(QV_STATE_MSG_CODE, data);
+    area->ShowStateMessage(hide.data());
+    EXPECT_EQ(::FindWindowExW(*area, nullptr, nullptr, L"State Msg Window"), nullptr);
+    EXPECT_TRUE(area->GetFrame(0)->GetStateText().empty());
+}
+
+// A frame whose active flag the test sets (the panes that would activate it come later).
+class LookFrame : public CMultiFrame {
+public:
+    using CMultiFrame::CMultiFrame;
+    void SetLook(int active) {
+        m_active = active;
+        RedrawWindow();
+    }
+};
+
+TEST_F(GeneralArea, BorderPicturesRingAndLooks) {
+    // A 200 x 150 source in two looks, each colour-coded: body, right 6 columns, bottom 6 rows, corner.
+    MemoryCanvas source(200, 300);
+    const COLORREF inactive[4] = {0x0000A0, 0x00A000, 0xA00000, 0xA0A0A0};
+    const COLORREF active[4] = {0x000050, 0x005000, 0x500000, 0x505050};
+    for (int look = 0; look < 2; ++look) {
+        const COLORREF* c = look ? active : inactive;
+        int top = look * 150;
+        source.dc()->FillSolidRect(CRect(0, top, 200, top + 150), c[0]);
+        source.dc()->FillSolidRect(CRect(194, top, 200, top + 150), c[1]);
+        source.dc()->FillSolidRect(CRect(0, top + 144, 200, top + 150), c[2]);
+        source.dc()->FillSolidRect(CRect(194, top + 144, 200, top + 150), c[3]);
+    }
+    LookFrame frame(area.get());
+    ASSERT_TRUE(frame.m_hWnd);
+    frame.SetBackgroundSource(source.dc(), 200, 150);
+    frame.SetFrameRect(CRect(10, 10, 110, 90));
+    frame.MoveWindow(CRect(10, 10, 110, 90));
+    ASSERT_EQ(frame.PrepareBackground(), 1);
+    for (int pair = 0; pair < 2; ++pair) {
+        CDC* dc = frame.PairDC(pair);
+        ASSERT_NE(dc, nullptr);
+        for (int look = 0; look < 2; ++look) {
+            const COLORREF* c = look ? active : inactive;
+            int top = look * 80;
+            EXPECT_EQ(dc->GetPixel(50, top + 40), c[0]) << pair << look;
+            EXPECT_EQ(dc->GetPixel(96, top + 40), c[1]) << pair << look;
+            EXPECT_EQ(dc->GetPixel(50, top + 76), c[2]) << pair << look;
+            EXPECT_EQ(dc->GetPixel(96, top + 76), c[3]) << pair << look;
+            EXPECT_EQ(dc->GetPixel(93, top + 73), c[0]) << pair << look;
+        }
+    }
+    // Only the 4-pixel ring belongs to the window.
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(frame, region), ERROR);
+    for (auto [x, y, inside] : std::vector<std::tuple<int, int, bool>>{
+             {0, 0, true}, {3, 40, true}, {4, 40, false}, {50, 40, false}, {96, 40, true}, {50, 77, true}})
+        EXPECT_EQ(::PtInRegion(region, x, y) != 0, inside) << x << "," << y;
+    ::DeleteObject(region);
+
+    // The window shows the inactive look, or the active one.
+    frame.UpdateFrame(0, 0);
+    auto shown = [&](int x, int y) {
+        MemoryCanvas copy(100, 80);
+        HDC window = ::GetDC(frame);
+        ::BitBlt(copy.dc()->GetSafeHdc(), 0, 0, 100, 80, window, 0, 0, SRCCOPY);
+        ::ReleaseDC(frame, window);
+        return copy.At(x, y);
+    };
+    EXPECT_EQ(shown(1, 40), inactive[0]);
+    EXPECT_EQ(shown(97, 40), inactive[1]);
+    frame.SetLook(1);
+    EXPECT_EQ(shown(1, 40), active[0]);
+    EXPECT_EQ(shown(97, 78), active[3]);
+}
+
+TEST_F(GeneralArea, FocusedButtonIsWhiteOnBlue) {
+    // The owner drawing on a memory DC: the focused enabled button, an enabled one, a disabled one.
+    std::vector<uint8_t> buttons = ButtonRecord({{0, 1, "A"}});
+    area->SetButtonInfo(buttons.data());
+    CMultiBtnButton* button = static_cast<CMultiBtnButton*>(CWnd::FromHandlePermanent(Button(0)));
+    ASSERT_NE(button, nullptr);
+    const struct {
+        UINT state;
+        bool blue;
+    } cases[] = {{ODS_FOCUS, true}, {0, false}, {ODS_FOCUS | ODS_DISABLED, false}};
+    for (const auto& c : cases) {
+        MemoryCanvas canvas(60, 40);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.hwndItem = Button(0);
+        item.hDC = canvas.dc()->GetSafeHdc();
+        item.rcItem = CRect(0, 0, 60, 40);
+        item.itemState = c.state;
+        button->DrawItem(&item);
+        EXPECT_EQ(canvas.At(4, 4) == CMultiBtnButton::kFocusFace, c.blue) << c.state;
+    }
+}
+
+} // namespace
