@@ -1,7 +1,11 @@
 // The private window messages (WM_APP range) between the general area and the layout window, and the
 // general area's event codes. Heap records posted with them belong to the receiver (CLayoutHeapCount.h).
 #pragma once
+#include "VpxMain/core/base/PendantMessages.h"
+
 #include <cstdint>
+
+// PP_CMD_FOCUS (PendantMessages.h) asks the layout window for the focus.
 
 inline constexpr uint32_t WM_PP_KEY_PULSE = 0x8001;    // none
 inline constexpr uint32_t WM_PP_AREA_BUTTON = 0x8004;  // wparam: heap CAreaButtonCode
@@ -20,4 +24,3 @@ inline constexpr uint32_t WM_PP_AREA_COMMAND =
 inline constexpr uint32_t WM_PP_APP_NOTICE = 0x8052;     // likewise
 inline constexpr uint32_t WM_PP_HIDE_MAIN_MENU = 0x8082; // none
 inline constexpr uint32_t WM_PP_LOCKED_INPUT = 0x8141;   // wparam 1
-inline constexpr uint32_t PP_CMD_FOCUS = 0x810C;

@@ -9,9 +9,7 @@
 
 inline constexpr uint32_t WM_PP_SET_AREA = 0x800B;     // wparam area
 inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C; // none
-inline constexpr uint32_t WM_PP_SET_STATE_200 = 0x800E;
-inline constexpr uint32_t WM_PP_SET_STATE_800 = 0x8015;
-inline constexpr uint32_t WM_PP_SET_STATE_1000 = 0x8016;
+// WM_PP_SET_STATE_200, _800 and _1000 (GeneralAreaMessages.h).
 // WM_PP_MAIN_MENU (0x8010) and its events PP_CMD_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED,
 // PP_CMD_TOP_ITEM_EXECUTED and PP_CMD_FOCUS.
 inline constexpr uint32_t WM_PP_PULLDOWN = 0x8020; // wparam event, lparam heap CMenuData

@@ -23,6 +23,7 @@ class TestApp : public IPendantApp {
 public:
     int lock = 0;
     int IsKeyHeld(int) const override { return 0; }
+    void SetKeyHeld(int, int) override {}
     void ExitProgram() override {}
     void SetMessageLock(int value) override { lock = value; }
     int GetMessageLock() const override { return lock; }
