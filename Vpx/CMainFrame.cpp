@@ -1,18 +1,34 @@
 #include "Vpx/CMainFrame.h"
 
+#include <winsock2.h>
+
 #include "Vpx/CMessageDlg.h"
 #include "Vpx/CViewAddrMain.h"
 #include "Vpx/CViewStartMain.h"
+#include "Vpx/CVpxConnectController.h"
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/LauncherDrawing.h"
+#include "Vpx/LauncherWait.h"
+#include "Vpx/MessageTypes.h"
 #include "shared/LauncherMessages.h"
+#include "shared/VpxMainCommandLine.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CWaitCursor.h"
 
-#include <winsock2.h>
+#include <shellapi.h>
 
 namespace {
+
+constexpr uint8_t kServoOn = 0x20;
+constexpr int kRestartSearches = 20;
+constexpr DWORD kSearchPauseMs = 3000;
+constexpr DWORD kRestartPauseMs = 10000;
+constexpr int kDisconnectRetries = 20;
+constexpr DWORD kDisconnectPauseMs = 3000;
+constexpr LauncherError ERR_SERVO_ON = 0x460001;
+// Of no class the operator is told of: a page that asked for a discovery leaves it.
+constexpr LauncherError kRefused = -1;
 
 // Until the discovery is built in, no controller ever answers.
 class NoDiscovery : public IControllerDiscovery {
@@ -20,24 +36,44 @@ public:
     LauncherError Discover(CVpxDoc&) override { return ERR_NO_CONTROLLER; }
 };
 
-class NoConnection : public IControllerConnection {
+class FrameConnection : public IControllerConnection {
 public:
-    void Connect(CVpxDoc&, WPARAM) override {}
+    explicit FrameConnection(CMainFrame& frame) : m_frame(frame) {}
+    void Connect(CVpxDoc&, WPARAM how) override { m_frame.OnConnectStart(how); }
+
+private:
+    CMainFrame& m_frame;
 };
 
 template <class View> CView* NewView() { return new View; }
 
+// The newest listed controller of this address (-1: none).
+int FindController(const CVpxDoc& doc, const Ipv4Bytes& address) {
+    for (int i = doc.GetControllerCount() - 1; i >= 0; --i)
+        if (doc.GetController(i)->Address() == address) return i;
+    return -1;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame()
-    : m_ownDiscovery(std::make_unique<NoDiscovery>()), m_ownConnection(std::make_unique<NoConnection>()),
-      m_discovery(m_ownDiscovery.get()), m_connection(m_ownConnection.get()) {
+    : m_ownDiscovery(std::make_unique<NoDiscovery>()),
+      m_ownConnection(std::make_unique<FrameConnection>(*this)), m_discovery(m_ownDiscovery.get()),
+      m_connection(m_ownConnection.get()), m_connectSockets(std::make_unique<CVpxConnectController>()),
+      m_programFolder(AfxGetModuleFolder()) {
     WSADATA data;
     m_socketsStarted = ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
 }
 
 CMainFrame::~CMainFrame() {
+    m_connectSockets.reset();
     if (m_socketsStarted) ::WSACleanup();
+}
+
+void CMainFrame::UseProgramFolder(const wchar_t* folder) { m_programFolder = folder; }
+
+void CMainFrame::UseControllerPort(uint16_t port) {
+    m_connectSockets = std::make_unique<CVpxConnectController>(port);
 }
 
 void CMainFrame::SetSteps(IControllerDiscovery* discovery, IControllerConnection* connection) {
@@ -140,6 +176,131 @@ LauncherError CMainFrame::OnDiscover(WPARAM quiet) {
     return code;
 }
 
+void CMainFrame::OnConnectStart(WPARAM how) {
+    CVpxDoc& doc = *m_doc;
+    if (m_disconnectRetries > kDisconnectRetries) {
+        // The controller kept disconnecting its pendant: the operator decides on the start page.
+        m_disconnectRetries = 0;
+        doc.m_statusMessage = STATUS_DISCONNECTED;
+        ShowPage(PAGE_START);
+        return;
+    }
+    LauncherError outcome = 0;
+    {
+        CWaitCursor wait;
+        if ((doc.m_chosenController.ControllerStatus() & kServoOn) && doc.m_startMode == START_MAINTENANCE) {
+            ReportError(ERR_SERVO_ON);
+            doc.m_startMode = START_NORMAL;
+            return;
+        }
+        if (m_disconnectRetries > 0) RefreshDisconnecting();
+        if (how == static_cast<WPARAM>(static_cast<uint32_t>(ERR_RESTART_MAINTENANCE)))
+            outcome = FindRestartedController();
+        if (outcome == 0) outcome = CheckConnection();
+    }
+    doc.m_startMode = START_NORMAL;
+    m_lastRequest = 0;
+    DropQueuedInput();
+
+    if (outcome == ERR_PENDANT_DISCONNECTING)
+        ++m_disconnectRetries;
+    else
+        m_disconnectRetries = 0;
+    if (GetErrorClass(outcome) != 0) {
+        ReportError(outcome);
+    } else if (outcome == ERR_RESTART_MAINTENANCE) {
+        {
+            CWaitCursor wait;
+            WaitDroppingInput(nullptr, kRestartPauseMs);
+        }
+        PostMessage(WM_LAUNCHER_CONNECT, static_cast<uint32_t>(ERR_RESTART_MAINTENANCE), 0);
+    } else if (outcome == ERR_RESTART_UPGRADE) {
+        LauncherError code = 0;
+        if (!RunUpgradeTool(&code)) ReportError(code);
+    } else {
+        LauncherError code = 0;
+        if (!StartMainProgram(&code)) ReportError(ERR_MAIN_NOT_STARTED);
+    }
+}
+
+LauncherError CMainFrame::FindRestartedController() {
+    Ipv4Bytes address = m_doc->m_chosenController.Address();
+    for (int pass = 0; pass < kRestartSearches; ++pass) {
+        if (pass > 0) WaitDroppingInput(nullptr, kSearchPauseMs);
+        OnDiscover(1);
+        int found = FindController(*m_doc, address);
+        if (found >= 0) return m_doc->SelectController(found);
+    }
+    return ERR_NO_REPLY;
+}
+
+void CMainFrame::RefreshDisconnecting() {
+    // The listed record still tells of the disconnection; a check with it would fail at once.
+    WaitDroppingInput(nullptr, kDisconnectPauseMs);
+    Ipv4Bytes address = m_doc->m_chosenController.Address();
+    uint8_t modelCode = m_doc->m_modelCode;
+    OnDiscover(1);
+    int found = FindController(*m_doc, address);
+    if (found >= 0) m_doc->SelectController(found);
+    m_doc->m_modelCode = modelCode;
+}
+
+LauncherError CMainFrame::CheckConnection() {
+    CVpxDoc& doc = *m_doc;
+    doc.m_resultCode = RESULT_CONNECT;
+    std::optional<Ipv4Bytes> own = ParseDottedAddress(doc.m_ownAddress);
+    std::optional<Ipv4Bytes> controller = ParseDottedAddress(doc.m_controllerAddress);
+    if (!own || !controller) return ERR_CONNECT_SOCKETS;
+    if (LauncherError code = m_connectSockets->OpenSockets(*own, *controller)) return code;
+    CheckSettings settings{doc.m_chosenController, doc.m_modelCode, doc.m_startMode, doc.m_versions};
+    CheckOutcome outcome = RunConnectionCheck(settings, *m_connectSockets, [this] { return AskVersion(); });
+    doc.m_resultCode = outcome.resultCode;
+    if (outcome.replied) doc.m_controllerMode = outcome.controllerMode;
+    return outcome.code;
+}
+
+bool CMainFrame::AskVersion() {
+    CMessageDlg question(this, m_doc);
+    question.SetType(MSG_VERSION_QUESTION);
+    question.SetCode(ERR_VERSION_QUESTION);
+    return question.DoModal() == IDOK;
+}
+
+int CMainFrame::StartMainProgram(LauncherError* code) {
+    const CVpxDoc& doc = *m_doc;
+    VpxMainCommandLine::Start start;
+    start.launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd));
+    start.pendantKind = doc.m_modelCode;
+    start.controller = doc.m_controllerAddress;
+    start.pendant = doc.m_ownAddress;
+    start.retry = doc.m_retrySwitch;
+    start.controllerName = doc.m_chosenController.ModelName();
+    start.controllerStatus = doc.m_chosenController.ControllerStatus();
+    start.controllerMode = doc.m_controllerMode;
+    start.controllerType = doc.m_controllerType;
+    std::u16string line = VpxMainCommandLine::Write(start);
+    std::wstring commandLine(line.begin(), line.end());
+    CString path = m_programFolder + L"VpxMain.exe";
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                          nullptr, &startup, &process)) {
+        *code = ERR_MAIN_NOT_STARTED;
+        return 0;
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    *code = 0;
+    return 1;
+}
+
+int CMainFrame::RunUpgradeTool(LauncherError* code) {
+    *code = ERR_UPGRADE_NOT_STARTED;
+    return 0;
+}
+
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LAUNCHER_PAGE:
@@ -147,10 +308,18 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam == kPageThenConnect) PostMessage(WM_LAUNCHER_CONNECT, 0, 0);
         return 0;
     case WM_LAUNCHER_DISCOVER:
-        return OnDiscover(wParam);
-    case WM_LAUNCHER_CONNECT:
-        m_connection->Connect(*m_doc, wParam);
-        return 0;
+    case WM_LAUNCHER_CONNECT: {
+        // One at a time: a request that arrives while one runs (its waits dispatch messages) is refused.
+        if (m_busy) return kRefused;
+        m_busy = true;
+        LRESULT result = 0;
+        if (message == WM_LAUNCHER_DISCOVER)
+            result = OnDiscover(wParam);
+        else
+            m_connection->Connect(*m_doc, wParam);
+        m_busy = false;
+        return result;
+    }
     case WM_LAUNCHER_COPYDATA:
     case WM_LAUNCHER_IGNORED_3:
     case WM_LAUNCHER_AUTO_UPGRADE:

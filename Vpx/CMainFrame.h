@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CVpxConnectController;
 class CVpxDoc;
 class CViewMain;
 
@@ -25,6 +26,15 @@ public:
     void ReportError(LauncherError code);
     // The steps behind WM_LAUNCHER_DISCOVER and WM_LAUNCHER_CONNECT (nullptr: the frame's own).
     void SetSteps(IControllerDiscovery* discovery, IControllerConnection* connection);
+    // Where the programs are started from (the launcher's folder unless a test gives another, with the
+    // trailing backslash) and the controller's port of the connection check (a test's stand-in
+    // controller shares the host).
+    void UseProgramFolder(const wchar_t* folder);
+    void UseControllerPort(uint16_t port);
+
+    // The connection sequence: the check with the chosen controller, then the start it asks for
+    // (how: 0, or ERR_RESTART_MAINTENANCE when the controller was told to restart in maintenance mode).
+    void OnConnectStart(WPARAM how);
 
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     BOOL OnCreateClient(CREATESTRUCTW* cs, CCreateContext* context) override;
@@ -32,6 +42,14 @@ public:
 
 private:
     LauncherError OnDiscover(WPARAM quiet);
+    // The controller told to restart, found again by its address within 20 discoveries.
+    LauncherError FindRestartedController();
+    // A controller that is disconnecting its pendant: its record read anew after a pause.
+    void RefreshDisconnecting();
+    LauncherError CheckConnection();
+    bool AskVersion();
+    int StartMainProgram(LauncherError* code);
+    int RunUpgradeTool(LauncherError* code);
 
     CVpxDoc* m_doc = nullptr;
     std::unique_ptr<IControllerDiscovery> m_ownDiscovery;
@@ -39,4 +57,12 @@ private:
     IControllerDiscovery* m_discovery;
     IControllerConnection* m_connection;
     bool m_socketsStarted = false;
+    std::unique_ptr<CVpxConnectController> m_connectSockets;
+    CString m_programFolder;
+    // Connection checks in a row that found the controller disconnecting its pendant.
+    int m_disconnectRetries = 0;
+    // The last request code the main program reported (0: none since the last check).
+    int32_t m_lastRequest = 0;
+    // A discovery or connection runs: the frame takes no input and refuses another one.
+    bool m_busy = false;
 };

@@ -1,0 +1,192 @@
+// The frame's connection sequence under Wine against a controller on loopback: what the operator is told
+// for each answer, and what the controller receives. The main program is started from an empty folder
+// here, so a connection that goes through ends in its start failing.
+#include "Vpx/CMessageDlg.h"
+#include "Vpx/MessageTypes.h"
+#include "shared/LauncherMessages.h"
+#include "tests/Vpx/LauncherFixture.h"
+#include "tests/Vpx/StandInController.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+CWinApp g_app(L"VpxConnectTest");
+
+using Answers = std::vector<std::pair<uint8_t, std::vector<uint8_t>>>;
+
+const std::vector<uint8_t> kResultAnswer = {4, PACKET_RESULT, 0, 0};
+
+std::vector<uint8_t> Reply(uint8_t status, uint8_t flags, uint8_t versionMismatch = 0, uint8_t mode = 2) {
+    return {7, PACKET_CONNECT, status, flags, versionMismatch, 0, mode};
+}
+
+ControllerRecord OnLoopback(uint8_t connectStatus, uint8_t controllerStatus) {
+    ControllerRecord record = Controller("KTR5000", connectStatus, controllerStatus, 1);
+    std::copy(kController.begin(), kController.end(), record.bytes.begin() + 6);
+    return record;
+}
+
+std::wstring CodeText(LauncherError code) {
+    wchar_t text[16];
+    std::swprintf(text, 16, L"(0x%08x)", static_cast<unsigned>(code));
+    return text;
+}
+
+struct ConnectFixture : LauncherFixture {
+    CString emptyFolder;
+    std::vector<std::wstring> titles; // of every message window, in order
+
+    void OpenWith(const ControllerRecord& chosen, uint8_t startMode = START_NORMAL) {
+        Open();
+        frame->SetSteps(&discovery, nullptr);
+        frame->UseControllerPort(kControllerPort);
+        wchar_t temp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, temp);
+        emptyFolder = CString(temp) + L"vpx-connect-test\\";
+        ::CreateDirectoryW(emptyFolder, nullptr);
+        frame->UseProgramFolder(emptyFolder);
+        std::snprintf(Doc().m_ownAddress, sizeof Doc().m_ownAddress, "127.0.0.1");
+        Doc().m_chosenController = chosen;
+        Doc().SetControllerAddress(chosen.Address());
+        Doc().m_startMode = startMode;
+    }
+    // Answers the next message window with `button`, noting its title.
+    void Answer(int button) {
+        AfxAnswerNextModal(AfxModalKey(IDD_MESSAGE), button,
+                           [this](HWND dialog) { titles.push_back(Text(dialog)); });
+    }
+    void Connect(WPARAM how = 0) {
+        frame->SendMessage(WM_LAUNCHER_CONNECT, how, 0);
+        Pump();
+    }
+    void TearDown() override {
+        LauncherFixture::TearDown();
+        ::RemoveDirectoryW(emptyFolder);
+    }
+};
+
+struct ConnectCase {
+    const char* name;
+    ControllerRecord chosen;
+    uint8_t startMode;
+    Answers answers;
+    int versionButton; // 0: no version question
+    LauncherError told;
+    std::optional<uint8_t> resultSent; // none: nothing sent at all
+};
+
+TEST_F(ConnectFixture, EachAnswerOfTheControllerIsToldAndTheResultSent) {
+    const ConnectCase cases[] = {
+        {"listed as refusing remote pendants", OnLoopback(7, 0), START_NORMAL, {}, 0, 0x450001, std::nullopt},
+        {"servo on for a maintenance start",
+         OnLoopback(0, 0x20),
+         START_MAINTENANCE,
+         {},
+         0,
+         0x460001,
+         std::nullopt},
+        {"silent", OnLoopback(0, 0), START_NORMAL, {}, 0, ERR_NO_REPLY, std::nullopt},
+        {"another pendant connected",
+         OnLoopback(0, 0),
+         START_NORMAL,
+         {{PACKET_CONNECT, Reply(2, 0)}, {PACKET_RESULT, kResultAnswer}},
+         0,
+         0x310001,
+         RESULT_ABANDON},
+        {"starting up",
+         OnLoopback(0, 0),
+         START_NORMAL,
+         {{PACKET_CONNECT, Reply(0, 0x40)}, {PACKET_RESULT, kResultAnswer}},
+         0,
+         0x400001,
+         RESULT_CONNECT},
+        {"no answer to the result",
+         OnLoopback(0, 0),
+         START_NORMAL,
+         {{PACKET_CONNECT, Reply(0, 0)}},
+         0,
+         ERR_NO_RESULT_ANSWER,
+         RESULT_CONNECT},
+        {"version question declined",
+         OnLoopback(0, 0),
+         START_NORMAL,
+         {{PACKET_CONNECT, Reply(0, 0, 1)}, {PACKET_RESULT, kResultAnswer}},
+         IDCANCEL,
+         0,
+         RESULT_ABANDON},
+        {"connects, the main program is missing",
+         OnLoopback(0, 0),
+         START_NORMAL,
+         {{PACKET_CONNECT, Reply(0, 0, 1)}, {PACKET_RESULT, kResultAnswer}},
+         IDOK,
+         ERR_MAIN_NOT_STARTED,
+         RESULT_CONNECT},
+    };
+    for (const ConnectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWith(c.chosen, c.startMode);
+        titles.clear();
+        StandInController controller;
+        controller.Serve(c.answers);
+        std::vector<std::wstring> expected;
+        if (c.versionButton) {
+            Answer(c.versionButton);
+            expected.push_back(L"Version mismatch " + CodeText(ERR_VERSION_QUESTION));
+        }
+        if (c.told) Answer(IDOK);
+        Connect();
+        controller.Stop();
+        if (c.told) {
+            ASSERT_FALSE(titles.empty());
+            EXPECT_NE(titles.back().find(CodeText(c.told)), std::wstring::npos) << titles.back();
+        }
+        if (c.versionButton) {
+            ASSERT_FALSE(titles.empty());
+            EXPECT_EQ(titles.front(), expected.front());
+        }
+        EXPECT_EQ(titles.size(), expected.size() + (c.told ? 1 : 0));
+        EXPECT_EQ(Doc().m_startMode, START_NORMAL);
+        EXPECT_EQ(Doc().m_page, PAGE_START);
+        if (!c.resultSent) {
+            EXPECT_EQ(controller.Count(PACKET_RESULT), 0);
+            if (c.told != ERR_NO_REPLY) {
+                EXPECT_TRUE(controller.log.empty());
+            }
+        } else {
+            bool sent = false;
+            for (const auto& datagram : controller.log)
+                sent |= datagram == std::vector<uint8_t>{4, PACKET_RESULT, *c.resultSent, 0};
+            EXPECT_TRUE(sent);
+            EXPECT_EQ(Doc().m_controllerMode, 2);
+        }
+        INT_PTR unused = 0;
+        EXPECT_FALSE(AfxTakeModalAnswer(AfxModalKey(IDD_MESSAGE), &unused))
+            << "a message window was not shown";
+        AfxClearModalAnswers();
+        frame->DestroyWindow();
+        frame = nullptr;
+        docTemplate.reset();
+    }
+}
+
+// A controller that is disconnecting its pendant is asked again once a discovery lists it otherwise.
+TEST_F(ConnectFixture, ADisconnectingControllerIsAskedAgainAfterAFreshDiscovery) {
+    OpenWith(OnLoopback(8, 0));
+    discovery.answers = {OnLoopback(0, 0)};
+    StandInController controller(5000);
+    controller.Serve({{PACKET_CONNECT, Reply(0, 0x40)}, {PACKET_RESULT, kResultAnswer}});
+    Answer(IDOK);
+    Connect();
+    auto start = std::chrono::steady_clock::now();
+    while (titles.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) Pump();
+    controller.Stop();
+    EXPECT_EQ(discovery.runs, 1);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_NE(titles[0].find(CodeText(0x400001)), std::wstring::npos) << titles[0];
+    EXPECT_GE(controller.Count(PACKET_CONNECT), 1);
+    EXPECT_EQ(Doc().m_chosenController.ConnectStatus(), 0);
+}
+
+} // namespace
