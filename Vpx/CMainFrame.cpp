@@ -7,6 +7,7 @@
 #include "Vpx/CViewStartMain.h"
 #include "Vpx/CVpxConnectController.h"
 #include "Vpx/CVpxDoc.h"
+#include "Vpx/CVpxSelectController.h"
 #include "Vpx/LauncherDrawing.h"
 #include "Vpx/LauncherWait.h"
 #include "Vpx/MessageTypes.h"
@@ -30,10 +31,12 @@ constexpr LauncherError ERR_SERVO_ON = 0x460001;
 // Of no class the operator is told of: a page that asked for a discovery leaves it.
 constexpr LauncherError kRefused = -1;
 
-// Until the discovery is built in, no controller ever answers.
-class NoDiscovery : public IControllerDiscovery {
+class NetworkDiscovery : public IControllerDiscovery {
 public:
-    LauncherError Discover(CVpxDoc&) override { return ERR_NO_CONTROLLER; }
+    LauncherError Discover(CVpxDoc& doc) override { return m_select.Run(doc); }
+
+private:
+    CVpxSelectController m_select;
 };
 
 class FrameConnection : public IControllerConnection {
@@ -57,7 +60,7 @@ int FindController(const CVpxDoc& doc, const Ipv4Bytes& address) {
 } // namespace
 
 CMainFrame::CMainFrame()
-    : m_ownDiscovery(std::make_unique<NoDiscovery>()),
+    : m_ownDiscovery(std::make_unique<NetworkDiscovery>()),
       m_ownConnection(std::make_unique<FrameConnection>(*this)), m_discovery(m_ownDiscovery.get()),
       m_connection(m_ownConnection.get()), m_connectSockets(std::make_unique<CVpxConnectController>()),
       m_programFolder(AfxGetModuleFolder()) {
