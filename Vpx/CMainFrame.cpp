@@ -11,6 +11,7 @@
 #include "Vpx/LauncherDrawing.h"
 #include "Vpx/LauncherWait.h"
 #include "Vpx/MessageTypes.h"
+#include "Vpx/ParentRequests.h"
 #include "shared/LauncherMessages.h"
 #include "shared/VpxMainCommandLine.h"
 #include "Vpx/res/resource.h"
@@ -18,6 +19,9 @@
 #include "classlib/CWaitCursor.h"
 
 #include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -295,8 +299,131 @@ int CMainFrame::StartMainProgram(LauncherError* code) {
     }
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
+    m_mainProcess = process.dwProcessId;
+    m_startedProcesses.push_back(process.dwProcessId);
     *code = 0;
     return 1;
+}
+
+void CMainFrame::ShowLauncher(int show) {
+    LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+    if (show == 0) {
+        ShowWindow(SW_HIDE);
+        ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, style | WS_EX_TOOLWINDOW);
+        return;
+    }
+    // Removed, not flipped: a second show must not put the style back.
+    ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW));
+    ShowWindow(SW_SHOWNORMAL);
+}
+
+LRESULT CMainFrame::SendCopyData(HWND window, uint32_t code) {
+    if (!::IsWindow(window)) return 0;
+    COPYDATASTRUCT data{code, 0, nullptr};
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                               reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 1000, &answer))
+        return 0;
+    return static_cast<LRESULT>(answer);
+}
+
+bool CMainFrame::MaySend(DWORD process, uint32_t code) const {
+    if (process == 0) return false;
+    switch (code) {
+    case VPX2LAUNCHER_HWND_CMD:
+    case VPX2LAUNCHER_CLOSE_CMD:
+    case VPX2LAUNCHER_END_CMD:
+    case VPX2LAUNCHER_WATCH_CMD:
+        return process == m_mainProcess;
+    default:
+        for (DWORD started : m_startedProcesses)
+            if (started == process) return true;
+        return false;
+    }
+}
+
+BOOL CMainFrame::OnCopyData(CWnd* from, COPYDATASTRUCT* data) {
+    // Any program can send this message: only the processes the frame started count, each with its own
+    // codes and their exact lengths, checked before anything is copied.
+    if (!data || !from) return FALSE;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(from->m_hWnd, &process);
+    uint32_t code = static_cast<uint32_t>(data->dwData);
+    if (!MaySend(process, code)) return FALSE;
+    size_t size = data->cbData;
+    size_t expected = code == VPX2LAUNCHER_CLOSE_CMD ? 0
+                      : code == VPX2LAUNCHER_END_CMD ? sizeof(ParentRequest)
+                                                     : 4;
+    bool unread = code == EXE2LAUNCHER_SHOW_CMD || code == EXE2LAUNCHER_SHOW_SHOW;
+    if (unread)
+        size = 0;
+    else if (size != expected || (size && !data->lpData))
+        return FALSE;
+    auto report = std::make_unique<Report>();
+    report->code = code;
+    report->senderProcess = process;
+    const auto* bytes = static_cast<const uint8_t*>(data->lpData);
+    if (size) report->data.assign(bytes, bytes + size);
+    Report* posted = report.get();
+    m_reports.push_back(std::move(report));
+    PostMessage(WM_LAUNCHER_COPYDATA, reinterpret_cast<WPARAM>(from->m_hWnd),
+                reinterpret_cast<LPARAM>(posted));
+    return FALSE;
+}
+
+void CMainFrame::OnLauncherRequest(Report* report) {
+    auto queued = std::find_if(m_reports.begin(), m_reports.end(),
+                               [report](const std::unique_ptr<Report>& r) { return r.get() == report; });
+    if (queued == m_reports.end()) return; // not one of ours
+    std::unique_ptr<Report> owned = std::move(*queued);
+    m_reports.erase(queued);
+
+    auto window = [&owned] {
+        uint32_t value = 0;
+        std::memcpy(&value, owned->data.data(), sizeof value);
+        return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+    };
+    // Answers go only to a window of the process that reported.
+    auto answer = [&](uint32_t answerCode) {
+        HWND to = window();
+        DWORD process = 0;
+        if (::IsWindow(to)) ::GetWindowThreadProcessId(to, &process);
+        if (process == owned->senderProcess) SendCopyData(to, answerCode);
+    };
+    switch (owned->code) {
+    case VPX2LAUNCHER_HWND_CMD:
+    case EXE2LAUNCHER_SHOW_CMD:
+        ShowLauncher(0);
+        break;
+    case VPX2LAUNCHER_CLOSE_CMD:
+        ShowLauncher(1);
+        ReportError(ParentRequestError(m_lastRequest));
+        break;
+    case VPX2LAUNCHER_END_CMD: {
+        ParentRequest request;
+        std::memcpy(&request, owned->data.data(), sizeof request);
+        m_lastRequest = request.request;
+        m_doc->m_language = request.language == 0 ? 0 : 1;
+        break;
+    }
+    case EXE2LAUNCHER_SHOW_SHOW:
+        ShowLauncher(1);
+        break;
+    case EXE2LAUNCHER_UPGRADE_CMD:
+    case EXE2LAUNCHER_UPGRADE_FAILED:
+        answer(EXE2LAUNCHER_UPGRADE_ANSWER);
+        break;
+    case EXE2LAUNCHER_3DMODEL_CMD:
+    case EXE2LAUNCHER_3DMODEL_FAILED:
+        answer(EXE2LAUNCHER_3DMODEL_ANSWER);
+        break;
+    case EXE2LAUNCHER_BITMAP_CMD:
+    case EXE2LAUNCHER_BITMAP_FAILED:
+        answer(EXE2LAUNCHER_BITMAP_ANSWER);
+        break;
+    default:
+        break;
+    }
 }
 
 int CMainFrame::RunUpgradeTool(LauncherError* code) {
@@ -324,6 +451,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_LAUNCHER_COPYDATA:
+        OnLauncherRequest(reinterpret_cast<Report*>(lParam));
+        return 0;
     case WM_LAUNCHER_IGNORED_3:
     case WM_LAUNCHER_AUTO_UPGRADE:
     case WM_LAUNCHER_IGNORED_7:

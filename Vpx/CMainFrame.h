@@ -6,6 +6,7 @@
 #include "classlib/CFrameWnd.h"
 
 #include <memory>
+#include <vector>
 
 class CVpxConnectController;
 class CVpxDoc;
@@ -36,7 +37,13 @@ public:
     // (how: 0, or ERR_RESTART_MAINTENANCE when the controller was told to restart in maintenance mode).
     void OnConnectStart(WPARAM how);
 
+    // 0 hides the frame and takes it off the task bar; 1 shows it on the task bar again.
+    void ShowLauncher(int show);
+    // WM_COPYDATA {code, no data} from the frame; the window's answer, or 0 when it is gone or hung.
+    LRESULT SendCopyData(HWND window, uint32_t code);
+
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data) override;
     BOOL OnCreateClient(CREATESTRUCTW* cs, CCreateContext* context) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -49,6 +56,15 @@ private:
     LauncherError CheckConnection();
     bool AskVersion();
     int StartMainProgram(LauncherError* code);
+    // A report of another program, queued by OnCopyData for the frame's own time.
+    struct Report {
+        uint32_t code;
+        DWORD senderProcess;
+        std::vector<uint8_t> data;
+    };
+    void OnLauncherRequest(Report* report);
+    // Whether the sending process may send this code at all.
+    bool MaySend(DWORD process, uint32_t code) const;
     int RunUpgradeTool(LauncherError* code);
 
     CVpxDoc* m_doc = nullptr;
@@ -63,6 +79,11 @@ private:
     int m_disconnectRetries = 0;
     // The last request code the main program reported (0: none since the last check).
     int32_t m_lastRequest = 0;
+    // The processes the frame started: only they report, each only its own codes.
+    DWORD m_mainProcess = 0;
+    std::vector<DWORD> m_startedProcesses;
+    // Reports posted to the frame and not yet handled (freed with the frame when it goes first).
+    std::vector<std::unique_ptr<Report>> m_reports;
     // A discovery or connection runs: the frame takes no input and refuses another one.
     bool m_busy = false;
 };

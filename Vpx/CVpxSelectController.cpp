@@ -55,7 +55,8 @@ LauncherError CVpxSelectController::OpenSockets(const Ipv4Bytes& ownAddress) {
         if (m_ack == INVALID_SOCKET) m_ack = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (m_reply == INVALID_SOCKET) m_reply = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (!ackBound && m_ack != INVALID_SOCKET) ackBound = BindTo(m_ack, ownAddress, kDiscoveryPort);
-        if (!replyBound && m_reply != INVALID_SOCKET) replyBound = BindTo(m_reply, ownAddress, kDiscoveryReplyPort);
+        if (!replyBound && m_reply != INVALID_SOCKET)
+            replyBound = BindTo(m_reply, ownAddress, kDiscoveryReplyPort);
         if (m_send != INVALID_SOCKET && ackBound && replyBound) return 0;
     }
     return ERR_DISCOVERY_SOCKETS;
@@ -68,7 +69,8 @@ void CVpxSelectController::CloseSockets() {
 }
 
 LauncherError CVpxSelectController::SendDiscovery(const CVpxDoc& doc, const Ipv4Bytes& ownAddress) {
-    std::optional<Ipv4Bytes> broadcast = ParseDottedAddress(DirectedBroadcast(doc.m_ownAddress, doc.m_subnetMask));
+    std::optional<Ipv4Bytes> broadcast =
+        ParseDottedAddress(DirectedBroadcast(doc.m_ownAddress, doc.m_subnetMask));
     DiscoveryRequest request = BuildDiscoveryRequest(doc.m_modelCode, ownAddress);
     m_senderState = SENDER_SENDING;
     int failed = 0;
@@ -76,8 +78,9 @@ LauncherError CVpxSelectController::SendDiscovery(const CVpxDoc& doc, const Ipv4
         bool sent = false;
         if (broadcast) {
             sockaddr_in to = AddressOf(*broadcast, kDiscoveryPort);
-            sent = sendto(m_send, reinterpret_cast<const char*>(request.data()), static_cast<int>(request.size()),
-                          0, reinterpret_cast<const sockaddr*>(&to), sizeof to) == static_cast<int>(request.size());
+            sent = sendto(m_send, reinterpret_cast<const char*>(request.data()),
+                          static_cast<int>(request.size()), 0, reinterpret_cast<const sockaddr*>(&to),
+                          sizeof to) == static_cast<int>(request.size());
         }
         if (!sent) ++failed;
         ::Sleep(kRequestPauseMs);
@@ -113,6 +116,7 @@ LauncherError CVpxSelectController::Run(CVpxDoc& doc) {
         ::WaitForSingleObject(done.handle, INFINITE);
         return sent;
     }
-    while (!WaitDroppingInput(done.handle, INFINITE)) {}
+    while (!WaitDroppingInput(done.handle, INFINITE)) {
+    }
     return doc.GetControllerCount() == 0 ? ERR_NO_CONTROLLER : 0;
 }

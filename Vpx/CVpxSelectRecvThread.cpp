@@ -34,8 +34,8 @@ int CVpxSelectRecvThread::Run() {
             if (received > 0 && sender.sin_family == AF_INET) {
                 Ipv4Bytes from;
                 std::memcpy(from.data(), &sender.sin_addr, 4);
-                if (auto record = ReadDiscoveryReply(buffer, static_cast<size_t>(received), from, s.ownAddress,
-                                                     s.mask)) {
+                if (auto record = ReadDiscoveryReply(buffer, static_cast<size_t>(received), from,
+                                                     s.ownAddress, s.mask)) {
                     s.doc->AddController(*record);
                     Acknowledge(sender);
                 }

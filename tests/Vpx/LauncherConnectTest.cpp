@@ -1,13 +1,18 @@
 // The frame's connection sequence under Wine against a controller on loopback: what the operator is told
-// for each answer, and what the controller receives. The main program is started from an empty folder
-// here, so a connection that goes through ends in its start failing.
+// for each answer, what the controller receives, and the start of the main program (a stand-in) with the
+// reports it sends back. The programs are started from a folder of the test's own.
 #include "Vpx/CMessageDlg.h"
 #include "Vpx/MessageTypes.h"
 #include "shared/LauncherMessages.h"
+#include "shared/VpxMainCommandLine.h"
 #include "tests/Vpx/LauncherFixture.h"
 #include "tests/Vpx/StandInController.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -187,6 +192,124 @@ TEST_F(ConnectFixture, ADisconnectingControllerIsAskedAgainAfterAFreshDiscovery)
     EXPECT_NE(titles[0].find(CodeText(0x400001)), std::wstring::npos) << titles[0];
     EXPECT_GE(controller.Count(PACKET_CONNECT), 1);
     EXPECT_EQ(Doc().m_chosenController.ConnectStatus(), 0);
+}
+
+// The main program's stand-in started by a connection that goes through: its command line, and what
+// each script of reports leads to.
+struct StartedProgram : ConnectFixture {
+    CString log, script;
+
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, temp);
+        log = CString(temp) + L"vpx-standin.log";
+        script = CString(temp) + L"vpx-standin.txt";
+        ::SetEnvironmentVariableW(L"VPX_STANDIN_LOG", log);
+        ::SetEnvironmentVariableW(L"VPX_STANDIN_SCRIPT", script);
+    }
+    void TearDown() override {
+        ::DeleteFileW(emptyFolder + L"VpxMain.exe");
+        ::DeleteFileW(log);
+        ::DeleteFileW(script);
+        ConnectFixture::TearDown();
+    }
+    std::string ReadLog() {
+        std::ifstream in(log.ToCodePage(CP_UTF8), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Connects with a controller that lets the pendant go on; the stand-in runs the script. Returns the
+    // stand-in's log once it ended; hiddenOffTaskBar tells whether the frame was ever hidden as a tool
+    // window.
+    std::string ConnectAndRun(const std::string& steps, bool* hiddenOffTaskBar = nullptr) {
+        OpenWith(OnLoopback(0, 0x81));
+        Doc().m_retrySwitch = 1;
+        Doc().m_controllerType = 1;
+        CString standIn = AfxGetModuleFolder() + L"..\\support\\program-standin\\ProgramStandIn.exe";
+        EXPECT_TRUE(::CopyFileW(standIn, emptyFolder + L"VpxMain.exe", FALSE));
+        std::ofstream(script.ToCodePage(CP_UTF8), std::ios::binary) << steps;
+        ::DeleteFileW(log);
+        StandInController controller;
+        controller.Serve({{PACKET_CONNECT, Reply(0, 0)}, {PACKET_RESULT, kResultAnswer}});
+        Connect();
+        controller.Stop();
+        bool hidden = false;
+        auto start = std::chrono::steady_clock::now();
+        while (ReadLog().find("end\n") == std::string::npos &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            Pump();
+            LONG_PTR style = ::GetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE);
+            hidden |= !frame->IsWindowVisible() && (style & WS_EX_TOOLWINDOW);
+        }
+        Pump();
+        if (hiddenOffTaskBar) *hiddenOffTaskBar = hidden;
+        return ReadLog();
+    }
+};
+
+TEST_F(StartedProgram, GetsTheCommandLineAndTheFrameHidesUntilItCloses) {
+    Answer(IDOK);
+    bool hidden = false;
+    std::string log =
+        ConnectAndRun("send 0 window\nwait 300\nsend 2 request 4100 1\nsend 1 bytes 0\n", &hidden);
+    char expected[160];
+    std::snprintf(expected, sizeof expected,
+                  "command-line  /H %u /P 83 /D 127.0.0.1 /S 127.0.0.1 /R 1 /NKTR5000 /M 1 /L 2 /CT 1\n",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame->m_hWnd)));
+    EXPECT_EQ(log.substr(0, log.find('\n') + 1), expected);
+    EXPECT_TRUE(hidden) << "the frame did not leave the task bar";
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_FALSE(::GetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], L"Infomation Message (0x00510001)");
+    EXPECT_EQ(Doc().m_page, PAGE_START);
+}
+
+TEST_F(StartedProgram, TheLastEndReportOfTheRightLengthDecidesWhatIsTold) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        LauncherError told; // 0: nothing
+        int32_t language;
+    } cases[] = {
+        {"closed without an end", "send 1 bytes 0\n", 0x500006, 1},
+        {"two ends, the second counts", "send 2 request 4100 1\nsend 2 request 4098 0\nsend 1 bytes 0\n",
+         0x550001, 0},
+        {"an end of the wrong length", "send 2 bytes 4\nsend 2 bytes 12\nsend 1 bytes 0\n", 0x500006, 1},
+        {"a close with data", "send 2 request 4100 1\nsend 1 bytes 4\nwait 300\n", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        titles.clear();
+        if (c.told) Answer(IDOK);
+        ConnectAndRun(c.steps);
+        if (c.told) {
+            ASSERT_EQ(titles.size(), 1u);
+            EXPECT_NE(titles[0].find(CodeText(c.told)), std::wstring::npos) << titles[0];
+        } else {
+            EXPECT_TRUE(titles.empty());
+        }
+        EXPECT_EQ(Doc().m_language, c.language);
+        AfxClearModalAnswers();
+        frame->DestroyWindow();
+        frame = nullptr;
+        docTemplate.reset();
+    }
+}
+
+// Reports of a process the launcher did not start change nothing.
+TEST_F(ConnectFixture, ReportsFromAnyOtherProcessAreIgnored) {
+    OpenWith(OnLoopback(0, 0));
+    CWnd* own = frame;
+    uint32_t window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own->m_hWnd));
+    COPYDATASTRUCT hide{VPX2LAUNCHER_HWND_CMD, 4, &window};
+    frame->SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(frame->m_hWnd), reinterpret_cast<LPARAM>(&hide));
+    COPYDATASTRUCT close{VPX2LAUNCHER_CLOSE_CMD, 0, nullptr};
+    frame->SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(frame->m_hWnd),
+                       reinterpret_cast<LPARAM>(&close));
+    frame->PostMessage(WM_LAUNCHER_COPYDATA, 0, reinterpret_cast<LPARAM>(&hide));
+    Pump();
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(titles.empty());
 }
 
 } // namespace
