@@ -54,6 +54,39 @@ private:
 
 template <class View> CView* NewView() { return new View; }
 
+constexpr DWORD kUpgradeToolWaitMs = 10000;
+constexpr DWORD kUpgradeToolPauseMs = 5000;
+constexpr int kMostFileWaitMs = 20000;
+
+VpxMainCommandLine::Start StartOf(const CVpxDoc& doc, HWND frame) {
+    VpxMainCommandLine::Start start;
+    start.launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(frame));
+    start.pendantKind = doc.m_modelCode;
+    start.controller = doc.m_controllerAddress;
+    start.pendant = doc.m_ownAddress;
+    start.retry = doc.m_retrySwitch;
+    start.controllerName = doc.m_chosenController.ModelName();
+    start.controllerStatus = doc.m_chosenController.ControllerStatus();
+    start.controllerMode = doc.m_controllerMode;
+    start.controllerType = doc.m_controllerType;
+    return start;
+}
+
+// Up to milliseconds/1000 + 1 attempts, a second apart, to open the file alone; true once one did.
+bool WaitForFile(const wchar_t* path, int milliseconds) {
+    milliseconds = std::clamp(milliseconds, 0, kMostFileWaitMs);
+    for (int attempt = 0; attempt <= milliseconds / 1000; ++attempt) {
+        HANDLE file =
+            ::CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(file);
+            return true;
+        }
+        ::Sleep(1000);
+    }
+    return false;
+}
+
 // The newest listed controller of this address (-1: none).
 int FindController(const CVpxDoc& doc, const Ipv4Bytes& address) {
     for (int i = doc.GetControllerCount() - 1; i >= 0; --i)
@@ -274,18 +307,7 @@ bool CMainFrame::AskVersion() {
 }
 
 int CMainFrame::StartMainProgram(LauncherError* code) {
-    const CVpxDoc& doc = *m_doc;
-    VpxMainCommandLine::Start start;
-    start.launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd));
-    start.pendantKind = doc.m_modelCode;
-    start.controller = doc.m_controllerAddress;
-    start.pendant = doc.m_ownAddress;
-    start.retry = doc.m_retrySwitch;
-    start.controllerName = doc.m_chosenController.ModelName();
-    start.controllerStatus = doc.m_chosenController.ControllerStatus();
-    start.controllerMode = doc.m_controllerMode;
-    start.controllerType = doc.m_controllerType;
-    std::u16string line = VpxMainCommandLine::Write(start);
+    std::u16string line = VpxMainCommandLine::Write(StartOf(*m_doc, m_hWnd));
     std::wstring commandLine(line.begin(), line.end());
     CString path = m_programFolder + L"VpxMain.exe";
 
@@ -335,6 +357,15 @@ bool CMainFrame::MaySend(DWORD process, uint32_t code) const {
     case VPX2LAUNCHER_END_CMD:
     case VPX2LAUNCHER_WATCH_CMD:
         return process == m_mainProcess;
+    case EXE2LAUNCHER_UPGRADE_CMD:
+    case EXE2LAUNCHER_UPGRADE_FAILED:
+        return process == m_upgradeProcesses[UPGRADE_AUTO];
+    case EXE2LAUNCHER_3DMODEL_CMD:
+    case EXE2LAUNCHER_3DMODEL_FAILED:
+        return process == m_upgradeProcesses[UPGRADE_3DMODEL];
+    case EXE2LAUNCHER_BITMAP_CMD:
+    case EXE2LAUNCHER_BITMAP_FAILED:
+        return process == m_upgradeProcesses[UPGRADE_BITMAP];
     default:
         for (DWORD started : m_startedProcesses)
             if (started == process) return true;
@@ -427,8 +458,69 @@ void CMainFrame::OnLauncherRequest(Report* report) {
 }
 
 int CMainFrame::RunUpgradeTool(LauncherError* code) {
-    *code = ERR_UPGRADE_NOT_STARTED;
+    // The chosen folder, else the program folder; never the current directory, where anything could lie.
+    CString folder = m_doc->GetUpgradeFolder()[0] ? CString(m_doc->GetUpgradeFolder()) : m_programFolder;
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != L'\\') folder += L"\\";
+    CString path = folder + L"KtrVerUp_PC.exe";
+    if (!WaitForFile(path, kUpgradeToolWaitMs)) {
+        *code = ERR_UPGRADE_NOT_FOUND;
+        return 0;
+    }
+    CWaitCursor wait;
+    WaitDroppingInput(nullptr, kUpgradeToolPauseMs);
+    std::wstring arguments = HostArguments();
+    SHELLEXECUTEINFOW run{};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_NOCLOSEPROCESS;
+    run.hwnd = m_hWnd;
+    run.lpVerb = L"runas";
+    run.lpFile = path;
+    run.lpParameters = arguments.c_str();
+    run.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&run) || reinterpret_cast<INT_PTR>(run.hInstApp) <= 32) {
+        *code = ERR_UPGRADE_NOT_STARTED;
+        return 0;
+    }
+    if (run.hProcess) {
+        m_startedProcesses.push_back(::GetProcessId(run.hProcess));
+        ::CloseHandle(run.hProcess);
+    }
+    PostMessage(WM_LAUNCHER_PAGE, PAGE_START);
+    *code = 1;
+    return 1;
+}
+
+LauncherError CMainFrame::StartUpgradeProgram(UpgradeProgram program) {
+    struct Row {
+        const wchar_t* path;
+        LauncherError notStarted, notFound;
+    };
+    static constexpr Row kPrograms[UPGRADE_PROGRAMS] = {
+        {L"DiskOnChip\\Nordavik\\Nordavik.exe", 0x120002, 0x120003},
+        {L"DiskOnChip\\3DGraphic\\Tressoly.exe", 0x140001, 0x140002},
+        {L"DiskOnChip\\PP_BITMAP\\Kalvenor.exe", 0x160001, 0x160002},
+    };
+    const Row& row = kPrograms[program];
+    // Under the program folder, not the drive's root, where any user could place a program of that name.
+    CString path = m_programFolder + row.path;
+    if (!WaitForFile(path, 0)) return row.notFound;
+    std::wstring arguments = HostArguments();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(path, arguments.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                          nullptr, &startup, &process))
+        return row.notStarted;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    m_upgradeProcesses[program] = process.dwProcessId;
+    m_startedProcesses.push_back(process.dwProcessId);
     return 0;
+}
+
+std::wstring CMainFrame::HostArguments() const {
+    std::u16string args = VpxMainCommandLine::HostArgs(StartOf(*m_doc, m_hWnd));
+    return std::wstring(args.begin(), args.end());
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -453,11 +545,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LAUNCHER_COPYDATA:
         OnLauncherRequest(reinterpret_cast<Report*>(lParam));
         return 0;
-    case WM_LAUNCHER_IGNORED_3:
     case WM_LAUNCHER_AUTO_UPGRADE:
-    case WM_LAUNCHER_IGNORED_7:
+        return StartUpgradeProgram(UPGRADE_AUTO);
     case WM_LAUNCHER_3DMODEL_UPGRADE:
+        return StartUpgradeProgram(UPGRADE_3DMODEL);
     case WM_LAUNCHER_BITMAP_UPGRADE:
+        return StartUpgradeProgram(UPGRADE_BITMAP);
+    case WM_LAUNCHER_IGNORED_3:
+    case WM_LAUNCHER_IGNORED_7:
         return 0;
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);

@@ -6,6 +6,7 @@
 #include "classlib/CFrameWnd.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CVpxConnectController;
@@ -66,6 +67,11 @@ private:
     // Whether the sending process may send this code at all.
     bool MaySend(DWORD process, uint32_t code) const;
     int RunUpgradeTool(LauncherError* code);
+    // The upgrade programs other programs ask for, started from the program folder's "DiskOnChip".
+    enum UpgradeProgram { UPGRADE_AUTO, UPGRADE_3DMODEL, UPGRADE_BITMAP, UPGRADE_PROGRAMS };
+    LauncherError StartUpgradeProgram(UpgradeProgram program);
+    // The first five switches: the command line of the upgrade tool and programs.
+    std::wstring HostArguments() const;
 
     CVpxDoc* m_doc = nullptr;
     std::unique_ptr<IControllerDiscovery> m_ownDiscovery;
@@ -81,6 +87,7 @@ private:
     int32_t m_lastRequest = 0;
     // The processes the frame started: only they report, each only its own codes.
     DWORD m_mainProcess = 0;
+    DWORD m_upgradeProcesses[UPGRADE_PROGRAMS] = {};
     std::vector<DWORD> m_startedProcesses;
     // Reports posted to the frame and not yet handled (freed with the frame when it goes first).
     std::vector<std::unique_ptr<Report>> m_reports;

@@ -224,14 +224,17 @@ struct StartedProgram : ConnectFixture {
         OpenWith(OnLoopback(0, 0x81));
         Doc().m_retrySwitch = 1;
         Doc().m_controllerType = 1;
-        CString standIn = AfxGetModuleFolder() + L"..\\support\\program-standin\\ProgramStandIn.exe";
-        EXPECT_TRUE(::CopyFileW(standIn, emptyFolder + L"VpxMain.exe", FALSE));
+        EXPECT_TRUE(::CopyFileW(StandIn(), emptyFolder + L"VpxMain.exe", FALSE));
         std::ofstream(script.ToCodePage(CP_UTF8), std::ios::binary) << steps;
         ::DeleteFileW(log);
         StandInController controller;
         controller.Serve({{PACKET_CONNECT, Reply(0, 0)}, {PACKET_RESULT, kResultAnswer}});
         Connect();
         controller.Stop();
+        return WaitForEnd(hiddenOffTaskBar);
+    }
+    // The stand-in's log once it ended, pumping the frame's messages meanwhile.
+    std::string WaitForEnd(bool* hiddenOffTaskBar = nullptr) {
         bool hidden = false;
         auto start = std::chrono::steady_clock::now();
         while (ReadLog().find("end\n") == std::string::npos &&
@@ -243,6 +246,13 @@ struct StartedProgram : ConnectFixture {
         Pump();
         if (hiddenOffTaskBar) *hiddenOffTaskBar = hidden;
         return ReadLog();
+    }
+    CString StandIn() { return AfxGetModuleFolder() + L"..\\support\\program-standin\\ProgramStandIn.exe"; }
+    std::string HostArgs() {
+        char args[120];
+        std::snprintf(args, sizeof args, " /H %u /P 83 /D 127.0.0.1 /S 127.0.0.1 /R %u",
+                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame->m_hWnd)), Doc().m_retrySwitch);
+        return args;
     }
 };
 
@@ -294,6 +304,68 @@ TEST_F(StartedProgram, TheLastEndReportOfTheRightLengthDecidesWhatIsTold) {
         frame = nullptr;
         docTemplate.reset();
     }
+}
+
+// Other programs ask for the upgrade programs; each reports to the launcher and gets its answer, but only
+// at a window of its own.
+TEST_F(StartedProgram, UpgradeProgramsStartFromTheProgramFolderAndGetTheirAnswers) {
+    struct Case {
+        UINT message;
+        const wchar_t* folder;
+        const wchar_t* name;
+        LauncherError notFound;
+        int report, answer;
+    } cases[] = {
+        {WM_LAUNCHER_AUTO_UPGRADE, L"DiskOnChip\\Nordavik", L"\\Nordavik.exe", 0x120003, 16, 18},
+        {WM_LAUNCHER_3DMODEL_UPGRADE, L"DiskOnChip\\3DGraphic", L"\\Tressoly.exe", 0x140002, 33, 34},
+        {WM_LAUNCHER_BITMAP_UPGRADE, L"DiskOnChip\\PP_BITMAP", L"\\Kalvenor.exe", 0x160002, 64, 66},
+    };
+    OpenWith(OnLoopback(0, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        EXPECT_EQ(frame->SendMessage(c.message, 0, 0), c.notFound);
+        ::CreateDirectoryW(emptyFolder + L"DiskOnChip", nullptr);
+        ::CreateDirectoryW(emptyFolder + c.folder, nullptr);
+        CString program = emptyFolder + c.folder + c.name;
+        ASSERT_TRUE(::CopyFileW(StandIn(), program, FALSE));
+        char steps[200];
+        std::snprintf(steps, sizeof steps, "send %d window\nsend %d window-of %u\nsend 0 window\nwait 300\n",
+                      c.report, c.report, static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame->m_hWnd)));
+        std::ofstream(script.ToCodePage(CP_UTF8), std::ios::binary) << steps;
+        ::DeleteFileW(log);
+        EXPECT_EQ(frame->SendMessage(c.message, 0, 0), 0);
+        std::string log = WaitForEnd();
+        EXPECT_EQ(log, "command-line " + HostArgs() + "\nanswer " + std::to_string(c.answer) + "\nend\n");
+        EXPECT_TRUE(frame->IsWindowVisible()) << "an upgrade program reported a main window";
+        ::DeleteFileW(program);
+        ::RemoveDirectoryW(emptyFolder + c.folder);
+        ::RemoveDirectoryW(emptyFolder + L"DiskOnChip");
+    }
+}
+
+// A controller that asks for an upgrade has the upgrade tool started from the chosen folder.
+TEST_F(StartedProgram, AnUpgradeRequestStartsTheUpgradeToolOfTheChosenFolder) {
+    OpenWith(OnLoopback(0, 0));
+    CString folder = emptyFolder + L"upgrade";
+    ::CreateDirectoryW(folder, nullptr);
+    ASSERT_TRUE(::CopyFileW(StandIn(), folder + L"\\KtrVerUp_PC.exe", FALSE));
+    Doc().SetUpgradeFolder(folder);
+    std::ofstream(script.ToCodePage(CP_UTF8), std::ios::binary) << "wait 100\n";
+    StandInController controller(8000);
+    controller.Serve({{PACKET_CONNECT, Reply(0, 0x02)}, {PACKET_RESULT, kResultAnswer}});
+    Connect();
+    controller.Stop();
+    std::string log = WaitForEnd();
+    ::DeleteFileW(folder + L"\\KtrVerUp_PC.exe");
+    ::RemoveDirectoryW(folder);
+    bool restartSent = false;
+    for (const auto& datagram : controller.log)
+        restartSent |= datagram == std::vector<uint8_t>{4, PACKET_RESULT, RESULT_RESTART, 0};
+    EXPECT_TRUE(restartSent);
+    // The shell puts the quoted path and a blank before the switches (Wine accepts "runas" and asks nothing).
+    EXPECT_NE(log.find("KtrVerUp_PC.exe\" " + HostArgs() + "\nend\n"), std::string::npos) << log;
+    EXPECT_TRUE(titles.empty());
+    EXPECT_EQ(Doc().m_page, PAGE_START);
 }
 
 // Reports of a process the launcher did not start change nothing.

@@ -114,8 +114,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
         COPYDATASTRUCT copy{static_cast<ULONG_PTR>(code), static_cast<DWORD>(data.size()),
                             data.empty() ? nullptr : data.data()};
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(launcher, WM_COPYDATA, reinterpret_cast<WPARAM>(own), reinterpret_cast<LPARAM>(&copy),
-                            SMTO_ABORTIFHUNG, 5000, &result);
+        SendMessageTimeoutW(launcher, WM_COPYDATA, reinterpret_cast<WPARAM>(own),
+                            reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 5000, &result);
     }
     Log("end");
     DestroyWindow(own);
