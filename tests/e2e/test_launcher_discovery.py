@@ -1,20 +1,23 @@
-"""The launcher's discovery on test hosts: the launcher in the pendant's namespace (192.0.2.1/24), the
-stand-in controller at 192.0.2.2 behind a veth pair; what the controller receives, the rows the
-launcher lists and what it tells when nothing fit."""
+"""The launcher on test hosts: the launcher in the pendant's namespace (192.0.2.1/24), the stand-in
+controller at 192.0.2.2 behind a veth pair. The discovery (what the controller receives, the rows the
+launcher lists, what it tells when nothing fit) and the whole way to a started pendant (a stand-in of the
+main program that reports back)."""
 
 import os
+import shutil
 import subprocess
+import tempfile
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from testhosts import PENDANT, TestHosts  # noqa: E402
-from winrun import Wine  # noqa: E402
+from winrun import Wine, winpath  # noqa: E402
 
 RUN_WINE = Wine.from_args()
 FRAME_CLASS = "XqbVpxLauncherFrame"
-IDC = {"agree": 2018, "connect": 1000, "list": 2022, "search": 1012, "back": 1014}
+IDC = {"agree": 2018, "connect": 1000, "list": 2022, "search": 1012, "select": 1013, "back": 1014}
 IDOK = 1
 REQUEST = [8, 1, ord("S"), 0] + [int(b) for b in PENDANT.split(".")]
 ACK = [4, 1, 0x55, 0]
@@ -38,12 +41,12 @@ class DiscoveryTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.hosts.close()
 
-    def open_launcher(self):
+    def open_launcher(self, exe=None, env=None):
         """The launcher's frame once agreed, started when none runs."""
         cls = type(self)
         if cls.launcher is not None and cls.launcher.poll() is None:
             return
-        cls.launcher = self.wine.start(self.wine.bin("Vpx.exe"))
+        cls.launcher = self.wine.start(exe or self.wine.bin("Vpx.exe"), env=env)
         window = self.wine.wait_window("Safety Precautions", timeout=60)
         self.assertIsNotNone(window, "the safety agreement did not appear")
         self.wine.probe("command", window["hwnd"], IDC["agree"])
@@ -140,6 +143,59 @@ class DiscoveryTest(unittest.TestCase):
         self.assertEqual(message, PORT_TAKEN)
         self.assertGreater(seconds, 13)
         self.assertEqual(log, [], "a request went out without the sockets")
+
+    def test_the_chosen_controller_is_checked_and_the_pendant_started_with_its_command_line(self):
+        self.close_launcher()
+        with tempfile.TemporaryDirectory(dir=self.wine.build) as folder:
+            # The launcher's folder: the program, its files, and the stand-in as the main program.
+            for name in ("Vpx.exe", "Safety_Agreement_us.txt", "Safety_Agreement_jp.txt"):
+                shutil.copy(self.wine.bin(name), folder)
+            shutil.copytree(os.path.join(self.wine.bin("DiskOnChip")), os.path.join(folder, "DiskOnChip"))
+            shutil.copy(self.wine.tool("support/program-standin/ProgramStandIn.exe"),
+                        os.path.join(folder, "VpxMain.exe"))
+            log, script = os.path.join(folder, "standin.log"), os.path.join(folder, "standin.txt")
+            with open(script, "w") as f:
+                f.write("send 0 window\nwait 500\nsend 2 request 4100 1\nsend 1 bytes 0\n")
+            try:
+                self.open_launcher(os.path.join(folder, "Vpx.exe"),
+                                   env={"VPX_STANDIN_LOG": winpath(log), "VPX_STANDIN_SCRIPT": winpath(script)})
+                self.peer.set(discovery="answer", reply_status=0, reply_flags=0, mode=2)
+                self.peer.log()
+                view, items = self.page()
+                self.wine.probe("command", view["hwnd"], IDC["connect"])
+                rows = self.wait_rows()
+                self.assertEqual(rows, [["KTR5000", "192.0.2.2", "normal", "connectable"]])
+                view, items = self.page()
+                self.wine.probe("click", items[IDC["list"]]["hwnd"], 20, 30)
+                time.sleep(0.5)
+                view, items = self.page()
+                self.assertTrue(items[IDC["select"]]["visible"], "the selected row offers no Connect")
+                self.wine.probe("command", view["hwnd"], IDC["select"])
+                message = self.wine.wait_window(r"Infomation Message \(0x00510001\)", timeout=30)
+                self.assertIsNotNone(message, "the end of the main program's run was not told")
+                self.assertTrue(self.wine.info(self.frame["hwnd"])["visible"])
+                with open(log) as f:
+                    lines = f.read().splitlines()
+                self.assertEqual(lines[0], "command-line  /H %d /P 83 /D 192.0.2.2 /S 192.0.2.1 /R 0 /NKTR5000 /M 0 "
+                                           "/L 2 /CT 1" % self.frame["hwnd"])
+                check = [d["bytes"] for d in self.peer.log() if d["port"] == 10011]
+                self.assertEqual(check[0][:2], [40, 0x10])
+                self.assertEqual(bytes(check[0][12:20]), b"********")
+                self.assertEqual(check.count([4, 0x11, 1, 0]), 3)
+                self.assertIn([4, 0x20, 0, 0], check)
+                self.assertEqual(check.count([4, 0x20, 0x55, 0]), 3)
+                self.wine.probe("command", message["hwnd"], IDOK)
+            finally:
+                self.close_launcher()
+
+    def wait_rows(self, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            view, items = self.page()
+            if IDC["list"] in items:
+                return [r["texts"] for r in self.wine.probe("list-items", items[IDC["list"]]["hwnd"], 4)]
+            time.sleep(0.1)
+        self.fail("the controller page did not come")
 
 
 if __name__ == "__main__":
