@@ -6,7 +6,10 @@
 #include "classlib/CFrameWnd.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+class CVpxConnectController;
 class CVpxDoc;
 class CViewMain;
 
@@ -25,13 +28,50 @@ public:
     void ReportError(LauncherError code);
     // The steps behind WM_LAUNCHER_DISCOVER and WM_LAUNCHER_CONNECT (nullptr: the frame's own).
     void SetSteps(IControllerDiscovery* discovery, IControllerConnection* connection);
+    // Where the programs are started from (the launcher's folder unless a test gives another, with the
+    // trailing backslash) and the controller's port of the connection check (a test's stand-in
+    // controller shares the host).
+    void UseProgramFolder(const wchar_t* folder);
+    void UseControllerPort(uint16_t port);
+
+    // The connection sequence: the check with the chosen controller, then the start it asks for
+    // (how: 0, or ERR_RESTART_MAINTENANCE when the controller was told to restart in maintenance mode).
+    void OnConnectStart(WPARAM how);
+
+    // 0 hides the frame and takes it off the task bar; 1 shows it on the task bar again.
+    void ShowLauncher(int show);
+    // WM_COPYDATA {code, no data} from the frame; the window's answer, or 0 when it is gone or hung.
+    LRESULT SendCopyData(HWND window, uint32_t code);
 
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data) override;
     BOOL OnCreateClient(CREATESTRUCTW* cs, CCreateContext* context) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     LauncherError OnDiscover(WPARAM quiet);
+    // The controller told to restart, found again by its address within 20 discoveries.
+    LauncherError FindRestartedController();
+    // A controller that is disconnecting its pendant: its record read anew after a pause.
+    void RefreshDisconnecting();
+    LauncherError CheckConnection();
+    bool AskVersion();
+    int StartMainProgram(LauncherError* code);
+    // A report of another program, queued by OnCopyData for the frame's own time.
+    struct Report {
+        uint32_t code;
+        DWORD senderProcess;
+        std::vector<uint8_t> data;
+    };
+    void OnLauncherRequest(Report* report);
+    // Whether the sending process may send this code at all.
+    bool MaySend(DWORD process, uint32_t code) const;
+    int RunUpgradeTool(LauncherError* code);
+    // The upgrade programs other programs ask for, started from the program folder's "DiskOnChip".
+    enum UpgradeProgram { UPGRADE_AUTO, UPGRADE_3DMODEL, UPGRADE_BITMAP, UPGRADE_PROGRAMS };
+    LauncherError StartUpgradeProgram(UpgradeProgram program);
+    // The first five switches: the command line of the upgrade tool and programs.
+    std::wstring HostArguments() const;
 
     CVpxDoc* m_doc = nullptr;
     std::unique_ptr<IControllerDiscovery> m_ownDiscovery;
@@ -39,4 +79,18 @@ private:
     IControllerDiscovery* m_discovery;
     IControllerConnection* m_connection;
     bool m_socketsStarted = false;
+    std::unique_ptr<CVpxConnectController> m_connectSockets;
+    CString m_programFolder;
+    // Connection checks in a row that found the controller disconnecting its pendant.
+    int m_disconnectRetries = 0;
+    // The last request code the main program reported (0: none since the last check).
+    int32_t m_lastRequest = 0;
+    // The processes the frame started: only they report, each only its own codes.
+    DWORD m_mainProcess = 0;
+    DWORD m_upgradeProcesses[UPGRADE_PROGRAMS] = {};
+    std::vector<DWORD> m_startedProcesses;
+    // Reports posted to the frame and not yet handled (freed with the frame when it goes first).
+    std::vector<std::unique_ptr<Report>> m_reports;
+    // A discovery or connection runs: the frame takes no input and refuses another one.
+    bool m_busy = false;
 };

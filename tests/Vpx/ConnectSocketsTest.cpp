@@ -1,8 +1,7 @@
-// The connection check's sockets on loopback: a controller answers from a thread of the test. Wine binds a
-// datagram socket given a loopback address to the whole loopback interface and sends from 127.0.0.1, so
-// both ends are 127.0.0.1 and the controller takes another port; senders of other addresses need test
-// hosts of their own. Runs only inside the test's private network namespace.
+// The connection check's sockets on loopback against a controller in a thread of the test; senders of
+// other addresses need test hosts of their own. Runs only inside the test's private network namespace.
 #include "Vpx/CVpxConnectController.h"
+#include "tests/Vpx/StandInController.h"
 
 #include <gtest/gtest.h>
 
@@ -11,66 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr Ipv4Bytes kPendant = {127, 0, 0, 1};
-constexpr Ipv4Bytes kController = kPendant;
-constexpr uint16_t kControllerPort = 20011;
-
-sockaddr_in At(const Ipv4Bytes& address, uint16_t port) {
-    sockaddr_in result{};
-    result.sin_family = AF_INET;
-    result.sin_port = htons(port);
-    std::memcpy(&result.sin_addr, address.data(), 4);
-    return result;
-}
-
-// A controller that receives on its port 10011, logs every datagram and answers from `from`.
-class StandInController {
-public:
-    StandInController() {
-        m_listen = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        sockaddr_in own = At(kController, kControllerPort);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&own), sizeof own);
-        DWORD timeoutMs = 1500;
-        setsockopt(m_listen, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs),
-                   sizeof timeoutMs);
-    }
-    ~StandInController() {
-        if (m_thread.joinable()) m_thread.join();
-        closesocket(m_listen);
-    }
-    // Answers each datagram of a listed type with its bytes, until none came for 1.5 s.
-    void Serve(std::vector<std::pair<uint8_t, std::vector<uint8_t>>> answers) {
-        m_thread = std::thread([this, answers] {
-            char buffer[256];
-            for (;;) {
-                int size = recv(m_listen, buffer, sizeof buffer, 0);
-                if (size <= 0) return;
-                log.emplace_back(buffer, buffer + size);
-                for (const auto& [type, bytes] : answers) {
-                    if (size < 2 || static_cast<uint8_t>(buffer[1]) != type) continue;
-                    sockaddr_in to = At(kPendant, kConnectReplyPort);
-                    sendto(m_listen, reinterpret_cast<const char*>(bytes.data()),
-                           static_cast<int>(bytes.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-                }
-            }
-        });
-    }
-    void Stop() {
-        if (m_thread.joinable()) m_thread.join();
-    }
-    int Count(uint8_t type) const {
-        int count = 0;
-        for (const auto& datagram : log)
-            if (datagram.size() >= 2 && datagram[1] == type) ++count;
-        return count;
-    }
-    std::vector<std::vector<uint8_t>> log;
-
-private:
-    SOCKET m_listen = INVALID_SOCKET;
-    std::thread m_thread;
-};
 
 class ConnectSockets : public ::testing::Test {
 protected:

@@ -35,6 +35,8 @@ class Wine:
             raise SystemExit("winrun: WINEPREFIX must name the test prefix (run through ctest or scripts/test)")
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
+        # Put before every command (the test hosts' nsenter, so that a session's programs run in its namespace).
+        self.command_prefix = []
         self._started = []
 
     @classmethod
@@ -72,7 +74,8 @@ class Wine:
 
     # Processes.
     def start(self, exe, *args, stdout=subprocess.DEVNULL, env=None):
-        proc = subprocess.Popen([WINE64, exe, *map(str, args)], env=dict(self.env, **(env or {})),
+        proc = subprocess.Popen([*self.command_prefix, WINE64, exe, *map(str, args)],
+                                env=dict(self.env, **(env or {})),
                                 stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.STDOUT)
         self._started.append(proc)
         return proc
@@ -82,8 +85,8 @@ class Wine:
         program starts (explorer.exe, when it is the session's first window) may keep inherited pipes
         open long after the program ended."""
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            proc = subprocess.run([WINE64, exe, *map(str, args)], env=self.env, stdin=subprocess.DEVNULL,
-                                  stdout=out, stderr=err, timeout=timeout)
+            proc = subprocess.run([*self.command_prefix, WINE64, exe, *map(str, args)], env=self.env,
+                                  stdin=subprocess.DEVNULL, stdout=out, stderr=err, timeout=timeout)
             out.seek(0)
             err.seek(0)
             return subprocess.CompletedProcess(proc.args, proc.returncode,

@@ -18,6 +18,7 @@
 //   WindowProbe post <hwnd> <message> <wparam> <lparam>
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
+//   WindowProbe list-items <hwnd> <columns>      the texts of a list view's rows, one row per line
 //   WindowProbe exstyle <hwnd> [value]           prints {"exstyle": n}, after setting it when given
 //   WindowProbe show <hwnd> <command>            ShowWindow with the SW_ number
 //   WindowProbe region <hwnd> [x y]              {"region": bool, "box": [l, t, r, b]} of the window's
@@ -28,6 +29,8 @@
 //                                                {"held": true} once it does (a stand-in of a program
 //                                                that holds it)
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -137,6 +140,40 @@ BOOL CALLBACK PrintProc(HWND hwnd, LPARAM) {
 int Usage() {
     std::fprintf(stderr, "usage: see the comment at the top of WindowProbe.cpp\n");
     return 2;
+}
+
+// A list view of another process answers LVM_GETITEMTEXTW into that process's memory: the item and its
+// text buffer are placed there and read back.
+bool PrintListItems(HWND list, int columns) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return false;
+    constexpr int kChars = 256;
+    SIZE_T size = sizeof(LVITEMW) + kChars * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+    bool ok = remote != nullptr;
+    int rows = ok ? static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int row = 0; ok && row < rows; ++row) {
+        std::string line = "{\"row\": " + std::to_string(row) + ", \"texts\": [";
+        for (int column = 0; ok && column < columns; ++column) {
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.cchTextMax = kChars;
+            item.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+            wchar_t text[kChars] = {};
+            ok = WriteProcessMemory(process, remote, &item, sizeof item, nullptr) &&
+                 WriteProcessMemory(process, remote + sizeof(LVITEMW), text, sizeof text, nullptr);
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
+            ok = ok && ReadProcessMemory(process, remote + sizeof(LVITEMW), text, sizeof text, nullptr);
+            text[kChars - 1] = 0;
+            line += (column ? ", " : "") + Json(text);
+        }
+        std::printf("%s]}\n", line.c_str());
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return ok;
 }
 
 } // namespace
@@ -251,6 +288,8 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0)), SMTO_ABORTIFHUNG, 5000, &result))
             return 1;
         std::printf("{\"result\": %lld}\n", static_cast<long long>(static_cast<LONG_PTR>(result)));
+    } else if (cmd == L"list-items" && argc >= 4) {
+        if (!PrintListItems(hwnd, _wtoi(argv[3]))) return 1;
     } else if (cmd == L"exstyle") {
         if (argc >= 4)
             SetWindowLongPtrW(hwnd, GWL_EXSTYLE, static_cast<LONG_PTR>(_wcstoui64(argv[3], nullptr, 0)));

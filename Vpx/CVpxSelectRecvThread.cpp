@@ -1,0 +1,59 @@
+#include "Vpx/CVpxSelectRecvThread.h"
+
+#include "Vpx/CVpxDoc.h"
+#include "Vpx/CVpxSelectController.h"
+#include "Vpx/LauncherPackets.h"
+
+#include <cstring>
+
+namespace {
+constexpr DWORD kIdlePollMs = 10;
+constexpr long kPollMicroseconds = 20;
+constexpr int kIdlePollsAfterSending = 10;
+constexpr DWORD kAckPauseMs = 20;
+} // namespace
+
+int CVpxSelectRecvThread::Run() {
+    const Setup& s = m_setup;
+    s.doc->ClearControllers();
+    int idle = 0;
+    for (;;) {
+        while (s.senderState->load() == SENDER_IDLE) ::Sleep(kIdlePollMs);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(s.reply, &readable);
+        timeval wait{0, kPollMicroseconds};
+        if (select(0, &readable, nullptr, nullptr, &wait) == 1) {
+            idle = 0;
+            uint8_t buffer[kMostReceived];
+            std::memset(buffer, 0, sizeof buffer);
+            sockaddr_in sender{};
+            int senderSize = sizeof sender;
+            int received = recvfrom(s.reply, reinterpret_cast<char*>(buffer), sizeof buffer, 0,
+                                    reinterpret_cast<sockaddr*>(&sender), &senderSize);
+            if (received > 0 && sender.sin_family == AF_INET) {
+                Ipv4Bytes from;
+                std::memcpy(from.data(), &sender.sin_addr, 4);
+                if (auto record = ReadDiscoveryReply(buffer, static_cast<size_t>(received), from,
+                                                     s.ownAddress, s.mask)) {
+                    s.doc->AddController(*record);
+                    Acknowledge(sender);
+                }
+            }
+        }
+        uint8_t state = s.senderState->load();
+        if ((state == SENDER_SENT || state == SENDER_FAILED) && ++idle > kIdlePollsAfterSending) break;
+    }
+    ::SetEvent(s.done);
+    return 0;
+}
+
+void CVpxSelectRecvThread::Acknowledge(const sockaddr_in& controller) {
+    sockaddr_in to = controller;
+    to.sin_port = htons(kDiscoveryPort);
+    for (int i = 0; i < 3; ++i) {
+        sendto(m_setup.ack, reinterpret_cast<const char*>(kDiscoveryAck.data()),
+               static_cast<int>(kDiscoveryAck.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ::Sleep(kAckPauseMs);
+    }
+}

@@ -1,0 +1,35 @@
+// The receiver of a discovery: lists the controllers that answer (each address once, only an answer
+// sent from the address its record names inside the own subnet) and acknowledges every such answer
+// three times. It ends a few short polls after the requests have gone out, sets the completion event
+// and deletes itself.
+#pragma once
+#include <winsock2.h>
+
+#include "Vpx/LauncherAddress.h"
+#include "classlib/CWinThread.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CVpxDoc;
+
+class CVpxSelectRecvThread : public CWinThread {
+public:
+    struct Setup {
+        CVpxDoc* doc;
+        SOCKET reply;
+        SOCKET ack;
+        Ipv4Bytes ownAddress;
+        Ipv4Bytes mask;
+        const std::atomic<uint8_t>* senderState;
+        HANDLE done;
+    };
+    void Give(const Setup& setup) { m_setup = setup; }
+
+    int Run() override;
+
+private:
+    void Acknowledge(const sockaddr_in& controller);
+
+    Setup m_setup{};
+};

@@ -1,0 +1,202 @@
+"""The launcher on test hosts: the launcher in the pendant's namespace (192.0.2.1/24), the stand-in
+controller at 192.0.2.2 behind a veth pair. The discovery (what the controller receives, the rows the
+launcher lists, what it tells when nothing fit) and the whole way to a started pendant (a stand-in of the
+main program that reports back)."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from testhosts import PENDANT, TestHosts  # noqa: E402
+from winrun import Wine, winpath  # noqa: E402
+
+RUN_WINE = Wine.from_args()
+FRAME_CLASS = "XqbVpxLauncherFrame"
+IDC = {"agree": 2018, "connect": 1000, "list": 2022, "search": 1012, "select": 1013, "back": 1014}
+IDOK = 1
+REQUEST = [8, 1, ord("S"), 0] + [int(b) for b in PENDANT.split(".")]
+ACK = [4, 1, 0x55, 0]
+NO_CONTROLLER = "Error Message (0x00230003)"
+PORT_TAKEN = "Error Message (0x00200002)"
+# Holds the launcher's reply port on the pendant's address, without SO_REUSEADDR, until stdin closes.
+HOLD_PORT = ("import socket, sys; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); "
+             "s.bind((sys.argv[1], 10016)); print('held', flush=True); sys.stdin.read()")
+
+
+class DiscoveryTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.hosts = TestHosts(RUN_WINE)
+        cls.wine = cls.hosts.wine
+        cls.peer = cls.hosts.controller_peer()
+        cls.launcher = None
+        cls.frame = None
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.hosts.close()
+
+    def open_launcher(self, exe=None, env=None):
+        """The launcher's frame once agreed, started when none runs."""
+        cls = type(self)
+        if cls.launcher is not None and cls.launcher.poll() is None:
+            return
+        cls.launcher = self.wine.start(exe or self.wine.bin("Vpx.exe"), env=env)
+        window = self.wine.wait_window("Safety Precautions", timeout=60)
+        self.assertIsNotNone(window, "the safety agreement did not appear")
+        self.wine.probe("command", window["hwnd"], IDC["agree"])
+        cls.frame = None
+        deadline = time.monotonic() + 20
+        while cls.frame is None and time.monotonic() < deadline:
+            cls.frame = next((w for w in self.wine.windows() if w["class"] == FRAME_CLASS and w["visible"]), None)
+            time.sleep(0.1)
+        self.assertIsNotNone(cls.frame, "the launcher's frame did not appear")
+
+    def close_launcher(self):
+        cls = type(self)
+        if cls.frame is not None:
+            self.wine.probe("close", cls.frame["hwnd"])
+        if cls.launcher is not None and self.wine.wait_exit(cls.launcher, 20) is None:
+            cls.launcher.kill()
+            cls.launcher.wait()
+        cls.launcher = cls.frame = None
+
+    def page(self):
+        children = self.wine.children(self.frame["hwnd"])
+        view = next(c for c in children if c["id"] == 0xE900 and c["parent"] == self.frame["hwnd"])
+        return view, {c["id"]: c for c in children if c["parent"] == view["hwnd"]}
+
+    def discover(self, **settings):
+        """Sets the controller, presses Connect on the start page and waits for the controller page or a
+        message; the rows listed (None when a message came), the message's title and the controller's log."""
+        self.open_launcher()
+        self.peer.set(**settings)
+        self.peer.log()
+        view, items = self.page()
+        self.assertIn(IDC["connect"], items, "not the start page")
+        started = time.monotonic()
+        self.wine.probe("command", view["hwnd"], IDC["connect"])
+        deadline = started + 30
+        while time.monotonic() < deadline:
+            message = self.wine.wait_window(r"Error Message \(0x[0-9a-f]{8}\)", timeout=0)
+            if message:
+                seconds = time.monotonic() - started
+                self.wine.probe("command", message["hwnd"], IDOK)
+                time.sleep(0.5)
+                return None, message["text"], seconds, self.peer.log()
+            view, items = self.page()
+            if IDC["list"] in items:
+                rows = [r["texts"] for r in self.wine.probe("list-items", items[IDC["list"]]["hwnd"], 4)]
+                time.sleep(0.3)
+                self.wine.probe("command", view["hwnd"], IDC["back"])
+                time.sleep(0.5)
+                return rows, None, time.monotonic() - started, self.peer.log()
+            time.sleep(0.1)
+        self.fail("neither the controller page nor a message came")
+
+    def test_a_controller_is_listed_once_and_every_answer_acknowledged(self):
+        for mode, answers in (("answer", 1), ("twice", 2)):
+            with self.subTest(mode):
+                rows, message, _, log = self.discover(discovery=mode)
+                self.assertIsNone(message)
+                self.assertEqual(rows, [["KTR5000", "192.0.2.2", "normal", "connectable"]])
+                requests = [d for d in log if d["port"] == 10017 and d["bytes"] != ACK]
+                self.assertEqual([d["bytes"] for d in requests], [REQUEST] * 5, "five requests to the broadcast")
+                acks = [d for d in log if d["bytes"] == ACK]
+                self.assertEqual(len(acks), 3 * answers)
+                self.assertTrue(all(d["from"] == PENDANT for d in log))
+
+    def test_answers_that_do_not_fit_are_dropped(self):
+        for mode in ("silent", "wrong-type", "forged", "short"):
+            with self.subTest(mode):
+                rows, message, seconds, log = self.discover(discovery=mode, short=11)
+                self.assertIsNone(rows)
+                self.assertEqual(message, NO_CONTROLLER)
+                self.assertFalse([d for d in log if d["bytes"] == ACK], "an answer was acknowledged")
+                if mode == "silent":
+                    self.assertLess(seconds, 5)
+
+    def test_a_short_answer_lists_the_controller_with_the_rest_zero(self):
+        rows, message, _, log = self.discover(discovery="short", short=12)
+        self.assertIsNone(message)
+        self.assertEqual(rows, [["", "192.0.2.2", "normal", "connectable"]])
+        self.assertEqual(len([d for d in log if d["bytes"] == ACK]), 3)
+
+    def test_a_reply_port_taken_is_told_after_the_bind_attempts(self):
+        # The launcher keeps its sockets until its next discovery: a fresh one meets the port taken.
+        self.close_launcher()
+        holder = subprocess.Popen(self.hosts.pendant.command("python3", "-c", HOLD_PORT, PENDANT),
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        try:
+            self.assertEqual(holder.stdout.readline().strip(), "held")
+            rows, message, seconds, log = self.discover(discovery="answer")
+        finally:
+            holder.stdin.close()
+            holder.wait()
+            holder.stdout.close()
+            self.close_launcher()
+        self.assertEqual(message, PORT_TAKEN)
+        self.assertGreater(seconds, 13)
+        self.assertEqual(log, [], "a request went out without the sockets")
+
+    def test_the_chosen_controller_is_checked_and_the_pendant_started_with_its_command_line(self):
+        self.close_launcher()
+        with tempfile.TemporaryDirectory(dir=self.wine.build) as folder:
+            # The launcher's folder: the program, its files, and the stand-in as the main program.
+            for name in ("Vpx.exe", "Safety_Agreement_us.txt", "Safety_Agreement_jp.txt"):
+                shutil.copy(self.wine.bin(name), folder)
+            shutil.copytree(os.path.join(self.wine.bin("DiskOnChip")), os.path.join(folder, "DiskOnChip"))
+            shutil.copy(self.wine.tool("support/program-standin/ProgramStandIn.exe"),
+                        os.path.join(folder, "VpxMain.exe"))
+            log, script = os.path.join(folder, "standin.log"), os.path.join(folder, "standin.txt")
+            with open(script, "w") as f:
+                f.write("send 0 window\nwait 500\nsend 2 request 4100 1\nsend 1 bytes 0\n")
+            try:
+                self.open_launcher(os.path.join(folder, "Vpx.exe"),
+                                   env={"VPX_STANDIN_LOG": winpath(log), "VPX_STANDIN_SCRIPT": winpath(script)})
+                self.peer.set(discovery="answer", reply_status=0, reply_flags=0, mode=2)
+                self.peer.log()
+                view, items = self.page()
+                self.wine.probe("command", view["hwnd"], IDC["connect"])
+                rows = self.wait_rows()
+                self.assertEqual(rows, [["KTR5000", "192.0.2.2", "normal", "connectable"]])
+                view, items = self.page()
+                self.wine.probe("click", items[IDC["list"]]["hwnd"], 20, 30)
+                time.sleep(0.5)
+                view, items = self.page()
+                self.assertTrue(items[IDC["select"]]["visible"], "the selected row offers no Connect")
+                self.wine.probe("command", view["hwnd"], IDC["select"])
+                message = self.wine.wait_window(r"Infomation Message \(0x00510001\)", timeout=30)
+                self.assertIsNotNone(message, "the end of the main program's run was not told")
+                self.assertTrue(self.wine.info(self.frame["hwnd"])["visible"])
+                with open(log) as f:
+                    lines = f.read().splitlines()
+                self.assertEqual(lines[0], "command-line  /H %d /P 83 /D 192.0.2.2 /S 192.0.2.1 /R 0 /NKTR5000 /M 0 "
+                                           "/L 2 /CT 1" % self.frame["hwnd"])
+                check = [d["bytes"] for d in self.peer.log() if d["port"] == 10011]
+                self.assertEqual(check[0][:2], [40, 0x10])
+                self.assertEqual(bytes(check[0][12:20]), b"********")
+                self.assertEqual(check.count([4, 0x11, 1, 0]), 3)
+                self.assertIn([4, 0x20, 0, 0], check)
+                self.assertEqual(check.count([4, 0x20, 0x55, 0]), 3)
+                self.wine.probe("command", message["hwnd"], IDOK)
+            finally:
+                self.close_launcher()
+
+    def wait_rows(self, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            view, items = self.page()
+            if IDC["list"] in items:
+                return [r["texts"] for r in self.wine.probe("list-items", items[IDC["list"]]["hwnd"], 4)]
+            time.sleep(0.1)
+        self.fail("the controller page did not come")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
