@@ -532,24 +532,20 @@ TEST_F(LayoutWindow, ALostLinkThatTheLauncherDoesNotTakeShowsTheBoxThatStays) {
     Command(VPX_STARTUP_PRM_CODE, At(21, {1}, 128));
     // The box cannot be closed by the operator; the test ends it as the program's end would.
     static bool s_seen;
-    static int s_ticks;
     s_seen = false;
-    s_ticks = 0;
-    SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+    // The timer may tick before the box is made (the steps before it pump messages, and a loaded machine
+    // is slow): it looks until the box is there. A box that never comes lets Event return.
+    UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
         HWND box = FindWindowW(nullptr, L"Pendant Information");
-        // The timer may tick before the box is made (the steps before it pump messages, and a loaded
-        // machine is slow): look again, a few seconds at most.
-        if (!box && ++s_ticks < 20) return;
+        if (!box) return;
         KillTimer(nullptr, id);
-        s_seen = box != nullptr;
-        if (box) {
-            SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
-            SendMessageW(box, WM_COMMAND, IDOK, 0);
-            s_seen = s_seen && IsWindow(box);
-            PostMessageW(box, WM_PP_CLOSE_DIALOG, 0, 0);
-        }
+        SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+        s_seen = IsWindow(box);
+        PostMessageW(box, WM_PP_CLOSE_DIALOG, 0, 0);
     });
     Event(LINK_EVENT_LINK_STATE, 0x1005);
+    KillTimer(nullptr, timer);
     EXPECT_TRUE(owner.Called("RequestParentExit 0x1005"));
     EXPECT_TRUE(s_seen) << "the communication-error box was not shown, or OK and Esc closed it";
 }
