@@ -1,5 +1,7 @@
 #include "Vpx/CVpxConnectController.h"
 
+#include "Vpx/LauncherSockets.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -11,23 +13,6 @@ constexpr int kTries = 20;
 constexpr DWORD kTryPauseMs = 50;
 constexpr long kPollMicroseconds = 50;
 constexpr DWORD kAckPauseMs = 20;
-
-sockaddr_in AddressOf(const Ipv4Bytes& address, uint16_t port) {
-    sockaddr_in result{};
-    result.sin_family = AF_INET;
-    result.sin_port = htons(port);
-    std::memcpy(&result.sin_addr, address.data(), 4);
-    return result;
-}
-
-bool BindTo(SOCKET socket, const sockaddr_in& address) {
-    return bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-}
-
-void CloseSocket(SOCKET& socket) {
-    if (socket != INVALID_SOCKET) closesocket(socket);
-    socket = INVALID_SOCKET;
-}
 } // namespace
 
 LauncherError CVpxConnectController::OpenSockets(const Ipv4Bytes& ownAddress, const Ipv4Bytes& controller) {

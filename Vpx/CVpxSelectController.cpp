@@ -3,6 +3,7 @@
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/CVpxSelectRecvThread.h"
 #include "Vpx/LauncherPackets.h"
+#include "Vpx/LauncherSockets.h"
 #include "Vpx/LauncherWait.h"
 
 #include <cstring>
@@ -12,24 +13,6 @@ constexpr int kBindAttempts = 31;
 constexpr DWORD kBindPauseMs = 500;
 constexpr int kRequests = 5;
 constexpr DWORD kRequestPauseMs = 80;
-
-sockaddr_in AddressOf(const Ipv4Bytes& address, uint16_t port) {
-    sockaddr_in result{};
-    result.sin_family = AF_INET;
-    result.sin_port = htons(port);
-    std::memcpy(&result.sin_addr, address.data(), 4);
-    return result;
-}
-
-bool BindTo(SOCKET socket, const Ipv4Bytes& address, uint16_t port) {
-    sockaddr_in at = AddressOf(address, port);
-    return bind(socket, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
-}
-
-void CloseSocket(SOCKET& socket) {
-    if (socket != INVALID_SOCKET) closesocket(socket);
-    socket = INVALID_SOCKET;
-}
 
 struct EventHandle {
     HANDLE handle = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -54,9 +37,10 @@ LauncherError CVpxSelectController::OpenSockets(const Ipv4Bytes& ownAddress) {
         }
         if (m_ack == INVALID_SOCKET) m_ack = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (m_reply == INVALID_SOCKET) m_reply = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        if (!ackBound && m_ack != INVALID_SOCKET) ackBound = BindTo(m_ack, ownAddress, kDiscoveryPort);
+        if (!ackBound && m_ack != INVALID_SOCKET)
+            ackBound = BindTo(m_ack, AddressOf(ownAddress, kDiscoveryPort));
         if (!replyBound && m_reply != INVALID_SOCKET)
-            replyBound = BindTo(m_reply, ownAddress, kDiscoveryReplyPort);
+            replyBound = BindTo(m_reply, AddressOf(ownAddress, kDiscoveryReplyPort));
         if (m_send != INVALID_SOCKET && ackBound && replyBound) return 0;
     }
     return ERR_DISCOVERY_SOCKETS;
