@@ -72,9 +72,9 @@ TEST(OperandEntry, RegistersAboveM999AndInvalidRelaysAreRefusedConstantsNot) {
         int32_t value;
         bool faulty;
     } cases[] = {
-        {kKindRegister, 0, false},     {kKindRegister, 999, false},   {kKindRegister, 1000, true},
-        {kKindRegister, -1, true},     {kKindRegister, 0x8000, true}, {kKindRelay, 10, false},
-        {kKindRelay, 8, true},         {kKindRelay, -10, true},       {kKindWordRelay, 8, true},
+        {kKindRegister, 0, false},     {kKindRegister, 999, false},     {kKindRegister, 1000, true},
+        {kKindRegister, -1, true},     {kKindRegister, 0x8000, true},   {kKindRelay, 10, false},
+        {kKindRelay, 8, true},         {kKindRelay, -10, true},         {kKindWordRelay, 8, true},
         {kKindConstant, -5000, false}, {kKindConstant, 1 << 30, false},
     };
     for (const Case& c : cases) {
