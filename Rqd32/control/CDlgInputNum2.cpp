@@ -3,7 +3,8 @@
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/OperandEntry.h"
 
-CDlgInputNum2::CDlgInputNum2(int mode, CWnd* parent) : CDialogEx(IDD_RQD32_INPUT_NUMBER, parent), m_mode(mode) {}
+CDlgInputNum2::CDlgInputNum2(int mode, CWnd* parent)
+    : CDialogEx(IDD_RQD32_INPUT_NUMBER, parent), m_mode(mode) {}
 
 BOOL CDlgInputNum2::OnInitDialog() {
     CDialogEx::OnInitDialog();
@@ -13,8 +14,8 @@ BOOL CDlgInputNum2::OnInitDialog() {
     EntryKindItem items[4];
     const int count = NumberModeItems(m_mode, items);
     for (int i = 0; i < count; ++i) {
-        const LRESULT at = ::SendMessageW(combo, CB_ADDSTRING, 0,
-                                          reinterpret_cast<LPARAM>(LanguageText(items[i].textId).GetString()));
+        const LRESULT at = ::SendMessageW(
+            combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(items[i].textId).GetString()));
         if (at >= 0) ::SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), items[i].kind);
     }
     ::SendMessageW(combo, CB_SETCURSEL, 0, 0);
@@ -40,9 +41,7 @@ BOOL CDlgInputNum2::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CDialogEx::OnCommand(wParam, lParam);
 }
 
-void CDlgInputNum2::OnValueChange() {
-    ParseEntryNumber(ItemText(IDC_NUMBER_VALUE).ToUtf16(), m_value);
-}
+void CDlgInputNum2::OnValueChange() { ParseEntryNumber(ItemText(IDC_NUMBER_VALUE).ToUtf16(), m_value); }
 
 void CDlgInputNum2::OnKindChange() {
     HWND combo = ::GetDlgItem(m_hWnd, IDC_NUMBER_KIND);

@@ -13,7 +13,8 @@ constexpr int kKindIds[3] = {IDC_OPERAND_KIND1, IDC_OPERAND_KIND2, IDC_OPERAND_K
 constexpr int kValueIds[3] = {IDC_OPERAND_VALUE1, IDC_OPERAND_VALUE2, IDC_OPERAND_VALUE3};
 } // namespace
 
-CDlgInputParam::CDlgInputParam(uint32_t op, CWnd* parent) : CDialogEx(IDD_RQD32_INPUT_OPERANDS, parent), m_op(op) {}
+CDlgInputParam::CDlgInputParam(uint32_t op, CWnd* parent)
+    : CDialogEx(IDD_RQD32_INPUT_OPERANDS, parent), m_op(op) {}
 
 BOOL CDlgInputParam::OnInitDialog() {
     CDialogEx::OnInitDialog();

@@ -1,5 +1,6 @@
 #include "Rqd32/control/CRqd32CtrlHost.h"
 
+#include "Rqd32/control/CDlgHeaderPcrc.h"
 #include "Rqd32/control/CDlgInputNum2.h"
 #include "Rqd32/control/CDlgInputParam.h"
 #include "Rqd32/control/CRqd32AlertDlg.h"
@@ -123,12 +124,27 @@ std::u16string CRqd32CtrlHost::ControlText(int id) {
     return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(n));
 }
 
-int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest&) { return 0; }
+int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
+    CWnd* over = m_control.m_hWnd ? &m_control : nullptr;
+    switch (request.dialog) {
+    case LadderDialog::HeaderInfo: {
+        CDlgHeaderPcrc dialog(over, m_control.GetAccessLevel());
+        dialog.SetLadderCore(&m_control);
+        m_openDialog = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        m_openDialog = nullptr;
+        return static_cast<int>(result);
+    }
+    default:
+        return 0;
+    }
+}
 
 void CRqd32CtrlHost::SetDialogRelayName(std::u16string_view) {}
 
 void CRqd32CtrlHost::CloseDialogs() {
     if (m_openInput && m_openInput->m_hWnd) m_openInput->EndDialog(IDCANCEL);
+    if (m_openDialog && m_openDialog->m_hWnd) m_openDialog->EndDialog(0);
 }
 
 std::string CRqd32CtrlHost::ToSystemCodePage(char16_t c) {

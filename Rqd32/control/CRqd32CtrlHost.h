@@ -1,6 +1,6 @@
 // What the ladder core asks of the control's screen, answered by the control object: its alert, its
 // language and string-table texts, number and operand input, redraws, the pointer and the preview's
-// scroll range. The core's list and name dialogs answer "not confirmed" (or 0).
+// scroll range, the header dialog. The core's list and name dialogs answer "not confirmed" (or 0).
 #pragma once
 #include "Rqd32/model/ILadderHost.h"
 
@@ -35,5 +35,6 @@ public:
 
 private:
     CRqd32Ctrl& m_control;
-    CDialog* m_openInput = nullptr; // the number or operand input while it runs
+    CDialog* m_openInput = nullptr;  // the number or operand input while it runs
+    CDialog* m_openDialog = nullptr; // another dialog of the core while it runs
 };

@@ -1315,6 +1315,13 @@ TEST_F(Rqd32ControlTest, NumberInputKeepsTheLastValidValueAndOffersTheKindsOfIts
     AfxAnswerNextModal(AfxModalKey(221), IDCANCEL, [](HWND d) { ::SetDlgItemTextW(d, 1011, L"1"); });
     EXPECT_EQ(control.Long(128, {I2(-1), Bool(true)}), 0);
     EXPECT_EQ(control.Long(43), 3);
+    // So does ClearDialog, which ends the open input as Cancel before the user answers.
+    AfxAnswerNextModal(AfxModalKey(221), IDOK, [&](HWND d) {
+        ::SetDlgItemTextW(d, 1011, L"1");
+        control.Call(225);
+    });
+    EXPECT_EQ(control.Long(128, {I2(-1), Bool(true)}), 0);
+    EXPECT_EQ(control.Long(43), 3);
 
     // A value search offers relay, register and constant in that order; the kind follows the selection.
     AfxAnswerNextModal(AfxModalKey(221), IDCANCEL, [&](HWND d) {
@@ -1393,4 +1400,56 @@ TEST_F(Rqd32ControlTest, OperandInputShowsThePartsRowsAndRefusesRegistersAndRela
     });
     Keys(w, {VK_LEFT, VK_LEFT, VK_LEFT, VK_UP, VK_UP, VK_SPACE});
     EXPECT_EQ(seen, L"Device|Relay|10|0000|Operand input");
+}
+
+TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage) {
+    LoadedControl loaded(L"LadderMapFileHeader", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)});
+    control.Call(220, {I4(0)});
+    control.Put(15, I2(1));
+    const auto registerFive = [&] {
+        const uint8_t* r = loaded.block.Image() + ladder_image::kRegistersOffset + 8;
+        return r[0] | r[1] << 8;
+    };
+    ASSERT_EQ(control.Long(51), 0);
+
+    // A typed register is written at once; 70000 fails the field and leaves the register as it was.
+    std::wstring seen;
+    int afterTyping = -1, afterRefused = -1;
+    bool nameEnabled = false;
+    AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+        seen = Caption(d) + L"|" + ItemText(d, 1093) + L"|" + ComboItems(d, 1093);
+        nameEnabled = ::IsWindowEnabled(::GetDlgItem(d, 1093)) != FALSE;
+        HWND field = ::GetDlgItem(d, 1015);
+        ::SetFocus(field);
+        ::SetWindowTextW(field, L"1234");
+        afterTyping = registerFive();
+        ::SetWindowTextW(field, L"70000");
+        afterRefused = registerFive();
+        // A name typed into the combo's edit field keeps its first 8 characters.
+        HWND edit = ::GetWindow(::GetDlgItem(d, 1093), GW_CHILD);
+        ::SetFocus(edit);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        for (wchar_t c : std::wstring(L"ABCDEFGHI")) ::SendMessageW(edit, WM_CHAR, c, 0);
+    });
+    Text path(L"");
+    control.Long(201, {path.v});
+    EXPECT_EQ(seen, L"Ladder header|???|STANDARD|HANDLING|WELDING|SEALING|CUSTOM");
+    EXPECT_TRUE(nameEnabled);
+    EXPECT_EQ(afterTyping, 1234);
+    EXPECT_EQ(afterRefused, 1234);
+    EXPECT_EQ(control.Long(51), -1) << "the header changed";
+    EXPECT_EQ(control.String(35), L"ABCDEFGH");
+
+    // At access level -1 the name stays fixed; the stored values show.
+    control.Put(15, I2(-1));
+    AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+        nameEnabled = ::IsWindowEnabled(::GetDlgItem(d, 1093)) != FALSE;
+        seen = ItemText(d, 1093) + L"|" + ItemText(d, 1015);
+    });
+    control.Long(201, {path.v});
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_EQ(seen, L"ABCDEFGH|1234");
 }
