@@ -12,6 +12,8 @@ BOOL CDlgAltCheck::OnInitDialog() {
     SetLanguageText(IDC_ALT_CHECK_INSERT, LT_ALT_CHECK_INSERT);
     SetLanguageText(IDC_ALT_CHECK_DISCARD, LT_ALT_CHECK_DISCARD);
     SetLanguageText(IDCANCEL, LT_BUTTON_CANCEL);
+    ::SendDlgItemMessageW(m_hWnd, IDC_ALT_CHECK_ICON, STM_SETICON,
+                          reinterpret_cast<WPARAM>(::LoadIconW(nullptr, IDI_QUESTION)), 0);
     return TRUE;
 }
 
