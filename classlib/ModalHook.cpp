@@ -20,6 +20,7 @@ struct AnswerSlot {
     INT_PTR button;
     wchar_t path[MAX_PATH]; // file dialogs
     uint64_t inspector;     // 0, or an inspector of the module that queued the answer
+    uint64_t runner;        // that module's RunInspector, for a dialog of another module
 };
 struct AnswerQueue {
     uint32_t count;
@@ -68,7 +69,8 @@ std::wstring AfxModalKey(UINT templateId) { return L"#" + std::to_wstring(templa
 namespace {
 
 // Inspectors are code of the module that queued them, so they stay in that module: the shared slot holds
-// only a number, and a module that takes an answer with another module's inspector runs none.
+// only a number and the address of that module's runner, through which a dialog of another module (the
+// in-process control a test drives) calls it; every module lives in the one address space.
 std::mutex g_inspectorLock;
 std::map<uint64_t, std::function<void(HWND)>>& Inspectors() {
     static std::map<uint64_t, std::function<void(HWND)>> inspectors;
@@ -78,6 +80,20 @@ uint64_t ModuleTag() {
     static const char here = 0;
     return reinterpret_cast<uintptr_t>(&here) & ~uint64_t{0xFFFF};
 }
+
+std::function<void(HWND)> TakeInspector(uint64_t inspector) {
+    std::lock_guard lock(g_inspectorLock);
+    auto it = Inspectors().find(inspector);
+    if (it == Inspectors().end()) return nullptr;
+    std::function<void(HWND)> inspect = std::move(it->second);
+    Inspectors().erase(it);
+    return inspect;
+}
+
+void RunInspector(uint64_t inspector, HWND dialog) {
+    if (auto inspect = TakeInspector(inspector)) inspect(dialog);
+}
+using InspectorRunner = void (*)(uint64_t, HWND);
 
 void Queue(const std::wstring& key, INT_PTR button, const std::wstring& path,
            std::function<void(HWND)> inspect) {
@@ -98,6 +114,7 @@ void Queue(const std::wstring& key, INT_PTR button, const std::wstring& path,
         wcsncpy(slot.path, path.c_str(), MAX_PATH);
         slot.path[MAX_PATH - 1] = 0;
         slot.inspector = inspector;
+        slot.runner = inspector ? reinterpret_cast<uintptr_t>(&RunInspector) : 0;
     });
 }
 
@@ -117,7 +134,7 @@ void AfxAnswerNextFileDialog(const std::wstring& path) {
 
 bool AfxTakeModalAnswer(const std::wstring& key, AfxModalAnswer* answer) {
     bool found = false;
-    uint64_t inspector = 0;
+    uint64_t inspector = 0, runner = 0;
     Answers().With([&](AnswerQueue& q) {
         for (uint32_t i = 0; i < q.count; ++i) {
             if (key != q.slots[i].key) continue;
@@ -125,6 +142,7 @@ bool AfxTakeModalAnswer(const std::wstring& key, AfxModalAnswer* answer) {
             answer->button = q.slots[i].button;
             answer->path = q.slots[i].path;
             inspector = q.slots[i].inspector;
+            runner = q.slots[i].runner;
             for (uint32_t k = i + 1; k < q.count; ++k) q.slots[k - 1] = q.slots[k];
             --q.count;
             found = true;
@@ -132,13 +150,13 @@ bool AfxTakeModalAnswer(const std::wstring& key, AfxModalAnswer* answer) {
         }
     });
     answer->inspect = nullptr;
-    if (found && inspector && (inspector & ~uint64_t{0xFFFF}) == ModuleTag()) {
-        std::lock_guard lock(g_inspectorLock);
-        auto it = Inspectors().find(inspector);
-        if (it != Inspectors().end()) {
-            answer->inspect = std::move(it->second);
-            Inspectors().erase(it);
-        }
+    if (found && inspector) {
+        if ((inspector & ~uint64_t{0xFFFF}) == ModuleTag())
+            answer->inspect = TakeInspector(inspector);
+        else if (runner)
+            answer->inspect = [run = reinterpret_cast<InspectorRunner>(runner), inspector](HWND dialog) {
+                run(inspector, dialog);
+            };
     }
     return found;
 }

@@ -3,8 +3,9 @@
 // so that headless runs never block on a modal loop. A queued dialog answer is pressed as that button
 // once the dialog has initialised and painted itself (so its own OnOK or button handler runs); before the
 // press, the answer's inspector, when given, is handed the dialog's window, so that a test can read what
-// the dialog shows. A queued message-box answer is returned without showing the box; a queued file-dialog
-// answer returns its path as if the user had chosen it (an empty path is Cancel).
+// the dialog shows and work it (type, select, click) before the answer, also in a dialog of a DLL. A
+// queued message-box answer is returned without showing the box; a queued file-dialog answer returns its
+// path as if the user had chosen it (an empty path is Cancel).
 #pragma once
 #include "classlib/AfxWin.h"
 

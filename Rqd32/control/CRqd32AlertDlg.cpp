@@ -18,8 +18,8 @@ void CRqd32AlertDlg::SetMessage(const wchar_t* text, UINT style) {
     m_secondEnabled = m_buttons >= 1 && m_buttons <= 4;
     CRqd32App* app = Rqd32App();
     const bool yesNo = m_buttons == 4;
-    m_firstLabel = app ? app->LookupLanguageText(yesNo ? LT_ALERT_YES : LT_ALERT_OK) : CString();
-    m_secondLabel = app ? app->LookupLanguageText(yesNo ? LT_ALERT_NO : LT_ALERT_CANCEL) : CString();
+    m_firstLabel = app ? app->LookupLanguageText(yesNo ? LT_ALERT_YES : LT_BUTTON_OK) : CString();
+    m_secondLabel = app ? app->LookupLanguageText(yesNo ? LT_ALERT_NO : LT_BUTTON_CANCEL) : CString();
 }
 
 INT_PTR CRqd32AlertDlg::Run(CWnd* over) {

@@ -2,6 +2,7 @@
 // the display and the monitor, and the members kept for the interface only.
 #include "Rqd32/control/CRqd32Ctrl.h"
 
+#include "Rqd32/control/CDlgAltCheck.h"
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/ControlUtil.h"
@@ -17,13 +18,6 @@ std::u16string_view Text16(const wchar_t* s) {
     return std::u16string_view(reinterpret_cast<const char16_t*>(s ? s : L""), s ? wcslen(s) : 0);
 }
 CString Wide(const std::u16string& s) { return CString::FromUtf16(s); }
-CString LanguageFileText(uint16_t id) {
-    CRqd32App* app = Rqd32App();
-    return app ? app->LookupLanguageText(id) : CString();
-}
-// Language texts of the question asked when an edited line is left.
-constexpr uint16_t kAltCheckCaption = 1100;
-constexpr uint16_t kAltCheckMessage = 1101;
 } // namespace
 
 // ---- Leaving a changed line ----
@@ -31,18 +25,25 @@ constexpr uint16_t kAltCheckMessage = 1101;
 BOOL CRqd32Ctrl::CheckLineAltered() {
     if (!CLadderCore::IsLineAltFlag()) return TRUE;
     if (!m_autoAltCheck) return AutoStoreLine();
-    const CString caption = LanguageFileText(kAltCheckCaption), text = LanguageFileText(kAltCheckMessage);
-    switch (AfxMessageBoxOwned(m_hWnd, text, caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES:
+    CDlgAltCheck dialog(m_hWnd ? this : nullptr);
+    m_altCheckDialog = &dialog;
+    dialog.DoModal();
+    m_altCheckDialog = nullptr;
+    if (dialog.IsOverwrite()) {
         if (CLadderCore::AltLine() != 0) return FALSE;
         FireAltLine(static_cast<short>(CLadderCore::GetCurrentLineNo()), false);
         return TRUE;
-    case IDNO:
+    }
+    if (dialog.IsInsert()) {
+        if (CLadderCore::InsLine() != 0) return FALSE;
+        FireInsertLine(static_cast<short>(CLadderCore::GetCurrentLineNo()), false);
+        return TRUE;
+    }
+    if (dialog.IsDiscard()) {
         ResetLineAltFlag();
         return TRUE;
-    default:
-        return FALSE;
     }
+    return FALSE;
 }
 
 BOOL CRqd32Ctrl::AutoStoreLine() {

@@ -1,5 +1,8 @@
 #include "Rqd32/control/CRqd32CtrlHost.h"
 
+#include "Rqd32/control/CDlgHeaderPcrc.h"
+#include "Rqd32/control/CDlgInputNum2.h"
+#include "Rqd32/control/CDlgInputParam.h"
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/CRqd32Ctrl.h"
@@ -39,7 +42,18 @@ int CRqd32CtrlHost::ShowMessageBox(std::u16string_view text, std::u16string_view
     return AfxMessageBoxOwned(m_control.m_hWnd, t.c_str(), c.c_str(), static_cast<UINT>(style));
 }
 
-bool CRqd32CtrlHost::InputNumber(int, std::u16string_view, int32_t&, int32_t&) { return false; }
+bool CRqd32CtrlHost::InputNumber(int mode, std::u16string_view prompt, int32_t& value, int32_t& kind) {
+    CDlgInputNum2 dialog(mode, m_control.m_hWnd ? &m_control : nullptr);
+    const std::wstring caption = Wide(prompt);
+    dialog.SetText(caption.c_str());
+    m_openInput = &dialog;
+    const INT_PTR result = dialog.DoModal();
+    m_openInput = nullptr;
+    if (result != IDOK) return false;
+    value = dialog.GetValue();
+    kind = dialog.GetKind();
+    return true;
+}
 
 void CRqd32CtrlHost::Redraw(int kind) {
     if (!m_control.m_hWnd) return;
@@ -83,7 +97,22 @@ void CRqd32CtrlHost::SetCursorShape(int cursorId) {
 
 void CRqd32CtrlHost::MouseMoveOnMatrix(int column, int row) { m_control.FireMouseMoveOnMatrix(column, row); }
 
-bool CRqd32CtrlHost::InputOperands(LadderOperandInput&) { return false; }
+bool CRqd32CtrlHost::InputOperands(LadderOperandInput& io) {
+    CDlgInputParam dialog(io.op, m_control.m_hWnd ? &m_control : nullptr);
+    for (int i = 0; i < 3; ++i) {
+        dialog.m_kind[i] = io.kind[i];
+        dialog.m_value[i] = io.value[i];
+    }
+    m_openInput = &dialog;
+    const INT_PTR result = dialog.DoModal();
+    m_openInput = nullptr;
+    if (result != IDOK) return false;
+    for (int i = 0; i < 3; ++i) {
+        io.kind[i] = dialog.m_kind[i];
+        io.value[i] = dialog.m_value[i];
+    }
+    return true;
+}
 
 std::u16string CRqd32CtrlHost::ControlText(int id) {
     if (id < 0 || id > 0xFFFF) return {};
@@ -95,11 +124,28 @@ std::u16string CRqd32CtrlHost::ControlText(int id) {
     return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(n));
 }
 
-int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest&) { return 0; }
+int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
+    CWnd* over = m_control.m_hWnd ? &m_control : nullptr;
+    switch (request.dialog) {
+    case LadderDialog::HeaderInfo: {
+        CDlgHeaderPcrc dialog(over, m_control.GetAccessLevel());
+        dialog.SetLadderCore(&m_control);
+        m_openDialog = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        m_openDialog = nullptr;
+        return static_cast<int>(result);
+    }
+    default:
+        return 0;
+    }
+}
 
 void CRqd32CtrlHost::SetDialogRelayName(std::u16string_view) {}
 
-void CRqd32CtrlHost::CloseDialogs() {}
+void CRqd32CtrlHost::CloseDialogs() {
+    if (m_openInput && m_openInput->m_hWnd) m_openInput->EndDialog(IDCANCEL);
+    if (m_openDialog && m_openDialog->m_hWnd) m_openDialog->EndDialog(0);
+}
 
 std::string CRqd32CtrlHost::ToSystemCodePage(char16_t c) {
     wchar_t w = static_cast<wchar_t>(c);

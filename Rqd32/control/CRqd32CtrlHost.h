@@ -1,9 +1,10 @@
 // What the ladder core asks of the control's screen, answered by the control object: its alert, its
-// language and string-table texts, redraws, the pointer and the preview's scroll range. The core's
-// dialogs, number and operand input answer "not confirmed" (or 0) until the control has them.
+// language and string-table texts, number and operand input, redraws, the pointer and the preview's
+// scroll range, the header dialog. The core's list and name dialogs answer "not confirmed" (or 0).
 #pragma once
 #include "Rqd32/model/ILadderHost.h"
 
+class CDialog;
 class CRqd32Ctrl;
 
 class CRqd32CtrlHost final : public ILadderHost {
@@ -34,4 +35,6 @@ public:
 
 private:
     CRqd32Ctrl& m_control;
+    CDialog* m_openInput = nullptr;  // the number or operand input while it runs
+    CDialog* m_openDialog = nullptr; // another dialog of the core while it runs
 };

@@ -1,0 +1,104 @@
+#include "Rqd32/control/CDlgHeaderPcrc.h"
+
+#include "Rqd32/control/resource.h"
+#include "Rqd32/model/CLadderCore.h"
+#include "Rqd32/model/OperandEntry.h"
+
+#include <string>
+
+namespace {
+constexpr uint16_t kNameItems[] = {LT_HEADER_NAME_ITEM1, LT_HEADER_NAME_ITEM2, LT_HEADER_NAME_ITEM3,
+                                   LT_HEADER_NAME_ITEM4, LT_HEADER_NAME_ITEM5};
+constexpr int kNameChars = 8;
+} // namespace
+
+CDlgHeaderPcrc::CDlgHeaderPcrc(CWnd* parent, int accessLevel)
+    : CDialogEx(IDD_RQD32_HEADER, parent), m_accessLevel(accessLevel) {}
+
+void CDlgHeaderPcrc::SetLadderCore(CLadderCore* core) {
+    if (core == m_core) return;
+    m_core = core;
+    if (m_hWnd) {
+        Refresh();
+        UpdateNameEnabled();
+    }
+}
+
+BOOL CDlgHeaderPcrc::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    SetLanguageText(0, LT_HEADER_CAPTION);
+    SetLanguageText(IDC_HEADER_NAME_LABEL, LT_HEADER_NAME_LABEL);
+    SetLanguageText(IDC_HEADER_REGISTERS_LABEL, LT_HEADER_REGISTERS_LABEL);
+    SetLanguageText(IDCANCEL, LT_HEADER_CLOSE);
+    HWND combo = ::GetDlgItem(m_hWnd, IDC_HEADER_NAME);
+    ::SendMessageW(combo, CB_LIMITTEXT, kNameChars, 0);
+    for (uint16_t id : kNameItems)
+        ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(id).GetString()));
+    Refresh();
+    UpdateNameEnabled();
+    return TRUE;
+}
+
+void CDlgHeaderPcrc::Refresh() {
+    if (!m_hWnd || !m_core) return;
+    m_refreshing = true;
+    const std::u16string name16 = m_core->GetLadName();
+    const CString name = name16.empty() ? CString(L"???") : CString::FromUtf16(name16);
+    HWND combo = ::GetDlgItem(m_hWnd, IDC_HEADER_NAME);
+    const LRESULT at = ::SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(name.GetString()));
+    if (at >= 0)
+        ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    else
+        ::SetWindowTextW(combo, name);
+    for (int n = 1; n <= kHeaderRegisters; ++n) {
+        const int32_t value = m_core->GetSystemRegister(n);
+        SetDlgItemText(IDC_HEADER_REGISTER_FIRST + n - 1, value < 0 ? L"" : std::to_wstring(value).c_str());
+    }
+    m_refreshing = false;
+}
+
+void CDlgHeaderPcrc::UpdateNameEnabled() {
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_HEADER_NAME), m_core && m_accessLevel != -1);
+}
+
+BOOL CDlgHeaderPcrc::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    if (code == EN_CHANGE && id >= IDC_HEADER_REGISTER_FIRST &&
+        id < IDC_HEADER_REGISTER_FIRST + kHeaderRegisters) {
+        if (!m_refreshing) OnRegisterChange(id);
+        return TRUE;
+    }
+    if (id == IDC_HEADER_NAME && (code == CBN_EDITCHANGE || code == CBN_SELCHANGE)) {
+        if (!m_refreshing) OnNameChange(code == CBN_SELCHANGE);
+        return TRUE;
+    }
+    return CDialogEx::OnCommand(wParam, lParam);
+}
+
+void CDlgHeaderPcrc::OnRegisterChange(int id) {
+    // Only the field being typed in is stored, and only when it holds a 16-bit number: a refused field
+    // leaves its register as it is.
+    if (!m_core || ::GetFocus() != ::GetDlgItem(m_hWnd, id)) return;
+    uint16_t value = 0;
+    if (!ParseRegisterField(ItemText(id).ToUtf16(), value)) return;
+    m_core->SetSystemRegister(id - IDC_HEADER_REGISTER_FIRST + 1, value);
+}
+
+void CDlgHeaderPcrc::OnNameChange(bool selection) {
+    if (!m_core) return;
+    HWND combo = ::GetDlgItem(m_hWnd, IDC_HEADER_NAME);
+    CString text;
+    if (selection) {
+        const LRESULT at = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        if (at < 0) return;
+        const LRESULT n = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0);
+        if (n < 0) return;
+        std::wstring item(static_cast<size_t>(n) + 1, L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(item.data()));
+        text = CString(item.c_str());
+    } else {
+        text = ItemText(IDC_HEADER_NAME);
+    }
+    m_core->SetLadName(text.ToUtf16());
+}

@@ -1,0 +1,75 @@
+#include "Rqd32/model/OperandEntry.h"
+
+#include "Rqd32/model/InstructionSet.h"
+#include "Rqd32/model/PartsTable.h"
+
+bool ParseEntryNumber(std::u16string_view text, int32_t& value) {
+    const bool negative = !text.empty() && text.front() == u'-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty()) return false;
+    // The magnitude is built in 64 bits and compared with the limit before it can grow past it.
+    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    int64_t magnitude = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9') return false;
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > limit) return false;
+    }
+    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+bool ParseRegisterField(std::u16string_view text, uint16_t& value) {
+    int32_t v = 0;
+    if (!ParseEntryNumber(text, v) || v < 0 || v > 0xFFFF) return false;
+    value = static_cast<uint16_t>(v);
+    return true;
+}
+
+int NumberModeItems(int mode, EntryKindItem items[4]) {
+    static constexpr struct {
+        int bit;
+        EntryKindItem item;
+    } kOrder[] = {{kEntryModeRelay, {kTextEntryRelay, kKindRelay}},
+                  {kEntryModeRegister, {kTextEntryRegister, kKindRegister}},
+                  {kEntryModeLineNumber, {kTextEntryLineNumber, kKindConstant}},
+                  {kEntryModeConstant, {kTextEntryConstant, kKindConstant}}};
+    int n = 0;
+    for (const auto& o : kOrder)
+        if (mode & o.bit) items[n++] = o.item;
+    return n;
+}
+
+int OperandRowItems(uint16_t kinds, EntryKindItem items[5]) {
+    static constexpr struct {
+        uint16_t bit;
+        EntryKindItem item;
+    } kOrder[] = {{kRowConstant, {kTextEntryConstant, kKindConstant}},
+                  {kRowRegister, {kTextEntryRegister, kKindRegister}},
+                  {kRowRelay, {kTextEntryRelay, kKindRelay}},
+                  {kRowWordRelay, {kTextEntryWordRelay, kKindWordRelay}},
+                  {kRowShiftCount, {kTextEntryShiftCount, kKindConstant}}};
+    int n = 0;
+    for (const auto& o : kOrder)
+        if (kinds & o.bit) items[n++] = o.item;
+    return n;
+}
+
+bool IsOperandValueFaulty(uint8_t kind, int32_t value) {
+    switch (kind) {
+    case kKindRegister:
+        return value > 999 || (value & 0x8000) != 0;
+    case kKindRelay:
+    case kKindWordRelay:
+        return !CheckRelayNumber(value);
+    default:
+        return false;
+    }
+}
+
+std::u16string InsertLabel(std::u16string_view text, std::u16string_view label) {
+    std::u16string out(text);
+    const size_t at = out.find(u"%s");
+    if (at != std::u16string::npos) out.replace(at, 2, label);
+    return out;
+}
