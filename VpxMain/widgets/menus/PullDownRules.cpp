@@ -58,7 +58,8 @@ int32_t ScrollBar(int32_t first, int32_t step, int32_t n, int32_t fit) {
     return std::clamp(first + step, 1, last);
 }
 
-int32_t DropDownHeightLimit(int32_t screenHeight, int32_t barButtonWidth, int32_t rowGap, int32_t stripHeight) {
+int32_t DropDownHeightLimit(int32_t screenHeight, int32_t barButtonWidth, int32_t rowGap,
+                            int32_t stripHeight) {
     return screenHeight - barButtonWidth - rowGap - stripHeight;
 }
 

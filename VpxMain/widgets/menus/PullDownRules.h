@@ -6,15 +6,15 @@
 #include <cstdint>
 
 struct BarSettings {
-    int32_t fromBottom = 0;    // 101
-    int32_t offset = 0;        // 102
-    int32_t left = 0;          // 103
-    int32_t width = 338;       // 105
-    int32_t height = 43;       // 106
+    int32_t fromBottom = 0;     // 101
+    int32_t offset = 0;         // 102
+    int32_t left = 0;           // 103
+    int32_t width = 338;        // 105
+    int32_t height = 43;        // 106
     int32_t screenHeight = 480; // 113
-    int32_t gap = 0;           // 122
-    int32_t vMargin = 2;       // 123
-    int32_t hMargin = 1;       // 124
+    int32_t gap = 0;            // 122
+    int32_t vMargin = 2;        // 123
+    int32_t hMargin = 1;        // 124
 };
 
 struct BarLayout {
@@ -42,21 +42,22 @@ BarKeyMove MoveOnBar(uint32_t key, int32_t current, int32_t items, int32_t first
 int32_t ScrollBar(int32_t first, int32_t step, int32_t items, int32_t fit);
 
 struct DropDownSettings {
-    int32_t fromBottom = 0;     // 101
-    int32_t screenWidth = 640;  // 112
-    int32_t stripWidth = 338;   // 203: the bar button's width
-    int32_t stripHeight = 5;    // 204
-    int32_t heightLimit = 388;  // 205
-    int32_t itemWidth = 120;    // 222
-    int32_t itemHeight = 45;    // 223
-    int32_t columnGap = 3;      // 225
-    int32_t rowGap = 3;         // 226
-    int32_t leftMargin = 4;     // 251
-    int32_t topMargin = 4;      // 252
+    int32_t fromBottom = 0;    // 101
+    int32_t screenWidth = 640; // 112
+    int32_t stripWidth = 338;  // 203: the bar button's width
+    int32_t stripHeight = 5;   // 204
+    int32_t heightLimit = 388; // 205
+    int32_t itemWidth = 120;   // 222
+    int32_t itemHeight = 45;   // 223
+    int32_t columnGap = 3;     // 225
+    int32_t rowGap = 3;        // 226
+    int32_t leftMargin = 4;    // 251
+    int32_t topMargin = 4;     // 252
 };
 
 // 205 for a bar: the screen height less the bar button width, the row gap and the strip height.
-int32_t DropDownHeightLimit(int32_t screenHeight, int32_t barButtonWidth, int32_t rowGap, int32_t stripHeight);
+int32_t DropDownHeightLimit(int32_t screenHeight, int32_t barButtonWidth, int32_t rowGap,
+                            int32_t stripHeight);
 
 struct DropDownLayout {
     bool valid = false;

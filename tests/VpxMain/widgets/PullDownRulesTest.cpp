@@ -36,7 +36,8 @@ TEST(PullDownBar, ButtonsFitOrPage) {
         EXPECT_EQ(b.paging, c.paging) << c.name;
         EXPECT_EQ(b.buttonWidth, c.buttonWidth) << c.name;
         EXPECT_EQ(b.fit, c.fit) << c.name;
-        for (int k = 0; k < 4 && c.x[k] != 0; ++k) EXPECT_EQ(BarButtonX(s, b, k), c.x[k]) << c.name << " " << k;
+        for (int k = 0; k < 4 && c.x[k] != 0; ++k)
+            EXPECT_EQ(BarButtonX(s, b, k), c.x[k]) << c.name << " " << k;
     }
     BarSettings bottom;
     bottom.fromBottom = 1;
