@@ -1,6 +1,7 @@
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 
 #include "VpxMain/core/layout/CMainMenuArea.h"
+#include "VpxMain/core/layout/CPullDownArea.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -446,8 +447,11 @@ ILayoutMainMenu* FakeLayoutComponents::CreateMainMenu(CLayoutMng& layout, CDC* b
     return new FakeMainMenu(*this);
 }
 
-ILayoutPulldown* FakeLayoutComponents::CreatePulldown(CLayoutMng&, CDC*, int, int) {
-    return makeAreas[1] ? new FakePulldown(*this) : nullptr;
+ILayoutPulldown* FakeLayoutComponents::CreatePulldown(CLayoutMng& layout, CDC* background, int width,
+                                                      int height) {
+    if (!makeAreas[1]) return nullptr;
+    if (realPulldown) return new CPullDownArea(layout, background, width, height);
+    return new FakePulldown(*this);
 }
 
 ILayoutStatusArea* FakeLayoutComponents::CreateStatusArea(CLayoutMng& layout) {
