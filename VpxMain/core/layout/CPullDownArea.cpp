@@ -2,7 +2,8 @@
 
 #include "VpxMain/core/base/CQvLanguage.h"
 
-CPullDownArea::CPullDownArea(CWnd& layout, CDC* background, int width, int height) : m_menu(&layout, width, height) {
+CPullDownArea::CPullDownArea(CWnd& layout, CDC* background, int width, int height)
+    : m_menu(&layout, width, height) {
     m_menu.SetBackgroundSource(background, width, height);
     m_menu.InitProperties();
     CString face;

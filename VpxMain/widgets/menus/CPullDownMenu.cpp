@@ -12,15 +12,15 @@ struct Default {
 };
 
 constexpr Default kBarDefaults[] = {
-    {101, 0},        {102, 0},        {103, 0},   {105, 338}, {106, 43},         {107, 2},
-    {108, 0},        {109, 0xB44632}, {110, 0xA0A0A0}, {122, 0}, {123, 2},     {124, 1},
+    {101, 0},        {102, 0},        {103, 0},        {105, 338},      {106, 43}, {107, 2},
+    {108, 0},        {109, 0xB44632}, {110, 0xA0A0A0}, {122, 0},        {123, 2},  {124, 1},
     {125, 0xFFFFFF}, {126, 0},        {127, 0xB44632}, {128, 0xA0A0A0}, {130, 2},
 };
 
 constexpr Default kSubDefaults[] = {
-    {203, 338}, {204, 5},   {222, 120}, {223, 45},  {224, 0},   {225, 3},   {226, 3},   {227, 0xFFFFFF},
-    {228, 0},   {229, 0xB44632}, {230, 0xA0A0A0}, {231, 32}, {232, 32}, {233, 505}, {234, 506}, {235, 508},
-    {236, 507}, {237, 4},   {251, 4},   {252, 4},
+    {203, 338},      {204, 5},   {222, 120},      {223, 45},       {224, 0},  {225, 3},  {226, 3},
+    {227, 0xFFFFFF}, {228, 0},   {229, 0xB44632}, {230, 0xA0A0A0}, {231, 32}, {232, 32}, {233, 505},
+    {234, 506},      {235, 508}, {236, 507},      {237, 4},        {251, 4},  {252, 4},
 };
 
 bool IsStoredSubSetting(int id) {
@@ -53,7 +53,9 @@ void CPullDownMenu::InitProperties() {
 
 void CPullDownMenu::SetFontName(const wchar_t* face) { m_font.CreateFonts(face); }
 
-CFont* CPullDownMenu::BarFont() const { return m_font.GetFont(m_bar.GetProperty(107), m_bar.GetProperty(108)); }
+CFont* CPullDownMenu::BarFont() const {
+    return m_font.GetFont(m_bar.GetProperty(107), m_bar.GetProperty(108));
+}
 
 int CPullDownMenu::SetTopItem(int index, const CString& caption) { return m_bar.SetTopItem(index, caption); }
 

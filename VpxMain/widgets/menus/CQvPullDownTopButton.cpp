@@ -33,7 +33,8 @@ void CQvPullDownTopButton::PrepareLooks(int x, int y, int width, int height) {
     SharedBodies& bodies = Bodies();
     if (!bodies.built || bodies.size != CSize(width, height)) {
         CClientDC client(this);
-        if (!CreateImageSurface(&client, bodies.dc, bodies.bitmap, bodies.previous, width, 3 * height)) return;
+        if (!CreateImageSurface(&client, bodies.dc, bodies.bitmap, bodies.previous, width, 3 * height))
+            return;
         DrawBody(&bodies.dc, 0);
         bodies.size = CSize(width, height);
         bodies.built = true;
@@ -54,7 +55,8 @@ void CQvPullDownTopButton::DrawItem(DRAWITEMSTRUCT* item) {
     ::BitBlt(item->hDC, 0, 0, w, h, bodies.dc.GetSafeHdc(), 0, look * bodies.size.cy, SRCCOPY);
     COLORREF text = look == 0 ? m_textColor2 : m_textColor;
     // A disabled caption shows in the inverse of its colour.
-    if (item->itemState & ODS_DISABLED) text = RGB(255 - GetRValue(text), 255 - GetGValue(text), 255 - GetBValue(text));
+    if (item->itemState & ODS_DISABLED)
+        text = RGB(255 - GetRValue(text), 255 - GetGValue(text), 255 - GetBValue(text));
     SetCurrentTextColor(text);
     SetCurrentBackColor(look == 0 ? m_frameColor : m_faceColor);
     CDC* dc = CDC::FromHandle(item->hDC);

@@ -54,7 +54,7 @@ private:
     void OnButtonKey(UINT key);
     void ShowVisible();
 
-    int32_t m_props[31] = {}; // ids 100-130
+    int32_t m_props[31] = {};                                      // ids 100-130
     std::vector<std::unique_ptr<CQvPullDownTopButton>> m_items{1}; // index 0 stays empty
     int m_current = 1;
     int m_first = 1;

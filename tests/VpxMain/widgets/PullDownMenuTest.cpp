@@ -31,7 +31,8 @@ public:
             return focusAnswer;
         }
         std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(lParam));
-        events.push_back({wParam, data ? data->m_item : 0, data ? data->m_subItem : 0, data ? data->m_data : 0});
+        events.push_back(
+            {wParam, data ? data->m_item : 0, data ? data->m_subItem : 0, data ? data->m_data : 0});
         return 0;
     }
 };
@@ -118,7 +119,8 @@ TEST_F(PullDownMenuTest, KeysWrapAndSpaceOrDownExecute) {
     EXPECT_TRUE(owner.events.empty());
     Post(WM_PP_BUTTON_KEY, VK_SPACE);
     Post(WM_PP_BUTTON_KEYUP, VK_DOWN);
-    EXPECT_EQ(owner.events, (std::vector<Event>{{PP_CMD_TOP_ITEM_EXECUTED, 1, 0, 0}, {PP_CMD_TOP_ITEM_EXECUTED, 1, 0, 0}}));
+    EXPECT_EQ(owner.events,
+              (std::vector<Event>{{PP_CMD_TOP_ITEM_EXECUTED, 1, 0, 0}, {PP_CMD_TOP_ITEM_EXECUTED, 1, 0, 0}}));
 
     // Losing the focus closes the current item's sub-menu (sent, its record freed by the owner).
     menu->Deactivate();
