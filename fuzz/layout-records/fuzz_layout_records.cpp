@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Exactly one slot on the heap: a read past it is caught.
@@ -40,6 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!topShown.ids.empty() && 12 + 2 * topShown.ids.size() > record.DataEnd()) std::abort();
     MenuDisplay subShown = ReadSubMenuDisplay(record);
     if (!subShown.ids.empty() && 16 + 2 * subShown.ids.size() > record.DataEnd()) std::abort();
+    PulldownCaptions captions = ReadPulldownCaptions(record);
+    if (captions.captions.size() > captions.count) std::abort();
+    for (const std::string& caption : captions.captions)
+        if (caption.size() > 16) std::abort();
+    PulldownItems items = ReadPulldownItems(record);
+    if (!items.items.empty() && 12 + 24 * items.items.size() > record.DataEnd()) std::abort();
+    for (const std::string& item : items.items)
+        if (item.size() > 24) std::abort();
     MessageInfoPacket messages = DecodeMessageInfoPacket(record);
     if (messages.entries.size() > messages.count) std::abort();
     for (const MessageInfoEntry& entry : messages.entries)

@@ -53,6 +53,9 @@ SEEDS = {
     "messages-cut": messages(0, 9, [message_entry(1, b"LOCK", b"")]) + bytes([2, 200, 0, 0]),
     "status": record(0xD1, struct.pack("<16H16H", *([1] * 16), *range(16))),
     "status-short": record(0xD1, struct.pack("<8H", *([1] * 8))),
+    "pulldown-captions": record(0xCB, struct.pack("<H", 4) + b"FILE,EDIT,VIEW,TOOL\0"),
+    "pulldown-captions-open": record(0xCB, struct.pack("<H", 9) + b"A" * 20 + b",,B"),
+    "pulldown-items": record(0xCE, struct.pack("<HH", 3, 2) + b"OPEN".ljust(24, b"\0") + b"C" * 24),
     "error": error_dialog(b"Overload", b"E1234", b"01", b"DETAIL", b"\x00\x01", b"RESET", 1),
 }
 

@@ -13,6 +13,8 @@ inline constexpr uint32_t WM_PP_CLOSE_DIALOG = 0x8143;
 
 // The main menu's events to the layout window: wparam the event, lparam a heap CMenuData or 0.
 inline constexpr uint32_t WM_PP_MAIN_MENU = 0x8010;
+// The same events of the pull-down bar.
+inline constexpr uint32_t WM_PP_PULLDOWN = 0x8020;
 inline constexpr uint32_t PP_CMD_ITEM_EXECUTED = 0x8102;
 inline constexpr uint32_t PP_CMD_SUBMENU_CLOSED = 0x8103;
 inline constexpr uint32_t PP_CMD_TOP_ITEM_EXECUTED = 0x8107;

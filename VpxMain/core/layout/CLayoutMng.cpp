@@ -2,6 +2,7 @@
 // main and simple menus, painting, timers and the relays of the main dialog's input filter.
 #include "VpxMain/core/layout/CLayoutMng.h"
 #include "VpxMain/core/layout/CMainMenuArea.h"
+#include "VpxMain/core/layout/CPullDownArea.h"
 
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/CMESSAGEAREA/StatusTables.h"
@@ -29,7 +30,9 @@ public:
     ILayoutMainMenu* CreateMainMenu(CLayoutMng& layout, CDC* background, int width, int height) override {
         return new CMainMenuArea(layout, background, width, height);
     }
-    ILayoutPulldown* CreatePulldown(CLayoutMng&, CDC*, int, int) override { return nullptr; }
+    ILayoutPulldown* CreatePulldown(CLayoutMng& layout, CDC* background, int width, int height) override {
+        return new CPullDownArea(layout, background, width, height);
+    }
     ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) override {
         return CreateBuiltInStatusArea(layout);
     }

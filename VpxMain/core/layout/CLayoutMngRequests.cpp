@@ -7,6 +7,9 @@
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/layout/LayoutHeapRecords.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
+#include "VpxMain/core/layout/LayoutRecords.h"
+#include "VpxMain/core/layout/MenuIcons.h"
+#include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/base/LinkEvents.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
@@ -14,6 +17,8 @@
 #include "classlib/ModalHook.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -341,7 +346,8 @@ LRESULT CLayoutMng::OnPulldownEvent(WPARAM event, LPARAM record) {
     if (m_exitFlag) return 0;
     if (event == PP_CMD_FOCUS) {
         if (SetFocusArea(AREA_PULLDOWN) == 0) EnterArea(m_focus.GetCurrentArea(), 1, 0);
-        return 0;
+        // The bar acts on the click only when it holds the focus now (a skipped bar never does).
+        return m_focus.GetCurrentArea() == AREA_PULLDOWN ? 0 : 1;
     }
     if (event != PP_CMD_ITEM_EXECUTED && event != PP_CMD_SUBMENU_CLOSED && event != PP_CMD_TOP_ITEM_EXECUTED)
         return 0;
@@ -713,7 +719,6 @@ void CLayoutMng::OnManualMenuSetting() {}
 void CLayoutMng::RestoreDefaultLayout() {}
 void CLayoutMng::OpenManualViewer() {}
 void CLayoutMng::BuildDisplaySetupMenu() {}
-void CLayoutMng::DecodePulldown(const uint8_t*, int) { m_pulldownAnswer = 0; }
 
 // Until the alert dialog exists the operator is asked with a plain question box: 1 for yes.
 int CLayoutMng::AskQuestion(int textId, int) {
@@ -723,4 +728,49 @@ int CLayoutMng::AskQuestion(int textId, int) {
                    IDYES
                ? 1
                : 0;
+}
+
+namespace {
+
+CString PulldownText(const std::string& bytes, int capacity) {
+    std::vector<char> text(bytes.begin(), bytes.end());
+    text.push_back('\0');
+    std::vector<wchar_t> wide(static_cast<size_t>(capacity) + 1, L'\0');
+    ControllerTextToWide(text.data(), capacity, CQvLanguage().GetLanguageId(), wide.data(), 0, nullptr);
+    return CString(wide.data());
+}
+
+} // namespace
+
+void CLayoutMng::DecodePulldown(const uint8_t* record, int topCaptions) {
+    m_pulldownAnswer = 0;
+    if (!m_pulldown) return;
+    RecordView view(record);
+    if (topCaptions) {
+        PulldownCaptions captions = ReadPulldownCaptions(view);
+        m_pulldown->Reset();
+        if (m_focus.GetCurrentArea() == AREA_PULLDOWN) {
+            LeaveArea(AREA_PULLDOWN, 0);
+            m_focus.SetCurrentArea(AREA_NONE);
+            m_firstFocus = 1;
+        }
+        m_focus.SetPulldownSkip(0);
+        for (size_t i = 0; i < captions.captions.size(); ++i) {
+            const std::string& caption = captions.captions[i];
+            if (i == 0 && (caption.empty() || caption == " ")) m_focus.SetPulldownSkip(1);
+            m_pulldown->SetTopItem(static_cast<int>(i + 1), PulldownText(caption, 16));
+        }
+        m_pulldown->Refresh();
+        if (!(m_owner && m_owner->IsStartingUp())) m_pulldown->Show(1);
+        return;
+    }
+    PulldownItems items = ReadPulldownItems(view);
+    // The index is the controller's: one that names no bar button has no sub-menu to fill.
+    if (items.topIndex < 1 || items.topIndex > m_pulldown->GetProperty(kPulldownItemCount)) return;
+    m_pulldown->ResetSubItems();
+    for (size_t k = 0; k < items.items.size(); ++k)
+        m_pulldown->SetSubItem(items.topIndex, static_cast<int>(k + 1), kNoMenuIcon,
+                               PulldownText(items.items[k], 24));
+    m_pulldown->LayoutSubMenus();
+    if (m_focus.GetCurrentArea() == AREA_PULLDOWN) m_pulldown->OpenSubMenu(items.topIndex);
 }

@@ -45,6 +45,7 @@ public:
 };
 
 // Area 1.
+inline constexpr int kPulldownItemCount = 129; // read-only bar property
 class ILayoutPulldown {
 public:
     virtual ~ILayoutPulldown() = default;
@@ -55,6 +56,18 @@ public:
     virtual void ApplyButtonSize() = 0;
     virtual void Refresh() = 0;
     virtual void Update() = 0;
+
+    // The bar's items and settings (CPullDownMenu's operations); top indexes and positions from 1.
+    virtual int SetTopItem(int index, const wchar_t* caption) = 0;
+    virtual int SetSubItem(int index, int position, int icon, const wchar_t* caption) = 0;
+    virtual void ResetSubItems() = 0;
+    virtual void LayoutSubMenus() = 0;
+    virtual int OpenSubMenu(int index) = 0;
+    virtual void SetProperty(int id, int32_t value) = 0;
+    // kPulldownItemCount reads the number of top items.
+    virtual int32_t GetProperty(int id) = 0;
+    virtual void SetSubMenuProperty(int id, int32_t value) = 0;
+    virtual void SetFontName(const wchar_t* face) = 0;
 };
 
 // Area 2.

@@ -10,9 +10,8 @@
 inline constexpr uint32_t WM_PP_SET_AREA = 0x800B;     // wparam area
 inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C; // none
 // WM_PP_SET_STATE_200, _800 and _1000 (GeneralAreaMessages.h).
-// WM_PP_MAIN_MENU (0x8010) and its events PP_CMD_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED,
-// PP_CMD_TOP_ITEM_EXECUTED and PP_CMD_FOCUS.
-inline constexpr uint32_t WM_PP_PULLDOWN = 0x8020; // wparam event, lparam heap CMenuData
+// WM_PP_MAIN_MENU (0x8010), WM_PP_PULLDOWN (0x8020) and their events PP_CMD_ITEM_EXECUTED,
+// PP_CMD_SUBMENU_CLOSED, PP_CMD_TOP_ITEM_EXECUTED and PP_CMD_FOCUS (PendantMessages.h).
 // WM_PP_STATUS_AREA (0x8030), WM_PP_MESSAGE_AREA (0x8040): wparam event.
 // WM_PP_COMMAND (0x8050): wparam sub-id, lparam value.
 inline constexpr uint32_t WM_PP_EXTAPP = 0x8053;       // reports of the external programs

@@ -181,3 +181,37 @@ MenuDisplay ReadSubMenuDisplay(const RecordView& r) {
     display.ids = ReadMenuIds(r, 16, r.U16(12));
     return display;
 }
+
+PulldownCaptions ReadPulldownCaptions(const RecordView& r) {
+    constexpr size_t kFirst = 10;
+    constexpr size_t kCaptionLimit = 16;
+    PulldownCaptions result;
+    result.count = r.U16(8);
+    if (result.count == 0 || r.DataEnd() <= kFirst) return result;
+    const char* text = reinterpret_cast<const char*>(r.Raw()) + kFirst;
+    size_t length = r.DataEnd() - kFirst;
+    if (const void* zero = std::memchr(text, 0, length)) length = static_cast<const char*>(zero) - text;
+    size_t at = 0;
+    while (result.captions.size() < result.count) {
+        size_t end = at;
+        while (end < length && text[end] != ',') ++end;
+        result.captions.emplace_back(text + at, std::min(end - at, kCaptionLimit));
+        if (end >= length) break;
+        at = end + 1;
+    }
+    return result;
+}
+
+PulldownItems ReadPulldownItems(const RecordView& r) {
+    constexpr size_t kFirst = 12;
+    constexpr size_t kItemText = 24;
+    PulldownItems result;
+    result.topIndex = r.U16(10);
+    size_t count = r.U16(8);
+    for (size_t i = 0; i < count && r.Has(kFirst + kItemText * i, kItemText); ++i) {
+        char text[kItemText + 1];
+        r.Text(kFirst + kItemText * i, kItemText, text);
+        result.items.emplace_back(text);
+    }
+    return result;
+}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The controller's start-up parameters (VPX_STARTUP_PRM_CODE and VPX_UPDATE_PRM_CODE).
@@ -100,3 +101,20 @@ struct MenuDisplay {
 };
 MenuDisplay ReadTopMenuDisplay(const RecordView& record);
 MenuDisplay ReadSubMenuDisplay(const RecordView& record);
+
+// QV_OMENU_DATA_CODE: the bar's captions, a count at 8 and from 10 one text of captions separated by
+// ",". The text ends at its zero, or at the data's end when the controller sent none; at most count
+// captions are taken, each cut at 16 bytes. Empty captions stay in their place (a blank first caption
+// means the bar takes no focus).
+struct PulldownCaptions {
+    uint16_t count = 0;
+    std::vector<std::string> captions; // code page 932 bytes
+};
+PulldownCaptions ReadPulldownCaptions(const RecordView& record);
+
+// QV_PULLDOWN_DATA_CODE: a count at 8, the 1-based top index at 10, from 12 entries of 24 bytes of text.
+struct PulldownItems {
+    uint16_t topIndex = 0;
+    std::vector<std::string> items;
+};
+PulldownItems ReadPulldownItems(const RecordView& record);

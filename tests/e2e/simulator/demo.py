@@ -51,6 +51,7 @@ START_UP = (
     ("sub-menu %d display" % top, screen.sub_menu_disp(top, [e[1] for e in entries])),
 )) + (
     ("unlock", screen.main_menu_lock(0)),
+    ("pull-down bar", screen.pulldown_captions(("FILE", "EDIT", "DISPLAY", "UTILITY"))),
     # The general area: one slot over the whole area and the button bar under it.
     ("general area: slot 0", screen.winarea_create(0)),
     ("general area: slot 0 drawn", screen.winarea_draw(0, 0)),

@@ -16,6 +16,9 @@ data also begins at record offset 8.
   QV_SUB_MENU_DISP_COMMAND_CODE 0xA3: 10 u16 top item, 12 u16 count n, 16 n u16 ids
   Menu texts are in code page 932.
   QV_MAIN_MENU_LOCK_COMMAND_CODE 0xA4: 8 u32 lock (0 unlock)
+  QV_OMENU_DATA_CODE 0xCB: 8 u16 caption count n, 10 the captions joined by "," and a zero (code page 932)
+  QV_PULLDOWN_DATA_CODE 0xCE: 8 u16 count n, 10 u16 top index (from 1), 12 n item texts of 24 bytes
+  QV_PULLDOWN_END_DATA_CODE 0xCF: the controller has answered a pull-down choice
   QV_PROTECT_TOUCH_DATA_CODE 0xF8, QV_PROTECT_KEY_DATA_CODE 0xF9: 8 u32 value
   QV_MSG_INFO_CODE 0xDC: 8 period (s), 9 count n, 12 n entries: kind, text length L, data length D, one
       byte, L text bytes, D data bytes, the next entry 4-aligned
@@ -34,6 +37,7 @@ TOP_MENU_INFO, TOP_MENU_DISP, SUB_MENU_INFO, SUB_MENU_DISP, MAIN_MENU_LOCK = 0xA
 # Inner data one EXDATA part carries; a longer record travels in parts.
 EXDATA_PART_BYTES = 960
 PROTECT_TOUCH, PROTECT_KEY = 0xF8, 0xF9
+PULLDOWN_CAPTIONS, PULLDOWN_ITEMS, PULLDOWN_END = 0xCB, 0xCE, 0xCF
 MSG_INFO, STATUS_DATA, ERROR_DIALOG, ERROR_DIALOG_END = 0xDC, 0xD1, 0xD8, 0xD9
 
 
@@ -105,6 +109,21 @@ def top_menu_disp(ids=(), slot=0):
 
 def main_menu_lock(value):
     return screen_record(MAIN_MENU_LOCK, struct.pack("<I", value))
+
+
+def pulldown_captions(captions, count=None):
+    """The bar's captions; count defaults to their number."""
+    text = ",".join(captions).encode("cp932") + b"\0"
+    return screen_record(PULLDOWN_CAPTIONS, struct.pack("<H", len(captions) if count is None else count) + text)
+
+
+def pulldown_items(top, items):
+    body = struct.pack("<HH", len(items), top) + b"".join(menu_text(item) for item in items)
+    return screen_record(PULLDOWN_ITEMS, body)
+
+
+def pulldown_end():
+    return screen_record(PULLDOWN_END, bytes(4))
 
 
 def protect_key(value):

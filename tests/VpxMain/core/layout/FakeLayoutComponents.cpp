@@ -1,7 +1,9 @@
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 
 #include "VpxMain/core/layout/CMainMenuArea.h"
+#include "VpxMain/core/layout/CPullDownArea.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -78,11 +80,35 @@ public:
     void Show(int show) override { m_f.Say("pulldown.Show %d", show); }
     void Reset() override { m_f.Say("pulldown.Reset"); }
     void ApplyButtonSize() override { m_f.Say("pulldown.ApplyButtonSize"); }
-    void Refresh() override {}
+    void Refresh() override { m_f.Say("pulldown.Refresh"); }
     void Update() override {}
+    int SetTopItem(int index, const wchar_t* caption) override {
+        m_f.Say("pulldown.SetTopItem %d [%s]", index, Narrow(caption).c_str());
+        m_items = std::max(m_items, index);
+        return 1;
+    }
+    int SetSubItem(int index, int position, int icon, const wchar_t* caption) override {
+        m_f.Say("pulldown.SetSubItem %d %d %d [%s]", index, position, icon, Narrow(caption).c_str());
+        return 1;
+    }
+    void ResetSubItems() override { m_f.Say("pulldown.ResetSubItems"); }
+    void LayoutSubMenus() override { m_f.Say("pulldown.LayoutSubMenus"); }
+    int OpenSubMenu(int index) override {
+        m_f.Say("pulldown.OpenSubMenu %d", index);
+        return 1;
+    }
+    void SetProperty(int id, int32_t value) override { m_f.Say("pulldown.SetProperty %d %d", id, value); }
+    int32_t GetProperty(int id) override { return id == kPulldownItemCount ? m_items : -1; }
+    void SetSubMenuProperty(int id, int32_t value) override {
+        m_f.Say("pulldown.SetSubMenuProperty %d %d", id, value);
+    }
+    void SetFontName(const wchar_t* face) override {
+        m_f.Say("pulldown.SetFontName %s", Narrow(face).c_str());
+    }
 
 private:
     FakeLayoutComponents& m_f;
+    int m_items = 0;
 };
 
 class FakeStatusArea : public ILayoutStatusArea {
@@ -421,8 +447,11 @@ ILayoutMainMenu* FakeLayoutComponents::CreateMainMenu(CLayoutMng& layout, CDC* b
     return new FakeMainMenu(*this);
 }
 
-ILayoutPulldown* FakeLayoutComponents::CreatePulldown(CLayoutMng&, CDC*, int, int) {
-    return makeAreas[1] ? new FakePulldown(*this) : nullptr;
+ILayoutPulldown* FakeLayoutComponents::CreatePulldown(CLayoutMng& layout, CDC* background, int width,
+                                                      int height) {
+    if (!makeAreas[1]) return nullptr;
+    if (realPulldown) return new CPullDownArea(layout, background, width, height);
+    return new FakePulldown(*this);
 }
 
 ILayoutStatusArea* FakeLayoutComponents::CreateStatusArea(CLayoutMng& layout) {

@@ -52,6 +52,7 @@ public:
     bool makeExternal = false;
     // The real main menu in place of the recording one.
     bool realMainMenu = false;
+    bool realPulldown = false; // the pull-down bar too
     // The real message area, status area and error dialog in place of their fakes.
     bool realMessageComponents = false;
     // The program's own general area in place of the recording one.

@@ -293,3 +293,56 @@ TEST(LayoutRecords, MenuIconsMissOrZeroGiveNoIcon) {
 }
 
 } // namespace
+
+namespace {
+
+PulldownCaptions CaptionsOf(const std::string& text, uint16_t count, bool zero) {
+    Record r(2 + text.size() + (zero ? 1 : 0), 0xCB);
+    r.Put16(8, count);
+    std::memcpy(&r.bytes[10], text.data(), text.size());
+    if (!zero) r.bytes[10 + text.size()] = 'Z'; // past the data: never read
+    return ReadPulldownCaptions(r.View());
+}
+
+TEST(LayoutRecords, PulldownCaptionsAreBoundedByCountTextAndData) {
+    using List = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string text;
+        uint16_t count;
+        bool zero;
+        List captions;
+    } cases[] = {
+        {"four", "FILE,EDIT,VIEW,TOOL", 4, true, {"FILE", "EDIT", "VIEW", "TOOL"}},
+        {"blank first kept", " ,EDIT", 4, true, {" ", "EDIT"}},
+        {"empty in between kept", "A,,C", 3, true, {"A", "", "C"}},
+        {"at most count", "A,B,C,D", 2, true, {"A", "B"}},
+        {"no zero: the data ends it", "FILE,EDIT", 4, false, {"FILE", "EDIT"}},
+        {"cut at 16 bytes", "ABCDEFGHIJKLMNOPQRST,B", 2, true, {"ABCDEFGHIJKLMNOP", "B"}},
+        {"count 0", "A,B", 0, true, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CaptionsOf(c.text, c.count, c.zero).captions, c.captions) << c.name;
+
+    // A text that fills the slot without a zero, behind a record spread over several parts.
+    Record full(0, 0xCB, 2);
+    full.Put16(8, 0xFFFF);
+    std::memset(&full.bytes[10], ',', RecordView::kSlotSize - 10);
+    PulldownCaptions many = ReadPulldownCaptions(full.View());
+    EXPECT_EQ(many.captions.size(), RecordView::kSlotSize - 10 + 1);
+    EXPECT_TRUE(ReadPulldownCaptions(RecordView(nullptr)).captions.empty());
+}
+
+TEST(LayoutRecords, PulldownItemsStopAtTheData) {
+    Record r(4 + 24 * 2 + 10, 0xCE);
+    r.Put16(8, 0xFFFF);
+    r.Put16(10, 3);
+    std::memset(&r.bytes[12], 'A', 24); // a full field, no zero
+    std::memcpy(&r.bytes[36], "OPEN", 5);
+    PulldownItems items = ReadPulldownItems(r.View());
+    EXPECT_EQ(items.topIndex, 3);
+    EXPECT_EQ(items.items, (std::vector<std::string>{std::string(24, 'A'), "OPEN"}));
+    r.Put16(8, 1);
+    EXPECT_EQ(ReadPulldownItems(r.View()).items.size(), 1u);
+}
+
+} // namespace

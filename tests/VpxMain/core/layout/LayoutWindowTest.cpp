@@ -934,3 +934,60 @@ TEST_F(LayoutWindow, StatusPacketsEnableKindsSetTheMarginsAndReadTheUserLevel) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+} // namespace
+
+TEST_F(LayoutWindow, PulldownPacketsFillTheBarAndItsSubMenus) {
+    using Calls = std::vector<std::string>;
+    std::vector<uint8_t> captions = {4, 0};
+    for (uint8_t b : Bytes(std::string("FILE,EDIT,VIEW,TOOL") + '\0')) captions.push_back(b);
+    Command(QV_OMENU_DATA_CODE, captions);
+    EXPECT_EQ(fakes.CallsOf("pulldown.SetTopItem"),
+              (Calls{"pulldown.SetTopItem 1 [FILE]", "pulldown.SetTopItem 2 [EDIT]",
+                     "pulldown.SetTopItem 3 [VIEW]", "pulldown.SetTopItem 4 [TOOL]"}));
+    EXPECT_TRUE(fakes.Called("pulldown.Refresh"));
+    EXPECT_EQ(layout->GetPulldownSkip(), 0);
+
+    // Items for bar button 2; the sub-menu opens only while the bar holds the focus.
+    std::vector<uint8_t> items = {3, 0, 2, 0};
+    for (const char* text : {"OPEN", "SAVE"}) {
+        std::vector<uint8_t> field(24, 0);
+        std::memcpy(field.data(), text, std::strlen(text));
+        items.insert(items.end(), field.begin(), field.end());
+    }
+    fakes.calls.clear();
+    Command(QV_PULLDOWN_DATA_CODE, items);
+    EXPECT_EQ(fakes.CallsOf("pulldown."),
+              (Calls{"pulldown.ResetSubItems", "pulldown.SetSubItem 2 1 999 [OPEN]",
+                     "pulldown.SetSubItem 2 2 999 [SAVE]", "pulldown.LayoutSubMenus"}));
+    EXPECT_EQ(layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0), 0);
+    EXPECT_EQ(layout->GetCurrentArea(), AREA_PULLDOWN);
+    fakes.calls.clear();
+    Command(QV_PULLDOWN_DATA_CODE, items);
+    EXPECT_TRUE(fakes.Called("pulldown.OpenSubMenu 2"));
+
+    // A top index naming no bar button fills nothing.
+    for (uint8_t index : {0, 5, 255}) {
+        items[2] = index;
+        fakes.calls.clear();
+        Command(QV_PULLDOWN_DATA_CODE, items);
+        EXPECT_TRUE(fakes.CallsOf("pulldown.").empty()) << int(index);
+    }
+
+    // A blank first caption: the others are set, the bar leaves the focus and refuses it on a click.
+    fakes.calls.clear();
+    std::vector<uint8_t> blank = {2, 0};
+    for (uint8_t b : Bytes(" ,EDIT")) blank.push_back(b); // no zero: the data ends the text
+    Command(QV_OMENU_DATA_CODE, blank);
+    EXPECT_EQ(fakes.CallsOf("pulldown.SetTopItem"),
+              (Calls{"pulldown.SetTopItem 1 [ ]", "pulldown.SetTopItem 2 [EDIT]"}));
+    EXPECT_EQ(layout->GetPulldownSkip(), 1);
+    EXPECT_NE(layout->GetCurrentArea(), AREA_PULLDOWN);
+    EXPECT_NE(layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0), 0);
+    EXPECT_NE(layout->GetCurrentArea(), AREA_PULLDOWN);
+    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+}

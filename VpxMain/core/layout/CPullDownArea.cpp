@@ -1,0 +1,13 @@
+#include "VpxMain/core/layout/CPullDownArea.h"
+
+#include "VpxMain/core/base/CQvLanguage.h"
+
+CPullDownArea::CPullDownArea(CWnd& layout, CDC* background, int width, int height)
+    : m_menu(&layout, width, height) {
+    m_menu.SetBackgroundSource(background, width, height);
+    m_menu.InitProperties();
+    CString face;
+    CQvLanguage().GetFontName(face);
+    m_menu.SetFontName(face);
+    for (int index = 1; index <= 4; ++index) m_menu.SetTopItem(index, CString());
+}

@@ -1,0 +1,150 @@
+#include "VpxMain/widgets/menus/CPullDownMenu.h"
+
+#include "VpxMain/core/base/CMenuData.h"
+#include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/widgets/SmallControlRules.h"
+
+namespace {
+
+struct Default {
+    int id;
+    int32_t value;
+};
+
+constexpr Default kBarDefaults[] = {
+    {101, 0},        {102, 0},        {103, 0},        {105, 338},      {106, 43}, {107, 2},
+    {108, 0},        {109, 0xB44632}, {110, 0xA0A0A0}, {122, 0},        {123, 2},  {124, 1},
+    {125, 0xFFFFFF}, {126, 0},        {127, 0xB44632}, {128, 0xA0A0A0}, {130, 2},
+};
+
+constexpr Default kSubDefaults[] = {
+    {203, 338},      {204, 5},   {222, 120},      {223, 45},       {224, 0},  {225, 3},  {226, 3},
+    {227, 0xFFFFFF}, {228, 0},   {229, 0xB44632}, {230, 0xA0A0A0}, {231, 32}, {232, 32}, {233, 505},
+    {234, 506},      {235, 508}, {236, 507},      {237, 4},        {251, 4},  {252, 4},
+};
+
+bool IsStoredSubSetting(int id) {
+    return id == 203 || id == 204 || id == 206 || (id >= 222 && id <= 237) || id == 251 || id == 252;
+}
+
+} // namespace
+
+CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
+    : m_owner(owner), m_font(kComponentPullDown) {
+    m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
+    if (m_owner) m_bar.CreatePanel(m_owner);
+    m_bar.SetProperty(112, screenWidth);
+    m_bar.SetProperty(113, screenHeight);
+}
+
+CPullDownMenu::~CPullDownMenu() {
+    if (m_bar.GetSafeHwnd()) m_bar.DestroyWindow();
+    m_font.DeleteFonts();
+}
+
+void CPullDownMenu::SetBackgroundSource(CDC* source, int width, int height) {
+    m_bar.SetBackgroundSource(source, width, height);
+}
+
+void CPullDownMenu::InitProperties() {
+    for (const Default& d : kBarDefaults) m_bar.SetProperty(d.id, d.value);
+    for (const Default& d : kSubDefaults) SetSubMenuProperty(d.id, d.value);
+}
+
+void CPullDownMenu::SetFontName(const wchar_t* face) { m_font.CreateFonts(face); }
+
+CFont* CPullDownMenu::BarFont() const {
+    return m_font.GetFont(m_bar.GetProperty(107), m_bar.GetProperty(108));
+}
+
+int CPullDownMenu::SetTopItem(int index, const CString& caption) { return m_bar.SetTopItem(index, caption); }
+
+void CPullDownMenu::Reset() {
+    if (m_bar.HasFocusMark()) {
+        m_bar.GiveFocusLook(m_bar.CurrentIndex());
+    } else {
+        for (int i = 1; i <= m_bar.ItemCount(); ++i) m_bar.DropLooks(i);
+    }
+}
+
+void CPullDownMenu::Refresh() {
+    m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
+    m_bar.SetFont(BarFont());
+    m_bar.Layout();
+    m_subSettings[203 - 200] = m_bar.GetProperty(120);
+}
+
+void CPullDownMenu::ApplyButtonSize() {
+    m_bar.SetFont(BarFont());
+    m_bar.SetProperty(111, 1);
+    m_bar.Layout();
+}
+
+int CPullDownMenu::Show(int show) {
+    if (!m_bar.GetSafeHwnd()) return 0;
+    if (!show) {
+        m_bar.ShowWindow(SW_HIDE);
+    } else if (!m_bar.IsWindowVisible()) {
+        m_bar.ShowWindow(SW_SHOW);
+    }
+    return 1;
+}
+
+void CPullDownMenu::Activate(int flag) {
+    if (!m_bar.GetSafeHwnd() || !m_bar.IsWindowVisible()) return;
+    if (!flag) {
+        m_active = 0;
+        return;
+    }
+    if (m_active) return;
+    m_active = 1;
+    int current = m_bar.CurrentIndex();
+    m_bar.SetFocusMark(1);
+    if (!m_bar.Item(current)) m_bar.GiveFocusLook(1);
+}
+
+void CPullDownMenu::Deactivate() {
+    m_active = 0;
+    m_bar.SetFocusMark(0);
+    for (int i = 1; i <= m_bar.ItemCount(); ++i) {
+        if (CQvPullDownTopButton* button = m_bar.Item(i)) {
+            if (::GetCapture() == button->GetSafeHwnd()) ::ReleaseCapture();
+            button->SetPressed(0);
+        }
+        m_bar.DropLooks(i);
+    }
+    OnTopPanelNotify(kCloseSubMenu, m_bar.CurrentIndex());
+}
+
+void CPullDownMenu::SetSubMenuProperty(int id, int32_t value) {
+    if (IsStoredSubSetting(id)) m_subSettings[id - 200] = value;
+}
+
+void CPullDownMenu::UpdateWindow() {
+    if (m_bar.GetSafeHwnd()) {
+        m_bar.Invalidate(false);
+        m_bar.UpdateWindow();
+    }
+}
+
+int CPullDownMenu::OnTopPanelNotify(int code, int value) {
+    if (!m_owner) return -1;
+    switch (code) {
+    case kCloseSubMenu:
+        return static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED,
+                                                     reinterpret_cast<LPARAM>(new CMenuData(value, 0, 1))));
+    case kAskFocus: {
+        int answer = static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0));
+        if (answer == 0) m_active = 1;
+        return answer;
+    }
+    case kTopItemExecuted: {
+        auto* record = new CMenuData(value, 0, 0);
+        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_TOP_ITEM_EXECUTED, reinterpret_cast<LPARAM>(record)))
+            delete record;
+        return 0;
+    }
+    default:
+        return -1;
+    }
+}

@@ -1,0 +1,44 @@
+// The pull-down bar, screen area 1: a facade without a window that owns the bar and its font. The layout
+// window drives it; the operator's choices go back to the layout window as WM_PP_PULLDOWN events with a
+// heap CMenuData that the receiver deletes.
+#pragma once
+#include "VpxMain/widgets/CComponentFont.h"
+#include "VpxMain/widgets/menus/CQvPullDownTopPanel.h"
+
+class CPullDownMenu : private IPullDownOwner {
+public:
+    // The owner window (the layout window) is the parent of the bar and gets every event.
+    CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight);
+    virtual ~CPullDownMenu();
+    CPullDownMenu(const CPullDownMenu&) = delete;
+    CPullDownMenu& operator=(const CPullDownMenu&) = delete;
+
+    void SetBackgroundSource(CDC* source, int width, int height);
+    void InitProperties();
+    void SetFontName(const wchar_t* face);
+
+    int SetTopItem(int index, const CString& caption);
+    void Reset();
+    void Refresh();
+    void ApplyButtonSize();
+    int Show(int show);
+    void Activate(int flag);
+    void Deactivate();
+    void SetProperty(int id, int32_t value) { m_bar.SetProperty(id, value); }
+    int32_t GetProperty(int id) const { return m_bar.GetProperty(id); }
+    void SetSubMenuProperty(int id, int32_t value);
+    void UpdateWindow();
+
+    CQvPullDownTopPanel& Bar() { return m_bar; }
+    int IsActive() const { return m_active; }
+
+private:
+    int OnTopPanelNotify(int code, int value) override;
+    CFont* BarFont() const;
+
+    CWnd* m_owner;
+    CQvPullDownTopPanel m_bar;
+    CComponentFont m_font;
+    int m_active = 0;
+    int32_t m_subSettings[53] = {}; // ids 200-252
+};

@@ -1,0 +1,85 @@
+#include "VpxMain/widgets/menus/CQvPullDownTopButton.h"
+
+#include "VpxMain/widgets/ImageSurface.h"
+#include "VpxMain/widgets/WidgetMessages.h"
+
+namespace {
+
+struct SharedBodies {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap previous;
+    CSize size;
+    bool built = false;
+};
+SharedBodies& Bodies() {
+    static SharedBodies bodies;
+    return bodies;
+}
+
+} // namespace
+
+void CQvPullDownTopButton::ClearSharedBodies() {
+    SharedBodies& bodies = Bodies();
+    ReleaseImageSurface(bodies.dc, bodies.bitmap, bodies.previous);
+    bodies.built = false;
+}
+
+void CQvPullDownTopButton::PrepareLooks(int x, int y, int width, int height) {
+    if (!GetSafeHwnd() || width <= 0 || height <= 0) return;
+    MoveWindow(x, y, width, height, false);
+    SetPos(x, y);
+    SetSize(width, height);
+    SharedBodies& bodies = Bodies();
+    if (!bodies.built || bodies.size != CSize(width, height)) {
+        CClientDC client(this);
+        if (!CreateImageSurface(&client, bodies.dc, bodies.bitmap, bodies.previous, width, 3 * height))
+            return;
+        DrawBody(&bodies.dc, 0);
+        bodies.size = CSize(width, height);
+        bodies.built = true;
+    }
+    CString caption = GetCaption(GetAltCaption());
+    CString current;
+    GetWindowText(current);
+    if (current != caption) SetWindowText(caption);
+    Invalidate(false);
+}
+
+void CQvPullDownTopButton::DrawItem(DRAWITEMSTRUCT* item) {
+    SharedBodies& bodies = Bodies();
+    if (!item || !(item->itemAction & ODA_DRAWENTIRE) || !bodies.built) return;
+    int look = GetPressed() ? 2 : GetSelected() ? 1 : 0;
+    CRect r(item->rcItem);
+    int w = std::min<int>(r.Width(), bodies.size.cx), h = std::min<int>(r.Height(), bodies.size.cy);
+    ::BitBlt(item->hDC, 0, 0, w, h, bodies.dc.GetSafeHdc(), 0, look * bodies.size.cy, SRCCOPY);
+    COLORREF text = look == 0 ? m_textColor2 : m_textColor;
+    // A disabled caption shows in the inverse of its colour.
+    if (item->itemState & ODS_DISABLED)
+        text = RGB(255 - GetRValue(text), 255 - GetGValue(text), 255 - GetBValue(text));
+    SetCurrentTextColor(text);
+    SetCurrentBackColor(look == 0 ? m_frameColor : m_faceColor);
+    CDC* dc = CDC::FromHandle(item->hDC);
+    HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
+    COLORREF oldText = dc->SetTextColor(text);
+    int oldMode = dc->SetBkMode(TRANSPARENT);
+    DrawText(dc, GetCaption(GetAltCaption()), r, 1);
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldText);
+    if (oldFont) dc->SelectObject(oldFont);
+}
+
+void CQvPullDownTopButton::OnLButtonDown(UINT flags, CPoint point) {
+    PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetItemId()), 0);
+    CQvButton::OnLButtonDown(flags, point);
+}
+
+void CQvPullDownTopButton::OnLButtonDblClk(UINT flags, CPoint point) {
+    PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetItemId()), 0);
+    Default();
+}
+
+void CQvPullDownTopButton::OnDestroy() {
+    ClearSharedBodies();
+    CQvButton::OnDestroy();
+}

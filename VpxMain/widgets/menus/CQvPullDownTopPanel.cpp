@@ -1,0 +1,284 @@
+#include "VpxMain/widgets/menus/CQvPullDownTopPanel.h"
+
+#include "VpxMain/widgets/WidgetMessages.h"
+
+namespace {
+
+constexpr int kFirstProp = 100;
+constexpr int kLastProp = 130;
+// Read by GetProperty; the others answer -1.
+constexpr int kReadable[] = {101, 102, 103, 105, 106, 107, 108, 112, 113, 120, 121, 122, 123, 124, 129, 130};
+
+} // namespace
+
+CQvPullDownTopPanel::CQvPullDownTopPanel() {
+    m_props[112 - kFirstProp] = 640;
+    m_props[113 - kFirstProp] = 480;
+}
+
+CQvPullDownTopPanel::~CQvPullDownTopPanel() {
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+bool CQvPullDownTopPanel::CreatePanel(CWnd* owner) {
+    const wchar_t* cls = RegisterClass(CS_DBLCLKS | CS_NOCLOSE, ::LoadCursorW(nullptr, IDC_ARROW));
+    return CreateEx(0, cls, L"PullDownMenu", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), owner,
+                    kControlId) != FALSE;
+}
+
+void CQvPullDownTopPanel::SetProperty(int id, int32_t value) {
+    if (id < kFirstProp || id > kLastProp || id == 120 || id == 121 || id == 129) return;
+    m_props[id - kFirstProp] = value;
+    switch (id) {
+    case 103:
+        SetLeft(value);
+        break;
+    case 105:
+    case 106:
+    case 111:
+        m_replace = 1;
+        break;
+    case 109:
+        SetFaceColor(static_cast<COLORREF>(value));
+        break;
+    case 110:
+        SetFrameColor(static_cast<COLORREF>(value));
+        break;
+    case 125:
+        m_buttonTextColor = static_cast<COLORREF>(value);
+        break;
+    case 126:
+        m_buttonTextColor2 = static_cast<COLORREF>(value);
+        break;
+    case 127:
+        m_buttonFaceColor = static_cast<COLORREF>(value);
+        break;
+    case 128:
+        m_buttonFrameColor = static_cast<COLORREF>(value);
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t CQvPullDownTopPanel::GetProperty(int id) const {
+    for (int readable : kReadable) {
+        if (readable != id) continue;
+        if (id == 120) return GetButtonWidth();
+        if (id == 121) return GetButtonHeight();
+        if (id == 129) return ItemCount();
+        return m_props[id - kFirstProp];
+    }
+    return -1;
+}
+
+CQvPullDownTopButton* CQvPullDownTopPanel::Item(int index) const {
+    if (index < 1 || index > ItemCount()) return nullptr;
+    return m_items[static_cast<size_t>(index)].get();
+}
+
+int CQvPullDownTopPanel::SetTopItem(int index, const CString& caption) {
+    if (index < 1) return 0;
+    if (CQvPullDownTopButton* button = Item(index)) {
+        button->SetCaption(caption, 0);
+        if (button->GetSafeHwnd()) button->SetWindowText(caption);
+        return 1;
+    }
+    auto button = std::make_unique<CQvPullDownTopButton>();
+    button->SetItemId(index);
+    button->SetCaption(caption, 0);
+    button->SetIconMode(0);
+    ApplyButtonColors(button.get());
+    if (!GetSafeHwnd() || !AddButtonWindow(button.get(), index)) return 0;
+    button->SetWindowText(caption);
+    if (static_cast<size_t>(index) >= m_items.size()) m_items.resize(static_cast<size_t>(index) + 1);
+    m_items[static_cast<size_t>(index)] = std::move(button);
+    return 1;
+}
+
+int CQvPullDownTopPanel::Layout() {
+    if (!GetSafeHwnd()) return 0;
+    BarSettings s;
+    s.fromBottom = m_props[101 - kFirstProp];
+    s.offset = m_props[102 - kFirstProp];
+    s.left = m_props[103 - kFirstProp];
+    s.width = m_props[105 - kFirstProp];
+    s.height = m_props[106 - kFirstProp];
+    s.screenHeight = m_props[113 - kFirstProp];
+    s.gap = m_props[122 - kFirstProp];
+    s.vMargin = m_props[123 - kFirstProp];
+    s.hMargin = m_props[124 - kFirstProp];
+    int textWidth = 0, scrollWidth = 0;
+    {
+        CClientDC dc(this);
+        HGDIOBJ old = GetPanelFont() ? dc.SelectObject(GetPanelFont()) : nullptr;
+        textWidth = dc.GetTextExtent(CString(L"\xFF0D...")).cx;
+        scrollWidth = dc.GetTextExtent(CString(L"<<")).cx;
+        if (old) dc.SelectObject(old);
+    }
+    BarLayout layout = LayoutBar(s, ItemCount(), textWidth, scrollWidth);
+    if (m_replace && s.width > 0 && s.height > 0) {
+        SetTop(layout.top);
+        SetWidth(s.width);
+        SetHeight(s.height);
+        MoveWindow(s.left, layout.top, s.width, s.height, true);
+        CreateMemDCDib(s.width, 2 * s.height);
+        if (CDC* mem = GetMemDC()) {
+            DrawBackground(mem, CRect(0, 0, s.width, s.height), 0);
+            DrawBackground(mem, CRect(0, s.height, s.width, 2 * s.height), 1);
+        }
+        m_replace = 0;
+    }
+    if (!layout.valid) return 0; // too narrow buttons keep their places
+    m_layout = layout;
+    SetButtonWidth(layout.buttonWidth);
+    SetButtonHeight(layout.buttonHeight);
+    m_current = 1;
+    m_first = 1;
+    ShowVisible();
+    Invalidate(false);
+    UpdateWindow();
+    return 1;
+}
+
+void CQvPullDownTopPanel::ShowVisible() {
+    BarSettings s;
+    s.gap = m_props[122 - kFirstProp];
+    s.hMargin = m_props[124 - kFirstProp];
+    int fit = m_layout.fit;
+    for (int index = 1; index <= ItemCount(); ++index) {
+        CQvPullDownTopButton* button = Item(index);
+        if (!button || !button->GetSafeHwnd()) continue;
+        int slot = index - m_first;
+        bool shown = slot >= 0 && slot < fit;
+        button->SetFont(GetPanelFont());
+        ApplyButtonColors(button);
+        button->PrepareLooks(BarButtonX(s, m_layout, shown ? slot : 0), m_props[123 - kFirstProp],
+                             m_layout.buttonWidth, m_layout.buttonHeight);
+        if (!shown && ::GetCapture() == button->GetSafeHwnd()) ::ReleaseCapture();
+        button->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void CQvPullDownTopPanel::SetFocusMark(int on) {
+    Activate(on ? 1 : 0);
+    if (on) GiveFocusLook(m_current);
+}
+
+void CQvPullDownTopPanel::GiveFocusLook(int index) {
+    CQvPullDownTopButton* button = Item(index);
+    if (!button) return;
+    button->SetPressed(0);
+    SelectButton(button, 0);
+    SetFocusButton(button, 1);
+    if (button->GetSafeHwnd()) button->SetFocus();
+}
+
+void CQvPullDownTopPanel::DropLooks(int index) {
+    if (CQvPullDownTopButton* button = Item(index)) ResetButton(button);
+}
+
+void CQvPullDownTopPanel::Select(int index) {
+    SetFocusMark(1);
+    if (index == 0) return;
+    for (int i = 1; i <= ItemCount(); ++i)
+        if (i != index) DropLooks(i);
+    CQvPullDownTopButton* button = Item(index);
+    if (!button) return;
+    m_current = index;
+    if (button->GetPressed()) {
+        GiveFocusLook(index);
+    } else {
+        SelectButton(button, 1);
+        SetFocusButton(button, 1);
+    }
+}
+
+void CQvPullDownTopPanel::Execute(int index) {
+    SetFocusMark(1);
+    if (!Item(index)) return;
+    int old = m_current;
+    m_current = index;
+    CQvPullDownTopButton* previous = Item(old);
+    if (previous && previous->GetPressed()) {
+        if (Owner()) Owner()->OnTopPanelNotify(IPullDownOwner::kCloseSubMenu, old);
+        if (old == index) {
+            GiveFocusLook(index); // a second press closes the sub-menu
+            return;
+        }
+        DropLooks(old);
+    } else if (old != index) {
+        DropLooks(old);
+    }
+    GiveFocusLook(index);
+    if (Owner()) Owner()->OnTopPanelNotify(IPullDownOwner::kTopItemExecuted, index);
+}
+
+void CQvPullDownTopPanel::OnButtonClick(int index) {
+    if (!Item(index)) return;
+    if (HasFocusMark()) {
+        Execute(index);
+        return;
+    }
+    int old = m_current;
+    m_current = index;
+    int answer = Owner() ? Owner()->OnTopPanelNotify(IPullDownOwner::kAskFocus, 0) : -1;
+    if (answer != 0) {
+        m_current = old;
+        return;
+    }
+    if (Owner()) Owner()->OnTopPanelNotify(IPullDownOwner::kTopItemExecuted, index);
+}
+
+void CQvPullDownTopPanel::OnButtonKey(UINT key) {
+    int n = ItemCount();
+    if (!Item(m_current)) return;
+    if (key == VK_SPACE) {
+        Execute(m_current);
+        return;
+    }
+    BarKeyMove move = MoveOnBar(key, m_current, n, m_first, m_layout.paging ? m_layout.fit : n);
+    if (move.target == 0) return;
+    DropLooks(m_current);
+    m_current = move.target;
+    if (move.first != m_first) {
+        m_first = move.first;
+        ShowVisible();
+    }
+    GiveFocusLook(m_current);
+}
+
+LRESULT CQvPullDownTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PP_BUTTON_CLICK:
+        OnButtonClick(static_cast<int>(wParam));
+        return 0;
+    case WM_PP_BUTTON_KEY:
+        OnButtonKey(static_cast<UINT>(wParam));
+        return 0;
+    case WM_PP_BUTTON_KEYUP:
+        if (wParam == VK_DOWN && Item(m_current)) Execute(m_current);
+        return 0;
+    default:
+        return CQvButtonsPanel::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CQvPullDownTopPanel::OnPaint() {
+    CPaintDC dc(this);
+    CDC* mem = GetMemDC();
+    if (!mem) return;
+    dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, IsActive() ? GetHeight() : 0, SRCCOPY);
+}
+
+BOOL CQvPullDownTopPanel::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CQvPullDownTopPanel::OnDestroy() {
+    for (auto& button : m_items)
+        if (button && button->GetSafeHwnd()) {
+            if (::GetCapture() == button->GetSafeHwnd()) ::ReleaseCapture();
+            button->DestroyWindow();
+        }
+    m_items.resize(1);
+    CQvButtonsPanel::OnDestroy();
+}
