@@ -86,7 +86,8 @@ class MainDialogTest(unittest.TestCase):
         self.assertEqual(window["rect"][:2], [10, 20])
         cl = window["client"]
         self.assertEqual((cl[2] - cl[0], cl[3] - cl[1]), (640, 480 + 56))
-        children = {c["id"]: c for c in WINE.children(hwnd)}
+        # The dialog's own controls: the screen's panels have ids of their own below them.
+        children = {c["id"]: c for c in WINE.children(hwnd) if c["parent"] == hwnd}
         for control, x in STRIP.items():
             r = children[control]["rect"]
             self.assertEqual([r[0] - cl[0], r[1] - cl[1], r[2] - r[0], r[3] - r[1]], [x, 3, 74, 50], control)
