@@ -3,6 +3,7 @@
 #include "VpxMain/core/base/CMenuData.h"
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/widgets/menus/CMainMenu.h"
+#include "tests/VpxMain/widgets/MenuEventOwner.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
 #include <memory>
@@ -10,32 +11,11 @@
 
 namespace {
 
-struct Event {
-    WPARAM event;
-    int32_t item, subItem, data;
-    friend bool operator==(const Event& a, const Event& b) {
-        return a.event == b.event && a.item == b.item && a.subItem == b.subItem && a.data == b.data;
-    }
-};
+using Event = MenuEvent;
 
-// The layout window's part: answers the focus question, records the posted events and frees their
-// records.
-class Owner : public HostWindow {
+class Owner : public MenuEventOwner {
 public:
-    LRESULT focusAnswer = 0;
-    int focusAsked = 0;
-    std::vector<Event> events;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != WM_PP_MAIN_MENU) return HostWindow::WindowProc(message, wParam, lParam);
-        if (wParam == PP_CMD_FOCUS) {
-            ++focusAsked;
-            return focusAnswer;
-        }
-        std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(lParam));
-        events.push_back(
-            {wParam, data ? data->m_item : 0, data ? data->m_subItem : 0, data ? data->m_data : 0});
-        return 0;
-    }
+    Owner() : MenuEventOwner(WM_PP_MAIN_MENU) {}
 };
 
 class MainMenuTest : public ::testing::Test {
@@ -94,7 +74,9 @@ TEST_F(MainMenuTest, SevenItemsPageBySixUnderTheTwoScrollButtons) {
         CRect r;
         ::GetWindowRect(b->GetSafeHwnd(), &r);
         ::MapWindowPoints(nullptr, Top(), reinterpret_cast<POINT*>(&r), 2);
-        if (i < 6) EXPECT_EQ(r, CRect(6, 3 + i * 57, 116, 3 + i * 57 + 55)) << i;
+        if (i < 6) {
+            EXPECT_EQ(r, CRect(6, 3 + i * 57, 116, 3 + i * 57 + 55)) << i;
+        }
         EXPECT_EQ(::IsWindowVisible(b->GetSafeHwnd()) != 0, i < 6) << i;
     }
     EXPECT_EQ(menu->GetProperty(14, 6), 1002);

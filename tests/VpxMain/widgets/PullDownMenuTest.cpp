@@ -4,6 +4,7 @@
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/widgets/WidgetMessages.h"
 #include "VpxMain/widgets/menus/CPullDownMenu.h"
+#include "tests/VpxMain/widgets/MenuEventOwner.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
 #include <memory>
@@ -11,30 +12,11 @@
 
 namespace {
 
-struct Event {
-    WPARAM event;
-    int32_t item, subItem, data;
-    friend bool operator==(const Event& a, const Event& b) {
-        return a.event == b.event && a.item == b.item && a.subItem == b.subItem && a.data == b.data;
-    }
-};
+using Event = MenuEvent;
 
-class Owner : public HostWindow {
+class Owner : public MenuEventOwner {
 public:
-    LRESULT focusAnswer = 0;
-    int focusAsked = 0;
-    std::vector<Event> events;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message != WM_PP_PULLDOWN) return HostWindow::WindowProc(message, wParam, lParam);
-        if (wParam == PP_CMD_FOCUS) {
-            ++focusAsked;
-            return focusAnswer;
-        }
-        std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(lParam));
-        events.push_back(
-            {wParam, data ? data->m_item : 0, data ? data->m_subItem : 0, data ? data->m_data : 0});
-        return 0;
-    }
+    Owner() : MenuEventOwner(WM_PP_PULLDOWN) {}
 };
 
 class PullDownMenuTest : public ::testing::Test {
