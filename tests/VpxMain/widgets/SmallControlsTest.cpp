@@ -112,12 +112,14 @@ TEST_F(CursorFixture, NarrowSelectionsShowOneHandleForBothEnds) {
     EXPECT_EQ(cursor->IsEndHandleVisible(), 1);
 }
 
-// Records raw mouse messages.
+// Records mouse messages made with the left button held. Wine posts its own button-less
+// WM_MOUSEMOVE to freshly made windows when the pointer state changes; those are not ours.
 class MouseTarget : public CWnd {
 public:
     std::vector<PostedMessage> seen;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE) seen.push_back({message, wParam, lParam});
+        if ((message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE) && (wParam & MK_LBUTTON))
+            seen.push_back({message, wParam, lParam});
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
