@@ -1,0 +1,219 @@
+// The control's dialogs, driven through the modal-answer hook inside their own modal loops: the changed-line
+// question, number and operand input and the ladder header.
+#include "tests/Rqd32/control/Rqd32ControlHarness.h"
+
+#include "shared/LadderImageLayout.h"
+
+using namespace rqd32_test;
+
+TEST_F(Rqd32ControlTest, ChangedLineQuestionOverwritesInsertsDiscardsOrStays) {
+    LoadedControl loaded(L"LadderMapFileAltCheck", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)}); // English texts
+    control.Call(220, {I4(0)});
+    control.Put(15, I2(1));
+    ASSERT_EQ(control.Long(72), 0);
+    EXPECT_EQ(control.Long(45), 6);
+
+    // Esc stays on the line with the grid kept; the question shows the language's texts.
+    EXPECT_EQ(control.Long(91), 0); // Clear
+    std::wstring texts;
+    RECT dialog{}, over{};
+    AfxAnswerNextModal(AfxModalKey(121), IDCANCEL, [&](HWND d) {
+        texts = Caption(d) + L"|" + ItemText(d, 227) + L"|" + ItemText(d, 1000) + L"|" + ItemText(d, 1002) +
+                L"|" + ItemText(d, 1001) + L"|" + ItemText(d, IDCANCEL);
+        ::GetWindowRect(d, &dialog);
+        ::GetWindowRect(control.Window(), &over);
+    });
+    EXPECT_EQ(control.Long(70), -1) << "NextLine refused";
+    EXPECT_EQ(texts, L"Line changed|The line has been changed.\nStore the current line?|&Overwrite|&Insert|"
+                     L"&Discard|Cancel");
+    EXPECT_LE(std::labs((dialog.left + dialog.right) / 2 - (over.left + over.right) / 2), 1);
+    EXPECT_LE(std::labs((dialog.top + dialog.bottom) / 2 - (over.top + over.bottom) / 2), 1);
+    EXPECT_EQ(control.Long(43), 0);
+    EXPECT_EQ(control.Long(49), -1) << "the edit is kept";
+
+    // Discard drops the edit and moves on.
+    AfxAnswerNextModal(AfxModalKey(121), 1001);
+    EXPECT_EQ(control.Long(70), 0);
+    EXPECT_EQ(control.Long(43), 1);
+    EXPECT_EQ(control.Long(49), 0);
+    EXPECT_EQ(control.Long(45), 6);
+
+    // Insert stores the grid (the line again, after an undo of the clearing) as a new line and says so.
+    EXPECT_EQ(control.Long(71), 0);
+    EXPECT_EQ(control.Long(91), 0);
+    EXPECT_EQ(control.Long(167), 0);
+    EXPECT_EQ(control.Long(49), -1);
+    control.events.clear();
+    AfxAnswerNextModal(AfxModalKey(121), 1002);
+    EXPECT_EQ(control.Long(70), 0);
+    EXPECT_EQ(control.Long(45), 7);
+    ASSERT_FALSE(control.events.empty());
+    EXPECT_EQ(control.events.front().id, kInsertLineEvent);
+    EXPECT_EQ(control.events.front().args, (std::vector<long>{1, 0}));
+    EXPECT_EQ(control.Long(49), 0);
+}
+
+TEST_F(Rqd32ControlTest, NumberInputKeepsTheLastValidValueAndOffersTheKindsOfItsMode) {
+    LoadedControl loaded(L"LadderMapFileNumber", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)});
+    control.Call(220, {I4(0)});
+
+    // SelectLine without a line asks for it: "12a" after "3" keeps 3.
+    std::wstring seen;
+    AfxAnswerNextModal(AfxModalKey(221), IDOK, [&](HWND d) {
+        seen = Caption(d) + L"|" + ComboItems(d, 1093) + L"|" +
+               std::to_wstring(::SendDlgItemMessageW(d, 1011, EM_GETLIMITTEXT, 0, 0));
+        ::SetDlgItemTextW(d, 1011, L"3");
+        ::SetDlgItemTextW(d, 1011, L"12a");
+    });
+    EXPECT_EQ(control.Long(128, {I2(-1), Bool(true)}), 0);
+    EXPECT_EQ(seen, L"Number input|Line No.|10");
+    EXPECT_EQ(control.Long(43), 3);
+
+    // Cancel leaves the line where it is, whatever was typed.
+    AfxAnswerNextModal(AfxModalKey(221), IDCANCEL, [](HWND d) { ::SetDlgItemTextW(d, 1011, L"1"); });
+    EXPECT_EQ(control.Long(128, {I2(-1), Bool(true)}), 0);
+    EXPECT_EQ(control.Long(43), 3);
+    // So does ClearDialog, which ends the open input as Cancel before the user answers.
+    AfxAnswerNextModal(AfxModalKey(221), IDOK, [&](HWND d) {
+        ::SetDlgItemTextW(d, 1011, L"1");
+        control.Call(225);
+    });
+    EXPECT_EQ(control.Long(128, {I2(-1), Bool(true)}), 0);
+    EXPECT_EQ(control.Long(43), 3);
+
+    // A value search offers relay, register and constant in that order; the kind follows the selection.
+    AfxAnswerNextModal(AfxModalKey(221), IDCANCEL, [&](HWND d) {
+        seen =
+            ComboItems(d, 1093) + L"|" + std::to_wstring(::SendDlgItemMessageW(d, 1093, CB_GETCURSEL, 0, 0));
+        SelectComboItem(d, 1093, 1);
+    });
+    EXPECT_EQ(control.Long(171, {I2(0), I4(-1)}), -1);
+    EXPECT_EQ(seen, L"Relay|Register|Constant|0");
+}
+
+TEST_F(Rqd32ControlTest, OperandInputShowsThePartsRowsAndRefusesRegistersAndRelaysThatDoNotExist) {
+    LoadedControl loaded(L"LadderMapFileOperands", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    HWND w = control.Window();
+    control.Call(223, {I4(0), I4(1)});
+    control.Call(220, {I4(0)});
+    control.Put(15, I2(1));
+    ASSERT_EQ(control.Long(72), 0);
+    control.Call(216); // ChangeEditMode
+    control.Call(88);  // SetTmrParts
+    Keys(w, {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_DOWN, VK_DOWN, VK_SPACE});
+    ASSERT_EQ(control.Long(49), -1) << "a timer at (3, 2)";
+    control.Call(83); // SetModeInputChar
+
+    // The timer: register in row 1, constant or register in row 2, row 3 hidden. Register 1000 in both
+    // rows gives one message naming both rows, and the dialog stays until the values are mended.
+    std::wstring seen, message;
+    HWND operands = nullptr;
+    AfxAnswerNextModal(AfxModalKey(213), IDOK, [&](HWND d) {
+        operands = d;
+        seen = ComboItems(d, 1093) + L"|" + ComboItems(d, 1094) + L"|" + std::to_wstring(Shown(d, 1094)) +
+               std::to_wstring(Shown(d, 1095));
+        ::SetDlgItemTextW(d, 1011, L"1000");
+        SelectComboItem(d, 1094, 1);
+        ::SetDlgItemTextW(d, 1012, L"1000");
+    });
+    AfxAnswerNextModal(AfxModalKey(148), IDOK, [&](HWND alert) {
+        message = ItemText(alert, 1097);
+        ::SetDlgItemTextW(operands, 1011, L"7");
+        ::SetDlgItemTextW(operands, 1012, L"999");
+        ::PostMessageW(operands, WM_COMMAND, IDOK, 0);
+    });
+    Keys(w, {VK_SPACE}); // the cursor stayed on the timer
+    EXPECT_EQ(seen, L"Register|Constant|Register|10");
+    EXPECT_EQ(message, L"The setting (Device,Set value) is not valid.");
+    // The stored operands come back when the dialog opens again.
+    AfxAnswerNextModal(AfxModalKey(213), IDCANCEL, [&](HWND d) {
+        seen = ItemText(d, 1011) + L"|" + ItemText(d, 1012) + L"|" +
+               std::to_wstring(::SendDlgItemMessageW(d, 1094, CB_GETCURSEL, 0, 0));
+    });
+    Keys(w, {VK_SPACE});
+    EXPECT_EQ(seen, L"7|999|1");
+
+    // A text that is no number is refused as well and never reaches the grid.
+    AfxAnswerNextModal(AfxModalKey(213), IDOK, [&](HWND d) {
+        operands = d;
+        ::SetDlgItemTextW(d, 1011, L"1x");
+    });
+    AfxAnswerNextModal(AfxModalKey(148), IDOK, [&](HWND alert) {
+        message = ItemText(alert, 1097);
+        ::PostMessageW(operands, WM_COMMAND, IDCANCEL, 0);
+    });
+    Keys(w, {VK_SPACE});
+    EXPECT_EQ(message, L"The setting (Device) is not valid.");
+    AfxAnswerNextModal(AfxModalKey(213), IDCANCEL, [&](HWND d) { seen = ItemText(d, 1011); });
+    Keys(w, {VK_SPACE});
+    EXPECT_EQ(seen, L"7");
+
+    // The contact at (0, 0) has one row, a relay, and shows its number.
+    AfxAnswerNextModal(AfxModalKey(213), IDCANCEL, [&](HWND d) {
+        seen = ItemText(d, 1064) + L"|" + ComboItems(d, 1093) + L"|" + ItemText(d, 1011) + L"|" +
+               std::to_wstring(Shown(d, 1094)) + std::to_wstring(Shown(d, 1012)) +
+               std::to_wstring(Shown(d, 1095)) + std::to_wstring(Shown(d, 1013)) + L"|" + Caption(d);
+    });
+    Keys(w, {VK_LEFT, VK_LEFT, VK_LEFT, VK_UP, VK_UP, VK_SPACE});
+    EXPECT_EQ(seen, L"Device|Relay|10|0000|Operand input");
+}
+
+TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage) {
+    LoadedControl loaded(L"LadderMapFileHeader", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)});
+    control.Call(220, {I4(0)});
+    control.Put(15, I2(1));
+    const auto registerFive = [&] {
+        const uint8_t* r = loaded.block.Image() + ladder_image::kRegistersOffset + 8;
+        return r[0] | r[1] << 8;
+    };
+    ASSERT_EQ(control.Long(51), 0);
+
+    // A typed register is written at once; 70000 fails the field and leaves the register as it was.
+    std::wstring seen;
+    int afterTyping = -1, afterRefused = -1;
+    bool nameEnabled = false;
+    AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+        seen = Caption(d) + L"|" + ItemText(d, 1093) + L"|" + ComboItems(d, 1093);
+        nameEnabled = ::IsWindowEnabled(::GetDlgItem(d, 1093)) != FALSE;
+        HWND field = ::GetDlgItem(d, 1015);
+        ::SetFocus(field);
+        ::SetWindowTextW(field, L"1234");
+        afterTyping = registerFive();
+        ::SetWindowTextW(field, L"70000");
+        afterRefused = registerFive();
+        // A name typed into the combo's edit field keeps its first 8 characters.
+        HWND edit = ::GetWindow(::GetDlgItem(d, 1093), GW_CHILD);
+        ::SetFocus(edit);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        for (wchar_t c : std::wstring(L"ABCDEFGHI")) ::SendMessageW(edit, WM_CHAR, c, 0);
+    });
+    Text path(L"");
+    control.Long(201, {path.v});
+    EXPECT_EQ(seen, L"Ladder header|???|STANDARD|HANDLING|WELDING|SEALING|CUSTOM");
+    EXPECT_TRUE(nameEnabled);
+    EXPECT_EQ(afterTyping, 1234);
+    EXPECT_EQ(afterRefused, 1234);
+    EXPECT_EQ(control.Long(51), -1) << "the header changed";
+    EXPECT_EQ(control.String(35), L"ABCDEFGH");
+
+    // At access level -1 the name stays fixed; the stored values show.
+    control.Put(15, I2(-1));
+    AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+        nameEnabled = ::IsWindowEnabled(::GetDlgItem(d, 1093)) != FALSE;
+        seen = ItemText(d, 1093) + L"|" + ItemText(d, 1015);
+    });
+    control.Long(201, {path.v});
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_EQ(seen, L"ABCDEFGH|1234");
+}
