@@ -29,6 +29,23 @@ public:
     int GetSelectedItem() const { return GetNextItem(-1, LVNI_SELECTED); }
     bool SetItemData(int item, DWORD_PTR data);
     DWORD_PTR GetItemData(int item) const;
+    int GetColumnWidth(int column) const {
+        return static_cast<int>(SendMessage(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column)));
+    }
+    bool SetColumnWidth(int column, int width) {
+        return SendMessage(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0)) != 0;
+    }
+    bool EnsureVisible(int item, bool partialOk) {
+        return SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), partialOk) != 0;
+    }
+    bool RedrawItems(int first, int last) {
+        return SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(first), last) != 0;
+    }
+    // The row under a client point (its column in info->iSubItem), or -1.
+    int SubItemHitTest(LVHITTESTINFO* info) const {
+        return static_cast<int>(SendMessage(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(info)));
+    }
+    bool DeleteItem(int item) { return SendMessage(LVM_DELETEITEM, static_cast<WPARAM>(item)) != 0; }
     // Sorts the rows: compare gets the item data of two rows and data.
     bool SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {
         return SendMessage(LVM_SORTITEMS, data, reinterpret_cast<LPARAM>(compare)) != 0;

@@ -3,6 +3,7 @@
 #include "Rqd32/control/CDlgHeaderPcrc.h"
 #include "Rqd32/control/CDlgInputNum2.h"
 #include "Rqd32/control/CDlgInputParam.h"
+#include "Rqd32/control/CReferenceRelay.h"
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/CRqd32Ctrl.h"
@@ -130,6 +131,14 @@ int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
     case LadderDialog::HeaderInfo: {
         CDlgHeaderPcrc dialog(over, m_control.GetAccessLevel());
         dialog.SetLadderCore(&m_control);
+        m_openDialog = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        m_openDialog = nullptr;
+        return static_cast<int>(result);
+    }
+    case LadderDialog::ReferenceList: {
+        CReferenceRelay dialog(m_control);
+        dialog.SetKind(request.kind);
         m_openDialog = &dialog;
         const INT_PTR result = dialog.DoModal();
         m_openDialog = nullptr;

@@ -146,10 +146,64 @@ int WindowPixels::Count(COLORREF colour, int left, int top, int right, int botto
 }
 
 LoadedControl::LoadedControl(const wchar_t* mapName, int height)
-    : block(mapName, ladder_image::kMapFileBytes, FixtureImage()), control(true, height) {
+    : LoadedControl(mapName, height, FixtureImage()) {}
+
+LoadedControl::LoadedControl(const wchar_t* mapName, int height, const std::vector<uint8_t>& image)
+    : block(mapName, ladder_image::kMapFileBytes, image), control(true, height) {
     Text name(mapName), file(L"x");
     ok = control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}) == 1 &&
          control.Long(27, {file.v}) == 0;
+}
+
+std::vector<uint8_t> ImageOf(const fx::List& system, const fx::List& user) {
+    std::vector<uint8_t> image = fx::ImageOfSections(system, user);
+    image.resize(ladder_image::kImageBytes, 0);
+    return image;
+}
+
+std::vector<std::wstring> ListBoxItems(HWND dialog, int id) {
+    std::vector<std::wstring> items;
+    const int n = static_cast<int>(::SendDlgItemMessageW(dialog, id, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[256] = {};
+        ::SendDlgItemMessageW(dialog, id, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+std::wstring ListHeaders(HWND list) {
+    std::wstring headers;
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int n = static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[64] = {};
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT;
+        col.pszText = text;
+        col.cchTextMax = 64;
+        ::SendMessageW(list, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&col));
+        headers += (i ? L"|" : L"") + std::wstring(text);
+    }
+    return headers;
+}
+
+std::wstring ListCell(HWND list, int row, int column) {
+    wchar_t text[128] = {};
+    LVITEMW it{};
+    it.iSubItem = column;
+    it.pszText = text;
+    it.cchTextMax = 128;
+    ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&it));
+    return text;
+}
+
+uint32_t ListRowData(HWND list, int row) {
+    LVITEMW it{};
+    it.mask = LVIF_PARAM;
+    it.iItem = row;
+    ::SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    return static_cast<uint32_t>(it.lParam);
 }
 
 std::wstring ItemText(HWND dialog, int id) {

@@ -5,11 +5,13 @@
 #include "classlib/AfxDispatch.h"
 #include "classlib/COleContainer.h"
 #include "classlib/ModalHook.h"
+#include "tests/Rqd32/model/LadderFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <oleauto.h>
 #include <olectl.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <string>
@@ -157,8 +159,7 @@ private:
 
 // Event DISPIDs.
 inline constexpr DISPID kChangeCurrentLine = 2, kAltLineEvent = 9, kInsertLineEvent = 10, kDeleteLineEx = 13,
-                 kRefreshLadderList = 16;
-
+                        kRefreshLadderList = 16;
 
 // A dialog nobody answered would block the run: it is reported and closed.
 struct UnexpectedDialogs {
@@ -224,12 +225,21 @@ inline constexpr COLORREF kBlackPixel = 0x000000, kRedPixel = 0x0000FF;
 // A control in place over a shared block of the fixture ladder, loaded.
 struct LoadedControl {
     LoadedControl(const wchar_t* mapName, int height);
+    LoadedControl(const wchar_t* mapName, int height, const std::vector<uint8_t>& image);
     SharedBlock block;
     Control control;
     bool ok = false;
 };
 
+// An image of the two sections, padded to the image size.
+std::vector<uint8_t> ImageOf(const fx::List& system, const fx::List& user);
+
 std::wstring ItemText(HWND dialog, int id);
+std::vector<std::wstring> ListBoxItems(HWND dialog, int id);
+// The column headers of a report list, joined by "|"; a cell's text; a row's item data.
+std::wstring ListHeaders(HWND list);
+std::wstring ListCell(HWND list, int row, int column);
+uint32_t ListRowData(HWND list, int row);
 std::wstring Caption(HWND dialog);
 // The items of a combo box, joined by "|".
 std::wstring ComboItems(HWND dialog, int id);

@@ -1,0 +1,136 @@
+// The control's reference lists, driven through the modal-answer hook inside their modal loops: the relay
+// and register use reference, with its table, searches and used lines.
+#include "tests/Rqd32/control/Rqd32ControlHarness.h"
+
+using namespace rqd32_test;
+
+namespace {
+
+constexpr DISPID kDisplayRelayList = 129, kDisplayRegisterList = 215;
+
+// The selected column a row's data holds, or -1.
+int SelectedColumnOf(uint32_t data) { return (data & 0x80000000u) ? static_cast<int>((data >> 27) & 0xF) : -1; }
+// The state code of a state column (from 1).
+int StateOf(uint32_t data, int column) { return static_cast<int>((data >> (2 * (column - 1))) & 3); }
+
+void Search(HWND dialog, const wchar_t* number) {
+    HWND edit = ::GetDlgItem(dialog, 1013);
+    ::SetFocus(edit);
+    ::SetWindowTextW(edit, number);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(239, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, 239)));
+}
+
+} // namespace
+
+TEST_F(Rqd32ControlTest, UseReferenceColoursUsedRelaysSearchesThemAndListsTheirLines) {
+    // #20012 in both sections (twice in one user line), #90012 only in the system ladder.
+    LoadedControl loaded(L"LadderMapFileReference", 300,
+                         ImageOf(fx::List().Append(fx::SimpleLine(20012, 30)).Append(fx::SimpleLine(90012, 31)),
+                                 fx::List()
+                                     .Append(fx::List().Str(20012).Or(20012).Or(20012).Out(40))
+                                     .Append(fx::SimpleLine(20012, 41))));
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)}); // English texts
+    control.Call(220, {I4(0)});
+    control.Put(15, I2(2));
+
+    struct Seen {
+        std::wstring caption, headers, number;
+        int items = 0, rows = 0, item = -1, column = -1, state = -1;
+        std::vector<std::wstring> lines;
+    };
+    const auto look = [](HWND d, int row) {
+        HWND table = ::GetDlgItem(d, 225);
+        Seen s;
+        s.caption = Caption(d);
+        s.headers = ListHeaders(table);
+        s.items = static_cast<int>(::SendDlgItemMessageW(d, 1093, CB_GETCOUNT, 0, 0));
+        s.item = static_cast<int>(::SendDlgItemMessageW(d, 1093, CB_GETCURSEL, 0, 0));
+        s.rows = static_cast<int>(::SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+        const uint32_t data = ListRowData(table, row);
+        s.column = SelectedColumnOf(data);
+        s.state = s.column > 0 ? StateOf(data, s.column) : -1;
+        s.number = ItemText(d, 208);
+        s.lines = ListBoxItems(d, 1043);
+        return s;
+    };
+    Seen opened, found, other, accepted, last;
+    std::wstring refused[2], firstRow;
+    AfxAnswerNextModal(AfxModalKey(147), IDCANCEL, [&](HWND d) {
+        opened = look(d, 0);
+        firstRow = ListCell(::GetDlgItem(d, 225), 1, 0);
+        Search(d, L"20012");
+        found = look(d, 0);
+        Search(d, L"27015");
+        other = look(d, 0);
+        Search(d, L"12345");
+        accepted = look(d, 233);
+        for (int i = 0; i < 2; ++i) {
+            AfxAnswerNextModal(AfxModalKey(148), IDOK, [&, i](HWND alert) { refused[i] = ItemText(alert, 1097); });
+            Search(d, i == 0 ? L"15130" : L"20008");
+        }
+        // The last area has no combo item: the used lines and the number follow the area shown.
+        Search(d, L"90012");
+        last = look(d, 0);
+    });
+    EXPECT_EQ(control.Long(kDisplayRelayList), IDCANCEL);
+
+    EXPECT_EQ(opened.caption, L"Relay use list");
+    EXPECT_EQ(opened.headers, L"|7|6|5|4|3|2|1|0");
+    EXPECT_EQ(opened.items, 12);
+    EXPECT_EQ(opened.item, 0);
+    EXPECT_EQ(opened.rows, 512) << "the first area's blocks";
+    EXPECT_EQ(firstRow, L"20");
+    EXPECT_EQ(opened.column, 1);
+    EXPECT_EQ(opened.number, L"17");
+
+    EXPECT_EQ(found.item, 2);
+    EXPECT_EQ(found.column, 6);
+    EXPECT_EQ(found.state, 3) << "used in both sections";
+    EXPECT_EQ(found.number, L"20012");
+    // Each line once: the contacts of line 0 (STR and two ORs) share one symbol.
+    ASSERT_EQ(found.lines.size(), 3u);
+    EXPECT_EQ(found.lines[0].substr(0, 8), L"S:00000 ");
+    EXPECT_EQ(found.lines[1].substr(0, 8), L"U:00000 ");
+    EXPECT_EQ(found.lines[2].substr(0, 8), L"U:00001 ");
+
+    EXPECT_EQ(other.item, 10);
+    EXPECT_EQ(other.column, 3);
+    EXPECT_EQ(other.state, 0);
+    EXPECT_TRUE(other.lines.empty());
+    EXPECT_EQ(accepted.item, 1);
+    EXPECT_EQ(accepted.column, 3);
+    EXPECT_EQ(refused[0], L"The setting (Search No.) is not valid.");
+    EXPECT_EQ(refused[1], L"The setting (Search No.) is not valid.");
+
+    EXPECT_EQ(last.item, 0);
+    EXPECT_EQ(last.rows, 32);
+    EXPECT_EQ(last.column, 6);
+    EXPECT_EQ(last.state, 1) << "red: the system ladder only";
+    EXPECT_EQ(last.number, L"90012");
+    ASSERT_EQ(last.lines.size(), 1u);
+    EXPECT_EQ(last.lines[0].substr(0, 8), L"S:00001 ");
+
+    // Registers: columns 9 to 0 and all of M000-M999 whichever hundred is chosen.
+    std::wstring headers, rowText;
+    int rows = 0, selectedRow = -1, selectedColumn = -1;
+    AfxAnswerNextModal(AfxModalKey(147), IDCANCEL, [&](HWND d) {
+        HWND table = ::GetDlgItem(d, 225);
+        headers = ListHeaders(table);
+        SelectComboItem(d, 1093, 5);
+        rows = static_cast<int>(::SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+        rowText = ListCell(table, 99, 0);
+        for (int r = 0; r < rows; ++r)
+            if (SelectedColumnOf(ListRowData(table, r)) >= 0) {
+                selectedRow = r;
+                selectedColumn = SelectedColumnOf(ListRowData(table, r));
+            }
+    });
+    EXPECT_EQ(control.Long(kDisplayRegisterList), IDCANCEL);
+    EXPECT_EQ(headers, L"|9|8|7|6|5|4|3|2|1|0");
+    EXPECT_EQ(rows, 100);
+    EXPECT_EQ(rowText, L"990");
+    EXPECT_EQ(selectedRow, 50);
+    EXPECT_EQ(selectedColumn, 10);
+}
