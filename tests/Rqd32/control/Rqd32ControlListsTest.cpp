@@ -9,7 +9,9 @@ namespace {
 constexpr DISPID kDisplayRelayList = 129, kDisplayRegisterList = 215;
 
 // The selected column a row's data holds, or -1.
-int SelectedColumnOf(uint32_t data) { return (data & 0x80000000u) ? static_cast<int>((data >> 27) & 0xF) : -1; }
+int SelectedColumnOf(uint32_t data) {
+    return (data & 0x80000000u) ? static_cast<int>((data >> 27) & 0xF) : -1;
+}
 // The state code of a state column (from 1).
 int StateOf(uint32_t data, int column) { return static_cast<int>((data >> (2 * (column - 1))) & 3); }
 
@@ -17,18 +19,20 @@ void Search(HWND dialog, const wchar_t* number) {
     HWND edit = ::GetDlgItem(dialog, 1013);
     ::SetFocus(edit);
     ::SetWindowTextW(edit, number);
-    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(239, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, 239)));
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(239, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, 239)));
 }
 
 } // namespace
 
 TEST_F(Rqd32ControlTest, UseReferenceColoursUsedRelaysSearchesThemAndListsTheirLines) {
     // #20012 in both sections (twice in one user line), #90012 only in the system ladder.
-    LoadedControl loaded(L"LadderMapFileReference", 300,
-                         ImageOf(fx::List().Append(fx::SimpleLine(20012, 30)).Append(fx::SimpleLine(90012, 31)),
-                                 fx::List()
-                                     .Append(fx::List().Str(20012).Or(20012).Or(20012).Out(40))
-                                     .Append(fx::SimpleLine(20012, 41))));
+    LoadedControl loaded(
+        L"LadderMapFileReference", 300,
+        ImageOf(fx::List().Append(fx::SimpleLine(20012, 30)).Append(fx::SimpleLine(90012, 31)),
+                fx::List()
+                    .Append(fx::List().Str(20012).Or(20012).Or(20012).Out(40))
+                    .Append(fx::SimpleLine(20012, 41))));
     ASSERT_TRUE(loaded.ok);
     Control& control = loaded.control;
     control.Call(223, {I4(0), I4(1)}); // English texts
@@ -67,7 +71,8 @@ TEST_F(Rqd32ControlTest, UseReferenceColoursUsedRelaysSearchesThemAndListsTheirL
         Search(d, L"12345");
         accepted = look(d, 233);
         for (int i = 0; i < 2; ++i) {
-            AfxAnswerNextModal(AfxModalKey(148), IDOK, [&, i](HWND alert) { refused[i] = ItemText(alert, 1097); });
+            AfxAnswerNextModal(AfxModalKey(148), IDOK,
+                               [&, i](HWND alert) { refused[i] = ItemText(alert, 1097); });
             Search(d, i == 0 ? L"15130" : L"20008");
         }
         // The last area has no combo item: the used lines and the number follow the area shown.

@@ -43,8 +43,9 @@ TEST(GridListCells, KeysStopAtTheTableEdgesAndTheFirstStateColumn) {
         GridKey key;
         GridCell to;
     } cases[] = {
-        {{5, 1}, GridKey::Left, {5, 1}},  {{5, 2}, GridKey::Left, {5, 1}}, {{5, 8}, GridKey::Right, {5, 8}},
-        {{5, 7}, GridKey::Right, {5, 8}}, {{0, 3}, GridKey::Up, {0, 3}},   {{4, 3}, GridKey::Up, {3, 3}},
+        {{5, 1}, GridKey::Left, {5, 1}},     {{5, 2}, GridKey::Left, {5, 1}},
+        {{5, 8}, GridKey::Right, {5, 8}},    {{5, 7}, GridKey::Right, {5, 8}},
+        {{0, 3}, GridKey::Up, {0, 3}},       {{4, 3}, GridKey::Up, {3, 3}},
         {{999, 3}, GridKey::Down, {999, 3}}, {{998, 3}, GridKey::Down, {999, 3}},
     };
     for (const Case& c : cases) {
@@ -64,10 +65,10 @@ TEST(RelayReference, SearchedNumbersLandInTheirAreaRowAndColumnOrAreRefused) {
         bool accepted;
         int area, row, column, item;
     } cases[] = {
-        {20012, true, 2, 0, 6, 2},    {27015, true, 10, 0, 3, 10}, {12345, true, 1, 233, 3, 1},
-        {15130, false, -1, 0, 0, 0},  {20008, false, -1, 0, 0, 0}, {10, true, 0, 0, 8, 0},
-        {5127, true, 0, 511, 1, 0},   {9, false, -1, 0, 0, 0},     {-10, false, -1, 0, 0, 0},
-        {87207, true, 9, 19, 1, 9},   {82010, false, -1, 0, 0, 0}, {90327, true, 12, 31, 1, 0},
+        {20012, true, 2, 0, 6, 2},     {27015, true, 10, 0, 3, 10}, {12345, true, 1, 233, 3, 1},
+        {15130, false, -1, 0, 0, 0},   {20008, false, -1, 0, 0, 0}, {10, true, 0, 0, 8, 0},
+        {5127, true, 0, 511, 1, 0},    {9, false, -1, 0, 0, 0},     {-10, false, -1, 0, 0, 0},
+        {87207, true, 9, 19, 1, 9},    {82010, false, -1, 0, 0, 0}, {90327, true, 12, 31, 1, 0},
         {39567, true, 11, 255, 1, 11}, {99997, false, -1, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -79,7 +80,8 @@ TEST(RelayReference, SearchedNumbersLandInTheirAreaRowAndColumnOrAreRefused) {
         EXPECT_EQ(hit.column, c.column) << c.number;
         EXPECT_EQ(hit.item, c.item) << c.number;
         // The cell leads back to the number.
-        EXPECT_EQ(RelayOfReferenceCell(RelayReferenceAreas()[hit.area].first, hit.row + 1, hit.column), c.number);
+        EXPECT_EQ(RelayOfReferenceCell(RelayReferenceAreas()[hit.area].first, hit.row + 1, hit.column),
+                  c.number);
     }
     // The table's areas are exactly the valid relays.
     for (const RelayReferenceArea& a : RelayReferenceAreas()) {
