@@ -127,8 +127,8 @@ void CListCtrlEx::OnKeyUp(UINT key, UINT, UINT) {
         Default();
         return;
     }
-    const GridCell to = GridMove({m_selectedRow, m_selectedColumn}, k, m_firstStateColumn, GetColumnCount(),
-                                 GetItemCount());
+    const GridCell to =
+        GridMove({m_selectedRow, m_selectedColumn}, k, m_firstStateColumn, GetColumnCount(), GetItemCount());
     SelectCell(to.row, to.column);
 }
 

@@ -26,7 +26,8 @@ constexpr int kLegendIds[3] = {IDC_LEGEND_SYSTEM, IDC_LEGEND_USER, IDC_LEGEND_BO
 
 } // namespace
 
-CReferenceRelay::CReferenceRelay(CRqd32Ctrl& control) : CDialogEx(IDD_RQD32_REFERENCE, &control), m_control(control) {}
+CReferenceRelay::CReferenceRelay(CRqd32Ctrl& control)
+    : CDialogEx(IDD_RQD32_REFERENCE, &control), m_control(control) {}
 
 CReferenceRelay::~CReferenceRelay() {
     for (HBRUSH b : m_legend)
@@ -62,7 +63,8 @@ BOOL CReferenceRelay::OnInitDialog() {
     HWND combo = ::GetDlgItem(m_hWnd, IDC_REFERENCE_AREA);
     for (int i = 0; i < (Relays() ? kRelayReferenceItems : 10); ++i) {
         const std::u16string text = Relays() ? RelayAreaItemText(i) : RegisterHundredItemText(i);
-        ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(CString::FromUtf16(text).GetString()));
+        ::SendMessageW(combo, CB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(CString::FromUtf16(text).GetString()));
     }
     const int n = Relays() ? kRelayStateColumns : kRegisterStateColumns;
     RECT client{};
@@ -100,7 +102,8 @@ void CReferenceRelay::ShowArea(int area) {
         m_table.InsertItem(i, std::to_wstring(first).c_str());
         for (int j = 0; j < kRelayStateColumns; ++j) {
             uint16_t bits = 0;
-            if (Core().IsRelayNoUsed(first + 7 - j, &bits)) m_table.SetCellState(i, j + 1, GridPaletteOfUse(bits));
+            if (Core().IsRelayNoUsed(first + 7 - j, &bits))
+                m_table.SetCellState(i, j + 1, GridPaletteOfUse(bits));
         }
     }
     m_table.SendMessage(WM_SETREDRAW, TRUE);
@@ -119,7 +122,8 @@ void CReferenceRelay::ShowRegisters() {
         m_table.SetItemText(i, 0, std::to_wstring(first).c_str());
         for (int j = 0; j < kRegisterStateColumns; ++j) {
             uint16_t bits = 0;
-            if (Core().IsRegisterNoUsed(first + 9 - j, &bits)) m_table.SetCellState(i, j + 1, GridPaletteOfUse(bits));
+            if (Core().IsRegisterNoUsed(first + 9 - j, &bits))
+                m_table.SetCellState(i, j + 1, GridPaletteOfUse(bits));
         }
     }
     m_table.Invalidate(FALSE);
@@ -140,7 +144,8 @@ void CReferenceRelay::ListUsedLines(int column, int row) {
     int32_t number;
     if (Relays()) {
         if (::SendDlgItemMessageW(m_hWnd, IDC_REFERENCE_AREA, CB_GETCURSEL, 0, 0) < 0) return;
-        number = RelayOfReferenceCell(RelayReferenceAreas()[static_cast<size_t>(m_shownArea)].first, row, column);
+        number =
+            RelayOfReferenceCell(RelayReferenceAreas()[static_cast<size_t>(m_shownArea)].first, row, column);
     } else {
         number = RegisterOfReferenceCell(row, column);
     }
@@ -160,8 +165,8 @@ void CReferenceRelay::ListUsedLines(int column, int row) {
             wchar_t entry[64];
             std::swprintf(entry, 64, L"%c:%05d %ls", section == 0 ? L'S' : L'U', static_cast<int>(line),
                           CString::FromUtf16(symbol ? symbol : u"").GetString());
-            if (::SendMessageW(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry)) !=
-                LB_ERR)
+            if (::SendMessageW(list, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                               reinterpret_cast<LPARAM>(entry)) != LB_ERR)
                 continue;
             const LRESULT at = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
             if (at >= 0)
@@ -197,7 +202,8 @@ void CReferenceRelay::OnComboChange(bool closeUp) {
 
 void CReferenceRelay::Search() {
     HWND focus = ::GetFocus();
-    if (focus != ::GetDlgItem(m_hWnd, IDC_REFERENCE_SEARCH) && focus != ::GetDlgItem(m_hWnd, IDC_REFERENCE_NUMBER_EDIT))
+    if (focus != ::GetDlgItem(m_hWnd, IDC_REFERENCE_SEARCH) &&
+        focus != ::GetDlgItem(m_hWnd, IDC_REFERENCE_NUMBER_EDIT))
         return;
     int32_t number = 0;
     if (!ParseEntryNumber(ItemText(IDC_REFERENCE_NUMBER_EDIT).ToUtf16(), number)) {
@@ -205,14 +211,15 @@ void CReferenceRelay::Search() {
         return;
     }
     if (number < 10 || number > 99999)
-        AfxMessageBoxOwned(m_hWnd, L"Enter an integer between 10 and 99999.", nullptr, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBoxOwned(m_hWnd, L"Enter an integer between 10 and 99999.", nullptr,
+                           MB_OK | MB_ICONEXCLAMATION);
     HWND combo = ::GetDlgItem(m_hWnd, IDC_REFERENCE_AREA);
     if (Relays()) {
         if (number < 10 || number > 99999) return;
         const ReferenceHit hit = FindRelayReference(number);
         if (!hit.accepted) {
-            const std::u16string message =
-                InsertLabel(LanguageText(LT_OPERAND_WRONG).ToUtf16(), LanguageText(LT_REFERENCE_SEARCH_NUMBER).ToUtf16());
+            const std::u16string message = InsertLabel(LanguageText(LT_OPERAND_WRONG).ToUtf16(),
+                                                       LanguageText(LT_REFERENCE_SEARCH_NUMBER).ToUtf16());
             theAlertDlg.SetMessage(CString::FromUtf16(message), 0x30);
             theAlertDlg.Run(this);
             return;

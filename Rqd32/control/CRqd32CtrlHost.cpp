@@ -3,6 +3,7 @@
 #include "Rqd32/control/CDlgHeaderPcrc.h"
 #include "Rqd32/control/CDlgInputNum2.h"
 #include "Rqd32/control/CDlgInputParam.h"
+#include "Rqd32/control/CDlgRelayNameList.h"
 #include "Rqd32/control/CReferenceRelay.h"
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
@@ -139,6 +140,15 @@ int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
     case LadderDialog::ReferenceList: {
         CReferenceRelay dialog(m_control);
         dialog.SetKind(request.kind);
+        m_openDialog = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        m_openDialog = nullptr;
+        return static_cast<int>(result);
+    }
+    case LadderDialog::NameList: {
+        if (request.show < 0) return 0;
+        CDlgRelayNameList dialog(m_control, over, m_control.GetAccessLevel());
+        if (dialog.SetListType(request.kind) != 0) return 0;
         m_openDialog = &dialog;
         const INT_PTR result = dialog.DoModal();
         m_openDialog = nullptr;

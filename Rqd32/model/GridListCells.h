@@ -10,7 +10,7 @@ inline constexpr int kGridStateColumns = 13;
 // Palette indexes of the grid list: white, red, green, yellow, blue, magenta, cyan, black.
 inline constexpr int kGridPaletteSize = 8;
 inline constexpr uint32_t kGridPalette[kGridPaletteSize] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0x00FFFF,
-                                                           0xFF0000, 0xFF00FF, 0xFFFF00, 0x000000};
+                                                            0xFF0000, 0xFF00FF, 0xFFFF00, 0x000000};
 inline constexpr int kGridRed = 1, kGridBlue = 4, kGridMagenta = 5;
 
 // The state code an owner's palette index is stored as: red 1, blue 2, magenta 3, anything else 0.

@@ -26,10 +26,11 @@ protected:
     void SetUp() override {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
         ::InitCommonControlsEx(&icc);
-        ASSERT_TRUE(parent.CreateEx(0, L"STATIC", L"grid", WS_OVERLAPPEDWINDOW, RECT{0, 0, 400, 300}, nullptr, 0));
-        HWND list = ::CreateWindowExW(0, WC_LISTVIEWW, L"",
-                                      WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL, 0,
-                                      0, 380, 260, parent.m_hWnd, reinterpret_cast<HMENU>(225), nullptr, nullptr);
+        ASSERT_TRUE(
+            parent.CreateEx(0, L"STATIC", L"grid", WS_OVERLAPPEDWINDOW, RECT{0, 0, 400, 300}, nullptr, 0));
+        HWND list = ::CreateWindowExW(
+            0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SINGLESEL, 0,
+            0, 380, 260, parent.m_hWnd, reinterpret_cast<HMENU>(225), nullptr, nullptr);
         ASSERT_TRUE(grid.SubclassWindow(list));
         grid.SetFirstStateColumn(1);
         grid.SetDrawMode(2);

@@ -139,3 +139,60 @@ TEST_F(Rqd32ControlTest, UseReferenceColoursUsedRelaysSearchesThemAndListsTheirL
     EXPECT_EQ(selectedRow, 50);
     EXPECT_EQ(selectedColumn, 10);
 }
+
+TEST_F(Rqd32ControlTest, RegisterNameListShowsEveryRegisterAndStoresNamesWithoutCommas) {
+    LoadedControl loaded(L"LadderMapFileNames", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)});
+    control.Call(220, {I4(0)});
+    control.Put(15, I2(1));
+    constexpr DISPID kDisplayRegisterNameList = 200;
+
+    int rows = 0;
+    std::wstring first, last, named, refused, afterRefused, stored, selected;
+    AfxAnswerNextModal(AfxModalKey(118), IDOK, [&](HWND d) {
+        HWND list = ::GetDlgItem(d, 1043);
+        rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        first = ListCell(list, 0, 0);
+        last = ListCell(list, rows - 1, 0);
+        named = ListCell(list, 12, 0);
+        // Down with no row selected shows row 0.
+        NMLVKEYDOWN key{{list, 1043, LVN_KEYDOWN}, VK_DOWN, 0};
+        ::SendMessageW(d, WM_NOTIFY, 1043, reinterpret_cast<LPARAM>(&key));
+        selected = ItemText(d, 1011);
+        // A comma is refused with the message and nothing is stored.
+        ::SetDlgItemTextW(d, 1011, L"7");
+        ::SetDlgItemTextW(d, 1012, L"A,B");
+        AfxAnswerNextModal(AfxModalKey(148), IDOK, [&](HWND alert) { refused = ItemText(alert, 1097); });
+        ::SendMessageW(d, WM_COMMAND, 1000, 0);
+        afterRefused = ListCell(list, 7, 1);
+        ::SetDlgItemTextW(d, 1012, L"PUMP");
+        ::SetDlgItemTextW(d, 1013, L"Coolant pump");
+        ::SendMessageW(d, WM_COMMAND, 1000, 0);
+        stored = ListCell(list, 7, 1) + L"|" + ListCell(list, 7, 2);
+    });
+    control.Call(kDisplayRegisterNameList);
+    EXPECT_EQ(rows, 1000);
+    EXPECT_EQ(first, L"M000");
+    EXPECT_EQ(last, L"M999");
+    EXPECT_EQ(named, L"M012");
+    EXPECT_EQ(selected, L"0");
+    EXPECT_EQ(refused, L"A name of 7 holds a comma (,), which names cannot hold.");
+    EXPECT_EQ(afterRefused, L"");
+    EXPECT_EQ(stored, L"PUMP|Coolant pump");
+    EXPECT_EQ(control.Long(53), -1) << "the names changed";
+
+    // At access level -1 the stored names can only be read.
+    control.Put(15, I2(-1));
+    bool editable = true;
+    AfxAnswerNextModal(AfxModalKey(118), IDOK, [&](HWND d) {
+        editable = false;
+        for (int id : {1011, 1012, 1013, 1000, 1002})
+            editable |= ::IsWindowEnabled(::GetDlgItem(d, id)) != FALSE;
+        named = ListCell(::GetDlgItem(d, 1043), 7, 1);
+    });
+    control.Call(kDisplayRegisterNameList);
+    EXPECT_FALSE(editable);
+    EXPECT_EQ(named, L"PUMP");
+}
