@@ -95,7 +95,8 @@ void CDlgRelayNameList::Update() {
     const std::u16string shortName = ItemText(IDC_NAME_SHORT).ToUtf16();
     const std::u16string longName = ItemText(IDC_NAME_LONG).ToUtf16();
     if (shortName.find(u',') != std::u16string::npos || longName.find(u',') != std::u16string::npos) {
-        const std::u16string message = InsertLabel(LanguageText(LT_NAME_COMMA).ToUtf16(), numberText.ToUtf16());
+        const std::u16string message =
+            InsertLabel(LanguageText(LT_NAME_COMMA).ToUtf16(), numberText.ToUtf16());
         theAlertDlg.SetMessage(CString::FromUtf16(message), 0x40);
         theAlertDlg.Run(m_owner && m_owner->m_hWnd ? m_owner : this);
         return;

@@ -3,6 +3,7 @@
 #include "Rqd32/control/CDlgHeaderPcrc.h"
 #include "Rqd32/control/CDlgInputNum2.h"
 #include "Rqd32/control/CDlgInputParam.h"
+#include "Rqd32/control/CDlgRelayLineList.h"
 #include "Rqd32/control/CDlgRelayNameList.h"
 #include "Rqd32/control/CReferenceRelay.h"
 #include "Rqd32/control/CRqd32AlertDlg.h"
@@ -140,6 +141,14 @@ int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
     case LadderDialog::ReferenceList: {
         CReferenceRelay dialog(m_control);
         dialog.SetKind(request.kind);
+        m_openDialog = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        m_openDialog = nullptr;
+        return static_cast<int>(result);
+    }
+    case LadderDialog::RelayLineList: {
+        CDlgRelayLineList dialog(m_control);
+        dialog.SetTarget(request.kind, request.number);
         m_openDialog = &dialog;
         const INT_PTR result = dialog.DoModal();
         m_openDialog = nullptr;

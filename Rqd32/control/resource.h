@@ -8,7 +8,8 @@
 #define IDS_WAITING_TEXT 240 // resource text of the waiting dialog
 
 // Pictures.
-#define IDB_RQD32 1 // toolbox bitmap
+#define IDB_RQD32 1        // toolbox bitmap
+#define IDB_PART_KINDS 212 // the line list's part kinds, 16 x 14 each
 
 // Dialogs and their controls.
 #define IDD_RQD32_ALERT 148
@@ -75,6 +76,18 @@
 #define IDS_NAME_LIST_RELAYS 253
 #define IDS_NAME_LIST_REGISTERS 254
 
+// The relay line list.
+#define IDD_RQD32_LINE_LIST 207
+#define IDC_LINE_LIST_TARGET_LABEL 241
+#define IDC_LINE_LIST_TARGET 1043
+#define IDC_LINE_LIST_PARTS_LABEL 242
+#define IDC_LINE_LIST_PARTS 210
+#define IDC_LINE_LIST_LINES_LABEL 243
+#define IDC_LINE_LIST_TABLE 225
+#define IDC_LINE_LIST_CLOSE 206
+#define IDC_LINE_LIST_SYSTEM_LABEL 244
+#define IDC_LINE_LIST_USER_LABEL 245
+
 // Language texts (the files beside the control).
 #define LT_BUTTON_OK 1000
 #define LT_BUTTON_CANCEL 1001
@@ -112,4 +125,9 @@
 #define LT_REFERENCE_RELAY 1088
 #define LT_SINGLE_LINE_EDITING 1201
 #define LT_NAME_COMMA 3066
+#define LT_LINE_LIST_ALL 1091
+#define LT_LINE_LIST_CAPTION 1120
+#define LT_LINE_LIST_TARGET 1121
+#define LT_LINE_LIST_PARTS 1122
+#define LT_LINE_LIST_LINES 1123
 #define LT_TARGET_LADDER_FIXED 3501

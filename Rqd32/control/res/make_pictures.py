@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Draws the control's pictures and writes them for the resource compiler:
 - the toolbox bitmap (16 x 15, 24-bit): a small ladder rung, rails, a contact and a coil;
+- the part kinds of the line list's tree (bitmap 212: 14 images of 16 x 14 on white, which is transparent;
+  each image followed by its selected form in blue): all parts, contact, break contact, coil, counter box,
+  other boxes, timer box;
 - the mouse cursors of the grid (32 x 32): the connection cursor 104, and for each part that can be
   inserted an arrow with the part's symbol or label, plus cursors.rc naming them.
 Usage: make_pictures.py <output folder>"""
@@ -153,10 +156,51 @@ def cursor(kind):
     return c, (0, 0)
 
 
+def part_kinds():
+    kinds = ['all', 'contact', 'break', 'coil', 'CNT', 'box', 'TMR']
+    c = Canvas(16 * 2 * len(kinds), 14, WHITE)
+    for i, kind in enumerate(kinds):
+        for selected in (0, 1):
+            x0 = 16 * (2 * i + selected)
+            ink = (0, 0, 200, 255) if selected else BLACK
+            if kind == 'all':
+                for y in (3, 6, 9):
+                    c.hline(x0 + 2, x0 + 13, y, ink)
+                c.vline(x0 + 2, 3, 9, ink)
+            elif kind in ('contact', 'break', 'coil'):
+                c.hline(x0, x0 + 4, 7, ink)
+                c.hline(x0 + 11, x0 + 15, 7, ink)
+                if kind == 'coil':
+                    for dy, dx in ((0, 2), (1, 1), (2, 0), (3, 0), (4, 0), (5, 1), (6, 2)):
+                        c.set(x0 + 4 + dx, 4 + dy, ink)
+                        c.set(x0 + 11 - dx, 4 + dy, ink)
+                else:
+                    c.vline(x0 + 5, 3, 11, ink)
+                    c.vline(x0 + 10, 3, 11, ink)
+                    if kind == 'break':
+                        for k in range(5):
+                            c.set(x0 + 6 + k, 10 - k, ink)
+            else:
+                c.hline(x0 + 1, x0 + 14, 1, ink)
+                c.hline(x0 + 1, x0 + 14, 12, ink)
+                c.vline(x0 + 1, 1, 12, ink)
+                c.vline(x0 + 14, 1, 12, ink)
+                if kind != 'box':
+                    x = x0 + 2
+                    for ch in kind:
+                        for dy, row in enumerate(FONT[ch]):
+                            for dx, bit in enumerate(row):
+                                if bit == '1':
+                                    c.set(x + dx, 4 + dy, ink)
+                        x += 4
+    return c
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     write_bmp(os.path.join(out, "toolbox.bmp"), toolbox())
+    write_bmp(os.path.join(out, "parts.bmp"), part_kinds())
     lines = ["// Written by make_pictures.py: the grid's cursors.\n"]
     for cid, kind in sorted(CURSORS.items()):
         picture, hotspot = cursor(kind)

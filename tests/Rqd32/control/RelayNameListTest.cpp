@@ -54,10 +54,12 @@ TEST(RelayNameList, RowsFollowTheValidRelaysFromTheFirstToTheLastArea) {
         const int rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
         lastRow = Cell(list, rows - 1, 0);
         LVFINDINFOW find{LVFI_STRING, L"#10010"};
-        const int at = static_cast<int>(::SendMessageW(list, LVM_FINDITEMW, -1, reinterpret_cast<LPARAM>(&find)));
+        const int at =
+            static_cast<int>(::SendMessageW(list, LVM_FINDITEMW, -1, reinterpret_cast<LPARAM>(&find)));
         area1 = Cell(list, at - 1, 0) + L" " + Cell(list, at, 0) + L" " + Cell(list, at, 1);
         find.psz = L"#87010";
-        const int lamp = static_cast<int>(::SendMessageW(list, LVM_FINDITEMW, -1, reinterpret_cast<LPARAM>(&find)));
+        const int lamp =
+            static_cast<int>(::SendMessageW(list, LVM_FINDITEMW, -1, reinterpret_cast<LPARAM>(&find)));
         upper = lamp < 0 ? L"<none>" : Cell(list, lamp, 1);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

@@ -196,3 +196,83 @@ TEST_F(Rqd32ControlTest, RegisterNameListShowsEveryRegisterAndStoresNamesWithout
     EXPECT_FALSE(editable);
     EXPECT_EQ(named, L"PUMP");
 }
+
+TEST_F(Rqd32ControlTest, LineListShowsTheLinesOfBothSectionsByPartAndJumpsAcrossSections) {
+    // #00010: system line 0, user lines 0 and 3 as a contact and user line 2 as the coil.
+    LoadedControl loaded(
+        L"LadderMapFileLineList", 300,
+        ImageOf(fx::List().Append(fx::SimpleLine(10, 30)), fx::List()
+                                                               .Append(fx::SimpleLine(10, 20))
+                                                               .Append(fx::SimpleLine(11, 21))
+                                                               .Append(fx::SimpleLine(12, 10))
+                                                               .Append(fx::SimpleLine(10, 22))));
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)});
+    control.Call(220, {I4(0)});
+    control.Put(15, I2(1));
+    constexpr DISPID kDisplayRelayUseLineList = 127, kSetSystemLadder = 131;
+    ASSERT_EQ(control.Long(kSetSystemLadder), 0);
+
+    // The cells in order, each as "text:state" (1 red, 2 blue), up to the first empty one.
+    const auto cells = [](HWND table) {
+        std::wstring out;
+        for (int i = 0; i < 20; ++i) {
+            const std::wstring text = ListCell(table, i / 5, 1 + i % 5);
+            if (text.empty()) break;
+            out += text + L":" + std::to_wstring((ListRowData(table, i / 5) >> (2 * (i % 5))) & 3) + L" ";
+        }
+        return out;
+    };
+    std::wstring caption, target, tree, all, coil;
+    int parts = 0, rows = 0;
+    AfxAnswerNextModal(AfxModalKey(207), IDOK, [&](HWND d) {
+        caption = Caption(d);
+        target = ListBoxItems(d, 1043).at(0);
+        HWND treeView = ::GetDlgItem(d, 210);
+        HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageW(treeView, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        wchar_t text[64] = {};
+        TVITEMW item{TVIF_TEXT, root};
+        item.pszText = text;
+        item.cchTextMax = 64;
+        ::SendMessageW(treeView, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        tree = text;
+        parts = static_cast<int>(::SendMessageW(treeView, TVM_GETCOUNT, 0, 0)) - 1;
+        HWND table = ::GetDlgItem(d, 225);
+        rows = static_cast<int>(::SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+        all = cells(table);
+        // The first palette part, the coil, restricts the table to the line where #00010 is the coil.
+        HTREEITEM out = reinterpret_cast<HTREEITEM>(
+            ::SendMessageW(treeView, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+        ::SendMessageW(treeView, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(out));
+        coil = cells(table);
+        // A double click on the blue 2 while the system ladder is current.
+        control.events.clear();
+        ::SendMessageW(d, WM_USER + 4, 0, 1);
+    });
+    EXPECT_EQ(control.Long(kDisplayRelayUseLineList, {I4(10)}), 0);
+    EXPECT_EQ(caption, L"Reference lines");
+    EXPECT_EQ(target, L"#00010");
+    EXPECT_EQ(tree, L"all");
+    EXPECT_EQ(parts, 26);
+    EXPECT_EQ(rows, 200);
+    EXPECT_EQ(all, L"0:1 0:2 2:2 3:2 ");
+    EXPECT_EQ(coil, L"2:2 ");
+    // The switch to the user ladder comes first, then the jump, posted to the control.
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    std::vector<Event> moves;
+    for (const Event& e : control.events)
+        if (e.id == 6 || e.id == kChangeCurrentLine) moves.push_back(e);
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(moves.front().id, 6) << "ChangeCurrentLadderType";
+    EXPECT_EQ(moves.front().args, std::vector<long>{1});
+    EXPECT_EQ(moves.back().id, kChangeCurrentLine);
+    EXPECT_EQ(moves.back().args, std::vector<long>{2});
+    EXPECT_EQ(control.Long(165), 1);
+    EXPECT_EQ(control.Long(43), 2);
+
+    // Without a number the number dialog asks first; Cancel opens nothing.
+    AfxAnswerNextModal(AfxModalKey(221), IDCANCEL);
+    EXPECT_EQ(control.Long(kDisplayRelayUseLineList, {I4(-1)}), 0);
+}
