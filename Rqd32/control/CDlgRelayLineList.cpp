@@ -45,9 +45,12 @@ BOOL CDlgRelayLineList::OnInitDialog() {
     const struct {
         int id;
         uint16_t text;
-    } texts[] = {{0, LT_LINE_LIST_CAPTION},         {IDC_LINE_LIST_TARGET_LABEL, LT_LINE_LIST_TARGET},
-                 {IDC_LINE_LIST_PARTS_LABEL, LT_LINE_LIST_PARTS}, {IDC_LINE_LIST_LINES_LABEL, LT_LINE_LIST_LINES},
-                 {IDC_LINE_LIST_SYSTEM_LABEL, LT_LEGEND_SYSTEM},  {IDC_LINE_LIST_USER_LABEL, LT_LEGEND_USER},
+    } texts[] = {{0, LT_LINE_LIST_CAPTION},
+                 {IDC_LINE_LIST_TARGET_LABEL, LT_LINE_LIST_TARGET},
+                 {IDC_LINE_LIST_PARTS_LABEL, LT_LINE_LIST_PARTS},
+                 {IDC_LINE_LIST_LINES_LABEL, LT_LINE_LIST_LINES},
+                 {IDC_LINE_LIST_SYSTEM_LABEL, LT_LEGEND_SYSTEM},
+                 {IDC_LINE_LIST_USER_LABEL, LT_LEGEND_USER},
                  {IDC_LINE_LIST_CLOSE, LT_CLOSE}};
     for (const auto& t : texts) SetLanguageText(t.id, t.text);
     for (int i = 0; i < 2; ++i) m_legend[i] = ::CreateSolidBrush(kLegendColours[i]);
@@ -87,7 +90,8 @@ void CDlgRelayLineList::Refresh() {
     if (m_number >= 0) {
         const int shownKind = m_kind == kSearchRelayOrWord ? kKindRelay : m_kind;
         const CString text = CString::FromUtf16(FormatOperandText(shownKind, m_number));
-        const LRESULT at = ::SendMessageW(targets, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        const LRESULT at =
+            ::SendMessageW(targets, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
         if (at >= 0) {
             ::SendMessageW(targets, LB_SETITEMDATA, static_cast<WPARAM>(at),
                            reinterpret_cast<LPARAM>(new Target{m_kind, m_number}));
@@ -117,10 +121,11 @@ void CDlgRelayLineList::Fill(uint32_t mask) {
     int index = 0;
     for (uint16_t section = 0; section < 2; ++section) {
         Core().Store().currentSection = section;
-        for (int32_t line = Core().GetFindFirstRelayLineNo(target.kind, target.number,
-                                                           mask == kAllParts ? 0 : mask, 0);
+        for (int32_t line =
+                 Core().GetFindFirstRelayLineNo(target.kind, target.number, mask == kAllParts ? 0 : mask, 0);
              line >= 0; line = Core().GetFindNextRelayLineNo(), ++index) {
-            // Rows are added as lines are found, so that no line is left out and no cell written past the end.
+            // Rows are added as lines are found, so that no line is left out and no cell written past the
+            // end.
             const int row = index / kLineColumns, column = 1 + index % kLineColumns;
             while (m_table.GetItemCount() <= row) m_table.InsertItem(m_table.GetItemCount(), L"");
             m_table.SetItemText(row, column, std::to_wstring(line).c_str());
@@ -163,7 +168,8 @@ BOOL CDlgRelayLineList::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
     const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
     if (nm->idFrom != IDC_LINE_LIST_PARTS || nm->code != TVN_SELCHANGEDW) return FALSE;
     const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
-    Fill(change->itemNew.hItem ? static_cast<uint32_t>(m_tree.GetItemData(change->itemNew.hItem)) : kAllParts);
+    Fill(change->itemNew.hItem ? static_cast<uint32_t>(m_tree.GetItemData(change->itemNew.hItem))
+                               : kAllParts);
     *result = 0;
     return TRUE;
 }

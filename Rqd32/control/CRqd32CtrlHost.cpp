@@ -3,6 +3,7 @@
 #include "Rqd32/control/CDlgHeaderPcrc.h"
 #include "Rqd32/control/CDlgInputNum2.h"
 #include "Rqd32/control/CDlgInputParam.h"
+#include "Rqd32/control/CDlgInputRelayNamePcrc.h"
 #include "Rqd32/control/CDlgRelayLineList.h"
 #include "Rqd32/control/CDlgRelayNameList.h"
 #include "Rqd32/control/CReferenceRelay.h"
@@ -146,6 +147,17 @@ int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
         m_openDialog = nullptr;
         return static_cast<int>(result);
     }
+    case LadderDialog::RelayNameInput: {
+        if (!request.cell) return 0;
+        CDlgInputRelayNamePcrc dialog(m_control);
+        dialog.SetPartsInfo(*request.cell);
+        m_relayNameInput = &dialog;
+        m_openDialog = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        m_openDialog = nullptr;
+        m_relayNameInput = nullptr;
+        return static_cast<int>(result);
+    }
     case LadderDialog::RelayLineList: {
         CDlgRelayLineList dialog(m_control);
         dialog.SetTarget(request.kind, request.number);
@@ -168,7 +180,9 @@ int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
     }
 }
 
-void CRqd32CtrlHost::SetDialogRelayName(std::u16string_view) {}
+void CRqd32CtrlHost::SetDialogRelayName(std::u16string_view text) {
+    if (m_relayNameInput) m_relayNameInput->SetRelayName(Wide(text).c_str());
+}
 
 void CRqd32CtrlHost::CloseDialogs() {
     if (m_openInput && m_openInput->m_hWnd) m_openInput->EndDialog(IDCANCEL);

@@ -5,6 +5,7 @@
 #include "Rqd32/model/ILadderHost.h"
 
 class CDialog;
+class CDlgInputRelayNamePcrc;
 class CRqd32Ctrl;
 
 class CRqd32CtrlHost final : public ILadderHost {
@@ -37,4 +38,5 @@ private:
     CRqd32Ctrl& m_control;
     CDialog* m_openInput = nullptr;  // the number or operand input while it runs
     CDialog* m_openDialog = nullptr; // another dialog of the core while it runs
+    CDlgInputRelayNamePcrc* m_relayNameInput = nullptr;
 };

@@ -10,17 +10,20 @@
 
 // Error numbers of the editing core (the line store's are in LadderErrors.h, the grid conversion's in
 // GridToInstructionList.h).
-inline constexpr int16_t kErrCellOperand = 1;      // a part lacks an operand
-inline constexpr int16_t kErrFileOpen = 104;       // no path, or the file cannot be opened
-inline constexpr int16_t kErrFileFormat = 105;     // a relay-name file that breaks the format
-inline constexpr int16_t kErrNotDrawable = 127;    // the line cannot be held by the grid whole
-inline constexpr int16_t kErrInputData = 129;      // a name the relay-name file cannot hold
-inline constexpr int16_t kErrValueRange = 133;     // a number outside its range
-inline constexpr int16_t kErrTextTooLong = 139;    // a name longer than its limit
-inline constexpr int16_t kErrBadRelayNumber = 151; // not a valid relay number
-inline constexpr int16_t kErrNoSystemAccess = 154; // the access level keeps the system ladder closed
-inline constexpr int16_t kErrTempCopy = 159;       // the temporary file could not replace the target
-inline constexpr int16_t kErrCutEveryLine = 161;   // every line of a section cannot be cut
+inline constexpr int16_t kErrCellOperand = 1;        // a part lacks an operand
+inline constexpr int16_t kErrFileOpen = 104;         // no path, or the file cannot be opened
+inline constexpr int16_t kErrFileFormat = 105;       // a relay-name file that breaks the format
+inline constexpr int16_t kErrNotDrawable = 127;      // the line cannot be held by the grid whole
+inline constexpr int16_t kErrInputData = 129;        // a name the relay-name file cannot hold
+inline constexpr int16_t kErrValueRange = 133;       // a number outside its range
+inline constexpr int16_t kErrTextTooLong = 139;      // a name longer than its limit
+inline constexpr int16_t kErrBadRelayNumber = 151;   // not a valid relay number
+inline constexpr int16_t kErrNoSystemAccess = 154;   // the access level keeps the system ladder closed
+inline constexpr int16_t kErrTempCopy = 159;         // the temporary file could not replace the target
+inline constexpr int16_t kErrNameFileOpen = 104;     // the relay-name file could not be made
+inline constexpr int16_t kErrNameFileWrite = 157;    // the relay-name file could not be written
+inline constexpr int16_t kErrNameFileReadOnly = 158; // the relay-name file is read-only or a folder
+inline constexpr int16_t kErrCutEveryLine = 161;     // every line of a section cannot be cut
 
 // The language text of an id; empty when the language has none.
 using LadderTextSource = std::function<std::u16string(int id)>;

@@ -1,6 +1,7 @@
 #include "Rqd32/model/OperandEntry.h"
 
 #include "Rqd32/model/InstructionSet.h"
+#include "Rqd32/model/LadderUtil.h"
 #include "Rqd32/model/PartsTable.h"
 
 bool ParseEntryNumber(std::u16string_view text, int32_t& value) {
@@ -72,4 +73,24 @@ std::u16string InsertLabel(std::u16string_view text, std::u16string_view label) 
     const size_t at = out.find(u"%s");
     if (at != std::u16string::npos) out.replace(at, 2, label);
     return out;
+}
+
+int NamedOperands(uint32_t opWord, const uint8_t kinds[3], int indexes[3]) {
+    const int operands = GetOperandCount(opWord);
+    int n = 0;
+    for (int i = 0; i < 3 && i < operands; ++i)
+        if (kinds[i] == kKindRegister || kinds[i] == kKindRelay || kinds[i] == kKindWordRelay)
+            indexes[n++] = i;
+    return n;
+}
+
+bool RemoveLineBreaks(std::u16string& name) {
+    bool found = false;
+    // A pair that the removal joins ("\r\r\n\n") goes as well: the name file keeps one name a line.
+    for (std::size_t at = name.find(u"\r\n"); at != std::u16string::npos;
+         at = name.find(u"\r\n", at > 0 ? at - 1 : 0)) {
+        name.erase(at, 2);
+        found = true;
+    }
+    return found;
 }

@@ -48,3 +48,10 @@ bool IsOperandValueFaulty(uint8_t kind, int32_t value);
 // A language text with label in place of its one "%s". The text comes from a file beside the control, so
 // it is never used as a format: any other "%" stays as it stands.
 std::u16string InsertLabel(std::u16string_view text, std::u16string_view label);
+
+// The operands of a part that take names (register, relay, word relay), within the instruction's operand
+// count: their indexes 0-2 in order; the count.
+int NamedOperands(uint32_t opWord, const uint8_t kinds[3], int indexes[3]);
+
+// Removes every carriage return and line feed pair from a name; true when there was one.
+bool RemoveLineBreaks(std::u16string& name);

@@ -217,3 +217,76 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
     EXPECT_FALSE(nameEnabled);
     EXPECT_EQ(seen, L"ABCDEFGH|1234");
 }
+
+TEST_F(Rqd32ControlTest, RelayNameInputStoresTheNamesTellsTheHostAndWritesTheNameFileOnTheStorageCard) {
+    LoadedControl loaded(L"LadderMapFileRelayName", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    HWND w = control.Window();
+    control.Call(223, {I4(0), I4(1)});
+    control.Call(220, {I4(0)});
+    control.Put(15, I2(1));
+    // The ladder name comes from the controller and is made a plain file name.
+    Text ladder(L"A/B");
+    control.Long(97, {ladder.v});
+    // "\Storage Card\" lies on the current drive: the prefix's drive C: for this test.
+    wchar_t previous[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(::SetCurrentDirectoryW(L"C:\\"));
+    ::CreateDirectoryW(L"C:\\Storage Card", nullptr);
+    ::DeleteFileW(L"C:\\Storage Card\\A_B.NAM");
+    ASSERT_EQ(control.Long(72), 0);
+    control.Call(216); // ChangeEditMode
+    control.Call(84);  // SetModeInputRelayName
+
+    // The contact #00010 at (0, 0): one row. A long name with a line break is stored without it.
+    std::wstring rows, caption, lineBreak;
+    AfxAnswerNextModal(AfxModalKey(217), IDOK, [&](HWND d) {
+        caption = Caption(d);
+        for (const std::wstring& r : ListBoxItems(d, 1043)) rows += r + L"|";
+        rows += std::to_wstring(::SendDlgItemMessageW(d, 1012, EM_GETLIMITTEXT, 0, 0));
+        ::SetDlgItemTextW(d, 1012, L"PUMP");
+        ::SetDlgItemTextW(d, 1011, L"Pump\r\nleft");
+        AfxAnswerNextModal(AfxModalKey(148), IDOK, [&](HWND alert) { lineBreak = ItemText(alert, 1097); });
+    });
+    control.events.clear();
+    Keys(w, {VK_SPACE});
+    EXPECT_EQ(caption, L"Name input");
+    EXPECT_EQ(rows, L"#00010|8");
+    EXPECT_EQ(lineBreak, L"Line breaks in a name are removed.");
+    EXPECT_EQ(control.String(110, {I4(10)}), L"PUMP");
+    EXPECT_EQ(control.String(111, {I4(10)}), L"Pumpleft");
+    bool told = false;
+    for (const Event& e : control.events) told |= e.id == 1 && e.args == std::vector<long>{10};
+    EXPECT_TRUE(told) << "ChangeRelayName";
+    EXPECT_NE(::GetFileAttributesW(L"C:\\Storage Card\\A_B.NAM"), INVALID_FILE_ATTRIBUTES);
+
+    // The character button asks the host; its answer fills the short name; Close stores nothing.
+    std::wstring shown;
+    AfxAnswerNextModal(AfxModalKey(217), IDCANCEL, [&](HWND d) {
+        control.events.clear();
+        ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+        Text answer(L"VALVE");
+        control.Call(224, {answer.v}); // SetDlgRelayName
+        shown = ItemText(d, 1012);
+    });
+    Keys(w, {VK_SPACE});
+    ASSERT_FALSE(control.events.empty());
+    EXPECT_EQ(control.events.front().id, 20) << "RequsetDlgRelayName";
+    EXPECT_EQ(shown, L"VALVE");
+    EXPECT_EQ(control.String(110, {I4(10)}), L"PUMP");
+
+    // A file that cannot be written is reported, and the dialog still closes.
+    ::DeleteFileW(L"C:\\Storage Card\\A_B.NAM");
+    ::CreateDirectoryW(L"C:\\Storage Card\\A_B.NAM", nullptr);
+    bool reported = false;
+    AfxAnswerNextModal(AfxModalKey(217), IDOK, [&](HWND d) {
+        ::SetDlgItemTextW(d, 1012, L"FAN");
+        AfxAnswerNextModal(AfxModalKey(148), IDOK, [&](HWND) { reported = true; });
+    });
+    Keys(w, {VK_SPACE});
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(control.String(110, {I4(10)}), L"FAN");
+    ::RemoveDirectoryW(L"C:\\Storage Card\\A_B.NAM");
+    ::SetCurrentDirectoryW(previous);
+}

@@ -105,3 +105,40 @@ TEST(OperandEntry, LabelGoesIntoTheOnePlaceholderAndOtherPercentSignsStay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OperandEntry, NamedOperandsAreRegistersAndRelaysWithinTheOperandCount) {
+    struct Case {
+        uint32_t op;
+        uint8_t kinds[3];
+        int count;
+        int first;
+    } cases[] = {
+        {OpWordOf(kOpOut), {kKindRelay, kKindRegister, kKindRegister}, 1, 0}, // one operand only
+        {OpWordOf(kOpTmr), {kKindRegister, kKindConstant, 255}, 1, 0},
+        {OpWordOf(kOpTmr), {kKindRegister, kKindRegister, 255}, 2, 0},
+        {OpWordOf(kOpAdd), {kKindConstant, kKindWordRelay, kKindRegister}, 2, 1},
+        {OpWordOf(kOpAdd), {kKindConstant, kKindConstant, 255}, 0, -1},
+    };
+    for (const Case& c : cases) {
+        int indexes[3] = {-1, -1, -1};
+        EXPECT_EQ(NamedOperands(c.op, c.kinds, indexes), c.count) << std::hex << c.op;
+        EXPECT_EQ(indexes[0], c.first) << std::hex << c.op;
+    }
+    struct Text {
+        const char16_t* in;
+        const char16_t* out;
+        bool found;
+    } texts[] = {{u"Pump\r\nleft", u"Pumpleft", true},
+                 {u"\r\n\r\n", u"", true},
+                 {u"a\rb\nc", u"a\rb\nc", false},
+                 {u"\r\r\n\n", u"", true}};
+    for (const Text& t : texts) {
+        std::u16string name = t.in;
+        EXPECT_EQ(RemoveLineBreaks(name), t.found);
+        EXPECT_EQ(name, t.out);
+    }
+}
+
+} // namespace
