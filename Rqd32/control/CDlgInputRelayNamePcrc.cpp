@@ -30,9 +30,12 @@ BOOL CDlgInputRelayNamePcrc::OnInitDialog() {
     const struct {
         int id;
         uint16_t text;
-    } texts[] = {{0, LT_RELAY_NAME_CAPTION},          {IDC_RELAY_NAME_LIST_LABEL, LT_RELAY_NAME_NUMBER},
-                 {IDC_RELAY_NAME_SHORT_LABEL, LT_RELAY_NAME_SHORT}, {IDC_RELAY_NAME_LONG_LABEL, LT_RELAY_NAME_LONG},
-                 {IDOK, LT_RELAY_NAME_UPDATE},          {IDCANCEL, LT_CLOSE},
+    } texts[] = {{0, LT_RELAY_NAME_CAPTION},
+                 {IDC_RELAY_NAME_LIST_LABEL, LT_RELAY_NAME_NUMBER},
+                 {IDC_RELAY_NAME_SHORT_LABEL, LT_RELAY_NAME_SHORT},
+                 {IDC_RELAY_NAME_LONG_LABEL, LT_RELAY_NAME_LONG},
+                 {IDOK, LT_RELAY_NAME_UPDATE},
+                 {IDCANCEL, LT_CLOSE},
                  {IDC_RELAY_NAME_CHARACTERS, LT_RELAY_NAME_CHARACTERS}};
     for (const auto& t : texts) SetLanguageText(t.id, t.text);
     HWND list = ::GetDlgItem(m_hWnd, IDC_RELAY_NAME_LIST);
@@ -46,7 +49,8 @@ BOOL CDlgInputRelayNamePcrc::OnInitDialog() {
         row.label = FormatOperandText(row.kind, row.number);
         row.shortName = Core().GetRelayShortName(row.number, row.kind);
         row.longName = Core().GetRelayLongName(row.number, row.kind);
-        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(CString::FromUtf16(row.label).GetString()));
+        ::SendMessageW(list, LB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(CString::FromUtf16(row.label).GetString()));
     }
     ::SendDlgItemMessageW(m_hWnd, IDC_RELAY_NAME_SHORT, EM_LIMITTEXT, kShortNameChars, 0);
     ::SendDlgItemMessageW(m_hWnd, IDC_RELAY_NAME_LONG, EM_LIMITTEXT, kLongNameChars, 0);
@@ -113,7 +117,8 @@ void CDlgInputRelayNamePcrc::OnUpdate() {
     // The ladder name comes from the controller: the path is made from its sanitised form, so that it
     // cannot name another folder, drive or device.
     CLadderFile& file = m_control;
-    const int16_t written = file.RelayNameTextOut(MakeRelayNameFilePath(kStorageCardFolder, Core().GetLadName()));
+    const int16_t written =
+        file.RelayNameTextOut(MakeRelayNameFilePath(kStorageCardFolder, Core().GetLadName()));
     waiting.DestroyWindow();
     if (written == -1) Core().ReportLadderError(kErrNameFileWrite, 0);
     if (written == -2) Core().ReportLadderError(kErrNameFileReadOnly, 0);
@@ -138,7 +143,8 @@ BOOL CDlgInputRelayNamePcrc::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_RELAY_NAME_SHORT:
     case IDC_RELAY_NAME_LONG:
         if (code == EN_CHANGE && !m_filling && row >= 0 && row < m_rowCount)
-            (id == IDC_RELAY_NAME_SHORT ? m_rows[row].shortName : m_rows[row].longName) = ItemText(id).ToUtf16();
+            (id == IDC_RELAY_NAME_SHORT ? m_rows[row].shortName : m_rows[row].longName) =
+                ItemText(id).ToUtf16();
         return TRUE;
     default:
         return CDialogEx::OnCommand(wParam, lParam);

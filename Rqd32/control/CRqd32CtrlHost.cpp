@@ -6,6 +6,7 @@
 #include "Rqd32/control/CDlgInputRelayNamePcrc.h"
 #include "Rqd32/control/CDlgRelayLineList.h"
 #include "Rqd32/control/CDlgRelayNameList.h"
+#include "Rqd32/control/CMessageInfo.h"
 #include "Rqd32/control/CReferenceRelay.h"
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
@@ -142,6 +143,14 @@ int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
     case LadderDialog::ReferenceList: {
         CReferenceRelay dialog(m_control);
         dialog.SetKind(request.kind);
+        m_openDialog = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        m_openDialog = nullptr;
+        return static_cast<int>(result);
+    }
+    case LadderDialog::MessageInfo: {
+        CMessageInfo dialog(over, m_control.GetAccessLevel());
+        dialog.SetLadderCore(&m_control);
         m_openDialog = &dialog;
         const INT_PTR result = dialog.DoModal();
         m_openDialog = nullptr;

@@ -6,6 +6,9 @@
 #define IDS_RQD32_PPG 2      // type name of the first property page
 #define IDS_RQD32_PPG2 208   // type name of the second property page
 #define IDS_WAITING_TEXT 240 // resource text of the waiting dialog
+#define IDS_MESSAGE_SHEET 215
+#define IDS_FIRST_LANGUAGE 223
+#define IDS_SECOND_LANGUAGE 224
 
 // Pictures.
 #define IDB_RQD32 1        // toolbox bitmap
@@ -97,6 +100,15 @@
 #define IDC_RELAY_NAME_LONG_LABEL 232
 #define IDC_RELAY_NAME_LONG 1011
 #define IDC_RELAY_NAME_CHARACTERS 1000
+
+// The user alarm and message sheet and its two pages.
+#define IDD_RQD32_MESSAGE_SHEET 223
+#define IDC_MESSAGE_TABS 222
+#define IDC_MESSAGE_LANGUAGE 1093
+#define IDD_RQD32_ALARM_PAGE 224
+#define IDD_RQD32_MESSAGE_PAGE 225
+#define IDC_MESSAGE_LIST 1043
+#define IDC_MESSAGE_TEXT 1011
 
 // Language texts (the files beside the control).
 #define LT_BUTTON_OK 1000

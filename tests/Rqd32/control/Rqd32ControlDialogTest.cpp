@@ -290,3 +290,86 @@ TEST_F(Rqd32ControlTest, RelayNameInputStoresTheNamesTellsTheHostAndWritesTheNam
     ::RemoveDirectoryW(L"C:\\Storage Card\\A_B.NAM");
     ::SetCurrentDirectoryW(previous);
 }
+
+namespace {
+
+// The sheet's page dialog with a caption, among its children.
+HWND Page(HWND sheet, const wchar_t* caption) { return ::FindWindowExW(sheet, nullptr, L"#32770", caption); }
+
+} // namespace
+
+TEST_F(Rqd32ControlTest, MessageSheetListsTheTextsOfTheAccessLevelAndStoresTypedTextAtOnce) {
+    LoadedControl loaded(L"LadderMapFileMessages", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    Text alarm(L"Door open"), second(L"Tuer offen"), message(L"Oil low");
+    control.Long(179, {I2(24), I2(0), alarm.v});
+    control.Long(179, {I2(24), I2(1), second.v});
+    control.Long(178, {I2(0), I2(0), message.v});
+    constexpr DISPID kShowMessageInfo = 113;
+
+    struct PageSeen {
+        int rows = 0;
+        std::wstring first, last, edit;
+        bool editable = false;
+    };
+    const auto look = [](HWND page) {
+        PageSeen s;
+        const std::vector<std::wstring> rows = ListBoxItems(page, 1043);
+        s.rows = static_cast<int>(rows.size());
+        if (!rows.empty()) {
+            s.first = rows.front();
+            s.last = rows.back();
+        }
+        s.edit = ItemText(page, 1011);
+        s.editable = ::IsWindowEnabled(::GetDlgItem(page, 1011)) != FALSE;
+        return s;
+    };
+    // Level 1: numbers 25 to 32 on both pages; the second language refills them; typing stores the text.
+    control.Put(15, I2(1));
+    PageSeen alarms, messages, secondLanguage, typed;
+    std::wstring caption, withoutRow;
+    AfxAnswerNextModal(AfxModalKey(223), IDCANCEL, [&](HWND d) {
+        caption = Caption(d);
+        HWND alarmPage = Page(d, L"ﾕｰｻﾞｱﾗｰﾑ"), messagePage = Page(d, L"ﾕｰｻﾞﾒｯｾｰｼﾞ");
+        if (!alarmPage || !messagePage) return;
+        alarms = look(alarmPage);
+        messages = look(messagePage);
+        SelectComboItem(d, 1093, 1);
+        secondLanguage = look(alarmPage);
+        ::SetDlgItemTextW(alarmPage, 1011, L"Tuer offen, links und rechts");
+        typed = look(alarmPage);
+        // With no row selected typing changes nothing.
+        ::SendDlgItemMessageW(alarmPage, 1043, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        ::SetDlgItemTextW(alarmPage, 1011, L"Lost");
+        withoutRow = ListBoxItems(alarmPage, 1043).at(0);
+    });
+    control.Long(kShowMessageInfo);
+    EXPECT_EQ(caption, L"ﾒｯｾｰｼﾞ情報");
+    EXPECT_EQ(alarms.rows, 8);
+    EXPECT_EQ(alarms.first, L"25: Door open");
+    EXPECT_EQ(alarms.last.substr(0, 4), L"32: ");
+    EXPECT_EQ(alarms.edit, L"Door open");
+    EXPECT_EQ(messages.rows, 8);
+    EXPECT_EQ(messages.first, L"25: ");
+    EXPECT_EQ(secondLanguage.first, L"25: Tuer offen");
+    EXPECT_EQ(typed.first, L"25: Tuer offen, links und rechts");
+    EXPECT_EQ(control.String(180, {I2(24), I2(1)}), L"Tuer offen, lin") << "a slot keeps 15 characters";
+    EXPECT_EQ(control.String(180, {I2(24), I2(0)}), L"Door open");
+    EXPECT_EQ(withoutRow, L"25: Tuer offen, links und rechts");
+
+    // Level 2 lists all 32 numbers from 01; at -1 the texts can only be read.
+    for (short level : {2, -1}) {
+        control.Put(15, I2(level));
+        AfxAnswerNextModal(AfxModalKey(223), IDCANCEL,
+                           [&](HWND d) { messages = look(Page(d, L"ﾕｰｻﾞﾒｯｾｰｼﾞ")); });
+        control.Long(kShowMessageInfo);
+        if (level == 2) {
+            EXPECT_EQ(messages.rows, 32);
+            EXPECT_EQ(messages.first, L"01: Oil low");
+            EXPECT_TRUE(messages.editable);
+        } else {
+            EXPECT_FALSE(messages.editable);
+        }
+    }
+}
