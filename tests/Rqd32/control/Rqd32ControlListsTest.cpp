@@ -276,3 +276,22 @@ TEST_F(Rqd32ControlTest, LineListShowsTheLinesOfBothSectionsByPartAndJumpsAcross
     AfxAnswerNextModal(AfxModalKey(221), IDCANCEL);
     EXPECT_EQ(control.Long(kDisplayRelayUseLineList, {I4(-1)}), 0);
 }
+
+TEST_F(Rqd32ControlTest, LineListAddsRowsPastTheThousandthLine) {
+    fx::List user;
+    for (int i = 0; i < 1003; ++i) user.Append(fx::SimpleLine(10, 20));
+    LoadedControl loaded(L"LadderMapFileManyLines", 300, ImageOf(fx::List(), user));
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    ASSERT_EQ(control.Long(45), 1003);
+    int rows = 0;
+    std::wstring lastCells;
+    AfxAnswerNextModal(AfxModalKey(207), IDOK, [&](HWND d) {
+        HWND table = ::GetDlgItem(d, 225);
+        rows = static_cast<int>(::SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+        for (int c = 1; c <= 5; ++c) lastCells += ListCell(table, 200, c) + L"|";
+    });
+    control.Long(127, {I4(10)}); // DisplayRelayUseLineList
+    EXPECT_EQ(rows, 201);
+    EXPECT_EQ(lastCells, L"1000|1001|1002|||");
+}
