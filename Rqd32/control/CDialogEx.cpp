@@ -2,6 +2,7 @@
 
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/ControlUtil.h"
+#include "classlib/AfxResource.h"
 
 #include <string>
 
@@ -51,4 +52,10 @@ CString CDialogEx::ItemText(int controlId) const {
     std::wstring text(static_cast<size_t>(n) + 1, L'\0');
     text.resize(static_cast<size_t>(::GetWindowTextW(item, text.data(), n + 1)));
     return CString(text.c_str());
+}
+
+CString CDialogEx::ResourceText(UINT id) {
+    wchar_t text[128] = {};
+    ::LoadStringW(AfxGetResourceHandle(), id, text, 128);
+    return CString(text);
 }

@@ -20,6 +20,8 @@ protected:
     // when the language has none.
     void SetLanguageText(int controlId, uint16_t textId);
     CString ItemText(int controlId) const;
+    // A text of the module's string table; empty when it has none.
+    static CString ResourceText(UINT id);
 
 private:
     HFONT m_font = nullptr;

@@ -12,15 +12,6 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-
-CString ResourceText(UINT id) {
-    wchar_t text[128] = {};
-    ::LoadStringW(AfxGetResourceHandle(), id, text, 128);
-    return CString(text);
-}
-} // namespace
-
 CDlgRelayNameList::CDlgRelayNameList(CLadderCore& core, CWnd* owner, int accessLevel)
     : CDialogEx(IDD_RQD32_NAME_LIST, owner), m_core(core), m_owner(owner), m_accessLevel(accessLevel) {}
 

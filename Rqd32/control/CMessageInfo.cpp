@@ -1,15 +1,6 @@
 #include "Rqd32/control/CMessageInfo.h"
 
 #include "Rqd32/control/resource.h"
-#include "classlib/AfxResource.h"
-
-namespace {
-CString ResourceText(UINT id) {
-    wchar_t text[128] = {};
-    ::LoadStringW(AfxGetResourceHandle(), id, text, 128);
-    return CString(text);
-}
-} // namespace
 
 CMessageInfo::CMessageInfo(CWnd* over, int accessLevel)
     : CDialogEx(IDD_RQD32_MESSAGE_SHEET, over), m_accessLevel(accessLevel), m_alarms(0, accessLevel),
@@ -40,7 +31,8 @@ void CMessageInfo::Refresh() {
 
 BOOL CMessageInfo::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == IDC_MESSAGE_LANGUAGE && HIWORD(wParam) == CBN_SELCHANGE) {
-        const int item = static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_MESSAGE_LANGUAGE, CB_GETCURSEL, 0, 0));
+        const int item =
+            static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_MESSAGE_LANGUAGE, CB_GETCURSEL, 0, 0));
         if (item >= 0) m_language = item;
         Refresh();
         return TRUE;

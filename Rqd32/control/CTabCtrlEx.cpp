@@ -13,7 +13,8 @@ void CTabCtrlEx::AddPage(CDialog* page, UINT templateId) {
     if (!m_owner || !page->Create(templateId, m_owner)) return;
     HWND w = page->m_hWnd;
     LONG style = ::GetWindowLongW(w, GWL_STYLE);
-    style = (style & ~static_cast<LONG>(WS_CAPTION | WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    style =
+        (style & ~static_cast<LONG>(WS_CAPTION | WS_POPUP)) | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     ::SetWindowLongW(w, GWL_STYLE, style);
     ::SetParent(w, m_owner->m_hWnd);
     RECT tab{}, first{}, page_rc{};
