@@ -16,7 +16,9 @@ public:
     }
     int GetItemCount() const { return static_cast<int>(SendMessage(TCM_GETITEMCOUNT)); }
     int GetCurSel() const { return static_cast<int>(SendMessage(TCM_GETCURSEL)); }
-    int SetCurSel(int item) { return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(item))); }
+    int SetCurSel(int item) {
+        return static_cast<int>(SendMessage(TCM_SETCURSEL, static_cast<WPARAM>(item)));
+    }
     bool GetItemRect(int item, RECT* rect) const {
         return SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(rect)) != 0;
     }

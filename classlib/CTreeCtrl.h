@@ -7,8 +7,8 @@
 
 class CTreeCtrl : public CWnd {
 public:
-    HTREEITEM InsertItem(const wchar_t* text, int image, int selectedImage, HTREEITEM parent,
-                         LPARAM data = 0, HTREEITEM after = TVI_LAST) {
+    HTREEITEM InsertItem(const wchar_t* text, int image, int selectedImage, HTREEITEM parent, LPARAM data = 0,
+                         HTREEITEM after = TVI_LAST) {
         TVINSERTSTRUCTW is{};
         is.hParent = parent;
         is.hInsertAfter = after;
@@ -26,12 +26,16 @@ public:
     HTREEITEM GetSelectedItem() const {
         return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, TVGN_CARET));
     }
-    HTREEITEM GetRootItem() const { return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, TVGN_ROOT)); }
+    HTREEITEM GetRootItem() const {
+        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, TVGN_ROOT));
+    }
     HTREEITEM GetChildItem(HTREEITEM item) const {
-        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+        return reinterpret_cast<HTREEITEM>(
+            SendMessage(TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
     }
     HTREEITEM GetNextSiblingItem(HTREEITEM item) const {
-        return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+        return reinterpret_cast<HTREEITEM>(
+            SendMessage(TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
     }
     bool SelectItem(HTREEITEM item) {
         return SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) != 0;
