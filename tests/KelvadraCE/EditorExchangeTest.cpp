@@ -14,27 +14,7 @@ const std::wstring kEditor = L"Z:" KELVADRA_EXE;
 
 // The image of tests/support/ladder-print's example, built by the tool itself.
 std::vector<uint8_t> FixtureImage() {
-    const std::wstring out = L"Z:" FIXTURE_DIR L"/editor-fixture.bin";
-    std::wstring line = L"\"Z:" LADDER_PRINT_EXE L"\" --build \"Z:" FIXTURE_TEXT L"\" \"" + out + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &si, &pi))
-        return {};
-    ::WaitForSingleObject(pi.hProcess, 30000);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
-    std::vector<uint8_t> bytes;
-    HANDLE file =
-        ::CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(::GetFileSize(file, nullptr));
-    DWORD got = 0;
-    ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
-    ::CloseHandle(file);
-    bytes.resize(got);
-    return bytes;
+    return BuildImage(L"Z:" LADDER_PRINT_EXE, L"Z:" FIXTURE_TEXT, L"Z:" FIXTURE_DIR L"/editor-fixture.bin");
 }
 
 std::wstring Text(HWND editor, int id) {

@@ -9,6 +9,30 @@ namespace {
 constexpr wchar_t kClass[] = L"LadderHostStandIn";
 } // namespace
 
+std::vector<uint8_t> BuildImage(const std::wstring& ladderPrint, const std::wstring& text,
+                                const std::wstring& out) {
+    std::wstring line = L"\"" + ladderPrint + L"\" --build \"" + text + L"\" \"" + out + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &si, &pi))
+        return {};
+    ::WaitForSingleObject(pi.hProcess, 30000);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+    std::vector<uint8_t> bytes;
+    HANDLE file =
+        ::CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(::GetFileSize(file, nullptr));
+    DWORD got = 0;
+    ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    ::CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+}
+
 StandIn::StandIn() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;

@@ -48,6 +48,11 @@ struct Event {
     HWND sender; // WM_COPYDATA's wParam
 };
 
+// An image built by the ladder-print tool from mnemonic text (written to `out` on the way); empty when the
+// tool fails.
+std::vector<uint8_t> BuildImage(const std::wstring& ladderPrint, const std::wstring& text,
+                                const std::wstring& out);
+
 class StandIn {
 public:
     StandIn();
