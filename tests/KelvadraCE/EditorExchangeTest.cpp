@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 using namespace ladder_host;
@@ -148,6 +150,39 @@ TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
     ASSERT_TRUE(host.SendWord(kLocale, 1));
     host.Pump(300);
     EXPECT_EQ(Text(editor, kLevelText), L"Teaching");
+
+    // The ladder switch key changes the section.
+    const std::wstring firstSection = Text(editor, kSectionText);
+    Key(view, WM_KEYDOWN, 0x9A);
+    host.Pump(300);
+    const std::wstring secondSection = Text(editor, kSectionText);
+    EXPECT_NE(secondSection, firstSection);
+
+    // With the block's mutex held by the host, an answer waits a few seconds, says so and leaves the
+    // header; the editor keeps taking keys meanwhile.
+    ASSERT_EQ(::WaitForSingleObject(host.Mutex(), 0), WAIT_OBJECT_0);
+    const uint32_t answer[4] = {1, 0, kImageBytes, kLoad};
+    std::memcpy(host.Header(), answer, sizeof answer);
+    const DWORD posted = ::GetTickCount();
+    ::PostMessageW(editor, kNotify, kLoad, 0);
+    HWND busy = nullptr;
+    for (int i = 0; i < 200 && !busy; ++i) {
+        host.Pump(50);
+        busy = EditorDialog(host.ProcessId(), L"KelvadraCE");
+    }
+    ASSERT_TRUE(busy) << "no message about the busy block";
+    EXPECT_LT(::GetTickCount() - posted, 8000u);
+    wchar_t busyText[256] = L"";
+    ::GetDlgItemTextW(busy, 1021, busyText, 256);
+    EXPECT_STREQ(busyText, L"The ladder could not be read: the shared block stays busy.");
+    Key(view, WM_KEYDOWN, 0x9A);
+    host.Pump(300);
+    EXPECT_EQ(Text(editor, kSectionText), firstSection);
+    ::PostMessageW(busy, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(::GetDlgItem(busy, IDOK)));
+    host.Pump(300);
+    EXPECT_EQ(std::memcmp(host.Header(), answer, sizeof answer), 0) << "the header was touched";
+    std::memset(host.Header(), 0, 16);
+    ::ReleaseMutex(host.Mutex());
 
     // Levels: whole words only, exact lengths only, from the host window only.
     struct LevelStep {
