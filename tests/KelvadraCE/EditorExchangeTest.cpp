@@ -64,6 +64,7 @@ HWND EditorDialog(DWORD process, const wchar_t* caption) {
 enum : int { kModeText = 1000, kSectionText = 1001, kLevelText = 1002, kStepText = 1003, kLineText = 1004 };
 
 TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
+    ASSERT_TRUE(RegisterLadderControl(L"Z:" RQD32_DLL));
     const auto image = FixtureImage();
     ASSERT_GT(image.size(), 212u) << "the fixture could not be built";
 

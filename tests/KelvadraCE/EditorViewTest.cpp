@@ -43,6 +43,7 @@ RECT ItemRect(HWND dialog, int id) {
 
 class EditorViewTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(ladder_host::RegisterLadderControl(L"Z:" RQD32_DLL)); }
     void SetUp() override {
         const std::wstring line =
             L" /L1 /H" + std::to_wstring(reinterpret_cast<uintptr_t>(host.Window())) + L" /S3 /P2";

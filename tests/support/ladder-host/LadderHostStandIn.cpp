@@ -33,6 +33,16 @@ std::vector<uint8_t> BuildImage(const std::wstring& ladderPrint, const std::wstr
     return bytes;
 }
 
+bool RegisterLadderControl(const std::wstring& dll) {
+    HMODULE module = ::LoadLibraryW(dll.c_str());
+    if (!module) return false;
+    using Register = HRESULT(__stdcall*)();
+    auto registerServer = reinterpret_cast<Register>(::GetProcAddress(module, "DllRegisterServer"));
+    const bool ok = registerServer && SUCCEEDED(registerServer());
+    ::FreeLibrary(module);
+    return ok;
+}
+
 StandIn::StandIn() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = Proc;
@@ -126,6 +136,10 @@ void StandIn::Dock(int width, int height) {
                         (::GetWindowLongPtrW(m_editor, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
     ::SetParent(m_editor, m_window);
     ::SetWindowPos(m_editor, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+}
+
+void StandIn::PlaceUndocked(int x, int y, int width, int height) {
+    if (m_editor) ::SetWindowPos(m_editor, HWND_TOP, x, y, width, height, SWP_SHOWWINDOW);
 }
 
 void StandIn::Undock() {

@@ -53,6 +53,9 @@ struct Event {
 std::vector<uint8_t> BuildImage(const std::wstring& ladderPrint, const std::wstring& text,
                                 const std::wstring& out);
 
+// Registers the ladder control from its DLL for this user (the editor creates it by its CLSID).
+bool RegisterLadderControl(const std::wstring& dll);
+
 class StandIn {
 public:
     StandIn();
@@ -79,6 +82,8 @@ public:
 
     // Docks the editor's frame into this window at the given size (or leaves it a top-level window).
     void Dock(int width, int height);
+    // Places the editor's frame as a top-level window (Wine draws no docked window of another process).
+    void PlaceUndocked(int x, int y, int width, int height);
     void Undock();
     // Sends any record; false when the editor did not take it in time.
     bool Send(uint32_t code, const void* data, uint32_t length);
