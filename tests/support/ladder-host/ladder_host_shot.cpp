@@ -1,9 +1,12 @@
-// The ladder editor as its host shows it, for screenshots: starts the editor with the stand-in host,
-// places it undocked at the top left (640 by 400, the compact layout), loads the example ladder and makes
-// it the active area, then keeps it on screen for a while.
+// The ladder editor as its host shows it, for screenshots and the editor's scenario: starts the editor with
+// the stand-in host, places it undocked at the top left (640 by 400, the compact layout), loads the example
+// ladder and makes it the active area, keeps it on screen for a while, closes it, and prints what the
+// host received, one line each ("notify <code> <value>", "copydata <code> <length>", "key <message> <key>")
+// and "exit <code>".
 //   LadderHostShot EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER [seconds]
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 
+#include <cstdio>
 #include <cwchar>
 
 int wmain(int argc, wchar_t** argv) {
@@ -28,6 +31,16 @@ int wmain(int argc, wchar_t** argv) {
     host.Send(kClose, nullptr, 0);
     host.Pump(300);
     ::PostMessageW(host.Editor(), WM_CLOSE, 0, 0);
-    host.WaitForExit(3000);
+    host.WaitFor(kNotify, kExit, 3000);
+    const int exitCode = host.WaitForExit(3000);
+    for (const Event& e : host.Log()) {
+        if (e.message == kNotify)
+            std::printf("notify %u %lld\n", e.code, static_cast<long long>(e.value));
+        else if (e.message == WM_COPYDATA)
+            std::printf("copydata %u %u\n", e.code, static_cast<unsigned>(e.data.size()));
+        else
+            std::printf("key %u %u\n", e.message, e.code);
+    }
+    std::printf("exit %d\n", exitCode);
     return 0;
 }
