@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+BOOL AfxOleInit() {
+    struct OleSession {
+        bool ok = SUCCEEDED(::OleInitialize(nullptr));
+        ~OleSession() {
+            if (ok) ::OleUninitialize();
+        }
+    };
+    static OleSession session;
+    return session.ok ? TRUE : FALSE;
+}
+
 COleControlSite::~COleControlSite() { DestroyControl(); }
 
 HRESULT COleControlSite::CreateControl(const CLSID& clsid, HWND parent, const RECT& rect) {

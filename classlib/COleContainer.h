@@ -10,6 +10,10 @@
 #include <functional>
 #include <initializer_list>
 
+// Initialises COM and OLE for the user-interface thread (uninitialised when the program ends); FALSE when
+// that fails.
+BOOL AfxOleInit();
+
 class COleControlSite : public IOleClientSite, public IOleInPlaceSite {
 public:
     COleControlSite() = default;

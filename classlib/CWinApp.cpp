@@ -34,11 +34,17 @@ CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg) { return AfxPreTranslateMessage(msg); }
 
+BOOL CWinApp::OnIdle(LONG count) {
+    if (count == 0) AfxIdleCleanUp();
+    return FALSE;
+}
+
 int CWinApp::Run() {
     AfxMessageLoopScope loop;
     MSG msg;
     for (;;) {
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) AfxIdleCleanUp();
+        for (LONG count = 0; !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(count); ++count) {
+        }
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got <= 0) break;
         if (!PreTranslateMessage(&msg)) {

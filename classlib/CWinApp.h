@@ -19,6 +19,9 @@ public:
     // The application's message pump; returns ExitInstance's result once WM_QUIT arrives.
     virtual int Run();
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // Idle work of the message pump, asked with 0, 1, 2 ... while the queue is empty until it answers
+    // FALSE. Count 0 frees the temporary wrappers (outermost loop between messages only).
+    virtual BOOL OnIdle(LONG count);
 
     // Splits the command line (the process's own when none is given) and hands each argument after the
     // program name to info.

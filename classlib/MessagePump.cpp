@@ -49,9 +49,9 @@ AfxMessageLoopScope::AfxMessageLoopScope() { ++t_loopDepth; }
 AfxMessageLoopScope::~AfxMessageLoopScope() { --t_loopDepth; }
 
 void AfxIdleCleanUp() {
-    // Only the outermost loop frees the temporary wrappers: an inner (modal) loop runs inside a handler
-    // that may still hold one.
-    if (t_loopDepth <= 1 && !g_library) CWnd::DeleteTempMap();
+    // Only the outermost loop, between messages, frees the temporary wrappers: an inner (modal) loop, or
+    // an idle flush called by a handler, runs while that handler may still hold one.
+    if (t_loopDepth <= 1 && t_callDepth == 0 && !g_library) CWnd::DeleteTempMap();
 }
 
 bool AfxRunMessageLoop(const volatile bool& keepRunning) {

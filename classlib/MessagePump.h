@@ -23,7 +23,7 @@ struct AfxMessageLoopScope {
 };
 
 // Frees the thread's temporary window and DC wrappers when no handler can hold one: called by the
-// outermost message loop when its queue is empty.
+// outermost message loop when its queue is empty; does nothing inside a handler or an inner loop.
 void AfxIdleCleanUp();
 
 // A DLL's temporary wrappers: the host's message pump is not ours, so it never frees them. A library

@@ -3,7 +3,7 @@
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/CLadderDcCanvas.h"
-#include "Rqd32/control/Rqd32Ids.h"
+#include "shared/Rqd32Ids.h"
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/InstructionListToGrid.h"
 #include "Rqd32/model/LadderAlert.h"
@@ -29,7 +29,7 @@ constexpr int kSurfaceHeight = 480;
 #define RQD_EVENT(id, name, params) DispEvent(L## #name, id, #params),
 namespace {
 constexpr DispMember kMembers[] = {
-#include "Rqd32/control/Rqd32Members.inc"
+#include "shared/Rqd32Members.inc"
 };
 } // namespace
 #undef RQD_PROPERTY

@@ -3,7 +3,7 @@
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/CRqd32Ctrl.h"
-#include "Rqd32/control/Rqd32Ids.h"
+#include "shared/Rqd32Ids.h"
 #include "Rqd32/control/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/COleObjectFactory.h"

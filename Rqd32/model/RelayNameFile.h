@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/RelayNameFilePath.h"
+
 #include "Rqd32/model/CRelayNameTable.h"
 
 // Reads the text into the tables, which are cleared first. 0, or kErrFileFormat when a register line lacks
@@ -43,13 +45,6 @@ bool IsValidNameNumber(int32_t number, int kind);
 // The size in bytes (blocks of 8 relays) of a relay area 0-9; -1 for any other area.
 int32_t RelayAreaBytes(int area);
 
-// The file name part made from a ladder name, which comes from the controller: characters that would name
-// another folder, a drive, a device or a stream ("\", "/", ":", "*", "?", "\"", "<", ">", "|" and control
-// characters) become "_", leading dots are dropped, a reserved device name gets a leading "_", and an empty
-// result is "LADDER".
-std::u16string SanitiseLadderFileName(std::u16string_view ladderName);
-// The folder, the sanitised ladder name and ".NAM".
-std::u16string MakeRelayNameFilePath(std::u16string_view folder, std::u16string_view ladderName);
 // The temporary file written before the target is replaced: in the target's folder, named after the file
 // name up to its first "." and ".$$Rqd$$".
 std::u16string RelayNameTempPath(std::u16string_view path);

@@ -2,6 +2,7 @@
 // loops, reflection to control objects), the modal test hook, text formatting and conversions, and
 // the command-line hand-off.
 #include "classlib/Afx.h"
+#include "classlib/COleContainer.h"
 #include "tests/classlib/ClassLibTestIds.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,33 @@ TEST(CWinApp, CommandLineArgumentsFollowTheSystemsSplittingRules) {
     std::vector<std::pair<std::wstring, bool>> expected = {{L"H", true},  {L"12", false},  {L"NLine 3", true},
                                                            {L"M1", true}, {L"a b", false}, {L"x\"y", false}};
     EXPECT_EQ(info.params, expected);
+}
+
+// A handler that flushes the idle work (as a view does while it is destroyed) still holds its temporary
+// wrappers afterwards; only the idle point of the outermost loop frees them.
+TEST(CWinApp, IdleWorkInsideAHandlerKeepsTemporaryWrappers) {
+    HWND plain =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(plain);
+    {
+        AfxMessageLoopScope loop;
+        AfxModuleCallScope handler;
+        CWnd* temporary = CWnd::FromHandle(plain);
+        for (LONG count = 0; count < 1000 && g_testApp.OnIdle(count); ++count) {
+        }
+        EXPECT_EQ(temporary->m_hWnd, plain);
+        EXPECT_EQ(CWnd::FromHandle(plain), temporary);
+    }
+    ::DestroyWindow(plain);
+    g_testApp.OnIdle(0);
+}
+
+TEST(AfxOleInit, InitialisesOnceForTheThread) {
+    EXPECT_TRUE(AfxOleInit());
+    EXPECT_TRUE(AfxOleInit());
+    IUnknown* unknown = nullptr;
+    EXPECT_EQ(::CreateBindCtx(0, reinterpret_cast<IBindCtx**>(&unknown)), S_OK);
+    if (unknown) unknown->Release();
 }
 
 } // namespace

@@ -56,7 +56,7 @@ struct MemberLine {
 #define RQD_METHOD(id, name, result, params) {L## #name, id, false, false, #result, #params},
 #define RQD_EVENT(id, name, params) {L## #name, id, true, false, "void", #params},
 const MemberLine kMemberLines[] = {
-#include "Rqd32/control/Rqd32Members.inc"
+#include "shared/Rqd32Members.inc"
 };
 #undef RQD_PROPERTY
 #undef RQD_STOCK_PROPERTY

@@ -1,0 +1,146 @@
+// The editor's only view: form 101 with the ladder control, a status line of five texts and a title
+// area. It lays them out for the two layouts, routes keys and clicks between the control, the menus and
+// the host, decides what the access level allows, and handles the host's requests and the shared ladder
+// block.
+#pragma once
+#include "KelvadraCE/CAlertDlg.h"
+#include "KelvadraCE/CDlgLineMnemonic.h"
+#include "KelvadraCE/CEditConfirm.h"
+#include "KelvadraCE/CRqd32.h"
+#include "classlib/CFormView.h"
+#include "classlib/CGdiObject.h"
+#include "classlib/CString.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMainFrame;
+class CKelvadraCEApp;
+struct LadderMapHeader;
+namespace host_requests {
+struct Request;
+}
+
+class CKelvadraCEView : public CFormView {
+public:
+    CKelvadraCEView();
+    ~CKelvadraCEView() override;
+
+    // Pendant keys that belong to the host: forwarded in key messages, never handled here.
+    static constexpr UINT kHostKeys[] = {0x9D, 0x9C, 0x99, 0x802A};
+    // The ladder switch key of the pendant.
+    static constexpr UINT kLadderSwitchKey = 0x9A;
+    // How long a wait for the shared block's mutex may take; the host holds it only briefly.
+    static constexpr DWORD kMutexWaitMs = 3000;
+    // The pause before a relay name from the host reaches the control.
+    static constexpr DWORD kRelayNamePauseMs = 500;
+
+    void OnInitialUpdate() override;
+    void OnDestroy() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnSize(UINT type, int cx, int cy) override;
+
+    // Layout and texts.
+    void InitialLayout();
+    void ArrangeWindows();
+    void LayoutStatusLine(int height, int width);
+    void SetTitle(uint16_t textId, UINT iconId);
+    void UpdateModeText();
+    void UpdateLevelText();
+    void UpdateSectionText(int16_t type, bool fromEvent = false);
+    void UpdateStepText();
+    void UpdateLineText();
+    void UpdateStatusTexts();
+    void CreateTextFont(const CString& face, int size);
+    void SetControlFont(const CString& face, int size, bool bold);
+    void DeleteTextFont();
+    void ApplyLanguage();
+
+    // Focus, keys and access.
+    int GetFocusState();
+    void SetFocusTarget(int target);
+    void OnTabKeyUp();
+    int MayEdit();
+    void SetEditState(int edit);
+    INT_PTR ShowAlert(uint16_t textId, UINT style);
+    INT_PTR ShowAlertText(const CString& text, UINT style);
+    void SwitchLadder();
+    // The mnemonic dialog of the current line (kind 0).
+    INT_PTR ShowLineMnemonic();
+
+    // Exchange with the host.
+    void OnHostRequest(host_requests::Request* request);
+    void SetupLadderMap();
+    int OpenLadderMap();
+    void CloseLadderMap();
+    void RequestLadderSave(uint32_t code);
+    uint32_t ReadLadderReply();
+    void ReloadLadder();
+    int StartMonitor(bool on, bool withLine);
+    void SetMonitor(bool on);
+    void CloseForHost();
+    void SetColorState(uint32_t flags);
+
+    CRqd32& Control() { return m_control; }
+    int EditState() const { return m_edit; }
+    int Active() const { return m_active; }
+    bool SavePending() const { return m_savePending; }
+
+    // Menu hooks, filled by the editor's menus.
+    void ShowMenusForState() {}
+    void CreateMenus() {}
+
+private:
+    CMainFrame* Frame() const;
+    CString RelayNameFilePath();
+    void OnControlEvent(DISPID id, DISPPARAMS* params);
+    void OnSpaceKeyUp();
+    void EnterEditIfAllowed();
+    // Waits for the mutex while sent messages are still handled; false when it did not come in time.
+    bool LockMap();
+    void UnlockMap();
+    LadderMapHeader* Header();
+    void SaveTry();
+    void EndSave(bool saved);
+    void FreeQueuedRequests();
+
+    CKelvadraCEApp* m_app = nullptr;
+    CRqd32 m_control;
+    CAlertDlg m_alert;
+    CDlgLineMnemonic m_mnemonic;
+    CEditConfirm m_confirm;
+    // The version dialog while it is shown (made by the menu command).
+    CDialog* m_versionDialog = nullptr;
+    bool m_alertShown = false;
+
+    int m_edit = 0;
+    int m_focusTarget = 1;
+    uint16_t m_titleText = 0;
+    UINT m_titleIcon = 0;
+    long m_systemLine = 0, m_userLine = 0;
+    bool m_shiftTabLatch = false;
+    // Shift as the view's own key messages tell it (also for keys that were posted, not typed).
+    bool m_shiftHeld = false;
+    bool m_spacePressed = false;
+    CFont m_textFont;
+    bool m_hasTextFont = false;
+    COLORREF m_stateColor = 0;
+    CBrush m_stateBrush;
+
+    // The shared block.
+    HANDLE m_mutex = nullptr;
+    HANDLE m_mapping = nullptr;
+    uint8_t* m_map = nullptr;
+    bool m_savePending = false;
+    bool m_firstLoad = true;
+    uint32_t m_monitorLine = 0;
+    CString m_relayName;
+    int m_active = -1;
+    bool m_messageFlag = false;
+    // The save tries left on the retry timer, and its request code.
+    int m_saveTries = 0;
+    uint32_t m_saveCode = 0;
+};

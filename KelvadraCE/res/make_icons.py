@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Draws the ladder editor's icons: the program icon (128, a ladder rung: two rails, a contact and a
+coil) and the information icon of its alerts (155, an "i" on a blue disc), at 16, 32 and 48 pixels.
+
+    make_icons.py OUTPUT_FOLDER
+
+Standard library only.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'shared'))
+from picture_files import write_ico  # noqa: E402
+
+CLEAR = (0, 0, 0, 0)
+NAVY = (40, 50, 150, 255)
+BLUE = (50, 90, 200, 255)
+WHITE = (255, 255, 255, 255)
+GREEN = (40, 150, 70, 255)
+
+
+class Picture:
+    def __init__(self, size):
+        self.w = self.h = size
+        self.px = [[CLEAR] * size for _ in range(size)]
+
+    def fill(self, x0, y0, x1, y1, colour):
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                self.px[y][x] = colour
+
+
+def program_icon(size):
+    p = Picture(size)
+    u = size / 16
+    p.fill(0, 0, size, size, WHITE)
+    rail = max(1, round(u * 1.5))
+    p.fill(round(u), round(u), round(u) + rail, size - round(u), NAVY)           # left rail
+    p.fill(size - round(u) - rail, round(u), size - round(u), size - round(u), NAVY)  # right rail
+    mid = size // 2
+    wire = max(1, round(u))
+    p.fill(round(u), mid - wire // 2, size - round(u), mid - wire // 2 + wire, NAVY)
+    # A contact: two bars across the wire.
+    for x in (round(5 * u), round(7 * u)):
+        p.fill(x, mid - round(2.5 * u), x + wire, mid + round(2.5 * u), GREEN)
+    p.fill(round(5 * u) + wire, mid - wire, round(7 * u), mid + wire, WHITE)
+    # A coil: a ring on the wire.
+    cx, cy, r = 11 * u, mid, 2.5 * u
+    for y in range(size):
+        for x in range(size):
+            d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+            if r - wire <= d <= r:
+                p.px[y][x] = GREEN
+            elif d < r - wire:
+                p.px[y][x] = WHITE
+    return p
+
+
+def information_icon(size):
+    p = Picture(size)
+    c = size / 2
+    for y in range(size):
+        for x in range(size):
+            if ((x + 0.5 - c) ** 2 + (y + 0.5 - c) ** 2) ** 0.5 <= c - 0.5:
+                p.px[y][x] = BLUE
+    u = size / 16
+    stem = max(2, round(2 * u))
+    x0 = size // 2 - stem // 2
+    p.fill(x0, round(3 * u), x0 + stem, round(3 * u) + stem, WHITE)
+    p.fill(x0, round(6.5 * u), x0 + stem, round(12.5 * u), WHITE)
+    return p
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    write_ico(os.path.join(out, "icon128.ico"), [program_icon(s) for s in (16, 32, 48)])
+    write_ico(os.path.join(out, "icon155.ico"), [information_icon(s) for s in (16, 32, 48)])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,207 @@
+// The editor's view in this process, with the ladder control: the container (events arrive before the
+// raising member returns), the alert's styles and sizes, the save handshake and its answers, and the
+// mnemonic dialog. The host is a window of this process that logs what the editor sends it.
+#include <gtest/gtest.h>
+
+#include "KelvadraCE/CKelvadraCEApp.h"
+#include "KelvadraCE/CKelvadraCEDoc.h"
+#include "KelvadraCE/CKelvadraCEView.h"
+#include "KelvadraCE/CMainFrame.h"
+#include "KelvadraCE/core/HostRequests.h"
+#include "KelvadraCE/res/resource.h"
+#include "classlib/CSingleDocTemplate.h"
+#include "classlib/ModalHook.h"
+#include "shared/LadderEditorProtocol.h"
+#include "tests/support/ladder-host/LadderHostStandIn.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+CKelvadraCEApp g_app;
+
+// The image of tests/support/ladder-print's example: one system line, three user lines.
+std::vector<uint8_t> Image() {
+    static const std::vector<uint8_t> image = ladder_host::BuildImage(
+        L"Z:" LADDER_PRINT_EXE, L"Z:" FIXTURE_TEXT, L"Z:" FIXTURE_DIR L"/view-fixture.bin");
+    return image;
+}
+
+std::wstring ItemText(HWND dialog, int id) {
+    wchar_t text[256] = L"";
+    ::GetDlgItemTextW(dialog, id, text, 256);
+    return text;
+}
+
+RECT ItemRect(HWND dialog, int id) {
+    RECT r;
+    ::GetWindowRect(::GetDlgItem(dialog, id), &r);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+class EditorViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(ladder_host::RegisterLadderControl(L"Z:" RQD32_DLL)); }
+    void SetUp() override {
+        const std::wstring line =
+            L" /L1 /H" + std::to_wstring(reinterpret_cast<uintptr_t>(host.Window())) + L" /S3 /P2";
+        g_app.ParseCommandLine(line.c_str());
+        docTemplate = CSingleDocTemplate::Make<CKelvadraCEDoc, CMainFrame, CKelvadraCEView>(IDR_MAINFRAME);
+        docTemplate->m_frameStyle = CMainFrame::kStyle;
+        frame = dynamic_cast<CMainFrame*>(docTemplate->OpenDocumentFile(nullptr));
+        ASSERT_TRUE(frame);
+        frame->SetWindowPos(static_cast<HWND>(nullptr), 0, 0, 642, 402, SWP_NOZORDER | SWP_SHOWWINDOW);
+        view = frame->EditorView();
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override {
+        AfxClearModalAnswers();
+        if (frame) frame->DestroyWindow();
+        g_app.m_pMainWnd = nullptr;
+        MSG msg; // the frame's end posts WM_QUIT, which would end the next test's loops
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    void Request(uint32_t code, uint32_t word) {
+        auto request = std::make_unique<host_requests::Request>();
+        request->code = code;
+        request->word = word;
+        view->OnHostRequest(request.release());
+    }
+    void Load() {
+        Request(TELA_SHARED_MEMORY, 0);
+        host.AnswerLoad(Image()); // also posts code 21 to the editor's window, known here from TELA_WINDOW
+        host.Pump(0);
+        view->ReadLadderReply();
+    }
+    // The text of the next alert, answered with OK.
+    std::wstring* ExpectAlert() {
+        auto text = std::make_shared<std::wstring>();
+        AfxAnswerNextModal(AfxModalKey(IDD_ALERT), IDOK,
+                           [text](HWND dialog) { *text = ItemText(dialog, 1021); });
+        alerts.push_back(text);
+        return text.get();
+    }
+
+    ladder_host::StandIn host;
+    std::unique_ptr<CSingleDocTemplate> docTemplate;
+    CMainFrame* frame = nullptr;
+    CKelvadraCEView* view = nullptr;
+    std::vector<std::shared_ptr<std::wstring>> alerts;
+};
+
+TEST_F(EditorViewTest, ControlEventsArriveBeforeTheMemberReturns) {
+    ASSERT_TRUE(view->Control().HasControl()) << "the ladder control is not registered";
+    host.Pump(100);
+    ASSERT_TRUE(host.WaitFor(ladder_host::kNotify, ladder_host::kWindow, 1000));
+    Load();
+    EXPECT_EQ(view->Control().SetUserLadder(), 0);
+    ASSERT_EQ(view->Control().SelectLine(2, TRUE), 0);
+    // No message was pumped: the line text changed inside SelectLine's event.
+    wchar_t line[64] = L"";
+    ::GetDlgItemTextW(view->GetSafeHwnd(), IDC_LINE_TEXT, line, 64);
+    EXPECT_STREQ(line, L"Line:00002/00002");
+}
+
+TEST_F(EditorViewTest, AlertStylesChooseButtonsIconAndSize) {
+    struct Case {
+        UINT style;
+        bool no, cancel, icon;
+        std::wstring ok;
+    };
+    const Case cases[] = {
+        {MB_YESNOCANCEL | MB_ICONQUESTION, true, true, false, L"YES"},
+        {MB_ICONWARNING, false, false, false, L"OK"},
+        {MB_ICONINFORMATION, false, false, true, L"OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        bool seen = false;
+        AfxAnswerNextModal(AfxModalKey(IDD_ALERT), IDOK, [&](HWND dialog) {
+            seen = true;
+            EXPECT_EQ(ItemText(dialog, IDOK), c.ok);
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(dialog, 1025)) != 0, c.no);
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(dialog, IDCANCEL)) != 0, c.cancel);
+            const RECT box = ItemRect(dialog, 1021);
+            RECT window;
+            ::GetWindowRect(dialog, &window);
+            EXPECT_EQ(box.left, 50);
+            const int minimum = c.no ? 440 : 200;
+            EXPECT_EQ(box.right - box.left, minimum + 53) << "a short text takes the minimum width";
+            EXPECT_EQ(window.right - window.left, minimum + 113);
+        });
+        EXPECT_EQ(view->ShowAlertText(L"Short", c.style), CAlertDlg::kOk);
+        EXPECT_TRUE(seen);
+    }
+    // A line break doubles the height; a single line is raised to the least height.
+    int oneLine = 0, twoLines = 0;
+    AfxAnswerNextModal(AfxModalKey(IDD_ALERT), IDOK,
+                       [&](HWND d) { oneLine = ItemRect(d, 1021).bottom - ItemRect(d, 1021).top; });
+    view->ShowAlertText(L"a", MB_OK);
+    AfxAnswerNextModal(AfxModalKey(IDD_ALERT), IDOK,
+                       [&](HWND d) { twoLines = ItemRect(d, 1021).bottom - ItemRect(d, 1021).top; });
+    view->ShowAlertText(L"a\nb", MB_OK);
+    const int perLine = (twoLines - 3) / 2;
+    EXPECT_EQ(twoLines - 3, 2 * perLine);
+    EXPECT_EQ(oneLine - 3, perLine < 40 ? 43 : perLine);
+}
+
+TEST_F(EditorViewTest, SaveRequestAndTheHostsAnswers) {
+    Load();
+    view->RequestLadderSave(TELA_SAVE_STORE);
+    const uint32_t* h = host.Header();
+    EXPECT_EQ(h[0], 1u);
+    EXPECT_EQ(h[1], 0u);
+    EXPECT_EQ(h[2], 240640u);
+    EXPECT_EQ(h[3], 23u);
+    ASSERT_TRUE(host.WaitFor(ladder_host::kNotify, ladder_host::kSave, 1000));
+    EXPECT_TRUE(view->SavePending());
+
+    std::wstring* saved = ExpectAlert();
+    Request(TELA_SAVE_RESULT, 0);
+    EXPECT_EQ(*saved, L"The ladder was written to the controller.");
+    EXPECT_FALSE(view->SavePending());
+
+    std::memset(host.Header(), 0, 16);
+    view->RequestLadderSave(TELA_SAVE_STORE);
+    std::wstring* failed = ExpectAlert();
+    Request(TELA_SAVE_RESULT, 0xFFFFFFFFu);
+    EXPECT_EQ(*failed, L"The ladder could not be written to the controller.");
+
+    // A result with no request out is not a save.
+    AfxClearModalAnswers();
+    Request(TELA_SAVE_RESULT, 0);
+    INT_PTR unused;
+    EXPECT_FALSE(AfxTakeModalAnswer(AfxModalKey(IDD_ALERT), &unused));
+}
+
+// The dialog offers Update exactly for a line the control says the edit grid cannot show.
+TEST_F(EditorViewTest, MnemonicDialogIsWritableOnlyForALineTheGridCannotShow) {
+    Load();
+    CRqd32& control = view->Control();
+    ASSERT_EQ(control.SetUserLadder(), 0);
+    for (short line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(control.SelectLine(line, TRUE), 0);
+        const bool undrawable =
+            control.Check1LineDrawData(control.GetCurrentLadderType(), line, nullptr, 0) != 0;
+        bool seen = false;
+        AfxAnswerNextModal(AfxModalKey(IDD_LINE_MNEMONIC), IDCANCEL, [&](HWND dialog) {
+            seen = true;
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(dialog, IDC_MNEMONIC_UPDATE)) != 0, undrawable);
+            const bool readOnly =
+                ::GetWindowLongPtrW(::GetDlgItem(dialog, IDC_MNEMONIC_EDIT), GWL_STYLE) & ES_READONLY;
+            EXPECT_EQ(readOnly, !undrawable);
+            EXPECT_NE(ItemText(dialog, IDC_MNEMONIC_EDIT).find(L"STR"), std::wstring::npos);
+            wchar_t number[8];
+            swprintf(number, 8, L"%04d", line);
+            EXPECT_EQ(ItemText(dialog, IDC_MNEMONIC_LINE), number);
+        });
+        view->ShowLineMnemonic();
+        EXPECT_TRUE(seen);
+    }
+}
+
+} // namespace

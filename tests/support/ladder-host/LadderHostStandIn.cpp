@@ -1,0 +1,236 @@
+#include "tests/support/ladder-host/LadderHostStandIn.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ladder_host {
+
+namespace {
+constexpr wchar_t kClass[] = L"LadderHostStandIn";
+} // namespace
+
+std::vector<uint8_t> BuildImage(const std::wstring& ladderPrint, const std::wstring& text,
+                                const std::wstring& out) {
+    std::wstring line = L"\"" + ladderPrint + L"\" --build \"" + text + L"\" \"" + out + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &si, &pi))
+        return {};
+    ::WaitForSingleObject(pi.hProcess, 30000);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+    std::vector<uint8_t> bytes;
+    HANDLE file =
+        ::CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(::GetFileSize(file, nullptr));
+    DWORD got = 0;
+    ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    ::CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+}
+
+bool RegisterLadderControl(const std::wstring& dll) {
+    HMODULE module = ::LoadLibraryW(dll.c_str());
+    if (!module) return false;
+    using Register = HRESULT(__stdcall*)();
+    auto registerServer = reinterpret_cast<Register>(::GetProcAddress(module, "DllRegisterServer"));
+    const bool ok = registerServer && SUCCEEDED(registerServer());
+    ::FreeLibrary(module);
+    return ok;
+}
+
+StandIn::StandIn() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = kClass;
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+    ::RegisterClassW(&wc);
+    m_window = ::CreateWindowExW(0, kClass, L"Ladder host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 700,
+                                 500, nullptr, nullptr, wc.hInstance, this);
+    m_mapping =
+        ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockBytes, L"LadderMapFile");
+    if (m_mapping)
+        m_block = static_cast<uint8_t*>(::MapViewOfFile(m_mapping, FILE_MAP_WRITE, 0, 0, kBlockBytes));
+    if (m_block) std::memset(m_block, 0, kBlockBytes);
+    m_mutex = ::CreateMutexW(nullptr, FALSE, L"Kelvadra");
+}
+
+StandIn::~StandIn() {
+    if (m_process.hProcess) {
+        if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            ::TerminateProcess(m_process.hProcess, 99);
+        ::CloseHandle(m_process.hProcess);
+        ::CloseHandle(m_process.hThread);
+    }
+    if (m_block) ::UnmapViewOfFile(m_block);
+    if (m_mapping) ::CloseHandle(m_mapping);
+    if (m_mutex) ::CloseHandle(m_mutex);
+    if (m_window) ::DestroyWindow(m_window);
+}
+
+bool StandIn::Start(const std::wstring& exe, int language, int level, int layout) {
+    const std::wstring args = L" /L" + std::to_wstring(language) + L" /H" +
+                              std::to_wstring(reinterpret_cast<uintptr_t>(m_window)) + L" /S" +
+                              std::to_wstring(level) + L" /P" + std::to_wstring(layout);
+    return StartWith(exe, args);
+}
+
+bool StandIn::StartWith(const std::wstring& exe, const std::wstring& arguments) {
+    std::wstring line = L"\"" + exe + L"\"" + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    return ::CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                            &m_process) != 0;
+}
+
+int StandIn::WaitForExit(DWORD ms) {
+    const DWORD deadline = ::GetTickCount() + ms;
+    while (static_cast<LONG>(deadline - ::GetTickCount()) > 0) {
+        if (::MsgWaitForMultipleObjects(1, &m_process.hProcess, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            ::GetExitCodeProcess(m_process.hProcess, &code);
+            return static_cast<int>(code);
+        }
+        Pump(0);
+    }
+    return -1;
+}
+
+void StandIn::Pump(DWORD ms) {
+    const DWORD deadline = ::GetTickCount() + ms;
+    do {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        if (ms) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (static_cast<LONG>(deadline - ::GetTickCount()) > 0);
+}
+
+const Event* StandIn::WaitFor(UINT message, uint32_t code, DWORD ms) {
+    const DWORD deadline = ::GetTickCount() + ms;
+    size_t seen = 0;
+    for (;;) {
+        for (; seen < m_log.size(); ++seen)
+            if (m_log[seen].message == message && m_log[seen].code == code) return &m_log[seen];
+        if (static_cast<LONG>(deadline - ::GetTickCount()) <= 0) return nullptr;
+        Pump(10);
+    }
+}
+
+size_t StandIn::Count(UINT message, uint32_t code) const {
+    size_t n = 0;
+    for (const auto& e : m_log) n += e.message == message && e.code == code;
+    return n;
+}
+
+void StandIn::Dock(int width, int height) {
+    if (!m_editor) return;
+    ::SetWindowLongPtrW(m_editor, GWL_STYLE,
+                        (::GetWindowLongPtrW(m_editor, GWL_STYLE) & ~WS_POPUP) | WS_CHILD);
+    ::SetParent(m_editor, m_window);
+    ::SetWindowPos(m_editor, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+}
+
+void StandIn::PlaceUndocked(int x, int y, int width, int height) {
+    if (m_editor) ::SetWindowPos(m_editor, HWND_TOP, x, y, width, height, SWP_SHOWWINDOW);
+}
+
+void StandIn::Undock() {
+    if (!m_editor) return;
+    ::SetParent(m_editor, nullptr);
+    ::SetWindowLongPtrW(m_editor, GWL_STYLE,
+                        (::GetWindowLongPtrW(m_editor, GWL_STYLE) & ~WS_CHILD) | WS_POPUP);
+    ::SetWindowPos(m_editor, HWND_BOTTOM, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_FRAMECHANGED);
+}
+
+bool StandIn::Send(uint32_t code, const void* data, uint32_t length) {
+    COPYDATASTRUCT record{code, length, const_cast<void*>(data)};
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(m_editor, WM_COPYDATA, reinterpret_cast<WPARAM>(m_window),
+                                 reinterpret_cast<LPARAM>(&record), SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+}
+
+void StandIn::AnswerLoad(const std::vector<uint8_t>& image) {
+    ::WaitForSingleObject(m_mutex, INFINITE);
+    std::memset(Image(), 0, kImageBytes);
+    std::memcpy(Image(), image.data(), image.size() < kImageBytes ? image.size() : kImageBytes);
+    uint32_t* h = Header();
+    h[0] = 1, h[1] = 0, h[2] = kImageBytes, h[3] = kLoad;
+    ::ReleaseMutex(m_mutex);
+    ::PostMessageW(m_editor, kNotify, kLoad, 0);
+}
+
+bool StandIn::AnswerSave(const std::wstring& file, int32_t result) {
+    ::WaitForSingleObject(m_mutex, INFINITE);
+    uint32_t* h = Header();
+    const bool ready = h[0] == 1 && h[1] == 0;
+    if (ready) {
+        HANDLE out = ::CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        if (out != INVALID_HANDLE_VALUE) {
+            ::WriteFile(out, Image(), kImageBytes, &written, nullptr);
+            ::CloseHandle(out);
+        }
+        std::memset(h, 0, 16);
+    }
+    // The real host answers while it holds the mutex.
+    if (ready) SendWord(kSaveResult, static_cast<uint32_t>(result));
+    ::ReleaseMutex(m_mutex);
+    return ready;
+}
+
+LRESULT CALLBACK StandIn::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created = static_cast<StandIn*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        created->m_window = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* self = reinterpret_cast<StandIn*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->Handle(message, wParam, lParam) : ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT StandIn::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kNotify) {
+        m_log.push_back({message, static_cast<uint32_t>(wParam), static_cast<int64_t>(lParam), {}, nullptr});
+        if (wParam == kWindow && lParam) m_editor = reinterpret_cast<HWND>(lParam);
+        return 1;
+    }
+    if (message == WM_COPYDATA) {
+        const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        const auto* bytes = static_cast<const uint8_t*>(record->lpData);
+        m_log.push_back({message, static_cast<uint32_t>(record->dwData), 0,
+                         std::vector<uint8_t>(bytes, bytes + (bytes ? record->cbData : 0)),
+                         reinterpret_cast<HWND>(wParam)});
+        if (record->dwData == kRelayName && record->cbData == 16) {
+            std::vector<uint8_t> answer(bytes, bytes + 16);
+            if (!relayAnswer.empty()) {
+                answer.assign(16, 0);
+                std::memcpy(answer.data(), relayAnswer.data(), std::min<size_t>(16, relayAnswer.size() * 2));
+            }
+            // Answered later, as the real host does once its keyboard closes.
+            auto* copy = new std::vector<uint8_t>(std::move(answer));
+            ::PostMessageW(m_window, WM_APP + 1, 0, reinterpret_cast<LPARAM>(copy));
+        }
+        return 1;
+    }
+    if (message == WM_APP + 1) {
+        auto* answer = reinterpret_cast<std::vector<uint8_t>*>(lParam);
+        Send(kRelayName, answer->data(), 16);
+        delete answer;
+        return 0;
+    }
+    if (message >= WM_KEYFIRST && message <= WM_KEYLAST) {
+        m_log.push_back({message, static_cast<uint32_t>(wParam), static_cast<int64_t>(lParam), {}, nullptr});
+        return 0;
+    }
+    return ::DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+} // namespace ladder_host
