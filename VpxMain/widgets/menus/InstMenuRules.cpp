@@ -54,7 +54,9 @@ InstSubLayout LayoutInstSubMenu(const InstSubSettings& s, int32_t n, int32_t anc
     int32_t rows = (s.areaHeight - 3 * s.topOffset) / (s.buttonHeight + s.rowGap);
     if (rows < 1) return l;
     int32_t columns = (n - 1) / rows + 1;
-    auto width = [&](int32_t j) { return s.tabWidth + 2 * s.columnOffset + j * s.buttonWidth + (j - 1) * s.columnGap; };
+    auto width = [&](int32_t j) {
+        return s.tabWidth + 2 * s.columnOffset + j * s.buttonWidth + (j - 1) * s.columnGap;
+    };
     int32_t visible = 0;
     for (int32_t j = 1; j <= columns; ++j)
         if (anchorX - width(j) >= 0) visible = j;

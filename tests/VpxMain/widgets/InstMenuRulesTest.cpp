@@ -14,8 +14,8 @@ TEST(InstMenuKeys, ArrowsWalkTheColumnsAndWrap) {
         uint32_t key;
         int32_t from, to;
     } cases[] = {
-        {kRight, 0, 3}, {kRight, 3, 6}, {kRight, 6, 1}, {kRight, 5, 0}, {kRight, 4, 2},
-        {kLeft, 0, 5},  {kLeft, 1, 6},  {kLeft, 2, 4},  {kLeft, 6, 3},  {kUp, 0, 6},
+        {kRight, 0, 3}, {kRight, 3, 6}, {kRight, 6, 1},  {kRight, 5, 0}, {kRight, 4, 2},
+        {kLeft, 0, 5},  {kLeft, 1, 6},  {kLeft, 2, 4},   {kLeft, 6, 3},  {kUp, 0, 6},
         {kDown, 6, 0},  {kDown, 2, 3},  {kSpace, 2, -1},
     };
     for (const Case& c : cases)
@@ -32,9 +32,9 @@ TEST(InstMenuKeys, ArrowsWalkTheColumnsAndWrap) {
 
 TEST(InstMenuKeys, TopPanelSizes) {
     EXPECT_EQ(InstMenuRows(200, 3, 40, 7), 4);
-    EXPECT_EQ(InstMenuRows(200, 3, 40, 2), 2);  // at most n
-    EXPECT_EQ(InstMenuRows(30, 3, 40, 7), 0);   // not even one button
-    EXPECT_EQ(InstMenuRows(200, 0, 0, 7), 0);   // no pitch
+    EXPECT_EQ(InstMenuRows(200, 3, 40, 2), 2); // at most n
+    EXPECT_EQ(InstMenuRows(30, 3, 40, 7), 0);  // not even one button
+    EXPECT_EQ(InstMenuRows(200, 0, 0, 7), 0);  // no pitch
     EXPECT_EQ(InstMenuColumns(7, 3), 3);
     EXPECT_EQ(InstMenuColumns(7, 0), 0);
     EXPECT_EQ(InstMenuWidth(80, 3, 5, 3), 80 * 3 + 10 + 6);
@@ -124,7 +124,9 @@ TEST(InstSubMenu, ArrowsTurnThePages) {
 
 // 10 pixels a character, 16 high; word wrap breaks anywhere.
 struct FixedWrap : IWrapMeasurer {
-    TextExtent Measure(std::u16string_view text) override { return {static_cast<int32_t>(text.size()) * 10, 16}; }
+    TextExtent Measure(std::u16string_view text) override {
+        return {static_cast<int32_t>(text.size()) * 10, 16};
+    }
     int32_t WrappedHeight(std::u16string_view text, int32_t width) override {
         int32_t perLine = std::max(1, width / 10);
         return static_cast<int32_t>((text.size() + perLine - 1) / perLine) * 16;
