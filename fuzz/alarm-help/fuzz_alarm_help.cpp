@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     AlarmFileRequest request;
     if (ReadAlarmFileRequest(data, size, request))
-        SplitStatusTexts(std::u16string(request.statusTexts.begin(), request.statusTexts.end()), request.textCount);
+        SplitStatusTexts(std::u16string(request.statusTexts.begin(), request.statusTexts.end()),
+                         request.textCount);
     return 0;
 }

@@ -42,8 +42,13 @@ TEST(AlarmHelpFile, FindsTheAlarmAndItsPages) {
         int status;
         std::vector<std::string> pages; // content|cause|measure of each page
     } cases[] = {
-        {"blank key: first line and a continuation page; the keyed line ends the alarm", kHeader + kAlarm7, 7, 5,
-         0, kAlarmHelpFound, {"Servo off\r\n\r\nMore|Cause A|Measure A", "|Cause B|Measure B"}},
+        {"blank key: first line and a continuation page; the keyed line ends the alarm",
+         kHeader + kAlarm7,
+         7,
+         5,
+         0,
+         kAlarmHelpFound,
+         {"Servo off\r\n\r\nMore|Cause A|Measure A", "|Cause B|Measure B"}},
         {"the first line is never an alarm", "0007,a,C,,,X,Y,,,\r\n", 7, 0, 0, kAlarmHelpNoAlarm, {}},
         {"five digits", kHeader + "12345,a,Big,,,C,M,,,\r\n", 12345, 0, 0, kAlarmHelpFound, {"Big|C|M"}},
         {"keyed line replaces page 0 and adds its fifth column",
@@ -51,20 +56,47 @@ TEST(AlarmHelpFile, FindsTheAlarmAndItsPages) {
                    ",,,0000_0101,Five,Cause 5,Measure 5,,,\r\n"
                    ",,,,,Cause 5b,Measure 5b,,,\r\n"
                    "0008,b,Next,,,Cause 8,Measure 8,,,\r\n",
-         7, 5, 2, kAlarmHelpFound, {"Servo off\r\n\r\nFive|Cause 5|Measure 5", "|Cause 5b|Measure 5b"}},
+         7,
+         5,
+         2,
+         kAlarmHelpFound,
+         {"Servo off\r\n\r\nFive|Cause 5|Measure 5", "|Cause 5b|Measure 5b"}},
         {"a key value inside a quoted field is passed over",
          kHeader + "0007,a,C,0000_0001,,X,Y,,,\r\n"
                    ",,,,,\",0000_0101,\",Z,,,\r\n"
                    "0008,b,N,,,C8,M8,,,\r\n",
-         7, 5, 2, kAlarmHelpNoAlarm, {}},
-        {"type 0 matches only a blank key", kHeader + "0007,a,C,0000_0001,,X,Y,,,\r\n,,,,,P,Q,,,\r\n", 7, 1, 0,
-         kAlarmHelpNoAlarm, {}},
+         7,
+         5,
+         2,
+         kAlarmHelpNoAlarm,
+         {}},
+        {"type 0 matches only a blank key",
+         kHeader + "0007,a,C,0000_0001,,X,Y,,,\r\n,,,,,P,Q,,,\r\n",
+         7,
+         1,
+         0,
+         kAlarmHelpNoAlarm,
+         {}},
         {"doubled quotes and a quoted comma and line break",
-         kHeader + "0007,a,\"Say \"\"hi\"\", then\r\nwait\",,,\"C\",M,,,\r\n", 7, 0, 0, kAlarmHelpFound,
+         kHeader + "0007,a,\"Say \"\"hi\"\", then\r\nwait\",,,\"C\",M,,,\r\n",
+         7,
+         0,
+         0,
+         kAlarmHelpFound,
          {"Say \"hi\", then\r\nwait|C|M"}},
-        {"a quoted last field ends the text", kHeader + "0007,a,C,,,X,\"Y\"", 7, 0, 0, kAlarmHelpFound,
+        {"a quoted last field ends the text",
+         kHeader + "0007,a,C,,,X,\"Y\"",
+         7,
+         0,
+         0,
+         kAlarmHelpFound,
          {"C|X|Y"}},
-        {"an unquoted last line without line end", kHeader + "0007,a,C,,,X,Y,,,", 7, 0, 0, kAlarmHelpMalformed,
+        {"an unquoted last line without line end",
+         kHeader + "0007,a,C,,,X,Y,,,",
+         7,
+         0,
+         0,
+         kAlarmHelpMalformed,
          {}},
         {"a quote that never closes", kHeader + "0007,a,\"C,,,X,Y\r\n", 7, 0, 0, kAlarmHelpMalformed, {}},
         {"no key comma", kHeader + "0007,a,C", 7, 0, 0, kAlarmHelpMalformed, {}},
@@ -74,7 +106,8 @@ TEST(AlarmHelpFile, FindsTheAlarmAndItsPages) {
         Parsed p = Parse(c.text, c.number, c.value, c.type);
         EXPECT_EQ(p.status, c.status) << c.why;
         std::vector<std::string> pages;
-        for (const AlarmHelpPage& page : p.pages) pages.push_back(A(page.content + u"|" + page.cause + u"|" + page.measure));
+        for (const AlarmHelpPage& page : p.pages)
+            pages.push_back(A(page.content + u"|" + page.cause + u"|" + page.measure));
         EXPECT_EQ(pages, c.pages) << c.why;
     }
 }
@@ -85,11 +118,15 @@ TEST(AlarmHelpFile, KeyValueFormats) {
         uint16_t type;
         const char* text;
     } cases[] = {
-        {5, 2, "0000_0101"},           {0x1234, 10, "0001_0010_0011_0100"},
+        {5, 2, "0000_0101"},
+        {0x1234, 10, "0001_0010_0011_0100"},
         {0x80000001u, 18, "1000_0000_0000_0000_0000_0000_0000_0001"},
-        {255, 19, "000000FF"},         {0xFFFFFFFFu, 1, "-1"},
-        {42, 9, "42"},                 {42, 7, "42"},
-        {7, 0, ""},                    {0x1FF, 2, "1111_1111"},
+        {255, 19, "000000FF"},
+        {0xFFFFFFFFu, 1, "-1"},
+        {42, 9, "42"},
+        {42, 7, "42"},
+        {7, 0, ""},
+        {0x1FF, 2, "1111_1111"},
     };
     for (const Case& c : cases) EXPECT_EQ(A(FormatKeyValue(c.value, c.type)), c.text) << c.type;
 }
@@ -99,7 +136,8 @@ TEST(AlarmHelpFile, StopsAtEveryStepWhenSuperseded) {
     for (int allowed = 0;; ++allowed) {
         int asked = 0;
         std::vector<AlarmHelpPage> pages;
-        int status = ParseAlarmHelp(U(text), 7, 5, 2, [&] { return asked++ < allowed; }, pages);
+        int status = ParseAlarmHelp(
+            U(text), 7, 5, 2, [&] { return asked++ < allowed; }, pages);
         if (status == kAlarmHelpFound) {
             EXPECT_EQ(pages.size(), 2u);
             break;
