@@ -134,8 +134,10 @@ bool IsBlankHelpField(std::u16string_view f) {
            (f.size() == 1 && (f[0] == u' ' || f[0] == u'\u3000' || f[0] == u'\n' || f[0] == u'\t'));
 }
 
-int ParseAlarmHelp(std::u16string_view t, uint16_t number, uint32_t value, uint16_t type,
-                   const std::function<bool()>& stillCurrent, std::vector<AlarmHelpPage>& pages) {
+namespace {
+
+int Parse(std::u16string_view t, uint16_t number, uint32_t value, uint16_t type,
+          const std::function<bool()>& stillCurrent, std::vector<AlarmHelpPage>& pages) {
     auto current = [&] { return !stillCurrent || stillCurrent(); };
     pages.clear();
     if (!current()) return kAlarmHelpSuperseded;
@@ -205,4 +207,14 @@ int ParseAlarmHelp(std::u16string_view t, uint16_t number, uint32_t value, uint1
     }
     if (!current()) return kAlarmHelpSuperseded;
     return kAlarmHelpFound;
+}
+
+} // namespace
+
+int ParseAlarmHelp(std::u16string_view text, uint16_t number, uint32_t value, uint16_t type,
+                   const std::function<bool()>& stillCurrent, std::vector<AlarmHelpPage>& pages) {
+    int status = Parse(text, number, value, type, stillCurrent, pages);
+    // A failure keeps no half-read pages.
+    if (status != kAlarmHelpFound) pages.clear();
+    return status;
 }

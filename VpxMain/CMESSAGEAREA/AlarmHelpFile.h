@@ -36,6 +36,7 @@ std::u16string FormatKeyValue(uint32_t value, uint16_t type);
 bool IsBlankHelpField(std::u16string_view field);
 
 // Finds the alarm and fills pages (first page, keyed page, continuation pages). stillCurrent is asked
-// before every step; when it answers false the parse ends with kAlarmHelpSuperseded.
+// before every step; when it answers false the parse ends with kAlarmHelpSuperseded. Pages stay empty
+// unless the result is kAlarmHelpFound.
 int ParseAlarmHelp(std::u16string_view text, uint16_t number, uint32_t value, uint16_t type,
                    const std::function<bool()>& stillCurrent, std::vector<AlarmHelpPage>& pages);
