@@ -81,7 +81,8 @@ int CAlarmHelpFiles::ReadHelpFile(const std::u16string& path, std::string& bytes
         try {
             bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
             DWORD read = 0;
-            if (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read > 0) {
+            if (::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                read > 0) {
                 bytes.resize(read);
                 status = kAlarmHelpFound;
             }

@@ -74,8 +74,8 @@ int CMultiFileWnd::StartLoad(const uint8_t* record, size_t size) {
     if (m_path.size() > kPathChars) m_path.resize(kPathChars);
     std::u16string texts;
     std::vector<int8_t> cells;
-    if (!core.ControllerTextToWide(request.statusTexts, kAlarmRequestTextBytes, core.GetLanguageId(), false, texts,
-                                   cells))
+    if (!core.ControllerTextToWide(request.statusTexts, kAlarmRequestTextBytes, core.GetLanguageId(), false,
+                                   texts, cells))
         texts.clear();
     m_statusTexts = SplitStatusTexts(texts, request.textCount);
 
@@ -132,8 +132,10 @@ void CMultiFileWnd::ShowStatus(int code, bool blink) {
         std::u16string name = slash == std::u16string::npos ? m_path : m_path.substr(slash + 1);
         SetText(IDC_ALARM_CONTENT, u"(" + name + u")");
         if (HWND edit = ::GetDlgItem(m_hWnd, IDC_ALARM_CONTENT)) {
-            ::SetWindowLongPtrW(edit, GWL_EXSTYLE, ::GetWindowLongPtrW(edit, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
-            ::SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+            ::SetWindowLongPtrW(edit, GWL_EXSTYLE,
+                                ::GetWindowLongPtrW(edit, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
+            ::SetWindowPos(edit, nullptr, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
         }
         Show(IDC_ALARM_CONTENT, true);
     }
@@ -198,8 +200,9 @@ void CMultiFileWnd::OnFileLoaded(WPARAM wParam, LPARAM lParam) {
     }
     KillTimer(kBlinkTimer);
     m_blinkOn = false;
-    SetDlgItemText(IDC_ALARM_CONTENT_CAPTION, m_statusMode ? StatusText(m_statusCode)
-                                                           : CQvLanguage().GetLanguageText(IDS_ALARM_CONTENT));
+    SetDlgItemText(IDC_ALARM_CONTENT_CAPTION, m_statusMode
+                                                  ? StatusText(m_statusCode)
+                                                  : CQvLanguage().GetLanguageText(IDS_ALARM_CONTENT));
     ForgetLoader();
 }
 
@@ -265,7 +268,8 @@ void CMultiFileWnd::RecalcLayout() {
     const int m = 8, d = 4, T = 3 * h, g = m + h - d, B = (H - 7 * h - 20) / 2;
     MoveWindow(0, T + m, W, H - T, TRUE);
     if (m_statusMode && m_statusCode == kLoadingStatus) {
-        std::string bytes = MultiCoreServices().WideToSystemText(m_statusTexts.size() >= 5 ? m_statusTexts[4] : u"");
+        std::string bytes =
+            MultiCoreServices().WideToSystemText(m_statusTexts.size() >= 5 ? m_statusTexts[4] : u"");
         int width = (w + 1) * (static_cast<int>(bytes.size()) + 1);
         Place(IDC_ALARM_CONTENT_CAPTION, (W - width) / 2, (H - T) / 2 - h, width, h);
     } else if (m_statusMode) {
@@ -409,7 +413,8 @@ BOOL CMultiFileWnd::PreTranslateMessage(MSG* msg) {
 }
 
 BOOL CMultiFileWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDC_ALARM_PREVIOUS || LOWORD(wParam) == IDC_ALARM_NEXT)) {
+    if (HIWORD(wParam) == BN_CLICKED &&
+        (LOWORD(wParam) == IDC_ALARM_PREVIOUS || LOWORD(wParam) == IDC_ALARM_NEXT)) {
         ShowPage(m_currentPage + (LOWORD(wParam) == IDC_ALARM_PREVIOUS ? -1 : 1));
         return TRUE;
     }

@@ -99,7 +99,8 @@ protected:
         ASSERT_EQ(wnd.StartLoad(r.data(), r.size()), 0);
     }
     bool Loaded() {
-        return PumpUntil([&] { return !wnd.IsStatusMode() || wnd.GetStatusCode() != CMultiFileWnd::kLoadingStatus; });
+        return PumpUntil(
+            [&] { return !wnd.IsStatusMode() || wnd.GetStatusCode() != CMultiFileWnd::kLoadingStatus; });
     }
     CString Text(int id) {
         wchar_t buffer[512] = {};
@@ -162,7 +163,8 @@ TEST_F(AlarmDetail, FailuresShowTheirStatusLine) {
         {"missing file", "\\ALARM\\EN\\none.csv", 7, 5, 2, L"No file", L"(none.csv)"},
         {"a path out of the data folder opens nothing", "..\\..\\x", 7, 5, 2, L"No file", L"(x)"},
         {"missing alarm", "\\ALARM\\EN\\help.csv", 42, 5, 3, L"No alarm", nullptr},
-        {"a status text the request lacks", "\\ALARM\\EN\\help.csv", 42, 2, 3, L"Communication Error", nullptr},
+        {"a status text the request lacks", "\\ALARM\\EN\\help.csv", 42, 2, 3, L"Communication Error",
+         nullptr},
     };
     for (const Case& c : cases) {
         Start(c.path, c.number, 0, 0, c.count);
