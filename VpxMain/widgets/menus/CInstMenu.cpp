@@ -17,5 +17,6 @@ void CInstMenu::Deactivate() {
 
 void CInstMenu::SetItemState(int itemId, int state) {
     for (int i = 0; i < GetButtonCount(); ++i)
-        if (GetButton(i)->GetItemId() == itemId) static_cast<CQvInstMenuTopButton*>(GetButton(i))->SetItemState(state);
+        if (GetButton(i)->GetItemId() == itemId)
+            static_cast<CQvInstMenuTopButton*>(GetButton(i))->SetItemState(state);
 }

@@ -40,7 +40,8 @@ CQvInstMenuSubButton::CQvInstMenuSubButton() {
 CString CQvInstMenuSubButton::FittedCaption(CDC* dc, bool* oneLine) {
     HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     DCWrapMeasurer measurer(dc);
-    ::FittedCaption fitted = FitInstCaption(ToU16(GetCaption(m_altCaption)), m_size.cx - m_textMargin, measurer);
+    ::FittedCaption fitted =
+        FitInstCaption(ToU16(GetCaption(m_altCaption)), m_size.cx - m_textMargin, measurer);
     if (oldFont) dc->SelectObject(oldFont);
     if (oneLine) *oneLine = fitted.oneLine;
     return FromU16(fitted.text);

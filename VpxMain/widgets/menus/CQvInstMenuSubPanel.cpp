@@ -46,7 +46,8 @@ void CQvInstMenuSubPanel::Post(uint32_t event, int sub, int data) {
     CQvInstMenuTopPanel::PostEvent(m_notify, event, new CMenuData(m_topItemId, sub, data));
 }
 
-int CQvInstMenuSubPanel::SetSubItem(int topItemId, int subId, int icon, const CString& caption, int selector) {
+int CQvInstMenuSubPanel::SetSubItem(int topItemId, int subId, int icon, const CString& caption,
+                                    int selector) {
     for (int i = 0; i < GetButtonCount(); ++i) {
         CQvButton* b = GetButton(i);
         if (b->GetItemData() != subId) continue;
@@ -158,8 +159,9 @@ void CQvInstMenuSubPanel::Layout(int anchorX, int anchorY, int force, const CRec
         item->SetFont(GetPanelFont());
         if (k / l.rows >= l.visible) continue;
         PlaceItem(k, k);
-        if (g_subImages.dirty) g_subImages.dirty = CreateButtonImages(item, g_subImages.dc, g_subImages.bitmap,
-                                                                      g_subImages.previous) != 0;
+        if (g_subImages.dirty)
+            g_subImages.dirty =
+                CreateButtonImages(item, g_subImages.dc, g_subImages.bitmap, g_subImages.previous) != 0;
         item->ShowWindow(SW_SHOW);
     }
     if (IsComposePending()) PaintFace();

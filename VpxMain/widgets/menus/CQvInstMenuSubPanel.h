@@ -52,7 +52,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    CQvInstMenuSubButton* Item(int index) const { return static_cast<CQvInstMenuSubButton*>(GetDisplayed(index)); }
+    CQvInstMenuSubButton* Item(int index) const {
+        return static_cast<CQvInstMenuSubButton*>(GetDisplayed(index));
+    }
     void Post(uint32_t event, int sub, int data);
     void OnKey(UINT key);
     void OnKeyUp(UINT key);

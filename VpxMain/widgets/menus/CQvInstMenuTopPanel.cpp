@@ -34,7 +34,8 @@ void CQvInstMenuTopPanel::PostEvent(CWnd* notify, uint32_t event, CMenuData* dat
 CQvInstMenuTopPanel::CQvInstMenuTopPanel(CWnd* parent) : m_parentWnd(parent), m_notify(parent) {
     SetParentWidth(640);
     const wchar_t* cls = RegisterClass(0, ::LoadCursorW(nullptr, IDC_ARROW));
-    CreateEx(0, cls, L"InstList", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), parent, kMenuControlId);
+    CreateEx(0, cls, L"InstList", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), parent,
+             kMenuControlId);
 }
 
 CQvInstMenuTopPanel::~CQvInstMenuTopPanel() {
@@ -58,7 +59,9 @@ void CQvInstMenuTopPanel::SetFontName(const wchar_t* face) {
     MarkForRebuild();
 }
 
-CFont* CQvInstMenuTopPanel::GetFont() const { return m_fontSet ? m_fontSet->GetFont(m_fontSize, m_bold) : nullptr; }
+CFont* CQvInstMenuTopPanel::GetFont() const {
+    return m_fontSet ? m_fontSet->GetFont(m_fontSize, m_bold) : nullptr;
+}
 
 CQvInstMenuTopButton* CQvInstMenuTopPanel::FindTop(int itemId) const {
     for (int i = 0; i < GetButtonCount(); ++i)
@@ -94,7 +97,8 @@ RECT CQvInstMenuTopPanel::GetOpenSubMenuRect() const {
     return RECT{};
 }
 
-int CQvInstMenuTopPanel::SetItem(int itemId, int icon, int disabledIcon, const CString& caption, int selector) {
+int CQvInstMenuTopPanel::SetItem(int itemId, int icon, int disabledIcon, const CString& caption,
+                                 int selector) {
     if (CQvInstMenuTopButton* b = FindTop(itemId)) {
         b->SetCaption(caption, 0);
         b->SetAltCaption(selector);
@@ -210,8 +214,8 @@ void CQvInstMenuTopPanel::LayoutMenu() {
         auto* b = static_cast<CQvInstMenuTopButton*>(GetButton(i));
         b->SetImageSource(&g_topImages.dc);
         b->SetFont(GetPanelFont());
-        if (m_imagesDirty && b->IsUsed()) m_imagesDirty = CreateButtonImages(b, g_topImages.dc, g_topImages.bitmap,
-                                                                             g_topImages.previous);
+        if (m_imagesDirty && b->IsUsed())
+            m_imagesDirty = CreateButtonImages(b, g_topImages.dc, g_topImages.bitmap, g_topImages.previous);
     }
     int columns = InstMenuColumns(n, m_rows);
     m_menuWidth = InstMenuWidth(m_buttonWidth, columns, m_leftMargin, m_columnGap);
@@ -311,7 +315,8 @@ void CQvInstMenuTopPanel::ShowMenu(int show) {
 
 void CQvInstMenuTopPanel::CloseSubMenus(int itemId) {
     for (CQvInstMenuSubPanel* s : m_subMenus) {
-        if (!s->GetSafeHwnd() || !s->IsWindowVisible() || (itemId != -1 && s->GetTopItemId() != itemId)) continue;
+        if (!s->GetSafeHwnd() || !s->IsWindowVisible() || (itemId != -1 && s->GetTopItemId() != itemId))
+            continue;
         Post(PP_CMD_ITEM_FOCUSED, s->GetTopItemId(), -1, 0);
         for (int i = 0; i < s->GetDisplayedCount(); ++i)
             if (s->GetDisplayed(i)->GetPressed()) s->SetFocusButton(s->GetDisplayed(i), 0);
@@ -396,7 +401,8 @@ void CQvInstMenuTopPanel::OpenSubMenu() {
     CQvInstMenuSubPanel* sub = FindSubMenu(item->GetItemId());
     if (!sub || sub->IsEmpty() || !sub->GetSafeHwnd()) return;
     if (m_keepOpen) sub->SetKeepOpen(1);
-    if (!sub->IsWindowVisible()) sub->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    if (!sub->IsWindowVisible())
+        sub->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     sub->FocusCurrent();
     sub->UpdateWindow();
 }

@@ -105,7 +105,9 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    CQvInstMenuTopButton* Top(int index) const { return static_cast<CQvInstMenuTopButton*>(GetDisplayed(index)); }
+    CQvInstMenuTopButton* Top(int index) const {
+        return static_cast<CQvInstMenuTopButton*>(GetDisplayed(index));
+    }
     CQvInstMenuTopButton* FindTop(int itemId) const;
     int DisplayedIndex(int itemId) const;
     bool HasSubMenu(int itemId) const;

@@ -21,8 +21,8 @@ struct InstEvent {
         return a.event == b.event && a.item == b.item && a.sub == b.sub && a.data == b.data;
     }
     friend std::ostream& operator<<(std::ostream& os, const InstEvent& e) {
-        return os << "{0x" << std::hex << e.event << std::dec << ", " << e.item << ", " << e.sub << ", " << e.data
-                  << "}";
+        return os << "{0x" << std::hex << e.event << std::dec << ", " << e.item << ", " << e.sub << ", "
+                  << e.data << "}";
     }
 };
 
@@ -200,7 +200,8 @@ TEST_F(InstMenu, KeysOpenExecuteAndCancel) {
     // Choosing the open item again closes its sub-menu.
     menu->ChooseItem(3, 0);
     EXPECT_FALSE(Open(3));
-    EXPECT_EQ(Take(), (std::vector<InstEvent>{{PP_CMD_ITEM_FOCUSED, 3, -1, 0}, {PP_CMD_ITEM_FOCUSED, 3, -1, 0}}));
+    EXPECT_EQ(Take(),
+              (std::vector<InstEvent>{{PP_CMD_ITEM_FOCUSED, 3, -1, 0}, {PP_CMD_ITEM_FOCUSED, 3, -1, 0}}));
 }
 
 TEST_F(InstMenu, AClickAsksForTheFocusAndChoosesOnActivation) {
