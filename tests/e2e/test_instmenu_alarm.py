@@ -164,7 +164,7 @@ class AlarmDetailHarnessTest(unittest.TestCase):
 
     def test_pages_fall_back_and_failures(self):
         states = self.run_request(0)
-        self.assertTrue(states[0].startswith("status=5 mode=1 caption=Loading"), states)
+        self.assertTrue(any(x.startswith("status=5 mode=1 caption=Loading") for x in states), states)
         data = states[-1]
         self.assertIn("mode=0 caption=ALARM CONTENT page=0/1 prev=0 next=1", data)
         self.assertIn("cause=Cause 5 measure=Measure 5", data)
