@@ -94,6 +94,12 @@ int CMultiFileWnd::StartLoad(const uint8_t* record, size_t size) {
         ::CloseHandle(m_loader);
     }
     m_loader = StartAlarmHelpLoader(m_hWnd, params);
+    // Without a loader no result would ever end the blinking.
+    if (!m_loader) {
+        KillTimer(kBlinkTimer);
+        m_blinkOn = false;
+        ShowStatus(kAlarmHelpLookupFailed, false);
+    }
     return 0;
 }
 

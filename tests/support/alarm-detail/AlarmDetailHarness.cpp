@@ -52,9 +52,12 @@ std::vector<uint8_t> Record(const std::string& line) {
 std::string Narrow(const wchar_t* text) {
     std::string out;
     for (; *text; ++text) {
-        if (*text == L'\r') out += "\\r";
-        else if (*text == L'\n') out += "\\n";
-        else out.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
+        if (*text == L'\r')
+            out += "\\r";
+        else if (*text == L'\n')
+            out += "\\n";
+        else
+            out.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
     }
     return out;
 }
@@ -65,8 +68,8 @@ public:
     std::vector<std::string> requests;
 
     bool Build() {
-        if (!CreateEx(0, nullptr, L"Alarm Detail Harness", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 400), nullptr,
-                      0))
+        if (!CreateEx(0, nullptr, L"Alarm Detail Harness", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 400),
+                      nullptr, 0))
             return false;
         if (!m_wnd.CreateDlg(this, this)) return false;
         m_font.CreatePointFont(120, L"MS Gothic");
@@ -126,9 +129,10 @@ private:
         char line[2048];
         std::snprintf(line, sizeof line,
                       "status=%d mode=%d caption=%s page=%d/%d prev=%d next=%d detail=%s cause=%s measure=%s",
-                      m_wnd.GetStatusCode(), m_wnd.IsStatusMode() ? 1 : 0, Text(IDC_ALARM_CONTENT_CAPTION).c_str(),
-                      m_wnd.GetCurrentPage(), m_wnd.GetLastPage(), Visible(IDC_ALARM_PREVIOUS) ? 1 : 0,
-                      Visible(IDC_ALARM_NEXT) ? 1 : 0, Visible(IDC_ALARM_CONTENT) ? Text(IDC_ALARM_CONTENT).c_str() : "",
+                      m_wnd.GetStatusCode(), m_wnd.IsStatusMode() ? 1 : 0,
+                      Text(IDC_ALARM_CONTENT_CAPTION).c_str(), m_wnd.GetCurrentPage(), m_wnd.GetLastPage(),
+                      Visible(IDC_ALARM_PREVIOUS) ? 1 : 0, Visible(IDC_ALARM_NEXT) ? 1 : 0,
+                      Visible(IDC_ALARM_CONTENT) ? Text(IDC_ALARM_CONTENT).c_str() : "",
                       Visible(IDC_ALARM_CAUSE) ? Text(IDC_ALARM_CAUSE).c_str() : "",
                       Visible(IDC_ALARM_MEASURE) ? Text(IDC_ALARM_MEASURE).c_str() : "");
         if (m_last == line) return;

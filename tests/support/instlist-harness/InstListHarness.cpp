@@ -112,7 +112,8 @@ protected:
         case WM_KEYDOWN:
         case WM_KEYUP:
             // The probe posts keys to this window; they belong to the focused item.
-            if (HWND focus = ::GetFocus(); focus && focus != m_hWnd) return ::SendMessageW(focus, message, wParam, lParam);
+            if (HWND focus = ::GetFocus(); focus && focus != m_hWnd)
+                return ::SendMessageW(focus, message, wParam, lParam);
             return 0;
         case WM_CLOSE:
             End();
