@@ -27,14 +27,16 @@ std::string HelpFile() {
     std::string text = "No,Sub,Content,Key,More,Cause,Measure,8,9,10\r\n";
     char line[512];
     for (int n = 1; n <= 5000; ++n) {
-        std::snprintf(line, sizeof line,
-                      "%04d,a,\"Content of alarm %d, with a comma and a \"\"quote\"\"\",%s,More text %d,Cause of "
-                      "alarm %d described at some length,Measure for alarm %d described at some length,,,\r\n",
-                      n, n, n == 4990 ? "0000_0001" : "", n, n, n);
+        std::snprintf(
+            line, sizeof line,
+            "%04d,a,\"Content of alarm %d, with a comma and a \"\"quote\"\"\",%s,More text %d,Cause of "
+            "alarm %d described at some length,Measure for alarm %d described at some length,,,\r\n",
+            n, n, n == 4990 ? "0000_0001" : "", n, n, n);
         text += line;
         int more = n == 4990 ? 20 : 4;
         for (int k = 0; k < more; ++k) {
-            std::snprintf(line, sizeof line, ",,,,,Further cause %d of alarm %d,Further measure %d,,,\r\n", k, n, k);
+            std::snprintf(line, sizeof line, ",,,,,Further cause %d of alarm %d,Further measure %d,,,\r\n", k,
+                          n, k);
             text += line;
         }
         if (n == 4990) text += ",,,0000_0101,Keyed,Keyed cause,Keyed measure,,,\r\n";
@@ -61,8 +63,9 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
     std::wstring root = std::wstring(temp) + L"alarm-bench";
-    for (const wchar_t* dir : {L"", L"\\DiskOnChip", L"\\DiskOnChip\\ALARM", L"\\DiskOnChip\\ALARM\\KTR5100micro",
-                               L"\\DiskOnChip\\ALARM\\KTR5100micro\\EN"})
+    for (const wchar_t* dir :
+         {L"", L"\\DiskOnChip", L"\\DiskOnChip\\ALARM", L"\\DiskOnChip\\ALARM\\KTR5100micro",
+          L"\\DiskOnChip\\ALARM\\KTR5100micro\\EN"})
         ::CreateDirectoryW((root + dir).c_str(), nullptr);
     std::string text = HelpFile();
     std::wstring file = root + L"\\DiskOnChip\\ALARM\\KTR5100micro\\EN\\help.csv";
@@ -101,8 +104,8 @@ int wmain(int argc, wchar_t** argv) {
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%-16s StartLoad to pages: median %.2f ms, best %.2f ms (%d runs, status mode %d)\n", c.name,
-                    ms[ms.size() / 2], ms.front(), runs, wnd.IsStatusMode() ? 1 : 0);
+        std::printf("%-16s StartLoad to pages: median %.2f ms, best %.2f ms (%d runs, status mode %d)\n",
+                    c.name, ms[ms.size() / 2], ms.front(), runs, wnd.IsStatusMode() ? 1 : 0);
     }
 
     // The longest stretch between two checks, over the parse of each case (the file read and its
@@ -114,20 +117,22 @@ int wmain(int argc, wchar_t** argv) {
     auto t1 = Clock::now();
     std::u16string decoded = files.Decode(bytes);
     auto t2 = Clock::now();
-    std::printf("step read: %.2f ms, step decode: %.2f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
+    std::printf("step read: %.2f ms, step decode: %.2f ms\n",
+                std::chrono::duration<double, std::milli>(t1 - t0).count(),
                 std::chrono::duration<double, std::milli>(t2 - t1).count());
     for (const Case& c : cases) {
         Clock::time_point last = Clock::now();
         double longest = 0;
         std::vector<AlarmHelpPage> pages;
-        ParseAlarmHelp(decoded, static_cast<uint16_t>(c.number), c.value, c.type,
-                       [&] {
-                           auto now = Clock::now();
-                           longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
-                           last = now;
-                           return true;
-                       },
-                       pages);
+        ParseAlarmHelp(
+            decoded, static_cast<uint16_t>(c.number), c.value, c.type,
+            [&] {
+                auto now = Clock::now();
+                longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+                return true;
+            },
+            pages);
         std::printf("%-16s longest parse step: %.2f ms\n", c.name, longest);
     }
     wnd.DestroyWindow();

@@ -124,6 +124,12 @@ void CQvInstMenuSubButton::OnLButtonDown(UINT flags, CPoint point) {
     Default();
 }
 
+// A second click in a row is a press like the first: the sub-menu finds the item by its control id.
+void CQvInstMenuSubButton::OnLButtonDblClk(UINT flags, CPoint point) {
+    PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(m_itemData), m_controlId);
+    Default();
+}
+
 void CQvInstMenuSubButton::OnLButtonUp(UINT flags, CPoint point) {
     PostToParent(m_pressed ? WM_PP_BUTTON_UP : WM_PP_BUTTON_UP_UNPRESSED, static_cast<WPARAM>(m_itemData),
                  m_controlId);
