@@ -20,3 +20,18 @@
 // Language texts of the message list's buttons.
 #define IDS_MESSAGE_HELP 1009
 #define IDS_MESSAGE_CLOSE 1010
+
+// The alarm-detail window: its template and controls, and its language texts.
+#define IDD_ALARM_DETAIL 2019
+#define IDC_ALARM_CONTENT_CAPTION 2244
+#define IDC_ALARM_CONTENT 2245
+#define IDC_ALARM_CAUSE_CAPTION 2246
+#define IDC_ALARM_CAUSE 2247
+#define IDC_ALARM_MEASURE_CAPTION 2248
+#define IDC_ALARM_MEASURE 2249
+#define IDC_ALARM_PREVIOUS 2250
+#define IDC_ALARM_NEXT 2251
+#define IDS_ALARM_CONTENT 1032
+#define IDS_ALARM_CAUSE 1033
+#define IDS_ALARM_MEASURE 1034
+#define IDS_COMMUNICATION_ERROR 3009

@@ -18,3 +18,13 @@ inline constexpr uint32_t WM_PP_BUTTON_KEYUP = 0x8114;
 // Control ids of the paging buttons at a panel's top right.
 inline constexpr int kPagingUpId = 2001;
 inline constexpr int kPagingDownId = 2002;
+
+// Between the instruction-list menu and its sub-menus and sub buttons.
+// A sub-menu closed by Esc (posted; wparam its top item id) and one that executed an item and hid
+// (sent; wparam the top item id, lparam 1). The cancel shares its number with the layout window's
+// input cancel, which goes to another receiver.
+inline constexpr uint32_t WM_PP_SUBMENU_CANCEL = 0x800C;
+inline constexpr uint32_t WM_PP_SUBMENU_DONE = 0x8012;
+// A sub button released: pressed (WM_PP_BUTTON_UP) or not; wparam sub id, lparam control id.
+inline constexpr uint32_t WM_PP_BUTTON_UP = 0x811C;
+inline constexpr uint32_t WM_PP_BUTTON_UP_UNPRESSED = 0x8062;

@@ -29,3 +29,14 @@ inline constexpr uint32_t WM_PP_MSGLIST_KEY = 0x8043;
 inline constexpr uint32_t WM_PP_MSGLIST_CHANGED = 0x811B;
 // The help press of the message list (lparam the message's command value).
 inline constexpr uint32_t PP_CMD_MESSAGE_HELP = 0x8108;
+
+// The instruction-list menu's events to its notify window: wparam the event, lparam a heap CMenuData or
+// a plain value (PP_CMD_INST_CANCEL 1, PP_CMD_FOCUS and PP_CMD_RESUME_MENU 0).
+inline constexpr uint32_t WM_PP_INST_MENU = 0x8060;
+inline constexpr uint32_t PP_CMD_INST_CANCEL = 0x800C;
+inline constexpr uint32_t PP_CMD_SUBITEM_FOCUSED = 0x8105;
+inline constexpr uint32_t PP_CMD_ITEM_ENTERED = 0x8109;
+inline constexpr uint32_t PP_CMD_SUBITEM_ENTERED = 0x810A;
+inline constexpr uint32_t PP_CMD_ITEM_FOCUSED = 0x810B;
+inline constexpr uint32_t PP_CMD_SUBITEM_CHOSEN = 0x8110;
+inline constexpr uint32_t PP_CMD_RESUME_MENU = 0x8112;

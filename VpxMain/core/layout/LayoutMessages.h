@@ -33,5 +33,5 @@ inline constexpr uint32_t PP_CMD_STATUS_ITEMS = 0x8133;
 // PP_CMD_ASSIST_MENU (0x8135).
 inline constexpr uint32_t PP_CMD_AREA_REFRESH = 0x8136;
 inline constexpr uint32_t PP_CMD_TOGGLE_MENU = 0x813A;
-// The launcher panels' release of a button (press: WM_PP_BUTTON_CLICK; keys: WM_PP_BUTTON_KEY(UP)).
-inline constexpr uint32_t WM_PP_BUTTON_UP = 0x811C;
+// The launcher panels' release of a button: WM_PP_BUTTON_UP (WidgetMessages.h; press:
+// WM_PP_BUTTON_CLICK; keys: WM_PP_BUTTON_KEY(UP)).
