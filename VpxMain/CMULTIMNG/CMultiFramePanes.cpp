@@ -13,7 +13,9 @@
 
 namespace {
 
-PaneRegion RegionAt(const RecordView& r, size_t offset) { return {r.U8(offset), r.U8(offset + 1), r.U8(offset + 2)}; }
+PaneRegion RegionAt(const RecordView& r, size_t offset) {
+    return {r.U8(offset), r.U8(offset + 1), r.U8(offset + 2)};
+}
 
 } // namespace
 
@@ -68,7 +70,8 @@ void CMultiFrame::GetPaneRect(uint8_t kindBits, CRect& out) const {
 void CMultiFrame::PlaceKind(uint8_t kind, int x, int y, int store) {
     if (kind == WINAREA_KIND_TITLE && m_title) m_title->PlaceWindow(x, y, store);
     if (kind == WINAREA_KIND_MAIN && m_mainPane) m_mainPane->PlaceWindow(x, y, store);
-    if (kind == WINAREA_KIND_SUB && m_mainPane && m_mainPane->IsSubWndShown()) m_mainPane->PlaceSubWnd(x, y, store);
+    if (kind == WINAREA_KIND_SUB && m_mainPane && m_mainPane->IsSubWndShown())
+        m_mainPane->PlaceSubWnd(x, y, store);
 }
 
 void CMultiFrame::RaiseMainPane(int top) {
@@ -327,7 +330,9 @@ CDC* CMultiFrame::PrepareKindBuffer(uint8_t kind, CFont* font, int bold) {
 void CMultiFrame::SetKindRect(uint8_t kind, const CRect& rect) {
     if (m_manager) m_manager->SetKindRect(kind, rect);
 }
-CRect CMultiFrame::GetKindRect(uint8_t kind) const { return m_manager ? m_manager->GetKindRect(kind) : CRect(); }
+CRect CMultiFrame::GetKindRect(uint8_t kind) const {
+    return m_manager ? m_manager->GetKindRect(kind) : CRect();
+}
 void CMultiFrame::SetKindOrigin(uint8_t kind, int x, int y) {
     if (m_manager) m_manager->SetKindOrigin(kind, x, y);
 }

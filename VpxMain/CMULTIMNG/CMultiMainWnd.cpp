@@ -11,7 +11,8 @@ CMultiMainWnd::CMultiMainWnd(CMultiFrame* frame) : CMultiWnd(frame) {
 bool CMultiMainWnd::CreateWnd(CWnd* parent, const wchar_t* name) {
     if (!m_hWnd) {
         const wchar_t* cls = CWnd::RegisterClass(CS_DBLCLKS | CS_NOCLOSE);
-        if (!CreateEx(0, cls, name, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), parent, 0)) return false;
+        if (!CreateEx(0, cls, name, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), parent, 0))
+            return false;
     }
     SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetBaseBackColor(PANE_BACK_COLOR);

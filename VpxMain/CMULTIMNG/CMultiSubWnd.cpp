@@ -16,7 +16,8 @@ CMultiSubWnd::CMultiSubWnd(CMultiFrame* frame) : CMultiWnd(frame) {
 bool CMultiSubWnd::CreateWnd(CWnd* mainPane) {
     if (!m_hWnd) {
         const wchar_t* cls = CWnd::RegisterClass(CS_DBLCLKS | CS_NOCLOSE);
-        if (CreateEx(0, cls, L"Sub Window", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), mainPane, 0)) {
+        if (CreateEx(0, cls, L"Sub Window", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), mainPane,
+                     0)) {
             CreateFonts();
             m_fontsChanged = 0;
         }

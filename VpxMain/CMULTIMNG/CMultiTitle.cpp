@@ -13,9 +13,10 @@ CMultiTitle::~CMultiTitle() { DeleteOffscreen(3); }
 bool CMultiTitle::CreateWnd(CWnd* parent) {
     if (m_hWnd) return true;
     const wchar_t* cls = CWnd::RegisterClass(CS_DBLCLKS | CS_NOCLOSE);
-    if (!CreateEx(0, cls, L"Title Window", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), parent, 0)) {
-        ::MessageBoxW(nullptr, L"マルチタイトルウィンドウの作成に失敗しました！", L".\\CMULTIMNG\\CMultiTitle",
-                      MB_ICONERROR);
+    if (!CreateEx(0, cls, L"Title Window", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), parent,
+                  0)) {
+        ::MessageBoxW(nullptr, L"マルチタイトルウィンドウの作成に失敗しました！",
+                      L".\\CMULTIMNG\\CMultiTitle", MB_ICONERROR);
         return false;
     }
     CreateFonts();
@@ -44,7 +45,9 @@ void CMultiTitle::DeleteOffscreen(int bits) {
     }
 }
 
-int CMultiTitle::RecreatePair(int pair, int width, int height) { return CreateOffscreen(width, height, 1 << pair); }
+int CMultiTitle::RecreatePair(int pair, int width, int height) {
+    return CreateOffscreen(width, height, 1 << pair);
+}
 
 int CMultiTitle::SetLayout(uint8_t lines) {
     lines = ClampPlaneLines(WINAREA_KIND_TITLE, lines);
@@ -146,7 +149,8 @@ BOOL CMultiTitle::PreTranslateMessage(MSG* msg) {
 void CMultiTitle::OnPaint() {
     CPaintDC dc(this);
     CDC* front = GetFrontDC();
-    if (front) dc.BitBlt(0, 0, m_regionRect.Width(), m_regionRect.Height(), front->GetSafeHdc(), 0, 0, SRCCOPY);
+    if (front)
+        dc.BitBlt(0, 0, m_regionRect.Width(), m_regionRect.Height(), front->GetSafeHdc(), 0, 0, SRCCOPY);
 }
 
 void CMultiTitle::OnDestroy() {

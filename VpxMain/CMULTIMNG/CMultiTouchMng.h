@@ -20,9 +20,15 @@ public:
         return 0;
     }
     int OnMove(uint8_t slot, POINT at) { return OnTouchMove(CurrentTouchGesture(), slot, at.x, at.y); }
-    int DetectDirection(int x, int y, int32_t& out) { return DetectTouchDirection(CurrentTouchGesture(), x, y, out); }
-    int UpdatePoint(uint8_t slot, POINT at) { return UpdateTouchPoint(CurrentTouchGesture(), slot, at.x, at.y); }
-    TouchDelta ScrollDelta(uint8_t /*slot*/, POINT at) { return TouchScrollDelta(CurrentTouchGesture(), at.x, at.y); }
+    int DetectDirection(int x, int y, int32_t& out) {
+        return DetectTouchDirection(CurrentTouchGesture(), x, y, out);
+    }
+    int UpdatePoint(uint8_t slot, POINT at) {
+        return UpdateTouchPoint(CurrentTouchGesture(), slot, at.x, at.y);
+    }
+    TouchDelta ScrollDelta(uint8_t /*slot*/, POINT at) {
+        return TouchScrollDelta(CurrentTouchGesture(), at.x, at.y);
+    }
 
     // REQ_TOUCH_CELL for the cell under a screen point: 0, or -1 without a gesture, window or font.
     int SendTouchCell(POINT screen);

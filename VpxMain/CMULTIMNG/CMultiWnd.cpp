@@ -240,7 +240,12 @@ void CMultiWnd::OnTimer(UINT_PTR id) {
 LRESULT CMultiWnd::OnInputResult(WPARAM wParam) {
     auto* block = reinterpret_cast<uint8_t*>(wParam);
     if (!block) return 0;
-    int32_t type = GetInputType();
+    ConvertInputResult(block, GetInputType());
+    if (m_frame && m_frame->m_hWnd) m_frame->PostMessage(WM_PP_INPUT_RESULT, wParam, 0);
+    return 0;
+}
+
+void CMultiWnd::ConvertInputResult(uint8_t* block, int32_t type) {
     std::memcpy(block, &type, sizeof type);
     const auto* wide = reinterpret_cast<const wchar_t*>(block + kResultTextAt);
     // The text is read within its field whether or not the control terminated it.
@@ -263,7 +268,8 @@ LRESULT CMultiWnd::OnInputResult(WPARAM wParam) {
         // Cut on a character boundary: a character that does not fit whole is left out.
         size_t used = 0;
         for (size_t i = 0; i < length; ++i) {
-            int units = (IS_HIGH_SURROGATE(wide[i]) && i + 1 < length && IS_LOW_SURROGATE(wide[i + 1])) ? 2 : 1;
+            int units =
+                (IS_HIGH_SURROGATE(wide[i]) && i + 1 < length && IS_LOW_SURROGATE(wide[i + 1])) ? 2 : 1;
             char bytes[8];
             int n = ::WideCharToMultiByte(CP_ACP, 0, wide + i, units, bytes, sizeof bytes, nullptr, nullptr);
             if (n <= 0 || used + static_cast<size_t>(n) > kNumericBytes) break;
@@ -272,8 +278,6 @@ LRESULT CMultiWnd::OnInputResult(WPARAM wParam) {
             i += static_cast<size_t>(units - 1);
         }
     }
-    if (m_frame && m_frame->m_hWnd) m_frame->PostMessage(WM_PP_INPUT_RESULT, wParam, 0);
-    return 0;
 }
 
 LRESULT CMultiWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -295,8 +299,9 @@ std::wstring CMultiWnd::GetRegionText(uint8_t kind, const TextRegion& region, in
     int32_t line = region.line + region.lineOffset;
     if (limit > 0 && line >= limit) line -= limit;
     if (line < 0 || line > 255) return {};
-    std::u16string text = CMultiDataMng().GetLineRegionText(
-        kind, SlotIndex(), static_cast<uint8_t>(line), region.column + region.columnOffset - 1, region.length);
+    std::u16string text =
+        CMultiDataMng().GetLineRegionText(kind, SlotIndex(), static_cast<uint8_t>(line),
+                                          region.column + region.columnOffset - 1, region.length);
     std::wstring wide(text.begin(), text.end());
     if (trim) TrimTrailingSpaces(wide);
     return wide;
@@ -329,7 +334,8 @@ void CMultiWnd::OnMouseMove(UINT flags, CPoint point) {
     CPoint screen = point;
     ClientToScreen(&screen);
     // Wine posts a button-less move to fresh windows; only a held button drags.
-    if ((flags & MK_LBUTTON) && m_frame && !m_frame->IsInputOpen() && !(CMultiDataMng().GetUpdatePrm8() & 0x01)) {
+    if ((flags & MK_LBUTTON) && m_frame && !m_frame->IsInputOpen() &&
+        !(CMultiDataMng().GetUpdatePrm8() & 0x01)) {
         CMultiTouchMng touch;
         uint8_t slot = SlotIndex();
         if (m_frame->GetTouchMode() == 0) {
@@ -379,7 +385,8 @@ void CMultiWnd::OnTouchUpAt(uint8_t plane, int x, int y, int given) {
         int32_t out = 0;
         int result = touch.DetectDirection(at.x, at.y, out);
         if (result == 0) {
-            if (!g.keyHeld && !bothBits && touch.SendTouchScroll(at.x, at.y) == 0) m_frame->AddScrollHeld(plane);
+            if (!g.keyHeld && !bothBits && touch.SendTouchScroll(at.x, at.y) == 0)
+                m_frame->AddScrollHeld(plane);
         } else if (result == 1) {
             if (!g.keyHeld && !(flags & 0x02) && IsLampOn(0) && (out == TOUCH_RIGHT || out == TOUCH_LEFT) &&
                 touch.SendTouchScroll(at.x, at.y) == 0)

@@ -123,6 +123,13 @@ protected:
     BOOL TakeDoubleClick(MSG* msg, uint8_t kind);
     LRESULT OnInputResult(WPARAM result);
 
+public:
+    // Fills an input result block (408 bytes) in place for the controller: the type, and the text in the
+    // controller's code page (type 1, 132 bytes) or the system's (numeric types, at most 24 bytes cut on
+    // a character boundary). The wide text is read within its 132 characters.
+    static void ConvertInputResult(uint8_t* block, int32_t type);
+
+protected:
     // Cell geometry of a DC with the pane's font.
     struct Grid {
         int32_t cw = 0, ch = 0, pitch = 0, spacing = 0, mx = 0, my = 0;

@@ -101,7 +101,8 @@ std::vector<int> CMultiWnd::CellAdvances(CDC* dc, const std::u16string& text, in
     return dx;
 }
 
-std::u16string CMultiWnd::AttributeText(uint8_t kind, uint8_t line, uint8_t storedColumn, uint8_t width) const {
+std::u16string CMultiWnd::AttributeText(uint8_t kind, uint8_t line, uint8_t storedColumn,
+                                        uint8_t width) const {
     std::u16string text = CMultiDataMng().GetLineRegionText(kind, SlotIndex(), line, storedColumn - 1, width);
     size_t end = text.find(u'\0');
     if (end != std::u16string::npos) text.resize(end);
@@ -109,10 +110,11 @@ std::u16string CMultiWnd::AttributeText(uint8_t kind, uint8_t line, uint8_t stor
     return text;
 }
 
-void CMultiWnd::DrawPaneText(CDC* dc, const CRect& cell, const std::u16string& text, const std::vector<int>& dx) {
+void CMultiWnd::DrawPaneText(CDC* dc, const CRect& cell, const std::u16string& text,
+                             const std::vector<int>& dx) {
     if (text.empty()) return;
-    ::ExtTextOutW(dc->GetSafeHdc(), cell.left, cell.top, 0, nullptr, reinterpret_cast<const wchar_t*>(text.data()),
-                  static_cast<UINT>(dx.size()), dx.data());
+    ::ExtTextOutW(dc->GetSafeHdc(), cell.left, cell.top, 0, nullptr,
+                  reinterpret_cast<const wchar_t*>(text.data()), static_cast<UINT>(dx.size()), dx.data());
 }
 
 void CMultiWnd::DrawAllItem(CDC* dc, uint8_t kind, const PaneRegion* region, int mode, COLORREF title) {
@@ -144,7 +146,8 @@ void CMultiWnd::DrawFrameArea(CDC* dc, uint8_t kind, const PaneRegion* region, i
         if (!list) continue;
         for (const WinAreaFrameEntry& entry : *list) {
             if (!entry.width || (entry.style != 1 && entry.style != 2)) continue;
-            CRect box = WideBox(grid.Cell(entry.column - walk.columnShift, row.row, entry.width), entry.width);
+            CRect box =
+                WideBox(grid.Cell(entry.column - walk.columnShift, row.row, entry.width), entry.width);
             dc->FillSolidRect(box, entry.style == 1 ? raised : sunken);
             ::DrawEdge(dc->GetSafeHdc(), &box, entry.style == 1 ? EDGE_BUMP : EDGE_SUNKEN, BF_RECT);
         }
@@ -305,7 +308,9 @@ void CMultiWnd::ShowDrawn(uint8_t kind, const CRect& region) {
 void CMultiWnd::PlaceWindow(int x, int y, int store) {
     if (store == 1) m_offset = CPoint(x, y);
     if (!m_hWnd) return;
-    CRect at = m_regionRect;
+    // The window keeps its whole size: the main pane's region stops above its sub window, which is its
+    // child and would be clipped away by a window cut to the region. The paint copies only the region.
+    CRect at(m_regionRect.TopLeft(), m_windowRect.IsRectEmpty() ? m_regionRect.Size() : m_windowRect.Size());
     at.OffsetRect(m_offset.x, m_offset.y);
     MoveWindow(at, true);
     SetWindowPos(HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -393,7 +398,8 @@ void CMultiWnd::DrawBlinkItems() {
     for (const BlinkItem& item : m_blinkShown) {
         Grid grid = GridOf(dc, item.kind);
         CRect cell = grid.Cell(item.column, item.row, item.width);
-        std::u16string text = AttributeText(item.kind, item.line, item.storedColumn, static_cast<uint8_t>(item.width));
+        std::u16string text =
+            AttributeText(item.kind, item.line, item.storedColumn, static_cast<uint8_t>(item.width));
         if (caret && caret->column == item.column && caret->row == item.row && caret->width == item.width) {
             dc->InvertRect(NarrowBox(grid.Cell(caret->column, caret->row, caret->width), caret->width));
             continue;

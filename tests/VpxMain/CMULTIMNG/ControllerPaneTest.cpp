@@ -10,7 +10,9 @@
 #include "VpxMain/CMULTIMNG/CMultiTouchMng.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/core/app/CVpxMainApp.h"
+#include "VpxMain/core/base/CAreaButtonCode.h"
 #include "VpxMain/core/base/CLayoutHeapCount.h"
+#include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/CQvMatrix.h"
 #include "VpxMain/core/base/LinkCodes.h"
 #include "VpxMain/core/link/PendantKeys.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,9 +75,30 @@ struct Attr {
     uint8_t column, line, width, bits;
 };
 
+// The layout window: keeps the button codes the general area posts, and frees them.
+class CodeLayout : public CWnd {
+public:
+    std::vector<uint16_t> codes;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PP_AREA_BUTTON) {
+            auto* code = reinterpret_cast<CAreaButtonCode*>(wParam);
+            codes.push_back(code->m_code);
+            delete code;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Lights a steady lamp through the lamp input that drives it.
+void LightLamp(int lamp) {
+    for (int input = 0; input < 16 && !IsLampOn(lamp); ++input)
+        DecodeLampBits(static_cast<uint16_t>(1u << input), 0);
+}
+
 class ControllerPane : public ::testing::Test {
 protected:
-    CWnd layout;
+    CodeLayout layout;
     MemoryCanvas background{640, 960, 0x808080};
     std::unique_ptr<CMultiMng> area;
     std::unique_ptr<AttachedController> attached;
@@ -102,6 +126,8 @@ protected:
         layout.DestroyWindow();
         attached.reset();
         SetMultiCoreServices(nullptr);
+        DecodeLampBits(0, 0);
+        theApp.SetKeyHeld(9, 0);
         EndKeyState();
         ResetTouchGesture(CurrentTouchGesture());
         EXPECT_EQ(LiveLayoutHeapRecords(), 0);
@@ -135,7 +161,8 @@ protected:
         Command(VPX_WINAREA_COLOR_CODE, {slot, kind, 1, 0, 0, line, 0xFF, 0, index, 0, 0, 0});
     }
     // Creates and draws slot 0 over the whole area: title, main and sub window with their groups.
-    void Draw(uint8_t slot, uint8_t sizeMode, uint8_t planes, std::vector<uint8_t> groups, uint8_t flags = 0) {
+    void Draw(uint8_t slot, uint8_t sizeMode, uint8_t planes, std::vector<uint8_t> groups,
+              uint8_t flags = 0) {
         std::vector<uint8_t> data = {slot, 0, sizeMode, 0, planes, 0, 0, flags};
         data.insert(data.end(), groups.begin(), groups.end());
         data.resize(24, 0);
@@ -195,7 +222,12 @@ TEST_F(ControllerPane, FramesTextAndAttributesBecomePixels) {
     Text(0, 2, 0, 6, "#A");
     Entries(VPX_WINAREA_FRAME_CODE, 0, 2, {{0, 0, 10, 1}, {0, 1, 10, 2}});
     Entries(VPX_WINAREA_ATTR_CODE, 0, 2,
-            {{0, 2, 4, 0x01}, {9, 2, 4, 0x04}, {19, 2, 4, 0x08}, {0, 3, 4, 0x09}, {9, 3, 4, 0x11}, {19, 3, 0, 0x01}});
+            {{0, 2, 4, 0x01},
+             {9, 2, 4, 0x04},
+             {19, 2, 4, 0x08},
+             {0, 3, 4, 0x09},
+             {9, 3, 4, 0x11},
+             {19, 3, 0, 0x01}});
     Draw(0, 0, 0x02, {0, 0, 0, 0, 0, 0, 8, 0});
     Update(0, 0x02);
     CMultiMainWnd& pane = Main();
@@ -239,7 +271,8 @@ TEST_F(ControllerPane, RingWalkAndEmptyRing) {
     Draw(0, 0, 0x02, {0, 0, 0, 0, 0, 58, 5, 0});
     Update(0, 0x02);
     Cells g = CellsOf(Main(), 2);
-    for (int row = 0; row < 4; ++row) EXPECT_GT(CountColour(Main().GetFrontDC(), g.Cell(1, row, 4), kDark), 0) << row;
+    for (int row = 0; row < 4; ++row)
+        EXPECT_GT(CountColour(Main().GetFrontDC(), g.Cell(1, row, 4), kDark), 0) << row;
     EXPECT_EQ(CountColour(Main().GetFrontDC(), g.Cell(1, 4, 4), kDark), 0);
 
     // An empty ring, with bit 7 of update byte 8 clear: only the background.
@@ -266,8 +299,10 @@ TEST_F(ControllerPane, TitleHasTwoLooksAndFollowsTheActiveSlot) {
     // Placement: the title 3 pitches high at the content's top, the main pane below it, the sub window
     // 2 pitches + 16 pixels high at the main pane's bottom.
     CRect content = area->GetFrame(0)->GetContentRect();
-    EXPECT_EQ(title.GetPanelRect(), CRect(content.left, content.top, content.right, content.top + 3 * values[1]));
-    EXPECT_EQ(Main().GetPanelRect(), CRect(content.left, content.top + 3 * values[1], content.right, content.bottom));
+    EXPECT_EQ(title.GetPanelRect(),
+              CRect(content.left, content.top, content.right, content.top + 3 * values[1]));
+    EXPECT_EQ(Main().GetPanelRect(),
+              CRect(content.left, content.top + 3 * values[1], content.right, content.bottom));
     CRect sub = Main().GetSubWnd()->GetPanelRect();
     EXPECT_EQ(sub.Height(), 2 * values[1] + 16);
     EXPECT_EQ(sub.bottom, Main().GetPanelRect().Height());
@@ -365,6 +400,157 @@ TEST_F(ControllerPane, TapAndDragReachTheController) {
     area->OnTouchUp(back.x, back.y, 1);
     EXPECT_EQ(Requests(REQ_TOUCH_SCROLL), 1u);
     EXPECT_EQ(Requests(REQ_TOUCH_CELL), 1u);
+}
+
+TEST_F(ControllerPane, EnterAndEscReachTheAreaOnce) {
+    std::vector<uint8_t> buttons = Record(
+        QV_BTN_INFO_DATA_CODE, {2, 0, 0, 0,  44, 0,   'O', 'K', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                0, 1, 0, 45, 0,  'N', 'O', 0,   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    area->SetButtonInfo(buttons.data());
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Draw(0, 0, 0x02, {0, 0, 0, 0, 0, 0, 4, 0});
+    Update(0, 0x02);
+    HWND pane = Main();
+    const struct {
+        const char* name;
+        WPARAM key;
+        bool repeat;
+        int lamp; // -1: none lit
+        int armed;
+    } cases[] = {
+        {"Enter", VK_RETURN, false, -1, 1},
+        {"an auto-repeated Enter", VK_RETURN, true, -1, 0},
+        {"Enter under lamp 7", VK_RETURN, false, 7, 0},
+        {"Enter under lamp 10", VK_RETURN, false, 10, 0},
+        {"Enter under lamp 11", VK_RETURN, false, 11, 0},
+        {"Esc under lamp 7", VK_ESCAPE, false, 7, 1},
+        {"an auto-repeated Esc", VK_ESCAPE, true, -1, 0},
+    };
+    for (const auto& c : cases) {
+        DecodeLampBits(0, 0);
+        if (c.lamp >= 0) LightLamp(c.lamp);
+        ::SendMessageW(pane, WM_KEYDOWN, c.key, c.repeat ? 0x40000000 : 0);
+        EXPECT_EQ(area->IsEnterArmed(), c.armed) << c.name;
+        layout.codes.clear();
+        ::SendMessageW(pane, WM_KEYUP, c.key, 0xC0000000);
+        Pump();
+        // Key-ups always go up; they send the button's code once when the press armed it.
+        EXPECT_EQ(layout.codes.size(), static_cast<size_t>(c.armed)) << c.name;
+        EXPECT_EQ(area->IsEnterArmed(), 0) << c.name;
+    }
+}
+
+TEST_F(ControllerPane, TabUpAndDownWhileKeyNineIsHeld) {
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Draw(0, 0, 0x02, {0, 0, 0, 0, 0, 0, 4, 0});
+    Update(0, 0x02);
+    CMultiMainWnd& pane = Main();
+    auto key = [&](UINT message, WPARAM vk) {
+        MSG msg{pane, message, vk, 0, 0, {}};
+        return pane.PreTranslateMessage(&msg);
+    };
+    EXPECT_FALSE(key(WM_KEYDOWN, VK_DOWN));
+    theApp.SetKeyHeld(9, 1);
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_UP));
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_DOWN));
+    EXPECT_TRUE(key(WM_KEYUP, VK_UP));
+    EXPECT_EQ(area->IsTabHeld(), 1);
+    // Releasing key 9 gives the slot back: the key is released and the Tab flag cleared.
+    EXPECT_TRUE(key(WM_KEYUP, VK_TAB));
+    EXPECT_EQ(theApp.IsKeyHeld(9), 0);
+    EXPECT_EQ(area->IsTabHeld(), 0);
+    EXPECT_FALSE(key(WM_KEYUP, VK_TAB));
+    EXPECT_FALSE(key(WM_KEYUP, VK_DOWN));
+}
+
+TEST_F(ControllerPane, FocusStateSendsTheCursorReport) {
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Draw(0, 0, 0x02, {0, 0, 0, 0, 0, 0, 4, 0});
+    Update(0, 0x02);
+    CMultiMainWnd& pane = Main();
+    CMultiFrame& frame = *area->GetFrame(0);
+    EXPECT_EQ(pane.SetFocusState(1, 0x100), 0);
+    EXPECT_EQ(Requests(REQ_CODE_23), 1u);
+    frame.SetMode(6, 3);
+    EXPECT_EQ(pane.SetFocusState(1, 0x200), 0);
+    EXPECT_EQ(Payloads(REQ_AREA_CURSOR), (std::vector<std::vector<uint8_t>>{{6, 0, 3, 0}}));
+    theApp.SetReducedMenu(1);
+    pane.SetFocusState(1, 0x200);
+    EXPECT_EQ(Payloads(REQ_CODE_25), (std::vector<std::vector<uint8_t>>{{6, 0, 0, 0}}));
+    theApp.SetReducedMenu(0);
+    // Leaving: a part selection is dropped (result 1), else the controller hears request 24.
+    EXPECT_EQ(pane.SetFocusState(0, 0x200), 1);
+    EXPECT_EQ((std::pair{frame.GetRequestedMode(), frame.GetOperationMode()}),
+              (std::pair<uint8_t, uint8_t>{255, 255}));
+    EXPECT_EQ(pane.SetFocusState(0, 0), 0);
+    EXPECT_EQ(Requests(REQ_CODE_24), 1u);
+}
+
+TEST_F(ControllerPane, PanesGoAwayWithoutLeavingGdiObjects) {
+    auto cycle = [&] {
+        Command(VPX_WINAREA_CREATE_CODE, {0});
+        Ring(0, 2, 0, 4);
+        Text(0, 2, 0, 0, "ABCD");
+        Entries(VPX_WINAREA_ATTR_CODE, 0, 2, {{0, 0, 4, 0x02}});
+        Draw(0, 0, 0x07, {0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 2, 0});
+        Update(0, 0x07);
+        Command(VPX_WINAREA_DELETE_CODE, {0});
+        EXPECT_EQ(area->GetFrame(0)->GetMainPane(), nullptr);
+    };
+    cycle();
+    const DWORD gdi = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD user = ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS);
+    cycle();
+    cycle();
+    EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), gdi);
+    EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS), user);
+}
+
+TEST_F(ControllerPane, BoldSlotsCaretAndOversizedLineCounts) {
+    // A bold slot's caret box lies on the bold font's cells.
+    area->SetSlotFont(0, 2, 1);
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Ring(0, 2, 0, 4);
+    Entries(VPX_WINAREA_ATTR_CODE, 0, 2, {{9, 1, 10, 0x11}});
+    // A title count of 255 counts as the title's 3 lines.
+    Draw(0, 0, 0x03, {0, 0, 255, 0, 0, 0, 4, 0});
+    Update(0, 0x03);
+    CMultiMainWnd& pane = Main();
+    ASSERT_EQ(pane.GetBold(), 1);
+    Cells g = CellsOf(pane, 2);
+    CRect caret = g.Cell(10, 1, 10);
+    CDC* dc = pane.GetFrontDC();
+    EXPECT_EQ(dc->GetPixel(caret.right + 2, caret.top), kInvertedBack);
+    EXPECT_EQ(dc->GetPixel(caret.right + 4, caret.top), kBack);
+    int32_t values[2] = {};
+    area->GetFrame(0)->GetFrameValues(values);
+    EXPECT_EQ(Title().GetPanelRect().Height(), 3 * values[1]);
+}
+
+TEST(InputResultText, NumbersAreCutWholeAndTextsReadWithinTheirField) {
+    uint8_t block[408];
+    std::memset(block, 0xEE, sizeof block);
+    const std::wstring digits = L"1234567890123456789012345";
+    std::memcpy(block + 8, digits.c_str(), (digits.size() + 1) * 2);
+    CMultiWnd::ConvertInputResult(block, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 276), 25),
+              std::string("123456789012345678901234") + '\0');
+    EXPECT_EQ(block[301], 0xEE);
+    int32_t type = 0;
+    std::memcpy(&type, block, 4);
+    EXPECT_EQ(type, 2);
+
+    // A text of 132 characters without terminator: exactly those characters, the value field untouched.
+    for (int i = 0; i < 132; ++i) block[8 + 2 * i] = 'A', block[9 + 2 * i] = 0;
+    block[272] = 0x55;
+    block[274] = block[275] = 0;
+    CMultiWnd::ConvertInputResult(block, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 276), 132), std::string(132, 'A'));
+    EXPECT_EQ(block[272], 0x55);
+    // Cancelled: 132 zero bytes.
+    block[274] = 1;
+    CMultiWnd::ConvertInputResult(block, 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block + 276), 132), std::string(132, '\0'));
 }
 
 } // namespace
