@@ -308,28 +308,34 @@ def winarea_draw_planes(slot, size_mode, planes, groups, flags=0, parts_off=0):
 # A job screen as the controller draws it: three title lines, a main pane of twelve lines in a ring of
 # forty with frames and every attribute, a two-line sub window.
 SCRIPTED_RING = 40
-SCRIPTED_VIEW = 12
+SCRIPTED_VIEW = 10
+
+
+def _line(*parts):
+    """One line of text from (column, text) parts; a line holds one text from column 0."""
+    out = ""
+    for column, text in parts:
+        out = out.ljust(column) + text
+    return out
 
 
 def scripted_screen(slot=0, size_mode=0):
     steps = [winarea_buff(slot, KIND_TITLE, 0, 3), winarea_buff(slot, KIND_MAIN, 0, SCRIPTED_RING, 80),
              winarea_buff(slot, KIND_SUB, 0, 2)]
-    for line, text in enumerate(("JOB CONTENT", "J:TEST01          S:0003", "TOOL:00  STEP:004")):
+    title = (_line((0, "JOB CONTENT"), (23, "TEACH")), "J:TEST01          S:0003", "TOOL:00  STEP:004")
+    for line, text in enumerate(title):
         steps.append(winarea_text(slot, KIND_TITLE, 0, line, text))
-    steps.append(winarea_frames(slot, KIND_TITLE, [(22, 0, 8, RAISED)]))
-    steps.append(winarea_text(slot, KIND_TITLE, 23, 0, "TEACH"))
-    program = ["0000 NOP", "0001 MOVJ VJ=25.00", "0002 MOVL V=138", "0003 TIMER T=1.00",
-               "0004 DOUT OT#(1) ON", "0005 MOVC V=66", "0006 CALL JOB:SUB1", "0007 END"]
+    steps.append(winarea_frames(slot, KIND_TITLE, [(22, 0, 7, RAISED)]))
+    program = [_line((1, "0000 NOP"), (28, "SPEED")), _line((1, "0001 MOVJ VJ=25.00"), (28, "25.00 %")),
+               " 0002 MOVL V=138", " 0003 TIMER T=1.00", " 0004 DOUT OT#(1) ON", " 0005 MOVC V=66",
+               " 0006 CALL JOB:SUB1", " 0007 END"]
     for line in range(SCRIPTED_RING):
-        text = program[line] if line < len(program) else "%04d ' COMMENT LINE %d" % (line, line)
-        steps.append(winarea_text(slot, KIND_MAIN, 1, line, text))
-    steps.append(winarea_text(slot, KIND_MAIN, 28, 0, "SPEED"))
-    steps.append(winarea_text(slot, KIND_MAIN, 28, 1, "25.00 %"))
-    steps.append(winarea_frames(slot, KIND_MAIN, [(27, 0, 10, RAISED), (27, 1, 10, SUNKEN)]))
-    steps.append(winarea_attrs(slot, KIND_MAIN, [(1, 2, 19, REVERSE), (1, 4, 20, UNDERLINE), (1, 5, 14, MARK),
-                                                  (6, 3, 4, CARET | REVERSE), (28, 1, 7, BLINK)]))
-    steps.append(winarea_line_colour(slot, KIND_MAIN, 6, 5))
-    steps.append(winarea_line_colour(slot, KIND_MAIN, 7, 215))
+        text = program[line] if line < len(program) else " %04d ' COMMENT LINE %d" % (line, line)
+        steps.append(winarea_text(slot, KIND_MAIN, 0, line, text))
+    steps.append(winarea_frames(slot, KIND_MAIN, [(27, 0, 9, RAISED), (27, 1, 9, SUNKEN)]))
+    steps.append(winarea_attrs(slot, KIND_MAIN, [(1, 2, 16, REVERSE), (1, 4, 20, UNDERLINE), (1, 5, 15, MARK),
+                                                  (14, 3, 4, CARET | REVERSE), (28, 1, 7, BLINK)]))
+    steps.append(winarea_line_colour(slot, KIND_MAIN, 6, 35))
     steps.append(winarea_text(slot, KIND_SUB, 0, 0, "=> MOVJ VJ=25.00"))
     steps.append(winarea_text(slot, KIND_SUB, 0, 1, "   TOOL:00"))
     steps.append(update_params(0))
@@ -342,7 +348,7 @@ def listing_screen(slot, size_mode, title, lines):
     """A plain screen: one title line and a few main-pane lines, the first one reversed."""
     steps = [winarea_buff(slot, KIND_TITLE, 0, 1), winarea_buff(slot, KIND_MAIN, 0, len(lines), 80),
              winarea_text(slot, KIND_TITLE, 0, 0, title)]
-    steps += [winarea_text(slot, KIND_MAIN, 1, line, text) for line, text in enumerate(lines)]
+    steps += [winarea_text(slot, KIND_MAIN, 0, line, " " + text) for line, text in enumerate(lines)]
     steps.append(winarea_attrs(slot, KIND_MAIN, [(1, 0, len(lines[0]), REVERSE)]))
     steps.append(winarea_draw_planes(slot, size_mode, KIND_TITLE | KIND_MAIN,
                                      {KIND_TITLE: (0, 0, 1), KIND_MAIN: (0, 0, len(lines))}))
