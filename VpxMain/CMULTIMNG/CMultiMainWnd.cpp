@@ -59,13 +59,7 @@ void CMultiMainWnd::DrawRegion(const PaneRegion& region) {
     m_drawn = 1;
 }
 
-void CMultiMainWnd::DrawCaret(CDC* dc, int which) {
-    CCaret* caret = GetCaret(which);
-    if (!dc || !caret) return;
-    RECT r{};
-    caret->GetCaretRect(dc, caret->GetPos(), nullptr, &r, 0, 1, m_bold);
-    dc->InvertRect(r);
-}
+void CMultiMainWnd::DrawCaret(CDC* dc, int which) { InvertCaret(dc, which, true); }
 
 BOOL CMultiMainWnd::PreTranslateMessage(MSG* msg) {
     if (TakeDoubleClick(msg, WINAREA_KIND_MAIN)) return TRUE;

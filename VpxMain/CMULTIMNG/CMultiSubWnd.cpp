@@ -79,13 +79,7 @@ void CMultiSubWnd::DrawAllItem(CDC* dc, uint8_t kind, const PaneRegion* region, 
     DrawAttributeArea(dc, kind, region, mode);
 }
 
-void CMultiSubWnd::DrawCaret(CDC* dc, int which) {
-    CCaret* caret = GetCaret(which);
-    if (!dc || !caret) return;
-    RECT r{};
-    caret->GetCaretRect(dc, caret->GetPos(), nullptr, &r, 0, 1, m_bold);
-    if (r.right - r.left != 0) dc->InvertRect(r);
-}
+void CMultiSubWnd::DrawCaret(CDC* dc, int which) { InvertCaret(dc, which, false); }
 
 BOOL CMultiSubWnd::PreTranslateMessage(MSG* msg) {
     if (TakeDoubleClick(msg, WINAREA_KIND_SUB)) return TRUE;

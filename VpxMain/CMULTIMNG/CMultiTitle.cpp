@@ -133,13 +133,7 @@ CDC* CMultiTitle::GetLookDC(int active) {
 
 CDC* CMultiTitle::GetFrontDC() { return GetLookDC(m_look); }
 
-void CMultiTitle::DrawCaret(CDC* dc, int which) {
-    CCaret* caret = GetCaret(which);
-    if (!dc || !caret) return;
-    RECT r{};
-    caret->GetCaretRect(dc, caret->GetPos(), nullptr, &r, 0, 1, m_bold);
-    dc->InvertRect(r);
-}
+void CMultiTitle::DrawCaret(CDC* dc, int which) { InvertCaret(dc, which, true); }
 
 BOOL CMultiTitle::PreTranslateMessage(MSG* msg) {
     if (TakeDoubleClick(msg, WINAREA_KIND_TITLE)) return TRUE;

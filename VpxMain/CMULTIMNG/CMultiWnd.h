@@ -142,6 +142,8 @@ protected:
     void DrawUnderlineItem(CDC* dc, const CRect& cell);
     void DrawMarkItem(CDC* dc, const Grid& grid, const CRect& cell, const std::u16string& text);
     void DrawPaneText(CDC* dc, const CRect& cell, const std::u16string& text, const std::vector<int>& dx);
+    // Inverts the widened box of a caret; a caret of no width only when `zeroWidth` allows it.
+    void InvertCaret(CDC* dc, int which, bool zeroWidth);
     void FreeBlinkLists();
     uint8_t SlotIndex() const;
 

@@ -257,6 +257,14 @@ void CMultiWnd::DrawMarkItem(CDC* dc, const Grid& grid, const CRect& cell, const
     dc->SetBkMode(oldMode);
 }
 
+void CMultiWnd::InvertCaret(CDC* dc, int which, bool zeroWidth) {
+    CCaret* caret = GetCaret(which);
+    if (!dc || !caret) return;
+    RECT r{};
+    caret->GetCaretRect(dc, caret->GetPos(), nullptr, &r, 0, 1, m_bold);
+    if (zeroWidth || r.right != r.left) dc->InvertRect(r);
+}
+
 // Showing a drawing.
 
 int CMultiWnd::SwapBuffer() {

@@ -11,6 +11,8 @@
 #include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/core/base/LinkCodes.h"
 
+#include "tests/VpxMain/CMULTIMNG/MailboxRecord.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -41,16 +43,7 @@ void Pump() {
     }
 }
 
-std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) {
-    std::vector<uint8_t> r(8192, 0);
-    uint16_t length = static_cast<uint16_t>(data.size() + 2);
-    r[0] = static_cast<uint8_t>(length);
-    r[1] = static_cast<uint8_t>(length >> 8);
-    r[2] = static_cast<uint8_t>(code);
-    r[4] = r[6] = 1;
-    std::copy(data.begin(), data.end(), r.begin() + 8);
-    return r;
-}
+std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) { return MailboxRecord(code, data); }
 
 void Report(const char* what, std::vector<double> times) {
     std::sort(times.begin(), times.end());
@@ -64,7 +57,8 @@ void Report(const char* what, std::vector<double> times) {
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 300;
     CWnd layout;
-    layout.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
+    layout.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr,
+                    0);
     HDC screen = ::GetDC(nullptr);
     CDC background;
     background.CreateCompatibleDC(screen);
@@ -89,8 +83,10 @@ int wmain(int argc, wchar_t** argv) {
         data.insert(data.end(), text.begin(), text.end());
         command(VPX_WINAREA_TEXT_CODE, data);
         command(VPX_WINAREA_FRAME_CODE, {0, 2, 1, 0, 40, line, 10, static_cast<uint8_t>(1 + line % 2)});
-        command(VPX_WINAREA_ATTR_CODE, {0, 2, 4, 0, 1, line, 4, 0x01, 6, line, 4, 0x04, 11, line, 4, 0x08, 16,
-                                        line, 3, static_cast<uint8_t>(line % 10 == 0 ? 0x02 : 0x04)});
+        command(
+            VPX_WINAREA_ATTR_CODE,
+            {0, 2,    4,  0,    1, line, 4,  0x01, 6, line,
+             4, 0x04, 11, line, 4, 0x08, 16, line, 3, static_cast<uint8_t>(line % 10 == 0 ? 0x02 : 0x04)});
     }
     for (uint8_t line = 0; line < 3; ++line)
         command(VPX_WINAREA_TEXT_CODE, {0, 1, 1, 0, 0, line, 8, 0, 'T', 'I', 'T', 'L', 'E', ' ', ' ', '1'});

@@ -21,6 +21,8 @@
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
+#include "tests/VpxMain/CMULTIMNG/MailboxRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -56,16 +58,7 @@ public:
     bool ReadWholeFile(std::u16string_view, std::string&) override { return false; }
 };
 
-std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) {
-    std::vector<uint8_t> r(8192, 0);
-    uint16_t length = static_cast<uint16_t>(data.size() + 2);
-    r[0] = static_cast<uint8_t>(length);
-    r[1] = static_cast<uint8_t>(length >> 8);
-    r[2] = static_cast<uint8_t>(code);
-    r[4] = r[6] = 1;
-    std::copy(data.begin(), data.end(), r.begin() + 8);
-    return r;
-}
+std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) { return MailboxRecord(code, data); }
 
 void Put32(std::vector<uint8_t>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
