@@ -319,6 +319,28 @@ TEST_F(ControllerPane, TitleHasTwoLooksAndFollowsTheActiveSlot) {
     EXPECT_TRUE(area->GetFrame(1)->IsActiveLook());
 }
 
+TEST_F(ControllerPane, SubWindowBorderOnlyInModeNine) {
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Ring(0, 4, 0, 2);
+    Draw(0, 0, 0x06, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 2, 0});
+    Update(0, 0x06);
+    CMultiSubWnd& sub = *Main().GetSubWnd();
+    ASSERT_TRUE(sub.IsWindowVisible());
+    const int h = sub.GetPanelRect().Height();
+    auto leftEdge = [&](uint8_t mode) {
+        area->GetFrame(0)->SetOperationModeByte(mode);
+        sub.Invalidate();
+        sub.UpdateWindow();
+        MemoryCanvas shot(16, h);
+        HDC window = ::GetDC(sub);
+        ::BitBlt(shot.dc()->GetSafeHdc(), 0, 0, 16, h, window, 0, 0, SRCCOPY);
+        ::ReleaseDC(sub, window);
+        return shot.At(3, h / 2);
+    };
+    EXPECT_EQ(leftEdge(9), 0xFF5A46);
+    EXPECT_EQ(leftEdge(1), kBack);
+}
+
 TEST_F(ControllerPane, BlinkTickInvertsAndMarksTheCaret) {
     Command(VPX_WINAREA_CREATE_CODE, {0});
     Ring(0, 2, 0, 4);
