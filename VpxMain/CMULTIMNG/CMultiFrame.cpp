@@ -1,6 +1,8 @@
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 
+#include "VpxMain/CMULTIMNG/CMultiMainWnd.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
+#include "VpxMain/CMULTIMNG/CMultiTitle.h"
 #include "VpxMain/CMULTIMNG/CMultiStateWnd.h"
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
@@ -36,12 +38,6 @@ bool CMultiFrame::CreateFrameWindow() {
 
 int CMultiFrame::OnCreatePanel(CREATESTRUCTW* cs) { return CMultiPanel::OnCreatePanel(cs) == -1 ? -1 : 0; }
 
-void CMultiFrame::CreatePanes(uint8_t slot) { m_slot = slot; }
-
-void CMultiFrame::DestroyPanes() {
-    if (!IsLampOn(3)) RequestAreaClosed();
-}
-
 CRect CMultiFrame::GetHostedAreaRect() const {
     CRect area = m_manager ? m_manager->GetAreaRect() : CRect();
     return CRect(SLOT_BORDER, SLOT_BORDER, area.Width() - SLOT_BORDER, area.Height() - SLOT_BORDER);
@@ -71,7 +67,7 @@ int CMultiFrame::PrepareBackground() {
     return 1;
 }
 
-void CMultiFrame::UpdateFrame(uint8_t /*updateBits*/, int /*hidden*/) {
+void CMultiFrame::UpdateFrame(uint8_t updateBits, int hidden) {
     if (!m_hWnd) return;
     if (m_backgroundReady) {
         m_current ^= 1;
@@ -85,6 +81,7 @@ void CMultiFrame::UpdateFrame(uint8_t /*updateBits*/, int /*hidden*/) {
     } else {
         Invalidate();
     }
+    UpdatePanes(updateBits, hidden);
 }
 
 void CMultiFrame::ShowFrame(int show) {
@@ -95,40 +92,14 @@ void CMultiFrame::ShowFrame(int show) {
     } else {
         ShowWindow(SW_HIDE);
     }
+    ShowPanes(show);
 }
-
-void CMultiFrame::SetupControllerWindow(const uint8_t* /*record*/) {}
 
 int CMultiFrame::RunProgram(const char* /*file*/, const char* /*argument*/) {
     // No hosted program can be shown in a slot: the controller hears that the start failed.
     RequestProgramState(0, m_slot);
     return -1;
 }
-
-int CMultiFrame::SetActive(int type, int flags, int value) {
-    (void)type;
-    (void)flags;
-    (void)value;
-    // The operation mode needs a content window; without one the slot cannot become active.
-    m_active = 0;
-    if (m_hWnd) Invalidate();
-    return m_active;
-}
-
-void CMultiFrame::ShowSlot(int /*flag*/, uint16_t /*flags*/) {}
-
-int CMultiFrame::Deactivate(int flag, uint16_t /*flags*/) {
-    if (!m_hWnd) return -1;
-    bool visible = IsWindowVisible();
-    if (visible && flag) return -1; // no content window to take the focus from
-    if (m_active) {
-        m_active = 0;
-        Invalidate();
-    }
-    return visible ? 0 : -1;
-}
-
-int CMultiFrame::SetFocusToContent(int /*flag*/) { return 0; }
 
 void CMultiFrame::SetMode(uint8_t mode, uint8_t value) {
     m_requestedMode = mode;
@@ -163,8 +134,8 @@ void CMultiFrame::MeasureFont() {
 }
 
 void CMultiFrame::Redraw(int kind) {
-    (void)kind;
     MeasureFont();
+    RedrawPanes(kind);
 }
 
 void CMultiFrame::ShowStateMessage(const uint8_t* record) {
@@ -267,6 +238,7 @@ void CMultiFrame::OnPaint() {
 
 void CMultiFrame::OnDestroy() {
     CMultiPanel::OnDestroy();
+    DestroyPaneWindows();
     m_stateFont.reset();
     if (m_stateWnd && m_stateWnd->m_hWnd) m_stateWnd->DestroyWindow();
     m_stateWnd.reset();

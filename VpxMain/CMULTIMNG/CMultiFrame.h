@@ -4,11 +4,14 @@
 // the state-message line, and passes its children's messages up to the manager.
 #pragma once
 #include "VpxMain/CMULTIMNG/CMultiPanel.h"
+#include "VpxMain/CMULTIMNG/PaneDrawRules.h"
 
 #include <memory>
 #include <string>
 
+class CMultiMainWnd;
 class CMultiMng;
+class CMultiTitle;
 
 class CMultiFrame : public CMultiPanel {
 public:
@@ -27,7 +30,7 @@ public:
     int PrepareBackground();
     void UpdateFrame(uint8_t updateBits, int hidden);
     void ShowFrame(int show);
-    void ShowParts(uint8_t partOffBits) {}
+    void ShowParts(uint8_t partOffBits);
     void SetSizeMode(uint8_t mode) { m_sizeMode = mode; }
     uint8_t GetSizeMode() const { return m_sizeMode; }
     // The frame's window rectangle in the manager's client coordinates.
@@ -41,7 +44,7 @@ public:
     int32_t GetKeyMaskIndex() const { return m_keyMask; }
     void SetupControllerWindow(const uint8_t* record);
     int RunProgram(const char* file, const char* argument);
-    HWND GetContentWnd() const { return nullptr; }
+    HWND GetContentWnd() const;
 
     // Activation and modes.
     int SetActive(int type, int flags, int value);
@@ -73,8 +76,28 @@ public:
     void OnLanguageChanged() { Redraw(2); }
     std::wstring GetFaceName() const;
 
-    // Touch: no pane takes a touch yet.
-    int OnTouchDown(HWND window, int x, int y) { return -1; }
+    // The panes of a controller-drawn window.
+    CMultiMainWnd* GetMainPane() const { return m_mainPane.get(); }
+    CMultiTitle* GetTitle() const { return m_title.get(); }
+    void GetPaneRect(uint8_t kindBits, CRect& out) const;
+    void PlaceKind(uint8_t kind, int x, int y, int store);
+    void RaiseMainPane(int top);
+    int IsInputOpen() const;
+
+    // Touch.
+    int OnTouchDown(HWND window, int x, int y);
+    int CancelTouchInput();
+    void OnTouchUp(int x, int y, int given);
+    void CancelTouchGesture();
+    void SetTouchMode(uint8_t mode) { m_touchMode = mode; }
+    uint8_t GetTouchMode() const { return m_touchMode; }
+    PaneScrollBits& ScrollBits() { return m_scrollBits; }
+    void AddScrollHeld(uint8_t kind) { m_scrollBits.scrollHeld |= kind; }
+    void RemoveScrollChanged(uint8_t kind) { m_scrollBits.scrollChanged &= static_cast<uint8_t>(~kind); }
+    void AddNewData(uint8_t kind) { m_scrollBits.newData |= kind; }
+    void RecordKeyFlags(uint8_t plane, int flags) { m_keyFlags[plane & 0x0F] = flags; }
+    void PrepareScroll();
+    void SetScrollOffset(int dx, int dy);
 
     // State message.
     void ShowStateMessage(const uint8_t* record);
@@ -93,6 +116,12 @@ public:
     int GetTabFlag() const;
     HWND GetLayoutWnd() const;
     CDC* GetKindBufferDC(uint8_t kind) const;
+    CDC* PrepareKindBuffer(uint8_t kind, CFont* font, int bold);
+    void SetKindRect(uint8_t kind, const CRect& rect);
+    CRect GetKindRect(uint8_t kind) const;
+    void SetKindOrigin(uint8_t kind, int x, int y);
+    CPoint GetKindOrigin(uint8_t kind) const;
+    void MoveKindOrigin(uint8_t kind, int dx, int dy);
 
     int OnCreatePanel(CREATESTRUCTW* cs) override;
 
@@ -102,7 +131,20 @@ protected:
     void OnDestroy() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    void SetActiveFlag(int active);
+    int SetOperationMode(int type, int flags, int value);
+    void UpdatePanes(uint8_t updateBits, int hidden);
+    void ShowPanes(int show);
+    void RedrawPanes(int kind);
+    void DestroyPaneWindows();
+
     CMultiMng* m_manager;
+    std::wstring m_windowName;
+    std::unique_ptr<CMultiMainWnd> m_mainPane;
+    std::unique_ptr<CMultiTitle> m_title;
+    uint8_t m_touchMode = 0;
+    PaneScrollBits m_scrollBits;
+    int32_t m_keyFlags[16] = {};
     uint16_t m_contentKind = 0;
     int32_t m_keyMask = 0;
     uint8_t m_sizeMode = 0;

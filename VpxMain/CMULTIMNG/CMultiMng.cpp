@@ -5,6 +5,8 @@
 
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
+#include "VpxMain/CMULTIMNG/CMultiTouchMng.h"
+#include "VpxMain/core/base/CQvMatrix.h"
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/IPendantApp.h"
@@ -174,6 +176,20 @@ void CMultiMng::ShowStateMessage(const uint8_t* record) {
 void CMultiMng::OnTouchDown(HWND window, int x, int y) {
     for (auto& frame : m_frames)
         if (frame && frame->OnTouchDown(window, x, y) == 0) return;
+}
+
+// The release and the cancellation go to the slot that holds the gesture.
+void CMultiMng::OnTouchUp(int x, int y, int given) {
+    if (CMultiFrame* frame = GetFrame(CMultiTouchMng().GetCurrent().slot)) frame->OnTouchUp(x, y, given);
+}
+
+void CMultiMng::CancelTouchGesture() {
+    if (CMultiFrame* frame = GetFrame(CMultiTouchMng().GetCurrent().slot)) frame->CancelTouchGesture();
+}
+
+void CMultiMng::CancelTouchInput() {
+    for (auto& frame : m_frames)
+        if (frame) frame->CancelTouchInput();
 }
 
 // Focus.
@@ -433,6 +449,29 @@ void CMultiMng::CreateKindBuffers() {
 CDC* CMultiMng::GetKindBufferDC(uint8_t kind) {
     int i = KindIndex(kind);
     return i >= 0 && m_kinds[i].dc.GetSafeHdc() ? &m_kinds[i].dc : nullptr;
+}
+
+CDC* CMultiMng::PrepareKindBuffer(uint8_t kind, CFont* font, int bold) {
+    int i = KindIndex(kind);
+    if (i < 0 || !font || !m_hWnd) return nullptr;
+    KindBuffer& buffer = m_kinds[i];
+    CClientDC client(this);
+    HGDIOBJ old = client.SelectObject(font);
+    if (!old) return nullptr;
+    CQvMatrix matrix(&client, bold);
+    client.SelectObject(old);
+    // The whole ring of the widest texts, with room for the kind's margins.
+    int width = std::max(1, matrix.m_cellWidth * 202 + 16);
+    int height = std::max(1, matrix.GetLinePitch() * (kKindLines[i] + 1) + 16);
+    if (!buffer.dc.GetSafeHdc() || buffer.rect.Width() < width || buffer.rect.Height() < height) {
+        ReleaseImageSurface(buffer.dc, buffer.bitmap, buffer.previous);
+        if (!CreateImageSurface(&client, buffer.dc, buffer.bitmap, buffer.previous, width, height))
+            return nullptr;
+        buffer.rect = CRect(0, 0, width, height);
+    }
+    buffer.cellWidth = matrix.m_cellWidth;
+    buffer.cellHeight = matrix.m_cellHeight;
+    return &buffer.dc;
 }
 
 void CMultiMng::SetKindRect(uint8_t kind, const CRect& rect) {

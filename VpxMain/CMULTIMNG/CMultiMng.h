@@ -68,9 +68,9 @@ public:
     void CloseActivePopup() override {}
     void OnLampChanged() override;
     void OnTouchDown(HWND window, int x, int y) override;
-    void OnTouchUp(int, int, int) override {}
-    void CancelTouchInput() override {}
-    void CancelTouchGesture() override {}
+    void OnTouchUp(int x, int y, int given) override;
+    void CancelTouchInput() override;
+    void CancelTouchGesture() override;
 
     // Slots.
     CRect GetAreaRect() const;
@@ -111,6 +111,8 @@ public:
 
     // Kind buffers (kinds 1, 2, 4, 8).
     CDC* GetKindBufferDC(uint8_t kind);
+    // The kind's buffer, large enough for the whole ring in a font; null when it cannot be made.
+    CDC* PrepareKindBuffer(uint8_t kind, CFont* font, int bold);
     void SetKindRect(uint8_t kind, const CRect& rect);
     CRect GetKindRect(uint8_t kind) const;
     void SetKindOrigin(uint8_t kind, int x, int y);

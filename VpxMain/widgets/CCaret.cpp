@@ -10,10 +10,11 @@ void CCaret::SetCaret(int a, int b, int column, int row, int width) {
     m_pos = {column, row, width};
 }
 
-void CCaret::GetCaretRect(CDC* dc, const CaretPosition* pos, CFont* font, RECT* out, int narrow, int grow) {
+void CCaret::GetCaretRect(CDC* dc, const CaretPosition* pos, CFont* font, RECT* out, int narrow, int grow,
+                          int bold) {
     if (!dc || !pos || !out) return;
     HGDIOBJ oldFont = font ? dc->SelectObject(font) : nullptr;
-    CQvMatrix grid(dc, 0);
+    CQvMatrix grid(dc, bold);
     if (oldFont) dc->SelectObject(oldFont);
     CaretCell cell;
     cell.x = grid.ColumnToX(pos->column);

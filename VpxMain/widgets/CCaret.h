@@ -21,8 +21,10 @@ public:
     int GetValueB() const { return m_b; }
 
     // The cells of a position in the DC with the font selected, moved by the window kind's margins.
-    // grow widens it by (2, 1) when narrow, else (3, 3); a bar only grows in height.
-    void GetCaretRect(CDC* dc, const CaretPosition* pos, CFont* font, RECT* out, int narrow, int grow);
+    // grow widens it by (2, 1) when narrow, else (3, 3); a bar only grows in height. A bold font's cell
+    // is one pixel narrower, so the owner's bold flag keeps the box on the drawn text.
+    void GetCaretRect(CDC* dc, const CaretPosition* pos, CFont* font, RECT* out, int narrow, int grow,
+                      int bold = 0);
 
 private:
     int m_kind;

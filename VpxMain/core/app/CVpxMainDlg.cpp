@@ -1,5 +1,6 @@
 #include "VpxMain/core/app/CVpxMainDlg.h"
 
+#include "VpxMain/CMULTIMNG/TouchGesture.h"
 #include "VpxMain/core/layout/CLayoutMng.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/app/CVpxMainApp.h"
@@ -205,6 +206,8 @@ void CVpxMainDlg::ResetState() {
     m_holdTimerArmed = 0;
     m_remoteStateSeen = 0;
     m_tabFilter = 1;
+    // A finger that was on a slot before the restart holds no gesture any more.
+    ResetTouchGesture(CurrentTouchGesture());
 }
 
 CString CVpxMainDlg::GetFileVersion() {

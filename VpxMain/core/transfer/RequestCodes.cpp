@@ -250,8 +250,10 @@ int RequestExtAppEnded(uint8_t a, uint8_t b, uint8_t c) {
 int RequestTouchCell(uint8_t slot, uint8_t kind, uint16_t column, uint16_t row, uint8_t flag) {
     return Send(REQ_TOUCH_CELL, Payload(8).u8(slot).u8(kind).u16(column).u16(row).u8(flag));
 }
-int RequestCode47(uint8_t slot, uint8_t kind, uint16_t a, uint16_t b) {
-    return Send(REQ_CODE_47, Payload(8).u8(slot).u8(kind).u16(a).u16(b));
+int RequestTouchScroll(uint8_t slot, uint8_t kind, int16_t columns, int16_t lines) {
+    return Send(
+        REQ_TOUCH_SCROLL,
+        Payload(8).u8(slot).u8(kind).u16(static_cast<uint16_t>(columns)).u16(static_cast<uint16_t>(lines)));
 }
 int RequestExtAppUp() { return SendEmpty(REQ_EXTAPP_LINK, 1); }
 int RequestExtAppDown() { return SendEmpty(REQ_EXTAPP_LINK, 2); }

@@ -48,7 +48,7 @@ enum RequestCode : uint16_t {
     REQ_MENU_PROGRAM = 44,
     REQ_EXTAPP_ENDED = 45,
     REQ_TOUCH_CELL = 46,
-    REQ_CODE_47 = 47,
+    REQ_TOUCH_SCROLL = 47,
     REQ_EXTAPP_LINK = 48,
     REQ_TOUCH_SETTINGS = 52,
     REQ_REMOTE_USERS = 110,
@@ -123,7 +123,8 @@ int RequestSimpleMenu(uint16_t action, uint16_t item);
 int RequestMenuProgram(uint8_t program);
 int RequestExtAppEnded(uint8_t a, uint8_t b, uint8_t c);
 int RequestTouchCell(uint8_t slot, uint8_t kind, uint16_t column, uint16_t row, uint8_t flag);
-int RequestCode47(uint8_t slot, uint8_t kind, uint16_t a, uint16_t b);
+// A drag over a main pane, in whole columns and lines (negative: towards the start).
+int RequestTouchScroll(uint8_t slot, uint8_t kind, int16_t columns, int16_t lines);
 int RequestExtAppUp();
 int RequestExtAppDown();
 // 32 bytes; a reply without data is awaited, its status not used: 0 or the failure result.

@@ -20,6 +20,8 @@
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
+#include "tests/VpxMain/CMULTIMNG/MailboxRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -97,17 +99,7 @@ private:
     HHOOK m_hook;
 };
 
-// A mailbox record: the data bytes from offset 8, the rest of the 8192-byte slot zero.
-std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) {
-    std::vector<uint8_t> r(8192, 0);
-    uint16_t length = static_cast<uint16_t>(data.size() + 2);
-    r[0] = static_cast<uint8_t>(length);
-    r[1] = static_cast<uint8_t>(length >> 8);
-    r[2] = static_cast<uint8_t>(code);
-    r[4] = r[6] = 1;
-    std::copy(data.begin(), data.end(), r.begin() + 8);
-    return r;
-}
+std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) { return MailboxRecord(code, data); }
 
 std::vector<uint8_t> ButtonRecord(std::vector<std::tuple<uint16_t, uint16_t, std::string>> entries) {
     std::vector<uint8_t> data = {static_cast<uint8_t>(entries.size()), 0};

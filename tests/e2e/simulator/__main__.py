@@ -2,6 +2,7 @@
 pendant on one machine, not a controller. It binds loopback addresses only.
 
     scripts/simulator --demo         # the demo session (scripts/run starts it)
+    scripts/simulator --demo --four-slots   # the same with the general area in four slots
     scripts/simulator                # the link alone: bring-up, lamps, requests answered, no screen
 
 (scripts/simulator runs `python3 tests/e2e/simulator`; `python3 -m simulator` in tests/e2e does the same.)
@@ -38,6 +39,7 @@ def parse_args(argv):
     p.add_argument("--controller", type=loopback, default="127.0.0.2", help="the simulator's address (127.0.0.2)")
     p.add_argument("--pendant", type=loopback, default="127.0.0.1", help="the pendant's address (127.0.0.1)")
     p.add_argument("--demo", action="store_true", help="play the demo session")
+    p.add_argument("--four-slots", action="store_true", help="the demo's general area in four slots")
     p.add_argument("--language", type=int, default=1, help="language number announced to the pendant (1)")
     p.add_argument("--watch-ms", type=int, default=3000, help="watchdog time announced to the pendant (3000)")
     args = p.parse_args(argv)
@@ -52,7 +54,7 @@ def main(argv=None):
     args = parse_args(argv)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     session = Session(args.controller, args.pendant, demo=args.demo, language=args.language,
-                      watch_ms=args.watch_ms, out=lambda line: print(line, flush=True))
+                      watch_ms=args.watch_ms, out=lambda line: print(line, flush=True), four_slots=args.four_slots)
     session.start()
     try:
         while True:

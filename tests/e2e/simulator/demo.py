@@ -52,10 +52,11 @@ START_UP = (
 )) + (
     ("unlock", screen.main_menu_lock(0)),
     ("pull-down bar", screen.pulldown_captions(("FILE", "EDIT", "DISPLAY", "UTILITY"))),
-    # The general area: one slot over the whole area and the button bar under it.
+    # The general area: one slot over the whole area showing a job screen, and the button bar under it.
     ("general area: slot 0", screen.winarea_create(0)),
-    ("general area: slot 0 drawn", screen.winarea_draw(0, 0)),
+) + tuple(("general area: job screen", step) for step in screen.scripted_screen(0, 0)) + (
     ("general area: slot 0 shown", screen.winarea_update([(0, 0x0F, 0, 1)])),
+    ("general area: slot 0 active", screen.winarea_active(0)),
     ("button bar", screen.button_info([(0, 44, "OK"), (1, 45, "CANCEL"), (3, 9, "NEXT")])),
 )
 
@@ -65,6 +66,20 @@ START_UP += (
                                       (4, "Speed limit of teach mode: 250 mm/s", b"")], period=3)),
     ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
 )
+
+# The general area in four slots, the job screen active in the first one (scripts/screenshots).
+FOUR_SLOTS = tuple(("general area: slot %d" % slot, screen.winarea_create(slot)) for slot in range(4)) + tuple(
+    ("general area: job screen", step) for step in screen.scripted_screen(0, 2)) + tuple(
+    ("general area: slot %d screen" % slot, step) for slot, title, lines in (
+        (1, "BYTE VARIABLE", ["B000  =  12", "B001  =  0", "B002  =  255", "B003  =  7"]),
+        (2, "EXTERNAL INPUT", ["IN#0001  #20010  ON", "IN#0002  #20011  OFF", "IN#0003  #20012  OFF"]),
+        (3, "CURRENT POSITION", ["S  =  12034", "L  =  -4410", "U  =  2311", "R  =  0"]))
+    for step in screen.listing_screen(slot, 2, title, lines)) + (
+    ("general area: slots shown", screen.winarea_update([(0, 0x0F, 0, 1), (1, 0x0F, 1, 0), (2, 0x0F, 2, 0),
+                                                          (3, 0x0F, 3, 0)])),
+    ("general area: slot 0 active", screen.winarea_active(0)),
+)
+START_UP_FOUR_SLOTS = tuple(step for step in START_UP if not step[0].startswith("general area")) + FOUR_SLOTS
 
 # Top-menu item -> the steps that show the screen it opens.
 MENU_SCREENS = {}
@@ -95,8 +110,10 @@ class DemoPeer(RequestPeer):
 
 
 class Session:
-    def __init__(self, me="127.0.0.2", pendant="127.0.0.1", demo=True, language=1, watch_ms=3000, out=print):
+    def __init__(self, me="127.0.0.2", pendant="127.0.0.1", demo=True, language=1, watch_ms=3000, out=print,
+                 four_slots=False):
         self.demo = demo
+        self.start_up = START_UP_FOUR_SLOTS if four_slots else START_UP
         self.language = language
         self.watch_ms = watch_ms
         self.out = out
@@ -155,7 +172,7 @@ class Session:
         self.say("link up: keys sent, watchdog %d ms" % self.watch_ms)
         # The pendant's file-transfer server expects one numbering from its start: one client a pendant.
         with FileTransferClient(self.me, self.pendant) as self.ft:
-            if self.demo and self.send_steps(START_UP):
+            if self.demo and self.send_steps(self.start_up):
                 self.say("start-up sent")
                 self.show_transfer_folder()
             self._wait_gone()

@@ -238,3 +238,118 @@ def slot_rect(size_mode, position, width, height):
     w, h = sizes.get(size_mode, (0, 0))
     x, y = {1: (width // 2, 0), 2: (0, height // 2), 3: (width // 2, height // 2)}.get(position, (0, 0))
     return (x, y, x + w, y + h)
+
+
+# Content of the controller-drawn windows, written from the window-command tables. Kinds: 1 title bar
+# (3 lines), 2 main pane (60 ring lines), 4 sub window (4 lines), 8 job input buffer (4 lines).
+#   VPX_WINAREA_TEXT_CODE 0x54: 8 slot, 9 kind, 10 count, from 12 entries {column, line, length n, 0,
+#       n bytes of text}, each padded to a multiple of 4 bytes
+#   VPX_WINAREA_FRAME_CODE 0x55: entries of 4 {column, line, width, style 1 raised / 2 sunken}
+#   VPX_WINAREA_ATTR_CODE 0x56: entries of 4 {column, line, width, bits 0x01 reverse, 0x02 blink,
+#       0x04 underline, 0x08 mark, 0x10 caret}
+#   VPX_WINAREA_COLOR_CODE 0x57: entries of 8 {column, line, length (0xFF the whole line), first colour,
+#       second colour (the text's palette index), 3 bytes}
+#   VPX_UPDATE_PRM_CODE 0x5D (L 34): 8 flag byte (touch bits; bit 7 draws every line), 9, 10-11 u16, 12, 13
+#   VPX_WINAREA_BUFF_CODE 0x5E (L 18): 8 slot, 9 kind, 12 u32 ring start, 16 u32 ring count, 20 u32 width
+#   VPX_WINAREA_DRAW_CODE 0x52 plane groups: 16 title, 20 main pane, 24 sub window, 28 job input buffer,
+#       each {first column, first line (a ring index), line count, 0}
+WINAREA_TEXT, WINAREA_FRAME, WINAREA_ATTR, WINAREA_COLOR = 0x54, 0x55, 0x56, 0x57
+UPDATE_PRM, WINAREA_BUFF = 0x5D, 0x5E
+KIND_TITLE, KIND_MAIN, KIND_SUB = 1, 2, 4
+RAISED, SUNKEN = 1, 2
+REVERSE, BLINK, UNDERLINE, MARK, CARET = 0x01, 0x02, 0x04, 0x08, 0x10
+
+
+def winarea_text(slot, kind, column, line, text):
+    raw = text.encode("latin-1")
+    entry = bytes([column, line, len(raw), 0]) + raw
+    entry += bytes(-len(entry) % 4)
+    return wire.msg(WINAREA_TEXT, bytes([slot, kind, 1, 0]) + entry)
+
+
+def _four_byte_entries(code, slot, kind, entries):
+    data = bytes([slot, kind, len(entries), 0])
+    for entry in entries:
+        data += bytes(entry)
+    return wire.msg(code, data)
+
+
+def winarea_frames(slot, kind, entries):
+    """entries: (column, line, width, style) each."""
+    return _four_byte_entries(WINAREA_FRAME, slot, kind, entries)
+
+
+def winarea_attrs(slot, kind, entries):
+    """entries: (column, line, width, bits) each."""
+    return _four_byte_entries(WINAREA_ATTR, slot, kind, entries)
+
+
+def winarea_line_colour(slot, kind, line, index):
+    return wire.msg(WINAREA_COLOR, bytes([slot, kind, 1, 0, 0, line, 0xFF, 0, index, 0, 0, 0]))
+
+
+def update_params(flags=0):
+    return wire.msg(UPDATE_PRM, _field(32, [(8, bytes([flags]))]))
+
+
+def winarea_buff(slot, kind, start, count, width=80):
+    return wire.msg(WINAREA_BUFF, bytes([slot, kind, 0, 0]) + struct.pack("<III", start, count, width))
+
+
+def winarea_draw_planes(slot, size_mode, planes, groups, flags=0, parts_off=0):
+    """groups: {kind: (first column, first line, line count)}."""
+    placed = [(8, bytes([slot, 0, size_mode, 0, planes, 0, parts_off, flags]))]
+    for kind, offset in ((KIND_TITLE, 16), (KIND_MAIN, 20), (KIND_SUB, 24), (8, 28)):
+        if kind in groups:
+            placed.append((offset, bytes(groups[kind]) + b"\0"))
+    return wire.msg(WINAREA_DRAW, _field(24, placed))
+
+
+# A job screen as the controller draws it: three title lines, a main pane of twelve lines in a ring of
+# forty with frames and every attribute, a two-line sub window.
+SCRIPTED_RING = 40
+SCRIPTED_VIEW = 10
+
+
+def _line(*parts):
+    """One line of text from (column, text) parts; a line holds one text from column 0."""
+    out = ""
+    for column, text in parts:
+        out = out.ljust(column) + text
+    return out
+
+
+def scripted_screen(slot=0, size_mode=0):
+    steps = [winarea_buff(slot, KIND_TITLE, 0, 3), winarea_buff(slot, KIND_MAIN, 0, SCRIPTED_RING, 80),
+             winarea_buff(slot, KIND_SUB, 0, 2)]
+    title = (_line((0, "JOB CONTENT"), (23, "TEACH")), "J:TEST01          S:0003", "TOOL:00  STEP:004")
+    for line, text in enumerate(title):
+        steps.append(winarea_text(slot, KIND_TITLE, 0, line, text))
+    steps.append(winarea_frames(slot, KIND_TITLE, [(22, 0, 7, RAISED)]))
+    program = [_line((1, "0000 NOP"), (28, "SPEED")), _line((1, "0001 MOVJ VJ=25.00"), (28, "25.00 %")),
+               " 0002 MOVL V=138", " 0003 TIMER T=1.00", " 0004 DOUT OT#(1) ON", " 0005 MOVC V=66",
+               " 0006 CALL JOB:SUB1", " 0007 END"]
+    for line in range(SCRIPTED_RING):
+        text = program[line] if line < len(program) else " %04d ' COMMENT LINE %d" % (line, line)
+        steps.append(winarea_text(slot, KIND_MAIN, 0, line, text))
+    steps.append(winarea_frames(slot, KIND_MAIN, [(27, 0, 9, RAISED), (27, 1, 9, SUNKEN)]))
+    steps.append(winarea_attrs(slot, KIND_MAIN, [(1, 2, 16, REVERSE), (1, 4, 20, UNDERLINE), (1, 5, 15, MARK),
+                                                  (14, 3, 4, CARET | REVERSE), (28, 1, 7, BLINK)]))
+    steps.append(winarea_line_colour(slot, KIND_MAIN, 6, 35))
+    steps.append(winarea_text(slot, KIND_SUB, 0, 0, "=> MOVJ VJ=25.00"))
+    steps.append(winarea_text(slot, KIND_SUB, 0, 1, "   TOOL:00"))
+    steps.append(update_params(0))
+    steps.append(winarea_draw_planes(slot, size_mode, KIND_TITLE | KIND_MAIN | KIND_SUB,
+                                     {KIND_TITLE: (0, 0, 3), KIND_MAIN: (0, 0, SCRIPTED_VIEW), KIND_SUB: (0, 0, 2)}))
+    return steps
+
+
+def listing_screen(slot, size_mode, title, lines):
+    """A plain screen: one title line and a few main-pane lines, the first one reversed."""
+    steps = [winarea_buff(slot, KIND_TITLE, 0, 1), winarea_buff(slot, KIND_MAIN, 0, len(lines), 80),
+             winarea_text(slot, KIND_TITLE, 0, 0, title)]
+    steps += [winarea_text(slot, KIND_MAIN, 0, line, " " + text) for line, text in enumerate(lines)]
+    steps.append(winarea_attrs(slot, KIND_MAIN, [(1, 0, len(lines[0]), REVERSE)]))
+    steps.append(winarea_draw_planes(slot, size_mode, KIND_TITLE | KIND_MAIN,
+                                     {KIND_TITLE: (0, 0, 1), KIND_MAIN: (0, 0, len(lines))}))
+    return steps

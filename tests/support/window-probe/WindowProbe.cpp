@@ -9,6 +9,8 @@
 //   WindowProbe list                             every top-level window
 //   WindowProbe close <hwnd>                     posts WM_CLOSE
 //   WindowProbe click <hwnd> <x> <y>             posts a left click at client x, y
+//   WindowProbe drag <hwnd> <x1> <y1> <x2> <y2>  posts a press at x1, y1, moves with the button held
+//                                                to x2, y2 in four steps, and the release there
 //   WindowProbe key <hwnd> <virtual key>         posts key down and key up
 //   WindowProbe command <hwnd> <id>              posts WM_COMMAND with the control id (BN_CLICKED)
 //   WindowProbe commands <hwnd> <id>             the same once per line of standard input, answering
@@ -246,6 +248,13 @@ int wmain(int argc, wchar_t** argv) {
         LPARAM at = MAKELPARAM(_wtoi(argv[3]), _wtoi(argv[4]));
         PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+    } else if (cmd == L"drag" && argc >= 7) {
+        int x1 = _wtoi(argv[3]), y1 = _wtoi(argv[4]), x2 = _wtoi(argv[5]), y2 = _wtoi(argv[6]);
+        PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x1, y1));
+        for (int step = 1; step <= 4; ++step)
+            PostMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON,
+                         MAKELPARAM(x1 + (x2 - x1) * step / 4, y1 + (y2 - y1) * step / 4));
+        PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x2, y2));
     } else if (cmd == L"key" && argc >= 4) {
         WPARAM vk = wcstoul(argv[3], nullptr, 0);
         PostMessageW(hwnd, WM_KEYDOWN, vk, 1);
