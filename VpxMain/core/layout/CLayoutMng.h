@@ -20,6 +20,7 @@
 #include <memory>
 
 class CDialog;
+struct PresetPlan;
 class CWaitDlg;
 class RecordView;
 
@@ -262,6 +263,8 @@ private:
     void OnManualMenuSetting();
     void ApplyMenuStyle(const uint8_t* record);
     void SetMainMenuPreset();
+    // The writes of a size preset to the areas that exist.
+    void ApplyPresetWrites(const PresetPlan& plan);
     void ApplyMainMenuButtons();
     void EnableOneTouchButton(int enable);
     // Shows the one-touch program's title (a given one is kept) while the start-up parameters ask for it.
