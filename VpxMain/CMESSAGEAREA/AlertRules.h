@@ -2,21 +2,14 @@
 // how line 2 is shaped and how the buttons are placed, and what the REMOTE check changes while the
 // mode switch is not at REMOTE (position 4).
 #pragma once
+#include "VpxMain/res/MessageResource.h"
+
 #include <cstdint>
 #include <string>
 
 inline constexpr int kAlertModeMask = 0x0F;
 inline constexpr int kAlertRemoteCheck = 0x10;
 inline constexpr uint8_t kModeSwitchRemote = 4;
-
-// Language texts of the alert.
-inline constexpr int kTextClose = 1010;
-inline constexpr int kTextCancel = 1016;
-inline constexpr int kTextOk = 1017;
-inline constexpr int kTextYes = 1036;
-inline constexpr int kTextNo = 1037;
-inline constexpr int kTextStandardLayout = 2007;
-inline constexpr int kTextChangeToRemote = 2207;
 
 enum class AlertLineShape {
     Plain,    // as the template has it

@@ -9,6 +9,7 @@
 // Once a link loss, a controller-requested disconnection or the program's exit has begun (the exit
 // flag), controller commands and panel messages are ignored; whatever they carry is still freed.
 #pragma once
+#include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/core/layout/CLayoutFocus.h"
 #include "VpxMain/core/layout/ILayoutOwner.h"
 #include "VpxMain/core/layout/LayoutComponents.h"
@@ -30,17 +31,6 @@ struct ScreenAreaRecord {
     // Area 0: 1 while the main menu is shown. Area 6: the open request while the simple menu is open.
     int32_t state = 0;
 };
-
-// The block an input dialog posts with WM_PP_INPUT_RESULT; the layout window only reads it.
-struct InputResult {
-    int32_t inputType;
-    int32_t unused;
-    wchar_t text[132];
-    uint16_t value;
-    uint16_t endCode; // 0 Enter or the first button, 1 Esc (cancelled), 2 and 3 other buttons
-    uint8_t controllerText[132];
-};
-static_assert(sizeof(wchar_t) == 2, "the input result's text is UTF-16");
 
 class CLayoutMng : public CWnd, private ILayoutFocusHost {
 public:
