@@ -46,6 +46,8 @@ void CInputConfirm::DoDataExchange(CDataExchange* dx) {
 
 BOOL CInputConfirm::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The template's placeholder captions are no captions: only what the dialog is given is placed.
+    for (int id : kButtonIds) ::SetWindowTextW(Item(id), L"");
     if (m_font) SetDialogFont(m_font);
     return TRUE;
 }

@@ -105,13 +105,6 @@ void CLayoutMng::SetOneTouchTitle(const wchar_t* title) {
     if (m_launcher2) m_launcher2->SetItemText(kOneTouchButton, m_oneTouchTitle);
 }
 
-// Until the settings file is read, the settings are those of a missing file: standard size, not bold.
-void CLayoutMng::ApplyButtonSettings() {
-    for (int target = 0; target < 3; ++target)
-        if (m_buttonSize[target] == 0) m_buttonSize[target] = 2;
-    ApplyMainMenuButtons();
-}
-
 void CLayoutMng::ApplyPresetWrites(const PresetPlan& plan) {
     for (const PresetWrite& write : plan.writes) {
         switch (write.target) {
@@ -139,12 +132,4 @@ void CLayoutMng::SetMainMenuPreset() {
     if (!m_mainMenu || !plan) return;
     SetMainMenuSizeStatus(plan->statusByte);
     ApplyPresetWrites(*plan);
-}
-
-void CLayoutMng::ApplyMainMenuButtons() {
-    if (!m_mainMenu) return;
-    SetMainMenuPreset();
-    m_mainMenu->ApplyButtonSize();
-    LayoutGeneralArea();
-    m_mainMenu->Update();
 }
