@@ -3,6 +3,8 @@
 // pre-translate walk sees them as it sees the operator's.
 #include "VpxMain/CMESSAGEAREA/CAlertDlg.h"
 #include "VpxMain/CMESSAGEAREA/CAssistDlg.h"
+#include "VpxMain/CMESSAGEAREA/CUserDialog.h"
+#include "VpxMain/CMESSAGEAREA/UserDialogRules.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/core/base/PendantMessages.h"
@@ -10,10 +12,12 @@
 #include "VpxMain/input/CInputConfirm.h"
 #include "VpxMain/res/InputResource.h"
 #include "VpxMain/res/MessageResource.h"
+#include "classlib/CWinApp.h"
 #include "classlib/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -305,6 +309,74 @@ TEST(Assist, ArrowsMoveBetweenItsTwoButtonsAndDisconnectIsTheResult) {
     });
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetResult(), 0);
+    owner.DestroyWindow();
+}
+
+TEST(UserDialog, EmptyTextsStayHiddenAndClicksWaitForTheEnterRelease) {
+    Owner owner;
+    ASSERT_TRUE(owner.Create());
+    CWinApp* app = AfxGetApp();
+    CWnd* formerMain = app ? app->m_pMainWnd : nullptr;
+    if (app) app->m_pMainWnd = &owner;
+    // Texts 1 and 3 (text 2 empty), buttons 1 and 2.
+    std::vector<uint8_t> block(kUserDialogRequestBytes, 0);
+    block[0] = 3;
+    block[4] = 2;
+    auto put = [&](size_t at, const char* text) { std::copy(text, text + std::strlen(text), &block[at]); };
+    block[22] = 0;     // row of text 1
+    block[12 + 4] = 2; // column of text 3
+    block[22 + 4] = 1; // row of text 3
+    put(32, "FIRST");
+    put(32 + 72, "THIRD LINE");
+    block[216 + 2] = 10; // column of button 2
+    block[226] = 3;      // rows of the buttons
+    block[226 + 2] = 3;
+    put(236, "YES");
+    put(236 + 36, "NO");
+    CUserDialog dialog(&owner);
+    ASSERT_TRUE(dialog.CreateChild());
+    HFONT font = static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
+    dialog.SetFonts(font, L"MS Gothic");
+    RECT before{};
+    dialog.DrawItems(block.data(), block.size(), font);
+    ::GetWindowRect(dialog.m_hWnd, &before);
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, IDC_USER_TEXT1)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, IDC_USER_TEXT1 + 1))) << "the empty text";
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, IDC_USER_TEXT1 + 2)));
+    // The same request without its third text: the empty text adds nothing to the size.
+    std::vector<uint8_t> shorter = block;
+    std::fill(&shorter[32 + 36], &shorter[32 + 36 + 36], 0);
+    dialog.DestroyChild();
+    ASSERT_TRUE(dialog.CreateChild());
+    dialog.SetFonts(font, L"MS Gothic");
+    dialog.DrawItems(shorter.data(), shorter.size(), font);
+    RECT after{};
+    ::GetWindowRect(dialog.m_hWnd, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+
+    HWND yes = ::GetDlgItem(dialog.m_hWnd, IDC_USER_BUTTON1);
+    HWND no = ::GetDlgItem(dialog.m_hWnd, IDC_USER_BUTTON1 + 1);
+    // A click focuses its button first, as the mouse does.
+    auto click = [](HWND button) {
+        ::SetFocus(button);
+        ::SendMessageW(button, BM_CLICK, 0, 0);
+        Pump(20);
+    };
+    click(no);
+    click(yes);
+    ASSERT_EQ(owner.answers.size(), 1u) << "the second click answers nothing";
+    EXPECT_EQ(dialog.GetResult().value, 2);
+    // The release of Enter answers for the focused button and lets the buttons answer again.
+    PostKey(yes, WM_KEYUP, VK_RETURN);
+    Pump(20);
+    EXPECT_EQ(owner.answers.size(), 2u);
+    EXPECT_EQ(dialog.GetResult().value, 1);
+    click(no);
+    EXPECT_EQ(owner.answers.size(), 3u);
+    EXPECT_EQ(dialog.GetResult().value, 2);
+    dialog.DestroyChild();
+    if (app) app->m_pMainWnd = formerMain;
     owner.DestroyWindow();
 }
 
