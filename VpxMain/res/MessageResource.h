@@ -35,3 +35,28 @@
 #define IDS_ALARM_CAUSE 1033
 #define IDS_ALARM_MEASURE 1034
 #define IDS_COMMUNICATION_ERROR 3009
+
+// The assist dialog: the operation choice after the assist key was held.
+#define IDD_ASSIST 2024
+#define IDC_ASSIST_DISCONNECT 2109
+#define IDC_ASSIST_SPARE 2110
+#define IDC_ASSIST_CANCEL 2258
+#define IDC_ASSIST_TEXT 2259
+#define IDC_ASSIST_FRAME 2260
+
+// The controller-defined dialog: five buttons and five texts, placed at run time.
+#define IDD_USER_DIALOG 2011
+#define IDC_USER_BUTTON1 2108
+#define IDC_USER_TEXT1 2167
+
+// Language texts of the alert and assist dialogs.
+#define IDS_ALERT_CLOSE IDS_MESSAGE_CLOSE
+#define IDS_ALERT_CANCEL 1016
+#define IDS_ALERT_OK 1017
+#define IDS_ALERT_YES 1036
+#define IDS_ALERT_NO 1037
+#define IDS_STANDARD_LAYOUT 2007
+#define IDS_ASSIST_DISCONNECT 2200
+#define IDS_ASSIST_CHOOSE 2204
+#define IDS_DISCONNECT_QUESTION 2205
+#define IDS_CHANGE_TO_REMOTE 2207

@@ -87,7 +87,7 @@ class MainMenuTest(unittest.TestCase):
         self.assertEqual(len(self.peer.received(REQ_PENDANT_READY)), 1)
         column = self.column()
         self.assertEqual(column["id"], 100)
-        self.assertEqual(self.at(column, self.screen), [0, 43, 122, 394])
+        self.assertEqual(self.at(column, self.screen), [0, 43, 122, 395])
         tops = {w["id"]: w for w in self.buttons()}
         for n, item in enumerate((1, 2, 3, 4, 5, 6)):
             self.assertEqual(self.at(tops[item], column), [6, 3 + 57 * n, 110, 55], item)
@@ -206,7 +206,8 @@ class MainMenuTest(unittest.TestCase):
             geometry = [e.text for e in self.log.entries()
                         if e.kind == "area" and e.text.startswith("general.SetAreaGeometry")]
             left, width = (122, 518) if shown else (0, 640)
-            self.assertEqual(geometry[-1], "general.SetAreaGeometry %d 43 %d 394" % (left, width))
+            # The bar's standard preset: the column from 43 down to the launcher bar at 438.
+            self.assertEqual(geometry[-1], "general.SetAreaGeometry %d 43 %d 395" % (left, width))
         # Up while the key is held is a combination: no toggle.
         self.press(KEY_MAIN_MENU, up=False)
         self.press(VK_UP)
@@ -224,10 +225,11 @@ class MainMenuTest(unittest.TestCase):
         self.assertTrue(screen.start_up(self.ctl.command, menu=MENU, sub_menus=(SUBS,)))
         time.sleep(0.5)
         now = [w for w in self.windows() if w["text"].startswith("MainMenu")]
-        self.assertEqual(sorted(w["text"] for w in now), ["MainMenu", "MainMenu SubMenu"])
+        # The controller's sub-menu and the pendant's own display-setup sub-menu.
+        self.assertEqual(sorted(w["text"] for w in now), ["MainMenu", "MainMenu SubMenu", "MainMenu SubMenu"])
         self.assertFalse(old & {w["hwnd"] for w in now})
         self.assertTrue(all(WINE.info(hwnd) is None for hwnd in old))
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0]])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:])

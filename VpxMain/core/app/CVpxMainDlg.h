@@ -65,7 +65,7 @@ public:
     // Forgets the state and uses the two key words as the mask.
     void ResetKeyMode(const uint32_t* words) override;
     void SetInputActive(int value) override;
-    void SetBusy(int on);
+    void SetBusy(int on) override;
     // -1 while input is active, else starts the emulated key pulse (Shift, then Tab) and gives 0.
     int StartKeyPulse() override;
     int GetKeyMode() const { return m_keyModeState; }
@@ -92,7 +92,7 @@ public:
     void ShowKeySheet(int command);
     void ToggleKeySheet();
     void DestroyKeySheet();
-    void SetKeySheetLanguage(int language);
+    void SetKeySheetLanguage(int language) override;
     CKeySheet* GetKeySheet() const { return m_keySheet; }
     int IsKeySheetShown() const { return m_keySheetShown; }
 

@@ -64,4 +64,9 @@ public:
     // The status packet: the user level read again, and a pop-up closed when status kind 9 changes.
     virtual void NotifyUserLevel(int32_t level) = 0;
     virtual void CloseActivePopup() = 0;
+    // The instruction-list menu's button and sub-button sizes, font size index and bold flag; a general
+    // area without that menu ignores them.
+    virtual void PlaceInstMenu(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+    // A language change: the face of the slots' texts.
+    virtual void OnLanguageChanged(const wchar_t*) {}
 };

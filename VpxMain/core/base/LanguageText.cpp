@@ -39,6 +39,11 @@ const LanguageRow* FindLanguageRow(int32_t number) {
     return nullptr;
 }
 
+const LanguageRow& LanguageRowOrEnglish(int32_t number) {
+    const LanguageRow* row = FindLanguageRow(number);
+    return row ? *row : *FindLanguageRow(kLanguageEnglish);
+}
+
 int32_t ReadLanguageNumber(std::u16string_view text) {
     size_t i = 0;
     bool negative = SkipBlanksAndSign(text, i);

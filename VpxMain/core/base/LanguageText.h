@@ -27,6 +27,8 @@ extern const LanguageRow kLanguageTable[23];
 
 // The row of a language number, or nullptr.
 const LanguageRow* FindLanguageRow(int32_t number);
+// The row of a language number; a number the table lacks reads the ENGLISH row.
+const LanguageRow& LanguageRowOrEnglish(int32_t number);
 
 // One entry of a language file: its number, its text as written (a backslash and "n" still in it) and
 // its value.

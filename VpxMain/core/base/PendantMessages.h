@@ -10,6 +10,8 @@ inline constexpr uint32_t PP_CMD_ASSIST_MENU = 0x8135;
 inline constexpr uint32_t WM_PP_ERROR_DIALOG = 0x8140;
 // To the open modal dialog: a new controller request ends it with 101.
 inline constexpr uint32_t WM_PP_CLOSE_DIALOG = 0x8143;
+// The modeless alert to its owner: wparam the alert's request value, lparam the button (2109, 2110).
+inline constexpr uint32_t WM_PP_ALERT_CLOSED = 0x8081;
 
 // The main menu's events to the layout window: wparam the event, lparam a heap CMenuData or 0.
 inline constexpr uint32_t WM_PP_MAIN_MENU = 0x8010;

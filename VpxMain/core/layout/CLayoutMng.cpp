@@ -50,7 +50,9 @@ public:
     ILayoutErrorDialog* CreateErrorDialog(CLayoutMng& layout) override {
         return CreateBuiltInErrorDialog(layout);
     }
-    ILayoutAlertDialog* CreateAlertDialog(CLayoutMng&) override { return nullptr; }
+    ILayoutAlertDialog* CreateAlertDialog(CLayoutMng& layout) override {
+        return CreateBuiltInAlertDialog(layout);
+    }
     ILayoutTextDisplay* CreateTextDisplay(CLayoutMng&) override { return nullptr; }
     ILayoutExternalMng* CreateExternalMng(CLayoutMng&, int) override { return nullptr; }
 };
@@ -225,6 +227,7 @@ void CLayoutMng::BuildAreas() {
     if (m_launcher2) m_launcher2->SetFont(-1, nullptr, 0);
 
     m_buttonTarget = 0;
+    ReadButtonSettings();
     ApplyButtonSettings();
     if (m_statusArea) m_statusArea->RecalcLayout();
     if (m_pulldown) m_pulldown->Refresh();

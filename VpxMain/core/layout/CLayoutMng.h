@@ -9,6 +9,7 @@
 // Once a link loss, a controller-requested disconnection or the program's exit has begun (the exit
 // flag), controller commands and panel messages are ignored; whatever they carry is still freed.
 #pragma once
+#include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/core/layout/CLayoutFocus.h"
 #include "VpxMain/core/layout/ILayoutOwner.h"
 #include "VpxMain/core/layout/LayoutComponents.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 class CDialog;
+struct PresetPlan;
 class CWaitDlg;
 class RecordView;
 
@@ -29,17 +31,6 @@ struct ScreenAreaRecord {
     // Area 0: 1 while the main menu is shown. Area 6: the open request while the simple menu is open.
     int32_t state = 0;
 };
-
-// The block an input dialog posts with WM_PP_INPUT_RESULT; the layout window only reads it.
-struct InputResult {
-    int32_t inputType;
-    int32_t unused;
-    wchar_t text[132];
-    uint16_t value;
-    uint16_t endCode; // 0 Enter or the first button, 1 Esc (cancelled), 2 and 3 other buttons
-    uint8_t controllerText[132];
-};
-static_assert(sizeof(wchar_t) == 2, "the input result's text is UTF-16");
 
 class CLayoutMng : public CWnd, private ILayoutFocusHost {
 public:
@@ -246,27 +237,52 @@ private:
     LRESULT OnExtApp(WPARAM code, LPARAM value);
     void DestroyAlertDialog();
 
-    // Operations of the menu settings, the launcher commands and the language switch: called where they
-    // act; they do nothing.
-    void SwitchLanguage(int code);
+    // Menu settings, launcher commands, questions and the language switch.
     int AskQuestion(int textId, int type);
     void ShowAssistMenu();
     void RunProgramCommand(int program);
     void RunLauncherCommand(int subItem);
     void OnDisplaySetup(int subItem);
     void OnRemoteMaintenance(int subItem);
-    void RestoreDefaultLayout();
     void OpenManualViewer();
-    void ApplyButtonSettings();
     void BuildDisplaySetupMenu();
     void OnManualMenuSetting();
     void ApplyMenuStyle(const uint8_t* record);
-    void SetMainMenuPreset();
-    void ApplyMainMenuButtons();
     void EnableOneTouchButton(int enable);
     // Shows the one-touch program's title (a given one is kept) while the start-up parameters ask for it.
     void SetOneTouchTitle(const wchar_t* title);
+    void UpdateOneTouchTitle();
 
+public:
+    // Button sizes of the menus (target 0 main menu, 1 pull-down bar, 2 instruction list).
+    int ReadButtonSetting(int target, const char* key);
+    void WriteButtonSetting(int target, const char* key, int value);
+    void ReadButtonSettings();
+    void ApplyButtonSettings();
+    void SetMainMenuPreset();
+    void SetPulldownPreset();
+    void ApplyInstListButtons();
+    void ApplyMainMenuButtons();
+    void ApplyPulldownButtons();
+    void ApplyButtonSetting();
+    void RestoreDefaultLayout();
+    // The writes of a size preset to the areas that exist.
+    void ApplyPresetWrites(const PresetPlan& plan);
+
+    // Language: the controller's language number (a number outside the table reads ENGLISH).
+    void ApplyLanguage(int number);
+    void OpenLanguageFile(const wchar_t* fileName);
+    void SwitchLanguage();
+    void UpdateProgramTitles();
+    static int GetLanguageIndex(int number);
+    static CString GetLanguageFontFace(int number);
+    static CString GetLanguageFileName(int number);
+    static CString GetLanguageName(int number);
+    static int GetLanguageCharBytes(int number);
+    int GetManualFlags() const;
+    uint16_t GetExtAppTimeout() const { return m_params.w1; }
+
+private:
     ILayoutOwner* m_owner;
     ScreenAreaRecord m_areas[kLayoutAreaCount];
     std::unique_ptr<ILayoutMainMenu> m_mainMenu;

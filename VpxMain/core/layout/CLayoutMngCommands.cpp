@@ -723,7 +723,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
     if (LinkTestLogEnabled()) LogLinkEvent(static_cast<uint32_t>(event), value);
     switch (event) {
     case LINK_EVENT_LANGUAGE:
-        SwitchLanguage(static_cast<int>(value));
+        ApplyLanguage(static_cast<int>(value));
         break;
     case LINK_EVENT_LAMP_2000:
         if (m_generalArea) m_generalArea->NotifyLampState(static_cast<int32_t>(value));

@@ -5,6 +5,7 @@
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/base/PendantHelpers.h"
+#include "VpxMain/core/layout/ButtonSettings.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/res/LayoutResource.h"
 
@@ -19,18 +20,6 @@ CString MenuText(MenuEntry& entry) {
     ControllerTextToWide(entry.text, 24, CQvLanguage().GetLanguageId(), text, 0, nullptr);
     return CString(text);
 }
-
-struct MainMenuPreset {
-    int32_t width, height, captionTop, iconTop, spacing, gap, fontSize;
-    int32_t subWidth, subHeight, subColumnGap;
-    uint8_t statusByte;
-};
-// Sizes 1 (large), 2 (standard) and 3 (small).
-constexpr MainMenuPreset kMainMenuPresets[3] = {
-    {120, 70, 12, 32, 5, 2, 1, 160, 60, 5, 2},
-    {110, 58, 10, 26, 5, 2, 2, 150, 50, 5, 0},
-    {95, 47, 5, 18, 3, 2, 3, 135, 40, 3, 1},
-};
 
 } // namespace
 
@@ -116,38 +105,31 @@ void CLayoutMng::SetOneTouchTitle(const wchar_t* title) {
     if (m_launcher2) m_launcher2->SetItemText(kOneTouchButton, m_oneTouchTitle);
 }
 
-// Until the settings file is read, the settings are those of a missing file: standard size, not bold.
-void CLayoutMng::ApplyButtonSettings() {
-    for (int target = 0; target < 3; ++target)
-        if (m_buttonSize[target] == 0) m_buttonSize[target] = 2;
-    ApplyMainMenuButtons();
+void CLayoutMng::ApplyPresetWrites(const PresetPlan& plan) {
+    for (const PresetWrite& write : plan.writes) {
+        switch (write.target) {
+        case PresetTarget::MainMenu:
+            if (m_mainMenu) m_mainMenu->SetProperty(write.id, write.value);
+            break;
+        case PresetTarget::MainMenuSub:
+            if (m_mainMenu) m_mainMenu->SetSubMenuProperty(write.id, write.value);
+            break;
+        case PresetTarget::Pulldown:
+            if (m_pulldown) m_pulldown->SetProperty(write.id, write.value);
+            break;
+        case PresetTarget::PulldownSub:
+            if (m_pulldown) m_pulldown->SetSubMenuProperty(write.id, write.value);
+            break;
+        case PresetTarget::Status:
+            if (m_statusArea) m_statusArea->SetProperty(write.id, write.value);
+            break;
+        }
+    }
 }
 
 void CLayoutMng::SetMainMenuPreset() {
-    int size = m_buttonSize[0];
-    if (!m_mainMenu || size < 1 || size > 3) return;
-    const MainMenuPreset& p = kMainMenuPresets[size - 1];
-    int32_t bold = m_buttonBold[0];
-    SetMainMenuSizeStatus(p.statusByte);
-    if (p.iconTop) m_mainMenu->SetProperty(126, p.iconTop);
-    if (p.captionTop) m_mainMenu->SetProperty(125, p.captionTop);
-    m_mainMenu->SetProperty(121, p.width);
-    m_mainMenu->SetProperty(122, p.height);
-    m_mainMenu->SetProperty(123, p.spacing);
-    m_mainMenu->SetProperty(124, p.gap);
-    m_mainMenu->SetProperty(106, p.fontSize);
-    m_mainMenu->SetProperty(107, bold);
-    const int32_t sub[][2] = {
-        {224, p.fontSize}, {225, bold}, {222, p.subWidth}, {223, p.subHeight}, {230, p.subColumnGap},
-        {231, 3},          {232, 24},   {228, 7},          {229, 36},          {226, 6},
-        {227, 6}};
-    for (const auto& [id, value] : sub) m_mainMenu->SetSubMenuProperty(id, value);
-}
-
-void CLayoutMng::ApplyMainMenuButtons() {
-    if (!m_mainMenu) return;
-    SetMainMenuPreset();
-    m_mainMenu->ApplyButtonSize();
-    LayoutGeneralArea();
-    m_mainMenu->Update();
+    std::optional<PresetPlan> plan = MainMenuPresetPlan(m_buttonSize[0], m_buttonBold[0]);
+    if (!m_mainMenu || !plan) return;
+    SetMainMenuSizeStatus(plan->statusByte);
+    ApplyPresetWrites(*plan);
 }

@@ -678,21 +678,6 @@ void CLayoutMng::CancelOpenDialog() {
     if (GetModalDialog(&modal)) modal->EndDialog(IDCANCEL);
 }
 
-void CLayoutMng::RunAutoStartProgram(int type) {
-    PostMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(new CMenuData(0, 0, 131)));
-    if (CPpAppInfo* program = CMultiDataMng().FindAutoRunProgram(type))
-        PostMessage(
-            WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-            reinterpret_cast<LPARAM>(new CMenuData(program->m_topMenuId, program->m_menuItemId, 128)));
-}
-
-int CLayoutMng::TestStartupFlag(uint32_t mask) const {
-    return m_params.p[7] != 0 && (m_params.p[14] & mask) ? 1 : 0;
-}
-
-// No start-up parameter asks for a mode.
-int CLayoutMng::TestStartupMode(int) const { return 0; }
-
 void CLayoutMng::ReadControllerParam1058() {
     uint32_t value = 0;
     if (m_params.level <= 22 && ReadParams141(1058, 1, &value) == 0)
@@ -702,33 +687,17 @@ void CLayoutMng::ReadControllerParam1058() {
 
 void CLayoutMng::ReadControllerParam360() {
     uint32_t value = 0;
-    if (m_params.level <= 25 && ReadParams139(360, 1, &value) == 0) m_param360 = static_cast<uint8_t>(value);
+    if (m_params.level <= 25 && ReadParams147(360, 1, &value) == 0) m_param360 = static_cast<uint8_t>(value);
     if (m_owner) m_owner->SetMovePermission(m_param360);
 }
 
-// Operations of the menu settings, the launcher commands, the language switch and the packet decoders:
-// the layout window calls them where they act, and they do nothing.
+// Operations of the program, manual and remote-maintenance functions: the layout window calls them where
+// they act; their programs and dialogs belong to the general area, and without them they do nothing.
 
-void CLayoutMng::SwitchLanguage(int) {}
-void CLayoutMng::ShowAssistMenu() {}
 void CLayoutMng::RunProgramCommand(int) {}
-void CLayoutMng::RunLauncherCommand(int) {}
-void CLayoutMng::OnDisplaySetup(int) {}
 void CLayoutMng::OnRemoteMaintenance(int) {}
 void CLayoutMng::OnManualMenuSetting() {}
-void CLayoutMng::RestoreDefaultLayout() {}
 void CLayoutMng::OpenManualViewer() {}
-void CLayoutMng::BuildDisplaySetupMenu() {}
-
-// Until the alert dialog exists the operator is asked with a plain question box: 1 for yes.
-int CLayoutMng::AskQuestion(int textId, int) {
-    CQvLanguage language;
-    HWND owner = m_owner ? m_owner->GetOwnerWindow() : m_hWnd;
-    return AfxMessageBoxOwned(owner, language.GetLanguageText(textId), nullptr, MB_YESNO | MB_ICONQUESTION) ==
-                   IDYES
-               ? 1
-               : 0;
-}
 
 namespace {
 

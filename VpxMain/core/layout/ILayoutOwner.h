@@ -18,6 +18,8 @@ public:
     // words: the two 32-bit key words of the mask to use.
     virtual void ResetKeyMode(const uint32_t* words) = 0;
     virtual void SetInputActive(int value) = 0;
+    // The wait cursor and the busy key mode while the screen is rebuilt; 0 ends it.
+    virtual void SetBusy(int on) = 0;
     virtual int StartKeyPulse() = 0;
 
     // Start-up.
@@ -40,6 +42,7 @@ public:
     virtual void SetSheetLamps(uint32_t lampWord) = 0;
     virtual void RepaintKeySheet() = 0;
     virtual void SetMovePermission(uint8_t permission) = 0;
+    virtual void SetKeySheetLanguage(int language) = 0;
     // The 3D commands for the 3D display link.
     virtual void Send3DData(uint16_t code, const uint8_t* record) = 0;
 };

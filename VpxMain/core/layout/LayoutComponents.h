@@ -103,6 +103,8 @@ public:
     virtual void SetMessageData(const uint8_t* block, int key, int length) = 0;
     virtual void UpdateMessages() = 0;
     virtual void ShowArea() = 0;
+    // A language change: the face and the list's button captions (texts 1009 and 1010), laid out again.
+    virtual void SetLanguage(const wchar_t* face) = 0;
 };
 
 // Areas 5 and 7.
@@ -119,6 +121,8 @@ public:
     virtual void Layout(const RECT& rect) = 0;
     virtual void Show() = 0;
     virtual void Update() = 0;
+    // A language change: the face of the captions.
+    virtual void ChangeLanguage(const wchar_t*) {}
 };
 
 // Area 6.
@@ -135,6 +139,8 @@ public:
     virtual void SetAltCaption(int selector) = 0;
     virtual void Layout() = 0;
     virtual void SetLock(int lock) = 0;
+    // A language change: the face, at the standard size.
+    virtual void SetLanguage(const wchar_t*) {}
 };
 
 // The interface panel.
@@ -160,6 +166,8 @@ public:
     virtual int IsValueInputOpen() = 0;
     virtual void ReleaseIfPressed() = 0;
     virtual void PressSelectedItem(int down) = 0;
+    // A language change: the title's face.
+    virtual void SetTitle(const wchar_t*) {}
 };
 
 // The controller's error dialog.

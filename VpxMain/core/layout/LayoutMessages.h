@@ -14,11 +14,11 @@ inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C; // none
 // PP_CMD_SUBMENU_CLOSED, PP_CMD_TOP_ITEM_EXECUTED and PP_CMD_FOCUS (PendantMessages.h).
 // WM_PP_STATUS_AREA (0x8030), WM_PP_MESSAGE_AREA (0x8040): wparam event.
 // WM_PP_COMMAND (0x8050): wparam sub-id, lparam value.
-inline constexpr uint32_t WM_PP_EXTAPP = 0x8053;       // reports of the external programs
-inline constexpr uint32_t WM_PP_ALERT_CLOSED = 0x8081; // lparam the button pressed
-inline constexpr uint32_t WM_PP_LAUNCHER = 0x8090;     // wparam event, lparam button id
-inline constexpr uint32_t WM_PP_SIMPLE_MENU = 0x8091;  // wparam event, lparam heap CSimpleMenuData
-inline constexpr uint32_t WM_PP_RAISE_MAIN = 0x8094;   // wparam PP_CMD_FOCUS
+inline constexpr uint32_t WM_PP_EXTAPP = 0x8053; // reports of the external programs
+// WM_PP_ALERT_CLOSED (0x8081, PendantMessages.h): lparam the button pressed.
+inline constexpr uint32_t WM_PP_LAUNCHER = 0x8090;    // wparam event, lparam button id
+inline constexpr uint32_t WM_PP_SIMPLE_MENU = 0x8091; // wparam event, lparam heap CSimpleMenuData
+inline constexpr uint32_t WM_PP_RAISE_MAIN = 0x8094;  // wparam PP_CMD_FOCUS
 // WM_PP_ERROR_DIALOG (0x8140): wparam 1 from the error dialog's OK button; (2, 0) ends a modal dialog.
 inline constexpr uint32_t WM_PP_REOPEN_ERROR = 0x8142; // none
 // WM_PP_CLOSE_DIALOG (0x8143).

@@ -31,6 +31,28 @@ void ApplyUpdateParamRecord(StartupParams& params, const RecordView& r) {
     params.updateByte = r.U8(14);
 }
 
+int StartupManualFlags(const StartupParams& params) { return (params.p[1] & 3) ? params.p[1] : 0; }
+
+int StartupModeEnabled(const StartupParams& params, int mode) {
+    const uint8_t* p = params.p;
+    if (!(p[4] & 1) && p[7] != 1) return 0;
+    if (p[4] & mode) return 1;
+    switch (mode) {
+    case 1:
+        return p[7] == 1 ? 1 : 0;
+    case 8:
+        return p[10] == 1 ? 1 : 0;
+    case 4:
+        return p[11] == 1 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+int StartupItemDefined(const StartupParams& params, uint32_t mask) {
+    return params.p[5] != 0 && (params.p[12] & mask) ? 1 : 0;
+}
+
 PendantStyle DecodePendantStyle(const RecordView& r) {
     PendantStyle s;
     s.pattern = r.U32(8);

@@ -27,6 +27,13 @@ void ResetStartupParams(StartupParams& params);
 void ApplyStartupParamRecord(StartupParams& params, const RecordView& record);
 // Update level from offset 38 when it is higher; U from offset 14.
 void ApplyUpdateParamRecord(StartupParams& params, const RecordView& record);
+// Tests of the start-up record (Pn is the record's payload byte n). The manual flags: P1 when its bit 0
+// or 1 is set, else 0. A program-menu mode (1, 4 or 8): 0 unless P4 bit 0 is set or P7 is 1; then 1 when
+// P4 has a bit of the mode, else P7, P10 or P11 is 1 for mode 1, 8 or 4. A controller-defined item
+// (mask 1 one-touch, 2 auto-run): P5 non-zero and P12 holding a bit of the mask.
+int StartupManualFlags(const StartupParams& params);
+int StartupModeEnabled(const StartupParams& params, int mode);
+int StartupItemDefined(const StartupParams& params, uint32_t mask);
 
 // VPX_PENDANT_STYLE_CODE.
 struct PendantStyle {

@@ -1,5 +1,6 @@
 #include "VpxMain/core/layout/MessageComponents.h"
 
+#include "VpxMain/CMESSAGEAREA/CAlertDlg.h"
 #include "VpxMain/CMESSAGEAREA/CErrorDlg.h"
 #include "VpxMain/CMESSAGEAREA/CMessageArea.h"
 #include "VpxMain/CMESSAGEAREA/CStatusArea.h"
@@ -7,7 +8,10 @@
 #include "VpxMain/CMESSAGEAREA/StatusTables.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/layout/CLayoutMng.h"
+#include "VpxMain/res/InputResource.h"
 #include "VpxMain/res/MessageResource.h"
+
+#include <memory>
 
 namespace {
 
@@ -55,6 +59,13 @@ public:
         m_area.SetButtonText(313, language.GetLanguageText(IDS_MESSAGE_CLOSE));
         m_area.RecalcLayout();
     }
+    void SetLanguage(const wchar_t* face) override {
+        CQvLanguage language;
+        m_area.SetFontName(face);
+        m_area.SetButtonText(312, language.GetLanguageText(IDS_MESSAGE_HELP));
+        m_area.SetButtonText(313, language.GetLanguageText(IDS_MESSAGE_CLOSE));
+        m_area.RecalcLayout();
+    }
     void Activate() override { m_area.Activate(1); }
     void Deactivate() override { m_area.Deactivate(); }
     int32_t GetProperty(int id) override { return m_area.GetProperty(id); }
@@ -95,3 +106,32 @@ ILayoutMessageArea* CreateBuiltInMessageArea(CLayoutMng& layout, CDC* background
 }
 
 ILayoutErrorDialog* CreateBuiltInErrorDialog(CLayoutMng& layout) { return new LayoutErrorDialog(layout); }
+
+namespace {
+
+class LayoutAlertDialog final : public ILayoutAlertDialog {
+public:
+    explicit LayoutAlertDialog(CLayoutMng& layout) : m_alert(&layout) { m_alert.SetOwner(layout.m_hWnd); }
+    ~LayoutAlertDialog() override {
+        if (m_alert.m_hWnd) m_alert.DestroyWindow();
+    }
+    bool Create(CLayoutMng& layout) { return m_alert.Create(IDD_INPUT_CONFIRM, &layout); }
+    HWND GetWindow() override { return m_alert.m_hWnd; }
+    void SetDialogFont(HFONT font) override { m_alert.SetDialogFont(font); }
+    void SetItemText(int item, int textId) override { m_alert.SetItemText(item, textId); }
+    void CenterButton1() override { m_alert.CenterButton1(); }
+    void Show() override {
+        m_alert.RecalcLayout(SW_SHOW);
+        m_alert.SetFocus();
+    }
+
+private:
+    CAlertDlg m_alert;
+};
+
+} // namespace
+
+ILayoutAlertDialog* CreateBuiltInAlertDialog(CLayoutMng& layout) {
+    auto alert = std::make_unique<LayoutAlertDialog>(layout);
+    return alert->Create(layout) ? alert.release() : nullptr;
+}

@@ -496,6 +496,8 @@ void SetLinkRequest(uint8_t request) {
     g_questionAsked = false;
 }
 
+uint8_t GetLinkRequest() { return g_linkRequest; }
+
 void SetDisconnecting(int value, int causeFlag) {
     g_disconnecting = value;
     if (causeFlag) g_watchdog.SetCause(kCauseRequest);

@@ -32,6 +32,7 @@ uint8_t GetModeKeyStart();
 // The pendant's link request byte of the key packet: 0 nothing, 5 asks to be disconnected, 2 declines
 // to give way to a remote pendant. Clears the question mark.
 void SetLinkRequest(uint8_t request);
+uint8_t GetLinkRequest();
 // Sets the disconnecting flag; with the cause flag and no cause yet the cause becomes 1 (a request
 // failed).
 void SetDisconnecting(int value, int causeFlag);

@@ -90,3 +90,20 @@ TEST(LanguageText, TableHasTwentyTwoRowsInOrderWithTheirFiles) {
 }
 
 } // namespace
+
+TEST(LanguageText, ANumberOutsideTheTableReadsTheEnglishRow) {
+    struct Case {
+        int32_t number;
+        int32_t row;
+        const char16_t* file;
+    } cases[] = {{0, 0, u"VpxMain_JP.lng"},
+                 {2, 2, u"VpxMain_DE.lng"},
+                 {99, 1, u"VpxMain_EN.lng"},
+                 {-1, 1, u"VpxMain_EN.lng"}};
+    for (const Case& c : cases) {
+        const LanguageRow& row = LanguageRowOrEnglish(c.number);
+        EXPECT_EQ(row.number, c.row) << c.number;
+        EXPECT_EQ(std::u16string(row.file), c.file) << c.number;
+    }
+    EXPECT_EQ(std::u16string(LanguageRowOrEnglish(99).name), u"ENGLISH");
+}

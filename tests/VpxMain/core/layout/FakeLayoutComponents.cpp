@@ -236,6 +236,13 @@ public:
     void CancelTouchGesture() override { m_f.Say("general.CancelTouchGesture"); }
     void NotifyUserLevel(int32_t level) override { m_f.Say("general.NotifyUserLevel %d", level); }
     void CloseActivePopup() override { m_f.Say("general.CloseActivePopup"); }
+    void PlaceInstMenu(int32_t width, int32_t height, int32_t subWidth, int32_t subHeight, int32_t font,
+                       int32_t bold) override {
+        m_f.Say("general.PlaceInstMenu %d %d %d %d %d %d", width, height, subWidth, subHeight, font, bold);
+    }
+    void OnLanguageChanged(const wchar_t* face) override {
+        m_f.Say("general.OnLanguageChanged %s", Narrow(face).c_str());
+    }
 
 private:
     FakeLayoutComponents& m_f;
@@ -257,6 +264,9 @@ public:
     }
     void UpdateMessages() override { m_f.Say("message.UpdateMessages"); }
     void ShowArea() override {}
+    void SetLanguage(const wchar_t* face) override {
+        m_f.Say("message.SetLanguage %s", Narrow(face).c_str());
+    }
 
 private:
     FakeLayoutComponents& m_f;
@@ -285,6 +295,9 @@ public:
     }
     void Show() override { m_f.Say("launcher%d.Show", m_type); }
     void Update() override {}
+    void ChangeLanguage(const wchar_t* face) override {
+        m_f.Say("launcher%d.ChangeLanguage %s", m_type, Narrow(face).c_str());
+    }
 
 private:
     FakeLayoutComponents& m_f;
@@ -310,6 +323,7 @@ public:
     void SetAltCaption(int selector) override { m_f.Say("simple.SetAltCaption %d", selector); }
     void Layout() override { m_f.Say("simple.Layout"); }
     void SetLock(int lock) override { m_f.Say("simple.SetLock %d", lock); }
+    void SetLanguage(const wchar_t* face) override { m_f.Say("simple.SetLanguage %s", Narrow(face).c_str()); }
 
 private:
     FakeLayoutComponents& m_f;
@@ -348,6 +362,7 @@ public:
     int IsValueInputOpen() override { return m_f.answers.panelValueInputOpen; }
     void ReleaseIfPressed() override { m_f.Say("panel.ReleaseIfPressed"); }
     void PressSelectedItem(int down) override { m_f.Say("panel.PressSelectedItem %d", down); }
+    void SetTitle(const wchar_t* face) override { m_f.Say("panel.SetTitle %s", Narrow(face).c_str()); }
 
 private:
     FakeLayoutComponents& m_f;

@@ -4,6 +4,8 @@
 // them, which must never outlive their message.
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/core/layout/CLayoutMng.h"
+#include "VpxMain/core/base/CQvLanguage.h"
+#include "VpxMain/input/CInputStatic.h"
 #include "VpxMain/core/base/CQvPpMessageBox.h"
 #include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -113,6 +115,8 @@ public:
     void SetSheetLamps(uint32_t word) override { Say("SetSheetLamps 0x%x", word); }
     void RepaintKeySheet() override { Say("RepaintKeySheet"); }
     void SetMovePermission(uint8_t permission) override { Say("SetMovePermission %u", permission); }
+    void SetBusy(int on) override { Say("SetBusy %d", on); }
+    void SetKeySheetLanguage(int language) override { Say("SetKeySheetLanguage %d", language); }
     void Send3DData(uint16_t code, const uint8_t*) override { Say("Send3DData 0x%x", code); }
 };
 
@@ -451,7 +455,7 @@ TEST_F(LayoutWindow, ProtectCodesSetTheStateFlagsAndKeyModes) {
 TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
     parameters[147 * 100000u + 139] = 1; // P2: the launcher menu enabled
     parameters[141 * 100000u + 1058] = 0x1234;
-    parameters[139 * 100000u + 360] = 1; // the move permission
+    parameters[147 * 100000u + 360] = 1; // the move permission
     std::vector<uint8_t> topInfo(8, 0);
     topInfo[2] = 2; // menu style: full
     Command(QV_TOP_MENU_INFO_COMMAND_CODE, topInfo);
@@ -990,4 +994,111 @@ TEST_F(LayoutWindow, PulldownPacketsFillTheBarAndItsSubMenus) {
     EXPECT_NE(layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0), 0);
     EXPECT_NE(layout->GetCurrentArea(), AREA_PULLDOWN);
     EXPECT_EQ(CountBusyLinkMailbox(), 0);
+}
+
+// Button settings, questions and the language switch.
+
+namespace {
+
+const std::wstring kIni = L"DiskOnChip\\PP_Sys\\VpxMain.ini";
+
+KeyStatusBytes SizeBytes() { return PendantKeyState().StatusBytes(); }
+
+} // namespace
+
+TEST_F(LayoutWindow, ButtonSettingsAreWrittenInPlaceReadAtStartAndOnlyChangesAreReset) {
+    CreateDirectoryW(L"DiskOnChip", nullptr);
+    CreateDirectoryW(L"DiskOnChip\\PP_Sys", nullptr);
+    const std::string other = "[MultiWindow]\r\nFONT=" + std::string(100, 'x') + "\r\n";
+    WriteBytes(kIni, other + "[PulldownMenu]\r\nBUTTON_SIZE = 2\r\n[InstList]\r\n");
+    layout->WriteButtonSetting(1, "BUTTON_SIZE", 3);
+    layout->WriteButtonSetting(1, "BUTTON_BOLD", 1);
+    EXPECT_EQ(ReadBytes(kIni), other + "[PulldownMenu]\r\nBUTTON_SIZE=3\r\nBUTTON_BOLD=1\r\n[InstList]\r\n");
+    EXPECT_EQ(layout->ReadButtonSetting(1, "BUTTON_SIZE"), 3);
+    EXPECT_EQ(layout->ReadButtonSetting(2, "BUTTON_SIZE"), 2);
+    EXPECT_EQ(layout->ReadButtonSetting(1, "BUTTON_WIDTH"), -1);
+
+    // A restart reads the settings before any style command: the small bold bar.
+    layout->DestroyWindow();
+    fakes.calls.clear();
+    ASSERT_TRUE(layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE,
+                                 CRect(0, 56, 640, 536), &owner, 2));
+    EXPECT_TRUE(fakes.Called("pulldown.SetProperty 106 32"));
+    EXPECT_TRUE(fakes.Called("pulldown.SetProperty 108 1"));
+    EXPECT_EQ(SizeBytes().pulldownSize, 1);
+    EXPECT_EQ(SizeBytes().mainMenuSize, 0);
+
+    // The default layout resets the bar only; the main menu follows it; the other sections stay.
+    layout->RestoreDefaultLayout();
+    EXPECT_EQ(ReadBytes(kIni), other + "[PulldownMenu]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n[InstList]\r\n");
+    EXPECT_EQ(SizeBytes().pulldownSize, 0);
+    EXPECT_TRUE(fakes.Called("main.ApplyButtonSize"));
+    // Already standard: nothing is written, nothing laid out.
+    DeleteFileW(kIni.c_str());
+    fakes.calls.clear();
+    layout->RestoreDefaultLayout();
+    EXPECT_EQ(ReadBytes(kIni), "<missing>");
+    EXPECT_TRUE(fakes.CallsOf("main.ApplyButtonSize").empty());
+}
+
+TEST_F(LayoutWindow, PendantStyleSizesReachTheKeyPacketWithoutWriting) {
+    // Size codes 1, 2 and 0 for the main menu, the bar and the instruction list.
+    std::vector<uint8_t> style(40, 0);
+    style[24] = 1; // main menu
+    style[28] = 2; // pull-down bar
+    style[36] = 0; // instruction list
+    Command(VPX_PENDANT_STYLE_CODE, style);
+    EXPECT_EQ(SizeBytes().mainMenuSize, 1);
+    EXPECT_EQ(SizeBytes().pulldownSize, 2);
+    EXPECT_EQ(SizeBytes().instListSize, 0);
+    EXPECT_TRUE(fakes.Called("general.PlaceInstMenu 70 33 80 35 2 0"));
+    EXPECT_EQ(ReadBytes(kIni), "<missing>");
+}
+
+TEST_F(LayoutWindow, TheRemotePendantQuestionIsThePendantsOwnAlert) {
+    struct Case {
+        INT_PTR button;
+        uint8_t request;
+    } cases[] = {{IDCANCEL, 2}, {IDOK, 5}};
+    for (const Case& c : cases) {
+        std::wstring line;
+        AfxAnswerNextModal(AfxModalKey(2022), c.button == IDOK ? 2109 : 2110, [&](HWND dlg) {
+            auto* text = static_cast<CInputStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, 2114)));
+            if (text) line = text->GetText().GetString();
+        });
+        Event(LINK_EVENT_RECONNECT_DIALOG, 0);
+        EXPECT_EQ(GetLinkRequest(), c.request);
+        EXPECT_FALSE(line.empty()) << "text 2206";
+    }
+}
+
+TEST_F(LayoutWindow, TheLanguageEventLoadsTheRowsFileAndRelabelsEveryArea) {
+    // The program folder's language file: this test program's own folder.
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    std::wstring folder(module);
+    folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"DiskOnChip";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring english = folder + L"\\VpxMain_EN.lng";
+    WriteBytes(english, "2204\tTXT_2204\t;\"Choose one.\"\t;0;\r\n");
+    Event(LINK_EVENT_LANGUAGE, 99);
+    EXPECT_EQ(CQvLanguage().GetLanguageId(), 1) << "a number outside the table reads ENGLISH";
+    EXPECT_EQ(CQvLanguage().GetLanguageText(2204), CString(L"Choose one."));
+    EXPECT_TRUE(owner.Called("SetKeySheetLanguage 99"));
+    for (const char* call :
+         {"main.SetFontName MS Gothic", "pulldown.SetFontName MS Gothic", "message.SetLanguage MS Gothic",
+          "simple.SetLanguage MS Gothic", "launcher1.ChangeLanguage MS Gothic",
+          "launcher2.ChangeLanguage MS Gothic", "general.OnLanguageChanged MS Gothic"})
+        EXPECT_TRUE(fakes.Called(call)) << call;
+    DeleteFileW(english.c_str());
+
+    // A missing file: the operator is told, and the texts come from the string table.
+    std::wstring caption = g_app.m_pszAppName ? g_app.m_pszAppName : L"";
+    AfxAnswerNextModal(caption, IDOK);
+    Event(LINK_EVENT_LANGUAGE, 0);
+    INT_PTR unused = 0;
+    EXPECT_FALSE(AfxTakeModalAnswer(caption, &unused)) << "the box was shown";
+    EXPECT_EQ(CQvLanguage().GetLanguageId(), 0);
+    EXPECT_EQ(CQvLanguage().GetLanguageText(2204), CString(L"Please choose the operation."));
+    RemoveDirectoryW(folder.c_str());
 }

@@ -1,0 +1,12 @@
+// Resource numbers of data entry: the confirmation dialog that the alert and other questions build on.
+#pragma once
+
+#define IDD_INPUT_CONFIRM 2022
+#define IDC_CONFIRM_BUTTON1 2109
+#define IDC_CONFIRM_BUTTON2 2110
+#define IDC_CONFIRM_BUTTON3 2111
+#define IDC_CONFIRM_LINE1 2113
+#define IDC_CONFIRM_LINE2 2114
+#define IDC_CONFIRM_LINE3 2115
+#define IDC_CONFIRM_LINE4 2116
+#define IDC_CONFIRM_FRAME 2117
