@@ -24,6 +24,8 @@ struct Install {
         g_fakes.sink = [](const std::string& line) { LinkTestLog("area %s", line.c_str()); };
         g_fakes.realMainMenu = true;
         g_fakes.realPulldown = true;
+        g_fakes.realLauncher = true;
+        g_fakes.realSimpleMenu = true;
         g_fakes.realMessageComponents = true;
         // VPXMAIN_REAL_GENERAL_AREA=1: the program's general area under the fake main menu.
         wchar_t real[4] = {};
