@@ -61,8 +61,9 @@ void CLauncherMenu::RebuildButtons() {
         button->SetCaption(caption, 0);
         if (CFont* font = m_panel->GetLauncherFont()) button->SetFont(font);
         if (m_panel->GetSafeHwnd())
-            button->Create(caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP |
-                                        BS_OWNERDRAW,
+            button->Create(caption,
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP |
+                               BS_OWNERDRAW,
                            CRect(), m_panel.get(), static_cast<UINT>(row.id));
         button->SetControlId(row.id);
         m_buttons.push_back(std::move(button));
@@ -82,8 +83,8 @@ CMenuButton* CLauncherMenu::Button(int id) {
 }
 
 void CLauncherMenu::Layout(const RECT& rect) {
-    int shown = static_cast<int>(std::count_if(m_buttons.begin(), m_buttons.end(),
-                                               [](const auto& b) { return b->IsShown() != 0; }));
+    int shown = static_cast<int>(
+        std::count_if(m_buttons.begin(), m_buttons.end(), [](const auto& b) { return b->IsShown() != 0; }));
     if (shown == 0 || !m_panel->GetSafeHwnd()) return;
     m_panel->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, true);
     m_panel->Invalidate(false);
@@ -115,7 +116,8 @@ void CLauncherMenu::ShowAt(int x, int y) {
     }
     CRect parent;
     m_parent->GetWindowRect(&parent);
-    LauncherRect r = LauncherShowAtRect(x, y, column, row, {parent.left, parent.top, parent.right, parent.bottom});
+    LauncherRect r =
+        LauncherShowAtRect(x, y, column, row, {parent.left, parent.top, parent.right, parent.bottom});
     CRect client(r.left, r.top, r.right, r.bottom);
     m_parent->ScreenToClient(&client);
     Layout(client);

@@ -33,8 +33,8 @@ CLauncherPanel::~CLauncherPanel() {
 bool CLauncherPanel::CreatePanel() {
     if (GetSafeHwnd()) return true;
     const wchar_t* cls = RegisterClass(CS_DBLCLKS | CS_NOCLOSE, ::LoadCursorW(nullptr, IDC_ARROW));
-    return CreateEx(0, cls, PanelName(m_panelId), WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), m_parent,
-                    static_cast<UINT>(m_panelId)) != FALSE;
+    return CreateEx(0, cls, PanelName(m_panelId), WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(),
+                    m_parent, static_cast<UINT>(m_panelId)) != FALSE;
 }
 
 void CLauncherPanel::SetFont(const wchar_t* face, int points, int bold) {

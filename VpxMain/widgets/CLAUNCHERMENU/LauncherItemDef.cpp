@@ -17,8 +17,8 @@ constexpr LauncherItemDef kType3[] = {
     {9, IDS_LAUNCHER_REGISTER, 10, 0, 1, 1, 0},
 };
 constexpr LauncherItemDef kType4[] = {
-    {5, IDS_LAUNCHER_COPY, 10, 0, 1, 0, 0},  {6, IDS_LAUNCHER_CUT, 10, 0, 1, 1, 0},
-    {7, IDS_LAUNCHER_PASTE, 10, 0, 1, 2, 0}, {8, IDS_LAUNCHER_UNDO, 10, 0, 1, 3, 0},
+    {5, IDS_LAUNCHER_COPY, 10, 0, 1, 0, 0},     {6, IDS_LAUNCHER_CUT, 10, 0, 1, 1, 0},
+    {7, IDS_LAUNCHER_PASTE, 10, 0, 1, 2, 0},    {8, IDS_LAUNCHER_UNDO, 10, 0, 1, 3, 0},
     {9, IDS_LAUNCHER_REGISTER, 10, 0, 1, 4, 0},
 };
 constexpr LauncherItemDef kType5[] = {

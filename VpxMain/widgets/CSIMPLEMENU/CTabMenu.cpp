@@ -16,7 +16,8 @@ CTabMenu::~CTabMenu() {
 bool CTabMenu::CreateMenuWindow() {
     if (GetSafeHwnd()) return true;
     const wchar_t* cls = RegisterClass(0, ::LoadCursorW(nullptr, IDC_ARROW));
-    if (!CreateEx(0, cls, L"TabMenu Window", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), m_owner, 0))
+    if (!CreateEx(0, cls, L"TabMenu Window", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), m_owner,
+                  0))
         return false;
     if (!m_fonts) m_fonts = std::make_unique<CComponentFont>(kComponentTabMenu);
     return true;

@@ -176,7 +176,8 @@ void CTabPanel::PlaceFixed(CSimpleMenuButton* button, const TabRect& at) {
 void CTabPanel::PrepareFixedCaptions() {
     CQvLanguage language;
     int slot = GetAltCaption() ? 1 : 0;
-    for (auto [button, text] : {std::pair{m_register.get(), IDS_SIMPLE_REGISTER}, std::pair{m_edit.get(), IDS_SIMPLE_EDIT}}) {
+    for (auto [button, text] :
+         {std::pair{m_register.get(), IDS_SIMPLE_REGISTER}, std::pair{m_edit.get(), IDS_SIMPLE_EDIT}}) {
         CString caption = language.GetLanguageText(text);
         button->SetCaption(caption, slot);
         button->SetFont(GetPanelFont());
@@ -232,7 +233,8 @@ void CTabPanel::OnChoose(int controlId) {
     if (controlId == CSimpleMenuButton::kRegisterId || controlId == CSimpleMenuButton::kEditId) {
         CSimpleMenuButton* b = controlId == CSimpleMenuButton::kRegisterId ? m_register.get() : m_edit.get();
         SelectButton(b, 1);
-        m_menu->PostEvent(controlId == CSimpleMenuButton::kRegisterId ? PP_CMD_SIMPLE_REGISTER : PP_CMD_SIMPLE_EDIT,
+        m_menu->PostEvent(controlId == CSimpleMenuButton::kRegisterId ? PP_CMD_SIMPLE_REGISTER
+                                                                      : PP_CMD_SIMPLE_EDIT,
                           m_key, -1);
         SetFocusButton(b, 1);
         return;

@@ -14,8 +14,8 @@ CQvPullDownSubPanel::~CQvPullDownSubPanel() {
 bool CQvPullDownSubPanel::CreatePanel(CWnd* owner, int topIndex) {
     m_topIndex = topIndex;
     const wchar_t* cls = RegisterClass(CS_DBLCLKS | CS_NOCLOSE, ::LoadCursorW(nullptr, IDC_ARROW));
-    if (!CreateEx(WS_EX_TOOLWINDOW, cls, L"PullDownMenu SubMenu", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                  CRect(), owner, static_cast<UINT>(topIndex)))
+    if (!CreateEx(WS_EX_TOOLWINDOW, cls, L"PullDownMenu SubMenu",
+                  WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(), owner, static_cast<UINT>(topIndex)))
         return false;
     SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
@@ -197,7 +197,8 @@ void CQvPullDownSubPanel::SetRegion() {
     int w = GetWidth(), h = GetHeight(), left = P(251), strip = P(203), joint = P(204);
     bool up = P(101) != 0;
     HRGN body = up ? ::CreateRectRgn(0, 0, w, h - joint) : ::CreateRectRgn(0, joint, w, h);
-    HRGN tab = up ? ::CreateRectRgn(left, h - joint, left + strip, h) : ::CreateRectRgn(left, 0, left + strip, joint);
+    HRGN tab = up ? ::CreateRectRgn(left, h - joint, left + strip, h)
+                  : ::CreateRectRgn(left, 0, left + strip, joint);
     ::CombineRgn(body, body, tab, RGN_OR);
     ::DeleteObject(tab);
     // The window owns the region from here on.
@@ -246,7 +247,8 @@ void CQvPullDownSubPanel::PlaceVisible() {
 void CQvPullDownSubPanel::EnableScrollButtons() {
     if (m_first < 0) return;
     int n = GetDisplayedCount(), slots = m_layout.shown * m_layout.rows;
-    for (auto [id, on] : {std::pair{kPagingUpId, m_first > 0}, std::pair{kPagingDownId, m_first + slots < n}}) {
+    for (auto [id, on] :
+         {std::pair{kPagingUpId, m_first > 0}, std::pair{kPagingDownId, m_first + slots < n}}) {
         CQvScrollButton* b = GetPagingButton(id);
         if (!b || !b->GetSafeHwnd() || b->IsPageEnabled() == (on ? 1 : 0)) continue;
         b->SetPageEnabled(on ? 1 : 0);
@@ -313,7 +315,8 @@ void CQvPullDownSubPanel::OnKey(UINT key) {
     HWND focus = ::GetFocus();
     for (int j = 0; j < n && current < 0; ++j)
         if (focus && GetDisplayed(j)->GetSafeHwnd() == focus) current = j;
-    if (current < 0 && !focus && GetDisplayed(m_focus) && GetDisplayed(m_focus)->GetFocusLook()) current = m_focus;
+    if (current < 0 && !focus && GetDisplayed(m_focus) && GetDisplayed(m_focus)->GetFocusLook())
+        current = m_focus;
     for (int j = 0; j < n; ++j)
         if (GetDisplayed(j)->GetSelected()) ResetButton(GetDisplayed(j));
     if (current < 0) return;

@@ -69,7 +69,7 @@ TEST_F(LauncherMenuTest, TheBarHoldsMainAndSimpleMenuInTheirLooks) {
         const wchar_t* text;
         COLORREF inside;
     } expected[] = {
-        {1, CRect(0, 0, 120, 42), L"Main Menu", 0xB44632},    // state 1: the face colour
+        {1, CRect(0, 0, 120, 42), L"Main Menu", 0xB44632},     // state 1: the face colour
         {2, CRect(120, 0, 240, 42), L"Simple Menu", 0xA0A0A0}, // state 0: the frame colour
     };
     for (const Expect& e : expected) {

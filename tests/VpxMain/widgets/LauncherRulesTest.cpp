@@ -10,7 +10,9 @@ namespace {
 // Every character is 10 pixels wide.
 class FixedMeasurer : public ITextMeasurer {
 public:
-    TextExtent Measure(std::u16string_view text) override { return {static_cast<int32_t>(text.size()) * 10, 12}; }
+    TextExtent Measure(std::u16string_view text) override {
+        return {static_cast<int32_t>(text.size()) * 10, 12};
+    }
 };
 
 TEST(LauncherTables, TypesAndTheirButtons) {
@@ -18,8 +20,8 @@ TEST(LauncherTables, TypesAndTheirButtons) {
         int32_t type;
         std::vector<int32_t> ids;
     } cases[] = {
-        {1, {1, 2, 3}}, {2, {4}}, {3, {5, 9}}, {4, {5, 6, 7, 8, 9}}, {5, {10, 11, 12, 13}}, {0, {}}, {6, {}},
-        {-1, {}},
+        {1, {1, 2, 3}},        {2, {4}}, {3, {5, 9}}, {4, {5, 6, 7, 8, 9}},
+        {5, {10, 11, 12, 13}}, {0, {}},  {6, {}},     {-1, {}},
     };
     for (const Case& c : cases) {
         std::vector<int32_t> ids;
@@ -66,10 +68,9 @@ TEST(LauncherCaption, CutWithDotsOnlyWhenTooWide) {
         std::u16string shown;
     } cases[] = {
         {u"Main Menu", 120, u"Main Menu"}, {u"Main Menu", 90, u"Main ..."}, {u"Main Menus", 91, u"Main M..."},
-        {u"Main Menu", 30, u"..."},        {u"Main Menu", 5, u"..."},      {u"", 5, u""},
+        {u"Main Menu", 30, u"..."},        {u"Main Menu", 5, u"..."},       {u"", 5, u""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LauncherCaption(c.caption, c.width, m), c.shown) << c.width;
+    for (const Case& c : cases) EXPECT_EQ(LauncherCaption(c.caption, c.width, m), c.shown) << c.width;
 }
 
 } // namespace

@@ -121,9 +121,9 @@ TEST_F(SimpleMenuTest, ChoicesPostOneEventEachAndLeaveNoCapture) {
     Click(page->Register());
     Click(page->GetDisplayed(3));
     Click(page->Edit());
-    EXPECT_EQ(owner.events, (std::vector<Event>{{PP_CMD_SIMPLE_REGISTER, 1, -1},
-                                                {PP_CMD_SIMPLE_ITEM, 1, 3},
-                                                {PP_CMD_SIMPLE_EDIT, 1, -1}}));
+    EXPECT_EQ(owner.events,
+              (std::vector<Event>{
+                  {PP_CMD_SIMPLE_REGISTER, 1, -1}, {PP_CMD_SIMPLE_ITEM, 1, 3}, {PP_CMD_SIMPLE_EDIT, 1, -1}}));
     // Space released on an item chooses the current one.
     owner.events.clear();
     Key(page, VK_UP); // from EDIT to REGISTER

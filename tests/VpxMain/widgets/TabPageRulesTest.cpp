@@ -13,8 +13,8 @@ TEST(TabPage, TheLayoutWindowsPage) {
     ASSERT_TRUE(page.valid);
     EXPECT_EQ(page.grid, (TabRect{10, 12, 234, 276}));
     EXPECT_EQ(page.buttonHeight, 63);
-    const TabRect items[] = {{10, 12, 120, 75}, {10, 79, 120, 142}, {10, 146, 120, 209}, {10, 213, 120, 276},
-                             {124, 12, 234, 75}};
+    const TabRect items[] = {
+        {10, 12, 120, 75}, {10, 79, 120, 142}, {10, 146, 120, 209}, {10, 213, 120, 276}, {124, 12, 234, 75}};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(TabItemRect(page, 4, 110, k), items[k]) << k;
     EXPECT_EQ(page.separator, (TabRect{10, 282, 234, 284}));
     EXPECT_EQ(page.registerButton, (TabRect{10, 290, 142, 344}));
