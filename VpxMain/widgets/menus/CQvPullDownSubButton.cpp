@@ -1,19 +1,13 @@
 #include "VpxMain/widgets/menus/CQvPullDownSubButton.h"
 
-#include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/ButtonBodyStrip.h"
 
 namespace {
 
-struct SharedBodies {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap previous;
-    CSize size;
-    bool built = false;
-};
-SharedBodies& Bodies() {
-    static SharedBodies bodies;
+// All items of all drop-downs.
+ButtonBodyStrip& Bodies() {
+    static ButtonBodyStrip bodies;
     return bodies;
 }
 
@@ -38,27 +32,16 @@ void CQvPullDownSubButton::ChangeCaption(const CString& caption) {
 }
 
 void CQvPullDownSubButton::PrepareSharedBodies(bool rebuild) {
-    SharedBodies& bodies = Bodies();
-    if (!GetSafeHwnd() || m_size.cx <= 0 || m_size.cy <= 0) return;
-    if (bodies.built && !rebuild && bodies.size == m_size) return;
-    CClientDC client(this);
-    bodies.built = false;
-    if (!CreateImageSurface(&client, bodies.dc, bodies.bitmap, bodies.previous, m_size.cx, 3 * m_size.cy))
-        return;
-    DrawBody(&bodies.dc, 0);
-    bodies.size = m_size;
-    bodies.built = true;
+    ButtonBodyStrip& bodies = Bodies();
+    if (bodies.IsBuilt() && !rebuild && bodies.Size() == m_size) return;
+    bodies.Render(*this, m_size.cx, m_size.cy);
 }
 
-void CQvPullDownSubButton::ClearSharedBodies() {
-    SharedBodies& bodies = Bodies();
-    ReleaseImageSurface(bodies.dc, bodies.bitmap, bodies.previous);
-    bodies.built = false;
-}
+void CQvPullDownSubButton::ClearSharedBodies() { Bodies().Release(); }
 
 void CQvPullDownSubButton::DrawItem(DRAWITEMSTRUCT* item) {
-    SharedBodies& bodies = Bodies();
-    DrawButton(item, bodies.built && bodies.size == m_size ? &bodies.dc : nullptr);
+    ButtonBodyStrip& bodies = Bodies();
+    DrawButton(item, bodies.Size() == m_size ? bodies.Dc() : nullptr);
 }
 
 void CQvPullDownSubButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {

@@ -5,6 +5,7 @@
 #include "VpxMain/widgets/menus/MainMenuRules.h"
 
 #include <algorithm>
+#include <array>
 
 CQvPullDownSubPanel::~CQvPullDownSubPanel() {
     if (GetSafeHwnd()) DestroyWindow();
@@ -25,6 +26,8 @@ void CQvPullDownSubPanel::SetProperty(int id, int32_t value) {
     bool accepted = id == 101 || id == 112 || id == 113 || (id >= 201 && id <= 206) ||
                     (id >= 222 && id <= 237) || id == 251 || id == 252;
     if (!accepted) return;
+    // The facade hands every setting out before each layout: only a new item size renders the bodies anew.
+    bool changed = m_props[id - kFirstProp] != value;
     m_props[id - kFirstProp] = value;
     switch (id) {
     case 206:
@@ -32,6 +35,7 @@ void CQvPullDownSubPanel::SetProperty(int id, int32_t value) {
         break;
     case 222:
     case 223:
+        if (!changed) break;
         MarkLayoutPending();
         m_bodiesPending = true;
         break;
@@ -147,13 +151,19 @@ int CQvPullDownSubPanel::LayOut() {
         return 0;
     }
     m_layout = layout;
+    // A drop-down laid out again at the same size keeps its region and image (each packet re-lays it).
+    std::array<int32_t, 6> shape{layout.width, layout.height, P(101), P(203), P(204), P(251)};
+    bool resized = shape != m_shape || !GetMemDC();
+    m_shape = shape;
     MoveWindow(layout.x, layout.y, layout.width, layout.height, IsWindowVisible());
     SetLeft(layout.x);
     SetTop(layout.y);
     SetWidth(layout.width);
     SetHeight(layout.height);
-    SetRegion();
-    CreateMemDC(layout.width, layout.height);
+    if (resized) {
+        SetRegion();
+        CreateMemDC(layout.width, layout.height);
+    }
     SetButtonWidth(s.itemWidth);
     SetButtonHeight(s.itemHeight);
     m_rowsPerPage = layout.rows;
@@ -235,11 +245,15 @@ void CQvPullDownSubPanel::PlaceVisible() {
             continue;
         }
         DropDownPoint p = DropDownItemPlace(s, m_layout, slot);
+        CRect now;
+        item->GetWindowRect(&now);
+        ScreenToClient(&now);
+        if (now != CRect(p.x, p.y, p.x + s.itemWidth, p.y + s.itemHeight))
+            item->MoveWindow(p.x, p.y, s.itemWidth, s.itemHeight, false);
         item->SetPos(p.x, p.y);
         item->SetSize(s.itemWidth, s.itemHeight);
-        item->MoveWindow(p.x, p.y, s.itemWidth, s.itemHeight, false);
-        item->EnableWindow(true);
-        item->ShowWindow(SW_SHOW);
+        if (!item->IsWindowEnabled()) item->EnableWindow(true);
+        if (!item->IsWindowVisible()) item->ShowWindow(SW_SHOW);
         item->Invalidate(false);
     }
 }
@@ -273,9 +287,11 @@ void CQvPullDownSubPanel::FocusItem(int index) {
 void CQvPullDownSubPanel::Open() {
     if (!GetSafeHwnd() || !m_laidOut) return;
     int x = DropDownOpenX(Settings(), m_layout, P(201));
-    MoveWindow(x, GetTop(), GetWidth(), GetHeight(), IsWindowVisible());
+    CRect now;
+    GetWindowRect(&now);
+    GetParent()->ScreenToClient(&now);
+    if (now.left != x) MoveWindow(x, GetTop(), GetWidth(), GetHeight(), IsWindowVisible());
     SetLeft(x);
-    SetRegion();
     if (!IsWindowVisible()) SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     int target = -1;
     for (int j = 0; j < GetDisplayedCount() && target < 0; ++j)

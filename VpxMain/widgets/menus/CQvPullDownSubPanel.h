@@ -9,6 +9,8 @@
 #include "VpxMain/widgets/menus/IPullDownOwner.h"
 #include "VpxMain/widgets/menus/PullDownRules.h"
 
+#include <array>
+
 class CQvPullDownSubPanel : public CQvBlowOffButtonPanel {
 public:
     CQvPullDownSubPanel() = default;
@@ -68,4 +70,5 @@ private:
     bool m_laidOut = false;
     bool m_bodiesPending = true;
     DropDownLayout m_layout;
+    std::array<int32_t, 6> m_shape{}; // size, direction, strip and margin of the last region and image
 };

@@ -50,8 +50,8 @@ public:
         m_launcher->Show();
 
         if (pulldown) {
-            const wchar_t* items[] = {L"UNDO",       L"CUT",  L"COPY",    L"PASTE",      L"SELECT ALL",
-                                      L"FIND",       L"REPLACE", L"GO TO LINE", L"INSERT", L"DELETE"};
+            const wchar_t* items[] = {L"UNDO", L"CUT",     L"COPY",       L"PASTE",  L"SELECT ALL",
+                                      L"FIND", L"REPLACE", L"GO TO LINE", L"INSERT", L"DELETE"};
             for (int k = 0; k < 10; ++k) m_bar->SetSubItem(2, k + 1, 999, items[k]);
             m_bar->LayoutSubMenus();
             m_bar->Activate(1);
