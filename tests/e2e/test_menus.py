@@ -22,7 +22,7 @@ NAME = "MENUS"
 REQ_PENDANT_READY = REQUESTS["REQ_PENDANT_READY"]
 REQ_TOP, REQ_SUB = REQUESTS["REQ_PULLDOWN_TOP_ITEM"], REQUESTS["REQ_PULLDOWN_SUB_ITEM"]
 REQ_SIMPLE_MENU = REQUESTS["REQ_SIMPLE_MENU"]
-VK_ESCAPE = 0x1B
+VK_ESCAPE, WM_KEYDOWN, WM_KEYUP, KEY_SIMPLE_MENU = 0x1B, 0x100, 0x101, 0x9C
 ITEMS = tuple("ITEM %d" % i for i in range(1, 11))
 
 
@@ -201,6 +201,25 @@ class MenusTest(unittest.TestCase):
         self.assertTrue(self.named("TabMenu Window")["visible"])
         self.click(launcher[2])
         self.assertFalse(self.named("TabMenu Window")["visible"])
+
+    def test_the_simple_menu_key_toggles_the_menu_only_when_released_soon(self):
+        self.start(p={2: 1})
+        for step in (screen.user_menu_info([(0, "ITEM 0")]), screen.user_menu_indication([0x01]),
+                     screen.user_menu_operation(1)):
+            self.assertTrue(self.ctl.command.send(step))
+        time.sleep(0.5)
+
+        def press(hold):
+            WINE.probe("post", self.screen["hwnd"], WM_KEYDOWN, KEY_SIMPLE_MENU, 1)
+            time.sleep(hold)
+            WINE.probe("post", self.screen["hwnd"], WM_KEYUP, KEY_SIMPLE_MENU, 0xC0000001)
+            time.sleep(0.5)
+            menu = self.named("TabMenu Window")
+            return bool(menu and menu["visible"])
+
+        self.assertTrue(press(0.1))
+        self.assertFalse(press(0.1))
+        self.assertFalse(press(2.3))
 
 
 if __name__ == "__main__":
