@@ -14,6 +14,13 @@ inline constexpr uint32_t WM_PP_BUTTON_HOVER = 0x8106;
 inline constexpr uint32_t WM_PP_BUTTON_KEY = 0x8113;
 // The release of Down: wparam 40, lparam 1.
 inline constexpr uint32_t WM_PP_BUTTON_KEYUP = 0x8114;
+// The release of a launcher button: wparam 0, lparam its control id.
+inline constexpr uint32_t WM_PP_BUTTON_UP = 0x811C;
+// Within the simple menu, to its tab menu: a tab chosen (wparam tab key, lparam tab index), a relayed
+// message, an item chosen (wparam tab key, lparam item id).
+inline constexpr uint32_t WM_PP_TAB_SELECT = 0x812D;
+inline constexpr uint32_t WM_PP_TAB_RELAY = 0x812F;
+inline constexpr uint32_t WM_PP_TAB_ITEM = 0x8130;
 
 // Control ids of the paging buttons at a panel's top right.
 inline constexpr int kPagingUpId = 2001;

@@ -42,3 +42,14 @@ inline constexpr uint32_t PP_CMD_SUBITEM_ENTERED = 0x810A;
 inline constexpr uint32_t PP_CMD_ITEM_FOCUSED = 0x810B;
 inline constexpr uint32_t PP_CMD_SUBITEM_CHOSEN = 0x8110;
 inline constexpr uint32_t PP_CMD_RESUME_MENU = 0x8112;
+
+// The launcher panels to their notify window: wparam WM_PP_BUTTON_CLICK (a press) or WM_PP_BUTTON_UP
+// (a release), lparam the button's id.
+inline constexpr uint32_t WM_PP_LAUNCHER = 0x8090;
+
+// The simple menu to the layout window: wparam the event, lparam a heap CSimpleMenuData or 0.
+inline constexpr uint32_t WM_PP_SIMPLE_MENU = 0x8091;
+inline constexpr uint32_t PP_CMD_SIMPLE_REGISTER = 0x812A;
+inline constexpr uint32_t PP_CMD_SIMPLE_EDIT = 0x812B;
+inline constexpr uint32_t PP_CMD_SIMPLE_RELAY = 0x812F;
+inline constexpr uint32_t PP_CMD_SIMPLE_ITEM = 0x8130;

@@ -1,8 +1,10 @@
 // The layout window: construction and teardown, the area table, the focus rules' view of the areas, the
 // main and simple menus, painting, timers and the relays of the main dialog's input filter.
 #include "VpxMain/core/layout/CLayoutMng.h"
+#include "VpxMain/core/layout/CLauncherArea.h"
 #include "VpxMain/core/layout/CMainMenuArea.h"
 #include "VpxMain/core/layout/CPullDownArea.h"
+#include "VpxMain/core/layout/CSimpleMenuArea.h"
 
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/CMESSAGEAREA/StatusTables.h"
@@ -44,8 +46,10 @@ public:
                                           int height) override {
         return CreateBuiltInMessageArea(layout, background, width, height);
     }
-    ILayoutLauncherMenu* CreateLauncherMenu(CLayoutMng&, int) override { return nullptr; }
-    ILayoutSimpleMenu* CreateSimpleMenu(CLayoutMng&) override { return nullptr; }
+    ILayoutLauncherMenu* CreateLauncherMenu(CLayoutMng& layout, int type) override {
+        return new CLauncherArea(layout, type);
+    }
+    ILayoutSimpleMenu* CreateSimpleMenu(CLayoutMng& layout) override { return new CSimpleMenuArea(layout); }
     ILayoutIfPanel* CreateIfPanel(CLayoutMng&, const RECT&) override { return nullptr; }
     ILayoutErrorDialog* CreateErrorDialog(CLayoutMng& layout) override {
         return CreateBuiltInErrorDialog(layout);

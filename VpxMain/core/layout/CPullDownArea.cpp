@@ -1,6 +1,7 @@
 #include "VpxMain/core/layout/CPullDownArea.h"
 
 #include "VpxMain/core/base/CQvLanguage.h"
+#include "VpxMain/core/layout/MenuIcons.h"
 
 CPullDownArea::CPullDownArea(CWnd& layout, CDC* background, int width, int height)
     : m_menu(&layout, width, height) {
@@ -9,5 +10,8 @@ CPullDownArea::CPullDownArea(CWnd& layout, CDC* background, int width, int heigh
     CString face;
     CQvLanguage().GetFontName(face);
     m_menu.SetFontName(face);
-    for (int index = 1; index <= 4; ++index) m_menu.SetTopItem(index, CString());
+    for (int index = 1; index <= 4; ++index) {
+        m_menu.SetTopItem(index, CString());
+        m_menu.SetSubItem(index, 1, kNoMenuIcon, CString());
+    }
 }

@@ -17,10 +17,12 @@ public:
     void Refresh() override { m_menu.Refresh(); }
     void Update() override { m_menu.UpdateWindow(); }
     int SetTopItem(int index, const wchar_t* caption) override { return m_menu.SetTopItem(index, caption); }
-    int SetSubItem(int, int, int, const wchar_t*) override { return 1; }
-    void ResetSubItems() override {}
-    void LayoutSubMenus() override {}
-    int OpenSubMenu(int) override { return 0; }
+    int SetSubItem(int index, int position, int icon, const wchar_t* caption) override {
+        return m_menu.SetSubItem(index, position, icon, caption);
+    }
+    void ResetSubItems() override { m_menu.ResetSubItems(); }
+    void LayoutSubMenus() override { m_menu.LayoutSubMenus(); }
+    int OpenSubMenu(int index) override { return m_menu.OpenSubMenu(index); }
     void SetProperty(int id, int32_t value) override { m_menu.SetProperty(id, value); }
     int32_t GetProperty(int id) override { return m_menu.GetProperty(id); }
     void SetSubMenuProperty(int id, int32_t value) override { m_menu.SetSubMenuProperty(id, value); }

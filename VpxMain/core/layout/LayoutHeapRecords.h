@@ -7,16 +7,4 @@
 #include "VpxMain/core/base/CAreaButtonCode.h"
 #include "VpxMain/core/base/CLayoutHeapCount.h"
 #include "VpxMain/core/base/CMenuData.h"
-
-#include <cstdint>
-
-// A choice of the simple and tab menus: {item, sub-item}; posted with WM_PP_SIMPLE_MENU. The text that
-// the menu gives is not kept.
-class CSimpleMenuData : private CLayoutHeapCount {
-public:
-    CSimpleMenuData(int32_t item, int32_t subItem, const wchar_t* /*text*/ = nullptr)
-        : m_item(item), m_subItem(subItem) {}
-    virtual ~CSimpleMenuData() = default;
-    int32_t m_item;
-    int32_t m_subItem;
-};
+#include "VpxMain/core/base/CSimpleMenuData.h"

@@ -16,9 +16,9 @@ inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C; // none
 // WM_PP_COMMAND (0x8050): wparam sub-id, lparam value.
 inline constexpr uint32_t WM_PP_EXTAPP = 0x8053; // reports of the external programs
 // WM_PP_ALERT_CLOSED (0x8081, PendantMessages.h): lparam the button pressed.
-inline constexpr uint32_t WM_PP_LAUNCHER = 0x8090;    // wparam event, lparam button id
-inline constexpr uint32_t WM_PP_SIMPLE_MENU = 0x8091; // wparam event, lparam heap CSimpleMenuData
-inline constexpr uint32_t WM_PP_RAISE_MAIN = 0x8094;  // wparam PP_CMD_FOCUS
+// WM_PP_LAUNCHER (0x8090, PendantMessages.h).
+// WM_PP_SIMPLE_MENU (0x8091) and its events PP_CMD_SIMPLE_* (PendantMessages.h).
+inline constexpr uint32_t WM_PP_RAISE_MAIN = 0x8094; // wparam PP_CMD_FOCUS
 // WM_PP_ERROR_DIALOG (0x8140): wparam 1 from the error dialog's OK button; (2, 0) ends a modal dialog.
 inline constexpr uint32_t WM_PP_REOPEN_ERROR = 0x8142; // none
 // WM_PP_CLOSE_DIALOG (0x8143).
@@ -26,12 +26,8 @@ inline constexpr uint32_t WM_PP_REOPEN_ERROR = 0x8142; // none
 // Event codes.
 inline constexpr uint32_t PP_CMD_MEMORY_ALERT = 0x810F;
 inline constexpr uint32_t PP_CMD_RAISE = 0x8121;
-inline constexpr uint32_t PP_CMD_SIMPLE_REGISTER = 0x812A;
-inline constexpr uint32_t PP_CMD_SIMPLE_EDIT = 0x812B;
-inline constexpr uint32_t PP_CMD_SIMPLE_ITEM = 0x8130;
 inline constexpr uint32_t PP_CMD_STATUS_ITEMS = 0x8133;
 // PP_CMD_ASSIST_MENU (0x8135).
 inline constexpr uint32_t PP_CMD_AREA_REFRESH = 0x8136;
 inline constexpr uint32_t PP_CMD_TOGGLE_MENU = 0x813A;
-// The launcher panels' release of a button: WM_PP_BUTTON_UP (WidgetMessages.h; press:
-// WM_PP_BUTTON_CLICK; keys: WM_PP_BUTTON_KEY(UP)).
+// WM_PP_BUTTON_UP (0x811C, WidgetMessages.h).

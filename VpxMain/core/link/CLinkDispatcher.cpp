@@ -45,6 +45,10 @@ void CLinkDispatcher::Forward(uint8_t code, uint16_t length, const uint8_t* data
 
 void CLinkDispatcher::ExData(const uint8_t* data, size_t size) {
     if (m_assembler.Add(data, size, m_record.get()) != CExDataAssembler::kComplete) return;
+    // A one-part record keeps the wire's inner length (data + 6); the screen's readers bound a record by
+    // the mailbox rule (data + 2), so the length is restated in that form.
+    if (ReadU16(m_record.get() + 6) == 1)
+        WriteU16(m_record.get(), static_cast<uint16_t>(ReadU16(m_record.get()) - 4));
     if (IsScreenCode(ReadU16(m_record.get() + 2))) m_sink.ForwardRecord(m_record.get());
 }
 

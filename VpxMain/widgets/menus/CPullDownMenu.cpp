@@ -38,11 +38,15 @@ CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
 }
 
 CPullDownMenu::~CPullDownMenu() {
+    m_subMenus.clear();
     if (m_bar.GetSafeHwnd()) m_bar.DestroyWindow();
     m_font.DeleteFonts();
 }
 
 void CPullDownMenu::SetBackgroundSource(CDC* source, int width, int height) {
+    m_background = source;
+    m_backgroundWidth = width;
+    m_backgroundHeight = height;
     m_bar.SetBackgroundSource(source, width, height);
 }
 
@@ -58,6 +62,70 @@ CFont* CPullDownMenu::BarFont() const {
 }
 
 int CPullDownMenu::SetTopItem(int index, const CString& caption) { return m_bar.SetTopItem(index, caption); }
+
+CQvPullDownSubPanel* CPullDownMenu::SubMenu(int index) const {
+    if (index < 1 || static_cast<size_t>(index) >= m_subMenus.size()) return nullptr;
+    return m_subMenus[static_cast<size_t>(index)].get();
+}
+
+int CPullDownMenu::SetSubItem(int index, int position, int icon, const CString& caption) {
+    if (index < 1 || !m_owner) return 0;
+    CQvPullDownSubPanel* sub = SubMenu(index);
+    if (!sub) {
+        auto made = std::make_unique<CQvPullDownSubPanel>();
+        if (!made->CreatePanel(m_owner, index)) return 0;
+        made->SetBackgroundSource(m_background, m_backgroundWidth, m_backgroundHeight);
+        made->SetOwner(static_cast<IPullDownOwner*>(this));
+        if (static_cast<size_t>(index) >= m_subMenus.size())
+            m_subMenus.resize(static_cast<size_t>(index) + 1);
+        sub = made.get();
+        m_subMenus[static_cast<size_t>(index)] = std::move(made);
+    }
+    sub->SetSubItem(position, icon, caption);
+    return 1;
+}
+
+void CPullDownMenu::HideSubMenus() {
+    for (auto& sub : m_subMenus)
+        if (sub) sub->HidePanel();
+}
+
+void CPullDownMenu::ResetSubItems() {
+    HideSubMenus();
+    for (auto& sub : m_subMenus)
+        if (sub) sub->ResetItems();
+}
+
+void CPullDownMenu::LayoutSubMenus() {
+    CFont* font = BarFont();
+    if (!font) return;
+    auto stored = [this](int id) { return m_subSettings[id - 200]; };
+    static constexpr int kHandedOut[] = {203, 204, 222, 223, 225, 226, 251, 252, 224, 231,
+                                         232, 237, 227, 228, 229, 230, 233, 234, 235, 236};
+    for (int i = 1; i <= m_bar.ItemCount(); ++i) {
+        CQvPullDownTopButton* button = m_bar.Item(i);
+        CQvPullDownSubPanel* sub = SubMenu(i);
+        if (!button || !button->GetSafeHwnd() || !sub || sub->GetTopIndex() != i) continue;
+        CRect anchor;
+        button->GetWindowRect(&anchor);
+        m_owner->ScreenToClient(&anchor);
+        int fromBottom = m_bar.GetProperty(101);
+        for (int id : {101, 112, 113}) sub->SetProperty(id, m_bar.GetProperty(id));
+        for (int id : kHandedOut) sub->SetProperty(id, stored(id));
+        sub->SetProperty(205, m_bar.GetProperty(113) - m_bar.GetProperty(120) - stored(226) - stored(204));
+        sub->SetProperty(203, m_bar.GetProperty(120));
+        sub->SetProperty(201, anchor.left);
+        sub->SetProperty(202, fromBottom ? anchor.top : anchor.bottom);
+        sub->SetFont(font);
+        sub->LayOut();
+    }
+}
+
+int CPullDownMenu::OpenSubMenu(int index) {
+    m_bar.Select(index);
+    if (CQvPullDownSubPanel* sub = SubMenu(index)) sub->Open();
+    return 1;
+}
 
 void CPullDownMenu::Reset() {
     if (m_bar.HasFocusMark()) {
@@ -78,6 +146,12 @@ void CPullDownMenu::ApplyButtonSize() {
     m_bar.SetFont(BarFont());
     m_bar.SetProperty(111, 1);
     m_bar.Layout();
+    for (auto& sub : m_subMenus) {
+        if (!sub) continue;
+        sub->SetProperty(222, m_subSettings[222 - 200]);
+        sub->SetProperty(223, m_subSettings[223 - 200]);
+    }
+    LayoutSubMenus();
 }
 
 int CPullDownMenu::Show(int show) {
@@ -114,6 +188,7 @@ void CPullDownMenu::Deactivate() {
         m_bar.DropLooks(i);
     }
     OnTopPanelNotify(kCloseSubMenu, m_bar.CurrentIndex());
+    if (CQvPullDownSubPanel* sub = SubMenu(m_bar.CurrentIndex())) sub->HidePanel();
 }
 
 void CPullDownMenu::SetSubMenuProperty(int id, int32_t value) {
@@ -144,6 +219,31 @@ int CPullDownMenu::OnTopPanelNotify(int code, int value) {
             delete record;
         return 0;
     }
+    default:
+        return -1;
+    }
+}
+
+int CPullDownMenu::OnSubPanelNotify(int code, int topIndex, int value) {
+    if (!m_owner) return -1;
+    switch (code) {
+    case kSubClosing: {
+        if (m_active) m_bar.Select(topIndex);
+        auto* record = new CMenuData(topIndex, 0, 1);
+        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED, reinterpret_cast<LPARAM>(record)))
+            delete record;
+        return 0;
+    }
+    case kSubItemExecuted: {
+        m_bar.SetFocusMark(1);
+        auto* record = new CMenuData(topIndex, value, 0);
+        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(record)))
+            delete record;
+        return 0;
+    }
+    case kSubLeftByKey:
+        m_bar.MoveByKey(static_cast<UINT>(value));
+        return 0;
     default:
         return -1;
     }

@@ -1,9 +1,14 @@
-// The pull-down bar, screen area 1: a facade without a window that owns the bar and its font. The layout
+// The pull-down bar, screen area 1: a facade without a window that owns the bar, one drop-down per top
+// item and their font. The layout
 // window drives it; the operator's choices go back to the layout window as WM_PP_PULLDOWN events with a
 // heap CMenuData that the receiver deletes.
 #pragma once
 #include "VpxMain/widgets/CComponentFont.h"
+#include "VpxMain/widgets/menus/CQvPullDownSubPanel.h"
 #include "VpxMain/widgets/menus/CQvPullDownTopPanel.h"
+
+#include <memory>
+#include <vector>
 
 class CPullDownMenu : private IPullDownOwner {
 public:
@@ -18,7 +23,12 @@ public:
     void SetFontName(const wchar_t* face);
 
     int SetTopItem(int index, const CString& caption);
+    // Makes the drop-down of a top index on first use; 0 when its window cannot be made.
+    int SetSubItem(int index, int position, int icon, const CString& caption);
     void Reset();
+    void ResetSubItems();
+    void LayoutSubMenus();
+    int OpenSubMenu(int index);
     void Refresh();
     void ApplyButtonSize();
     int Show(int show);
@@ -30,15 +40,22 @@ public:
     void UpdateWindow();
 
     CQvPullDownTopPanel& Bar() { return m_bar; }
+    CQvPullDownSubPanel* SubMenu(int index) const;
     int IsActive() const { return m_active; }
 
 private:
     int OnTopPanelNotify(int code, int value) override;
+    int OnSubPanelNotify(int code, int topIndex, int value) override;
+    void HideSubMenus();
     CFont* BarFont() const;
 
     CWnd* m_owner;
     CQvPullDownTopPanel m_bar;
+    std::vector<std::unique_ptr<CQvPullDownSubPanel>> m_subMenus{1}; // by top index; 0 stays empty
     CComponentFont m_font;
+    CDC* m_background = nullptr;
+    int m_backgroundWidth = 0;
+    int m_backgroundHeight = 0;
     int m_active = 0;
     int32_t m_subSettings[53] = {}; // ids 200-252
 };

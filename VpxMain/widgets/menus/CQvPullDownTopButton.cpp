@@ -1,44 +1,28 @@
 #include "VpxMain/widgets/menus/CQvPullDownTopButton.h"
 
-#include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/ButtonBodyStrip.h"
 
 namespace {
 
-struct SharedBodies {
-    CDC dc;
-    CBitmap bitmap;
-    CBitmap previous;
-    CSize size;
-    bool built = false;
-};
-SharedBodies& Bodies() {
-    static SharedBodies bodies;
+// All bar buttons.
+ButtonBodyStrip& Bodies() {
+    static ButtonBodyStrip bodies;
     return bodies;
 }
 
 } // namespace
 
-void CQvPullDownTopButton::ClearSharedBodies() {
-    SharedBodies& bodies = Bodies();
-    ReleaseImageSurface(bodies.dc, bodies.bitmap, bodies.previous);
-    bodies.built = false;
-}
+void CQvPullDownTopButton::ClearSharedBodies() { Bodies().Release(); }
 
 void CQvPullDownTopButton::PrepareLooks(int x, int y, int width, int height) {
     if (!GetSafeHwnd() || width <= 0 || height <= 0) return;
     MoveWindow(x, y, width, height, false);
     SetPos(x, y);
     SetSize(width, height);
-    SharedBodies& bodies = Bodies();
-    if (!bodies.built || bodies.size != CSize(width, height)) {
-        CClientDC client(this);
-        if (!CreateImageSurface(&client, bodies.dc, bodies.bitmap, bodies.previous, width, 3 * height))
-            return;
-        DrawBody(&bodies.dc, 0);
-        bodies.size = CSize(width, height);
-        bodies.built = true;
-    }
+    ButtonBodyStrip& bodies = Bodies();
+    if ((!bodies.IsBuilt() || bodies.Size() != CSize(width, height)) && !bodies.Render(*this, width, height))
+        return;
     CString caption = GetCaption(GetAltCaption());
     CString current;
     GetWindowText(current);
@@ -47,12 +31,13 @@ void CQvPullDownTopButton::PrepareLooks(int x, int y, int width, int height) {
 }
 
 void CQvPullDownTopButton::DrawItem(DRAWITEMSTRUCT* item) {
-    SharedBodies& bodies = Bodies();
-    if (!item || !(item->itemAction & ODA_DRAWENTIRE) || !bodies.built) return;
+    ButtonBodyStrip& bodies = Bodies();
+    if (!item || !(item->itemAction & ODA_DRAWENTIRE) || !bodies.IsBuilt()) return;
     int look = GetPressed() ? 2 : GetSelected() ? 1 : 0;
     CRect r(item->rcItem);
-    int w = std::min<int>(r.Width(), bodies.size.cx), h = std::min<int>(r.Height(), bodies.size.cy);
-    ::BitBlt(item->hDC, 0, 0, w, h, bodies.dc.GetSafeHdc(), 0, look * bodies.size.cy, SRCCOPY);
+    CSize size = bodies.Size();
+    int w = std::min<int>(r.Width(), size.cx), h = std::min<int>(r.Height(), size.cy);
+    ::BitBlt(item->hDC, 0, 0, w, h, bodies.Dc()->GetSafeHdc(), 0, look * size.cy, SRCCOPY);
     COLORREF text = look == 0 ? m_textColor2 : m_textColor;
     // A disabled caption shows in the inverse of its colour.
     if (item->itemState & ODS_DISABLED)

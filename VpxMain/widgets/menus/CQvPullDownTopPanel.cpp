@@ -2,6 +2,8 @@
 
 #include "VpxMain/widgets/WidgetMessages.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFirstProp = 100;
@@ -136,9 +138,61 @@ int CQvPullDownTopPanel::Layout() {
     m_current = 1;
     m_first = 1;
     ShowVisible();
+    PlaceScrollButtons(scrollWidth);
     Invalidate(false);
     UpdateWindow();
     return 1;
+}
+
+void CQvPullDownTopPanel::PlaceScrollButtons(int scrollWidth) {
+    BarSettings s;
+    s.width = m_props[105 - kFirstProp];
+    s.gap = m_props[122 - kFirstProp];
+    s.hMargin = m_props[124 - kFirstProp];
+    for (int k = 0; k < 2; ++k) {
+        auto& button = m_scroll[k];
+        if (!m_layout.paging) {
+            if (button && button->GetSafeHwnd()) {
+                if (::GetCapture() == button->GetSafeHwnd()) ::ReleaseCapture();
+                button->ShowWindow(SW_HIDE);
+            }
+            continue;
+        }
+        int id = k == 0 ? kPagingUpId : kPagingDownId;
+        if (!button) {
+            button = std::make_unique<CQvPullDownTopButton>();
+            button->SetItemId(id);
+            button->SetCaption(k == 0 ? L"<<" : L">>", 0);
+            button->SetIconMode(0);
+            if (!AddButtonWindow(button.get(), id)) {
+                button.reset();
+                continue;
+            }
+        }
+        button->SetFont(GetPanelFont());
+        ApplyButtonColors(button.get());
+        int x = BarScrollButtonX(s, scrollWidth, k == 1), y = m_props[123 - kFirstProp];
+        button->SetPos(x, y);
+        button->SetSize(scrollWidth, m_layout.buttonHeight);
+        button->MoveWindow(x, y, scrollWidth, m_layout.buttonHeight, true);
+        button->SetWindowText(button->GetCaption(0));
+        button->ShowWindow(SW_SHOW);
+    }
+}
+
+void CQvPullDownTopPanel::ScrollBy(int step) {
+    int n = ItemCount(), fit = m_layout.fit;
+    int first = ScrollBar(m_first, step, n, fit);
+    if (first == m_first) return;
+    m_first = first;
+    // The current item stays among the shown ones.
+    int current = std::clamp(m_current, m_first, m_first + fit - 1);
+    if (current != m_current) {
+        DropLooks(m_current);
+        m_current = current;
+    }
+    ShowVisible();
+    if (HasFocusMark()) GiveFocusLook(m_current);
 }
 
 void CQvPullDownTopPanel::ShowVisible() {
@@ -179,23 +233,25 @@ void CQvPullDownTopPanel::DropLooks(int index) {
 }
 
 void CQvPullDownTopPanel::Select(int index) {
-    SetFocusMark(1);
-    if (index == 0) return;
+    CQvPullDownTopButton* button = Item(index);
+    if (index == 0 || !button) {
+        SetFocusMark(1);
+        return;
+    }
+    // Whether its drop-down was open decides the look, so the mark must not clear it first.
+    bool wasPressed = button->GetPressed() != 0;
+    Activate(1);
     for (int i = 1; i <= ItemCount(); ++i)
         if (i != index) DropLooks(i);
-    CQvPullDownTopButton* button = Item(index);
-    if (!button) return;
     m_current = index;
-    if (button->GetPressed()) {
+    if (wasPressed)
         GiveFocusLook(index);
-    } else {
-        SelectButton(button, 1);
-        SetFocusButton(button, 1);
-    }
+    else
+        SelectButton(button, 1); // the pressed look stays while its drop-down is open
 }
 
 void CQvPullDownTopPanel::Execute(int index) {
-    SetFocusMark(1);
+    Activate(1); // the mark alone: the looks below still tell whether a drop-down is open
     if (!Item(index)) return;
     int old = m_current;
     m_current = index;
@@ -215,6 +271,10 @@ void CQvPullDownTopPanel::Execute(int index) {
 }
 
 void CQvPullDownTopPanel::OnButtonClick(int index) {
+    if (m_layout.paging && (index == kPagingUpId || index == kPagingDownId)) {
+        ScrollBy(index == kPagingUpId ? -1 : 1);
+        return;
+    }
     if (!Item(index)) return;
     if (HasFocusMark()) {
         Execute(index);
@@ -231,12 +291,17 @@ void CQvPullDownTopPanel::OnButtonClick(int index) {
 }
 
 void CQvPullDownTopPanel::OnButtonKey(UINT key) {
-    int n = ItemCount();
     if (!Item(m_current)) return;
     if (key == VK_SPACE) {
         Execute(m_current);
         return;
     }
+    MoveByKey(key);
+}
+
+void CQvPullDownTopPanel::MoveByKey(UINT key) {
+    int n = ItemCount();
+    if (!Item(m_current)) return;
     BarKeyMove move = MoveOnBar(key, m_current, n, m_first, m_layout.paging ? m_layout.fit : n);
     if (move.target == 0) return;
     DropLooks(m_current);
@@ -280,5 +345,10 @@ void CQvPullDownTopPanel::OnDestroy() {
             button->DestroyWindow();
         }
     m_items.resize(1);
+    for (auto& button : m_scroll)
+        if (button && button->GetSafeHwnd()) {
+            if (::GetCapture() == button->GetSafeHwnd()) ::ReleaseCapture();
+            button->DestroyWindow();
+        }
     CQvButtonsPanel::OnDestroy();
 }

@@ -42,6 +42,8 @@ public:
     void Execute(int index);
     // Selects an item whose sub-menu opens (its pressed look), or with 0 gives the current the focus look.
     void Select(int index);
+    // Left or Right: the current item moves by one with wrap-around and takes the keyboard focus.
+    void MoveByKey(UINT key);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -53,6 +55,9 @@ private:
     void OnButtonClick(int index);
     void OnButtonKey(UINT key);
     void ShowVisible();
+    // "<<" and ">>" of the paging mode: made when first needed, hidden while all buttons fit.
+    void PlaceScrollButtons(int scrollWidth);
+    void ScrollBy(int step);
 
     int32_t m_props[31] = {};                                      // ids 100-130
     std::vector<std::unique_ptr<CQvPullDownTopButton>> m_items{1}; // index 0 stays empty
@@ -60,4 +65,5 @@ private:
     int m_first = 1;
     int m_replace = 1;
     BarLayout m_layout;
+    std::unique_ptr<CQvPullDownTopButton> m_scroll[2]; // "<<" (2001) and ">>" (2002)
 };

@@ -53,6 +53,11 @@ BarKeyMove MoveOnBar(uint32_t key, int32_t current, int32_t n, int32_t first, in
     return out;
 }
 
+int32_t BarScrollButtonX(const BarSettings& s, int32_t scrollWidth, bool forward) {
+    int32_t x = s.width - s.hMargin - scrollWidth;
+    return forward ? x : x - s.gap - scrollWidth;
+}
+
 int32_t ScrollBar(int32_t first, int32_t step, int32_t n, int32_t fit) {
     int32_t last = std::max(1, n - fit + 1);
     return std::clamp(first + step, 1, last);

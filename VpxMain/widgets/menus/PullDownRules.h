@@ -38,6 +38,9 @@ struct BarKeyMove {
     int32_t first = 1;
 };
 BarKeyMove MoveOnBar(uint32_t key, int32_t current, int32_t items, int32_t first, int32_t fit);
+// x of "<<" (forward false) and ">>" in paging mode: side by side at the bar's right end, each as wide as
+// "<<".
+int32_t BarScrollButtonX(const BarSettings& s, int32_t scrollWidth, bool forward);
 // "<<" (step -1) and ">>" (+1) in paging mode: the first visible index moved by one, kept in the list.
 int32_t ScrollBar(int32_t first, int32_t step, int32_t items, int32_t fit);
 

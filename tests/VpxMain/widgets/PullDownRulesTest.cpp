@@ -70,6 +70,11 @@ TEST(PullDownBar, KeysWrapAndScrollTheShownButtons) {
     EXPECT_EQ(ScrollBar(1, 1, 4, 2), 2);
     EXPECT_EQ(ScrollBar(3, 1, 4, 2), 3);
     EXPECT_EQ(ScrollBar(1, 1, 2, 4), 1);
+    // "<<" and ">>" side by side at the right end of a 338-pixel bar (margin 1, gap 2).
+    BarSettings s;
+    s.gap = 2;
+    EXPECT_EQ(BarScrollButtonX(s, 20, true), 317);
+    EXPECT_EQ(BarScrollButtonX(s, 20, false), 295);
 }
 
 TEST(PullDownDropDown, ColumnsPlaceAndPaging) {

@@ -67,6 +67,24 @@ START_UP += (
     ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
 )
 
+# The operator's own items of the simple menu: (item id, text); item id / 8 + 1 is the tab.
+USER_MENU = ((0, "JOB LIST"), (1, "VARIABLES"), (2, "I/O MONITOR"), (3, "ALARM HISTORY"), (4, "SPEED"),
+             (8, "TOOL DATA"), (9, "USER FRAME"))
+START_UP += (
+    ("simple menu items", screen.user_menu_info(USER_MENU)),
+    ("simple menu shown items", screen.user_menu_indication([0x1F, 0x03])),
+    ("simple menu laid out", screen.user_menu_operation(1)),
+)
+
+# The pull-down bar's drop-downs by top index; the controller sends one when its bar item is chosen and
+# ends every choice of an item with the end record.
+PULLDOWN_ITEMS = {
+    1: ("NEW", "OPEN", "SAVE", "SAVE AS", "CLOSE"),
+    2: ("UNDO", "CUT", "COPY", "PASTE", "SELECT ALL", "FIND", "REPLACE", "GO TO LINE", "INSERT", "DELETE"),
+    3: ("CURRENT POSITION", "JOB CONTENT", "IO STATUS"),
+    4: ("CALIBRATION", "BACKUP", "VERSION"),
+}
+
 # The general area in four slots, the job screen active in the first one (scripts/screenshots).
 FOUR_SLOTS = tuple(("general area: slot %d" % slot, screen.winarea_create(slot)) for slot in range(4)) + tuple(
     ("general area: job screen", step) for step in screen.scripted_screen(0, 2)) + tuple(
@@ -205,10 +223,17 @@ class Session:
     # Requests, on the peer's thread.
     def on_request(self, request, reply_payload):
         self.say("%s%s" % (name(request.code), describe(request, reply_payload)))
+        steps = None
         if request.code == CODES["REQ_MENU_SELECT"] and len(request.payload) >= 2:
             steps = MENU_SCREENS.get(struct.unpack_from("<H", request.payload)[0])
-            if steps:
-                threading.Thread(target=self.send_steps, args=(steps,), daemon=True).start()
+        elif request.code == CODES["REQ_PULLDOWN_TOP_ITEM"] and len(request.payload) >= 2:
+            top = struct.unpack_from("<H", request.payload)[0]
+            if top in PULLDOWN_ITEMS:
+                steps = (("pull-down %d" % top, screen.pulldown_items(top, PULLDOWN_ITEMS[top])),)
+        elif request.code == CODES["REQ_PULLDOWN_SUB_ITEM"]:
+            steps = (("pull-down answered", screen.pulldown_end()),)
+        if steps:
+            threading.Thread(target=self.send_steps, args=(steps,), daemon=True).start()
 
     # Keys, on the key channel's thread: a disconnection asked for is granted; in the demo the lamps
     # follow the switches.

@@ -54,6 +54,7 @@ CODES = {name: code for code, name in NAMES.items()}
 
 LADDER_READ, LADDER_WRITE, LADDER_STORE = CODES["REQ_LADDER_READ"], CODES["REQ_LADDER_WRITE"], CODES["REQ_LADDER_STORE"]
 USER_LEVEL, MENU_SELECT = CODES["REQ_USER_LEVEL"], CODES["REQ_MENU_SELECT"]
+SIMPLE_MENU = CODES["REQ_SIMPLE_MENU"]
 PARAM_READS = tuple(CODES["REQ_PARAM_READ_%d" % n] for n in (139, 141, 142, 147))
 REMOTE_USERS = CODES["REQ_REMOTE_USERS"]
 IMAGE_BYTES = 240640
@@ -103,6 +104,8 @@ class RequestPeer:
         self.param_default = None   # the value of the others; None: code*100000+number, to tell them apart
         self.image = bytearray(IMAGE_BYTES)
         self.image_start_status = 1
+        self.simple_menu_status = 0  # REQ_SIMPLE_MENU's reply status: 0 closes the simple menu, 1 keeps it
+        self.hooks = {}              # request code -> callable(request), run once per new request after its reply
         self._written = bytearray()
         self._answered = {}         # (code, sequence) -> reply payload, so that a repeat is not redone
         self._seen = {}             # (code, sequence) -> copies received
@@ -183,6 +186,8 @@ class RequestPeer:
             return self._ladder_write(sub, payload)
         if code == LADDER_STORE:
             return struct.pack("<IHH", 0, 1, 0)
+        if code == SIMPLE_MENU:
+            return struct.pack("<I", self.simple_menu_status)
         return struct.pack("<I", 0)
 
     def _param_default(self, code, number):
@@ -249,6 +254,9 @@ class RequestPeer:
             self._respond(datagram, code, sub, sequence, wanted, reply_payload, source, copies)
             if copies == 1:
                 self.heard(request, reply_payload)
+                hook = self.hooks.get(code)
+                if hook:
+                    hook(request)
 
     def _respond(self, request, code, sub, sequence, wanted, reply_payload, source, copies):
         rule = self.rules.get(code)

@@ -26,6 +26,11 @@ data also begins at record offset 8.
   VPX_ERROR_DIALOG_DATA_CODE 0xD8: 0x008 message (256), 0x108 code (16), 0x118 sub-code (8), 0x120 detail
       (96), 0x180 marks (96), 0x1E0 button caption (16), 0x1F0 type (1 alarm)
   VPX_ERROR_DIALOG_END_DATA_CODE 0xD9: 8 u16 (0 closes)
+  USER_MENU_INFORMATION_CODE 0x60: 8 caption selector, 11 count n, 12 n entries of 28 bytes (24 text in
+      code page 932, 27 item id; item id / 8 + 1 is its tab)
+  USER_MENU_INDICATION_CODE 0x61 (L 22): 8 caption selector, 11 count n, 12 n bytes of shown items, one
+      byte per tab (bit k: item 8 x tab + k)
+  USER_MENU_OPERATION_CODE 0x62 (L 6): 8 value (1 lays the simple menu out and locks it, 0 unlocks)
 """
 
 import struct
@@ -38,6 +43,7 @@ TOP_MENU_INFO, TOP_MENU_DISP, SUB_MENU_INFO, SUB_MENU_DISP, MAIN_MENU_LOCK = 0xA
 EXDATA_PART_BYTES = 960
 PROTECT_TOUCH, PROTECT_KEY = 0xF8, 0xF9
 PULLDOWN_CAPTIONS, PULLDOWN_ITEMS, PULLDOWN_END = 0xCB, 0xCE, 0xCF
+USER_MENU_INFO, USER_MENU_INDICATION, USER_MENU_OPERATION = 0x60, 0x61, 0x62
 MSG_INFO, STATUS_DATA, ERROR_DIALOG, ERROR_DIALOG_END = 0xDC, 0xD1, 0xD8, 0xD9
 
 
@@ -124,6 +130,23 @@ def pulldown_items(top, items):
 
 def pulldown_end():
     return screen_record(PULLDOWN_END, bytes(4))
+
+
+def user_menu_info(items, selector=0):
+    """items: (item id, text) pairs."""
+    body = struct.pack("<BBBB", selector, 0, 0, len(items))
+    for item, text in items:
+        body += menu_text(text) + bytes(3) + bytes([item])
+    return wire.msg(USER_MENU_INFO, body)
+
+
+def user_menu_indication(tab_bits, selector=0):
+    body = struct.pack("<BBBB", selector, 0, 0, len(tab_bits)) + bytes(tab_bits)
+    return wire.msg(USER_MENU_INDICATION, body.ljust(20, b"\0"))
+
+
+def user_menu_operation(value):
+    return wire.msg(USER_MENU_OPERATION, struct.pack("<I", value))
 
 
 def protect_key(value):

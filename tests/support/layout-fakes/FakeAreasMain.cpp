@@ -4,9 +4,27 @@
 #include "VpxMain/core/link/PendantKeys.h"
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 
+#include <cwchar>
+
 namespace {
 
 constexpr UINT kSetKey = WM_APP + 1;
+
+// VPXMAIN_PAINT_LOG=1: a line in the test log each time a drop-down or a simple-menu page has painted,
+// for the benchmarks that time the screen against the wire.
+LRESULT CALLBACK PaintLogProc(int code, WPARAM wParam, LPARAM lParam) {
+    auto* call = reinterpret_cast<CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_PAINT) {
+        wchar_t title[32] = {};
+        GetWindowTextW(call->hwnd, title, 32);
+        if (!wcscmp(title, L"PullDownMenu SubMenu") || !wcscmp(title, L"TabMenu Panel")) {
+            char narrow[32] = {};
+            for (int i = 0; i < 31 && title[i]; ++i) narrow[i] = static_cast<char>(title[i]);
+            LinkTestLog("paint %s", narrow);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 LRESULT CALLBACK TestKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kSetKey) {
@@ -24,6 +42,8 @@ struct Install {
         g_fakes.sink = [](const std::string& line) { LinkTestLog("area %s", line.c_str()); };
         g_fakes.realMainMenu = true;
         g_fakes.realPulldown = true;
+        g_fakes.realLauncher = true;
+        g_fakes.realSimpleMenu = true;
         g_fakes.realMessageComponents = true;
         // VPXMAIN_REAL_GENERAL_AREA=1: the program's general area under the fake main menu.
         wchar_t real[4] = {};
@@ -37,6 +57,9 @@ struct Install {
         RegisterClassW(&wc);
         CreateWindowExW(0, wc.lpszClassName, L"VpxMain Test Keys", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                         wc.hInstance, nullptr);
+        wchar_t paintLog[4] = {};
+        if (GetEnvironmentVariableW(L"VPXMAIN_PAINT_LOG", paintLog, 4) && paintLog[0] == L'1')
+            SetWindowsHookExW(WH_CALLWNDPROCRET, PaintLogProc, nullptr, GetCurrentThreadId());
     }
 } g_install;
 

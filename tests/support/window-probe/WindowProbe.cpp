@@ -25,6 +25,7 @@
 //   WindowProbe show <hwnd> <command>            ShowWindow with the SW_ number
 //   WindowProbe region <hwnd> [x y]              {"region": bool, "box": [l, t, r, b]} of the window's
 //                                                region, and "inside" for the point when given
+//   WindowProbe capture <hwnd>                   {"capture": hwnd} the mouse capture of hwnd's thread
 //   WindowProbe locale                            {"language": the system's default language id,
 //                                                "codepage": the ANSI code page} as Wine answers them
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
@@ -306,6 +307,13 @@ int wmain(int argc, wchar_t** argv) {
                     static_cast<unsigned long long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
     } else if (cmd == L"show" && argc >= 4) {
         ShowWindow(hwnd, _wtoi(argv[3]));
+    } else if (cmd == L"capture") {
+        // Which window of the thread that owns hwnd holds the mouse capture (0 when none).
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info)) return 1;
+        std::printf("{\"capture\": %llu}\n",
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hwndCapture)));
     } else if (cmd == L"region") {
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         int kind = GetWindowRgn(hwnd, region);

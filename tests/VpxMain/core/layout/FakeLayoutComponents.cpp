@@ -489,12 +489,16 @@ ILayoutMessageArea* FakeLayoutComponents::CreateMessageArea(CLayoutMng& layout, 
     return makeAreas[4] ? new FakeMessageArea(*this) : nullptr;
 }
 
-ILayoutLauncherMenu* FakeLayoutComponents::CreateLauncherMenu(CLayoutMng&, int type) {
-    return makeAreas[type == 1 ? 5 : 7] ? new FakeLauncher(*this, type) : nullptr;
+ILayoutLauncherMenu* FakeLayoutComponents::CreateLauncherMenu(CLayoutMng& layout, int type) {
+    if (!makeAreas[type == 1 ? 5 : 7]) return nullptr;
+    if (realLauncher) return BuiltInLayoutComponents().CreateLauncherMenu(layout, type);
+    return new FakeLauncher(*this, type);
 }
 
-ILayoutSimpleMenu* FakeLayoutComponents::CreateSimpleMenu(CLayoutMng&) {
-    return makeAreas[6] ? new FakeSimpleMenu(*this) : nullptr;
+ILayoutSimpleMenu* FakeLayoutComponents::CreateSimpleMenu(CLayoutMng& layout) {
+    if (!makeAreas[6]) return nullptr;
+    if (realSimpleMenu) return BuiltInLayoutComponents().CreateSimpleMenu(layout);
+    return new FakeSimpleMenu(*this);
 }
 
 ILayoutIfPanel* FakeLayoutComponents::CreateIfPanel(CLayoutMng& layout, const RECT&) {

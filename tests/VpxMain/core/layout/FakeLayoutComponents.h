@@ -52,7 +52,9 @@ public:
     bool makeExternal = false;
     // The real main menu in place of the recording one.
     bool realMainMenu = false;
-    bool realPulldown = false; // the pull-down bar too
+    bool realPulldown = false;   // the pull-down bar too
+    bool realLauncher = false;   // and the launcher bars
+    bool realSimpleMenu = false; // and the simple menu
     // The real message area, status area and error dialog in place of their fakes.
     bool realMessageComponents = false;
     // The program's own general area in place of the recording one.

@@ -1,4 +1,5 @@
 // The command dispatcher's answers and actions, and the watchdog with the other loss checks.
+#include "VpxMain/core/base/RecordView.h"
 #include "VpxMain/core/link/CLinkDispatcher.h"
 #include "VpxMain/core/link/CLinkWatchdog.h"
 #include "VpxMain/core/base/LinkEvents.h"
@@ -191,6 +192,13 @@ TEST_F(DispatcherFixture, ExDataInThreePartsReachesTheScreenOnce) {
     ASSERT_EQ(sink.records.size(), 1u);
     const Bytes& r = sink.records[0];
     EXPECT_EQ(Bytes(r.begin(), r.begin() + 14), Bytes({8, 0, 0xD1, 0, 1, 0, 3, 0, 1, 2, 3, 4, 5, 6}));
+    // One part: its length follows the mailbox rule (data + 2), so a reader sees its data and no more.
+    sink.Clear();
+    Send(ExPart(0xCB, 1, 1, {4, 0, 'A', 0}));
+    ASSERT_EQ(sink.records.size(), 1u);
+    EXPECT_EQ(Bytes(sink.records[0].begin(), sink.records[0].begin() + 12),
+              Bytes({6, 0, 0xCB, 0, 1, 0, 1, 0, 4, 0, 'A', 0}));
+    EXPECT_EQ(RecordView(sink.records[0].data()).DataEnd(), 8u + 4u);
     // An inner code that is not for the screen is dropped once complete.
     sink.Clear();
     Send(ExPart(0x30, 1, 1, {1}));
