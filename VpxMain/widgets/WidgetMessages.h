@@ -14,7 +14,8 @@ inline constexpr uint32_t WM_PP_BUTTON_HOVER = 0x8106;
 inline constexpr uint32_t WM_PP_BUTTON_KEY = 0x8113;
 // The release of Down: wparam 40, lparam 1.
 inline constexpr uint32_t WM_PP_BUTTON_KEYUP = 0x8114;
-// The release of a launcher button: wparam 0, lparam its control id.
+// The release of a pressed button: a launcher button (wparam 0, lparam its control id) or an
+// instruction-list sub button (wparam sub id, lparam control id).
 inline constexpr uint32_t WM_PP_BUTTON_UP = 0x811C;
 // Within the simple menu, to its tab menu: a tab chosen (wparam tab key, lparam tab index), a relayed
 // message, an item chosen (wparam tab key, lparam item id).
@@ -32,6 +33,5 @@ inline constexpr int kPagingDownId = 2002;
 // input cancel, which goes to another receiver.
 inline constexpr uint32_t WM_PP_SUBMENU_CANCEL = 0x800C;
 inline constexpr uint32_t WM_PP_SUBMENU_DONE = 0x8012;
-// A sub button released: pressed (WM_PP_BUTTON_UP) or not; wparam sub id, lparam control id.
-inline constexpr uint32_t WM_PP_BUTTON_UP = 0x811C;
+// A sub button released without its press (pressed: WM_PP_BUTTON_UP); wparam sub id, lparam control id.
 inline constexpr uint32_t WM_PP_BUTTON_UP_UNPRESSED = 0x8062;
