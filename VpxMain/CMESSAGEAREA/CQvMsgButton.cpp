@@ -2,12 +2,13 @@
 
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/WidgetResources.h"
 
 bool CQvMsgButton::CreateButton(const wchar_t* caption, DWORD style, const CRect& rect, CWnd* parent,
                                 UINT id) {
     SetControlId(static_cast<int>(id));
-    SetIcon(505);
-    SetDisabledIcon(508);
+    SetIcon(IDI_PAGE_UP);
+    SetDisabledIcon(IDI_PAGE_UP_DISABLED);
     return CreateEx(0, L"BUTTON", caption, style, rect, parent, id);
 }
 

@@ -8,14 +8,13 @@
 #define IDC_ERROR_OK 1037
 #define IDC_ERROR_ICON 1038
 
-// Message icons: kinds 3, 2, 1 and others, the more-messages mark, the list buttons' icons.
+// Message icons: kinds 3, 2, 1 and others, the more-messages mark. The list's buttons show the paging
+// arrows of the widgets (505 to 508, WidgetResources.h).
 #define IDI_MESSAGE_KIND3 500
 #define IDI_MESSAGE_KIND2 501
 #define IDI_MESSAGE_LOCK 502
 #define IDI_MORE_MESSAGES 503
 #define IDI_MESSAGE_OTHER 504
-#define IDI_MESSAGE_BUTTON 505
-#define IDI_MESSAGE_BUTTON_DISABLED 508
 
 // Language texts of the message list's buttons.
 #define IDS_MESSAGE_HELP 1009

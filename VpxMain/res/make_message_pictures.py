@@ -46,9 +46,9 @@ class Canvas:
 def colour_of(number):
     if number == 137:
         return (200, 40, 40)      # alarm
-    if 500 <= number <= 508:
+    if 500 <= number <= 504:
         return {500: (40, 120, 200), 501: (40, 160, 60), 502: (210, 60, 40), 503: (90, 90, 90),
-                504: (200, 150, 20), 505: (60, 60, 160), 508: (150, 150, 150)}.get(number, (110, 110, 110))
+                504: (200, 150, 20)}[number]
     return [(30, 100, 170), (30, 140, 90), (150, 80, 30), (110, 50, 140)][number % 4]
 
 
@@ -63,7 +63,7 @@ def icon(number):
     return c
 
 
-NUMBERS = ([137] + [500] + list(range(503, 509)) + list(range(800, 944)) + list(range(1400, 1464)) +
+NUMBERS = ([137] + [500] + list(range(503, 505)) + list(range(800, 944)) + list(range(1400, 1464)) +
            [1601, 1602] + list(range(4582, 4586)))
 
 

@@ -64,8 +64,8 @@ void Report(const char* label, std::vector<double> times) {
     auto at = [&](double p) {
         return times[std::min(times.size() - 1, static_cast<size_t>(p * (times.size() - 1) + 0.5))];
     };
-    std::printf("%-32s n=%zu median %.2f ms  p99 %.2f ms  max %.2f ms\n", label, times.size(), at(0.5), at(0.99),
-                times.back());
+    std::printf("%-32s n=%zu median %.2f ms  p99 %.2f ms  max %.2f ms\n", label, times.size(), at(0.5),
+                at(0.99), times.back());
 }
 
 } // namespace
