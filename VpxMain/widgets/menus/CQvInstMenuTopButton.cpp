@@ -29,31 +29,12 @@ void CQvInstMenuTopButton::DrawItem(DRAWITEMSTRUCT* item) {
 }
 
 void CQvInstMenuTopButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    switch (key) {
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_SPACE:
-    case VK_LEFT:
-    case VK_RIGHT:
+    // Enter chooses the item here; every other key is the plain button's.
+    if (key == VK_RETURN) {
         PostToParent(WM_PP_BUTTON_KEY, key, 0);
         return;
-    case VK_UP:
-    case VK_DOWN:
-        if (IsPendantKeyHeld(kHeldNavigationKey)) break;
-        PostToParent(WM_PP_BUTTON_KEY, key, 0);
-        return;
-    default:
-        break;
     }
-    Default();
-}
-
-void CQvInstMenuTopButton::OnKeyUp(UINT key, UINT repeat, UINT flags) {
-    if (key == VK_DOWN) {
-        PostToParent(WM_PP_BUTTON_KEYUP, VK_DOWN, 1);
-        return;
-    }
-    Default();
+    CQvButton::OnKeyDown(key, repeat, flags);
 }
 
 void CQvInstMenuTopButton::OnLButtonDown(UINT flags, CPoint point) {

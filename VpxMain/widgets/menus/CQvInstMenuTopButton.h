@@ -14,7 +14,6 @@ public:
 
 protected:
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
-    void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
 
 private:
