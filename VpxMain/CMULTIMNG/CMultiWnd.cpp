@@ -9,6 +9,7 @@
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/IPendantApp.h"
+#include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/link/PendantLamps.h"
@@ -16,20 +17,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <cwctype>
 
 namespace {
 
 constexpr int kTabKey = 9;
-constexpr size_t kResultWideChars = 132;
-constexpr size_t kResultControllerBytes = 132;
 constexpr size_t kNumericBytes = 24; // the numeric text's field holds 25 bytes with its terminator
-
-// The block an input control posts: type at 0, wide text at 8, value at 272, cancel code at 274, the
-// controller text at 276, 408 bytes in all.
-constexpr size_t kResultTextAt = 8;
-constexpr size_t kResultCancelAt = 274;
-constexpr size_t kResultControllerAt = 276;
 
 bool MessageLocked() {
     IPendantApp* app = PendantApp();
@@ -246,22 +240,21 @@ LRESULT CMultiWnd::OnInputResult(WPARAM wParam) {
 }
 
 void CMultiWnd::ConvertInputResult(uint8_t* block, int32_t type) {
-    std::memcpy(block, &type, sizeof type);
-    const auto* wide = reinterpret_cast<const wchar_t*>(block + kResultTextAt);
+    auto* result = reinterpret_cast<InputResult*>(block);
+    result->inputType = type;
+    const wchar_t* wide = result->text;
     // The text is read within its field whether or not the control terminated it.
     size_t length = 0;
-    while (length < kResultWideChars && wide[length]) ++length;
-    uint8_t* out = block + kResultControllerAt;
+    while (length < std::size(result->text) && wide[length]) ++length;
+    uint8_t* out = result->controllerText;
     if (type == 1) {
-        std::memset(out, 0, kResultControllerBytes);
-        uint16_t cancel = 0;
-        std::memcpy(&cancel, block + kResultCancelAt, sizeof cancel);
-        if (cancel != 1) {
+        std::memset(out, 0, sizeof result->controllerText);
+        if (result->endCode != 1) {
             std::wstring text(wide, length);
-            char converted[kResultControllerBytes + 1] = {};
-            WideToControllerText(text.c_str(), static_cast<int>(kResultControllerBytes),
+            char converted[sizeof result->controllerText + 1] = {};
+            WideToControllerText(text.c_str(), static_cast<int>(sizeof result->controllerText),
                                  CQvLanguage().GetLanguageId(), converted);
-            std::memcpy(out, converted, kResultControllerBytes);
+            std::memcpy(out, converted, sizeof result->controllerText);
         }
     } else if (type == 2 || type == 5 || type == 7 || type == 9 || type == 11) {
         std::memset(out, 0, kNumericBytes + 1);
