@@ -126,6 +126,8 @@ class GeneralAreaTest(unittest.TestCase):
                 self.send(screen.winarea_create(slot), screen.winarea_draw(slot, size))
             self.send(screen.winarea_update([(slot, 0x0F, position, 0) for slot, (_, position) in enumerate(slots)]))
             updates += 1
+            # The frames are in place once the pendant has answered this update.
+            self.wait_requests(UPDATE_DONE, updates)
             # The first update places the area (the bottom 48 pixels are the button bar).
             m = self.manager()
             width, height = m["rect"][2] - m["rect"][0], m["rect"][3] - m["rect"][1] - 48
