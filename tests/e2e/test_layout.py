@@ -127,9 +127,16 @@ class LayoutTest(unittest.TestCase):
                     wait = w
             time.sleep(0.1)
         self.assertIsNotNone(wait, "no wait picture")
-        # The animation shows one frame at a time.
-        frames = [c for c in WINE.children(wait["hwnd"]) if c["id"] in (2265, 2266, 2267) and c["visible"]]
-        self.assertEqual(len(frames), 1)
+        # The animation shows one frame at a time. The probe lists the children one by one, so a listing taken
+        # while the animation turns can catch the old and the new frame: a few listings, one of them clean.
+        counts = []
+        for _ in range(10):
+            counts.append(len([c for c in WINE.children(wait["hwnd"])
+                               if c["id"] in (2265, 2266, 2267) and c["visible"]]))
+            if counts[-1] == 1:
+                break
+            time.sleep(0.05)
+        self.assertEqual(counts[-1], 1, counts)
         self.ctl.set_lamps(wait=0)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline and any(w["hwnd"] == wait["hwnd"] for w in WINE.windows()):
