@@ -3,6 +3,8 @@
 // CMultiMngCommands.cpp.
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 
+#include "VpxMain/CMULTIMNG/CMultiAppMng.h"
+
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiTouchMng.h"
@@ -45,6 +47,7 @@ CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height) : m_ow
 
 CMultiMng::~CMultiMng() {
     if (m_hWnd) DestroyWindow();
+    ReleaseHostedPrograms();
     ReleaseSlots();
     FreeDataStore();
     FreeKindBuffers();
@@ -78,10 +81,19 @@ void CMultiMng::ReleaseSlots() {
 
 void CMultiMng::OnDestroy() {
     CMultiPanel::OnDestroy();
+    ReleaseHostedPrograms();
     ReleaseSlots();
     DropQueuedButtonCodes(m_hWnd);
     FreeKindBuffers();
 }
+
+HostedPrograms& CMultiMng::GetHostedPrograms() {
+    if (!m_hostedPrograms) m_hostedPrograms = std::make_unique<HostedPrograms>();
+    return *m_hostedPrograms;
+}
+
+// The hosting windows are children of this window: they go (and their objects with them) before the frames.
+void CMultiMng::ReleaseHostedPrograms() { m_hostedPrograms.reset(); }
 
 void CMultiMng::OnPaint() {
     CPaintDC dc(this);

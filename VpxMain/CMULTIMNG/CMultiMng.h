@@ -12,6 +12,7 @@
 
 class CMultiBtnFrame;
 class CMultiFrame;
+struct HostedPrograms;
 
 class CMultiMng : public CMultiPanel, public ILayoutGeneralArea {
 public:
@@ -77,6 +78,10 @@ public:
     int GetActiveIndex();
     CMultiFrame* GetActiveFrame();
     CMultiFrame* GetFrame(int slot) const { return slot >= 0 && slot < 4 ? m_frames[slot].get() : nullptr; }
+
+    // The hosted programs of every slot: one table and the blocks they share, released with the manager.
+    HostedPrograms& GetHostedPrograms();
+    void ReleaseHostedPrograms();
     void SelectActiveSlot(CMultiFrame* frame);
     void ResetOtherInputs(int slot);
     CMultiFrame* CreateArea(const uint8_t* record);
@@ -148,6 +153,7 @@ private:
 
     CWnd* m_owner;
     std::unique_ptr<CMultiFrame> m_frames[4];
+    std::unique_ptr<HostedPrograms> m_hostedPrograms;
     std::unique_ptr<CMultiBtnFrame> m_buttonFrame;
     std::unique_ptr<CMultiDataMng> m_store;
     int32_t m_activeIndex = 0;

@@ -2,12 +2,15 @@
 // clock: slot frames made, sized and placed by the window commands, the button bar, the messages passed
 // up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
 // pictures and of the focused button.
+#include "VpxMain/CMULTIMNG/CMultiApp.h"
 #include "VpxMain/CMULTIMNG/CMultiBtn.h"
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/CMULTIMNG/MultiMngResource.h"
+#include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
+#include "shared/HostedProgramProtocol.h"
 #include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/HelperRules.h"
@@ -571,3 +574,141 @@ TEST_F(GeneralArea, FocusedButtonIsWhiteOnBlue) {
 }
 
 } // namespace
+
+// Pumps until `done` holds or `ms` have passed.
+template <typename Done> bool PumpUntil(Done done, DWORD ms = 10000) {
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > ms) return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        Pump();
+    }
+    return true;
+}
+
+TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
+    ScratchFolder user;
+    const std::wstring folder = user.Path() + L"program\\";
+    for (const wchar_t* dir : {L"", L"DiskOnChip\\", L"DiskOnChip\\User\\"})
+        ::CreateDirectoryW((folder + dir).c_str(), nullptr);
+    const std::wstring program = folder + L"DiskOnChip\\User\\UserPeer.exe";
+    ASSERT_TRUE(
+        ::CopyFileW((AfxGetModuleFolder() + L"..\\..\\support\\hosted-peer\\HostedPeer.exe").GetString(),
+                    program.c_str(), FALSE));
+    services.folder.assign(folder.begin(), folder.end());
+    const std::wstring log = user.Path() + L"peer.log";
+    ::SetEnvironmentVariableW(L"VPX_PEER_LOG", log.c_str());
+    const auto lines = [&](const std::string& prefix) {
+        std::vector<std::string> out;
+        std::string all = ReadBytes(log), line;
+        for (size_t at = 0; at < all.size(); at = all.find('\n', at) + 1) {
+            line = all.substr(at, all.find('\n', at) - at);
+            if (line.rfind(prefix, 0) == 0) out.push_back(line);
+            if (all.find('\n', at) == std::string::npos) break;
+        }
+        return out;
+    };
+    const std::string path(program.begin(), program.end());
+    // Every stand-in started ends with the test, also when a check fails half-way.
+    struct Peers {
+        std::vector<DWORD> ids;
+        void Add(DWORD id) { ids.push_back(id); }
+        ~Peers() {
+            for (DWORD id : ids)
+                if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+                    ::TerminateProcess(h, 0);
+                    ::WaitForSingleObject(h, 5000);
+                    ::CloseHandle(h);
+                }
+        }
+    } peers;
+
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_PROGRAM);
+    // Neither a bare name nor a path outside the program folder is started.
+    for (const char* refused : {"UserPeer.exe", "..\\UserPeer.exe", "C:\\windows\\notepad.exe"})
+        EXPECT_EQ(frame->RunProgram(refused, ""), -1) << refused;
+    attached->controller.requests.clear();
+    ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
+    CMultiApp* app = frame->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.Add(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !lines("code 20005").empty(); }));
+    HWND peer = app->GetProgramWnd();
+    EXPECT_EQ(::GetParent(peer), app->m_hWnd);
+    EXPECT_TRUE(::GetWindowLongPtrW(peer, GWL_STYLE) & WS_CHILD);
+    const auto states = Payloads(REQ_PROGRAM_STATE);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(std::vector<uint8_t>(states[0].begin(), states[0].begin() + 2), (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(states[1].begin(), states[1].begin() + 2), (std::vector<uint8_t>{2, 0}));
+    const std::string host = std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd));
+    ASSERT_EQ(lines("command-line").size(), 1u);
+    EXPECT_EQ(lines("command-line")[0].rfind("command-line /L1 /H" + host + " /CIP", 0), 0u)
+        << lines("command-line")[0];
+    EXPECT_EQ(lines("code 20005"), (std::vector<std::string>{"code 20005 4 1"}));
+
+    // Shown with the slot: the hosting window fills the content rectangle, the program its client area.
+    frame->UpdateFrame(0, 0);
+    Pump();
+    EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
+    CRect hostRect, peerRect;
+    ::GetClientRect(app->m_hWnd, &hostRect);
+    ::GetClientRect(peer, &peerRect);
+    EXPECT_EQ(peerRect.Size(), hostRect.Size());
+    EXPECT_EQ(frame->RunProgram(path.c_str(), ""), 0); // a second draw starts nothing
+    Pump();
+    EXPECT_EQ(lines("command-line").size(), 1u);
+
+    // Foreign senders and wrong lengths change nothing; the key words reach the layout window only from it.
+    layout.seen.clear();
+    COPYDATASTRUCT foreign{EXE2VPX_KEYMODE_CMD, 0, nullptr};
+    ::SendMessageW(app->m_hWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(layout.m_hWnd),
+                   reinterpret_cast<LPARAM>(&foreign));
+    ::PostMessageW(peer, WM_APP + 3, reinterpret_cast<WPARAM>(layout.m_hWnd), 0); // docks a window of ours
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 4);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_HWND_CMD, 8);
+    ::PostMessageW(peer, WM_APP + 1, 0x12345, 0);
+    ::Sleep(300);
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE_RESET).empty());
+    EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE).empty());
+    EXPECT_EQ(app->GetProgramWnd(), peer);
+    EXPECT_EQ(::GetParent(layout.m_hWnd), nullptr);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 8);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !layout.Of(WM_PP_KEY_MODE).empty(); }, 3000));
+    EXPECT_EQ(layout.Of(WM_PP_KEY_MODE_RESET).size(), 1u);
+
+    // Closed when the slot shows something else: focus off, undocked, WM_CLOSE, and the process ends.
+    DWORD pid = app->GetProcessId();
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    EXPECT_EQ(lines("code 20001"), (std::vector<std::string>{"code 20001 4 0"}));
+    EXPECT_EQ(lines("close").size(), 1u);
+    ::Sleep(150); // the close's release timer
+    Pump();
+
+    // Started again in the pooled object; a program that stops answering is released within the send's bound.
+    ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
+    CMultiApp* pooled = app;
+    app = frame->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.Add(app->GetProcessId());
+    EXPECT_EQ(app, pooled);
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    peer = app->GetProgramWnd();
+    process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, app->GetProcessId());
+    ::PostMessageW(peer, WM_APP + 2, 0, 0);
+    ::Sleep(200);
+    const DWORD start = ::GetTickCount();
+    app->NotifySettingChanged(2);
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetHostedWnd() == nullptr; }, 5000));
+    EXPECT_LT(::GetTickCount() - start, 5000u);
+    ::TerminateProcess(process, 0);
+    ::WaitForSingleObject(process, 5000);
+    ::CloseHandle(process);
+    ::SetEnvironmentVariableW(L"VPX_PEER_LOG", nullptr);
+}
