@@ -1,6 +1,7 @@
 #include "VpxMain/CMULTIMNG/CMultiAppMng.h"
 
 #include "VpxMain/CMULTIMNG/CAppCustom.h"
+#include "VpxMain/CMULTIMNG/CAppKV.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 #include "shared/LadderEditorProtocol.h"
@@ -13,12 +14,20 @@ public:
     FrameAppFactory(CMultiFrame* frame, const CRect& rect) : m_frame(frame), m_rect(rect) {}
     std::unique_ptr<IHostedApp> MakeApp(HostedAppKind kind) override {
         if (kind == HostedAppKind::Custom) return std::make_unique<CAppCustom>(m_frame);
+        if (kind == HostedAppKind::LadderEditor) return std::make_unique<CAppKV>(m_frame);
         return nullptr;
     }
-    void Prepare(IHostedApp& app, HostedAppKind) override {
+    void Prepare(IHostedApp& app, HostedAppKind kind) override {
         auto& hosted = static_cast<CMultiApp&>(app);
         hosted.SetOwnerFrame(m_frame);
         hosted.SetSlotRect(m_rect);
+        if (kind != HostedAppKind::LadderEditor) return;
+        // Made before the editor starts, so that the block has the main program's size.
+        CMultiAppMng programs(m_frame);
+        if (programs.OpenLadderMap() == 0) {
+            const CSharedBlock& block = m_frame->GetManager()->GetHostedPrograms().ladderMap;
+            static_cast<CAppKV&>(hosted).SetLadderMap(block.GetView(), block.GetMutex());
+        }
     }
 
 private:

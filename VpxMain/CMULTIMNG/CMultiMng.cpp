@@ -3,6 +3,7 @@
 // CMultiMngCommands.cpp.
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 
+#include "VpxMain/CMULTIMNG/CMultiApp.h"
 #include "VpxMain/CMULTIMNG/CMultiAppMng.h"
 
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
@@ -90,6 +91,12 @@ void CMultiMng::OnDestroy() {
 HostedPrograms& CMultiMng::GetHostedPrograms() {
     if (!m_hostedPrograms) m_hostedPrograms = std::make_unique<HostedPrograms>();
     return *m_hostedPrograms;
+}
+
+void CMultiMng::SendLadderMonitorData(const uint8_t* record) {
+    for (auto& frame : m_frames)
+        if (frame && frame->GetContentKind() == SLOT_CONTENT_HOSTED)
+            if (CMultiApp* app = frame->GetHostedWnd(); app && app->m_hWnd) app->OnLadderMonitorData(record);
 }
 
 // The hosting windows are children of this window: they go (and their objects with them) before the frames.

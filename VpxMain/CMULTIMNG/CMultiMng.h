@@ -48,7 +48,7 @@ public:
     void ShowStateMessage(const uint8_t* record) override;
     void SetButtonInfo(const uint8_t* record) override;
     void SetButtonMode(int mode) override;
-    void SendLadderMonitorData(const uint8_t*) override {}
+    void SendLadderMonitorData(const uint8_t* record) override;
     void SetRegisteredWords(const uint8_t*) override {}
     void SetInputRequest(int, const uint8_t*, uint16_t) override {}
     void StartInput() override;

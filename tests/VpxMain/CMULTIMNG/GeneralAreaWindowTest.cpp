@@ -2,7 +2,9 @@
 // clock: slot frames made, sized and placed by the window commands, the button bar, the messages passed
 // up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
 // pictures and of the focused button.
+#include "VpxMain/CMULTIMNG/CAppKV.h"
 #include "VpxMain/CMULTIMNG/CMultiApp.h"
+#include "VpxMain/CMULTIMNG/CMultiAppMng.h"
 #include "VpxMain/CMULTIMNG/CMultiBtn.h"
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
@@ -11,6 +13,7 @@
 #include "VpxMain/CMULTIMNG/MultiMngResource.h"
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/LadderEditorProtocol.h"
 #include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/HelperRules.h"
@@ -586,42 +589,54 @@ template <typename Done> bool PumpUntil(Done done, DWORD ms = 10000) {
     return true;
 }
 
-TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
+// A program folder in a scratch user folder holding the hosted-program stand-in under a name of the test's
+// choosing; the stand-in's log, and every stand-in process ended with the test, also when a check fails.
+struct PeerFolder {
     ScratchFolder user;
-    const std::wstring folder = user.Path() + L"program\\";
-    for (const wchar_t* dir : {L"", L"DiskOnChip\\", L"DiskOnChip\\User\\"})
-        ::CreateDirectoryW((folder + dir).c_str(), nullptr);
-    const std::wstring program = folder + L"DiskOnChip\\User\\UserPeer.exe";
-    ASSERT_TRUE(
+    std::wstring folder = user.Path() + L"program\\";
+    std::wstring log = user.Path() + L"peer.log";
+    std::vector<DWORD> ids;
+    PeerFolder(FolderServices& services, const std::wstring& relative) {
+        std::wstring dir = folder;
+        ::CreateDirectoryW(dir.c_str(), nullptr);
+        for (size_t at = 0; (at = relative.find(L'\\', at)) != std::wstring::npos; ++at)
+            ::CreateDirectoryW((folder + relative.substr(0, at)).c_str(), nullptr);
+        program = folder + relative;
         ::CopyFileW((AfxGetModuleFolder() + L"..\\..\\support\\hosted-peer\\HostedPeer.exe").GetString(),
-                    program.c_str(), FALSE));
-    services.folder.assign(folder.begin(), folder.end());
-    const std::wstring log = user.Path() + L"peer.log";
-    ::SetEnvironmentVariableW(L"VPX_PEER_LOG", log.c_str());
-    const auto lines = [&](const std::string& prefix) {
+                    program.c_str(), FALSE);
+        services.folder.assign(folder.begin(), folder.end());
+        ::SetEnvironmentVariableW(L"VPX_PEER_LOG", log.c_str());
+    }
+    ~PeerFolder() {
+        for (DWORD id : ids)
+            if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+                ::TerminateProcess(h, 0);
+                ::WaitForSingleObject(h, 5000);
+                ::CloseHandle(h);
+            }
+        ::SetEnvironmentVariableW(L"VPX_PEER_LOG", nullptr);
+    }
+    std::string Path() const { return std::string(program.begin(), program.end()); }
+    // The log's lines that begin with `prefix`.
+    std::vector<std::string> Lines(const std::string& prefix) const {
         std::vector<std::string> out;
-        std::string all = ReadBytes(log), line;
-        for (size_t at = 0; at < all.size(); at = all.find('\n', at) + 1) {
-            line = all.substr(at, all.find('\n', at) - at);
+        std::string all = ReadBytes(log);
+        for (size_t at = 0; at < all.size();) {
+            size_t end = all.find('\n', at);
+            std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
             if (line.rfind(prefix, 0) == 0) out.push_back(line);
-            if (all.find('\n', at) == std::string::npos) break;
+            if (end == std::string::npos) break;
+            at = end + 1;
         }
         return out;
-    };
-    const std::string path(program.begin(), program.end());
-    // Every stand-in started ends with the test, also when a check fails half-way.
-    struct Peers {
-        std::vector<DWORD> ids;
-        void Add(DWORD id) { ids.push_back(id); }
-        ~Peers() {
-            for (DWORD id : ids)
-                if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-                    ::TerminateProcess(h, 0);
-                    ::WaitForSingleObject(h, 5000);
-                    ::CloseHandle(h);
-                }
-        }
-    } peers;
+    }
+    std::wstring program;
+};
+
+TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
+    PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
+    const auto lines = [&](const std::string& prefix) { return peers.Lines(prefix); };
+    const std::string path = peers.Path();
 
     Slot(0, 0);
     CMultiFrame* frame = area->GetFrame(0);
@@ -633,7 +648,7 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
     CMultiApp* app = frame->GetHostedWnd();
     ASSERT_TRUE(app);
-    peers.Add(app->GetProcessId());
+    peers.ids.push_back(app->GetProcessId());
     ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !lines("code 20005").empty(); }));
     HWND peer = app->GetProgramWnd();
     EXPECT_EQ(::GetParent(peer), app->m_hWnd);
@@ -696,7 +711,7 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     CMultiApp* pooled = app;
     app = frame->GetHostedWnd();
     ASSERT_TRUE(app);
-    peers.Add(app->GetProcessId());
+    peers.ids.push_back(app->GetProcessId());
     EXPECT_EQ(app, pooled);
     ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
     peer = app->GetProgramWnd();
@@ -710,5 +725,73 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ::TerminateProcess(process, 0);
     ::WaitForSingleObject(process, 5000);
     ::CloseHandle(process);
-    ::SetEnvironmentVariableW(L"VPX_PEER_LOG", nullptr);
+}
+
+TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
+    PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
+    attached->controller.onRequest = [](FakeRequestController& c, const Datagram& d) {
+        c.Answer(d, d.header.code == REQ_LADDER_STORE ? StatusPayload(0, {0, 0, 0, 0}) : StatusPayload(0));
+    };
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_HOSTED);
+    attached->controller.requests.clear();
+    ASSERT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+    auto* app = dynamic_cast<CAppKV*>(frame->GetHostedWnd());
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !peers.Lines("code 6 ").empty(); }));
+    EXPECT_EQ(peers.Lines("command-line").at(0),
+              "command-line  /L1 /H" + std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd)) + " /S0 /P1");
+    std::vector<uint16_t> codes;
+    for (const Datagram& d : attached->controller.requests) codes.push_back(d.header.code);
+    EXPECT_EQ(codes, (std::vector<uint16_t>{REQ_USER_LEVEL, REQ_PROGRAM_STATE, REQ_PROGRAM_STATE}));
+    HWND editor = app->GetProgramWnd();
+    wchar_t title[64] = {};
+    ::GetWindowTextW(::GetParent(editor), title, 64);
+    EXPECT_STREQ(title, L"Kelvadra Window");
+    EXPECT_TRUE(::GetWindowLongPtrW(editor, GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
+    CRect placed;
+    ::GetWindowRect(editor, &placed);
+    ::MapWindowPoints(nullptr, app->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+    const CRect area = frame->GetHostedAreaRect();
+    EXPECT_EQ(placed, CRect(0, 0, area.Width(), area.Height()));
+    EXPECT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+    EXPECT_EQ(peers.Lines("command-line").size(), 1u);
+
+    // Monitor line with bit 31: passed on unchanged, the id gets bit 15.
+    ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_LINE, static_cast<LPARAM>(0x80000005));
+    ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_START, 0);
+    EXPECT_TRUE(PumpUntil([&] { return app->IsMonitoring(); }, 3000));
+    EXPECT_EQ(app->GetMonitorId(), 0x8005);
+    EXPECT_EQ(Payloads(REQ_LADDER_MONITOR_LINE).back().at(3), 0x80);
+
+    // A save to store: written, stored, answered 0.
+    ::PostMessageW(editor, WM_APP + 6, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("code 18 ").empty(); }, 8000));
+    EXPECT_EQ(peers.Lines("code 18 "), (std::vector<std::string>{"code 18 4 0"}));
+    EXPECT_EQ(Requests(REQ_LADDER_STORE), 1u);
+    // The editor keeps "Kelvadra" past the bound: the save gives up and says so, the pendant goes on.
+    ::PostMessageW(editor, WM_APP + 7, 0, 0);
+    ::Sleep(200);
+    ::PostMessageW(editor, WM_APP + 5, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return peers.Lines("code 18 ").size() == 2; }, 8000));
+    EXPECT_EQ(peers.Lines("code 18 ").back(), "code 18 4 4294967295");
+    ::PostMessageW(editor, WM_APP + 8, 0, 0);
+
+    // Closed when the slot shows something else: monitoring stops, TELA_CLOSE both ways, WM_CLOSE, TELA_EXIT.
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    EXPECT_EQ(Requests(REQ_LADDER_MONITOR_STOP), 1u);
+    EXPECT_EQ(peers.Lines("code 1d"), (std::vector<std::string>{"code 1d 0 0"}));
+    EXPECT_EQ(peers.Lines("close").size(), 1u);
+    CMultiApp* found = nullptr;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return CMultiAppMng(frame).FindApp(HostedAppTable::kBuiltIn, u"KelvadraCE.exe", u"", &found) == 2;
+        },
+        3000));
 }

@@ -5,9 +5,15 @@
 //   WM_APP + 2  stops answering (a hung program) until the process is ended
 //   WM_APP + 3  sends EXE2VPX_HWND_CMD naming the window in wparam (a window of another process)
 //   WM_APP + 4  wparam a key layout group, lparam the maximum: EXE2VPX_KEYBOARD_CMD with the text "AB"
+// Copied as "KelvadraCE.exe" it plays the ladder editor: it reports its window with the TELA_WINDOW notice,
+// answers TELA_CLOSE with its own and reports TELA_EXIT when closed; further messages to its window:
+//   WM_APP + 5  wparam a TELA_ code, lparam its value: posts that notice to the host
+//   WM_APP + 6  wparam 22 or 23: puts a save request into the ladder block's header and posts the notice
+//   WM_APP + 7  takes the mutex "Kelvadra" and keeps it until WM_APP + 8
 //   VPX_PEER_LOG  file the lines are appended to: "command-line <text>", "code <hex> <length> <first word>",
 //                 "close"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/LadderEditorProtocol.h"
 
 #include <windows.h>
 
@@ -20,6 +26,8 @@
 namespace {
 
 HWND g_host = nullptr;
+bool g_editor = false;
+HANDLE g_mutex = nullptr;
 
 void Log(const std::string& line) {
     wchar_t path[1024] = {};
@@ -54,8 +62,43 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         std::snprintf(line, sizeof line, "code %x %lu %u", static_cast<unsigned>(copy->dwData),
                       static_cast<unsigned long>(copy->cbData), first);
         Log(line);
+        if (g_editor && copy->dwData == TELA_CLOSE) PostMessageW(hwnd, WM_APP + 9, 0, 0);
         return TRUE;
     }
+    case WM_APP + 5:
+        PostMessageW(g_host, WM_TELA_NOTIFY, wParam, lParam);
+        return 0;
+    case WM_APP + 6: {
+        HANDLE mapping =
+            OpenFileMappingW(FILE_MAP_WRITE, FALSE, reinterpret_cast<const wchar_t*>(kLadderMapName));
+        auto* header = mapping
+                           ? static_cast<LadderMapHeader*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0))
+                           : nullptr;
+        HANDLE mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE,
+                                  reinterpret_cast<const wchar_t*>(kLadderMutexName));
+        if (header && mutex && WaitForSingleObject(mutex, 3000) == WAIT_OBJECT_0) {
+            *header = LadderMapHeader{1, 0, 240640, static_cast<uint32_t>(wParam)};
+            ReleaseMutex(mutex);
+            PostMessageW(g_host, WM_TELA_NOTIFY, wParam, 0);
+        } else {
+            Log("no block");
+        }
+        if (header) UnmapViewOfFile(header);
+        if (mapping) CloseHandle(mapping);
+        if (mutex) CloseHandle(mutex);
+        return 0;
+    }
+    case WM_APP + 7:
+        g_mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE,
+                             reinterpret_cast<const wchar_t*>(kLadderMutexName));
+        if (g_mutex) WaitForSingleObject(g_mutex, 3000);
+        return 0;
+    case WM_APP + 8:
+        if (g_mutex) ReleaseMutex(g_mutex);
+        return 0;
+    case WM_APP + 9:
+        Send(hwnd, TELA_CLOSE, {});
+        return 0;
     case WM_APP + 1:
         Send(hwnd, static_cast<uint32_t>(wParam), std::vector<uint8_t>(static_cast<size_t>(lParam), 0));
         return 0;
@@ -74,6 +117,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CLOSE:
         Log("close");
+        if (g_editor) PostMessageW(g_host, WM_TELA_NOTIFY, TELA_EXIT, 0);
         DestroyWindow(hwnd);
         return 0;
     case WM_DESTROY:
@@ -102,7 +146,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
     RegisterClassW(&wc);
     HWND own = CreateWindowW(wc.lpszClassName, L"Hosted peer", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                              nullptr, instance, nullptr);
-    Send(own, EXE2VPX_HWND_CMD, Word(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own))));
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    g_editor = std::wcsstr(self, L"KelvadraCE.exe") != nullptr;
+    if (g_editor)
+        PostMessageW(g_host, WM_TELA_NOTIFY, TELA_WINDOW, reinterpret_cast<LPARAM>(own));
+    else
+        Send(own, EXE2VPX_HWND_CMD, Word(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own))));
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
     return 0;
