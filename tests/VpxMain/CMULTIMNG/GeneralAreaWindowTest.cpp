@@ -730,7 +730,11 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
 TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
     attached->controller.onRequest = [](FakeRequestController& c, const Datagram& d) {
-        c.Answer(d, d.header.code == REQ_LADDER_STORE ? StatusPayload(0, {0, 0, 0, 0}) : StatusPayload(0));
+        // The store succeeds; the controller refuses to read its ladder.
+        if (d.header.code == REQ_LADDER_STORE)
+            c.Answer(d, StatusPayload(0, {0, 0, 0, 0}));
+        else
+            c.Answer(d, StatusPayload(d.header.code == REQ_LADDER_READ ? 3 : 0));
     };
     Slot(0, 0);
     CMultiFrame* frame = area->GetFrame(0);
@@ -779,6 +783,26 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     EXPECT_TRUE(PumpUntil([&] { return peers.Lines("code 18 ").size() == 2; }, 8000));
     EXPECT_EQ(peers.Lines("code 18 ").back(), "code 18 4 4294967295");
     ::PostMessageW(editor, WM_APP + 8, 0, 0);
+
+    // A load the controller refuses: the header is freed, the slot's start is reported failed, no image
+    // comes.
+    {
+        HANDLE mapping = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, L"LadderMapFile");
+        ASSERT_TRUE(mapping);
+        auto* header = static_cast<LadderMapHeader*>(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 16));
+        *header = LadderMapHeader{};
+        attached->controller.requests.clear();
+        ::PostMessageW(editor, WM_APP + 5, TELA_LOAD_MIDCODE, 0);
+        EXPECT_TRUE(PumpUntil([&] { return !Payloads(REQ_PROGRAM_STATE).empty(); }, 5000));
+        ASSERT_EQ(Payloads(REQ_PROGRAM_STATE).size(), 1u);
+        EXPECT_EQ(Payloads(REQ_PROGRAM_STATE)[0][0], 0);
+        EXPECT_EQ(header->busy0 | header->busy1 | header->size | header->code, 0u);
+        ::Sleep(200);
+        Pump();
+        EXPECT_TRUE(peers.Lines("notice").empty());
+        ::UnmapViewOfFile(header);
+        ::CloseHandle(mapping);
+    }
 
     // Closed when the slot shows something else: monitoring stops, TELA_CLOSE both ways, WM_CLOSE, TELA_EXIT.
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());

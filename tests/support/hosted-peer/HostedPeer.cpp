@@ -11,7 +11,7 @@
 //   WM_APP + 6  wparam 22 or 23: puts a save request into the ladder block's header and posts the notice
 //   WM_APP + 7  takes the mutex "Kelvadra" and keeps it until WM_APP + 8
 //   VPX_PEER_LOG  file the lines are appended to: "command-line <text>", "code <hex> <length> <first word>",
-//                 "close"
+//                 "notice <code>" (the editor's WM_TELA_NOTIFY), "close"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
 
@@ -67,6 +67,9 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_APP + 5:
         PostMessageW(g_host, WM_TELA_NOTIFY, wParam, lParam);
+        return 0;
+    case WM_TELA_NOTIFY:
+        Log("notice " + std::to_string(wParam));
         return 0;
     case WM_APP + 6: {
         HANDLE mapping =
