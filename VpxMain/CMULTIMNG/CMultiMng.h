@@ -61,11 +61,11 @@ public:
     bool IsInstMenuActive() override { return false; }
     void SetAreaFocus(int) override {}
     void AddFlags(uint32_t) override {}
-    int HasHostedProgram() override { return 0; }
-    void SendMessagesToPrograms(int, const uint8_t*) override {}
-    void SendStatusToPrograms(const int32_t*, const int32_t*) override {}
+    int HasHostedProgram() override;
+    void SendMessagesToPrograms(int count, const uint8_t* entries) override;
+    void SendStatusToPrograms(const int32_t* given, const int32_t* values) override;
     void NotifyLampState(int32_t) override {}
-    void NotifyUserLevel(int32_t) override {}
+    void NotifyUserLevel(int32_t level) override;
     void CloseActivePopup() override {}
     void OnLampChanged() override;
     void OnTouchDown(HWND window, int x, int y) override;

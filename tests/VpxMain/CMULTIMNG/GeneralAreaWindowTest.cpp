@@ -671,6 +671,16 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ::GetClientRect(app->m_hWnd, &hostRect);
     ::GetClientRect(peer, &peerRect);
     EXPECT_EQ(peerRect.Size(), hostRect.Size());
+    // Status items and messages of the layout window reach the program in its slot.
+    EXPECT_EQ(area->HasHostedProgram(), 1);
+    const int32_t given[16] = {1}, values[16] = {7};
+    area->SendStatusToPrograms(given, values);
+    std::vector<uint8_t> message(kMessageEntryBytes, 0);
+    message[0] = 1;
+    message[2] = 'A';
+    area->SendMessagesToPrograms(1, message.data());
+    EXPECT_EQ(lines("code 20002"), (std::vector<std::string>{"code 20002 64 1"}));
+    EXPECT_EQ(lines("code 20004"), (std::vector<std::string>{"code 20004 260 65537"}));
     EXPECT_EQ(frame->RunProgram(path.c_str(), ""), 0); // a second draw starts nothing
     Pump();
     EXPECT_EQ(lines("command-line").size(), 1u);
@@ -759,10 +769,18 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     CRect placed;
     ::GetWindowRect(editor, &placed);
     ::MapWindowPoints(nullptr, app->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
-    const CRect area = frame->GetHostedAreaRect();
-    EXPECT_EQ(placed, CRect(0, 0, area.Width(), area.Height()));
+    const CRect hostedArea = frame->GetHostedAreaRect();
+    EXPECT_EQ(placed, CRect(0, 0, hostedArea.Width(), hostedArea.Height()));
     EXPECT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
     EXPECT_EQ(peers.Lines("command-line").size(), 1u);
+
+    // The user level and whether a message of kind 1 is listed.
+    area->NotifyUserLevel(3);
+    std::vector<uint8_t> message(kMessageEntryBytes, 0);
+    message[0] = 1;
+    area->SendMessagesToPrograms(1, message.data());
+    EXPECT_EQ(peers.Lines("code 14 "), (std::vector<std::string>{"code 14 4 3"}));
+    EXPECT_EQ(peers.Lines("code 1e "), (std::vector<std::string>{"code 1e 4 1"}));
 
     // Monitor line with bit 31: passed on unchanged, the id gets bit 15.
     ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_LINE, static_cast<LPARAM>(0x80000005));
