@@ -246,6 +246,7 @@ int CMultiFrame::SetOperationMode(int type, int flags, int value) {
 
 int CMultiFrame::SetActive(int type, int flags, int value) {
     SetActiveFlag(SetOperationMode(type, flags, value) == 1 ? 1 : 0);
+    if (m_active && m_hostedApp) m_hostedApp->SetFocusState(1, 0);
     if (m_hWnd) Invalidate();
     return m_active;
 }
@@ -274,10 +275,13 @@ void CMultiFrame::ShowSlot(int flag, uint16_t flags) {
 int CMultiFrame::Deactivate(int flag, uint16_t flags) {
     if (!m_hWnd) return -1;
     int result = -1;
-    if (IsWindowVisible() && flag) {
+    if (IsWindowVisible() && flag && m_hostedApp) {
+        result = m_hostedApp->SetFocusState(0, flags) != 0 ? 0 : -1;
+    } else if (IsWindowVisible() && flag) {
         if (!m_mainPane || !m_mainPane->m_hWnd) return -1;
         result = m_mainPane->SetFocusState(0, flags) != 0 ? 0 : -1;
     } else if (IsWindowVisible()) {
+        if (m_hostedApp && m_contentKind == SLOT_CONTENT_HOSTED) m_hostedApp->NotifyInactive();
         result = 0;
     }
     if (m_active) {

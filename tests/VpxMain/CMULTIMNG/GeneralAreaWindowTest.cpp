@@ -671,6 +671,9 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ::GetClientRect(app->m_hWnd, &hostRect);
     ::GetClientRect(peer, &peerRect);
     EXPECT_EQ(peerRect.Size(), hostRect.Size());
+    // Activating the slot tells the program it has the focus in the active slot.
+    Command(VPX_WINAREA_ACTIVE_CODE, {1, 0, 0, 0});
+    EXPECT_EQ(lines("code 20001"), (std::vector<std::string>{"code 20001 4 3"}));
     // Status items and messages of the layout window reach the program in its slot.
     EXPECT_EQ(area->HasHostedProgram(), 1);
     const int32_t given[16] = {1}, values[16] = {7};
@@ -711,7 +714,7 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     EXPECT_EQ(frame->DetachHostedWnd(), 1);
     EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
     ::CloseHandle(process);
-    EXPECT_EQ(lines("code 20001"), (std::vector<std::string>{"code 20001 4 0"}));
+    EXPECT_EQ(lines("code 20001").back(), "code 20001 4 0");
     EXPECT_EQ(lines("close").size(), 1u);
     ::Sleep(150); // the close's release timer
     Pump();
