@@ -1,5 +1,7 @@
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 
+#include "VpxMain/CMULTIMNG/CMultiApp.h"
+
 #include "VpxMain/CMULTIMNG/CMultiMainWnd.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 #include "VpxMain/CMULTIMNG/CMultiTitle.h"
@@ -18,8 +20,7 @@ namespace {
 constexpr int kStateHeight = 30;
 constexpr int kStatePointTenths = 130;
 constexpr COLORREF kStateFace = 0xFFEBE1;
-// The hosted program's end notice.
-constexpr WPARAM kProgramGone = 0x8120;
+constexpr WPARAM kProgramGone = PP_CMD_PROGRAM_GONE;
 
 } // namespace
 
@@ -93,12 +94,6 @@ void CMultiFrame::ShowFrame(int show) {
         ShowWindow(SW_HIDE);
     }
     ShowPanes(show);
-}
-
-int CMultiFrame::RunProgram(const char* /*file*/, const char* /*argument*/) {
-    // No hosted program can be shown in a slot: the controller hears that the start failed.
-    RequestProgramState(0, m_slot);
-    return -1;
 }
 
 void CMultiFrame::SetMode(uint8_t mode, uint8_t value) {
@@ -259,8 +254,12 @@ LRESULT CMultiFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (manager) ::PostMessageW(manager, message, wParam, reinterpret_cast<LPARAM>(m_hWnd));
         return 1;
     case WM_PP_APP_NOTICE:
-        // A hosted program's end notice names an object only a hosted window could own: dropped unread.
-        if (wParam != kProgramGone && manager) ::PostMessageW(manager, message, wParam, lParam);
+        // The end notice names an object that only the table may free; the table checks that it is one of its
+        // own.
+        if (wParam == kProgramGone)
+            ReleaseHostedWnd(reinterpret_cast<CMultiApp*>(lParam));
+        else if (manager)
+            ::PostMessageW(manager, message, wParam, lParam);
         return 1;
     case WM_PP_LOCKED_INPUT:
         return manager && ::PostMessageW(manager, message, wParam, lParam) ? 0 : -1;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class CMultiApp;
 class CMultiMainWnd;
 class CMultiMng;
 class CMultiTitle;
@@ -45,6 +46,13 @@ public:
     void SetupControllerWindow(const uint8_t* record);
     int RunProgram(const char* file, const char* argument);
     HWND GetContentWnd() const;
+
+    // The hosted program shown in the slot; the manager's table owns the object.
+    int DetachHostedWnd();
+    void SetHostedWnd(CMultiApp* app) { m_hostedApp = app; }
+    CMultiApp* GetHostedWnd() const { return m_hostedApp; }
+    // The object's program has gone (PP_CMD_PROGRAM_GONE): the table releases it.
+    void ReleaseHostedWnd(CMultiApp* app);
 
     // Activation and modes.
     int SetActive(int type, int flags, int value);
@@ -107,6 +115,7 @@ public:
     const std::wstring& GetStateText() const { return m_stateText; }
 
     // Pass-throughs to the manager.
+    CMultiMng* GetManager() const { return m_manager; }
     void SendInputActive(int flag);
     void SendKeyMode(int mode);
     void RefocusArea(int flag);
@@ -142,6 +151,7 @@ protected:
     std::wstring m_windowName;
     std::unique_ptr<CMultiMainWnd> m_mainPane;
     std::unique_ptr<CMultiTitle> m_title;
+    CMultiApp* m_hostedApp = nullptr;
     uint8_t m_touchMode = 0;
     PaneScrollBits m_scrollBits;
     int32_t m_keyFlags[16] = {};

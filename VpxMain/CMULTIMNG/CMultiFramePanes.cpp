@@ -1,6 +1,8 @@
 // The slot frame's controller-drawn panes: making and destroying them, setting up a drawing, showing it
 // at the update, activation and the operation mode, and the finger on the slot.
+#include "VpxMain/CMULTIMNG/CMultiApp.h"
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
+#include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiMainWnd.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
@@ -48,7 +50,11 @@ void CMultiFrame::DestroyPanes() {
     if (!IsLampOn(3)) RequestAreaClosed();
 }
 
-HWND CMultiFrame::GetContentWnd() const { return m_mainPane ? m_mainPane->m_hWnd : nullptr; }
+HWND CMultiFrame::GetContentWnd() const {
+    if (m_contentKind == SLOT_CONTENT_HOSTED || m_contentKind == SLOT_CONTENT_PROGRAM)
+        return m_hostedApp ? m_hostedApp->m_hWnd : nullptr;
+    return m_mainPane ? m_mainPane->m_hWnd : nullptr;
+}
 
 void CMultiFrame::ShowParts(uint8_t partOffBits) {
     if (m_title) m_title->SetShowFlag(!(partOffBits & WINAREA_KIND_TITLE));
@@ -88,6 +94,7 @@ int CMultiFrame::IsInputOpen() const {
 
 void CMultiFrame::SetupControllerWindow(const uint8_t* record) {
     if (!record) return;
+    DetachHostedWnd();
     RecordView r(record);
     const uint8_t planes = r.U8(12);
     const uint8_t windowFlags = r.U8(15);
@@ -133,7 +140,7 @@ void CMultiFrame::SetupControllerWindow(const uint8_t* record) {
     }
 }
 
-void CMultiFrame::UpdatePanes(uint8_t updateBits, int /*hidden*/) {
+void CMultiFrame::UpdatePanes(uint8_t updateBits, int hidden) {
     int titleHeight = 0;
     if (m_title) {
         if (updateBits & WINAREA_KIND_TITLE) m_title->Update();
@@ -149,6 +156,18 @@ void CMultiFrame::UpdatePanes(uint8_t updateBits, int /*hidden*/) {
     if ((updateBits & (WINAREA_KIND_MAIN | WINAREA_KIND_SUB | WINAREA_KIND_JOBBUF)) && m_mainPane &&
         m_mainPane->m_hWnd)
         m_mainPane->UpdateWindow();
+    if (m_hostedApp) {
+        if (hidden) {
+            m_hostedApp->ShowApp(0);
+        } else {
+            m_hostedApp->ShowApp(1);
+            m_hostedApp->NotifyLayout();
+        }
+        if (m_hostedApp->m_hWnd) {
+            m_hostedApp->Invalidate();
+            m_hostedApp->UpdateWindow();
+        }
+    }
 }
 
 void CMultiFrame::ShowPanes(int show) {
@@ -227,6 +246,7 @@ int CMultiFrame::SetOperationMode(int type, int flags, int value) {
 
 int CMultiFrame::SetActive(int type, int flags, int value) {
     SetActiveFlag(SetOperationMode(type, flags, value) == 1 ? 1 : 0);
+    if (m_active && m_hostedApp) m_hostedApp->SetFocusState(1, 0);
     if (m_hWnd) Invalidate();
     return m_active;
 }
@@ -255,10 +275,13 @@ void CMultiFrame::ShowSlot(int flag, uint16_t flags) {
 int CMultiFrame::Deactivate(int flag, uint16_t flags) {
     if (!m_hWnd) return -1;
     int result = -1;
-    if (IsWindowVisible() && flag) {
+    if (IsWindowVisible() && flag && m_hostedApp) {
+        result = m_hostedApp->SetFocusState(0, flags) != 0 ? 0 : -1;
+    } else if (IsWindowVisible() && flag) {
         if (!m_mainPane || !m_mainPane->m_hWnd) return -1;
         result = m_mainPane->SetFocusState(0, flags) != 0 ? 0 : -1;
     } else if (IsWindowVisible()) {
+        if (m_hostedApp && m_contentKind == SLOT_CONTENT_HOSTED) m_hostedApp->NotifyInactive();
         result = 0;
     }
     if (m_active) {

@@ -3,6 +3,9 @@
 // CMultiMngCommands.cpp.
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 
+#include "VpxMain/CMULTIMNG/CMultiApp.h"
+#include "VpxMain/CMULTIMNG/CMultiAppMng.h"
+
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiTouchMng.h"
@@ -45,6 +48,7 @@ CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height) : m_ow
 
 CMultiMng::~CMultiMng() {
     if (m_hWnd) DestroyWindow();
+    ReleaseHostedPrograms();
     ReleaseSlots();
     FreeDataStore();
     FreeKindBuffers();
@@ -78,10 +82,62 @@ void CMultiMng::ReleaseSlots() {
 
 void CMultiMng::OnDestroy() {
     CMultiPanel::OnDestroy();
+    ReleaseHostedPrograms();
     ReleaseSlots();
     DropQueuedButtonCodes(m_hWnd);
     FreeKindBuffers();
 }
+
+HostedPrograms& CMultiMng::GetHostedPrograms() {
+    if (!m_hostedPrograms) m_hostedPrograms = std::make_unique<HostedPrograms>();
+    return *m_hostedPrograms;
+}
+
+void CMultiMng::SendLadderMonitorData(const uint8_t* record) {
+    for (auto& frame : m_frames)
+        if (frame && frame->GetContentKind() == SLOT_CONTENT_HOSTED)
+            if (CMultiApp* app = frame->GetHostedWnd(); app && app->m_hWnd) app->OnLadderMonitorData(record);
+}
+
+// The hosted programs shown in slots (content kinds 2 and 3).
+template <typename Call> static void ForEachHostedApp(std::unique_ptr<CMultiFrame> (&frames)[4], Call call) {
+    for (auto& frame : frames) {
+        if (!frame) continue;
+        const uint16_t kind = frame->GetContentKind();
+        if (kind != SLOT_CONTENT_HOSTED && kind != SLOT_CONTENT_PROGRAM) continue;
+        if (CMultiApp* app = frame->GetHostedWnd()) call(*app);
+    }
+}
+
+int CMultiMng::HasHostedProgram() {
+    int found = 0;
+    ForEachHostedApp(m_frames, [&](CMultiApp&) { found = 1; });
+    return found;
+}
+
+void CMultiMng::SendMessagesToPrograms(int count, const uint8_t* entries) {
+    ForEachHostedApp(m_frames, [&](CMultiApp& app) { app.NotifyMessages(count, entries); });
+}
+
+void CMultiMng::SendStatusToPrograms(const int32_t* given, const int32_t* values) {
+    if (!given || !values) return;
+    // Sixteen 16-bit flags, then sixteen 16-bit values.
+    uint8_t flags[32], words[32];
+    for (int kind = 0; kind < 16; ++kind) {
+        flags[2 * kind] = static_cast<uint8_t>(given[kind]);
+        flags[2 * kind + 1] = static_cast<uint8_t>(given[kind] >> 8);
+        words[2 * kind] = static_cast<uint8_t>(values[kind]);
+        words[2 * kind + 1] = static_cast<uint8_t>(values[kind] >> 8);
+    }
+    ForEachHostedApp(m_frames, [&](CMultiApp& app) { app.NotifyStatus(flags, words); });
+}
+
+void CMultiMng::NotifyUserLevel(int32_t level) {
+    ForEachHostedApp(m_frames, [&](CMultiApp& app) { app.NotifyUserLevel(static_cast<uint16_t>(level)); });
+}
+
+// The hosting windows are children of this window: they go (and their objects with them) before the frames.
+void CMultiMng::ReleaseHostedPrograms() { m_hostedPrograms.reset(); }
 
 void CMultiMng::OnPaint() {
     CPaintDC dc(this);

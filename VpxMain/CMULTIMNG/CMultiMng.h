@@ -12,6 +12,7 @@
 
 class CMultiBtnFrame;
 class CMultiFrame;
+struct HostedPrograms;
 
 class CMultiMng : public CMultiPanel, public ILayoutGeneralArea {
 public:
@@ -47,7 +48,7 @@ public:
     void ShowStateMessage(const uint8_t* record) override;
     void SetButtonInfo(const uint8_t* record) override;
     void SetButtonMode(int mode) override;
-    void SendLadderMonitorData(const uint8_t*) override {}
+    void SendLadderMonitorData(const uint8_t* record) override;
     void SetRegisteredWords(const uint8_t*) override {}
     void SetInputRequest(int, const uint8_t*, uint16_t) override {}
     void StartInput() override;
@@ -60,11 +61,11 @@ public:
     bool IsInstMenuActive() override { return false; }
     void SetAreaFocus(int) override {}
     void AddFlags(uint32_t) override {}
-    int HasHostedProgram() override { return 0; }
-    void SendMessagesToPrograms(int, const uint8_t*) override {}
-    void SendStatusToPrograms(const int32_t*, const int32_t*) override {}
+    int HasHostedProgram() override;
+    void SendMessagesToPrograms(int count, const uint8_t* entries) override;
+    void SendStatusToPrograms(const int32_t* given, const int32_t* values) override;
     void NotifyLampState(int32_t) override {}
-    void NotifyUserLevel(int32_t) override {}
+    void NotifyUserLevel(int32_t level) override;
     void CloseActivePopup() override {}
     void OnLampChanged() override;
     void OnTouchDown(HWND window, int x, int y) override;
@@ -77,6 +78,10 @@ public:
     int GetActiveIndex();
     CMultiFrame* GetActiveFrame();
     CMultiFrame* GetFrame(int slot) const { return slot >= 0 && slot < 4 ? m_frames[slot].get() : nullptr; }
+
+    // The hosted programs of every slot: one table and the blocks they share, released with the manager.
+    HostedPrograms& GetHostedPrograms();
+    void ReleaseHostedPrograms();
     void SelectActiveSlot(CMultiFrame* frame);
     void ResetOtherInputs(int slot);
     CMultiFrame* CreateArea(const uint8_t* record);
@@ -148,6 +153,7 @@ private:
 
     CWnd* m_owner;
     std::unique_ptr<CMultiFrame> m_frames[4];
+    std::unique_ptr<HostedPrograms> m_hostedPrograms;
     std::unique_ptr<CMultiBtnFrame> m_buttonFrame;
     std::unique_ptr<CMultiDataMng> m_store;
     int32_t m_activeIndex = 0;

@@ -1,6 +1,7 @@
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
 
 #include "VpxMain/CMULTIMNG/CPpAppInfo.h"
+#include "VpxMain/CMULTIMNG/HostedProgramRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -174,14 +175,10 @@ StateMessageRecord DecodeStateMessage(const RecordView& record) {
 namespace {
 
 constexpr BuiltInProgramCheck kBuiltIns[] = {
-    {"KelvadraCE.exe", 0x1, 0x10000, u"", true},
-    {"Ortvane.exe", 0x2, 0x20000, u"DiskOnChip\\Ortvane\\Ortvane.exe", true},
-    {"Brisolt.exe", 0x20, 0x200000, u"DiskOnChip\\ArcApplication\\Brisolt.exe", true},
-    {"Gantrel.exe", 0x40, 0x400000, u"DiskOnChip\\ArcApplication\\Gantrel.exe", true},
-    {"Hovenack.exe", 0x80, 0x800000, u"DiskOnChip\\Hovenack\\Hovenack.exe", false},
-    {"Dimview.exe", 0x4, 0x40000, u"DiskOnChip\\3DGraphic\\Dimview.exe", true},
-    {"Quillomb.exe", 0x200, 0x2000000, u"DiskOnChip\\Quillomb\\Quillomb.exe", false},
-    {"Tismerow.exe", 0x100, 0x1000000, u"DiskOnChip\\Tismerow\\Tismerow.exe", false},
+    {"KelvadraCE.exe", 0x1, 0x10000, true},    {"Ortvane.exe", 0x2, 0x20000, true},
+    {"Brisolt.exe", 0x20, 0x200000, true},     {"Gantrel.exe", 0x40, 0x400000, true},
+    {"Hovenack.exe", 0x80, 0x800000, false},   {"Dimview.exe", 0x4, 0x40000, true},
+    {"Quillomb.exe", 0x200, 0x2000000, false}, {"Tismerow.exe", 0x100, 0x1000000, false},
 };
 
 } // namespace
@@ -193,7 +190,5 @@ const BuiltInProgramCheck* FindBuiltInProgram(std::string_view path) {
 }
 
 std::u16string BuiltInProgramFile(const BuiltInProgramCheck& check, int controllerType) {
-    if (!check.file.empty()) return std::u16string(check.file);
-    return controllerType == 1 ? u"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe"
-                               : u"DiskOnChip\\KelvadraCE\\KTR5000micro\\KelvadraCE.exe";
+    return hosted::KnownProgramFile(std::u16string(check.path.begin(), check.path.end()), controllerType);
 }

@@ -93,8 +93,7 @@ struct BuiltInProgramCheck {
     std::string_view path; // the program path of the current program record
     uint32_t failedBit;
     uint32_t searchedBit;
-    std::u16string_view file; // under the program folder; empty: the ladder editor's, by controller type
-    bool reportsSlot;         // REQ_PROGRAM_STATE with the slot, else with the state byte only
+    bool reportsSlot; // REQ_PROGRAM_STATE with the slot, else with the state byte only
 };
 const BuiltInProgramCheck* FindBuiltInProgram(std::string_view path);
 // The file to look for, relative to the program folder.

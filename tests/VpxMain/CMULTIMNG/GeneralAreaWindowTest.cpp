@@ -2,12 +2,18 @@
 // clock: slot frames made, sized and placed by the window commands, the button bar, the messages passed
 // up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
 // pictures and of the focused button.
+#include "VpxMain/CMULTIMNG/CAppKV.h"
+#include "VpxMain/CMULTIMNG/CMultiApp.h"
+#include "VpxMain/CMULTIMNG/CMultiAppMng.h"
 #include "VpxMain/CMULTIMNG/CMultiBtn.h"
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/CMULTIMNG/MultiMngResource.h"
+#include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
+#include "shared/HostedProgramProtocol.h"
+#include "shared/LadderEditorProtocol.h"
 #include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/HelperRules.h"
@@ -571,3 +577,266 @@ TEST_F(GeneralArea, FocusedButtonIsWhiteOnBlue) {
 }
 
 } // namespace
+
+// Pumps until `done` holds or `ms` have passed.
+template <typename Done> bool PumpUntil(Done done, DWORD ms = 10000) {
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > ms) return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        Pump();
+    }
+    return true;
+}
+
+// A program folder in a scratch user folder holding the hosted-program stand-in under a name of the test's
+// choosing; the stand-in's log, and every stand-in process ended with the test, also when a check fails.
+struct PeerFolder {
+    ScratchFolder user;
+    std::wstring folder = user.Path() + L"program\\";
+    std::wstring log = user.Path() + L"peer.log";
+    std::vector<DWORD> ids;
+    PeerFolder(FolderServices& services, const std::wstring& relative) {
+        std::wstring dir = folder;
+        ::CreateDirectoryW(dir.c_str(), nullptr);
+        for (size_t at = 0; (at = relative.find(L'\\', at)) != std::wstring::npos; ++at)
+            ::CreateDirectoryW((folder + relative.substr(0, at)).c_str(), nullptr);
+        program = folder + relative;
+        ::CopyFileW((AfxGetModuleFolder() + L"..\\..\\support\\hosted-peer\\HostedPeer.exe").GetString(),
+                    program.c_str(), FALSE);
+        services.folder.assign(folder.begin(), folder.end());
+        ::SetEnvironmentVariableW(L"VPX_PEER_LOG", log.c_str());
+    }
+    ~PeerFolder() {
+        for (DWORD id : ids)
+            if (HANDLE h = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+                ::TerminateProcess(h, 0);
+                ::WaitForSingleObject(h, 5000);
+                ::CloseHandle(h);
+            }
+        ::SetEnvironmentVariableW(L"VPX_PEER_LOG", nullptr);
+    }
+    std::string Path() const { return std::string(program.begin(), program.end()); }
+    // The log's lines that begin with `prefix`.
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::vector<std::string> out;
+        std::string all = ReadBytes(log);
+        for (size_t at = 0; at < all.size();) {
+            size_t end = all.find('\n', at);
+            std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.rfind(prefix, 0) == 0) out.push_back(line);
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        return out;
+    }
+    std::wstring program;
+};
+
+TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
+    PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
+    const auto lines = [&](const std::string& prefix) { return peers.Lines(prefix); };
+    const std::string path = peers.Path();
+
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_PROGRAM);
+    // Neither a bare name nor a path outside the program folder is started.
+    for (const char* refused : {"UserPeer.exe", "..\\UserPeer.exe", "C:\\windows\\notepad.exe"})
+        EXPECT_EQ(frame->RunProgram(refused, ""), -1) << refused;
+    attached->controller.requests.clear();
+    ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
+    CMultiApp* app = frame->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !lines("code 20005").empty(); }));
+    HWND peer = app->GetProgramWnd();
+    EXPECT_EQ(::GetParent(peer), app->m_hWnd);
+    EXPECT_TRUE(::GetWindowLongPtrW(peer, GWL_STYLE) & WS_CHILD);
+    const auto states = Payloads(REQ_PROGRAM_STATE);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(std::vector<uint8_t>(states[0].begin(), states[0].begin() + 2), (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(states[1].begin(), states[1].begin() + 2), (std::vector<uint8_t>{2, 0}));
+    const std::string host = std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd));
+    ASSERT_EQ(lines("command-line").size(), 1u);
+    EXPECT_EQ(lines("command-line")[0].rfind("command-line /L1 /H" + host + " /CIP", 0), 0u)
+        << lines("command-line")[0];
+    EXPECT_EQ(lines("code 20005"), (std::vector<std::string>{"code 20005 4 1"}));
+
+    // Shown with the slot: the hosting window fills the content rectangle, the program its client area.
+    frame->UpdateFrame(0, 0);
+    Pump();
+    EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
+    CRect hostRect, peerRect;
+    ::GetClientRect(app->m_hWnd, &hostRect);
+    ::GetClientRect(peer, &peerRect);
+    EXPECT_EQ(peerRect.Size(), hostRect.Size());
+    // Activating the slot tells the program it has the focus in the active slot.
+    Command(VPX_WINAREA_ACTIVE_CODE, {1, 0, 0, 0});
+    EXPECT_EQ(lines("code 20001"), (std::vector<std::string>{"code 20001 4 3"}));
+    // Status items and messages of the layout window reach the program in its slot.
+    EXPECT_EQ(area->HasHostedProgram(), 1);
+    const int32_t given[16] = {1}, values[16] = {7};
+    area->SendStatusToPrograms(given, values);
+    std::vector<uint8_t> message(kMessageEntryBytes, 0);
+    message[0] = 1;
+    message[2] = 'A';
+    area->SendMessagesToPrograms(1, message.data());
+    EXPECT_EQ(lines("code 20002"), (std::vector<std::string>{"code 20002 64 1"}));
+    EXPECT_EQ(lines("code 20004"), (std::vector<std::string>{"code 20004 260 65537"}));
+    EXPECT_EQ(frame->RunProgram(path.c_str(), ""), 0); // a second draw starts nothing
+    Pump();
+    EXPECT_EQ(lines("command-line").size(), 1u);
+
+    // Foreign senders and wrong lengths change nothing; the key words reach the layout window only from it.
+    layout.seen.clear();
+    COPYDATASTRUCT foreign{EXE2VPX_KEYMODE_CMD, 0, nullptr};
+    ::SendMessageW(app->m_hWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(layout.m_hWnd),
+                   reinterpret_cast<LPARAM>(&foreign));
+    ::PostMessageW(peer, WM_APP + 3, reinterpret_cast<WPARAM>(layout.m_hWnd), 0); // docks a window of ours
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 4);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_HWND_CMD, 8);
+    ::PostMessageW(peer, WM_APP + 1, 0x12345, 0);
+    ::Sleep(300);
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE_RESET).empty());
+    EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE).empty());
+    EXPECT_EQ(app->GetProgramWnd(), peer);
+    EXPECT_EQ(::GetParent(layout.m_hWnd), nullptr);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 8);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !layout.Of(WM_PP_KEY_MODE).empty(); }, 3000));
+    EXPECT_EQ(layout.Of(WM_PP_KEY_MODE_RESET).size(), 1u);
+
+    // Closed when the slot shows something else: focus off, undocked, WM_CLOSE, and the process ends.
+    DWORD pid = app->GetProcessId();
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    EXPECT_EQ(lines("code 20001").back(), "code 20001 4 0");
+    EXPECT_EQ(lines("close").size(), 1u);
+    ::Sleep(150); // the close's release timer
+    Pump();
+
+    // Started again in the pooled object; a program that stops answering is released within the send's bound.
+    ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
+    CMultiApp* pooled = app;
+    app = frame->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    EXPECT_EQ(app, pooled);
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    peer = app->GetProgramWnd();
+    process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, app->GetProcessId());
+    ::PostMessageW(peer, WM_APP + 2, 0, 0);
+    ::Sleep(200);
+    const DWORD start = ::GetTickCount();
+    app->NotifySettingChanged(2);
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetHostedWnd() == nullptr; }, 5000));
+    EXPECT_LT(::GetTickCount() - start, 5000u);
+    ::TerminateProcess(process, 0);
+    ::WaitForSingleObject(process, 5000);
+    ::CloseHandle(process);
+}
+
+TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
+    PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
+    attached->controller.onRequest = [](FakeRequestController& c, const Datagram& d) {
+        // The store succeeds; the controller refuses to read its ladder.
+        if (d.header.code == REQ_LADDER_STORE)
+            c.Answer(d, StatusPayload(0, {0, 0, 0, 0}));
+        else
+            c.Answer(d, StatusPayload(d.header.code == REQ_LADDER_READ ? 3 : 0));
+    };
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_HOSTED);
+    attached->controller.requests.clear();
+    ASSERT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+    auto* app = dynamic_cast<CAppKV*>(frame->GetHostedWnd());
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !peers.Lines("code 6 ").empty(); }));
+    EXPECT_EQ(peers.Lines("command-line").at(0),
+              "command-line  /L1 /H" + std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd)) + " /S0 /P1");
+    std::vector<uint16_t> codes;
+    for (const Datagram& d : attached->controller.requests) codes.push_back(d.header.code);
+    EXPECT_EQ(codes, (std::vector<uint16_t>{REQ_USER_LEVEL, REQ_PROGRAM_STATE, REQ_PROGRAM_STATE}));
+    HWND editor = app->GetProgramWnd();
+    wchar_t title[64] = {};
+    ::GetWindowTextW(::GetParent(editor), title, 64);
+    EXPECT_STREQ(title, L"Kelvadra Window");
+    EXPECT_TRUE(::GetWindowLongPtrW(editor, GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
+    CRect placed;
+    ::GetWindowRect(editor, &placed);
+    ::MapWindowPoints(nullptr, app->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+    const CRect hostedArea = frame->GetHostedAreaRect();
+    EXPECT_EQ(placed, CRect(0, 0, hostedArea.Width(), hostedArea.Height()));
+    EXPECT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+    EXPECT_EQ(peers.Lines("command-line").size(), 1u);
+
+    // The user level and whether a message of kind 1 is listed.
+    area->NotifyUserLevel(3);
+    std::vector<uint8_t> message(kMessageEntryBytes, 0);
+    message[0] = 1;
+    area->SendMessagesToPrograms(1, message.data());
+    EXPECT_EQ(peers.Lines("code 14 "), (std::vector<std::string>{"code 14 4 3"}));
+    EXPECT_EQ(peers.Lines("code 1e "), (std::vector<std::string>{"code 1e 4 1"}));
+
+    // Monitor line with bit 31: passed on unchanged, the id gets bit 15.
+    ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_LINE, static_cast<LPARAM>(0x80000005));
+    ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_START, 0);
+    EXPECT_TRUE(PumpUntil([&] { return app->IsMonitoring(); }, 3000));
+    EXPECT_EQ(app->GetMonitorId(), 0x8005);
+    EXPECT_EQ(Payloads(REQ_LADDER_MONITOR_LINE).back().at(3), 0x80);
+
+    // A save to store: written, stored, answered 0.
+    ::PostMessageW(editor, WM_APP + 6, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("code 18 ").empty(); }, 8000));
+    EXPECT_EQ(peers.Lines("code 18 "), (std::vector<std::string>{"code 18 4 0"}));
+    EXPECT_EQ(Requests(REQ_LADDER_STORE), 1u);
+    // The editor keeps "Kelvadra" past the bound: the save gives up and says so, the pendant goes on.
+    ::PostMessageW(editor, WM_APP + 7, 0, 0);
+    ::Sleep(200);
+    ::PostMessageW(editor, WM_APP + 5, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return peers.Lines("code 18 ").size() == 2; }, 8000));
+    EXPECT_EQ(peers.Lines("code 18 ").back(), "code 18 4 4294967295");
+    ::PostMessageW(editor, WM_APP + 8, 0, 0);
+
+    // A load the controller refuses: the header is freed, the slot's start is reported failed, no image
+    // comes.
+    {
+        HANDLE mapping = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, L"LadderMapFile");
+        ASSERT_TRUE(mapping);
+        auto* header = static_cast<LadderMapHeader*>(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 16));
+        *header = LadderMapHeader{};
+        attached->controller.requests.clear();
+        ::PostMessageW(editor, WM_APP + 5, TELA_LOAD_MIDCODE, 0);
+        EXPECT_TRUE(PumpUntil([&] { return !Payloads(REQ_PROGRAM_STATE).empty(); }, 5000));
+        ASSERT_EQ(Payloads(REQ_PROGRAM_STATE).size(), 1u);
+        EXPECT_EQ(Payloads(REQ_PROGRAM_STATE)[0][0], 0);
+        EXPECT_EQ(header->busy0 | header->busy1 | header->size | header->code, 0u);
+        ::Sleep(200);
+        Pump();
+        EXPECT_TRUE(peers.Lines("notice").empty());
+        ::UnmapViewOfFile(header);
+        ::CloseHandle(mapping);
+    }
+
+    // Closed when the slot shows something else: monitoring stops, TELA_CLOSE both ways, WM_CLOSE, TELA_EXIT.
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    EXPECT_EQ(Requests(REQ_LADDER_MONITOR_STOP), 1u);
+    EXPECT_EQ(peers.Lines("code 1d"), (std::vector<std::string>{"code 1d 0 0"}));
+    EXPECT_EQ(peers.Lines("close").size(), 1u);
+    CMultiApp* found = nullptr;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return CMultiAppMng(frame).FindApp(HostedAppTable::kBuiltIn, u"KelvadraCE.exe", u"", &found) == 2;
+        },
+        3000));
+}

@@ -1,0 +1,71 @@
+// The slot frame's hosted program: which program the slot shows, starting or taking it over, and giving
+// it up. The objects belong to the manager's table; the frame only points at the one it shows.
+#include "VpxMain/CMULTIMNG/CMultiApp.h"
+#include "VpxMain/CMULTIMNG/CMultiAppMng.h"
+#include "VpxMain/CMULTIMNG/CMultiFrame.h"
+#include "VpxMain/CMULTIMNG/CMultiMng.h"
+#include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
+#include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
+#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/core/transfer/RequestCodes.h"
+
+namespace {
+constexpr std::u16string_view kZeroingFile = u"Ortvane.exe";
+constexpr std::u16string_view kEditorFile = u"KelvadraCE.exe";
+} // namespace
+
+int CMultiFrame::RunProgram(const char* file, const char* argument) {
+    IMultiCoreServices& core = MultiCoreServices();
+    const std::u16string name = file ? core.SystemTextToWide(file) : std::u16string();
+    const std::u16string args = argument ? core.SystemTextToWide(argument) : std::u16string();
+    CMultiAppMng programs(this);
+    const auto fail = [&] {
+        RequestProgramState(0, m_slot);
+        return -1;
+    };
+    bool stays = false;
+    if (m_hostedApp) {
+        if (m_hostedApp->GetProgramFile() == name)
+            stays = !(name == kZeroingFile && m_hostedApp->GetArgument() != args);
+        else if (name == kZeroingFile && programs.IsZeroingActive())
+            return fail();
+        if (!stays) DetachHostedWnd();
+    } else if (name == kZeroingFile && programs.IsZeroingActive()) {
+        return fail();
+    }
+    ShowPanes(0);
+    if (stays) return 0;
+
+    const int kind =
+        m_contentKind == SLOT_CONTENT_PROGRAM ? HostedAppTable::kUserProgram : HostedAppTable::kBuiltIn;
+    const CRect rect = name == kEditorFile ? GetHostedAreaRect() : m_contentRect;
+    CMultiApp* app = nullptr;
+    int found = programs.FindApp(kind, name, args, &app);
+    if (found == HostedAppTable::kImpossible || found == HostedAppTable::kRefused) return fail();
+    if (found == HostedAppTable::kNotRunning) {
+        if (programs.CreateApp(kind, name, args, rect, &app) != 0 || !app) return fail();
+    } else if (found == HostedAppTable::kRunning) {
+        if (!app || !app->m_hWnd) return fail();
+        app->SetSlotRect(rect);
+        app->SetOwnerFrame(this);
+        app->SetFocusState(1, 0);
+    }
+    m_hostedApp = app;
+    return 0;
+}
+
+int CMultiFrame::DetachHostedWnd() {
+    if (!m_hostedApp) return 0;
+    CMultiApp* app = m_hostedApp;
+    m_hostedApp = nullptr;
+    CMultiAppMng(this).CloseApp(app->GetProgramFile(), app->GetArgument());
+    if (HWND layout = GetLayoutWnd()) ::SendMessageW(layout, WM_PP_SET_STATE_8, 0, 0);
+    app->ShowApp(0);
+    return 1;
+}
+
+void CMultiFrame::ReleaseHostedWnd(CMultiApp* app) {
+    if (!app) return;
+    if (m_hostedApp == app) m_hostedApp = nullptr;
+    CMultiAppMng(this).ReleaseAppWnd(app);
+}

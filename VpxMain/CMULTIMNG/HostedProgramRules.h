@@ -1,0 +1,36 @@
+// Which programs the general area knows by name, where their files lie, the window titles they are found by,
+// and which paths a hosted program may be started from at all.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hosted {
+
+// The file of a known program, relative to the program folder ("DiskOnChip\...\Name.exe"); the ladder
+// editor's folder depends on the controller type (1 the large controller). Empty for other names; names
+// compare exactly.
+std::u16string KnownProgramFile(std::u16string_view name, int controllerType);
+
+// The top-level window title of a known program: its name in upper case with every ".EXE" removed
+// ("KelvadraCE.exe" -> "KELVADRACE"); empty for other names.
+std::u16string KnownProgramTitle(std::u16string_view name);
+
+// Tools that may show in a second slot while they already run in another one.
+bool IsReusableTool(std::u16string_view name);
+
+// The two names that open the debug dialog instead of starting a process.
+bool IsDebugName(std::u16string_view name);
+
+// Whether `path` may be started: an absolute path below the program folder's "DiskOnChip\" (where the known
+// programs and the program menu's paths lie). A bare name would be searched along the path and the current
+// directory, which is the user folder that the controller fills by file transfer; ".." would leave the
+// folder.
+bool IsStartablePath(std::u16string_view path, std::u16string_view programFolder);
+
+// The generic start's command line "/L<lang> /H<host> /CIP<controller> /PIP<pendant>[ <arguments>]".
+std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
+                                      std::u16string_view controllerAddress,
+                                      std::u16string_view pendantAddress, std::u16string_view arguments);
+
+} // namespace hosted

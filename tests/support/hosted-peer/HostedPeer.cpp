@@ -1,0 +1,162 @@
+// Stands in for a user program that the pendant runs in a general-area slot (a test copies it below the
+// program folder). It logs its raw command line, reports its window with EXE2VPX_HWND_CMD to the window that
+// "/H<n>" names, logs every WM_COPYDATA it gets, and acts on messages posted to its window:
+//   WM_APP + 1  wparam a code, lparam a length: sends that code with `length` zero bytes to the host
+//   WM_APP + 2  stops answering (a hung program) until the process is ended
+//   WM_APP + 3  sends EXE2VPX_HWND_CMD naming the window in wparam (a window of another process)
+//   WM_APP + 4  wparam a key layout group, lparam the maximum: EXE2VPX_KEYBOARD_CMD with the text "AB"
+// Copied as "KelvadraCE.exe" it plays the ladder editor: it reports its window with the TELA_WINDOW notice,
+// answers TELA_CLOSE with its own and reports TELA_EXIT when closed; further messages to its window:
+//   WM_APP + 5  wparam a TELA_ code, lparam its value: posts that notice to the host
+//   WM_APP + 6  wparam 22 or 23: puts a save request into the ladder block's header and posts the notice
+//   WM_APP + 7  takes the mutex "Kelvadra" and keeps it until WM_APP + 8
+//   VPX_PEER_LOG  file the lines are appended to: "command-line <text>", "code <hex> <length> <first word>",
+//                 "notice <code>" (the editor's WM_TELA_NOTIFY), "close"
+#include "shared/HostedProgramProtocol.h"
+#include "shared/LadderEditorProtocol.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+HWND g_host = nullptr;
+bool g_editor = false;
+HANDLE g_mutex = nullptr;
+
+void Log(const std::string& line) {
+    wchar_t path[1024] = {};
+    DWORD n = GetEnvironmentVariableW(L"VPX_PEER_LOG", path, 1024);
+    if (n == 0 || n >= 1024) return;
+    FILE* f = _wfopen(path, L"ab");
+    if (!f) return;
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+}
+
+void Send(HWND own, uint32_t code, const std::vector<uint8_t>& data) {
+    COPYDATASTRUCT copy{code, static_cast<DWORD>(data.size()),
+                        data.empty() ? nullptr : const_cast<uint8_t*>(data.data())};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(g_host, WM_COPYDATA, reinterpret_cast<WPARAM>(own), reinterpret_cast<LPARAM>(&copy),
+                        SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+std::vector<uint8_t> Word(uint32_t value) {
+    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 24)};
+}
+
+LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COPYDATA: {
+        auto* copy = reinterpret_cast<COPYDATASTRUCT*>(lParam);
+        uint32_t first = 0;
+        if (copy->cbData >= 4) std::memcpy(&first, copy->lpData, 4);
+        char line[96];
+        std::snprintf(line, sizeof line, "code %x %lu %u", static_cast<unsigned>(copy->dwData),
+                      static_cast<unsigned long>(copy->cbData), first);
+        Log(line);
+        if (g_editor && copy->dwData == TELA_CLOSE) PostMessageW(hwnd, WM_APP + 9, 0, 0);
+        return TRUE;
+    }
+    case WM_APP + 5:
+        PostMessageW(g_host, WM_TELA_NOTIFY, wParam, lParam);
+        return 0;
+    case WM_TELA_NOTIFY:
+        Log("notice " + std::to_string(wParam));
+        return 0;
+    case WM_APP + 6: {
+        HANDLE mapping =
+            OpenFileMappingW(FILE_MAP_WRITE, FALSE, reinterpret_cast<const wchar_t*>(kLadderMapName));
+        auto* header = mapping
+                           ? static_cast<LadderMapHeader*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0))
+                           : nullptr;
+        HANDLE mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE,
+                                  reinterpret_cast<const wchar_t*>(kLadderMutexName));
+        if (header && mutex && WaitForSingleObject(mutex, 3000) == WAIT_OBJECT_0) {
+            *header = LadderMapHeader{1, 0, 240640, static_cast<uint32_t>(wParam)};
+            ReleaseMutex(mutex);
+            PostMessageW(g_host, WM_TELA_NOTIFY, wParam, 0);
+        } else {
+            Log("no block");
+        }
+        if (header) UnmapViewOfFile(header);
+        if (mapping) CloseHandle(mapping);
+        if (mutex) CloseHandle(mutex);
+        return 0;
+    }
+    case WM_APP + 7:
+        g_mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE,
+                             reinterpret_cast<const wchar_t*>(kLadderMutexName));
+        if (g_mutex) WaitForSingleObject(g_mutex, 3000);
+        return 0;
+    case WM_APP + 8:
+        if (g_mutex) ReleaseMutex(g_mutex);
+        return 0;
+    case WM_APP + 9:
+        Send(hwnd, TELA_CLOSE, {});
+        return 0;
+    case WM_APP + 1:
+        Send(hwnd, static_cast<uint32_t>(wParam), std::vector<uint8_t>(static_cast<size_t>(lParam), 0));
+        return 0;
+    case WM_APP + 2:
+        for (;;) Sleep(1000);
+    case WM_APP + 3:
+        Send(hwnd, EXE2VPX_HWND_CMD, Word(static_cast<uint32_t>(wParam)));
+        return 0;
+    case WM_APP + 4: {
+        std::vector<uint8_t> data = Word(static_cast<uint32_t>(wParam));
+        std::vector<uint8_t> max = Word(static_cast<uint32_t>(lParam));
+        data.insert(data.end(), max.begin(), max.end());
+        data.insert(data.end(), {'A', 0, 'B', 0, 0, 0});
+        Send(hwnd, EXE2VPX_KEYBOARD_CMD, data);
+        return 0;
+    }
+    case WM_CLOSE:
+        Log("close");
+        if (g_editor) PostMessageW(g_host, WM_TELA_NOTIFY, TELA_EXIT, 0);
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
+    const wchar_t* commandLine = GetCommandLineW();
+    int n = WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, nullptr, 0, nullptr, nullptr);
+    std::string text(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, text.data(), n, nullptr, nullptr);
+    Log("command-line " + text);
+    if (const wchar_t* at = std::wcsstr(commandLine, L"/H"))
+        g_host = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(at + 2, nullptr, 10)));
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PeerProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = L"VpxHostedPeer";
+    RegisterClassW(&wc);
+    HWND own = CreateWindowW(wc.lpszClassName, L"Hosted peer", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                             nullptr, instance, nullptr);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    g_editor = std::wcsstr(self, L"KelvadraCE.exe") != nullptr;
+    if (g_editor)
+        PostMessageW(g_host, WM_TELA_NOTIFY, TELA_WINDOW, reinterpret_cast<LPARAM>(own));
+    else
+        Send(own, EXE2VPX_HWND_CMD, Word(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own))));
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return 0;
+}
