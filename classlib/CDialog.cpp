@@ -5,7 +5,9 @@
 #include "classlib/MessagePump.h"
 #include "classlib/ModalHook.h"
 
+#include <climits>
 #include <cwchar>
+#include <string>
 
 INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
@@ -95,7 +97,11 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 bool CDialog::UpdateData(bool saveAndValidate) {
     CDataExchange dx(this, saveAndValidate);
-    DoDataExchange(&dx);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CDataExchangeFailure&) {
+        return false;
+    }
     return true;
 }
 
@@ -151,18 +157,99 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
         ::SetWindowTextW(item, value);
 }
 
-void DDX_Text(CDataExchange* dx, int id, int& value) {
-    HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
-    if (dx->m_bSaveAndValidate)
-        value = static_cast<int>(wcstol(CWnd::FromHandle(item)->GetWindowText(), nullptr, 10));
-    else
-        ::SetWindowTextW(item, std::to_wstring(value).c_str());
+namespace {
+
+// A whole decimal number with optional blanks around it and an optional sign; false for anything else.
+bool ParseInteger(const wchar_t* text, long long minValue, long long maxValue, long long* out) {
+    const wchar_t* p = text;
+    while (*p == L' ' || *p == L'\t') ++p;
+    bool negative = false;
+    if (*p == L'+' || *p == L'-') negative = *p++ == L'-';
+    if (*p < L'0' || *p > L'9') return false;
+    long long value = 0;
+    for (; *p >= L'0' && *p <= L'9'; ++p) {
+        value = value * 10 + (*p - L'0');
+        if (value > 4294967296LL) return false;
+    }
+    while (*p == L' ' || *p == L'\t') ++p;
+    if (*p) return false;
+    if (negative) value = -value;
+    if (value < minValue || value > maxValue) return false;
+    *out = value;
+    return true;
 }
 
+template <class T>
+void ExchangeNumber(CDataExchange* dx, int id, T& value, long long minValue, long long maxValue) {
+    HWND item = dx->PrepareEditCtrl(id);
+    if (!dx->m_bSaveAndValidate) {
+        ::SetWindowTextW(item, std::to_wstring(value).c_str());
+        return;
+    }
+    long long number = 0;
+    if (!ParseInteger(CWnd::FromHandle(item)->GetWindowText(), minValue, maxValue, &number)) {
+        AfxMessageBox(L"Enter an integer.", MB_OK | MB_ICONEXCLAMATION);
+        dx->Fail();
+    }
+    value = static_cast<T>(number);
+}
+
+void FailRange(CDataExchange* dx, long long minValue, long long maxValue) {
+    const std::wstring text = L"Enter an integer between " + std::to_wstring(minValue) + L" and " +
+                              std::to_wstring(maxValue) + L".";
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    dx->Fail();
+}
+
+} // namespace
+
+HWND CDataExchange::PrepareCtrl(int id) {
+    m_idLastControl = id;
+    m_bEditLastControl = false;
+    return ::GetDlgItem(m_pDlgWnd->m_hWnd, id);
+}
+
+HWND CDataExchange::PrepareEditCtrl(int id) {
+    HWND item = PrepareCtrl(id);
+    m_bEditLastControl = true;
+    return item;
+}
+
+void CDataExchange::Fail() {
+    if (m_bSaveAndValidate && m_idLastControl) {
+        HWND item = ::GetDlgItem(m_pDlgWnd->m_hWnd, m_idLastControl);
+        ::SetFocus(item);
+        if (m_bEditLastControl) ::SendMessageW(item, EM_SETSEL, 0, -1);
+    }
+    throw CDataExchangeFailure{};
+}
+
+void DDX_Text(CDataExchange* dx, int id, int& value) { ExchangeNumber(dx, id, value, INT_MIN, INT_MAX); }
+void DDX_Text(CDataExchange* dx, int id, UINT& value) { ExchangeNumber(dx, id, value, 0, UINT_MAX); }
+void DDX_Text(CDataExchange* dx, int id, short& value) { ExchangeNumber(dx, id, value, SHRT_MIN, SHRT_MAX); }
+
 void DDX_Check(CDataExchange* dx, int id, int& value) {
-    HWND item = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    HWND item = dx->PrepareCtrl(id);
     if (dx->m_bSaveAndValidate)
         value = static_cast<int>(::SendMessageW(item, BM_GETCHECK, 0, 0));
     else
         ::SendMessageW(item, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+}
+
+void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
+    HWND item = dx->PrepareCtrl(id);
+    if (dx->m_bSaveAndValidate)
+        index = static_cast<int>(::SendMessageW(item, CB_GETCURSEL, 0, 0));
+    else
+        ::SendMessageW(item, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue) {
+    if (dx->m_bSaveAndValidate && (value < minValue || value > maxValue)) FailRange(dx, minValue, maxValue);
+}
+void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue) {
+    if (dx->m_bSaveAndValidate && (value < minValue || value > maxValue)) FailRange(dx, minValue, maxValue);
+}
+void DDV_MinMaxShort(CDataExchange* dx, short value, short minValue, short maxValue) {
+    if (dx->m_bSaveAndValidate && (value < minValue || value > maxValue)) FailRange(dx, minValue, maxValue);
 }

@@ -6,19 +6,41 @@
 
 #include <memory>
 
+// One pass of data exchange between a dialog's controls and its members. A value that fails its parse or
+// range check shows the class library's standard message, puts the focus on its control and ends the pass
+// (Fail throws; UpdateData catches it and answers false).
 class CDataExchange {
 public:
     CDataExchange(CWnd* dialog, bool saveAndValidate)
         : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+    // The control that a failure of the next check points at.
+    HWND PrepareCtrl(int id);
+    HWND PrepareEditCtrl(int id);
+    [[noreturn]] void Fail();
+
     CWnd* m_pDlgWnd;
     bool m_bSaveAndValidate;
+    int m_idLastControl = 0;
+    bool m_bEditLastControl = false;
 };
+
+// Thrown by CDataExchange::Fail once the user has been told.
+struct CDataExchangeFailure {};
 
 // Binds control id of the dialog to the object control (once).
 void DDX_Control(CDataExchange* dx, int id, CWnd& control);
 void DDX_Text(CDataExchange* dx, int id, CString& value);
+// Numbers: the text must be a whole decimal number of the type's range.
 void DDX_Text(CDataExchange* dx, int id, int& value);
+void DDX_Text(CDataExchange* dx, int id, UINT& value);
+void DDX_Text(CDataExchange* dx, int id, short& value);
 void DDX_Check(CDataExchange* dx, int id, int& value);
+// The selected index of a combo box; -1 is no selection.
+void DDX_CBIndex(CDataExchange* dx, int id, int& index);
+// Range checks of a value just read (on save only).
+void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
+void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue);
+void DDV_MinMaxShort(CDataExchange* dx, short value, short minValue, short maxValue);
 
 class CDialog : public CWnd {
 public:
@@ -38,6 +60,7 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
     virtual void DoDataExchange(CDataExchange* dx) {}
+    // One exchange pass; false when a value was refused (the user has been told).
     bool UpdateData(bool saveAndValidate = true);
 
     // The dialog manager's keys (Tab, arrows, Enter, Esc) for a key message of this dialog or its

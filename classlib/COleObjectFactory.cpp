@@ -151,6 +151,17 @@ bool AfxOleRegisterControlClass(HINSTANCE module, const AfxControlRegistration& 
            SetValue(HKEY_CLASSES_ROOT, std::wstring(r.progId) + L"\\CLSID", nullptr, clsid);
 }
 
+bool AfxOleRegisterPropertyPageClass(HINSTANCE module, const CLSID& clsid, const wchar_t* typeName,
+                                     bool registering) {
+    const std::wstring key = L"CLSID\\" + AfxGuidText(clsid);
+    if (!registering) return DeleteTree(HKEY_CLASSES_ROOT, key);
+    const std::wstring path = ModulePath(module);
+    if (path.empty()) return false;
+    return SetValue(HKEY_CLASSES_ROOT, key, nullptr, typeName) &&
+           SetValue(HKEY_CLASSES_ROOT, key + L"\\InprocServer32", nullptr, path) &&
+           SetValue(HKEY_CLASSES_ROOT, key + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
+}
+
 bool AfxOleRegisterTypeLib(HINSTANCE module) {
     const std::wstring path = ModulePath(module);
     ITypeLib* lib = nullptr;

@@ -57,6 +57,11 @@ struct AfxControlRegistration {
 // is false.
 bool AfxOleRegisterControlClass(HINSTANCE module, const AfxControlRegistration& r, bool registering);
 
+// The entries of a property page class (type name, InprocServer32 with apartment threading); removed when
+// `registering` is false.
+bool AfxOleRegisterPropertyPageClass(HINSTANCE module, const CLSID& clsid, const wchar_t* typeName,
+                                     bool registering);
+
 // Registers the module's type library resource (TYPELIB 1); unregisters it by its identity.
 bool AfxOleRegisterTypeLib(HINSTANCE module);
 bool AfxOleUnregisterTypeLib(const GUID& libId, WORD major, WORD minor);

@@ -1,4 +1,6 @@
 #include "Rqd32/control/CRqd32Ctrl.h"
+#include "Rqd32/control/CRqd32PropPage.h"
+#include "Rqd32/control/CRqd32PropPage2.h"
 
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
@@ -65,7 +67,8 @@ IUnknown* CRqd32Ctrl::CreateObject() { return static_cast<IDispatch*>(new CRqd32
 DWORD CRqd32Ctrl::GetMiscStatusBits() const { return kRqd32MiscStatus; }
 
 std::span<const CLSID> CRqd32Ctrl::GetPropPageIDs() const {
-    static const CLSID kPages[] = {CLSID_Rqd32FontPage, CLSID_Rqd32ColorPage};
+    static const CLSID kPages[] = {CLSID_Rqd32PropPage, CLSID_Rqd32PropPage2, CLSID_Rqd32FontPage,
+                                   CLSID_Rqd32ColorPage};
     return kPages;
 }
 

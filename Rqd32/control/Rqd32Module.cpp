@@ -3,6 +3,8 @@
 #include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/CRqd32Ctrl.h"
+#include "Rqd32/control/CRqd32PropPage.h"
+#include "Rqd32/control/CRqd32PropPage2.h"
 #include "shared/Rqd32Ids.h"
 #include "Rqd32/control/resource.h"
 #include "classlib/AfxResource.h"
@@ -29,6 +31,19 @@ bool RegisterControl(bool registering) {
 }
 
 COleObjectFactory theControlFactory(CLSID_Rqd32, &CRqd32Ctrl::CreateObject, &RegisterControl);
+
+bool RegisterPage(const CLSID& clsid, UINT typeNameId, bool registering) {
+    wchar_t typeName[128] = {};
+    ::LoadStringW(g_module, typeNameId, typeName, 128);
+    return AfxOleRegisterPropertyPageClass(g_module, clsid, typeName, registering);
+}
+
+COleObjectFactory thePageFactory(CLSID_Rqd32PropPage, &CRqd32PropPage::CreateObject, [](bool registering) {
+    return RegisterPage(CLSID_Rqd32PropPage, IDS_RQD32_PPG, registering);
+});
+COleObjectFactory thePage2Factory(CLSID_Rqd32PropPage2, &CRqd32PropPage2::CreateObject, [](bool registering) {
+    return RegisterPage(CLSID_Rqd32PropPage2, IDS_RQD32_PPG2, registering);
+});
 
 } // namespace
 

@@ -151,6 +151,57 @@ TEST_F(MainWindowFixture, InspectorSeesThePaintedDialogBeforeTheButtonIsPressed)
     EXPECT_EQ(dialog.okCount, 1);
 }
 
+// Numbers in an edit: a whole decimal number of the member's type is taken; anything else tells the user
+// (a message box of the program), leaves the member as it was and fails the pass. A range check fails the
+// pass after the number was taken.
+class NumberDialog : public CDialog {
+public:
+    NumberDialog() : CDialog(IDD_FORM) {}
+    int kind = 0; // 0 int, 1 UINT, 2 short in 1..10
+    int number = 7;
+    UINT unsignedNumber = 7;
+    short shortNumber = 7;
+    void DoDataExchange(CDataExchange* dx) override {
+        if (kind == 0) DDX_Text(dx, IDC_EDIT, number);
+        if (kind == 1) DDX_Text(dx, IDC_EDIT, unsignedNumber);
+        if (kind == 2) {
+            DDX_Text(dx, IDC_EDIT, shortNumber);
+            DDV_MinMaxShort(dx, shortNumber, 1, 10);
+        }
+    }
+    long long Value() const {
+        if (kind == 0) return number;
+        if (kind == 1) return unsignedNumber;
+        return shortNumber;
+    }
+};
+
+TEST_F(MainWindowFixture, NumberExchangeTakesWholeNumbersOfTheTypeAndRefusesTheRest) {
+    const struct {
+        int kind;
+        const wchar_t* typed;
+        bool taken;
+        long long value; // the member afterwards
+    } cases[] = {{0, L" -42 ", true, -42},     {0, L"2147483647", true, 2147483647},
+                 {0, L"2147483648", false, 7}, {0, L"4x", false, 7},
+                 {0, L"", false, 7},           {1, L"4294967295", true, 4294967295LL},
+                 {1, L"-1", false, 7},         {1, L"+5", true, 5},
+                 {2, L"10", true, 10},         {2, L"70000", false, 7},
+                 {2, L"11", false, 11},        {2, L"0", false, 0}};
+    for (const auto& c : cases) {
+        NumberDialog dialog;
+        dialog.kind = c.kind;
+        ASSERT_TRUE(dialog.Create(IDD_FORM, &main));
+        ::SetDlgItemTextW(dialog.m_hWnd, IDC_EDIT, c.typed);
+        if (!c.taken) AfxAnswerNextModal(L"ClassLibTest", IDOK);
+        EXPECT_EQ(dialog.UpdateData(true), c.taken) << c.typed;
+        EXPECT_EQ(dialog.Value(), c.value) << c.typed;
+        INT_PTR unanswered = 0;
+        EXPECT_FALSE(AfxTakeModalAnswer(L"ClassLibTest", &unanswered)) << c.typed << ": the user was told";
+        dialog.DestroyWindow();
+    }
+}
+
 TEST(ModalHook, FileDialogTakesTheQueuedPathOrCancel) {
     AfxAnswerNextFileDialog(L"C:\\Tools\\ktrVerUP_PC.exe");
     CFileDialog chosen(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"Tool (ktrVerUP_PC.exe)|ktrVerUP_PC.exe||");

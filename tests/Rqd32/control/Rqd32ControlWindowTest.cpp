@@ -319,7 +319,7 @@ TEST_F(Rqd32ControlTest, EveryCursorThePartsAskForAndThePartLabelsAreResourcesOf
     }
 }
 
-TEST_F(Rqd32ControlTest, PropertyPagesAreTheStockFontAndColourPages) {
+TEST_F(Rqd32ControlTest, PropertyPagesAreTheOwnTwoThenTheStockFontAndColourPages) {
     Control control(false);
     ISpecifyPropertyPages* specify = nullptr;
     ASSERT_EQ(
@@ -328,10 +328,22 @@ TEST_F(Rqd32ControlTest, PropertyPagesAreTheStockFontAndColourPages) {
     CAUUID pages{};
     EXPECT_EQ(specify->GetPages(&pages), S_OK);
     specify->Release();
-    const GUID font = {0x0BE35200, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
-    const GUID colour = {0x0BE35201, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
-    ASSERT_EQ(pages.cElems, 2u);
-    EXPECT_TRUE(pages.pElems[0] == font);
-    EXPECT_TRUE(pages.pElems[1] == colour);
+    const GUID expected[] = {{0x3D5D4EA6, 0x299E, 0x4E55, {0x97, 0x0C, 0xD0, 0xA7, 0x09, 0x0E, 0xCA, 0xB1}},
+                             {0xA4CFD604, 0x00D2, 0x11D2, {0x94, 0xF1, 0x00, 0xC0, 0x4F, 0xCD, 0x10, 0x64}},
+                             {0x0BE35200, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}},
+                             {0x0BE35201, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}}};
+    ASSERT_EQ(pages.cElems, 4u);
+    for (ULONG i = 0; i < 4; ++i) {
+        EXPECT_TRUE(pages.pElems[i] == expected[i]) << "page " << i;
+        // The own pages are registered classes of the module; the stock pages are the system's.
+        if (i < 2) {
+            IUnknown* page = nullptr;
+            EXPECT_EQ(::CoCreateInstance(pages.pElems[i], nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                                         reinterpret_cast<void**>(&page)),
+                      S_OK)
+                << "page " << i;
+            if (page) page->Release();
+        }
+    }
     ::CoTaskMemFree(pages.pElems);
 }
