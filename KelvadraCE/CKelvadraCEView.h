@@ -75,6 +75,8 @@ public:
 
     // Exchange with the host.
     void OnHostRequest(host_requests::Request* request);
+    // The control's events, as its sink delivers them.
+    void OnControlEvent(DISPID id, DISPPARAMS* params);
     void SetupLadderMap();
     int OpenLadderMap();
     void CloseLadderMap();
@@ -99,7 +101,6 @@ public:
 private:
     CMainFrame* Frame() const;
     CString RelayNameFilePath();
-    void OnControlEvent(DISPID id, DISPPARAMS* params);
     void OnSpaceKeyUp();
     // Waits for the mutex while sent messages are still handled; false when it did not come in time.
     bool LockMap();

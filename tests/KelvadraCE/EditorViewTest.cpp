@@ -7,6 +7,7 @@
 #include "KelvadraCE/CKelvadraCEDoc.h"
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/CMainFrame.h"
+#include "KelvadraCE/Rqd32Dispids.h"
 #include "KelvadraCE/core/HostRequests.h"
 #include "KelvadraCE/core/StatusTexts.h"
 #include "KelvadraCE/res/resource.h"
@@ -325,6 +326,36 @@ TEST_F(EditorViewTest, MonitorDataReachesTheControlOnlyWhileOn) {
         request->monitor.assign(152, 0x5A);
         view->OnHostRequest(request.release());
         EXPECT_EQ(paints.count > 0, on);
+    }
+}
+
+// The control asks for a relay name: the host gets the name's 8 characters in 16 bytes, without a
+// terminator; a shorter name is zero-padded.
+TEST_F(EditorViewTest, RelayNameRequestsCarrySixteenBytes) {
+    struct Case {
+        const wchar_t* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {L"ABCDEFGH", {'A', 0, 'B', 0, 'C', 0, 'D', 0, 'E', 0, 'F', 0, 'G', 0, 'H', 0}},
+        {L"X1", {'X', 0, '1', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {L"ABCDEFGHIJ", {'A', 0, 'B', 0, 'C', 0, 'D', 0, 'E', 0, 'F', 0, 'G', 0, 'H', 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        VARIANT arg;
+        arg.vt = VT_BSTR;
+        arg.bstrVal = ::SysAllocString(c.name);
+        DISPPARAMS params{&arg, nullptr, 1, 0};
+        const size_t before = host.Count(WM_COPYDATA, ladder_host::kRelayName);
+        view->OnControlEvent(rqd32_event::RequsetDlgRelayName, &params);
+        ::VariantClear(&arg);
+        ASSERT_EQ(host.Count(WM_COPYDATA, ladder_host::kRelayName), before + 1);
+        const auto& log = host.Log();
+        const auto sent = std::find_if(log.rbegin(), log.rend(), [](const ladder_host::Event& e) {
+            return e.message == WM_COPYDATA && e.code == ladder_host::kRelayName;
+        });
+        EXPECT_EQ(sent->data, c.bytes);
     }
 }
 
