@@ -65,6 +65,8 @@ public:
     void OnTabKeyUp();
     int MayEdit();
     void SetEditState(int edit);
+    // Enters edit state on the current line when the level allows it and the grid can show the line.
+    void EnterEditIfAllowed();
     INT_PTR ShowAlert(uint16_t textId, UINT style);
     INT_PTR ShowAlertText(const CString& text, UINT style);
     void SwitchLadder();
@@ -73,12 +75,15 @@ public:
 
     // Exchange with the host.
     void OnHostRequest(host_requests::Request* request);
+    // The control's events, as its sink delivers them.
+    void OnControlEvent(DISPID id, DISPPARAMS* params);
     void SetupLadderMap();
     int OpenLadderMap();
     void CloseLadderMap();
     void RequestLadderSave(uint32_t code);
     uint32_t ReadLadderReply();
     void ReloadLadder();
+    void PaintControlNow();
     int StartMonitor(bool on, bool withLine);
     void SetMonitor(bool on);
     void CloseForHost();
@@ -96,9 +101,7 @@ public:
 private:
     CMainFrame* Frame() const;
     CString RelayNameFilePath();
-    void OnControlEvent(DISPID id, DISPPARAMS* params);
     void OnSpaceKeyUp();
-    void EnterEditIfAllowed();
     // Waits for the mutex while sent messages are still handled; false when it did not come in time.
     bool LockMap();
     void UnlockMap();

@@ -145,8 +145,8 @@ uint32_t CKelvadraCEView::ReadLadderReply() {
     const auto reply = ladder_map::TakeReply(*Header());
     UnlockMap();
     if (!reply) return 0;
-    if (reply->code == TELA_LOAD_MIDCODE) ReloadLadder();
     if (m_control.GetSafeHwnd() && !m_control.IsWindowVisible()) m_control.ShowWindow(SW_SHOW);
+    if (reply->code == TELA_LOAD_MIDCODE) ReloadLadder();
     return reply->size;
 }
 
@@ -156,11 +156,18 @@ void CKelvadraCEView::ReloadLadder() {
     m_control.OpenRelayName(RelayNameFilePath());
     m_control.GetTotalStepNumEx();
     m_control.TopLine();
+    PaintControlNow();
     UpdateStatusTexts();
     if (m_firstLoad) {
         SetMonitor(true);
         m_firstLoad = false;
     }
+}
+
+// The control checks whether the grid can show a line against the copy its preview painting takes: the
+// preview is painted at once, so that a check right after a load sees the loaded ladder.
+void CKelvadraCEView::PaintControlNow() {
+    if (m_control.GetSafeHwnd()) m_control.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void CKelvadraCEView::RequestLadderSave(uint32_t code) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the ladder editor's icons: the program icon (128, a ladder rung: two rails, a contact and a
-coil) and the information icon of its alerts (155, an "i" on a blue disc), at 16, 32 and 48 pixels.
+coil) and the information icon of its alerts (155, an "i" on a blue disc), at 16, 32 and 48 pixels; the
+menus' paging triangles (136 left, 137 right, black; 150 and 149 the same in grey) and the blank icon
+(147, fully transparent) at 32 pixels.
 
     make_icons.py OUTPUT_FOLDER
 
@@ -71,11 +73,33 @@ def information_icon(size):
     return p
 
 
+GREY = (150, 150, 150, 255)
+BLACK = (0, 0, 0, 255)
+
+
+def triangle_icon(pointing_left, colour, size=32):
+    p = Picture(size)
+    top, bottom = size // 4, size - size // 4
+    left, right = size // 4 + 2, size - size // 4 - 2
+    mid = (top + bottom) / 2
+    half = (bottom - top) / 2
+    for y in range(top, bottom):
+        reach = (right - left) * (1 - abs(y + 0.5 - mid) / half)
+        if pointing_left:
+            p.fill(round(right - reach), y, right, y + 1, colour)
+        else:
+            p.fill(left, y, round(left + reach), y + 1, colour)
+    return p
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     write_ico(os.path.join(out, "icon128.ico"), [program_icon(s) for s in (16, 32, 48)])
     write_ico(os.path.join(out, "icon155.ico"), [information_icon(s) for s in (16, 32, 48)])
+    for number, left, colour in ((136, True, BLACK), (150, True, GREY), (137, False, BLACK), (149, False, GREY)):
+        write_ico(os.path.join(out, "icon%d.ico" % number), [triangle_icon(left, colour)])
+    write_ico(os.path.join(out, "icon147.ico"), [Picture(32)])
 
 
 if __name__ == "__main__":

@@ -1,12 +1,20 @@
 #include "VpxMain/widgets/CQvBlowOffButtonPanel.h"
 
 #include "VpxMain/widgets/FrameBlits.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 
 void CQvBlowOffButtonPanel::PlaceButton(CQvButton* button, int column, int row) {
     if (!button) return;
     CQvButtonsPanel::PlaceButton(button, column, row);
     button->SetIconLeft(m_iconLeft);
-    button->SetTextMargin(m_textMargin);
+    if (kWidgetProfile.blankIcon) {
+        // The blank icon marks a button without a picture: its caption moves to the left edge.
+        const bool blank = button->GetIcon() == kWidgetProfile.blankIcon;
+        button->SetIconMode(blank ? 0 : 2);
+        button->SetTextMargin(blank ? kWidgetProfile.blankCaptionOffset : kWidgetProfile.iconCaptionOffset);
+    } else {
+        button->SetTextMargin(m_textMargin);
+    }
     button->SetIconWidth(m_iconWidth);
     button->SetIconHeight(m_iconHeight);
     button->SetTextColor(m_buttonTextColor);

@@ -4,12 +4,14 @@
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetApp.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kHeldNavigationKey = 0x9D; // while held, Up and Down belong to the button itself
+constexpr UINT kKeyWasDown = 0x4000;     // previous-key-state bit of the key flags: an auto-repeat
 
 // The widest line of a text that may hold one line feed.
 int WidestLine(CDC* dc, const CString& text) {
@@ -56,8 +58,9 @@ void CQvButton::LayoutCaption(CDC* dc) {
     CRect client;
     GetClientRect(&client);
     CDCTextMeasurer measurer(dc);
-    ::CaptionLayout layout = ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), client.Width(),
-                                             client.bottom, m_textMargin, measurer);
+    ::CaptionLayout layout =
+        ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), client.Width(), client.bottom, m_textMargin,
+                        measurer, kWidgetProfile.keepCaptionBreak);
     m_displayCaption = FromU16(layout.display);
     m_textRect = CRect(layout.left, layout.top, layout.right, layout.bottom);
     m_textRect.OffsetRect(client.left, client.top);
@@ -68,7 +71,7 @@ CString CQvButton::FitSecondLine(CDC* dc, const CString& text, int width) {
     if (!dc) return text;
     HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     CDCTextMeasurer measurer(dc);
-    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer));
+    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer, kWidgetProfile.keepCaptionBreak));
     if (oldFont) dc->SelectObject(oldFont);
     return fitted;
 }
@@ -78,10 +81,11 @@ void CQvButton::DrawButton(DRAWITEMSTRUCT* item, CDC* imageDC) {
     CDC* dc = CDC::FromHandle(item->hDC);
     CRect r(item->rcItem);
     LayoutCaption(dc);
-    if (!(item->itemAction & ODA_DRAWENTIRE)) return;
+    const bool selectChange = kWidgetProfile.buttonDrawsOnSelectChange && (item->itemAction & ODA_SELECT);
+    if (!(item->itemAction & ODA_DRAWENTIRE) && !selectChange) return;
 
     int row = 0;
-    if (m_pressed == 1) {
+    if (m_pressed == 1 || selectChange) {
         row = 2 * m_size.cy;
         m_currentTextColor = m_textColor;
         m_currentBackColor = m_faceColor;
@@ -160,6 +164,7 @@ void CQvButton::PostToParent(UINT message, WPARAM wParam, LPARAM lParam) const {
 }
 
 void CQvButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (kWidgetProfile.buttonDropsKeyRepeats && (flags & kKeyWasDown)) return;
     switch (key) {
     case VK_ESCAPE:
     case VK_SPACE:
@@ -186,7 +191,14 @@ void CQvButton::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     Default();
 }
 
-void CQvButton::OnLButtonDown(UINT flags, CPoint point) { Default(); }
+void CQvButton::OnLButtonDown(UINT flags, CPoint point) {
+    if (kWidgetProfile.buttonPressPostsClick) {
+        // The click reaches the panel before the release, and the press takes neither capture nor focus.
+        PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(m_controlId), m_itemData);
+        return;
+    }
+    Default();
+}
 
 void CQvButton::OnLButtonUp(UINT flags, CPoint point) {
     Default();

@@ -4,6 +4,7 @@
 #include "VpxMain/widgets/ButtonLooks.h"
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 
 #include <vector>
 
@@ -184,7 +185,9 @@ void CQvButtonsPanel::HidePagingButtons() {
 }
 
 void CQvButtonsPanel::Repaint(CQvButton* button) {
-    if (button->GetSafeHwnd()) button->Invalidate(true);
+    if (!button->GetSafeHwnd()) return;
+    button->Invalidate(true);
+    if (kWidgetProfile.repaintLookAtOnce) button->UpdateWindow();
 }
 
 void CQvButtonsPanel::ResetButton(CQvButton* button) {
@@ -215,7 +218,8 @@ void CQvButtonsPanel::SetFocusButton(CQvButton* button, int focus) {
     button->SetPressed(0);
     button->SetFocusLook(focus);
     if (changed) Repaint(button);
-    if (focus && IsWindowVisible() && button->GetSafeHwnd()) button->SetFocus();
+    if (focus && (kWidgetProfile.repaintLookAtOnce || IsWindowVisible()) && button->GetSafeHwnd())
+        button->SetFocus();
 }
 
 CQvButton* CQvButtonsPanel::ResetIndex(int index) {

@@ -6,6 +6,8 @@
 #include "VpxMain/widgets/CQvButton.h"
 #include "VpxMain/widgets/CQvPanel.h"
 #include "VpxMain/widgets/CQvScrollButton.h"
+#include "VpxMain/widgets/WidgetProfile.h"
+#include "VpxMain/widgets/WidgetResources.h"
 #include "classlib/CPtrArray.h"
 
 class CQvButtonsPanel : public CQvPanel {
@@ -100,10 +102,11 @@ public:
     COLORREF m_buttonTextColor2 = 0;
     COLORREF m_buttonFaceColor = 0xB44632;
     COLORREF m_buttonFrameColor = 0xA0A0A0;
-    int m_pagingIcon2001 = 0;
-    int m_pagingIcon2002 = 0;
-    int m_pagingDisabledIcon2001 = 0;
-    int m_pagingDisabledIcon2002 = 0;
+    // The pendant's menus choose their paging pictures; the editor's panels start with the build's own.
+    int m_pagingIcon2001 = kWidgetProfile.panelPagingIcons ? IDI_PAGE_UP : 0;
+    int m_pagingIcon2002 = kWidgetProfile.panelPagingIcons ? IDI_PAGE_DOWN : 0;
+    int m_pagingDisabledIcon2001 = kWidgetProfile.panelPagingIcons ? IDI_PAGE_UP_DISABLED : 0;
+    int m_pagingDisabledIcon2002 = kWidgetProfile.panelPagingIcons ? IDI_PAGE_DOWN_DISABLED : 0;
     int m_iconLeft = 0;
     int m_textMargin = 0;
     int m_imageWidth = 0;

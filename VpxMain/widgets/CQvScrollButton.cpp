@@ -2,6 +2,7 @@
 
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 #include "classlib/CWinApp.h"
 
 CQvScrollButton::CQvScrollButton() {
@@ -52,7 +53,7 @@ void CQvScrollButton::CreateImage() {
 }
 
 void CQvScrollButton::DrawItem(DRAWITEMSTRUCT* item) {
-    if (!item || !(item->itemAction & ODA_DRAWENTIRE)) return;
+    if (!item || (!kWidgetProfile.scrollDrawsEveryRequest && !(item->itemAction & ODA_DRAWENTIRE))) return;
     CDC* dc = CDC::FromHandle(item->hDC);
     CRect client;
     GetClientRect(&client);
@@ -89,7 +90,7 @@ void CQvScrollButton::OnSetFocus(CWnd* old) {
 void CQvScrollButton::OnLButtonDown(UINT flags, CPoint point) {
     if (!m_pageEnabled) return;
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(m_controlId), m_controlId);
-    Default();
+    if (kWidgetProfile.scrollPressPassedOn) Default();
 }
 
 void CQvScrollButton::OnLButtonDblClk(UINT flags, CPoint point) {

@@ -2,6 +2,7 @@
 
 #include "VpxMain/widgets/ButtonLooks.h"
 #include "VpxMain/widgets/ImageSurface.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 
 void CVpxButton::CreateImageDC(CDC* client, CDC& memDC, CBitmap& bitmap, CBitmap& previous) {
     if (!CreateImageSurface(client, memDC, bitmap, previous, m_size.cx, m_size.cy * m_imageCount)) return;
@@ -33,8 +34,8 @@ void CVpxButton::LayoutCaption(CDC* dc) {
     if (!dc) return;
     HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     CDCTextMeasurer measurer(dc);
-    ::CaptionLayout layout =
-        ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), m_size.cx, m_size.cy, m_textMargin, measurer);
+    ::CaptionLayout layout = ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), m_size.cx, m_size.cy,
+                                             m_textMargin, measurer, kWidgetProfile.keepCaptionBreak);
     m_displayCaption = FromU16(layout.display);
     m_textRect = CRect(layout.left, layout.top, layout.right, layout.bottom);
     m_textRect.OffsetRect(m_pos.x, m_pos.y);
@@ -45,7 +46,7 @@ CString CVpxButton::FitSecondLine(CDC* dc, const CString& text, int width) {
     if (!dc) return text;
     HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     CDCTextMeasurer measurer(dc);
-    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer));
+    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer, kWidgetProfile.keepCaptionBreak));
     if (oldFont) dc->SelectObject(oldFont);
     return fitted;
 }

@@ -4,6 +4,7 @@
 #include "VpxMain/widgets/ButtonLooks.h"
 #include "VpxMain/widgets/WidgetApp.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 
 #include <vector>
 
@@ -62,7 +63,9 @@ void CVpxButtonsPanel::ClearDisplayed() {
 }
 
 void CVpxButtonsPanel::DestroyAllButtons() {
-    for (int i = 0; i < m_buttons.GetSize(); ++i) delete GetButton(i);
+    // Where the panel's owner frees the windowless buttons, the panel only forgets them.
+    if (!kWidgetProfile.emptyingKeepsButtons)
+        for (int i = 0; i < m_buttons.GetSize(); ++i) delete GetButton(i);
     m_buttons.RemoveAll();
     m_displayed.RemoveAll();
 }

@@ -18,16 +18,19 @@ int32_t LastOf(std::u16string_view text, char16_t c) {
 
 } // namespace
 
-std::u16string FitSecondLine(std::u16string_view text, int32_t width, ITextMeasurer& measurer) {
+std::u16string FitSecondLine(std::u16string_view text, int32_t width, ITextMeasurer& measurer,
+                             bool keepBreak) {
     size_t lf = text.find(kLineFeed);
     std::u16string_view line1 = lf == std::u16string_view::npos ? std::u16string_view() : text.substr(0, lf);
     std::u16string_view line2 = lf == std::u16string_view::npos ? text : text.substr(lf + 1);
-    if (Width(measurer, line2) <= width) return std::u16string(text);
+    // The second line as it is measured: with the line feed that starts it where the break is kept.
+    const std::u16string lead = keepBreak && lf != std::u16string_view::npos ? u"\n" : u"";
+    if (Width(measurer, lead + std::u16string(line2)) <= width) return std::u16string(text);
 
     std::u16string cut;
     std::u16string candidate;
     for (char16_t c : line2) {
-        candidate = cut;
+        candidate = lead + cut;
         candidate += c;
         candidate += kEllipsis;
         if (Width(measurer, candidate) > width) break;
@@ -42,7 +45,7 @@ std::u16string FitSecondLine(std::u16string_view text, int32_t width, ITextMeasu
 }
 
 CaptionLayout LayoutCaption(std::u16string_view caption, int32_t width, int32_t height, int32_t textMargin,
-                            ITextMeasurer& measurer) {
+                            ITextMeasurer& measurer, bool keepBreak) {
     CaptionLayout out;
     TextExtent extent = measurer.Measure(caption);
     int32_t avail = width - textMargin - 5;
@@ -84,7 +87,9 @@ CaptionLayout LayoutCaption(std::u16string_view caption, int32_t width, int32_t 
     std::u16string display;
     if (breakAtBlank) {
         display = hard;
-    } else if (Width(measurer, line2) > avail) {
+    } else if (keepBreak && Width(measurer, u"\n" + std::u16string(line2)) > avail) {
+        display = hard; // stays broken where it was, its second line shortened below
+    } else if (!keepBreak && Width(measurer, line2) > avail) {
         display = caption; // one line, shortened below
     } else {
         // Prefer a break before the last "(", "&" or blank of the first line, the rightmost one.
@@ -109,6 +114,6 @@ CaptionLayout LayoutCaption(std::u16string_view caption, int32_t width, int32_t 
             display += caption.substr(static_cast<size_t>(p));
         }
     }
-    out.display = FitSecondLine(display, avail, measurer);
+    out.display = FitSecondLine(display, avail, measurer, keepBreak);
     return out;
 }

@@ -30,10 +30,13 @@ struct CaptionLayout {
 inline constexpr char16_t kEllipsis = u'\u2026';
 
 // Lays out a caption in a button of the given client size. The text starts at textMargin and may use
-// width - textMargin - 5 pixels.
+// width - textMargin - 5 pixels. With keepBreak a broken caption always stays on two lines: its second
+// line is measured with the line feed that starts it, and one that is still too wide is shortened
+// rather than the caption put back on one line.
 CaptionLayout LayoutCaption(std::u16string_view caption, int32_t width, int32_t height, int32_t textMargin,
-                            ITextMeasurer& measurer);
+                            ITextMeasurer& measurer, bool keepBreak = false);
 
 // The text with the part after its first line feed (the whole text when it has none) cut to its longest
-// beginning that fits `width` together with "…".
-std::u16string FitSecondLine(std::u16string_view text, int32_t width, ITextMeasurer& measurer);
+// beginning that fits `width` together with "…" (and with the line feed, with keepBreak).
+std::u16string FitSecondLine(std::u16string_view text, int32_t width, ITextMeasurer& measurer,
+                             bool keepBreak = false);

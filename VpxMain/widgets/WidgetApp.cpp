@@ -1,6 +1,7 @@
 #include "VpxMain/widgets/WidgetApp.h"
 
 #include "VpxMain/core/base/IPendantApp.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 
 int IsPendantKeyHeld(int code) {
     IPendantApp* app = PendantApp();
@@ -8,5 +9,6 @@ int IsPendantKeyHeld(int code) {
 }
 
 void ExitForLostSurface() {
+    if (!kWidgetProfile.exitOnLostSurface) return;
     if (IPendantApp* app = PendantApp()) app->ExitProgram();
 }

@@ -1,6 +1,8 @@
 // Private messages that the pendant's buttons post to their panel (WM_APP range). Buttons never act on
 // keys or clicks themselves: the panel decides what they mean.
 #pragma once
+#include "VpxMain/widgets/WidgetProfile.h"
+
 #include <cstdint>
 
 // wparam the window that lost the focus, lparam the paging button that took it (both 0 when none).
@@ -11,9 +13,9 @@ inline constexpr uint32_t WM_PP_BUTTON_CLICK = 0x8104;
 // The mouse moved over a paging button that is not selected: wparam item data, lparam control id.
 inline constexpr uint32_t WM_PP_BUTTON_HOVER = 0x8106;
 // A navigation key: wparam the virtual key, lparam 0.
-inline constexpr uint32_t WM_PP_BUTTON_KEY = 0x8113;
+inline constexpr uint32_t WM_PP_BUTTON_KEY = kWidgetProfile.buttonKeyMessage;
 // The release of Down: wparam 40, lparam 1.
-inline constexpr uint32_t WM_PP_BUTTON_KEYUP = 0x8114;
+inline constexpr uint32_t WM_PP_BUTTON_KEYUP = kWidgetProfile.buttonKeyUpMessage;
 // The release of a pressed button: a launcher button (wparam 0, lparam its control id) or an
 // instruction-list sub button (wparam sub id, lparam control id).
 inline constexpr uint32_t WM_PP_BUTTON_UP = 0x811C;

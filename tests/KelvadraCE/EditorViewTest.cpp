@@ -7,14 +7,19 @@
 #include "KelvadraCE/CKelvadraCEDoc.h"
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/CMainFrame.h"
+#include "KelvadraCE/Rqd32Dispids.h"
 #include "KelvadraCE/core/HostRequests.h"
+#include "KelvadraCE/core/StatusTexts.h"
 #include "KelvadraCE/res/resource.h"
 #include "classlib/CSingleDocTemplate.h"
 #include "classlib/ModalHook.h"
 #include "shared/LadderEditorProtocol.h"
+#include "shared/Rqd32Ids.h"
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -40,6 +45,31 @@ RECT ItemRect(HWND dialog, int id) {
     ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
+
+// Counts the paints a window gets while it lives: the control paints whenever it takes a monitor record.
+class PaintCounter {
+public:
+    explicit PaintCounter(HWND window) : m_window(window) {
+        s_self = this;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~PaintCounter() {
+        ::UnhookWindowsHookEx(m_hook);
+        s_self = nullptr;
+    }
+    int count = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_self && call->hwnd == s_self->m_window && call->message == WM_PAINT)
+            ++s_self->count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline PaintCounter* s_self = nullptr;
+    HWND m_window;
+    HHOOK m_hook;
+};
 
 class EditorViewTest : public ::testing::Test {
 protected:
@@ -69,6 +99,11 @@ protected:
         request->code = code;
         request->word = word;
         view->OnHostRequest(request.release());
+    }
+    // A message offered to the view's input filter as the program's pump offers it.
+    BOOL Offer(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+        MSG msg{target, message, wParam, lParam, 0, {}};
+        return view->PreTranslateMessage(&msg);
     }
     void Load() {
         Request(TELA_SHARED_MEMORY, 0);
@@ -177,6 +212,26 @@ TEST_F(EditorViewTest, SaveRequestAndTheHostsAnswers) {
     EXPECT_FALSE(AfxTakeModalAnswer(AfxModalKey(IDD_ALERT), &unused));
 }
 
+// Straight after a load, before anything has painted, every line of the example is drawable: the mnemonic
+// dialog opens read-only and Space may enter edit state.
+TEST_F(EditorViewTest, AFreshLoadReadsTheLinesDrawable) {
+    Load();
+    CRqd32& control = view->Control();
+    ASSERT_EQ(control.SetUserLadder(), 0);
+    for (short line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(control.Check1LineDrawData(control.GetCurrentLadderType(), line, nullptr, 0), 0);
+    }
+    bool readOnly = false;
+    AfxAnswerNextModal(AfxModalKey(IDD_LINE_MNEMONIC), IDCANCEL, [&](HWND dialog) {
+        readOnly = ::GetWindowLongPtrW(::GetDlgItem(dialog, IDC_MNEMONIC_EDIT), GWL_STYLE) & ES_READONLY;
+    });
+    view->ShowLineMnemonic();
+    EXPECT_TRUE(readOnly);
+    view->EnterEditIfAllowed();
+    EXPECT_EQ(view->EditState(), 1);
+}
+
 // The dialog offers Update exactly for a line the control says the edit grid cannot show.
 TEST_F(EditorViewTest, MnemonicDialogIsWritableOnlyForALineTheGridCannotShow) {
     Load();
@@ -202,6 +257,167 @@ TEST_F(EditorViewTest, MnemonicDialogIsWritableOnlyForALineTheGridCannotShow) {
         view->ShowLineMnemonic();
         EXPECT_TRUE(seen);
     }
+}
+
+TEST_F(EditorViewTest, AClickWhileInactiveAsksTheHostForTheFocus) {
+    Load();
+    HWND control = view->Control().GetSafeHwnd();
+    ASSERT_TRUE(control);
+    struct Step {
+        const char* name;
+        uint32_t activeWord; // TELA_ACTIVE sent before the click, 0 for none
+        size_t notices;      // TELA_ACTIVE notices at the host after the click
+        BOOL swallowed;
+    };
+    const Step steps[] = {
+        {"inactive", 0, 1, TRUE},
+        {"active", 3, 1, FALSE},
+        {"inactive again", 1, 2, TRUE},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.activeWord) Request(TELA_ACTIVE, step.activeWord);
+        EXPECT_EQ(Offer(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20)), step.swallowed);
+        host.Pump(50);
+        EXPECT_EQ(host.Count(ladder_host::kNotify, ladder_host::kActive), step.notices);
+    }
+    const auto& log = host.Log();
+    const auto last = std::find_if(log.rbegin(), log.rend(), [](const ladder_host::Event& e) {
+        return e.message == ladder_host::kNotify && e.code == ladder_host::kActive;
+    });
+    ASSERT_NE(last, log.rend());
+    EXPECT_EQ(last->value, 1);
+}
+
+// The ladder switch key brings each section back at the line it was left on.
+TEST_F(EditorViewTest, TheSwitchKeyRemembersEachSectionsLine) {
+    Load();
+    Request(TELA_ACTIVE, 3);
+    CRqd32& control = view->Control();
+    ASSERT_EQ(control.SetUserLadder(), 0);
+    ASSERT_EQ(control.SelectLine(2, TRUE), 0);
+    HWND target = view->GetSafeHwnd();
+    struct Step {
+        short section;
+        long line;
+    };
+    using edit_access::kSystemLadder, edit_access::kUserLadder;
+    const Step steps[] = {{kSystemLadder, 0}, {kUserLadder, 2}, {kSystemLadder, 0}, {kUserLadder, 2}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(Offer(target, WM_KEYDOWN, CKelvadraCEView::kLadderSwitchKey, 1));
+        EXPECT_EQ(control.GetCurrentLadderType(), steps[i].section);
+        EXPECT_EQ(control.GetCurrentLineNo(), steps[i].line);
+    }
+}
+
+// Monitor records reach the control only while the monitor is on.
+TEST_F(EditorViewTest, MonitorDataReachesTheControlOnlyWhileOn) {
+    Load(); // the first load turns the monitor on
+    HWND control = view->Control().GetSafeHwnd();
+    ASSERT_TRUE(control);
+    host.Pump(50);
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        view->SetMonitor(on);
+        PaintCounter paints(control);
+        auto request = std::make_unique<host_requests::Request>();
+        request->code = TELA_MONITOR_DATA;
+        request->monitor.assign(152, 0x5A);
+        view->OnHostRequest(request.release());
+        EXPECT_EQ(paints.count > 0, on);
+    }
+}
+
+// The control asks for a relay name: the host gets the name's 8 characters in 16 bytes, without a
+// terminator; a shorter name is zero-padded.
+TEST_F(EditorViewTest, RelayNameRequestsCarrySixteenBytes) {
+    struct Case {
+        const wchar_t* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {L"ABCDEFGH", {'A', 0, 'B', 0, 'C', 0, 'D', 0, 'E', 0, 'F', 0, 'G', 0, 'H', 0}},
+        {L"X1", {'X', 0, '1', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {L"ABCDEFGHIJ", {'A', 0, 'B', 0, 'C', 0, 'D', 0, 'E', 0, 'F', 0, 'G', 0, 'H', 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        VARIANT arg;
+        arg.vt = VT_BSTR;
+        arg.bstrVal = ::SysAllocString(c.name);
+        DISPPARAMS params{&arg, nullptr, 1, 0};
+        const size_t before = host.Count(WM_COPYDATA, ladder_host::kRelayName);
+        view->OnControlEvent(rqd32_event::RequsetDlgRelayName, &params);
+        ::VariantClear(&arg);
+        ASSERT_EQ(host.Count(WM_COPYDATA, ladder_host::kRelayName), before + 1);
+        const auto& log = host.Log();
+        const auto sent = std::find_if(log.rbegin(), log.rend(), [](const ladder_host::Event& e) {
+            return e.message == WM_COPYDATA && e.code == ladder_host::kRelayName;
+        });
+        EXPECT_EQ(sent->data, c.bytes);
+    }
+}
+
+// A class object of this process that refuses to make the control: the editor must do without it.
+class RefusingFactory : public IClassFactory {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID, void** out) override {
+        *out = nullptr;
+        return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+};
+
+class EditorWithoutControlTest : public EditorViewTest {
+protected:
+    void SetUp() override {
+        // The class table belongs to the apartment.
+        const HRESULT init = ::OleInitialize(nullptr);
+        ASSERT_TRUE(SUCCEEDED(init)) << std::hex << init;
+        ASSERT_EQ(
+            ::CoRegisterClassObject(CLSID_Rqd32, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
+        EditorViewTest::SetUp();
+    }
+    void TearDown() override {
+        EditorViewTest::TearDown();
+        ::CoRevokeClassObject(cookie);
+        ::OleUninitialize();
+        ::OleUninitialize();
+    }
+    RefusingFactory factory;
+    DWORD cookie = 0;
+};
+
+TEST_F(EditorWithoutControlTest, StartsTakesRequestsAndClosesForTheHost) {
+    EXPECT_FALSE(view->Control().HasControl());
+    ASSERT_TRUE(host.WaitFor(ladder_host::kNotify, ladder_host::kWindow, 1000));
+    Request(TELA_SHARED_MEMORY, 0);
+    EXPECT_TRUE(host.WaitFor(ladder_host::kNotify, ladder_host::kLoad, 1000));
+    host.AnswerLoad(Image());
+    host.Pump(0);
+    view->ReadLadderReply();
+    Request(TELA_ACTIVE, 3);
+    Request(TELA_USER_LEVEL, 7);
+    EXPECT_EQ(Offer(view->GetSafeHwnd(), WM_KEYDOWN, CKelvadraCEView::kLadderSwitchKey, 1), TRUE);
+    ExpectAlert(); // no line can be shown without the control
+    view->EnterEditIfAllowed();
+    EXPECT_EQ(view->EditState(), 0);
+    view->CloseForHost();
+    const ladder_host::Event* closing = host.WaitFor(WM_COPYDATA, ladder_host::kClose, 1000);
+    ASSERT_TRUE(closing);
+    EXPECT_TRUE(closing->data.empty());
 }
 
 } // namespace

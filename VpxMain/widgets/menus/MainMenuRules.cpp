@@ -57,6 +57,41 @@ int32_t TopButtonY(const TopColumnPage& page, int32_t gap, int32_t index) {
     return (index % page.rows) * (page.buttonHeight + gap) + page.topMargin;
 }
 
+EditorTopColumn LayoutEditorTopColumn(const EditorTopColumnSettings& s, int32_t n) {
+    EditorTopColumn out;
+    int32_t rows = Divide(s.height - s.margin, s.buttonHeight + s.gap);
+    if (rows < 1) return out;
+    out.margin = s.margin;
+    out.buttonHeight = s.buttonHeight;
+    out.gap = s.gap;
+    if (rows < n && rows > 1) {
+        out.paging = true;
+        out.gap = (s.height - 2 * s.margin - s.buttonHeight * rows) / (rows - 1);
+        if (out.margin > 4) out.margin = 4;
+        if (s.shrinkBelow < s.buttonHeight) {
+            if (out.gap > 3) out.gap = 3;
+            out.buttonHeight = (s.height - out.gap * rows - 2 * out.margin - s.pageSide) / rows;
+        } else {
+            const auto spread = [&](int32_t r) {
+                return (s.height - (s.pageSide + 2 * out.margin) - out.buttonHeight * r) / (r + 1);
+            };
+            out.gap = spread(rows);
+            if (out.gap <= 0) out.gap = spread(--rows);
+        }
+    } else if (rows < n) {
+        out.paging = true;
+        if (out.margin > 4) out.margin = 4;
+    }
+    if (out.buttonHeight < 1) return out;
+    out.rows = rows;
+    out.valid = true;
+    return out;
+}
+
+int32_t EditorTopPanelLeft(int32_t offset, int32_t parentWidth, int32_t panelWidth, bool fromRight) {
+    return fromRight ? parentWidth - offset - panelWidth : offset;
+}
+
 TopKeyMove MoveOnTopColumn(uint32_t key, int32_t current, int32_t n, int32_t rows, int32_t page) {
     TopKeyMove move;
     move.page = page;

@@ -34,6 +34,31 @@ int32_t LastTopPage(int32_t displayed, int32_t rows);
 // y of display index i.
 int32_t TopButtonY(const TopColumnPage& page, int32_t gap, int32_t index);
 
+// The ladder editor's top column: rows by (height - margin) / (button height + gap), and a paging layout
+// that spreads the rows over the height. One row pages a button at a time with the set gap (the spread
+// would divide by rows - 1); no row shows no button (valid = false).
+struct EditorTopColumnSettings {
+    int32_t height = 0;       // 105
+    int32_t margin = 0;       // 119: above the first button and below the last
+    int32_t buttonHeight = 0; // 121
+    int32_t gap = 0;          // 123
+    int32_t pageSide = 0;     // 117: the square page buttons
+    int32_t shrinkBelow = 0;  // 128: paging shrinks the buttons when this is below their height
+};
+
+struct EditorTopColumn {
+    bool valid = false;
+    bool paging = false;
+    int32_t rows = 0;
+    int32_t buttonHeight = 0;
+    int32_t gap = 0; // the gap used, which the panel keeps as its new 123
+    int32_t margin = 0;
+};
+
+EditorTopColumn LayoutEditorTopColumn(const EditorTopColumnSettings& s, int32_t displayed);
+// The panel's left edge: the offset from the parent's left, or from its right edge.
+int32_t EditorTopPanelLeft(int32_t offset, int32_t parentWidth, int32_t panelWidth, bool fromRight);
+
 // A navigation key on the top column: the target index, and the page it lies on. No target (-1) for
 // any other key, an empty list, or a page move that is not possible.
 struct TopKeyMove {

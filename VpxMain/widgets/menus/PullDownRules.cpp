@@ -35,6 +35,14 @@ BarLayout LayoutBar(const BarSettings& s, int32_t n, int32_t textWidth, int32_t 
     return out;
 }
 
+BarSizing SizeEditorBar(int32_t width, int32_t n, int32_t gap) {
+    BarSizing out;
+    if (n < 1) return out;
+    out.entryWidth = (width - (n + 1) * gap) / n;
+    out.leftMargin = (width - n * out.entryWidth - (n - 1) * gap) / 2;
+    return out;
+}
+
 int32_t BarButtonX(const BarSettings& s, const BarLayout& layout, int32_t slot) {
     return s.hMargin + slot * (layout.buttonWidth + s.gap);
 }

@@ -28,6 +28,14 @@ struct BarLayout {
 
 // n top items; textWidth is the width of "－..." in the bar's font, scrollWidth that of "<<".
 BarLayout LayoutBar(const BarSettings& s, int32_t items, int32_t textWidth, int32_t scrollWidth);
+// The ladder editor's bar sizes its entries itself, so that they share the whole bar and are centred:
+// entry width (width - (n + 1) x gap) / n and the left margin that centres them; both 0 without entries.
+// LayoutBar then arranges them with that margin.
+struct BarSizing {
+    int32_t entryWidth = 0;
+    int32_t leftMargin = 0;
+};
+BarSizing SizeEditorBar(int32_t width, int32_t items, int32_t gap);
 // x of the k-th shown button (from 0); y is the vertical margin.
 int32_t BarButtonX(const BarSettings& s, const BarLayout& layout, int32_t slot);
 

@@ -57,6 +57,26 @@ TEST(CaptionLayout, BreaksAndShortensCaptions) {
     }
 }
 
+// The kept break (the ladder editor's buttons): the second line counts its line feed, and a second line
+// that does not fit is shortened instead of the caption going back to one line.
+TEST(CaptionLayout, KeptBreakStaysOnTwoLines) {
+    struct Case {
+        const char* why;
+        std::u16string caption;
+        std::u16string plain, kept;
+    } cases[] = {
+        {"rest fits with its line feed", u"ABCDEFGHIJ", u"ABCDEF\nGHIJ", u"ABCDEF\nGHIJ"},
+        {"rest fits only without its line feed", u"ABCDEFGHIJKL", u"ABCDEF\nGHIJKL", u"ABCDEF\nGHIJ\u2026"},
+        {"rest too wide", u"ABCDEFGHIJKLMNOPQ", u"ABCDE\u2026", u"ABCDEF\nGHIJ\u2026"},
+        {"after a blank break", u"ABCDEF GHIJKLMNOP", u"ABCDEF\n GHIJ\u2026", u"ABCDEF\n GHI\u2026"},
+    };
+    for (const auto& c : cases) {
+        FixedMeasurer m;
+        EXPECT_EQ(Utf8(LayoutCaption(c.caption, 65, 40, 0, m).display), Utf8(c.plain)) << c.why;
+        EXPECT_EQ(Utf8(LayoutCaption(c.caption, 65, 40, 0, m, true).display), Utf8(c.kept)) << c.why;
+    }
+}
+
 TEST(CaptionLayout, TextRectangleForOneAndTwoLines) {
     FixedMeasurer m;
     CaptionLayout one = LayoutCaption(u"ABC", 70, 41, 5, m);

@@ -79,6 +79,36 @@ TEST(TopColumn, KeysWrapInsideThePageAndTurnPages) {
     }
 }
 
+// The editor's values: margin 3, buttons 45 high, gap 3, threshold 47, page buttons 34.
+TEST(TopColumn, EditorLayoutSpreadsThePagedRows) {
+    struct Case {
+        const char* name;
+        int32_t height, displayed, buttonHeight, shrinkBelow;
+        bool valid, paging;
+        int32_t rows, height2, gap;
+    } cases[] = {
+        {"all fit: the set gap", 259, 5, 45, 47, true, false, 5, 45, 3},
+        {"more than 5 at 259: the spread gap is -1, so 4 rows", 259, 6, 45, 47, true, true, 4, 45, 7},
+        {"329 pages 6 rows", 329, 9, 45, 47, true, true, 6, 45, 2},
+        {"threshold below the height shrinks the buttons", 259, 6, 45, 40, true, true, 5, 40, 3},
+        {"one row pages one button with the set gap", 60, 3, 45, 47, true, true, 1, 45, 3},
+        {"no row shows nothing", 40, 3, 45, 47, false, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EditorTopColumnSettings s{c.height, 3, c.buttonHeight, 3, 34, c.shrinkBelow};
+        EditorTopColumn t = LayoutEditorTopColumn(s, c.displayed);
+        EXPECT_EQ(t.valid, c.valid) << c.name;
+        if (!c.valid) continue;
+        EXPECT_EQ(t.paging, c.paging) << c.name;
+        EXPECT_EQ(t.rows, c.rows) << c.name;
+        EXPECT_EQ(t.buttonHeight, c.height2) << c.name;
+        EXPECT_EQ(t.gap, c.gap) << c.name;
+    }
+    // Placed from the right edge of a 640-pixel parent: a 62-pixel panel at 578.
+    EXPECT_EQ(EditorTopPanelLeft(0, 640, 62, true), 578);
+    EXPECT_EQ(EditorTopPanelLeft(10, 640, 62, false), 10);
+}
+
 TEST(SubMenu, TenStandardItemsMakeTwoColumnsBesideTheButton) {
     SubMenuSettings s;
     EXPECT_EQ(SubMenuRows(s), 7);

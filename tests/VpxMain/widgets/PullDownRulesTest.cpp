@@ -45,6 +45,37 @@ TEST(PullDownBar, ButtonsFitOrPage) {
     EXPECT_EQ(LayoutBar(bottom, 4, 40, 30).top, 480 - 43 - 10);
 }
 
+// The editor's bar: the entries share the bar; an entry width of 0 or less shows none.
+TEST(PullDownBar, EditorBarSharesItsWidth) {
+    struct Case {
+        const char* name;
+        int32_t width, items;
+        int32_t entryWidth, margin;
+        bool valid;
+        int32_t fit;
+    } cases[] = {
+        {"578 wide, 9 entries, gap 2", 578, 9, 62, 2, true, 9},
+        {"no entries", 578, 0, 0, 0, false, 0},
+        {"width 0", 0, 9, -2, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        const BarSizing size = SizeEditorBar(c.width, c.items, 2);
+        EXPECT_EQ(size.entryWidth, c.entryWidth) << c.name;
+        EXPECT_EQ(size.leftMargin, c.margin) << c.name;
+        BarSettings s;
+        s.width = c.width;
+        s.gap = 2;
+        s.hMargin = size.leftMargin;
+        // "－..." with the margins narrower than an entry: every entry is shown.
+        const BarLayout bar = LayoutBar(s, c.items, 40, 20);
+        EXPECT_EQ(bar.valid, c.valid) << c.name;
+        if (!c.valid) continue;
+        EXPECT_FALSE(bar.paging) << c.name;
+        EXPECT_EQ(bar.buttonWidth, c.entryWidth) << c.name;
+        EXPECT_EQ(bar.fit, c.fit) << c.name;
+    }
+}
+
 TEST(PullDownBar, KeysWrapAndScrollTheShownButtons) {
     struct Case {
         const char* name;
