@@ -343,11 +343,11 @@ TEST_F(TouchDialog, ACursorIndexTheListDoesNotHoldIsKeptAndArrowsWalkTheRows) {
     EXPECT_EQ(Sent(), (std::vector<std::vector<uint8_t>>{expected}));
 }
 
-TEST_F(DisplayDialogs, EveryDialogEndsOnAControllerErrorAndOnAClose) {
+TEST_F(DisplayDialogs, EveryDialogEndsOnAControllerErrorAClosingDialogAndAWindowClose) {
     struct Case {
         UINT message;
         INT_PTR result;
-    } cases[] = {{WM_PP_ERROR_DIALOG, 100}, {WM_PP_CLOSE_DIALOG, 101}};
+    } cases[] = {{WM_PP_ERROR_DIALOG, 100}, {WM_PP_CLOSE_DIALOG, 101}, {WM_CLOSE, IDCANCEL}};
     for (const Case& c : cases) {
         CMultiLayoutDlg layout(&owner);
         CMultiFontDlg font(&owner);
