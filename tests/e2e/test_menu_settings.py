@@ -26,6 +26,10 @@ BM_CLICK = 0xF5
 SIZE_PULLDOWN, SIZE_BOLD, SIZE_SMALL = 2148, 2150, 2154
 ALERT_FIRST, ALERT_SECOND = 2109, 2110  # OK / YES, and NO
 REMOTE_REQUEST = 6  # the controller's link request in lamp byte 6: a remote pendant asks to connect
+SET_KEY, PRESSED = 0x8001, 0x8000  # the test-key window's key entry
+WM_KEYDOWN, WM_KEYUP, KEY_ASSIST = 0x100, 0x101, 0x9C
+ASSIST_DISCONNECT, ASSIST_CANCEL = 2109, 2258
+MODE_TEACH, MODE_REMOTE = 0x802D, 0x802F
 
 
 class MenuSettingsTest(unittest.TestCase):
@@ -52,10 +56,10 @@ class MenuSettingsTest(unittest.TestCase):
                 f.write(self.saved)
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def start_pendant(self, style=True):
+    def start_pendant(self, extra=()):
         self.log = LinkLog(os.path.join(self.work, "link.log"))
         exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
-        self.proc = WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
+        self.proc = WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME, *extra,
                                env={"VPXMAIN_LINK_LOG": winpath(self.log.path)})
         self.window = WINE.wait_window(r".*" + NAME, timeout=30)
         self.assertIsNotNone(self.window, "the main dialog did not appear")
@@ -168,6 +172,37 @@ class MenuSettingsTest(unittest.TestCase):
                 self.ctl.set_lamps()
                 time.sleep(0.5)
         self.assertIsNone(self.proc.poll())
+
+    def test_the_held_assist_key_offers_the_disconnection_in_remote_mode_only(self):
+        self.start_pendant(extra=("/L", "2"))  # the mode switch on teach
+        self.assertTrue(screen.start_up(self.ctl.command))
+        time.sleep(0.5)
+        before = {w["hwnd"] for w in WINE.windows()}
+        WINE.probe("post", self.window["hwnd"], WM_KEYDOWN, KEY_ASSIST, 1)
+        assist = self.new_dialog(ASSIST_CANCEL, before)
+        WINE.probe("post", self.window["hwnd"], WM_KEYUP, KEY_ASSIST, 0xC0000001)
+        texts = [c["text"] for c in WINE.children(assist["hwnd"])]
+        self.assertIn("Please choose the operation.", texts)
+        before = {w["hwnd"] for w in WINE.windows()}
+        WINE.probe("command", assist["hwnd"], ASSIST_DISCONNECT)
+        alert = self.new_dialog(ALERT_FIRST, before)
+
+        def buttons():
+            return [c["text"] for c in WINE.children(alert["hwnd"])
+                    if c["class"] == "Button" and c["visible"]]
+
+        # The mode switch stands on teach: only Close (the alert draws its reason, text 2207, itself).
+        self.assertEqual(buttons(), ["Close"])
+        # The switch turned to REMOTE: teach released, remote pressed.
+        WINE.probe("post", self.keys["hwnd"], SET_KEY, MODE_TEACH, 0)
+        WINE.probe("post", self.keys["hwnd"], SET_KEY, MODE_REMOTE, PRESSED)
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline and "YES" not in buttons():
+            time.sleep(0.05)
+        self.assertIn("YES", buttons())
+        WINE.probe("command", alert["hwnd"], ALERT_FIRST)
+        self.assertTrue(self.closed(alert))
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.request == 5, timeout=5), "no disconnection request")
 
 
 if __name__ == "__main__":
