@@ -197,6 +197,19 @@ TEST_F(DisplayDialogs, LayoutDialogPreviewsUntilAChoiceIsConfirmed) {
     EXPECT_EQ(afterEscape, previewWhileBrowsing);
     EXPECT_TRUE(buttonsFollow);
     EXPECT_EQ(dialog.GetPattern(), 4);
+
+    // The general area keeps one dialog object: a second run fills and works its new controls.
+    LRESULT entries = 0, selected = -1;
+    AfxAnswerNextModal(AfxModalKey(IDD_MULTI_LAYOUT), IDCANCEL, [&](HWND dlg) {
+        HWND combo = ::GetDlgItem(dlg, IDC_LAYOUT_COMBO);
+        entries = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        Click(dlg, IDC_LAYOUT_PATTERN_FIRST + 2);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(entries, 7);
+    EXPECT_EQ(selected, 4);
+    EXPECT_EQ(dialog.GetPattern(), 2);
 }
 
 TEST_F(DisplayDialogs, SizeDialogEndsOnAClickButNotOnAnArrow) {
