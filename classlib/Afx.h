@@ -3,6 +3,7 @@
 #include "classlib/AfxResource.h"
 #include "classlib/AfxWin.h"
 #include "classlib/CButton.h"
+#include "classlib/CComboBox.h"
 #include "classlib/CCommandLineInfo.h"
 #include "classlib/CDC.h"
 #include "classlib/CDialog.h"

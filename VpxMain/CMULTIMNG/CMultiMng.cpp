@@ -41,7 +41,8 @@ void DropQueuedButtonCodes(HWND window) {
 
 } // namespace
 
-CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height) : m_owner(owner) {
+CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height)
+    : m_owner(owner), m_layoutDlg(owner) {
     SetBackgroundSource(background, width, height);
     InitDataStore();
 }
@@ -450,6 +451,7 @@ void CMultiMng::OnLanguageChanged(const std::wstring& face) {
         if (frame) frame->OnLanguageChanged();
     if (m_store) m_store->ReconvertAllLines();
     if (m_buttonFrame) m_buttonFrame->RequestFontRebuild(1);
+    m_layoutDlg.SetFaceName(face.c_str());
 }
 
 // Data store.

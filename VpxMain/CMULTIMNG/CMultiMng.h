@@ -4,6 +4,7 @@
 // "[MultiWnd]" and the kind buffers, and passes its children's messages up to the layout window.
 #pragma once
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
+#include "VpxMain/CMULTIMNG/CMultiLayoutDlg.h"
 #include "VpxMain/CMULTIMNG/CMultiPanel.h"
 #include "VpxMain/core/base/ILayoutGeneralArea.h"
 
@@ -72,6 +73,12 @@ public:
     void OnTouchUp(int x, int y, int given) override;
     void CancelTouchInput() override;
     void CancelTouchGesture() override;
+
+    // The display dialogs (CMultiMngDialogs.cpp): on OK the chosen fonts are applied and saved, the
+    // chosen pattern goes to the key packet.
+    int DoFontDialog(CMultiFontDlg& dialog) override;
+    int DoLayoutDialog() override;
+    CDialog* GetLayoutDlg() override { return &m_layoutDlg; }
 
     // Slots.
     CRect GetAreaRect() const;
@@ -171,4 +178,5 @@ private:
     int32_t m_layoutPending = 0;
     uint32_t m_programBits = 0; // searched and failed bits of the built-in programs
     KindBuffer m_kinds[4];
+    CMultiLayoutDlg m_layoutDlg;
 };

@@ -270,8 +270,16 @@ int CVpxMainDlg::RequestParentExit(int32_t request) {
     if (result == 0) {
         CString title;
         title.LoadString(IDS_PENDANT_WINDOW);
-        HWND pendant = ::FindWindowW(nullptr, title);
-        if (pendant && ::IsWindow(pendant)) ::SendMessageW(pendant, WM_CLOSE, 0, 0);
+        // The open settings dialog carries this caption; a window of another program may carry it too
+        // and is left alone. The dialog takes the close as Cancel.
+        for (HWND pendant = ::FindWindowW(nullptr, title); pendant;
+             pendant = ::FindWindowExW(nullptr, pendant, nullptr, title)) {
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(pendant, &process);
+            if (process != ::GetCurrentProcessId()) continue;
+            ::SendMessageW(pendant, WM_CLOSE, 0, 0);
+            break;
+        }
         PostMessage(WM_CLOSE);
     }
     return result;

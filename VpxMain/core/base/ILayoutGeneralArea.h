@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class CDialog;
+class CMultiFontDlg;
+
 // Area 3: the general-area manager.
 class ILayoutGeneralArea {
 public:
@@ -69,4 +72,10 @@ public:
     virtual void PlaceInstMenu(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
     // A language change: the face of the slots' texts.
     virtual void OnLanguageChanged(const wchar_t*) {}
+    // The display dialogs, run by the layout window inside its dialog frame: the slot fonts through a
+    // dialog the layout window registers, the division pattern through the area's own dialog. Each
+    // answers the dialog's result (1 OK); an area without them answers 0.
+    virtual int DoFontDialog(CMultiFontDlg&) { return 0; }
+    virtual int DoLayoutDialog() { return 0; }
+    virtual CDialog* GetLayoutDlg() { return nullptr; }
 };

@@ -18,6 +18,7 @@
 #include "classlib/CWnd.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CDialog;
@@ -115,6 +116,8 @@ public:
     int GetModalDialog(CDialog** dialog);
     // Runs a dialog of the operator modally, registered, with the focus given back afterwards.
     INT_PTR RunModalDialog(CDialog& dialog, bool closesSimpleMenu);
+    // The same frame around a dialog that another area runs: run answers the dialog's result.
+    INT_PTR RunInDialogFrame(CDialog& registered, bool closesSimpleMenu, const std::function<INT_PTR()>& run);
     void ShowAlertDialog(int lines, int buttons, int text1, int text2, int text3, int text4, int button1,
                          int button2, int points);
     int CancelInputForMenu();
@@ -242,7 +245,13 @@ private:
     void ShowAssistMenu();
     void RunProgramCommand(int program);
     void RunLauncherCommand(int subItem);
+    void StartLauncherProgram(int subItem);
     void OnDisplaySetup(int subItem);
+    void ChangeFont();
+    void ChangeButtonSize();
+    void ChangeWindowPattern();
+    // 1 when the touch settings dialog ended with OK.
+    int ShowTouchSettings();
     void OnRemoteMaintenance(int subItem);
     void OpenManualViewer();
     void BuildDisplaySetupMenu();

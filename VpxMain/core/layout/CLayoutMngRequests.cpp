@@ -549,6 +549,11 @@ int CLayoutMng::GetModalDialog(CDialog** dialog) {
 }
 
 INT_PTR CLayoutMng::RunModalDialog(CDialog& dialog, bool closesSimpleMenu) {
+    return RunInDialogFrame(dialog, closesSimpleMenu, [&dialog] { return dialog.DoModal(); });
+}
+
+INT_PTR CLayoutMng::RunInDialogFrame(CDialog& registered, bool closesSimpleMenu,
+                                     const std::function<INT_PTR()>& run) {
     if (closesSimpleMenu && m_areas[AREA_SIMPLE_MENU].state != 0) {
         ShowSimpleMenu(0);
         m_focus.SetCurrentArea(m_simpleSavedArea);
@@ -556,8 +561,8 @@ INT_PTR CLayoutMng::RunModalDialog(CDialog& dialog, bool closesSimpleMenu) {
     int former = m_focus.GetCurrentArea();
     LeaveArea(former, 1);
     m_focus.SetCurrentArea(AREA_NONE);
-    SetModalDialog(&dialog);
-    INT_PTR result = dialog.DoModal();
+    SetModalDialog(&registered);
+    INT_PTR result = run();
     ClearModalDialog(result);
     int area = m_focus.GetCurrentArea() == AREA_NONE ? former : m_focus.GetCurrentArea();
     if (closesSimpleMenu) m_focus.AddEntryFlags(kEntryReturned);

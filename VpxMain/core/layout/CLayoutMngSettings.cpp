@@ -6,20 +6,28 @@
 #include "VpxMain/CMESSAGEAREA/CAlertDlg.h"
 #include "VpxMain/CMESSAGEAREA/CAssistDlg.h"
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
+#include "VpxMain/CMULTIMNG/CMultiFontDlg.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/base/LanguageText.h"
+#include "VpxMain/core/base/LinkCodes.h"
 #include "VpxMain/core/base/PendantHelpers.h"
+#include "VpxMain/core/base/RecordView.h"
 #include "VpxMain/core/layout/ButtonSettings.h"
 #include "VpxMain/core/layout/LayoutHeapRecords.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/input/CSizeDlg.h"
+#include "VpxMain/input/CTouchFuncDlg.h"
 #include "VpxMain/res/LayoutResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "classlib/ModalHook.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -219,19 +227,70 @@ void CLayoutMng::BuildDisplaySetupMenu() {
 }
 
 void CLayoutMng::OnDisplaySetup(int subItem) {
-    if (subItem < 0 || subItem > 4) return;
-    if (subItem == 2) {
+    switch (subItem) {
+    case 0:
+        ChangeFont();
+        break;
+    case 1:
+        ChangeButtonSize();
+        break;
+    case 2: {
         CAlertDlg alert(this);
         alert.SetOwner(m_hWnd);
         alert.SetType(kAlertStandardLayout);
         if (RunModalDialog(alert, false) == IDOK) RestoreDefaultLayout();
         if (m_focus.GetCurrentArea() == AREA_NONE) ResolveFocusArea(AREA_NONE);
+        break;
     }
-    // The font, button-size, window-pattern and touch dialogs belong to their areas; without them the
-    // choice changes nothing.
+    case 3:
+        ChangeWindowPattern();
+        break;
+    case 4:
+        ShowTouchSettings();
+        break;
+    default:
+        return;
+    }
     if (IsIfPanelVisible()) m_ifPanel->Redraw(1);
     Invalidate(true);
     UpdateWindow();
+}
+
+void CLayoutMng::ChangeFont() {
+    if (!m_generalArea) return;
+    CMultiFontDlg dialog(this);
+    RunInDialogFrame(dialog, false, [&] { return m_generalArea->DoFontDialog(dialog); });
+}
+
+void CLayoutMng::ChangeButtonSize() {
+    CSizeDlg dialog(this);
+    dialog.SetMode(2);
+    dialog.SetTarget(m_buttonTarget);
+    dialog.SetSizes(m_buttonSize);
+    dialog.SetBoldFlags(m_buttonBold);
+    if (RunModalDialog(dialog, false) != IDOK) return;
+    UpdateWindow();
+    int target = dialog.GetTarget();
+    int size = dialog.GetSize();
+    // Only a menu and a size the presets know are taken: anything else would index past the settings.
+    if (target < 0 || target > 2 || size < 1 || size > 3) return;
+    m_buttonTarget = target;
+    int bold = dialog.GetBold() ? 1 : 0;
+    if (size == m_buttonSize[target] && bold == m_buttonBold[target]) return;
+    m_buttonSize[target] = size;
+    m_buttonBold[target] = bold;
+    ApplyButtonSetting();
+}
+
+void CLayoutMng::ChangeWindowPattern() {
+    if (!m_generalArea) return;
+    if (CDialog* dialog = m_generalArea->GetLayoutDlg())
+        RunInDialogFrame(*dialog, false, [this] { return m_generalArea->DoLayoutDialog(); });
+}
+
+int CLayoutMng::ShowTouchSettings() {
+    CTouchFuncDlg dialog(this);
+    return RunModalDialog(dialog, false) == IDOK ? 1 : 0;
 }
 
 void CLayoutMng::RunLauncherCommand(int subItem) {
@@ -251,9 +310,48 @@ void CLayoutMng::RunLauncherCommand(int subItem) {
         if (!atLeft) ::SetForegroundWindow(main);
         break;
     }
+    case 1000:
+    case 1001:
+    case 1004:
+    case 1005:
+        StartLauncherProgram(subItem);
+        break;
     default:
         break;
     }
+}
+
+// The launcher's debug and KOLVA programs: in a window of their own (1000, 1004) or in slot 0 of the
+// general area (1001, 1005), started through the current program record.
+void CLayoutMng::StartLauncherProgram(int subItem) {
+    CPpAppInfo* current = CMultiDataMng().BuiltInProgramInfo(0);
+    if (!current) return;
+    bool ownWindow = subItem == 1000 || subItem == 1004;
+    const char* name = subItem <= 1001 ? "DEBUG" : "KOLVA.EXE";
+    current->m_topMenuId = 1001;
+    current->m_menuItemId = subItem;
+    current->m_type = ownWindow ? 1 : 2;
+    std::snprintf(current->m_path, sizeof current->m_path, "%s", name);
+    current->m_widePath.assign(name, name + std::strlen(name));
+    current->m_args[0] = '\0';
+    current->m_wideArgs.clear();
+    if (ownWindow) {
+        StartExternalApplication(0);
+        return;
+    }
+    if (!m_generalArea) return;
+    // A window command as the controller would send it: slot 0, size mode 0, program 128 (the current
+    // record).
+    constexpr uint16_t kDataBytes = 24; // bytes 8-31: slot, size mode, program and the plane groups
+    std::vector<uint8_t> record(RecordView::kSlotSize, 0);
+    record[0] = kDataBytes + 2; // the length counts the code and sub-code
+    record[2] = static_cast<uint8_t>(VPX_WINAREA_DRAW_CODE);
+    record[3] = static_cast<uint8_t>(VPX_WINAREA_DRAW_CODE >> 8);
+    record[4] = record[6] = 1; // part 1 of 1
+    record[8] = 0;
+    record[10] = 0;
+    record[11] = 128;
+    m_generalArea->StartAreaProgram(record.data());
 }
 
 // Operator questions.

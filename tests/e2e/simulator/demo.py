@@ -17,7 +17,7 @@ import time
 from . import screen, wire
 from .controller import Controller
 from .filetransfer import FileTransferClient, NoAnswer, TransferError
-from .request import CODES, PARAM_READS, RequestPeer, name
+from .request import CODES, PARAM_READS, TOUCH_SETTINGS, RequestPeer, name, touch_settings
 
 TOP_MENU = (("JOB", 1, 1), ("VARIABLE", 2, 2), ("IN/OUT", 3, 3), ("ROBOT", 4, 4), ("SETUP", 5, 5))
 # The sub-menus of the top items: (text, id, icon key, data).
@@ -58,6 +58,8 @@ START_UP = (
     ("general area: slot 0 shown", screen.winarea_update([(0, 0x0F, 0, 1)])),
     ("general area: slot 0 active", screen.winarea_active(0)),
     ("button bar", screen.button_info([(0, 44, "OK"), (1, 45, "CANCEL"), (3, 9, "NEXT")])),
+    # Every touch operation on, the job cursor's second movement: what DISPLAY SETUP's touch dialog shows.
+    ("touch settings", screen.update_params(0, cursor=1)),
 )
 
 # The message line with a few messages that turn every 3 s, and the status strip.
@@ -284,6 +286,8 @@ def describe(request, reply_payload):
     if request.code in PARAM_READS and len(p) >= 8:
         first, count = struct.unpack_from("<II", p)
         text = " parameter %d" % first + (" (%d)" % count if count != 1 else "")
+    elif request.code == TOUCH_SETTINGS and touch_settings(p):
+        text = " touch off 0x%02x cursor %d keypad/error 0x%04x" % touch_settings(p)
     elif request.sub or p.rstrip(b"\0"):
         text = " sub %d data %s" % (request.sub, p[:16].hex())
     if reply_payload and len(reply_payload) > 4:

@@ -61,6 +61,16 @@ IMAGE_BYTES = 240640
 READ_CHUNK = 1007   # a read chunk's reply: u32 status, byte number and the data, 1012 bytes at most
 
 HEADER = struct.Struct("<HHHBBxxH")
+TOUCH_SETTINGS = CODES["REQ_TOUCH_SETTINGS"]
+
+
+def touch_settings(payload):
+    """REQ_TOUCH_SETTINGS (52), 32 bytes: byte 0 touch operations switched off (the bits of the parameter
+    update's byte 8), byte 1 job cursor movement, u16 at 2 (0x0001 numeric keypad off, 0x0002 error dialog
+    off), 28 zero bytes. (off bits, cursor, word), or None for a payload of another length."""
+    if len(payload) != 32:
+        return None
+    return payload[0], payload[1], struct.unpack_from("<H", payload, 2)[0]
 
 
 def header(code, sub, sequence, reply_wanted, mark, length):

@@ -272,7 +272,9 @@ def slot_rect(size_mode, position, width, height):
 #       0x04 underline, 0x08 mark, 0x10 caret}
 #   VPX_WINAREA_COLOR_CODE 0x57: entries of 8 {column, line, length (0xFF the whole line), first colour,
 #       second colour (the text's palette index), 3 bytes}
-#   VPX_UPDATE_PRM_CODE 0x5D (L 34): 8 flag byte (touch bits; bit 7 draws every line), 9, 10-11 u16, 12, 13
+#   VPX_UPDATE_PRM_CODE 0x5D (L 34): 8 flag byte (touch operations switched off: 0x01 scroll, 0x02 page
+#       change, 0x04 select, 0x08 copy and paste, 0x10 zoom; bit 7 draws every line), 9 job cursor movement
+#       (0-2), 10-11 u16 (0x0001 numeric keypad off, 0x0002 error dialog off), 12, 13
 #   VPX_WINAREA_BUFF_CODE 0x5E (L 18): 8 slot, 9 kind, 12 u32 ring start, 16 u32 ring count, 20 u32 width
 #   VPX_WINAREA_DRAW_CODE 0x52 plane groups: 16 title, 20 main pane, 24 sub window, 28 job input buffer,
 #       each {first column, first line (a ring index), line count, 0}
@@ -311,8 +313,8 @@ def winarea_line_colour(slot, kind, line, index):
     return wire.msg(WINAREA_COLOR, bytes([slot, kind, 1, 0, 0, line, 0xFF, 0, index, 0, 0, 0]))
 
 
-def update_params(flags=0):
-    return wire.msg(UPDATE_PRM, _field(32, [(8, bytes([flags]))]))
+def update_params(flags=0, cursor=0, keypad_error=0):
+    return wire.msg(UPDATE_PRM, _field(32, [(8, bytes([flags, cursor]) + struct.pack("<H", keypad_error))]))
 
 
 def winarea_buff(slot, kind, start, count, width=80):

@@ -1,5 +1,7 @@
 // The main program with fake screen components, for the scenarios.
 #include "VpxMain/core/app/CVpxMainApp.h"
+#include "VpxMain/core/base/CMenuData.h"
+#include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/core/link/LinkTestLog.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
@@ -9,6 +11,8 @@
 namespace {
 
 constexpr UINT kSetKey = WM_APP + 1;
+// Executes a main-menu item as if the operator chose it: wparam the top item, lparam the sub-item.
+constexpr UINT kExecuteMenuItem = WM_APP + 2;
 
 // VPXMAIN_PAINT_LOG=1: a line in the test log each time a drop-down or a simple-menu page has painted,
 // for the benchmarks that time the screen against the wire.
@@ -30,6 +34,18 @@ LRESULT CALLBACK TestKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (message == kSetKey) {
         SetPendantKeyEntry(static_cast<uint32_t>(wParam), static_cast<uint16_t>(lParam));
         LinkTestLog("testkey 0x%x 0x%x", static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
+        return 0;
+    }
+    if (message == kExecuteMenuItem) {
+        CWnd* main = AfxGetMainWnd();
+        HWND layout = main ? FindWindowExW(main->m_hWnd, nullptr, nullptr, L"Programming Pendant") : nullptr;
+        auto* data = new CMenuData(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam), 0);
+        if (!layout ||
+            !PostMessageW(layout, WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(data))) {
+            delete data;
+            return -1;
+        }
+        LinkTestLog("testmenu %d %d", static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -1,5 +1,7 @@
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 
+#include "VpxMain/core/base/RecordView.h"
+
 #include "VpxMain/core/layout/CMainMenuArea.h"
 #include "VpxMain/core/layout/CPullDownArea.h"
 
@@ -182,8 +184,9 @@ public:
     void GeneralAreaCommand(uint16_t code, const uint8_t* record) override {
         m_f.Say("general.Command 0x%x 0x%x", code, CodeOf(record));
     }
-    int StartAreaProgram(const uint8_t*) override {
-        m_f.Say("general.StartAreaProgram");
+    int StartAreaProgram(const uint8_t* record) override {
+        RecordView r(record);
+        m_f.Say("general.StartAreaProgram %d %d %d", r.U8(8), r.U8(10), r.U8(11));
         return m_f.answers.startAreaProgram;
     }
     int SetActiveArea(const uint8_t* record) override {

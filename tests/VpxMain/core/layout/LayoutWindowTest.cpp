@@ -3,6 +3,8 @@
 // events, the start-up, the panel messages and their requests, and the heap records that travel with
 // them, which must never outlive their message.
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
+#include "VpxMain/CMULTIMNG/CMultiDataMng.h"
+#include "VpxMain/core/base/CMenuData.h"
 #include "VpxMain/core/layout/CLayoutMng.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/input/CInputStatic.h"
@@ -16,6 +18,7 @@
 #include "VpxMain/core/link/LinkMailbox.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/resource.h"
 #include "classlib/ModalHook.h"
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
@@ -1101,4 +1104,80 @@ TEST_F(LayoutWindow, TheLanguageEventLoadsTheRowsFileAndRelabelsEveryArea) {
     EXPECT_EQ(CQvLanguage().GetLanguageId(), 0);
     EXPECT_EQ(CQvLanguage().GetLanguageText(2204), CString(L"Please choose the operation."));
     RemoveDirectoryW(folder.c_str());
+}
+
+// The display-setup choices and the launcher's program commands, chosen as the main menu hands them over.
+
+namespace {
+void ChooseMenuItem(CLayoutMng& layout, int item, int subItem) {
+    layout.SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                       reinterpret_cast<LPARAM>(new CMenuData(item, subItem, 0)));
+}
+} // namespace
+
+TEST_F(LayoutWindow, ChangeButtonStoresTheChosenMenusSizeAndTheTouchDialogRunsInTheFrame) {
+    StartIdle();
+    // CHANGE BUTTON: the pull-down bar, Bold Type, then Small.
+    AfxAnswerNextModal(AfxModalKey(IDD_SIZE), 0xFFFF, [](HWND dlg) {
+        for (int id : {IDC_SIZE_TARGET_FIRST + 1, IDC_SIZE_BOLD, IDC_SIZE_FIRST + 3})
+            ::SendMessageW(::GetDlgItem(dlg, id), BM_CLICK, 0, 0);
+    });
+    ChooseMenuItem(*layout, 1002, 1);
+    EXPECT_EQ(ReadBytes(kIni), "[PulldownMenu]\r\nBUTTON_SIZE=3\r\nBUTTON_BOLD=1\r\n");
+    EXPECT_EQ(SizeBytes().pulldownSize, 1);
+    EXPECT_EQ(layout->GetButtonSize(1), 3);
+    EXPECT_TRUE(owner.Called("SetInputActive 1"));
+    EXPECT_TRUE(owner.Called("SetInputActive 0"));
+    // The same choice again writes nothing.
+    DeleteFileW(kIni.c_str());
+    AfxAnswerNextModal(AfxModalKey(IDD_SIZE), 0xFFFF, [](HWND dlg) {
+        ::SendMessageW(::GetDlgItem(dlg, IDC_SIZE_FIRST + 3), BM_CLICK, 0, 0);
+    });
+    ChooseMenuItem(*layout, 1002, 1);
+    EXPECT_EQ(ReadBytes(kIni), "<missing>");
+
+    // TOUCH OPE. SETTING: the dialog runs with the layout window as its owner, Cancel sends nothing.
+    HWND dialogOwner = nullptr;
+    AfxAnswerNextModal(AfxModalKey(IDD_TOUCH_FUNC), IDC_TOUCH_CANCEL,
+                       [&](HWND dlg) { dialogOwner = ::GetWindow(dlg, GW_OWNER); });
+    attached.controller.requests.clear();
+    ChooseMenuItem(*layout, 1002, 4);
+    EXPECT_NE(dialogOwner, nullptr);
+    EXPECT_EQ(Requests(REQ_TOUCH_SETTINGS), 0u);
+    // Without the general area's dialogs the font and pattern choices change nothing.
+    fakes.calls.clear();
+    ChooseMenuItem(*layout, 1002, 0);
+    ChooseMenuItem(*layout, 1002, 3);
+    EXPECT_EQ(ReadBytes(kIni), "<missing>");
+}
+
+TEST_F(LayoutWindow, LauncherCommandsStartTheirProgramsThroughTheCurrentRecord) {
+    fakes.makeExternal = true;
+    // The program table of the general area, which the fake area does not make.
+    CMultiDataMng().InitAreaDataStore();
+    StartIdle();
+    struct Case {
+        int subItem;
+        const char* path;
+        int type;
+        const char* call;
+    } cases[] = {
+        {1000, "DEBUG", 1, "external0.Activate 1"},
+        {1001, "DEBUG", 2, "general.StartAreaProgram 0 0 128"},
+        {1004, "KOLVA.EXE", 1, "external0.Activate 1"},
+        {1005, "KOLVA.EXE", 2, "general.StartAreaProgram 0 0 128"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subItem);
+        fakes.calls.clear();
+        ChooseMenuItem(*layout, 1001, c.subItem);
+        CPpAppInfo* current = CMultiDataMng().BuiltInProgramInfo(0);
+        ASSERT_NE(current, nullptr);
+        EXPECT_STREQ(current->m_path, c.path);
+        EXPECT_EQ(current->m_type, c.type);
+        EXPECT_EQ(current->m_args[0], '\0');
+        EXPECT_EQ(current->m_menuItemId, c.subItem);
+        EXPECT_TRUE(fakes.Called(c.call));
+    }
+    CMultiDataMng().ReleaseDataStore();
 }
