@@ -17,7 +17,8 @@ void CopyBytes(const RecordView& view, size_t offset, size_t count, char* out, s
 
 double F64(const RecordView& view, size_t offset) {
     if (!view.Has(offset, 8)) return 0.0;
-    uint64_t bits = static_cast<uint64_t>(view.U32(offset)) | static_cast<uint64_t>(view.U32(offset + 4)) << 32;
+    uint64_t bits = static_cast<uint64_t>(view.U32(offset)) | static_cast<uint64_t>(view.U32(offset + 4))
+                                                                  << 32;
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -47,15 +48,26 @@ uint32_t CInputDataMng::GetInputType() const {
 
 void CInputDataMng::DecodeInputRequest(const uint8_t* record) {
     switch (GetInputType()) {
-    case INPUT_TEXT: DecodeText(record); break;
+    case INPUT_TEXT:
+        DecodeText(record);
+        break;
     case INPUT_NUMERIC:
     case INPUT_NUMERIC_JUMP:
-    case INPUT_NUMERIC_PAGE: DecodeNumeric(record); break;
+    case INPUT_NUMERIC_PAGE:
+        DecodeNumeric(record);
+        break;
     case INPUT_SELECT:
-    case INPUT_SELECT_EX: DecodeList(record); break;
-    case INPUT_CONFIRM: DecodeConfirm(record); break;
-    case INPUT_USER_DIALOG: DecodeUserDialog(record); break;
-    default: break;
+    case INPUT_SELECT_EX:
+        DecodeList(record);
+        break;
+    case INPUT_CONFIRM:
+        DecodeConfirm(record);
+        break;
+    case INPUT_USER_DIALOG:
+        DecodeUserDialog(record);
+        break;
+    default:
+        break;
     }
 }
 
@@ -106,7 +118,8 @@ void CInputDataMng::DecodeNumeric(const uint8_t* record) {
 void CInputDataMng::DecodeList(const uint8_t* record) {
     namespace F = ListRequestField;
     RecordView view(record);
-    size_t count = std::min<size_t>({view.U16(F::kCount), F::kMaxItems, WholeFields(view, F::kItems, F::kItemWidth)});
+    size_t count =
+        std::min<size_t>({view.U16(F::kCount), F::kMaxItems, WholeFields(view, F::kItems, F::kItemWidth)});
     m_list.count = static_cast<uint16_t>(count);
     m_list.selected = view.U16(F::kSelected);
     for (size_t i = 0; i < count; ++i)
@@ -128,13 +141,16 @@ void CInputDataMng::DecodeUserDialog(const uint8_t* record) {
     namespace F = UserDialogRequestField;
     RecordView view(record);
     // Ten heads fit before the texts begin; an entry counts only with its whole head and text.
-    size_t count = std::min<size_t>({view.U16(F::kCount), F::kMaxEntries, WholeFields(view, F::kHeads, F::kHeadWidth),
-                                     WholeFields(view, F::kTexts, F::kTextWidth)});
+    size_t count =
+        std::min<size_t>({view.U16(F::kCount), F::kMaxEntries, WholeFields(view, F::kHeads, F::kHeadWidth),
+                          WholeFields(view, F::kTexts, F::kTextWidth)});
     int32_t lines = 0, buttons = 0;
     for (size_t k = 0; k < count; ++k) {
         size_t head = F::kHeads + k * F::kHeadWidth;
         uint8_t kind = view.U8(head);
-        UserDialogEntries* entries = kind == 1 ? &m_userDialog.lines : kind == 2 ? &m_userDialog.buttons : nullptr;
+        UserDialogEntries* entries = kind == 1   ? &m_userDialog.lines
+                                     : kind == 2 ? &m_userDialog.buttons
+                                                 : nullptr;
         int32_t* n = kind == 1 ? &lines : &buttons;
         if (!entries || *n >= static_cast<int32_t>(F::kMaxPerKind)) continue;
         entries->first[*n] = view.U8(head + 1);

@@ -11,7 +11,7 @@ enum InputRequestType : int32_t {
     INPUT_NUMERIC = 2,
     INPUT_SELECT = 3,
     INPUT_CONFIRM = 4,
-    INPUT_NUMERIC_JUMP = 5,   // numeric, attribute bit 0x10
+    INPUT_NUMERIC_JUMP = 5, // numeric, attribute bit 0x10
     INPUT_SELECT_EX = 6,
     INPUT_NUMERIC_PAGE = 7,   // numeric, attribute bit 0x8000 or a pending focus
     INPUT_JOB_BUFFER = 8,     // closed like a list

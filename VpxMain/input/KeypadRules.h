@@ -18,9 +18,9 @@ struct KeypadKey {
     int32_t control;
     int32_t textId; // language text, the string table as fallback
     const char16_t* caption;
-    int32_t kind;         // 1: a radix toggle
-    uint32_t virtualKey;  // 0: none
-    int32_t radixMask;    // 1 hexadecimal, 2 decimal, 4 binary
+    int32_t kind;        // 1: a radix toggle
+    uint32_t virtualKey; // 0: none
+    int32_t radixMask;   // 1 hexadecimal, 2 decimal, 4 binary
 };
 
 // Rows of the keypad; the index is the row number the rules use.
@@ -28,8 +28,8 @@ extern const std::array<KeypadKey, kKeypadButtonCount> kKeypadKeys;
 
 namespace KeypadRow {
 inline constexpr int kZero = 0, kPoint = 1, kMinus = 2, kOne = 3, kNine = 11, kLetterA = 12, kLetterE = 16,
-                     kLetterF = 17, kHex = 18, kDec = 19, kBin = 20, kClear = 21, kBackSpace = 22, kCancel = 23,
-                     kEnter = 24;
+                     kLetterF = 17, kHex = 18, kDec = 19, kBin = 20, kClear = 21, kBackSpace = 22,
+                     kCancel = 23, kEnter = 24;
 }
 
 struct KeypadMode {
@@ -44,8 +44,8 @@ struct KeypadMode {
 };
 
 // An entry's keypad set-up; `previous` gives the digit limits an unlisted data type keeps.
-KeypadMode MakeKeypadMode(int16_t dataType, uint16_t attribute, int32_t maxChars, uint32_t scale, double minimum,
-                          const KeypadMode& previous = {});
+KeypadMode MakeKeypadMode(int16_t dataType, uint16_t attribute, int32_t maxChars, uint32_t scale,
+                          double minimum, const KeypadMode& previous = {});
 
 // Which rows are enabled in radix `radix` (the radix switch); `initial` for the dialog's first set-up,
 // where a text of digits keeps the letters and radix buttons off.

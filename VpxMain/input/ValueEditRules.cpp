@@ -14,7 +14,9 @@ bool Holds(const std::u16string& text, char16_t c) { return text.find(c) != std:
 
 EditKeyVerdict Verdict(EditKeyAction action) { return {action, {}, 0}; }
 
-EditKeyVerdict Replace(std::u16string text, int32_t caret) { return {EditKeyAction::Replace, std::move(text), caret}; }
+EditKeyVerdict Replace(std::u16string text, int32_t caret) {
+    return {EditKeyAction::Replace, std::move(text), caret};
+}
 
 // Deletes the selection, or the character left of the caret.
 EditKeyVerdict DeleteBack(const std::u16string& text, int32_t start, int32_t end) {
@@ -31,11 +33,13 @@ EditKeyVerdict FilterMinus(const std::u16string& text, int32_t start, int32_t en
     std::u16string rest = WithoutSelection(text, start, end);
     if (shift) {
         // Shift with '-' types the exponent mark of a real number.
-        if ((!e.panelMode && e.dataType != kRealDataType) || Holds(rest, u'E')) return Verdict(EditKeyAction::Swallow);
+        if ((!e.panelMode && e.dataType != kRealDataType) || Holds(rest, u'E'))
+            return Verdict(EditKeyAction::Swallow);
         rest.insert(static_cast<size_t>(start), 1, u'E');
         return Replace(rest, start + 1);
     }
-    if (!e.panelMode && !(e.minimum < 0) && e.dataType != kRealDataType) return Verdict(EditKeyAction::Swallow);
+    if (!e.panelMode && !(e.minimum < 0) && e.dataType != kRealDataType)
+        return Verdict(EditKeyAction::Swallow);
     if (!Holds(rest, u'-')) return Verdict(EditKeyAction::Pass);
     bool exponentSign = e.dataType == kRealDataType && !rest.empty() && rest.back() == u'E';
     return Verdict(exponentSign ? EditKeyAction::Pass : EditKeyAction::Swallow);
@@ -48,7 +52,8 @@ EditKeyVerdict FilterDigit(const std::u16string& text, int32_t start, int32_t en
     if (e.radix == RADIX_BIN && key != 0x30 && key != 0x31) return Verdict(EditKeyAction::Swallow);
     std::u16string rest = WithoutSelection(text, start, end);
     if (key == EditKey::kPoint) {
-        if (!e.panelMode && e.dataType != kRealDataType && e.scale <= 1) return Verdict(EditKeyAction::Swallow);
+        if (!e.panelMode && e.dataType != kRealDataType && e.scale <= 1)
+            return Verdict(EditKeyAction::Swallow);
         return Verdict(Holds(rest, u'.') ? EditKeyAction::Swallow : EditKeyAction::Pass);
     }
     if (e.panelMode || e.dataType == kRealDataType) return Verdict(EditKeyAction::Pass);
@@ -57,7 +62,8 @@ EditKeyVerdict FilterDigit(const std::u16string& text, int32_t start, int32_t en
     size_t places = 0;
     for (uint32_t s = e.scale; s >= 10; s /= 10) ++places;
     bool afterPoint = static_cast<size_t>(start) > point;
-    return Verdict(afterPoint && rest.size() - point - 1 >= places ? EditKeyAction::Swallow : EditKeyAction::Pass);
+    return Verdict(afterPoint && rest.size() - point - 1 >= places ? EditKeyAction::Swallow
+                                                                   : EditKeyAction::Pass);
 }
 
 int Base(int32_t radix) { return radix == RADIX_HEX ? 16 : radix == RADIX_BIN ? 2 : 10; }
@@ -105,16 +111,23 @@ EditKeyVerdict FilterEditKeyDown(const std::u16string& text, int32_t selStart, i
     int32_t start = selStart < 0 ? 0 : selStart > length ? length : selStart;
     int32_t end = selEnd < start ? start : selEnd > length ? length : selEnd;
     switch (key) {
-    case EditKey::kEnter: return Verdict(EditKeyAction::Swallow);
-    case EditKey::kEscape: return Verdict(EditKeyAction::Arm);
-    case EditKey::kSpace: return Verdict(entry.panelMode ? EditKeyAction::Arm : EditKeyAction::Swallow);
+    case EditKey::kEnter:
+        return Verdict(EditKeyAction::Swallow);
+    case EditKey::kEscape:
+        return Verdict(EditKeyAction::Arm);
+    case EditKey::kSpace:
+        return Verdict(entry.panelMode ? EditKeyAction::Arm : EditKeyAction::Swallow);
     case EditKey::kLeft:
-    case EditKey::kRight: return Verdict(EditKeyAction::Pass);
+    case EditKey::kRight:
+        return Verdict(EditKeyAction::Pass);
     case EditKey::kBack:
-    case EditKey::kDown: return DeleteBack(text, start, end);
+    case EditKey::kDown:
+        return DeleteBack(text, start, end);
     case EditKey::kMinus:
-    case EditKey::kNumpadMinus: return FilterMinus(text, start, end, entry, shift);
-    default: break;
+    case EditKey::kNumpadMinus:
+        return FilterMinus(text, start, end, entry, shift);
+    default:
+        break;
     }
     if ((key >= 0x30 && key <= 0x39) || (key >= EditKey::kNumpad0 && key <= EditKey::kNumpad9) ||
         key == EditKey::kNumpadPoint || key == EditKey::kPoint)
@@ -136,24 +149,30 @@ std::u16string ConvertRadixText(const std::u16string& text, int16_t dataType, in
     case 20:
     case 21:
         if (to == RADIX_BIN) return Binary(v, 32);
-        std::snprintf(buffer, sizeof buffer, to == RADIX_HEX ? "%X" : "%d", to == RADIX_HEX ? v : static_cast<int32_t>(v));
+        std::snprintf(buffer, sizeof buffer, to == RADIX_HEX ? "%X" : "%d",
+                      to == RADIX_HEX ? v : static_cast<int32_t>(v));
         return Widen(buffer);
     case 2:
         if (to == RADIX_BIN) return Binary(v & 0xFF, 8);
-        if (to == RADIX_HEX) std::snprintf(buffer, sizeof buffer, "%X", v & 0xFF);
-        else std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(static_cast<int8_t>(v & 0xFF)));
+        if (to == RADIX_HEX)
+            std::snprintf(buffer, sizeof buffer, "%X", v & 0xFF);
+        else
+            std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(static_cast<int8_t>(v & 0xFF)));
         return Widen(buffer);
     case 4:
         if (to == RADIX_BIN) return Binary(v & 0xFFFF, 16);
-        if (to == RADIX_HEX) std::snprintf(buffer, sizeof buffer, "%X", v & 0xFFFF);
-        else std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(static_cast<int16_t>(v & 0xFFFF)));
+        if (to == RADIX_HEX)
+            std::snprintf(buffer, sizeof buffer, "%X", v & 0xFFFF);
+        else
+            std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(static_cast<int16_t>(v & 0xFFFF)));
         return Widen(buffer);
     case 7:
     case 10:
         if (to == RADIX_BIN) return Binary(v, 32);
         std::snprintf(buffer, sizeof buffer, to == RADIX_HEX ? "%X" : "%u", v);
         return Widen(buffer);
-    default: return text;
+    default:
+        return text;
     }
 }
 

@@ -37,8 +37,8 @@ struct EditKeyVerdict {
 
 // Virtual key codes the filter knows (the Win32 values).
 namespace EditKey {
-inline constexpr uint32_t kBack = 0x08, kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kLeft = 0x25, kRight = 0x27,
-                          kDown = 0x28, kNumpad0 = 0x60, kNumpad9 = 0x69, kNumpadMinus = 0x6D,
+inline constexpr uint32_t kBack = 0x08, kEnter = 0x0D, kEscape = 0x1B, kSpace = 0x20, kLeft = 0x25,
+                          kRight = 0x27, kDown = 0x28, kNumpad0 = 0x60, kNumpad9 = 0x69, kNumpadMinus = 0x6D,
                           kNumpadPoint = 0x6E, kMinus = 0xBD, kPoint = 0xBE;
 }
 

@@ -46,8 +46,8 @@ TEST(InputDataMng, NumericRequestTakesTheFirstAttributeBitAsItsType) {
         uint16_t attribute;
         uint32_t type;
     } cases[] = {
-        {2, 0, 2},      {2, 0x30, 5},   {2, 0x20, 9},  {2, 0x60, 9},    {2, 0x40, 11},
-        {2, 0x8040, 11}, {2, 0x8000, 7}, {7, 0, 7},     {9, 0x10, 9}, // a held 9 decodes nothing
+        {2, 0, 2},       {2, 0x30, 5},   {2, 0x20, 9}, {2, 0x60, 9}, {2, 0x40, 11},
+        {2, 0x8040, 11}, {2, 0x8000, 7}, {7, 0, 7},    {9, 0x10, 9}, // a held 9 decodes nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "held " << c.heldType << " attribute " << c.attribute);
@@ -76,8 +76,8 @@ TEST(InputDataMng, TextRequestCopiesExactlyItsLengthWithinTheField) {
         size_t recordEnd;
         size_t kept;
     } cases[] = {
-        {0, 200, 0}, {5, 200, 5}, {132, 200, 132}, {500, 200, 132}, // clipped to the field
-        {132, 60, 32},                                               // and to the record
+        {0, 200, 0},   {5, 200, 5}, {132, 200, 132}, {500, 200, 132}, // clipped to the field
+        {132, 60, 32},                                                // and to the record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "length " << c.length << " record end " << c.recordEnd);
@@ -114,8 +114,8 @@ TEST(InputDataMng, ListCountIsClippedToTheItemsAndTheRecord) {
         uint16_t parts;
         uint16_t kept;
     } cases[] = {
-        {3, 12 + 3 * 44, 1, 3},   {3, 12 + 3 * 44 - 1, 1, 2}, // the third item is cut short
-        {1000, 8000, 1, 160},     {1000, 100, 2, 160},        // a collected record: the slot bounds it
+        {3, 12 + 3 * 44, 1, 3}, {3, 12 + 3 * 44 - 1, 1, 2}, // the third item is cut short
+        {1000, 8000, 1, 160},   {1000, 100, 2, 160},        // a collected record: the slot bounds it
         {0, 12, 1, 0},
     };
     for (const Case& c : cases) {

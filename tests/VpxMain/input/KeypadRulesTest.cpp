@@ -38,7 +38,8 @@ TEST(KeypadRules, EnabledButtonsByDataTypeAndRadix) {
          "0 1 2 3 4 5 6 7 8 9 A B C D E F Hex Dec Bin Clear Back space Cancel Enter "},
         {"binary", 6, 0, 1, -100, RADIX_BIN, false, "0 1 Hex Dec Bin Clear Back space Cancel Enter "},
         {"real number", 8, 0, 1, 0, 0, true, "0 . 1 2 3 4 5 6 7 8 9 E Dec Clear Back space Cancel Enter "},
-        {"scaled whole", 6, 0, 100, -1, 0, true, "0 . - 1 2 3 4 5 6 7 8 9 E Dec Clear Back space Cancel Enter "},
+        {"scaled whole", 6, 0, 100, -1, 0, true,
+         "0 . - 1 2 3 4 5 6 7 8 9 E Dec Clear Back space Cancel Enter "},
         {"pattern starts in binary", 20, 0, 1, 0, 0, true, "0 1 Hex Dec Bin Clear Back space Cancel Enter "},
         {"digit text, signed", 100, 0, 1, 0, 0, true,
          "0 . - 1 2 3 4 5 6 7 8 9 Clear Back space Cancel Enter "},
@@ -61,8 +62,8 @@ TEST(KeypadRules, EntrySetUpByDataType) {
         bool isSigned;
         int32_t bin, hex;
     } cases[] = {
-        {1, 0, RADIX_BIN, false, 7, 7},  {2, 0, RADIX_DEC, true, 8, 2},   {4, -1, RADIX_DEC, true, 16, 4},
-        {4, 0, RADIX_DEC, false, 16, 4}, {7, -1, RADIX_DEC, false, 32, 8}, {8, -1, RADIX_DEC, true, 0, 0},
+        {1, 0, RADIX_BIN, false, 7, 7},   {2, 0, RADIX_DEC, true, 8, 2},    {4, -1, RADIX_DEC, true, 16, 4},
+        {4, 0, RADIX_DEC, false, 16, 4},  {7, -1, RADIX_DEC, false, 32, 8}, {8, -1, RADIX_DEC, true, 0, 0},
         {21, 0, RADIX_BIN, false, 16, 4}, {55, -1, RADIX_BIN, false, 3, 3}, // unlisted keeps the old limits
     };
     KeypadMode previous;
@@ -111,8 +112,8 @@ TEST(KeypadRules, SlotMovesUpOnlyWhenTheKeypadWouldCoverTheField) {
         bool moves;
         int shift, offset;
     } cases[] = {
-        {311, 200, 1, 10, false, 0, 0}, {311, 311, 1, 10, false, 0, 0},
-        {311, 340, 1, 10, true, -39, 0}, {311, 340, 3, 3, true, -23, 3}, {311, 340, 3, 4, true, -39, 0},
+        {311, 200, 1, 10, false, 0, 0}, {311, 311, 1, 10, false, 0, 0}, {311, 340, 1, 10, true, -39, 0},
+        {311, 340, 3, 3, true, -23, 3}, {311, 340, 3, 4, true, -39, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fieldBottom << " " << c.titleLines << "/" << c.mainLines);

@@ -17,7 +17,8 @@ struct Edit {
 
     static char16_t CharOf(uint32_t key) {
         if (key >= 0x30 && key <= 0x39) return static_cast<char16_t>(key);
-        if (key >= EditKey::kNumpad0 && key <= EditKey::kNumpad9) return static_cast<char16_t>(u'0' + key - 0x60);
+        if (key >= EditKey::kNumpad0 && key <= EditKey::kNumpad9)
+            return static_cast<char16_t>(u'0' + key - 0x60);
         if (key == EditKey::kPoint || key == EditKey::kNumpadPoint) return u'.';
         if (key == EditKey::kMinus || key == EditKey::kNumpadMinus) return u'-';
         return 0;
@@ -105,8 +106,8 @@ TEST(ValueEditRules, BackspaceDeletesTheSelectionOrTheCharacterLeftOfTheCaret) {
         const char16_t* text;
         int32_t caret;
     } cases[] = {
-        {0, 0, u"12345", 0}, {3, 3, u"1245", 2}, {0, 5, u"", 0}, {5, 5, u"1234", 4},
-        {1, 3, u"145", 1}, // a partial selection: exactly the selection
+        {0, 0, u"12345", 0}, {3, 3, u"1245", 2}, {0, 5, u"", 0},
+        {5, 5, u"1234", 4},  {1, 3, u"145", 1}, // a partial selection: exactly the selection
     };
     for (uint32_t key : {EditKey::kBack, EditKey::kDown})
         for (const Case& c : cases) {
@@ -124,11 +125,16 @@ TEST(ValueEditRules, OtherKeysPassOnlyAsControlCharacters) {
         bool panel;
         EditKeyAction action;
     } cases[] = {
-        {EditKey::kEnter, false, EditKeyAction::Swallow}, {EditKey::kEscape, false, EditKeyAction::Arm},
-        {EditKey::kSpace, false, EditKeyAction::Swallow}, {EditKey::kSpace, true, EditKeyAction::Arm},
-        {EditKey::kLeft, false, EditKeyAction::Pass},     {0x9C, false, EditKeyAction::Pass},
-        {0x10, false, EditKeyAction::Pass},               {'A', false, EditKeyAction::Swallow},
-        {0x26, false, EditKeyAction::Swallow},            {0x2E, false, EditKeyAction::Swallow}, // Up, Delete
+        {EditKey::kEnter, false, EditKeyAction::Swallow},
+        {EditKey::kEscape, false, EditKeyAction::Arm},
+        {EditKey::kSpace, false, EditKeyAction::Swallow},
+        {EditKey::kSpace, true, EditKeyAction::Arm},
+        {EditKey::kLeft, false, EditKeyAction::Pass},
+        {0x9C, false, EditKeyAction::Pass},
+        {0x10, false, EditKeyAction::Pass},
+        {'A', false, EditKeyAction::Swallow},
+        {0x26, false, EditKeyAction::Swallow},
+        {0x2E, false, EditKeyAction::Swallow}, // Up, Delete
         {0x70, false, EditKeyAction::Swallow},
     };
     for (const Case& c : cases) {
@@ -154,7 +160,7 @@ TEST(ValueEditRules, RadixConversionFollowsTheDataTypeWidth) {
         {4, u"8000", RADIX_HEX, RADIX_DEC, u"-32768"},
         {6, u"-1", RADIX_DEC, RADIX_HEX, u"FFFFFFFF"},
         {10, u"FFFFFFFF", RADIX_HEX, RADIX_DEC, u"4294967295"},
-        {6, u"0", RADIX_DEC, RADIX_BIN, u""}, // binary of 0 is empty
+        {6, u"0", RADIX_DEC, RADIX_BIN, u""},     // binary of 0 is empty
         {6, u"12zz", RADIX_DEC, RADIX_HEX, u"C"}, // parsing stops at the first non-digit
         {8, u"1.5", RADIX_DEC, RADIX_HEX, u"1.5"},
         {100, u"42", RADIX_DEC, RADIX_HEX, u"42"},
@@ -176,8 +182,10 @@ TEST(ValueEditRules, GivenValueShowsItsLeadingNumber) {
         const char16_t* shown;
         const char16_t* given;
     } cases[] = {
-        {u" 1 2.5 mm", u"12.5", u"12.5mm"}, {u"-3E+2x", u"-3E+2", u"-3E+2x"},
-        {u"E5", u"", u"E5"},               {u"abc", u"", u"abc"},
+        {u" 1 2.5 mm", u"12.5", u"12.5mm"},
+        {u"-3E+2x", u"-3E+2", u"-3E+2x"},
+        {u"E5", u"", u"E5"},
+        {u"abc", u"", u"abc"},
         {u"", u"", u""},
     };
     for (const Case& c : cases) {
