@@ -117,6 +117,15 @@ class ValueEntryTest(unittest.TestCase):
         self.assertEqual(self.edits(), [])
         self.assertIsNone(self.keypad())
 
+        # The other numeric forms without a text caption their edit by type.
+        for attribute, caption in ((0x10, "Jump to :"), (0x8000, "Page No. :"), (0x20, "No. :"), (0x40, " ")):
+            self.send(inputs.numeric_request(attribute=attribute, option=1))
+            statics = [c["text"] for c in WINE.children(self.window["hwnd"])
+                       if c["class"].lower() == "static" and c["visible"] and c["id"] == 2243]
+            self.assertEqual(statics, [caption], "attribute %#x" % attribute)
+            self.send(inputs.input_end(inputs.VALUE_CTRL, 0))
+            self.assertEqual(self.edits(), [])
+
         # A password: stars, the caption "Password=", the typed digits reach the controller.
         self.send(inputs.text_request(attribute=16, max_length=8))
         [edit] = self.edits()
