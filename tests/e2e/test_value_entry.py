@@ -1,7 +1,8 @@
 """Value entry against the controller simulator: a numeric request opens the value edit over the caret
 field with the numeric keypad, the keypad's digits and Enter reach the controller as REQ_INPUT_NUMBER,
-a refused value stays selected, the end record closes the entry; a password request shows stars and its
-caption, and its digits reach the controller as REQ_INPUT_TEXT."""
+a refused value stays selected, the end record closes the entry; the numeric forms caption their edit; an
+8-bit pattern opens one box per bit; a password request shows stars and its caption, and its digits reach
+the controller as REQ_INPUT_TEXT."""
 
 import os
 import shutil
@@ -125,6 +126,24 @@ class ValueEntryTest(unittest.TestCase):
             self.assertEqual(statics, [caption], "attribute %#x" % attribute)
             self.send(inputs.input_end(inputs.VALUE_CTRL, 0))
             self.assertEqual(self.edits(), [])
+
+        # An 8-bit pattern over a field showing "1010_0101": one box per bit, a click turns bit 0 off.
+        self.send(screen.winarea_text(0, screen.KIND_MAIN, 0, 3, " 0003 DOUT  =1010_0101"),
+                  screen.winarea_attrs(0, screen.KIND_MAIN, [(13, 3, 9, screen.CARET | screen.REVERSE)]),
+                  screen.winarea_draw_planes(0, 0, screen.KIND_MAIN, {screen.KIND_MAIN: (0, 0, screen.SCRIPTED_VIEW)}),
+                  screen.winarea_update([(0, 0x0F, 0, 1)]))
+        self.send(inputs.numeric_request(data_type=20, option=1))
+        boxes = sorted((c for c in WINE.children(self.window["hwnd"]) if 2123 <= c["id"] <= 2130 and c["visible"]),
+                       key=lambda c: c["id"])
+        self.assertEqual("".join(b["text"] for b in boxes), "10100101")
+        WINE.probe("click", boxes[0]["hwnd"], 2, 2)
+        time.sleep(0.2)
+        self.assertEqual(WINE.info(boxes[0]["hwnd"])["text"], "0")
+        WINE.probe("key", boxes[0]["hwnd"], 0x0D)
+        numbers = self.wait_requests(INPUT_NUMBER, 2)
+        self.assertEqual(inputs.decode_input_number(bytes(numbers[-1].payload)), ("00100101", 0))
+        self.send(inputs.input_end(inputs.VALUE_CTRL, 0))
+        self.assertEqual([c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2123], [])
 
         # A password: stars, the caption "Password=", the typed digits reach the controller.
         self.send(inputs.text_request(attribute=16, max_length=8))
