@@ -60,7 +60,9 @@ void CMultiWnd::DestroyInputControls() {
 
 CInputBitDlg* CMultiWnd::GetBit16Dialog() const { return m_bit16Dlg.get(); }
 
-int CMultiWnd::GetInputType() const { return m_inputData ? static_cast<int>(m_inputData->GetInputType()) : 0; }
+int CMultiWnd::GetInputType() const {
+    return m_inputData ? static_cast<int>(m_inputData->GetInputType()) : 0;
+}
 
 uint16_t CMultiWnd::GetRequestAttribute() const { return m_inputData ? m_inputData->GetAttribute() : 0; }
 
@@ -98,13 +100,20 @@ void CMultiWnd::StartInput() {
     // The sub window's screens enter in the sub window when it is there; everything else in the main plane.
     uint8_t plane = (m_screenCode == 84 || m_screenCode == 635) && m_subWnd && m_subWnd->m_hWnd ? 4 : 2;
     switch (type) {
-    case 1: OpenTextInput(plane); break;
-    case 2: OpenNumericInput(2, plane); break;
+    case 1:
+        OpenTextInput(plane);
+        break;
+    case 2:
+        OpenNumericInput(2, plane);
+        break;
     case 5:
     case 7:
     case 9:
-    case 11: OpenNumericInput(type, 2); break;
-    default: break;
+    case 11:
+        OpenNumericInput(type, 2);
+        break;
+    default:
+        break;
     }
 }
 
@@ -145,7 +154,8 @@ void CMultiWnd::OpenTextInput(uint8_t) {
         m_valueEdit->PlaceForLimit(field, font);
         m_valueEdit->SetPasswordMode();
     } else if (attribute == 64) {
-        m_valueEdit->PlaceForLimit(CRect(field.right + 20, field.top - 3, field.right + 220, field.bottom + 3), font);
+        m_valueEdit->PlaceForLimit(
+            CRect(field.right + 20, field.top - 3, field.right + 220, field.bottom + 3), font);
     } else if (attribute == 32) {
         CRect box = field;
         box.InflateRect(3, 3);
@@ -164,8 +174,8 @@ void CMultiWnd::OpenTextInput(uint8_t) {
     if (!(m_inputData->GetTextOption() & 1) && m_keypad) {
         m_keypad->SetFontName(m_frame ? m_frame->GetFaceName().c_str() : L"");
         m_keypad->SetReferenceWindow(m_frame ? m_frame->GetLayoutWnd() : nullptr);
-        m_keypad->SetInputMode(kDigitTextDataType, attribute, static_cast<int32_t>(m_inputData->GetMaxLength()), 1,
-                               0.0);
+        m_keypad->SetInputMode(kDigitTextDataType, attribute,
+                               static_cast<int32_t>(m_inputData->GetMaxLength()), 1, 0.0);
         if (m_keypad->CreateKeypad()) {
             m_keypad->PlaceWindow(0);
             m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
@@ -262,8 +272,8 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t) {
                     RECT edit{};
                     m_valueEdit->GetWindowRect(&edit);
                     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&edit), 2);
-                    m_valueEdit->SetWindowPos(static_cast<HWND>(nullptr), edit.left, edit.top + shift->shift, 0, 0,
-                                              SWP_NOSIZE | SWP_NOZORDER);
+                    m_valueEdit->SetWindowPos(static_cast<HWND>(nullptr), edit.left, edit.top + shift->shift,
+                                              0, 0, SWP_NOSIZE | SWP_NOZORDER);
                 } else if (m_frame) {
                     m_frame->PlaceKind(2, 0, shift->shift, 1);
                     // An entry the move would carry above the pane's top comes down again.
@@ -273,7 +283,8 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t) {
                         edit->GetWindowRect(&r);
                         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
                         if (r.top < std::abs(shift->shift))
-                            edit->SetWindowPos(static_cast<HWND>(nullptr), r.left, r.top + std::abs(shift->shift), 0, 0,
+                            edit->SetWindowPos(static_cast<HWND>(nullptr), r.left,
+                                               r.top + std::abs(shift->shift), 0, 0,
                                                SWP_NOSIZE | SWP_NOZORDER);
                     }
                     m_frame->RaiseMainPane(0);
@@ -333,7 +344,8 @@ int CMultiWnd::EndInput(int ignoreEndCode) {
         CloseKeypad();
         CloseEdits();
         break;
-    default: break;
+    default:
+        break;
     }
     if (type >= 0 && type <= 11 && m_hWnd) {
         Invalidate();
@@ -360,8 +372,9 @@ int CMultiWnd::FocusOpenInput() {
 }
 
 int CMultiWnd::IsInputOpen() const {
-    for (const CWnd* control : {static_cast<const CWnd*>(m_valueEdit.get()), static_cast<const CWnd*>(m_captionBox.get()),
-                                static_cast<const CWnd*>(m_bitDlg.get()), static_cast<const CWnd*>(m_bit16Dlg.get())})
+    for (const CWnd* control :
+         {static_cast<const CWnd*>(m_valueEdit.get()), static_cast<const CWnd*>(m_captionBox.get()),
+          static_cast<const CWnd*>(m_bitDlg.get()), static_cast<const CWnd*>(m_bit16Dlg.get())})
         if (control && control->m_hWnd) return 1;
     return 0;
 }

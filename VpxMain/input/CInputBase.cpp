@@ -16,8 +16,10 @@ bool IsOwnersKey(WPARAM key) {
     case 0x98:
     case 0x99:
     case 0x9C:
-    case 0x9D: return true;
-    default: return false;
+    case 0x9D:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -98,7 +100,8 @@ void CInputBase::ShowAt(CRect rect) {
     int width = rect.Width(), height = rect.Height();
     if (rect.right > client.right) rect.OffsetRect(-std::min<LONG>(rect.right - client.right, rect.left), 0);
     if (rect.left < 0) rect.OffsetRect(-rect.left, 0);
-    if (rect.bottom > client.bottom) rect.OffsetRect(0, -std::min<LONG>(rect.bottom - client.bottom, rect.top));
+    if (rect.bottom > client.bottom)
+        rect.OffsetRect(0, -std::min<LONG>(rect.bottom - client.bottom, rect.top));
     if (rect.top < 0) rect.OffsetRect(0, -rect.top);
     if (IsWindowVisible()) return;
     SetWindowPos(HWND_TOP, rect.left, rect.top, width, height, SWP_SHOWWINDOW);

@@ -7,14 +7,16 @@
 
 namespace {
 
-bool IsOwnersKey(WPARAM key) { return key == 0 || key == VK_TAB || key == 0x98 || key == 0x99 || key == 0x9C || key == 0x9D; }
+bool IsOwnersKey(WPARAM key) {
+    return key == 0 || key == VK_TAB || key == 0x98 || key == 0x99 || key == 0x9C || key == 0x9D;
+}
 bool IsFirstPress(LPARAM flags) { return (flags & (1 << 30)) == 0; }
 
 } // namespace
 
 CInputBitDlg::CInputBitDlg(CWnd* owner, int count, UINT templateId, int firstBox)
-    : CDialog(templateId, owner), m_count(count), m_firstBox(firstBox), m_owner(owner ? owner->m_hWnd : nullptr),
-      m_bits(static_cast<size_t>(count), 0) {}
+    : CDialog(templateId, owner), m_count(count), m_firstBox(firstBox),
+      m_owner(owner ? owner->m_hWnd : nullptr), m_bits(static_cast<size_t>(count), 0) {}
 
 bool CInputBitDlg::CreateUnder(CWnd* owner) {
     if (owner) m_owner = owner->m_hWnd;

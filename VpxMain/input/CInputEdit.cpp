@@ -18,7 +18,8 @@ bool Locked() {
 }
 
 std::u16string ToU16(const CString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(static_cast<const wchar_t*>(text)), text.GetLength());
+    return std::u16string(reinterpret_cast<const char16_t*>(static_cast<const wchar_t*>(text)),
+                          text.GetLength());
 }
 
 SIZE TextSize(HWND window, HFONT font, const wchar_t* text) {
@@ -114,8 +115,8 @@ void CInputEdit::PlaceForText(int mode, const wchar_t* caption, HFONT font) {
     RECT client{};
     if (m_owner) ::GetClientRect(m_owner, &client);
     m_placement = static_cast<uint8_t>(mode);
-    CRect dialog = mode == 1 ? CRect((client.right - width) / 2, client.bottom - height, (client.right - width) / 2 + width,
-                                     client.bottom)
+    CRect dialog = mode == 1 ? CRect((client.right - width) / 2, client.bottom - height,
+                                     (client.right - width) / 2 + width, client.bottom)
                              : CRect(10, 5, 10 + width, 5 + height);
     ShowAt(dialog);
 }
@@ -160,7 +161,8 @@ CRect CInputEdit::RecalcLayout() {
     if (m_owner) ::GetClientRect(m_owner, &client);
     if (rect.right > client.right) rect.OffsetRect(-std::min<LONG>(rect.right - client.right, rect.left), 0);
     if (rect.left < 0) rect.OffsetRect(-rect.left, 0);
-    if (rect.bottom > client.bottom) rect.OffsetRect(0, -std::min<LONG>(rect.bottom - client.bottom, rect.top));
+    if (rect.bottom > client.bottom)
+        rect.OffsetRect(0, -std::min<LONG>(rect.bottom - client.bottom, rect.top));
     if (rect.top < 0) rect.OffsetRect(0, -rect.top);
     return rect;
 }
@@ -175,8 +177,8 @@ void CInputEdit::ConvertRadix(int32_t target, bool toResult, wchar_t* result) {
         // The controller reads the ANSI code page: what it cannot hold arrives changed.
         char ansi[264] = {};
         ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(converted.c_str()),
-                              static_cast<int>(std::min<size_t>(converted.size(), 131)), ansi, sizeof ansi - 1,
-                              nullptr, nullptr);
+                              static_cast<int>(std::min<size_t>(converted.size(), 131)), ansi,
+                              sizeof ansi - 1, nullptr, nullptr);
         int n = ::MultiByteToWideChar(CP_ACP, 0, ansi, -1, result, 132);
         result[n > 0 ? std::min(n, 132) - 1 : 0] = 0;
         return;
@@ -191,7 +193,8 @@ bool CInputEdit::EditHasFocus() const { return m_edit.m_hWnd && ::GetFocus() == 
 
 void CInputEdit::OnKeyDown(UINT key, UINT, UINT flags) {
     bool first = IsFirstPress(static_cast<LPARAM>(flags) << 16);
-    if ((key == VK_ESCAPE || (key == VK_SPACE && m_entry.panelMode)) && first && EditHasFocus()) m_keyArmed = 1;
+    if ((key == VK_ESCAPE || (key == VK_SPACE && m_entry.panelMode)) && first && EditHasFocus())
+        m_keyArmed = 1;
 }
 
 void CInputEdit::Answer() {
@@ -238,8 +241,8 @@ BOOL CInputEdit::OnKeyRelease(MSG* msg) {
 
 BOOL CInputEdit::PreTranslateMessage(MSG* msg) {
     UINT m = msg->message;
-    bool keyOrClick = m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP ||
-                      m == WM_LBUTTONDBLCLK;
+    bool keyOrClick =
+        m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK;
     if (Locked()) {
         if (keyOrClick && m_owner) ::PostMessageW(m_owner, WM_PP_LOCKED_INPUT, 3, 0);
         return TRUE;
@@ -256,10 +259,16 @@ BOOL CInputEdit::PreTranslateMessage(MSG* msg) {
     EditKeyVerdict verdict =
         FilterEditKeyDown(GetText(), start, end, static_cast<uint32_t>(msg->wParam), m_entry, shift);
     switch (verdict.action) {
-    case EditKeyAction::Pass: return CInputBase::PreTranslateMessage(msg);
-    case EditKeyAction::Arm: SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam); return TRUE;
-    case EditKeyAction::Replace: SetText(verdict.text, verdict.caret); return TRUE;
-    case EditKeyAction::Swallow: return TRUE;
+    case EditKeyAction::Pass:
+        return CInputBase::PreTranslateMessage(msg);
+    case EditKeyAction::Arm:
+        SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+        return TRUE;
+    case EditKeyAction::Replace:
+        SetText(verdict.text, verdict.caret);
+        return TRUE;
+    case EditKeyAction::Swallow:
+        return TRUE;
     }
     return TRUE;
 }

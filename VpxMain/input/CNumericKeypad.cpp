@@ -34,7 +34,8 @@ bool CNumericKeypad::CreateKeypad() {
 }
 
 void CNumericKeypad::DoDataExchange(CDataExchange* dx) {
-    for (int row = 0; row < kKeypadButtonCount; ++row) DDX_Control(dx, kKeypadKeys[row].control, m_buttons[row]);
+    for (int row = 0; row < kKeypadButtonCount; ++row)
+        DDX_Control(dx, kKeypadKeys[row].control, m_buttons[row]);
 }
 
 BOOL CNumericKeypad::OnInitDialog() {
@@ -77,7 +78,8 @@ void CNumericKeypad::PlaceWindow(int offset) {
     MoveWindow(at.x, at.y, kKeypadWidth, kKeypadHeight);
     for (int row = 0; row < kKeypadButtonCount; ++row) {
         KeypadRect r = KeypadButtonRect(row, offset);
-        if (m_buttons[row].m_hWnd) m_buttons[row].MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (m_buttons[row].m_hWnd)
+            m_buttons[row].MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
 }
 
@@ -159,7 +161,8 @@ BOOL CNumericKeypad::OnCommand(WPARAM wParam, LPARAM lParam) {
 BOOL CNumericKeypad::PreTranslateMessage(MSG* msg) {
     UINT m = msg->message;
     if (Locked()) {
-        if ((m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK) &&
+        if ((m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP ||
+             m == WM_LBUTTONDBLCLK) &&
             m_owner)
             ::PostMessageW(m_owner, WM_PP_LOCKED_INPUT, 2, 0);
         return TRUE;

@@ -191,7 +191,8 @@ TEST_F(ValueEntry, CancelInputAnswersAtOnceWhileTheKeypadsCancelFirstEmpties) {
 
 TEST_F(ValueEntry, TypedKeysPassTheEntrysFilter) {
     OpenEntry(6, 100, 0, 8, L"");
-    for (WPARAM key : {WPARAM('1'), WPARAM('2'), WPARAM(0xBE), WPARAM('3'), WPARAM('4'), WPARAM('5'), WPARAM('A')})
+    for (WPARAM key :
+         {WPARAM('1'), WPARAM('2'), WPARAM(0xBE), WPARAM('3'), WPARAM('4'), WPARAM('5'), WPARAM('A')})
         Press(EditWindow(), key);
     EXPECT_EQ(TextOf(EditWindow()), L"12.34");
     Press(EditWindow(), VK_DOWN); // the keypad's Back space
