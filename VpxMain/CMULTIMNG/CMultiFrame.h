@@ -92,6 +92,14 @@ public:
     void RaiseMainPane(int top);
     int IsInputOpen() const;
 
+    // Input requests, for the main pane.
+    void SetInputRequest(int type, const uint8_t* record);
+    void OnInputEnd(const uint8_t* record);
+    void StartInput();
+    int EndInput(int value);
+    int GetInputType() const;
+    HWND GetOpenInputWindow() const;
+
     // Touch.
     int OnTouchDown(HWND window, int x, int y);
     int CancelTouchInput();

@@ -365,3 +365,29 @@ CPoint CMultiFrame::GetKindOrigin(uint8_t kind) const {
 void CMultiFrame::MoveKindOrigin(uint8_t kind, int dx, int dy) {
     if (m_manager) m_manager->MoveKindOrigin(kind, dx, dy);
 }
+
+// Input requests: all for the main pane, while it has a window.
+
+void CMultiFrame::SetInputRequest(int type, const uint8_t* record) {
+    if (m_mainPane && m_mainPane->m_hWnd) m_mainPane->SetInputRequest(type, record);
+}
+
+void CMultiFrame::OnInputEnd(const uint8_t* record) {
+    if (m_mainPane && m_mainPane->m_hWnd) m_mainPane->SetInputEnd(record);
+}
+
+void CMultiFrame::StartInput() {
+    if (m_mainPane && m_mainPane->m_hWnd) m_mainPane->StartInput();
+}
+
+int CMultiFrame::EndInput(int value) {
+    return m_mainPane && m_mainPane->m_hWnd ? m_mainPane->EndInput(value) : 0;
+}
+
+int CMultiFrame::GetInputType() const {
+    return m_mainPane && m_mainPane->m_hWnd ? m_mainPane->GetInputType() : 0;
+}
+
+HWND CMultiFrame::GetOpenInputWindow() const {
+    return m_mainPane && m_mainPane->m_hWnd ? m_mainPane->GetOpenInputWindow() : nullptr;
+}

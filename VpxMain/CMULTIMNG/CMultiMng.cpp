@@ -311,14 +311,37 @@ void CMultiMng::OnLampChanged() {
     if (lamp) SendInputActive(0);
 }
 
-// Input: no slot holds an input window, so an input only switches the buttons off and on.
+// Input: every request goes to the active slot's main pane; the buttons are off while it is open.
 
-void CMultiMng::StartInput() { SetButtonMode(0); }
+void CMultiMng::SetInputRequest(int type, const uint8_t* record, uint16_t) {
+    if (CMultiFrame* frame = GetActiveFrame()) frame->SetInputRequest(type, record);
+}
 
-int CMultiMng::EndInput(int /*mode*/) {
+void CMultiMng::StartInput() {
+    SetButtonMode(0);
+    if (CMultiFrame* frame = GetActiveFrame()) frame->StartInput();
+}
+
+void CMultiMng::OnInputEnd(const uint8_t* record, uint16_t) {
+    if (CMultiFrame* frame = GetActiveFrame()) frame->OnInputEnd(record);
+}
+
+int CMultiMng::EndInput(int mode) {
+    CMultiFrame* frame = GetActiveFrame();
+    int result = frame ? frame->EndInput(mode) : 0;
     SetButtonMode(1);
     m_buttonsFocused = 0;
-    return GetActiveFrame() ? 1 : 0;
+    return result;
+}
+
+int CMultiMng::GetActiveInputType() {
+    CMultiFrame* frame = GetActiveFrame();
+    return frame ? frame->GetInputType() : 0;
+}
+
+HWND CMultiMng::GetOpenInputWindow() {
+    CMultiFrame* frame = GetActiveFrame();
+    return frame ? frame->GetOpenInputWindow() : nullptr;
 }
 
 void CMultiMng::ResetActiveInput() {

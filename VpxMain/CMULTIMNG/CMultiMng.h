@@ -31,7 +31,7 @@ public:
     HWND GetActiveContentWnd() override { return nullptr; }
     int GetActiveContentKind() override;
     HWND GetActivePopup() override { return nullptr; }
-    HWND GetOpenInputWindow() override { return nullptr; }
+    HWND GetOpenInputWindow() override;
     HWND GetMatrixStatic() override { return nullptr; }
     int32_t GetAreaWidth() override { return m_windowRect.Width(); }
     void SetAreaGeometry(int left, int top, int width, int height) override;
@@ -51,11 +51,11 @@ public:
     void SetButtonMode(int mode) override;
     void SendLadderMonitorData(const uint8_t* record) override;
     void SetRegisteredWords(const uint8_t*) override {}
-    void SetInputRequest(int, const uint8_t*, uint16_t) override {}
+    void SetInputRequest(int type, const uint8_t* record, uint16_t code) override;
     void StartInput() override;
-    void OnInputEnd(const uint8_t*, uint16_t) override {}
+    void OnInputEnd(const uint8_t* record, uint16_t code) override;
     int EndInput(int mode) override;
-    int GetActiveInputType() override { return 0; }
+    int GetActiveInputType() override;
     void ResetActiveInput() override;
     int GetActiveOperationMode() override;
     void OnInstructionRequest(const uint8_t*, uint16_t) override {}

@@ -14,6 +14,10 @@
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/link/PendantLamps.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/input/CInputBit16Dlg.h"
+#include "VpxMain/input/CInputDataMng.h"
+#include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CNumericKeypad.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,11 +64,13 @@ int CMultiWnd::OnCreatePanel(CREATESTRUCTW* cs) {
     m_drawn = 0;
     m_caret0 = std::make_unique<CCaret>(m_caretKind);
     m_caret1 = std::make_unique<CCaret>(m_caretKind);
+    CreateInputControls();
     return 0;
 }
 
 void CMultiWnd::OnDestroy() {
     CMultiPanel::OnDestroy();
+    DestroyInputControls();
     StopBlink();
     m_textFont.reset();
     m_dialogFont.reset();

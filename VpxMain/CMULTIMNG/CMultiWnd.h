@@ -13,6 +13,11 @@
 
 class CMultiFrame;
 class CMultiSubWnd;
+class CInputDataMng;
+class CInputEdit;
+class CInputBitDlg;
+class CInputBit16Dlg;
+class CNumericKeypad;
 
 // One blinking attribute of a drawing.
 struct BlinkItem {
@@ -68,17 +73,36 @@ public:
 
     // Focus, keys and the cursor report.
     int SetFocusState(int active, uint16_t flags);
-    int FocusOpenInput() { return 0; }
-    int IsInputOpen() const { return 0; }
-    int IsKeypadOpen() const { return 0; }
+    int FocusOpenInput();
+    int IsInputOpen() const;
+    int IsKeypadOpen() const;
     void RepaintCompanion(int mode);
     void SetRelayout(int flag) { m_relayout = flag; }
     int NeedsRelayout() const { return m_relayout; }
     void SendCursorRequest(uint8_t mode, uint8_t slot, uint8_t value);
-    int GetInputType() const { return 0; }
-    int DismissPopups(HWND focus) { return -1; }
+    int GetInputType() const;
+    int DismissPopups(HWND focus);
     int CancelTouchInput() { return -1; }
     BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Input requests: the held request, the entry over the caret field, its keypad and its end.
+    void SetInputRequest(int type, const uint8_t* record);
+    void SetInputType(int type);
+    void SetInputEnd(const uint8_t* record);
+    void StartInput();
+    int EndInput(int ignoreEndCode);
+    void OpenTextInput(uint8_t plane);
+    void OpenNumericInput(int type, uint8_t plane);
+    void CloseEdits();
+    void CloseKeypad();
+    uint16_t GetRequestAttribute() const;
+    HWND GetOpenInputWindow() const;
+    CNumericKeypad* GetKeypad() const { return m_keypad.get(); }
+    CInputEdit* GetValueEdit() const { return m_valueEdit.get(); }
+    CInputEdit* GetCaptionBox() const { return m_captionBox.get(); }
+    CInputBitDlg* GetBitDialog() const { return m_bitDlg.get(); }
+    CInputBitDlg* GetBit16Dialog() const;
+    CInputDataMng* GetInputData() const { return m_inputData.get(); }
 
     // Text of a region of the store.
     std::wstring GetRegionText(uint8_t kind, const TextRegion& region, int trim) const;
@@ -146,6 +170,11 @@ protected:
     void InvertCaret(CDC* dc, int which, bool zeroWidth);
     void FreeBlinkLists();
     uint8_t SlotIndex() const;
+    void CreateInputControls();
+    void DestroyInputControls();
+    // The caret field of the entry: its box (window coordinates) and its text.
+    CRect FieldBox(CDC* dc);
+    std::wstring FieldText();
 
     CMultiFrame* m_frame;
     std::unique_ptr<CCaret> m_caret0;
@@ -163,6 +192,12 @@ protected:
     COLORREF m_blinkText = 0x5A0F0A;
     COLORREF m_blinkFill = PANE_BACK_COLOR;
     std::unique_ptr<CMultiSubWnd> m_subWnd;
+    std::unique_ptr<CInputDataMng> m_inputData;
+    std::unique_ptr<CInputEdit> m_valueEdit;
+    std::unique_ptr<CInputEdit> m_captionBox;
+    std::unique_ptr<CInputBitDlg> m_bitDlg;
+    std::unique_ptr<CInputBit16Dlg> m_bit16Dlg;
+    std::unique_ptr<CNumericKeypad> m_keypad;
     int32_t m_screenCode = -1;
     int32_t m_relayout = 0;
     CPoint m_offset;

@@ -14,7 +14,7 @@ import struct
 import threading
 import time
 
-from . import screen, wire
+from . import inputs, screen, wire
 from .controller import Controller
 from .filetransfer import FileTransferClient, NoAnswer, TransferError
 from .request import CODES, PARAM_READS, TOUCH_SETTINGS, RequestPeer, name, touch_settings
@@ -100,6 +100,9 @@ FOUR_SLOTS = tuple(("general area: slot %d" % slot, screen.winarea_create(slot))
     ("general area: slot 0 active", screen.winarea_active(0)),
 )
 START_UP_FOUR_SLOTS = tuple(step for step in START_UP if not step[0].startswith("general area")) + FOUR_SLOTS
+
+# The job screen's line whose caret field a tap edits.
+TIMER_LINE = 3
 
 # Top-menu item -> the steps that show the screen it opens.
 MENU_SCREENS = {}
@@ -234,6 +237,13 @@ class Session:
                 steps = (("pull-down %d" % top, screen.pulldown_items(top, PULLDOWN_ITEMS[top])),)
         elif request.code == CODES["REQ_PULLDOWN_SUB_ITEM"]:
             steps = (("pull-down answered", screen.pulldown_end()),)
+        elif request.code == CODES["REQ_TOUCH_CELL"] and len(request.payload) >= 6:
+            # A tap on the job screen's timer line asks for a new value there.
+            if struct.unpack_from("<H", request.payload, 4)[0] == TIMER_LINE:
+                steps = (("value request", inputs.numeric_request(data_type=8, scale=100, max_chars=6)),)
+        elif request.code in (CODES["REQ_INPUT_NUMBER"], CODES["REQ_INPUT_TEXT"]):
+            kind = inputs.VALUE_CTRL if request.code == CODES["REQ_INPUT_NUMBER"] else inputs.CHAR_CTRL
+            steps = (("value taken", inputs.input_end(kind, 0)),)
         if steps:
             threading.Thread(target=self.send_steps, args=(steps,), daemon=True).start()
 
@@ -283,6 +293,11 @@ def describe(request, reply_payload):
     """What a request asked and what it was answered, for the log."""
     p = request.payload
     text = ""
+    if request.code == CODES["REQ_INPUT_NUMBER"] and len(p) >= 30:
+        return " \"%s\" answer %d" % inputs.decode_input_number(bytes(p))
+    if request.code == CODES["REQ_INPUT_TEXT"] and len(p) >= 138:
+        text, answer = inputs.decode_input_text(bytes(p))
+        return " %d bytes of text, answer %d" % (len(text), answer)
     if request.code in PARAM_READS and len(p) >= 8:
         first, count = struct.unpack_from("<II", p)
         text = " parameter %d" % first + (" (%d)" % count if count != 1 else "")

@@ -1,0 +1,400 @@
+// The pane's input requests: the held request, the value edit or bit pattern boxes opened over the caret
+// field with the numeric keypad, the room the slot makes for the keypad, and the end of the entry.
+// Requests whose dialog this pane does not own (lists, confirmation, keyboard, controller dialog) are
+// held without opening anything.
+#include "VpxMain/CMULTIMNG/CMultiFrame.h"
+#include "VpxMain/CMULTIMNG/CMultiSubWnd.h"
+#include "VpxMain/CMULTIMNG/CMultiWnd.h"
+#include "VpxMain/core/base/CQvLanguage.h"
+#include "VpxMain/core/base/PendantHelpers.h"
+#include "VpxMain/core/base/RecordView.h"
+#include "VpxMain/input/CInputBit16Dlg.h"
+#include "VpxMain/input/CInputDataMng.h"
+#include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CNumericKeypad.h"
+#include "VpxMain/res/InputResource.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The request's 8-bit text as the current language shows it, at most `bytes` bytes of it.
+std::wstring RequestText(std::string_view text, size_t bytes) {
+    char buffer[160] = {};
+    size_t n = std::min({text.size(), bytes, sizeof buffer - 1});
+    std::memcpy(buffer, text.data(), n);
+    wchar_t wide[160] = {};
+    ControllerTextToWide(buffer, 159, CQvLanguage().GetLanguageId(), wide, 0, nullptr);
+    return wide;
+}
+
+std::wstring LanguageText(int id) { return static_cast<const wchar_t*>(CQvLanguage().GetLanguageText(id)); }
+
+} // namespace
+
+void CMultiWnd::CreateInputControls() {
+    m_inputData = std::make_unique<CInputDataMng>();
+    m_valueEdit = std::make_unique<CInputEdit>();
+    m_captionBox = std::make_unique<CInputEdit>();
+    m_bitDlg = std::make_unique<CInputBitDlg>(this);
+    m_bit16Dlg = std::make_unique<CInputBit16Dlg>(this);
+    m_keypad = std::make_unique<CNumericKeypad>(this, m_valueEdit.get(), nullptr);
+}
+
+void CMultiWnd::DestroyInputControls() {
+    if (m_keypad && m_keypad->m_hWnd) m_keypad->DestroyWindow();
+    for (CInputBitDlg* dialog : {static_cast<CInputBitDlg*>(m_bitDlg.get()), GetBit16Dialog()})
+        if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
+    if (m_captionBox) m_captionBox->Close();
+    if (m_valueEdit) m_valueEdit->Close();
+    m_keypad.reset();
+    m_bit16Dlg.reset();
+    m_bitDlg.reset();
+    m_captionBox.reset();
+    m_valueEdit.reset();
+    m_inputData.reset();
+}
+
+CInputBitDlg* CMultiWnd::GetBit16Dialog() const { return m_bit16Dlg.get(); }
+
+int CMultiWnd::GetInputType() const {
+    return m_inputData ? static_cast<int>(m_inputData->GetInputType()) : 0;
+}
+
+uint16_t CMultiWnd::GetRequestAttribute() const { return m_inputData ? m_inputData->GetAttribute() : 0; }
+
+void CMultiWnd::SetInputRequest(int type, const uint8_t* record) {
+    if (!record || !m_inputData) return;
+    RecordView view(record);
+    if (type == 1)
+        m_screenCode = view.U16(8);
+    else if (type == 3 || type == 4 || type == 6 || type == 10)
+        m_screenCode = 38;
+    else
+        m_screenCode = view.U16(10);
+    SetInputType(type);
+    m_inputData->DecodeInputRequest(record);
+}
+
+void CMultiWnd::SetInputType(int type) {
+    if (!m_inputData) return;
+    if (type == 2 && m_frame && m_frame->IsFocusPending()) type = 7;
+    m_inputData->SetInputType(type, 0);
+}
+
+void CMultiWnd::SetInputEnd(const uint8_t* record) {
+    if (record && m_inputData) m_inputData->SetEndData(record);
+}
+
+void CMultiWnd::StartInput() {
+    if (!m_textFont || m_fontsChanged) {
+        CreateFonts();
+        m_fontsChanged = 0;
+    }
+    int type = GetInputType();
+    if (m_frame) m_frame->SetMode(254, 2);
+    if (m_hWnd) UpdateWindow();
+    // The sub window's screens enter in the sub window when it is there; everything else in the main plane.
+    uint8_t plane = (m_screenCode == 84 || m_screenCode == 635) && m_subWnd && m_subWnd->m_hWnd ? 4 : 2;
+    switch (type) {
+    case 1:
+        OpenTextInput(plane);
+        break;
+    case 2:
+        OpenNumericInput(2, plane);
+        break;
+    case 5:
+    case 7:
+    case 9:
+    case 11:
+        OpenNumericInput(type, 2);
+        break;
+    default:
+        break;
+    }
+}
+
+CRect CMultiWnd::FieldBox(CDC* dc) {
+    int which = m_frame && m_frame->GetTouchMode() ? 1 : 0;
+    CCaret* caret = GetCaret(which);
+    RECT box{};
+    if (caret && dc) caret->GetCaretRect(dc, caret->GetPos(), m_textFont.get(), &box, 1, 0, m_bold);
+    return box;
+}
+
+std::wstring CMultiWnd::FieldText() {
+    int which = m_frame && m_frame->GetTouchMode() ? 1 : 0;
+    CCaret* caret = GetCaret(which);
+    if (!caret) return {};
+    const CaretPosition* pos = caret->GetPos();
+    TextRegion region{pos->column, pos->row, pos->width, caret->GetValueA(), caret->GetValueB()};
+    return GetRegionText(2, region, 1);
+}
+
+void CMultiWnd::OpenTextInput(uint8_t) {
+    if (!m_hWnd || !m_inputData || !m_valueEdit || !m_textFont) return;
+    uint16_t attribute = m_inputData->GetAttribute();
+    // The software keyboard answers the other text requests; the request stays held for it.
+    if (!(attribute & 0x70)) return;
+    CClientDC dc(this);
+    HGDIOBJ old = dc.SelectObject(m_textFont.get());
+    CRect field = FieldBox(&dc);
+    dc.SelectObject(old);
+    HFONT font = *m_textFont;
+
+    m_valueEdit->Open(INPUT_KIND_EDIT, this);
+    if (!m_valueEdit->m_hWnd) return;
+    m_valueEdit->SetDataType(kDigitTextDataType);
+    m_valueEdit->SetRadix(RADIX_NONE);
+    m_valueEdit->LimitText(static_cast<int>(m_inputData->GetMaxLength()));
+    if (attribute == 16) {
+        m_valueEdit->PlaceForLimit(field, font);
+        m_valueEdit->SetPasswordMode();
+    } else if (attribute == 64) {
+        m_valueEdit->PlaceForLimit(
+            CRect(field.right + 20, field.top - 3, field.right + 220, field.bottom + 3), font);
+    } else if (attribute == 32) {
+        CRect box = field;
+        box.InflateRect(3, 3);
+        m_valueEdit->PlaceForLimit(box, font);
+    }
+    if (m_dialogFont) m_valueEdit->SetDialogFont(*m_dialogFont);
+    std::wstring caption = RequestText(m_inputData->GetText(), 129);
+    if (caption.empty() && attribute == 16) caption = LanguageText(IDS_INPUT_PASSWORD);
+    if (!caption.empty() && m_captionBox) {
+        m_captionBox->Open(INPUT_KIND_CAPTION, this);
+        if (m_dialogFont) m_captionBox->SetDialogFont(*m_dialogFont);
+        m_captionBox->PlaceWithCaption(field, caption.c_str(), font);
+    }
+    m_valueEdit->UpdateWindow();
+    m_valueEdit->FocusControl();
+    if (!(m_inputData->GetTextOption() & 1) && m_keypad) {
+        m_keypad->SetFontName(m_frame ? m_frame->GetFaceName().c_str() : L"");
+        m_keypad->SetReferenceWindow(m_frame ? m_frame->GetLayoutWnd() : nullptr);
+        m_keypad->SetInputMode(kDigitTextDataType, attribute,
+                               static_cast<int32_t>(m_inputData->GetMaxLength()), 1, 0.0);
+        if (m_keypad->CreateKeypad()) {
+            m_keypad->PlaceWindow(0);
+            m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+        m_valueEdit->FocusControl();
+    }
+}
+
+void CMultiWnd::OpenNumericInput(int type, uint8_t) {
+    if (!m_hWnd || !m_inputData || !m_valueEdit || !m_textFont) return;
+    CClientDC dc(this);
+    HGDIOBJ old = dc.SelectObject(m_textFont.get());
+    CRect field = FieldBox(&dc);
+    uint16_t dataType = m_inputData->GetDataType();
+    uint16_t option = m_inputData->GetInputOption();
+    HFONT font = *m_textFont;
+
+    if (dataType == 20 || dataType == 21) {
+        CInputBitDlg* dialog = dataType == 20 ? m_bitDlg.get() : GetBit16Dialog();
+        if (!dialog || !dialog->CreateUnder(this)) {
+            dc.SelectObject(old);
+            return;
+        }
+        dialog->LayoutBits(&dc, font);
+        dc.SelectObject(old);
+        dialog->SetBitText(FieldText().c_str());
+        if (option & 1) ::SetFocus(dialog->Box(0));
+        RECT own{}, client{};
+        dialog->GetWindowRect(&own);
+        GetClientRect(&client);
+        int width = own.right - own.left, height = own.bottom - own.top;
+        int left = field.left, top = field.top;
+        POINT screenRight{left + width, 0};
+        ClientToScreen(&screenRight);
+        if (left + width > client.right)
+            left = client.right - width;
+        else if (screenRight.x > 640)
+            left -= screenRight.x - 640;
+        if (dataType == 21 && top + height > client.bottom) top = field.bottom + 2 - height;
+        dialog->SetWindowPos(HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        return;
+    }
+    dc.SelectObject(old);
+
+    std::wstring caption = RequestText(m_inputData->GetText(), 41);
+    if (caption.empty()) {
+        if (type == 5) caption = LanguageText(IDS_INPUT_JUMP_TO);
+        if (type == 7) caption = LanguageText(IDS_INPUT_PAGE_NO);
+        if (type == 9) caption = LanguageText(IDS_INPUT_NUMBER);
+        if (type == 11) caption = L" ";
+    }
+    uint32_t kind = type == 2 ? INPUT_KIND_EDIT : INPUT_KIND_CAPTION_EDIT;
+    m_valueEdit->Open(kind, this);
+    if (!m_valueEdit->m_hWnd) return;
+    int limit = static_cast<int>(m_inputData->GetMaxLength());
+    m_valueEdit->SetDataType(static_cast<int16_t>(dataType));
+    m_valueEdit->SetRadix(RADIX_NONE);
+    m_valueEdit->LimitText(limit);
+    m_valueEdit->SetScale(m_inputData->GetScale());
+    m_valueEdit->SetMinValue(m_inputData->GetMinValue());
+    std::wstring value;
+    if (kind == INPUT_KIND_EDIT) {
+        value = FieldText();
+        m_valueEdit->PlaceForLimit(field, font);
+        if (!caption.empty() && m_captionBox) {
+            m_captionBox->Open(INPUT_KIND_CAPTION, this);
+            if (m_dialogFont) m_captionBox->SetDialogFont(*m_dialogFont);
+            m_captionBox->PlaceWithCaption(field, caption.c_str(), font);
+        }
+    } else {
+        bool fullSize = (m_frame && m_frame->IsFocusPending()) || (m_inputData->GetAttribute() & 0x8000);
+        m_valueEdit->PlaceForText(fullSize ? 1 : 2, caption.c_str(), font);
+    }
+    if (m_dialogFont) m_valueEdit->SetDialogFont(*m_dialogFont);
+    m_valueEdit->SetValueText(value.c_str());
+
+    if (!(option & 1) && m_keypad) {
+        m_keypad->SetFontName(m_frame ? m_frame->GetFaceName().c_str() : L"");
+        m_keypad->SetReferenceWindow(m_frame ? m_frame->GetLayoutWnd() : nullptr);
+        m_keypad->SetInputMode(static_cast<int16_t>(dataType), m_inputData->GetAttribute(), limit,
+                               m_inputData->GetScale(), m_inputData->GetMinValue());
+        if (m_keypad->CreateKeypad()) {
+            m_keypad->PlaceWindow(0);
+            RECT pad{};
+            m_keypad->GetWindowRect(&pad);
+            RECT box = field;
+            if (kind == INPUT_KIND_CAPTION_EDIT)
+                m_valueEdit->GetWindowRect(&box);
+            else
+                ClientToScreen(&box);
+            if (auto shift = MakeKeypadShift(pad.top, box.bottom, 0, 0)) {
+                if (shift->offset) m_keypad->PlaceWindow(shift->offset);
+                if (kind == INPUT_KIND_CAPTION_EDIT) {
+                    RECT edit{};
+                    m_valueEdit->GetWindowRect(&edit);
+                    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&edit), 2);
+                    m_valueEdit->SetWindowPos(static_cast<HWND>(nullptr), edit.left, edit.top + shift->shift,
+                                              0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                } else if (m_frame) {
+                    m_frame->PlaceKind(2, 0, shift->shift, 1);
+                    // An entry the move would carry above the pane's top comes down again.
+                    for (CInputEdit* edit : {m_valueEdit.get(), m_captionBox.get()}) {
+                        if (!edit || !edit->m_hWnd) continue;
+                        RECT r{};
+                        edit->GetWindowRect(&r);
+                        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+                        if (r.top < std::abs(shift->shift))
+                            edit->SetWindowPos(static_cast<HWND>(nullptr), r.left,
+                                               r.top + std::abs(shift->shift), 0, 0,
+                                               SWP_NOSIZE | SWP_NOZORDER);
+                    }
+                    m_frame->RaiseMainPane(0);
+                }
+            }
+            m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+    }
+    m_valueEdit->FocusControl();
+}
+
+void CMultiWnd::CloseEdits() {
+    if (m_captionBox && m_captionBox->m_hWnd) m_captionBox->Close();
+    if (m_valueEdit && m_valueEdit->m_hWnd) m_valueEdit->Close();
+}
+
+void CMultiWnd::CloseKeypad() {
+    if (!m_keypad || !m_keypad->m_hWnd) return;
+    m_keypad->DestroyWindow();
+    if (!m_frame) return;
+    m_frame->PlaceKind(2, 0, 0, 1);
+    m_frame->RaiseMainPane(1);
+}
+
+int CMultiWnd::EndInput(int ignoreEndCode) {
+    if (!m_inputData) return 1;
+    uint16_t endCode = ignoreEndCode ? 0 : m_inputData->GetEndCode();
+    int type = GetInputType();
+    if (endCode != 0) {
+        // A refused value stays for retyping: its whole text is selected, whatever the request's options.
+        if ((type == 1 || IsNumericInputType(type)) && m_valueEdit && m_valueEdit->m_hWnd) {
+            m_valueEdit->SetSel(0, -1);
+            m_valueEdit->Invalidate();
+            m_valueEdit->FocusControl();
+        }
+        return 0;
+    }
+    CInputBitDlg* bit16 = GetBit16Dialog();
+    switch (type) {
+    case 1:
+        CloseKeypad();
+        CloseEdits();
+        break;
+    case 2:
+        CloseKeypad();
+        if (m_bitDlg && m_bitDlg->m_hWnd)
+            m_bitDlg->DestroyWindow();
+        else if (bit16 && bit16->m_hWnd)
+            bit16->DestroyWindow();
+        else
+            CloseEdits();
+        break;
+    case 5:
+    case 7:
+    case 9:
+    case 11:
+        CloseKeypad();
+        CloseEdits();
+        break;
+    default:
+        break;
+    }
+    if (type >= 0 && type <= 11 && m_hWnd) {
+        Invalidate();
+        UpdateWindow();
+    }
+    m_inputData->SetInputType(0, type == 4 || type == 10 ? 1 : 0);
+    if (GetInputType() != 0) return 0;
+    m_screenCode = -1;
+    return 1;
+}
+
+int CMultiWnd::FocusOpenInput() {
+    if (m_valueEdit && m_valueEdit->m_hWnd && m_valueEdit->GetKind() != INPUT_KIND_CAPTION) {
+        m_valueEdit->FocusControl();
+        m_valueEdit->SetSel(0, -1);
+        return 1;
+    }
+    for (CInputBitDlg* dialog : {m_bitDlg.get(), GetBit16Dialog()})
+        if (dialog && dialog->m_hWnd) {
+            ::SetFocus(dialog->Box(0));
+            return 1;
+        }
+    return 0;
+}
+
+int CMultiWnd::IsInputOpen() const {
+    for (const CWnd* control :
+         {static_cast<const CWnd*>(m_valueEdit.get()), static_cast<const CWnd*>(m_captionBox.get()),
+          static_cast<const CWnd*>(m_bitDlg.get()), static_cast<const CWnd*>(m_bit16Dlg.get())})
+        if (control && control->m_hWnd) return 1;
+    return 0;
+}
+
+int CMultiWnd::IsKeypadOpen() const { return m_keypad && m_keypad->m_hWnd ? 1 : 0; }
+
+HWND CMultiWnd::GetOpenInputWindow() const {
+    if (m_valueEdit && m_valueEdit->m_hWnd) return m_valueEdit->m_hWnd;
+    if (m_bitDlg && m_bitDlg->m_hWnd) return m_bitDlg->m_hWnd;
+    if (m_bit16Dlg && m_bit16Dlg->m_hWnd) return m_bit16Dlg->m_hWnd;
+    return nullptr;
+}
+
+int CMultiWnd::DismissPopups(HWND focus) {
+    if (!m_keypad || !m_keypad->m_hWnd || !focus) return -1;
+    HWND edit = m_valueEdit ? m_valueEdit->m_hWnd : nullptr;
+    if (focus == m_keypad->m_hWnd || focus == edit || (edit && ::IsChild(edit, focus)) ||
+        ::IsChild(m_keypad->m_hWnd, focus))
+        return -1;
+    m_keypad->CancelInput();
+    if (m_frame) m_frame->RaiseMainPane(1);
+    return 0;
+}

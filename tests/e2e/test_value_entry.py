@@ -1,0 +1,164 @@
+"""Value entry against the controller simulator: a numeric request opens the value edit over the caret
+field with the numeric keypad, the keypad's digits and Enter reach the controller as REQ_INPUT_NUMBER,
+a refused value stays selected, the end record closes the entry; the numeric forms caption their edit; an
+8-bit pattern opens one box per bit; a password request shows stars and its caption, and its digits reach
+the controller as REQ_INPUT_TEXT."""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from codes import REQUESTS  # noqa: E402
+from simulator import Controller, inputs, screen  # noqa: E402
+from simulator.request import RequestPeer  # noqa: E402
+from winrun import Wine  # noqa: E402
+
+WINE = Wine.from_args()
+NAME = "ENTRY"
+INPUT_TEXT, INPUT_NUMBER = REQUESTS["REQ_INPUT_TEXT"], REQUESTS["REQ_INPUT_NUMBER"]
+EM_GETSEL, EM_GETPASSWORDCHAR, WM_GETTEXTLENGTH = 0xB0, 0xD2, 0x0E
+KEYPAD = {"1": 1012, "2": 1013, "3": 1014, "Enter": 1035}
+
+
+class ValueEntryTest(unittest.TestCase):
+    def setUp(self):
+        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-entry-")
+        self.ctl = Controller().start()
+        self.peer = RequestPeer().start()
+        self.peer.params[(147, 139)] = 1
+
+    def tearDown(self):
+        WINE.stop_all()
+        self.peer.stop()
+        self.ctl.stop()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def start_pendant(self):
+        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
+        WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
+                   env={"VPXMAIN_REAL_GENERAL_AREA": "1"})
+        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
+        self.assertIsNotNone(self.window, "the main dialog did not appear")
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
+        self.ctl.command.resend_interval = 0.05
+        self.ctl.bring_up(watch_ms=3000)
+        self.assertTrue(screen.start_up(self.ctl.command))
+        time.sleep(0.5)
+
+    def send(self, *messages):
+        for m in messages:
+            self.assertTrue(self.ctl.command.send(m))
+        time.sleep(0.4)
+
+    def requests(self, code):
+        seen, out = set(), []
+        for r in self.peer.received(code):
+            if r.sequence not in seen:
+                seen.add(r.sequence)
+                out.append(r)
+        return out
+
+    def wait_requests(self, code, count, timeout=5):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and len(self.requests(code)) < count:
+            time.sleep(0.1)
+        return self.requests(code)
+
+    def child(self, text, cls=None):
+        found = [c for c in WINE.children(self.window["hwnd"])
+                 if c["text"] == text and (cls is None or c["class"].lower() == cls.lower())]
+        return found[0] if found else None
+
+    def edits(self):
+        return [c for c in WINE.children(self.window["hwnd"]) if c["class"].lower() == "edit" and c["visible"]]
+
+    def keypad(self):
+        found = [w for w in WINE.windows() if w["text"] == "Numeric Keypad" and w["visible"]]
+        return found[0] if found else None
+
+    def send_to(self, hwnd, message, wparam=0, lparam=0):
+        return WINE.probe("send", hwnd, message, wparam, lparam)[0]["result"]
+
+    def test_numeric_and_password_entries(self):
+        self.start_pendant()
+        self.send(screen.winarea_create(0))
+        self.send(*screen.scripted_screen(0, 0))
+        self.send(screen.winarea_update([(0, 0x0F, 0, 1)]))
+        main = self.child("Multi Window")
+        self.assertIsNotNone(main)
+
+        # The caret field of the scripted screen (line 3, column 14) shows "1.00".
+        self.send(inputs.numeric_request(data_type=6, scale=1, minimum=0.0, max_chars=5))
+        [edit] = self.edits()
+        selection = self.send_to(edit["hwnd"], EM_GETSEL)
+        self.assertEqual((selection & 0xFFFF, selection >> 16), (0, 4))
+        pad = self.keypad()
+        self.assertIsNotNone(pad, "no keypad")
+        layout = self.child("Programming Pendant")
+        self.assertEqual(pad["rect"][1] - layout["rect"][1], 311)
+        self.assertEqual((pad["rect"][2] - pad["rect"][0], pad["rect"][3] - pad["rect"][1]), (640, 170))
+        for key in ("1", "2", "3", "Enter"):
+            WINE.probe("command", pad["hwnd"], KEYPAD[key])
+            time.sleep(0.2)
+        [number] = self.wait_requests(INPUT_NUMBER, 1)
+        self.assertEqual(len(number.payload), 32)
+        self.assertEqual(bytes(number.payload), b"\0" * 4 + b"123".ljust(24, b"\0") + b"\0\0\0\0")
+
+        # A refused value stays with its whole text selected; the end closes edit and keypad.
+        self.send(inputs.input_end(inputs.VALUE_CTRL, 1))
+        [edit] = self.edits()
+        length = self.send_to(edit["hwnd"], WM_GETTEXTLENGTH)
+        selection = self.send_to(edit["hwnd"], EM_GETSEL)
+        self.assertEqual((selection & 0xFFFF, selection >> 16), (0, length))
+        self.send(inputs.input_end(inputs.VALUE_CTRL, 0))
+        self.assertEqual(self.edits(), [])
+        self.assertIsNone(self.keypad())
+
+        # The other numeric forms without a text caption their edit by type.
+        for attribute, caption in ((0x10, "Jump to :"), (0x8000, "Page No. :"), (0x20, "No. :"), (0x40, " ")):
+            self.send(inputs.numeric_request(attribute=attribute, option=1))
+            statics = [c["text"] for c in WINE.children(self.window["hwnd"])
+                       if c["class"].lower() == "static" and c["visible"] and c["id"] == 2243]
+            self.assertEqual(statics, [caption], "attribute %#x" % attribute)
+            self.send(inputs.input_end(inputs.VALUE_CTRL, 0))
+            self.assertEqual(self.edits(), [])
+
+        # An 8-bit pattern over a field showing "1010_0101": one box per bit, a click turns bit 0 off.
+        self.send(screen.winarea_text(0, screen.KIND_MAIN, 0, 3, " 0003 DOUT  =1010_0101"),
+                  screen.winarea_attrs(0, screen.KIND_MAIN, [(13, 3, 9, screen.CARET | screen.REVERSE)]),
+                  screen.winarea_draw_planes(0, 0, screen.KIND_MAIN, {screen.KIND_MAIN: (0, 0, screen.SCRIPTED_VIEW)}),
+                  screen.winarea_update([(0, 0x0F, 0, 1)]))
+        self.send(inputs.numeric_request(data_type=20, option=1))
+        boxes = sorted((c for c in WINE.children(self.window["hwnd"]) if 2123 <= c["id"] <= 2130 and c["visible"]),
+                       key=lambda c: c["id"])
+        self.assertEqual("".join(b["text"] for b in boxes), "10100101")
+        WINE.probe("click", boxes[0]["hwnd"], 2, 2)
+        time.sleep(0.2)
+        self.assertEqual(WINE.info(boxes[0]["hwnd"])["text"], "0")
+        WINE.probe("key", boxes[0]["hwnd"], 0x0D)
+        numbers = self.wait_requests(INPUT_NUMBER, 2)
+        self.assertEqual(inputs.decode_input_number(bytes(numbers[-1].payload)), ("00100101", 0))
+        self.send(inputs.input_end(inputs.VALUE_CTRL, 0))
+        self.assertEqual([c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2123], [])
+
+        # A password: stars, the caption "Password=", the typed digits reach the controller.
+        self.send(inputs.text_request(attribute=16, max_length=8))
+        [edit] = self.edits()
+        self.assertEqual(self.send_to(edit["hwnd"], EM_GETPASSWORDCHAR), ord("*"))
+        self.assertIsNotNone(self.child("Password=", "Static"))
+        for key in (0x34, 0x32, 0x0D):
+            WINE.probe("key", edit["hwnd"], key)
+            time.sleep(0.2)
+        [text] = self.wait_requests(INPUT_TEXT, 1)
+        self.assertEqual(len(text.payload), 140)
+        self.assertEqual(inputs.decode_input_text(bytes(text.payload)), (b"42", 0))
+        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
+        self.assertEqual(self.edits(), [])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])
