@@ -53,7 +53,8 @@ int IfPanelPageState::ApplyStates(const IfpStates& states) {
         Item(e.row, e.column).SetState(e.value);
         int index = Index(e.row, e.column);
         DrawItem(e.row, e.column,
-                 (index == m_pressed ? kIfpDrawPressed : kIfpDrawNormal) | (index == m_focused ? kIfpDrawFocused : 0));
+                 (index == m_pressed ? kIfpDrawPressed : kIfpDrawNormal) |
+                     (index == m_focused ? kIfpDrawFocused : 0));
     }
     return mainEntry;
 }

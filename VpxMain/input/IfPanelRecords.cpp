@@ -6,12 +6,11 @@ namespace {
 constexpr size_t kEntriesAt = 12;
 constexpr size_t kItemEntrySize = 84;
 
-bool HasPage(const RecordView& record) {
-    return record.Has(8, 1) && record.U8(8) < kIfpPageCount;
-}
+bool HasPage(const RecordView& record) { return record.Has(8, 1) && record.U8(8) < kIfpPageCount; }
 
 void CopyText(const RecordView& record, size_t offset, char* out, size_t width) {
-    for (size_t i = 0; i < width && record.Has(offset + i, 1); ++i) out[i] = static_cast<char>(record.U8(offset + i));
+    for (size_t i = 0; i < width && record.Has(offset + i, 1); ++i)
+        out[i] = static_cast<char>(record.U8(offset + i));
 }
 
 } // namespace

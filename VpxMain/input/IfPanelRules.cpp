@@ -6,8 +6,8 @@
 namespace {
 
 constexpr IfpKinds kTypeKinds[20] = {
-    {1, 1},  {1, 2},  {1, 4},  {2, 1},  {2, 2},  {2, 4},  {4, 1},   {4, 2},   {4, 4},   {8, 8},
-    {8, 8},  {8, 16}, {8, 8},  {16, 1}, {16, 2}, {16, 4}, {32, 32}, {64, 32}, {32, 64}, {64, 64},
+    {1, 1}, {1, 2},  {1, 4}, {2, 1},  {2, 2},  {2, 4},  {4, 1},   {4, 2},   {4, 4},   {8, 8},
+    {8, 8}, {8, 16}, {8, 8}, {16, 1}, {16, 2}, {16, 4}, {32, 32}, {64, 32}, {32, 64}, {64, 64},
 };
 
 struct CodeColours {
@@ -68,7 +68,7 @@ int IconColumn(uint8_t iconKind) {
 constexpr uint8_t kLevels[6] = {0xFF, 0xC0, 0xA0, 0x80, 0x40, 0x00};
 
 int DigitValue(char16_t c, int base) {
-    int v = c >= u'0' && c <= u'9' ? c - u'0'
+    int v = c >= u'0' && c <= u'9'   ? c - u'0'
             : c >= u'a' && c <= u'f' ? c - u'a' + 10
             : c >= u'A' && c <= u'F' ? c - u'A' + 10
                                      : 99;
@@ -95,7 +95,8 @@ int64_t ReadNumber(std::u16string_view text, int base, size_t& end, bool& anyDig
         if (!saturated) value = value * base + d;
     }
     end = i;
-    if (saturated) return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    if (saturated)
+        return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
     return negative ? -value : value;
 }
 

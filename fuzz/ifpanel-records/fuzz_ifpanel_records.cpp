@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     IfpItemInfo info;
     if (DecodeIfpItemInfo(record, info)) {
-        if (info.entries.size() > 97 || (!info.entries.empty() && 12 + 84 * info.entries.size() > record.DataEnd()))
+        if (info.entries.size() > 97 ||
+            (!info.entries.empty() && 12 + 84 * info.entries.size() > record.DataEnd()))
             std::abort();
         int outside = page.ApplyDefinitions(info);
         if (outside >= static_cast<int>(info.entries.size())) std::abort();

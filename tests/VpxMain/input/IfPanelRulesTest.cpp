@@ -116,8 +116,8 @@ TEST(IfPanelRecords, GroupStateNamesAndValueEntry) {
     EXPECT_EQ(std::string(decoded.names[29].data(), 5), "LASTX");
 
     IfpValueInput value;
-    ASSERT_TRUE(DecodeIfpValueInput(
-        Record({4, 0, 3, 5, 0x9C, 0xFF, 0xFF, 0xFF, 100, 0, 0, 0, 1, 0}).View(), value));
+    ASSERT_TRUE(
+        DecodeIfpValueInput(Record({4, 0, 3, 5, 0x9C, 0xFF, 0xFF, 0xFF, 100, 0, 0, 0, 1, 0}).View(), value));
     EXPECT_EQ(value.minValue, -100);
     EXPECT_EQ(value.maxValue, 100);
     EXPECT_EQ(value.flags, 1);
@@ -131,10 +131,10 @@ TEST(IfPanelRules, KindsColoursAndIcons) {
         uint32_t colour;
         int iconId;
     } cases[] = {
-        {0, 1, 1, 1, 1, 0xE09334, 1140},      {4, 2, 0, 2, 2, 0xC8FFC8, 1214},
-        {10, 4, 0, 8, 8, 0x7866FF, 1100},     {10, 4, 1, 8, 8, 0xC8C8FF, 1101}, // type 10 lights at 0
-        {12, 16, 0, 8, 8, 0x60A8F0, 1110},    {13, 3, 1, 16, 1, 0xABD631, 0},   // kind 16: no icon
-        {16, 0, 5, 32, 32, 0x000000, 1168},   {19, 17, 0, 64, 64, 0xC8C8C8, 1185}, // code 17 as 0
+        {0, 1, 1, 1, 1, 0xE09334, 1140},    {4, 2, 0, 2, 2, 0xC8FFC8, 1214},
+        {10, 4, 0, 8, 8, 0x7866FF, 1100},   {10, 4, 1, 8, 8, 0xC8C8FF, 1101},    // type 10 lights at 0
+        {12, 16, 0, 8, 8, 0x60A8F0, 1110},  {13, 3, 1, 16, 1, 0xABD631, 0},      // kind 16: no icon
+        {16, 0, 5, 32, 32, 0x000000, 1168}, {19, 17, 0, 64, 64, 0xC8C8C8, 1185}, // code 17 as 0
         {8, 6, 0, 4, 4, 0xC8FFFF, 1269},
     };
     for (const Case& c : cases) {
@@ -166,7 +166,7 @@ TEST(IfPanelRules, NumberTexts) {
         uint8_t flags, kind;
         const char* text;
     } cases[] = {
-        {1234, 0, 32, "***"},   {999, 0, 32, "999"},       {0xFFFB, 1, 32, "-5"},
+        {1234, 0, 32, "***"},   {999, 0, 32, "999"},      {0xFFFB, 1, 32, "-5"},
         {0xFFFB, 0, 32, "***"}, {0xFFFB, 0, 64, "65531"}, {0x8000, 1, 64, "-32768"},
     };
     for (const Case& c : cases) EXPECT_EQ(IfpNumberText(c.state, c.flags, c.kind), c.text) << c.state;
@@ -178,15 +178,20 @@ TEST(IfPanelRules, TypedValues) {
         int32_t value;
         uint16_t result;
     } cases[] = {
-        {u"150", 150, 0xFFFF},         {u"-100", -100, 0},          {u"0x1A", 26, 0},
-        {u"-0x10", -16, 0},            {u"12x", 12, 0},        {u"", 0, 0},
+        {u"150", 150, 0xFFFF},
+        {u"-100", -100, 0},
+        {u"0x1A", 26, 0},
+        {u"-0x10", -16, 0},
+        {u"12x", 12, 0},
+        {u"", 0, 0},
         {u"4294967296", INT32_MAX, 0xFFFF}, // beyond 32 bits never wraps into the limits
         {u"99999999999999999999999", INT32_MAX, 0xFFFF},
         {u"-4294967296", INT32_MIN, 0xFFFF},
     };
     for (const Case& c : cases) {
         IfpTypedValue v = IfpReadTypedValue(c.text, -100, 100);
-        EXPECT_EQ(v.value, c.value) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+        EXPECT_EQ(v.value, c.value) << std::string(c.text,
+                                                   c.text + std::char_traits<char16_t>::length(c.text));
         EXPECT_EQ(v.result, c.result);
     }
 }
@@ -269,7 +274,8 @@ TEST_F(IfPanelPage, FocusStopsAtTheEdgesAndEntersFromAbove) {
     EXPECT_EQ(page.MoveFocus(kIfpKeyDown), 0);
     log.draws.clear();
     EXPECT_EQ(page.MoveFocus(kIfpKeyUp), 1);
-    EXPECT_EQ(log.draws, (decltype(log.draws){{3, 0, kIfpDrawNormal}, {2, 0, kIfpDrawFocused | kIfpDrawNormal}}));
+    EXPECT_EQ(log.draws,
+              (decltype(log.draws){{3, 0, kIfpDrawNormal}, {2, 0, kIfpDrawFocused | kIfpDrawNormal}}));
 }
 
 TEST_F(IfPanelPage, SpacePressesAndReleasesOnlyItemsThatSend) {
@@ -294,7 +300,8 @@ TEST_F(IfPanelPage, DisabledPageDrawsNoFocusMarkAndStatesDrawThePressedItemPress
     states.entries = {{2, 0, 1}, {3, 0, 1}, {8, 4, 1}};
     log.draws.clear();
     EXPECT_EQ(page.ApplyStates(states), 2);
-    EXPECT_EQ(log.draws, (decltype(log.draws){{0, 2, kIfpDrawFocused | kIfpDrawPressed}, {0, 3, kIfpDrawNormal}}));
+    EXPECT_EQ(log.draws,
+              (decltype(log.draws){{0, 2, kIfpDrawFocused | kIfpDrawPressed}, {0, 3, kIfpDrawNormal}}));
     page.SetEnabled(false);
     log.draws.clear();
     page.DrawAll();
