@@ -24,7 +24,8 @@ bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 CIFPanel::CIFPanel(IIfPanelHost* host) : m_host(host), m_selector(this) {
     m_canvas.dirty = &m_dirty;
     for (int page = 0; page < kIfpPageCount; ++page)
-        m_pages[static_cast<size_t>(page)] = std::make_unique<CIFPanelPage>(m_canvas, static_cast<uint8_t>(page));
+        m_pages[static_cast<size_t>(page)] =
+            std::make_unique<CIFPanelPage>(m_canvas, static_cast<uint8_t>(page));
 }
 
 CIFPanel::~CIFPanel() {
@@ -38,7 +39,8 @@ CIFPanel::~CIFPanel() {
 bool CIFPanel::CreatePanel(CWnd* parent, const RECT& rect) {
     const wchar_t* cls = CWnd::RegisterClass(CS_DBLCLKS | CS_NOCLOSE);
     m_clientHeight = rect.bottom - rect.top;
-    return CreateEx(0, cls, L"Interface Panel", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, 0);
+    return CreateEx(0, cls, L"Interface Panel", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent,
+                    0);
 }
 
 int CIFPanel::OnCreate(CREATESTRUCTW* cs) {
@@ -97,7 +99,8 @@ void CIFPanel::RebuildPicture() {
         m_bitmap = ::CreateCompatibleBitmap(window, kWidth, m_clientHeight);
         if (!m_bitmap) {
             BITMAPINFO info{};
-            info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -m_clientHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+            info.bmiHeader = {
+                sizeof(BITMAPINFOHEADER), kWidth, -m_clientHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
             void* bits = nullptr;
             m_bitmap = ::CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         }
@@ -132,7 +135,8 @@ void CIFPanel::DrawTitle(const RECT& rect) {
     m_picture.SetTextColor(RGB(255, 255, 255));
     CMultiDataMng store;
     if (const WinAreaLine* line = store.FindLine(1, static_cast<uint8_t>(m_ownerNo), 0)) {
-        std::wstring text(line->wideText, line->wideText + std::char_traits<char16_t>::length(line->wideText));
+        std::wstring text(line->wideText,
+                          line->wideText + std::char_traits<char16_t>::length(line->wideText));
         m_picture.TextOut(2, r.top + (r.bottom - r.top) / 4, text.c_str(), static_cast<int>(text.size()));
     }
     if (old) m_picture.SelectObject(old);
@@ -142,8 +146,8 @@ void CIFPanel::DrawTitle(const RECT& rect) {
 void CIFPanel::DrawMainSwitch(uint32_t flags) {
     if (!m_picture.GetSafeHdc()) return;
     if (!m_enabled) flags &= ~kIfpDrawFocused;
-    m_mainSwitch.Draw(&m_picture, m_fonts[2], flags, CurrentPage().State().TextSet(), CIFPanelItem::kMainSwitchPlace,
-                      CIFPanelItem::kMainSwitchPlace);
+    m_mainSwitch.Draw(&m_picture, m_fonts[2], flags, CurrentPage().State().TextSet(),
+                      CIFPanelItem::kMainSwitchPlace, CIFPanelItem::kMainSwitchPlace);
     const RECT& r = m_mainSwitch.GetRect();
     m_dirty.AddRect(r.left, r.top, r.right, r.bottom);
 }
@@ -154,7 +158,8 @@ void CIFPanel::Redraw(int full) {
     m_fullCopy = full != 0;
     if (full) {
         bool pageFocus = CurrentPage().State().Focused() != IfPanelPageState::kNone;
-        DrawMainSwitch((m_mainPressed ? kIfpDrawPressed : kIfpDrawNormal) | (pageFocus ? 0 : kIfpDrawFocused));
+        DrawMainSwitch((m_mainPressed ? kIfpDrawPressed : kIfpDrawNormal) |
+                       (pageFocus ? 0 : kIfpDrawFocused));
         DrawPageItems();
     }
     if (!m_hWnd) return;
@@ -174,8 +179,8 @@ void CIFPanel::OnPaint() {
         m_fullCopy = true;
         const DirtyBox* boxes = m_dirty.GetRects();
         for (int i = 0; i < m_dirty.GetCount(); ++i)
-            dc.BitBlt(boxes[i].left, boxes[i].top, boxes[i].right - boxes[i].left, boxes[i].bottom - boxes[i].top,
-                      m_picture, boxes[i].left, boxes[i].top, SRCCOPY);
+            dc.BitBlt(boxes[i].left, boxes[i].top, boxes[i].right - boxes[i].left,
+                      boxes[i].bottom - boxes[i].top, m_picture, boxes[i].left, boxes[i].top, SRCCOPY);
     }
     m_dirty.Clear();
 }
@@ -215,7 +220,9 @@ void CIFPanel::Deactivate() {
     if (m_host) ::PostMessageW(m_host->GetHostWindow(), WM_PP_COMMAND, PP_CMD_IFPANEL_LEFT, 0);
 }
 
-int CIFPanel::GetShownGroup(bool shifted, int page) const { return IfpShownGroup(page, m_current, shifted && m_shift); }
+int CIFPanel::GetShownGroup(bool shifted, int page) const {
+    return IfpShownGroup(page, m_current, shifted && m_shift);
+}
 
 void CIFPanel::RelabelSelector(bool shifted) {
     int group = GetShownGroup(shifted, 0xFF);

@@ -48,7 +48,8 @@ const std::wstring& CIFPanelButton::WideName(int index) {
 void CIFPanelButton::SetGroupNames(const IfpGroupNames& names, int group) {
     for (int i = 0; i < kIfpNameCount; ++i) {
         m_names[static_cast<size_t>(i)].fill(0);
-        std::memcpy(m_names[static_cast<size_t>(i)].data(), names.names[static_cast<size_t>(i)].data(), kIfpNameBytes);
+        std::memcpy(m_names[static_cast<size_t>(i)].data(), names.names[static_cast<size_t>(i)].data(),
+                    kIfpNameBytes);
     }
     m_wideReady.fill(false);
     ShowGroup(group);
@@ -102,7 +103,8 @@ void CIFPanelButton::PlaceButtons(const RECT& rect) {
     int width = (w - kNextGroupWidth) / kIfpGroupPages;
     for (int k = 0; k < kIfpGroupPages; ++k)
         ::MoveWindow(::GetDlgItem(m_hWnd, PageButton(k)), k * width, 0, width, h, TRUE);
-    ::MoveWindow(::GetDlgItem(m_hWnd, IDC_IFPANEL_NEXT_GROUP), kIfpGroupPages * width, 0, kNextGroupWidth, h, TRUE);
+    ::MoveWindow(::GetDlgItem(m_hWnd, IDC_IFPANEL_NEXT_GROUP), kIfpGroupPages * width, 0, kNextGroupWidth, h,
+                 TRUE);
 }
 
 void CIFPanelButton::SetButtonFont(HFONT font) {
@@ -153,8 +155,8 @@ HBRUSH CIFPanelButton::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType) {
 BOOL CIFPanelButton::PreTranslateMessage(MSG* msg) {
     IPendantApp* app = PendantApp();
     UINT m = msg->message;
-    bool input = m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP ||
-                 m == WM_LBUTTONDBLCLK;
+    bool input =
+        m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK;
     if (app && app->GetMessageLock() && app->IsErrorDialogShown()) {
         if (input && m_panel) m_panel->PassLockedInput(6);
         return TRUE;

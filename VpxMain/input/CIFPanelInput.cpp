@@ -83,7 +83,12 @@ void CIFPanel::OnLButtonDown(UINT, CPoint point) {
     m_pressPoint = point;
 }
 
-void CIFPanel::OnLButtonUp(UINT, CPoint) { ReleasePressedItem(); }
+// The main dialog forwards every release while an item is held and the panel also receives its own:
+// a release that ends no press sends nothing, so one press gives one switch-off.
+void CIFPanel::OnLButtonUp(UINT, CPoint) {
+    if (m_pressPoint == CPoint(-1, -1) && !m_mainPressed && !MouseHeld()) return;
+    ReleasePressedItem();
+}
 
 void CIFPanel::ReleasePressedItem() {
     SetMouseHeld(false);
@@ -215,7 +220,8 @@ BOOL CIFPanel::PreTranslateMessage(MSG* msg) {
     IPendantApp* app = PendantApp();
     UINT m = msg->message;
     if (app && app->GetMessageLock() && app->IsErrorDialogShown()) {
-        if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK)
+        if (m == WM_KEYDOWN || m == WM_KEYUP || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP ||
+            m == WM_LBUTTONDBLCLK)
             PassLockedInput(5);
         return TRUE;
     }
@@ -249,7 +255,8 @@ void CIFPanel::StartValueInput(const uint8_t* record) {
     CloseValueEntry();
     IfpValueInput input;
     // Only an item of the grid has a value rectangle to type into.
-    if (!DecodeIfpValueInput(RecordView(record), input) || input.column >= kIfpColumns || input.row >= kIfpRows)
+    if (!DecodeIfpValueInput(RecordView(record), input) || input.column >= kIfpColumns ||
+        input.row >= kIfpRows)
         return;
     m_valueEntry.active = true;
     m_valueEntry.input = input;
@@ -275,8 +282,9 @@ void CIFPanel::OnValueResult(const InputResult* result) {
         RequestIfPanelValue(0, entry.column, entry.row, 1);
         return;
     }
-    std::u16string_view text(reinterpret_cast<const char16_t*>(result->text),
-                             std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(result->text)));
+    std::u16string_view text(
+        reinterpret_cast<const char16_t*>(result->text),
+        std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(result->text)));
     IfpTypedValue typed = IfpReadTypedValue(text, entry.minValue, entry.maxValue);
     RequestIfPanelValue(static_cast<uint32_t>(typed.value), entry.column, entry.row, typed.result);
 }

@@ -130,8 +130,16 @@ void CIFPanelItem::Draw(CDC* dc, HFONT valueFont, uint32_t flags, uint8_t textSe
     int numberWidth = item.iconKind == kIfpIconSmallNumber ? 50 : 70;
     int nx = r.left + (Width(r) - numberWidth) / 2;
     int ny = r.top + Height(r) / 2 + 5;
-    CellKey key{fill, item.itemColour, item.textColour, edge, textSet, static_cast<uint8_t>(row),
-                static_cast<uint8_t>(column), item.iconKind, item.pressKind, item.caption};
+    CellKey key{fill,
+                item.itemColour,
+                item.textColour,
+                edge,
+                textSet,
+                static_cast<uint8_t>(row),
+                static_cast<uint8_t>(column),
+                item.iconKind,
+                item.pressKind,
+                item.caption};
     CellCache& cache = Cache();
     if (grid) {
         for (int s = 0; s < 2; ++s) {
@@ -235,7 +243,8 @@ void CIFPanelItem::DrawCaption(CDC* dc, uint8_t textSet) {
     for (int line = first; line < first + 3; ++line) {
         const std::wstring& text = CaptionLine(line);
         if (!text.empty())
-            dc->DrawText(text.c_str(), static_cast<int>(text.size()), &band, DT_CENTER | DT_TOP | DT_SINGLELINE);
+            dc->DrawText(text.c_str(), static_cast<int>(text.size()), &band,
+                         DT_CENTER | DT_TOP | DT_SINGLELINE);
         band.top += lineHeight;
         band.bottom += lineHeight;
     }

@@ -23,7 +23,9 @@ public:
     ~CIFPanelPage() override;
 
     IfPanelPageState& State() { return m_state; }
-    CIFPanelItem& Item(int row, int column) { return *m_items[static_cast<size_t>(IfPanelPageState::Index(row, column))]; }
+    CIFPanelItem& Item(int row, int column) {
+        return *m_items[static_cast<size_t>(IfPanelPageState::Index(row, column))];
+    }
 
     // Cells share the panel's height below the header.
     void Measure(int panelHeight);

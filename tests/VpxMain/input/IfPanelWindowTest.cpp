@@ -52,7 +52,9 @@ std::ostream& operator<<(std::ostream& out, const Request& r) {
     return out << "}";
 }
 
-Request On(uint8_t column, uint8_t row, uint8_t flags = 0) { return {REQ_IFPANEL_SWITCH_ON, {column, row, flags, 0}}; }
+Request On(uint8_t column, uint8_t row, uint8_t flags = 0) {
+    return {REQ_IFPANEL_SWITCH_ON, {column, row, flags, 0}};
+}
 Request Off(uint8_t column, uint8_t row, uint8_t flags = 0) {
     return {REQ_IFPANEL_SWITCH_OFF, {column, row, flags, 0}};
 }
@@ -129,6 +131,7 @@ TEST_F(IfPanelWindow, MouseSwitchSequences) {
         CPoint down, up;
         bool escHeld;
         std::vector<Request> expected;
+        int releases = 1;
     } cases[] = {
         {"main switch", {600, 40}, {600, 40}, false, {On(8, 4), Off(8, 4)}},
         {"grid item", Cell(1, 2), Cell(1, 2), false, {On(2, 1), Off(0, 0)}},
@@ -136,13 +139,15 @@ TEST_F(IfPanelWindow, MouseSwitchSequences) {
         {"inoperable item", Cell(1, 3), Cell(1, 3), false, {Off(0, 0)}},
         {"indicator", Cell(0, 0), Cell(0, 0), false, {Off(0, 0)}},
         {"Esc held", Cell(1, 2), Cell(1, 2), true, {On(2, 1, 2), Off(0, 0, 2)}},
+        // The main dialog's forwarded release and the panel's own: one switch-off.
+        {"released twice", Cell(1, 2), Cell(1, 2), false, {On(2, 1), Off(0, 0)}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.escHeld) Key(WM_KEYDOWN, VK_ESCAPE);
         Down(c.down.x, c.down.y);
         EXPECT_TRUE(theApp.IsPanelPressed());
-        Up(c.up.x, c.up.y);
+        for (int i = 0; i < c.releases; ++i) Up(c.up.x, c.up.y);
         if (c.escHeld) Key(WM_KEYUP, VK_ESCAPE);
         EXPECT_FALSE(theApp.IsPanelPressed());
         EXPECT_EQ(Sent(), c.expected);
@@ -219,7 +224,8 @@ TEST_F(IfPanelWindow, GroupRecordsLabelAndColourTheSelector) {
     std::memcpy(names.data() + 16 * 16, "Other", 5);
     panel->SetGroupNames(MailboxRecord(QV_IFP_GRP_NAME_DATA_CODE_EX, names).data());
     EXPECT_EQ(panel->Selector().GetButtonText(1), L"Tools");
-    panel->SetGroupState(MailboxRecord(QV_IFP_GRP_STATE_DATA_CODE_EX, {1, 0, 0, 2, 0xFF, 0x7F, 5, 215, 2, 0, 250, 0}).data());
+    panel->SetGroupState(
+        MailboxRecord(QV_IFP_GRP_STATE_DATA_CODE_EX, {1, 0, 0, 2, 0xFF, 0x7F, 5, 215, 2, 0, 250, 0}).data());
     EXPECT_EQ(host.blinks, (std::vector<std::pair<int, int>>{{3, 1}}));
     EXPECT_EQ(panel->Selector().GetPageBackground(14), 0x00FFFFu);
     EXPECT_EQ(panel->Selector().GetPageBackground(1), 0xC0C0C0u); // index 250: the selector's own
