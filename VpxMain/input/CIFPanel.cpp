@@ -66,7 +66,7 @@ void CIFPanel::SetFontName(const wchar_t* face) {
 
 void CIFPanel::BuildFont(int n) {
     LOGFONTW lf;
-    MakeLogFont(&lf, m_faceName.c_str(), kFontPoints[n] * 10, kFontBold[n]);
+    MakeLogFont(&lf, m_faceName.c_str(), kFontPoints[n], kFontBold[n]);
     CFont font;
     font.CreatePointFontIndirect(&lf, m_picture.GetSafeHdc());
     HFONT made = static_cast<HFONT>(font.Detach());

@@ -79,7 +79,7 @@ class IfPanelTest(unittest.TestCase):
         self.assertTrue(screen.start_up(self.ctl.command, p={0: 1}))
         time.sleep(0.5)
         self.send(screen.ifp_group_names(NAMES), screen.ifp_group_state(0, [(0x7FFF, 43, 215), (0x0002, 10, 0)]),
-                  screen.ifp_item_info(0, ITEMS), screen.ifp_page(0, 0, MASKS),
+                  *screen.ifp_item_info(0, ITEMS), screen.ifp_page(0, 0, MASKS),
                   screen.ifp_states(0, [(0, 0, 1), (1, 2, 42), (4, 0, 1234), (8, 4, 1)]),
                   screen.winarea_create(0), screen.winarea_draw(0, 0, program=0x40))
         time.sleep(0.5)

@@ -429,7 +429,8 @@ def ifp_item(column, row, item_type, colour, text_colour=0, captions=(), shown=1
 
 
 def ifp_item_info(page, entries):
-    return screen_record(IFP_ITEM_INFO, bytes([page, len(entries), 0, 0]) + b"".join(entries))
+    """The definitions record as its EXDATA parts (eleven entries fill more than one part)."""
+    return screen_record_parts(IFP_ITEM_INFO, bytes([page, len(entries), 0, 0]) + b"".join(entries))
 
 
 def ifp_states(page, entries):
