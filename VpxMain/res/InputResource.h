@@ -35,3 +35,12 @@
 #define IDS_INPUT_PAGE_NO 1002
 #define IDS_INPUT_PASSWORD 1007
 #define IDS_INPUT_NUMBER 1008
+
+// The interface panel's page selector: five page buttons and the next-group button.
+#define IDD_IFPANEL_SELECTOR 2010
+#define IDC_IFPANEL_PAGE1 2162
+#define IDC_IFPANEL_PAGE2 2163
+#define IDC_IFPANEL_PAGE3 2164
+#define IDC_IFPANEL_PAGE4 2165
+#define IDC_IFPANEL_PAGE5 2166
+#define IDC_IFPANEL_NEXT_GROUP 2211

@@ -29,8 +29,8 @@ public:
     int GetMessageLock() const override { return m_messageLock; }
     int IsErrorDialogShown() const override { return m_errorDialogShown; }
     void SetErrorDialogShown(int value) override { m_errorDialogShown = value; }
-    void SetPanelPressed(int value) { m_panelPressed = value; }
-    int IsPanelPressed() const { return m_panelPressed; }
+    void SetPanelPressed(int value) override { m_panelPressed = value; }
+    int IsPanelPressed() const override { return m_panelPressed; }
     void SetReducedMenu(int value) override { m_reducedMenu = value; }
     int IsReducedMenu() const override { return m_reducedMenu; }
     uint8_t GetPendantKind() const { return m_pendantKind; }

@@ -15,6 +15,10 @@ public:
     virtual int IsErrorDialogShown() const = 0;
     virtual void SetReducedMenu(int value) = 0;
     virtual int IsReducedMenu() const = 0;
+    // Set while an interface-panel item is held with the mouse: the main dialog forwards every button
+    // release to the panel, so a release anywhere ends the press.
+    virtual void SetPanelPressed(int value) = 0;
+    virtual int IsPanelPressed() const = 0;
 
 protected:
     ~IPendantApp() = default;

@@ -17,6 +17,7 @@ public:
     void SetFont(int size, const wchar_t* face, int bold) override { m_menu.SetFont(size, face, bold); }
     void Layout(const RECT& rect) override { m_menu.Layout(rect); }
     void Show() override { m_menu.Show(); }
+    void SetItemBlink(int button, int flag) override { m_menu.SetItemBlink(button, flag); }
     void Update() override;
 
     CLauncherMenu& Menu() { return m_menu; }

@@ -1,6 +1,7 @@
 // The layout window: construction and teardown, the area table, the focus rules' view of the areas, the
 // main and simple menus, painting, timers and the relays of the main dialog's input filter.
 #include "VpxMain/core/layout/CLayoutMng.h"
+#include "VpxMain/core/layout/CIfPanelArea.h"
 #include "VpxMain/core/layout/CLauncherArea.h"
 #include "VpxMain/core/layout/CMainMenuArea.h"
 #include "VpxMain/core/layout/CPullDownArea.h"
@@ -50,7 +51,10 @@ public:
         return new CLauncherArea(layout, type);
     }
     ILayoutSimpleMenu* CreateSimpleMenu(CLayoutMng& layout) override { return new CSimpleMenuArea(layout); }
-    ILayoutIfPanel* CreateIfPanel(CLayoutMng&, const RECT&) override { return nullptr; }
+    ILayoutIfPanel* CreateIfPanel(CLayoutMng& layout, const RECT& rect) override {
+        auto panel = std::make_unique<CIfPanelArea>(layout);
+        return panel->Create(rect) ? panel.release() : nullptr;
+    }
     ILayoutErrorDialog* CreateErrorDialog(CLayoutMng& layout) override {
         return CreateBuiltInErrorDialog(layout);
     }

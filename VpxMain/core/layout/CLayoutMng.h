@@ -59,6 +59,11 @@ public:
     ILayoutGeneralArea* GeneralArea() const { return m_generalArea.get(); }
     ILayoutLauncherMenu* Launcher() const { return m_launcher.get(); }
     ILayoutIfPanel* IfPanel() const { return m_ifPanel.get(); }
+
+    // Services of the interface panel: the blinking of a button of launcher area 5, and the general
+    // area's button mode.
+    void SetLauncherButtonState(int button, int on);
+    void SetGeneralAreaActive(int value);
     CWaitDlg* WaitDialog() const { return m_waitDlg.get(); }
 
     // Focus.

@@ -381,6 +381,19 @@ void CLayoutMng::CreateIfPanel() {
         m_launcher->Layout(kLauncherRect);
     }
     m_ifPanel.reset(LayoutComponentFactory().CreateIfPanel(*this, kIfPanelRect));
+    if (m_ifPanel) {
+        CString face;
+        CQvLanguage().GetFontName(face);
+        m_ifPanel->SetFontName(face);
+    }
+}
+
+void CLayoutMng::SetLauncherButtonState(int button, int on) {
+    if (m_launcher) m_launcher->SetItemBlink(button, on);
+}
+
+void CLayoutMng::SetGeneralAreaActive(int value) {
+    if (m_generalArea) m_generalArea->SetButtonMode(value);
 }
 
 void CLayoutMng::ShowLauncherMenu() {

@@ -428,7 +428,7 @@ void CLayoutMng::SwitchLanguage() {
                 UpdateOneTouchTitle();
         }
     }
-    if (m_ifPanel) m_ifPanel->SetTitle(face);
+    if (m_ifPanel) m_ifPanel->SetFontName(face);
     if (m_generalArea) m_generalArea->OnLanguageChanged(face);
 }
 

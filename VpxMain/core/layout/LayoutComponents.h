@@ -123,6 +123,8 @@ public:
     virtual void Update() = 0;
     // A language change: the face of the captions.
     virtual void ChangeLanguage(const wchar_t*) {}
+    // 1 starts the button's blinking, anything else stops it.
+    virtual void SetItemBlink(int, int) {}
 };
 
 // Area 6.
@@ -166,8 +168,9 @@ public:
     virtual int IsValueInputOpen() = 0;
     virtual void ReleaseIfPressed() = 0;
     virtual void PressSelectedItem(int down) = 0;
-    // A language change: the title's face.
-    virtual void SetTitle(const wchar_t*) {}
+    // The face of the panel's fonts (after creation and on a language change); they are rebuilt at the
+    // next page record.
+    virtual void SetFontName(const wchar_t*) {}
 };
 
 // The controller's error dialog.
@@ -242,7 +245,8 @@ public:
 ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height);
 
 // The factory in force (not owned); null restores the built-in one, which makes the real main menu, the
-// general area, the message area, the status area and the error dialog and no other component.
+// general area, the message area, the status area, the error dialog and the interface panel and no other
+// component.
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
 ILayoutComponentFactory& LayoutComponentFactory();
 // The built-in factory, for a test factory that makes some components real.

@@ -31,6 +31,8 @@ public:
     int IsErrorDialogShown() const override { return 0; }
     void SetReducedMenu(int) override {}
     int IsReducedMenu() const override { return 0; }
+    void SetPanelPressed(int) override {}
+    int IsPanelPressed() const override { return 0; }
 } g_app;
 
 // The layout window as the areas see it: a 640 by 480 window that answers the focus question and

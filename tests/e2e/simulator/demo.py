@@ -17,7 +17,7 @@ import time
 from . import inputs, screen, wire
 from .controller import Controller
 from .filetransfer import FileTransferClient, NoAnswer, TransferError
-from .request import CODES, PARAM_READS, TOUCH_SETTINGS, RequestPeer, name, touch_settings
+from .request import CODES, PARAM_READS, TOUCH_SETTINGS, RequestPeer, decode_ifpanel, name, touch_settings
 
 TOP_MENU = (("JOB", 1, 1), ("VARIABLE", 2, 2), ("IN/OUT", 3, 3), ("ROBOT", 4, 4), ("SETUP", 5, 5))
 # The sub-menus of the top items: (text, id, icon key, data).
@@ -42,7 +42,8 @@ USER_LEVEL = 3
 
 # The controller's start-up of the pendant screen, in the order it is sent: (what the log says, message).
 START_UP = (
-    ("start-up parameters", screen.startup_params(level=25, p={2: P2_LAUNCHER_MENU}, w1=W1)),
+    # P0 = 1: the controller offers the interface panel (launcher button 3).
+    ("start-up parameters", screen.startup_params(level=25, p={0: 1, 2: P2_LAUNCHER_MENU}, w1=W1)),
     ("pendant style", screen.pendant_style(pattern=0, main_shown=1)),
     ("top menu", screen.top_menu_info(TOP_MENU)),
     ("top menu display", screen.top_menu_disp([item for _, item, _ in TOP_MENU])),
@@ -68,6 +69,43 @@ START_UP += (
                                       (4, "Speed limit of teach mode: 250 mm/s", b"")], period=3)),
     ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
 )
+
+# The interface panel: page names, selector colours, the items of a page, its operable mask and states.
+# Launcher button 3 shows it in slot 1 (title line "OPERATOR PANEL") and hides it again.
+IFP_SLOT = 1
+IFP_NAMES = ("MAIN", "CONVEYOR", "CLAMPS", "WELDER", "SAFETY", "FEEDER", "PALLET", "VISION", "HANDLING",
+             "SPARE", "LINE A", "LINE B", "LINE C", "SERVICE", "SETUP")
+IFP_ITEMS = (
+    screen.ifp_item(0, 0, 0, 2, captions=("READY",)),
+    screen.ifp_item(1, 0, 0, 1, captions=("ALARM",)),
+    screen.ifp_item(2, 0, 0, 3, captions=("CYCLE",)),
+    screen.ifp_item(4, 0, 19, 0, captions=("COUNTER",)),
+    screen.ifp_item(6, 0, 17, 8, captions=("SPEED %",)),
+    screen.ifp_item(0, 1, 4, 2, captions=("START",)),
+    screen.ifp_item(1, 1, 4, 1, captions=("STOP",)),
+    screen.ifp_item(2, 1, 7, 4, captions=("CLAMP",)),
+    screen.ifp_item(3, 1, 1, 10, captions=("LIGHT",)),
+    screen.ifp_item(5, 1, 10, 14, captions=("VACUUM",)),
+    screen.ifp_item(0, 2, 9, 16, captions=("FEED",)),
+    screen.ifp_item(1, 2, 11, 5, captions=("PURGE",)),
+    screen.ifp_item(2, 2, 16, 8, captions=("GRIP",)),
+    screen.ifp_item(9, 9, 5, 12, captions=("MAIN", "SWITCH")),
+)
+IFP_MASKS = (0xFF, 0xFF, 0xFF, 0xFF)
+IFP_STATES = [(0, 0, 1), (4, 0, 1234), (6, 0, 80), (5, 1, 1), (2, 2, 12), (8, 4, 0)]
+
+
+def ifp_page_steps(page):
+    return tuple(("interface panel: page %d items" % page, part) for part in screen.ifp_item_info(page, IFP_ITEMS)) + (
+            ("interface panel: page %d" % page, screen.ifp_page(page, 0, IFP_MASKS)),
+            ("interface panel: page %d states" % page, screen.ifp_states(page, IFP_STATES)))
+
+
+START_UP += (
+    ("interface panel: page names", screen.ifp_group_names(IFP_NAMES)),
+    ("interface panel: selector colours", screen.ifp_group_state(0, [(0x001F, 23, 215), (0x03E0, 43, 215),
+                                                                    (0x7C00, 40, 215)])),
+) + ifp_page_steps(0)
 
 # The operator's own items of the simple menu: (item id, text); item id / 8 + 1 is the tab.
 USER_MENU = ((0, "JOB LIST"), (1, "VARIABLES"), (2, "I/O MONITOR"), (3, "ALARM HISTORY"), (4, "SPEED"),
@@ -152,6 +190,7 @@ class Session:
         self._lamps = 0
         self._request = 0           # link request byte of the lamp packet
         self._stop = threading.Event()
+        self._panel_shown = False
 
     def say(self, text):
         self.out("%s %s" % (time.strftime("%H:%M:%S"), text))
@@ -186,6 +225,7 @@ class Session:
 
     def _serve_pendant(self):
         self.peer.forget()
+        self._panel_shown = False
         try:
             self.ctl.bring_up(language=self.language, watch_ms=self.watch_ms)
         except AssertionError as e:
@@ -244,8 +284,30 @@ class Session:
         elif request.code in (CODES["REQ_INPUT_NUMBER"], CODES["REQ_INPUT_TEXT"]):
             kind = inputs.VALUE_CTRL if request.code == CODES["REQ_INPUT_NUMBER"] else inputs.CHAR_CTRL
             steps = (("value taken", inputs.input_end(kind, 0)),)
+        elif request.code == CODES["REQ_CODE_20"] and request.payload[:4] == bytes([1, 0, 1, 0]):
+            # Launcher button 3 pressed: the interface panel shows in its slot, or goes again.
+            self._panel_shown = not self._panel_shown
+            steps = (("interface panel: slot", screen.winarea_create(IFP_SLOT)),
+                     ("interface panel: title", screen.winarea_text(IFP_SLOT, 1, 0, 0, "OPERATOR PANEL")),
+                     ("interface panel %s" % ("shown" if self._panel_shown else "hidden"),
+                      screen.winarea_draw(IFP_SLOT, 0, program=0x40 if self._panel_shown else 0)))
+        else:
+            steps = self.on_panel_request(decode_ifpanel(request.code, request.payload))
         if steps:
             threading.Thread(target=self.send_steps, args=(steps,), daemon=True).start()
+
+    def on_panel_request(self, panel):
+        """The interface panel's requests: START lights READY, STOP puts it out; a page is sent when
+        asked for; a typed value is taken."""
+        if not panel:
+            return None
+        if panel[0] == "on" and panel[1:3] in ((0, 1), (1, 1)):
+            return (("interface panel: READY", screen.ifp_states(0, [(0, 0, 1 if panel[1] == 0 else 0)])),)
+        if panel[0] == "page":
+            return ifp_page_steps(panel[1])
+        if panel[0] == "value":
+            return (("interface panel: value taken", screen.ifp_value_input_end(0)),)
+        return None
 
     # Keys, on the key channel's thread: a disconnection asked for is granted; in the demo the lamps
     # follow the switches.
@@ -298,7 +360,10 @@ def describe(request, reply_payload):
     if request.code == CODES["REQ_INPUT_TEXT"] and len(p) >= 138:
         text, answer = inputs.decode_input_text(bytes(p))
         return " %d bytes of text, answer %d" % (len(text), answer)
-    if request.code in PARAM_READS and len(p) >= 8:
+    panel = decode_ifpanel(request.code, p)
+    if panel:
+        text = " " + " ".join(str(v) for v in panel)
+    elif request.code in PARAM_READS and len(p) >= 8:
         first, count = struct.unpack_from("<II", p)
         text = " parameter %d" % first + (" (%d)" % count if count != 1 else "")
     elif request.code == TOUCH_SETTINGS and touch_settings(p):

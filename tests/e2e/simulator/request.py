@@ -41,7 +41,7 @@ NAMES = {
     1: "REQ_MENU_SELECT", 5: "REQ_INPUT_TEXT", 6: "REQ_KEYBOARD_PAGE_END", 7: "REQ_INPUT_NUMBER",
     8: "REQ_INPUT_SELECT", 9: "REQ_INPUT_CONFIRM", 10: "REQ_INPUT_LIST2", 11: "REQ_AREA_BUTTON",
     13: "REQ_PULLDOWN_TOP_ITEM", 14: "REQ_PULLDOWN_SUB_ITEM", 15: "REQ_INSTLIST_ITEM", 18: "REQ_AREA_CLOSED",
-    19: "REQ_TAG_LIST_SELECT", 21: "REQ_AREA_UPDATE_DONE", 26: "REQ_PENDANT_READY", 27: "REQ_IFPANEL_SWITCH_ON",
+    19: "REQ_TAG_LIST_SELECT", 20: "REQ_CODE_20", 21: "REQ_AREA_UPDATE_DONE", 26: "REQ_PENDANT_READY", 27: "REQ_IFPANEL_SWITCH_ON",
     28: "REQ_IFPANEL_SWITCH_OFF", 29: "REQ_IFPANEL_PAGE", 30: "REQ_IFPANEL_VALUE", 31: "REQ_LADDER_MONITOR_LINE",
     32: "REQ_LADDER_MONITOR_START", 33: "REQ_LADDER_MONITOR_STOP", 34: "REQ_LADDER_READ", 35: "REQ_LADDER_WRITE",
     36: "REQ_LADDER_STORE", 37: "REQ_PROGRAM_STATE", 38: "REQ_AREA_CURSOR", 39: "REQ_REGWORD_ADD",
@@ -79,6 +79,23 @@ def header(code, sub, sequence, reply_wanted, mark, length):
 
 def name(code):
     return NAMES.get(code, "REQ %d" % code)
+
+
+IFPANEL_ON, IFPANEL_OFF = CODES["REQ_IFPANEL_SWITCH_ON"], CODES["REQ_IFPANEL_SWITCH_OFF"]
+IFPANEL_PAGE, IFPANEL_VALUE = CODES["REQ_IFPANEL_PAGE"], CODES["REQ_IFPANEL_VALUE"]
+
+
+def decode_ifpanel(code, payload):
+    """The interface panel's requests: ("on"|"off", column, row, key flags), ("page", page) or
+    ("value", value, column, row, result); None for another code or a short payload."""
+    if code in (IFPANEL_ON, IFPANEL_OFF) and len(payload) >= 4:
+        column, row, flags = struct.unpack_from("<BBH", payload)
+        return ("on" if code == IFPANEL_ON else "off", column, row, flags)
+    if code == IFPANEL_PAGE and len(payload) >= 4:
+        return ("page", struct.unpack_from("<H", payload)[0])
+    if code == IFPANEL_VALUE and len(payload) >= 8:
+        return ("value",) + struct.unpack_from("<iBBH", payload)
+    return None
 
 
 def parse(datagram):

@@ -378,3 +378,75 @@ def listing_screen(slot, size_mode, title, lines):
     steps.append(winarea_draw_planes(slot, size_mode, KIND_TITLE | KIND_MAIN,
                                      {KIND_TITLE: (0, 0, 1), KIND_MAIN: (0, 0, len(lines))}))
     return steps
+
+
+# The interface panel's records (screen-component codes, record offsets):
+#   QV_IFP_GRP_STATE_DATA_CODE_EX 0xE5: 8 launcher button 3 state, 11 count n, 12 n entries of 4 bytes
+#       (u16 page mask, background and text palette index)
+#   QV_IFP_GRP_NAME_DATA_CODE_EX 0xE6: 8 thirty page names of 16 bytes (15 of text set 0, 15 of set 1)
+#   QV_IFP_PAGE_DATA_CODE 0xF2: 8 page, 9 text set, 12-15 operable mask of rows 0-3 (bit j: column j)
+#   QV_IFP_INFO_DATA_CODE 0xF1: 8 page, 9 count n, 12 n entries of 84 bytes (column, row, 2 bytes, shown,
+#       type, colour code, text colour code, 1 byte, value flags, 2 bytes, six caption lines of 12 bytes)
+#   QV_IFP_STATE_DATA_CODE 0xF4: 8 page, 9 count n, 12 n entries (column, row, u16 state)
+#   QV_IFP_VALUE_INPUT_DATA_CODE 0xF6: 8 column, 9 row, 10 number kind, 11 most characters, 12 s32 least,
+#       16 s32 most, 20 u16 flags (bit 0: no keypad)
+#   QV_IFP_VALUE_INPUT_END_DATA_CODE 0xF7: 8 u32 (0 ends the entry)
+# Column 8, row 4 is the main switch.
+IFP_GROUP_STATE, IFP_GROUP_NAMES, IFP_ITEM_INFO, IFP_PAGE = 0xE5, 0xE6, 0xF1, 0xF2
+IFP_STATES, IFP_VALUE_INPUT, IFP_VALUE_INPUT_END = 0xF4, 0xF6, 0xF7
+IFP_MAIN = (8, 4)
+
+
+def ifp_group_state(launcher_state, entries):
+    """entries: (page mask, background index, text index) each."""
+    data = bytes([launcher_state, 0, 0, len(entries)])
+    for mask, background, text in entries:
+        data += struct.pack("<HBB", mask, background, text)
+    return screen_record(IFP_GROUP_STATE, data)
+
+
+def ifp_group_names(names):
+    """Up to 30 names: pages 0-14 of text set 0, then of text set 1."""
+    data = bytearray(16 * 30)
+    for i, text in enumerate(names[:30]):
+        raw = text.encode("cp932")[:16]
+        data[16 * i:16 * i + len(raw)] = raw
+    return screen_record(IFP_GROUP_NAMES, bytes(data))
+
+
+def ifp_page(page, text_set=0, masks=(0, 0, 0, 0)):
+    return screen_record(IFP_PAGE, bytes([page, text_set, 0, 0]) + bytes(masks))
+
+
+def ifp_item(column, row, item_type, colour, text_colour=0, captions=(), shown=1, value_flags=0):
+    """One 84-byte item entry; captions: up to six lines of 12 bytes (0-2 text set 0, 3-5 text set 1)."""
+    entry = bytearray(84)
+    entry[0:2] = bytes([column, row])
+    entry[4:8] = bytes([shown, item_type, colour, text_colour])
+    entry[9] = value_flags
+    for i, line in enumerate(captions[:6]):
+        raw = line.encode("cp932")[:12]
+        entry[12 + 12 * i:12 + 12 * i + len(raw)] = raw
+    return bytes(entry)
+
+
+def ifp_item_info(page, entries):
+    """The definitions record as its EXDATA parts (eleven entries fill more than one part)."""
+    return screen_record_parts(IFP_ITEM_INFO, bytes([page, len(entries), 0, 0]) + b"".join(entries))
+
+
+def ifp_states(page, entries):
+    """entries: (column, row, state) each."""
+    data = bytes([page, len(entries), 0, 0])
+    for column, row, state in entries:
+        data += struct.pack("<BBH", column, row, state & 0xFFFF)
+    return screen_record(IFP_STATES, data)
+
+
+def ifp_value_input(column, row, kind, most_chars, least, most, flags=0):
+    return screen_record(IFP_VALUE_INPUT, struct.pack("<BBBBiiH", column, row, kind, most_chars, least, most,
+                                                      flags) + bytes(2))
+
+
+def ifp_value_input_end(word=0):
+    return screen_record(IFP_VALUE_INPUT_END, struct.pack("<I", word))

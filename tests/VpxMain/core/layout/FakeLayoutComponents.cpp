@@ -365,7 +365,7 @@ public:
     int IsValueInputOpen() override { return m_f.answers.panelValueInputOpen; }
     void ReleaseIfPressed() override { m_f.Say("panel.ReleaseIfPressed"); }
     void PressSelectedItem(int down) override { m_f.Say("panel.PressSelectedItem %d", down); }
-    void SetTitle(const wchar_t* face) override { m_f.Say("panel.SetTitle %s", Narrow(face).c_str()); }
+    void SetFontName(const wchar_t* face) override { m_f.Say("panel.SetFontName %s", Narrow(face).c_str()); }
 
 private:
     FakeLayoutComponents& m_f;
