@@ -13,20 +13,24 @@ void TextBlinkList::Set(const TextRect& rect, std::u16string text, uint32_t colo
 }
 
 bool TextBlinkList::Remove(const TextRect& rect) {
-    auto it = std::find_if(m_items.begin(), m_items.end(), [&](const TextBlinkItem& i) { return i.rect == rect; });
+    auto it =
+        std::find_if(m_items.begin(), m_items.end(), [&](const TextBlinkItem& i) { return i.rect == rect; });
     if (it == m_items.end()) return false;
     m_items.erase(it);
     return true;
 }
 
 void TextBlinkList::RemoveWithin(int32_t top, int32_t bottom) {
-    std::erase_if(m_items, [&](const TextBlinkItem& i) { return i.rect.top >= top && i.rect.bottom <= bottom; });
+    std::erase_if(m_items,
+                  [&](const TextBlinkItem& i) { return i.rect.top >= top && i.rect.bottom <= bottom; });
 }
 
 bool TextBlinkList::Has(const TextRect& rect) const {
-    return std::any_of(m_items.begin(), m_items.end(), [&](const TextBlinkItem& i) { return i.rect == rect; });
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const TextBlinkItem& i) { return i.rect == rect; });
 }
 
 bool TextBlinkList::HasOtherThan(const TextRect& rect) const {
-    return std::any_of(m_items.begin(), m_items.end(), [&](const TextBlinkItem& i) { return i.rect != rect; });
+    return std::any_of(m_items.begin(), m_items.end(),
+                       [&](const TextBlinkItem& i) { return i.rect != rect; });
 }

@@ -121,8 +121,8 @@ const wchar_t* KeySheetPictureName(int32_t applicationCode, int32_t language) {
 }
 
 SheetPoint KeySheetPlace(int32_t savedLeft, int32_t savedTop, const SheetScreen& screen) {
-    bool valid = savedLeft >= 1 && savedLeft <= screen.width - 50 && savedTop >= 1 &&
-                 savedTop <= screen.height - 50;
+    bool valid =
+        savedLeft >= 1 && savedLeft <= screen.width - 50 && savedTop >= 1 && savedTop <= screen.height - 50;
     if (valid) return {savedLeft, savedTop};
     return {screen.width / 2 - 190, screen.captionHeight + 2 * screen.frameHeight + 536};
 }

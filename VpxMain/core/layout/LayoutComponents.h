@@ -7,6 +7,7 @@
 // their bounds and does not keep the pointer.
 #pragma once
 #include "VpxMain/core/base/ILayoutGeneralArea.h"
+#include "VpxMain/core/base/ILayoutTextDisplay.h"
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
@@ -192,13 +193,6 @@ public:
     virtual void Show() = 0;
 };
 
-// The controller's character text screen.
-class ILayoutTextDisplay {
-public:
-    virtual ~ILayoutTextDisplay() = default;
-    virtual void OnTextCommand(uint16_t code, const uint8_t* record) = 0;
-};
-
 // The manager window of an external program (or of the manual viewer).
 class ILayoutExternalMng {
 public:
@@ -242,7 +236,8 @@ public:
 ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height);
 
 // The factory in force (not owned); null restores the built-in one, which makes the real main menu, the
-// general area, the message area, the status area and the error dialog and no other component.
+// general area, the message area, the status area, the error dialog and the text display and no other
+// component.
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
 ILayoutComponentFactory& LayoutComponentFactory();
 // The built-in factory, for a test factory that makes some components real.

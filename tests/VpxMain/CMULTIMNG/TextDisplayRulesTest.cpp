@@ -11,8 +11,8 @@
 
 namespace {
 
-std::vector<uint8_t> LineData(uint16_t column, uint16_t line, uint16_t attribute, uint16_t mode, uint32_t colour,
-                              uint16_t cells, const std::string& text) {
+std::vector<uint8_t> LineData(uint16_t column, uint16_t line, uint16_t attribute, uint16_t mode,
+                              uint32_t colour, uint16_t cells, const std::string& text) {
     std::vector<uint8_t> d;
     auto u16 = [&](uint16_t v) {
         d.push_back(static_cast<uint8_t>(v));

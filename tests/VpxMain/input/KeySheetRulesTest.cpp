@@ -86,9 +86,9 @@ TEST(KeySheetRules, PictureFollowsTheApplicationAndTheLanguage) {
         int32_t application, language;
         const wchar_t* name;
     } cases[] = {
-        {0, 0, L"KeySheetArc_JP.jpg"},   {5, 1, L"KeySheetArc_EN.jpg"},   {14, 0, L"KeySheetArc_JP.jpg"},
-        {16, 7, L"KeySheetArc_EN.jpg"},  {1, 0, L"KeySheetHand_JP.jpg"},  {1, 2, L"KeySheetHand_EN.jpg"},
-        {7, 0, L"KeySheetGen_JP.jpg"},   {-1, 1, L"KeySheetGen_EN.jpg"},  {15, 0, L"KeySheetGen_JP.jpg"},
+        {0, 0, L"KeySheetArc_JP.jpg"},  {5, 1, L"KeySheetArc_EN.jpg"},  {14, 0, L"KeySheetArc_JP.jpg"},
+        {16, 7, L"KeySheetArc_EN.jpg"}, {1, 0, L"KeySheetHand_JP.jpg"}, {1, 2, L"KeySheetHand_EN.jpg"},
+        {7, 0, L"KeySheetGen_JP.jpg"},  {-1, 1, L"KeySheetGen_EN.jpg"}, {15, 0, L"KeySheetGen_JP.jpg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.application << "/" << c.language);
@@ -103,8 +103,8 @@ TEST(KeySheetRules, ASavedPlaceCountsOnlyWithinTheScreen) {
         int32_t left, top;
         SheetPoint place;
     } cases[] = {
-        {100, 200, {100, 200}}, {1, 1, {1, 1}},         {974, 718, {974, 718}}, {0, 200, fallback},
-        {100, 0, fallback},     {975, 200, fallback},   {100, 719, fallback},   {-5, -5, fallback},
+        {100, 200, {100, 200}}, {1, 1, {1, 1}},       {974, 718, {974, 718}}, {0, 200, fallback},
+        {100, 0, fallback},     {975, 200, fallback}, {100, 719, fallback},   {-5, -5, fallback},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << "," << c.top);
