@@ -205,8 +205,8 @@ void CTextDisplay::OnTimer(UINT_PTR id) {
     m_blinkPhase ^= 1;
     bool shown = m_blinkPhase == 0;
     for (const TextBlinkItem& item : m_blinks.Items())
-        DrawText(item.rect, reinterpret_cast<const wchar_t*>(item.text.c_str()), static_cast<int>(item.text.size()),
-                 shown ? item.colour : m_background);
+        DrawText(item.rect, reinterpret_cast<const wchar_t*>(item.text.c_str()),
+                 static_cast<int>(item.text.size()), shown ? item.colour : m_background);
     m_paintFlags |= kCopyAll;
     Invalidate(false);
     UpdateWindow();

@@ -32,10 +32,11 @@ class TextDisplay : public testing::Test {
 protected:
     void SetUp() override {
         const wchar_t* cls = CWnd::RegisterClass(0);
-        ASSERT_TRUE(owner.CreateEx(0, cls, L"Layout", WS_POPUP | WS_CLIPCHILDREN, CRect(0, 0, 640, 480),
-                                   nullptr, 0));
+        ASSERT_TRUE(
+            owner.CreateEx(0, cls, L"Layout", WS_POPUP | WS_CLIPCHILDREN, CRect(0, 0, 640, 480), nullptr, 0));
         owner.ShowWindow(SW_SHOWNOACTIVATE);
-        ASSERT_TRUE(sibling.CreateEx(0, cls, L"Sibling", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &owner, 0));
+        ASSERT_TRUE(
+            sibling.CreateEx(0, cls, L"Sibling", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &owner, 0));
         display = std::make_unique<CTextDisplay>(&owner);
         Send(QV_TEXT_MODE_COMMAND_CODE, {});
         ASSERT_NE(display->m_hWnd, nullptr);
@@ -56,8 +57,8 @@ protected:
         PutU32(d, colour);
         Send(QV_TEXT_BACK_COLOR_COMMAND_CODE, d);
     }
-    void Text(uint16_t column, uint16_t line, uint16_t attribute, uint16_t mode, COLORREF colour, uint16_t cells,
-              const std::string& text) {
+    void Text(uint16_t column, uint16_t line, uint16_t attribute, uint16_t mode, COLORREF colour,
+              uint16_t cells, const std::string& text) {
         std::vector<uint8_t> d = U16s({column, line, attribute, mode});
         PutU32(d, colour);
         auto rest = U16s({cells, 0});
@@ -168,7 +169,8 @@ TEST_F(TextDisplay, ADeferredBatchPaintsOnceOnRepaintWithAtMostFiveRectangles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.clearAll) Send(QV_TEXT_ALL_CLEAR_COMMAND_CODE, U16s({0}));
-        for (uint16_t line = 0; line < 8; ++line) Text(static_cast<uint16_t>(line * 7), line, 0, 0, kBlack, 3, "abc");
+        for (uint16_t line = 0; line < 8; ++line)
+            Text(static_cast<uint16_t>(line * 7), line, 0, 0, kBlack, 3, "abc");
         int before = display->GetPaintCount();
         Pump();
         EXPECT_EQ(display->GetPaintCount(), before) << "a deferred change painted";
@@ -186,7 +188,9 @@ TEST_F(TextDisplay, ADeferredBatchPaintsOnceOnRepaintWithAtMostFiveRectangles) {
             for (int line = 0; line < 8; ++line) {
                 CRect cells = Cells(line * 7, line, 3);
                 bool covered = false;
-                for (const RECT& r : copied) covered |= r.left <= cells.left && r.top <= cells.top && r.right >= cells.right && r.bottom >= cells.bottom;
+                for (const RECT& r : copied)
+                    covered |= r.left <= cells.left && r.top <= cells.top && r.right >= cells.right &&
+                               r.bottom >= cells.bottom;
                 EXPECT_TRUE(covered) << "line " << line;
             }
         }
