@@ -66,8 +66,9 @@ bool CImage::Draw(HDC dc, const RECT& destination) const {
     int oldMode = ::SetStretchBltMode(dc, HALFTONE);
     POINT origin;
     ::SetBrushOrgEx(dc, 0, 0, &origin);
-    bool ok = ::StretchBlt(dc, destination.left, destination.top, destination.right - destination.left,
-                           destination.bottom - destination.top, source, 0, 0, m_width, m_height, SRCCOPY) != 0;
+    bool ok =
+        ::StretchBlt(dc, destination.left, destination.top, destination.right - destination.left,
+                     destination.bottom - destination.top, source, 0, 0, m_width, m_height, SRCCOPY) != 0;
     ::SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
     ::SetStretchBltMode(dc, oldMode);
     ::SelectObject(source, old);

@@ -60,6 +60,13 @@ CString CKeySheet::ProfilePath() const { return m_folder + L"PP.INI"; }
 
 int CKeySheet::SetFolder(int, const wchar_t* folder) {
     m_folder = folder;
+    // The controller is asked when the sheet is first shown: a blocking request at the program's start
+    // held the whole screen for up to 15 s against a silent controller, for a sheet that starts hidden.
+    if (m_applicationCode != -1 || (m_hWnd && IsWindowVisible())) ReadApplicationAndLoad();
+    return 0;
+}
+
+void CKeySheet::ReadApplicationAndLoad() {
     if (m_applicationCode == -1) {
         // Offline there is no controller to ask: its request would only fail after all its tries.
         uint32_t value = 0;
@@ -67,7 +74,6 @@ int CKeySheet::SetFolder(int, const wchar_t* folder) {
         m_applicationCode = read ? static_cast<int>(value) : 0;
     }
     LoadPicture();
-    return 0;
 }
 
 int CKeySheet::SetLanguage(int language) {
@@ -76,7 +82,7 @@ int CKeySheet::SetLanguage(int language) {
     SavePosition();
     bool shown = IsWindowVisible();
     if (shown) ShowWindow(SW_HIDE);
-    LoadPicture();
+    if (m_applicationCode != -1) LoadPicture();
     if (shown) {
         ShowWindow(SW_SHOWNOACTIVATE);
         ActivateMainDialog();
@@ -249,6 +255,7 @@ void CKeySheet::OnCaptureChanged(CWnd* wnd) {
 
 void CKeySheet::OnShowWindow(BOOL show, UINT status) {
     if (!show) ReleaseHeldKey();
+    if (show && m_applicationCode == -1 && !m_folder.IsEmpty()) ReadApplicationAndLoad();
     CDialog::OnShowWindow(show, status);
 }
 

@@ -18,7 +18,8 @@ public:
     CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner);
     ~CKeySheet() override;
 
-    // Reads the controller's application code once (0 when the read fails) and loads the picture.
+    // The folder of "PP.INI". The controller's application code is read once, when the sheet is first
+    // shown (0 when the read fails or the pendant runs offline); then the picture is loaded.
     int SetFolder(int language, const wchar_t* folder);
     int SetLanguage(int language);
     void SetLampMask(uint16_t mask);
@@ -54,6 +55,7 @@ protected:
 
 private:
     void LoadPicture();
+    void ReadApplicationAndLoad();
     void SavePosition();
     const SheetKey* KeyAt(CPoint point) const;
     void PressKey(uint32_t code, uint16_t state);

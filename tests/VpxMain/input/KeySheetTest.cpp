@@ -194,7 +194,8 @@ TEST_F(KeySheet, AHeldKeyIsReleasedWithItsKeyUpOnEveryPath) {
         std::function<void()> release;
     } cases[] = {
         {"button up outside the sheet", [&] { Mouse(WM_LBUTTONUP, outside); }},
-        {"capture taken away", [&] {
+        {"capture taken away",
+         [&] {
              ::SetCapture(main);
              ::ReleaseCapture();
          }},
