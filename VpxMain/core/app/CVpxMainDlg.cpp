@@ -394,6 +394,11 @@ void CVpxMainDlg::OnModeKey(uint32_t code) {
 void CVpxMainDlg::OnRobotMove() {
     if (IsOffline() || (m_switchByte & 0x80)) return;
     if (GetAsyncKeyState(VK_CONTROL) & 0x8000) {
+        // The first move, and the first after five quiet minutes, only asks for the safety confirmation.
+        if (IsSafetyWindowExpired() == 1) {
+            if (ConfirmSafetyArea() == 0) StampSafetyTime();
+            return;
+        }
         SetPendantKeyEntry(kRobotMoveCode, kPressed);
         ::Sleep(100);
         SetPendantKeyEntry(kRobotMoveCode, 0);
@@ -524,9 +529,13 @@ int CVpxMainDlg::IsSafetyWindowExpired() { return SafetyWindowExpired(m_safetySt
 
 void CVpxMainDlg::StampSafetyTime() { m_safetyStamp = std::time(nullptr); }
 
+bool CVpxMainDlg::IsOfflineRun() const { return IsOffline(); }
+
+uint8_t CVpxMainDlg::GetSheetPendantKind() const { return VpxApp().GetPendantKind(); }
+
 void CVpxMainDlg::CreateKeySheet() {
     if (m_keySheet) return;
-    m_keySheet = new CKeySheet(this);
+    m_keySheet = new CKeySheet(this, *this);
     m_keySheet->SetFolder(CQvLanguage().GetLanguageId(), VpxApp().m_settingsFolder);
 }
 

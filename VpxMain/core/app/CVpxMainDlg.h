@@ -7,6 +7,7 @@
 #pragma once
 #include "VpxMain/core/app/CHwButton.h"
 #include "VpxMain/core/layout/ILayoutOwner.h"
+#include "VpxMain/input/IKeySheetOwner.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
 
@@ -16,7 +17,7 @@
 class CKeySheet;
 class CLayoutMng;
 
-class CVpxMainDlg : public CDialog, public ILayoutOwner {
+class CVpxMainDlg : public CDialog, public ILayoutOwner, public IKeySheetOwner {
 public:
     CVpxMainDlg();
     ~CVpxMainDlg() override;
@@ -97,9 +98,11 @@ public:
     int IsKeySheetShown() const { return m_keySheetShown; }
 
     // Safety confirmation: 0 go on, -1 stop.
-    int ConfirmSafetyArea();
-    int IsSafetyWindowExpired();
-    void StampSafetyTime();
+    int ConfirmSafetyArea() override;
+    int IsSafetyWindowExpired() override;
+    void StampSafetyTime() override;
+    bool IsOfflineRun() const override;
+    uint8_t GetSheetPendantKind() const override;
     void ClearSafetyTime() { m_safetyStamp = 0; }
     int64_t GetSafetyStamp() const { return m_safetyStamp; }
 

@@ -17,7 +17,7 @@ std::u16string MakeVersionText(std::u16string_view fileVersion) {
 }
 
 int SafetyWindowExpired(int64_t& stamp, int64_t now) {
-    if (stamp == 0) return 0;
+    if (stamp == 0) return 1;
     if (now - stamp > kSafetyWindowSeconds) return 1;
     stamp = now;
     return 0;

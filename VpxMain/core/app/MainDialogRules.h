@@ -13,8 +13,9 @@ void ClampMainWindowPosition(int32_t& left, int32_t& top, int32_t screenWidth, i
 // the first "-".
 std::u16string MakeVersionText(std::u16string_view fileVersion);
 
-// The safety confirmation holds for five minutes: 1 when the stamp is set and more than 300 seconds
-// old (the stamp stays); a set, younger stamp is renewed to now; 0 in both other cases.
+// The safety confirmation holds for five minutes: 1 when there is no stamp yet (the first robot move
+// asks) or it is more than 300 seconds old (the stamp stays); a younger stamp is renewed to now and
+// gives 0.
 int SafetyWindowExpired(int64_t& stamp, int64_t now);
 inline constexpr int64_t kSafetyWindowSeconds = 300;
 

@@ -10,6 +10,7 @@
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/CMESSAGEAREA/StatusTables.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
+#include "VpxMain/CMULTIMNG/CTextDisplay.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -61,7 +62,7 @@ public:
     ILayoutAlertDialog* CreateAlertDialog(CLayoutMng& layout) override {
         return CreateBuiltInAlertDialog(layout);
     }
-    ILayoutTextDisplay* CreateTextDisplay(CLayoutMng&) override { return nullptr; }
+    ILayoutTextDisplay* CreateTextDisplay(CLayoutMng& layout) override { return new CTextDisplay(&layout); }
     ILayoutExternalMng* CreateExternalMng(CLayoutMng&, int) override { return nullptr; }
 };
 

@@ -7,6 +7,7 @@
 // their bounds and does not keep the pointer.
 #pragma once
 #include "VpxMain/core/base/ILayoutGeneralArea.h"
+#include "VpxMain/core/base/ILayoutTextDisplay.h"
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
@@ -195,13 +196,6 @@ public:
     virtual void Show() = 0;
 };
 
-// The controller's character text screen.
-class ILayoutTextDisplay {
-public:
-    virtual ~ILayoutTextDisplay() = default;
-    virtual void OnTextCommand(uint16_t code, const uint8_t* record) = 0;
-};
-
 // The manager window of an external program (or of the manual viewer).
 class ILayoutExternalMng {
 public:
@@ -245,7 +239,7 @@ public:
 ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height);
 
 // The factory in force (not owned); null restores the built-in one, which makes the real main menu, the
-// general area, the message area, the status area, the error dialog and the interface panel and no other
+// general area, the message area, the status area, the error dialog, the interface panel and the text display and no other
 // component.
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
 ILayoutComponentFactory& LayoutComponentFactory();

@@ -37,7 +37,7 @@ TEST(MainDialogRules, SafetyWindowLastsFiveMinutesFromItsLastUse) {
     EXPECT_EQ(SafetyWindowExpired(stamp, 1599 + 301), 1);
     EXPECT_EQ(stamp, 1599) << "an expired stamp stays";
     stamp = 0;
-    EXPECT_EQ(SafetyWindowExpired(stamp, 123456), 0);
+    EXPECT_EQ(SafetyWindowExpired(stamp, 123456), 1) << "no stamp yet: the first move asks";
     EXPECT_EQ(stamp, 0);
 }
 
