@@ -50,7 +50,8 @@ public:
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? std::max(1, _wtoi(argv[1])) : 300;
     Host host;
-    host.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
+    host.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr,
+                  0);
     CIFPanel panel(&host);
     panel.CreatePanel(&host, CRect(0, 43, 640, 438));
     // Every cell an item: lamps, buttons, lamp buttons and number fields with captions.

@@ -239,8 +239,8 @@ public:
 ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height);
 
 // The factory in force (not owned); null restores the built-in one, which makes the real main menu, the
-// general area, the message area, the status area, the error dialog, the interface panel and the text display and no other
-// component.
+// general area, the message area, the status area, the error dialog, the interface panel and the text display
+// and no other component.
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory);
 ILayoutComponentFactory& LayoutComponentFactory();
 // The built-in factory, for a test factory that makes some components real.
