@@ -155,13 +155,16 @@ class MainDialogTest(unittest.TestCase):
         self.assertEqual(codes, sorted(codes, key=[HWND_CMD, END_CMD, CLOSE_CMD].index), "reports out of order")
         self.assertIsNone(pendant_window.proc.poll(), "the Pendant Window was closed after a failed report")
 
-    def test_a_delivered_end_report_closes_the_pendant_window(self):
+    def test_a_delivered_end_report_leaves_another_programs_pendant_window(self):
+        # The end report closes the pendant's own settings dialog, which carries that caption; a window of
+        # another program with the same caption is left alone.
         launcher = self.launcher()
         pendant_window = self.launcher(title="Pendant Window", name="pendant-window")
         proc, window = self.start(pendant_args(launcher.hwnd, offline=True))
         WINE.probe("close", window["hwnd"])
         self.assertIsNotNone(WINE.wait_exit(proc, 20))
-        self.assertIsNotNone(WINE.wait_exit(pendant_window.proc, 10), "the Pendant Window stayed")
+        self.assertIn(END_CMD, self.codes(launcher.records()))
+        self.assertIsNone(pendant_window.proc.poll(), "another program's Pendant Window was closed")
 
     def test_a_launcher_handle_that_is_no_window_gets_nothing(self):
         proc, window = self.start(pendant_args(123456, offline=True))
