@@ -5,6 +5,8 @@
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/input/IfPanelRules.h"
 
 #include <utility>
@@ -26,6 +28,8 @@ CIFPanel::CIFPanel(IIfPanelHost* host) : m_host(host), m_selector(this) {
     for (int page = 0; page < kIfpPageCount; ++page)
         m_pages[static_cast<size_t>(page)] =
             std::make_unique<CIFPanelPage>(m_canvas, static_cast<uint8_t>(page));
+    m_valueEdit = std::make_unique<CInputEdit>();
+    m_valueEdit->SetPanelMode(1);
 }
 
 CIFPanel::~CIFPanel() {
@@ -46,6 +50,8 @@ bool CIFPanel::CreatePanel(CWnd* parent, const RECT& rect) {
 int CIFPanel::OnCreate(CREATESTRUCTW* cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
     if (!m_selector.CreateSelector()) return -1;
+    // The keypad keeps its owner's window, which exists only from here on.
+    m_keypad = std::make_unique<CNumericKeypad>(this, m_valueEdit.get(), nullptr);
     m_selector.PlaceButtons(kSelectorRect);
     BuildFont(1);
     m_selector.SetCheckedButton(m_current - kIfpGroupPages * GetShownGroup(false, 0xFF));
@@ -214,6 +220,10 @@ void CIFPanel::SetPageEnabled(int enabled) {
 void CIFPanel::Activate(int flag) {
     if (!flag || !m_hWnd) return;
     SetFocus();
+    if (IsValueInputOpen()) {
+        m_valueEdit->SetSel(0, -1);
+        m_valueEdit->FocusControl();
+    }
 }
 
 void CIFPanel::Deactivate() {

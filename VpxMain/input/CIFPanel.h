@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+class CInputEdit;
+class CNumericKeypad;
 struct InputResult;
 
 class CIFPanel : public CWnd {
@@ -68,6 +70,8 @@ public:
     CDC* Picture() { return m_picture.GetSafeHdc() ? &m_picture : nullptr; }
     int GetScrollOffset() const { return m_scroll; }
     bool IsValueEntryActive() const { return m_valueEntry.active; }
+    CInputEdit* ValueEdit() { return m_valueEdit.get(); }
+    CNumericKeypad* Keypad() { return m_keypad.get(); }
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -105,6 +109,7 @@ private:
     void DrawMainSwitch(uint32_t flags);
     void DrawPageItems();
     void ScrollPicture(int dx, int dy);
+    void SelectEditText();
     void OnValueResult(const InputResult* result);
     void SwitchOn(int column, int row);
     void SwitchOff(int column, int row);
@@ -131,6 +136,9 @@ private:
     CIFPanelButton m_selector;
     bool m_shift = false;
     ValueEntry m_valueEntry;
+    // Both live as long as the panel; their windows only while an entry is open.
+    std::unique_ptr<CInputEdit> m_valueEdit;
+    std::unique_ptr<CNumericKeypad> m_keypad;
     int m_last98 = 0;
     bool m_escHeld = false;
     CPoint m_pressPoint{-1, -1};

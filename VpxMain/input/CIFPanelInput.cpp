@@ -8,8 +8,12 @@
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/input/IfPanelRules.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -243,16 +247,70 @@ LRESULT CIFPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Value entry.
 
-bool CIFPanel::OpenValueEntry(CIFPanelPage&, int, int) { return false; }
+bool CIFPanel::OpenValueEntry(CIFPanelPage& page, int row, int column) {
+    if (!m_hWnd || !m_valueEdit) return false;
+    const IfpValueInput& entry = m_valueEntry.input;
+    const IfpItem& item = page.Item(row, column).Data();
+    CRect field = page.GetValueRect(row, column);
+    HFONT font = m_fonts[2];
 
-void CIFPanel::CloseValueEntry() {}
+    m_valueEdit->Open(INPUT_KIND_EDIT, this);
+    if (!m_valueEdit->m_hWnd) return false;
+    int limit = entry.maxChars;
+    if (item.iconKind == kIfpIconSmallNumber) limit = std::min(limit, 3);
+    m_valueEdit->LimitText(limit);
+    if (font) m_valueEdit->SetDialogFont(font);
+    std::string text = IfpNumberText(item.state, item.valueFlags, item.iconKind);
+    m_valueEdit->SetText(std::u16string(text.begin(), text.end()), -1);
+    m_valueEdit->SetSel(0, -1);
+    m_valueEdit->PlaceForLimit(CRect(field.left + 2, field.top + 4, field.right - 2, field.bottom - 4), font);
 
-bool CIFPanel::EditClientHit(CPoint) const { return false; }
+    if (!(entry.flags & 1) && m_keypad) {
+        int16_t dataType = entry.numberKind == 2 ? 3 : entry.numberKind == 3 ? 4 : 5;
+        m_valueEdit->SetDataType(dataType);
+        m_keypad->SetFontName(m_faceName.c_str());
+        m_keypad->SetReferenceWindow(m_host ? m_host->GetHostWindow() : nullptr);
+        m_keypad->SetInputMode(dataType, 0, limit, 1, entry.minValue);
+        if (m_keypad->CreateKeypad()) {
+            m_keypad->PlaceWindow(0);
+            CRect pad;
+            m_keypad->GetWindowRect(&pad);
+            CRect screenField = field;
+            ClientToScreen(&screenField);
+            // The grid moves up so that the field being typed into stays above the keypad.
+            if (pad.top < screenField.bottom) ScrollPicture(0, pad.top - screenField.bottom - 10);
+            m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
+        }
+    }
+    m_valueEdit->FocusControl();
+    return true;
+}
 
-int CIFPanel::IsValueInputOpen() { return 0; }
+void CIFPanel::CloseValueEntry() {
+    if (m_keypad && m_keypad->m_hWnd) m_keypad->DestroyWindow();
+    if (m_valueEdit) m_valueEdit->Close();
+}
+
+bool CIFPanel::EditClientHit(CPoint point) const {
+    if (!m_valueEdit || !m_valueEdit->m_hWnd) return false;
+    CRect client;
+    m_valueEdit->GetClientRect(&client);
+    ::MapWindowPoints(m_valueEdit->m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&client), 2);
+    return client.PtInRect(point) != FALSE;
+}
+
+int CIFPanel::IsValueInputOpen() { return m_valueEdit && m_valueEdit->m_hWnd ? 1 : 0; }
+
+void CIFPanel::SelectEditText() {
+    if (!IsValueInputOpen()) return;
+    m_valueEdit->SetSel(0, -1);
+    m_valueEdit->Invalidate(false);
+}
 
 void CIFPanel::StartValueInput(const uint8_t* record) {
     CloseValueEntry();
+    // The new field is placed on the unscrolled grid.
+    if (m_scroll != 0) ScrollPicture(0, 0);
     IfpValueInput input;
     // Only an item of the grid has a value rectangle to type into.
     if (!DecodeIfpValueInput(RecordView(record), input) || input.column >= kIfpColumns ||
@@ -264,7 +322,10 @@ void CIFPanel::StartValueInput(const uint8_t* record) {
 }
 
 int CIFPanel::EndValueInput(const uint8_t* record) {
-    if (DecodeIfpValueInputEnd(RecordView(record)) != 0) return 0;
+    if (DecodeIfpValueInputEnd(RecordView(record)) != 0) {
+        SelectEditText();
+        return 0;
+    }
     m_valueEntry = ValueEntry{};
     CloseValueEntry();
     if (m_scroll != 0) ScrollPicture(0, 0);
@@ -273,7 +334,11 @@ int CIFPanel::EndValueInput(const uint8_t* record) {
     return 1;
 }
 
-void CIFPanel::CancelValueInput() { Redraw(1); }
+void CIFPanel::CancelValueInput() {
+    // The keypad empties the edit and sends it Esc, so the edit answers with its cancel code.
+    if (IsValueInputOpen() && m_keypad) m_keypad->CancelInput();
+    Redraw(1);
+}
 
 void CIFPanel::OnValueResult(const InputResult* result) {
     if (!result || !m_valueEntry.active) return;
@@ -299,6 +364,15 @@ void CIFPanel::ScrollPicture(int dx, int dy) {
         DrawPageItems();
         bool pageFocus = CurrentPage().State().Focused() != IfPanelPageState::kNone;
         DrawMainSwitch(kIfpDrawNormal | (pageFocus ? 0 : kIfpDrawFocused));
+        if (IsValueInputOpen()) {
+            CRect edit;
+            m_valueEdit->GetWindowRect(&edit);
+            if (m_valueEdit->GetStyle() & WS_CHILD)
+                ::MapWindowPoints(nullptr, ::GetParent(m_valueEdit->m_hWnd), reinterpret_cast<POINT*>(&edit),
+                                  2);
+            ::SetWindowPos(m_valueEdit->m_hWnd, nullptr, edit.left, edit.top + dy, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         m_fullCopy = true;
         Invalidate(false);
         UpdateWindow();

@@ -1,6 +1,6 @@
 """The interface panel of the main program against the controller simulator: a start-up that offers the
-panel, its seven records, the general-area draw command that shows it, and the requests of the main
-switch, a grid item, an inoperable item and a page button clicked on screen."""
+panel, its seven records, the general-area draw command that shows it, the requests of the main switch, a
+grid item, an inoperable item and a page button clicked on screen, and a value typed for a number field."""
 
 import os
 import shutil
@@ -66,6 +66,14 @@ class IfPanelTest(unittest.TestCase):
             time.sleep(0.1)
         return self.panel_requests()
 
+    def value_edits(self, panel):
+        return [c for c in WINE.children(panel) if c["class"].lower() == "edit" and c["visible"]]
+
+    def type_keys(self, hwnd, keys):
+        for key in keys:
+            WINE.probe("key", hwnd, key)
+            time.sleep(0.1)
+
     def test_panel_shows_and_sends_its_switches_and_pages(self):
         self.log = LinkLog(os.path.join(self.work, "link.log"))
         WINE.start(WINE.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
@@ -103,6 +111,24 @@ class IfPanelTest(unittest.TestCase):
         got = self.wait_panel_requests(6)
         self.assertEqual(got[:6], [("on", 8, 4, 0), ("off", 8, 4, 0), ("on", 2, 1, 0), ("off", 0, 0, 0),
                                    ("off", 0, 0, 0), ("page", 3)])
+
+        # 0xF6 for the large number field at (4, 0): the edit over it shows its value, the keypad below.
+        self.send(screen.ifp_value_input(4, 0, 3, 5, -100, 100))
+        edits = self.value_edits(panel["hwnd"])
+        self.assertEqual([e["text"] for e in edits], ["1234"])
+        self.assertIsNotNone(WINE.wait_window("Numeric Keypad", timeout=3))
+        self.type_keys(edits[0]["hwnd"], b"150\r")
+        got = self.wait_panel_requests(7)
+        self.assertEqual(got[6:], [("value", 150, 4, 0, 0xFFFF)])
+        # Refused: the edit stays with its text selected, so a typed value replaces it.
+        self.send(screen.ifp_value_input_end(1))
+        self.assertEqual(len(self.value_edits(panel["hwnd"])), 1)
+        self.type_keys(edits[0]["hwnd"], b"7\r")
+        got = self.wait_panel_requests(8)
+        self.assertEqual(got[7:], [("value", 7, 4, 0, 0)])
+        self.send(screen.ifp_value_input_end(0))
+        self.assertEqual(self.value_edits(panel["hwnd"]), [])
+        self.assertFalse(any(w["text"] == "Numeric Keypad" for w in WINE.windows()))
 
         # 0x52 for the slot without 0x40 hides it again.
         self.send(screen.winarea_draw(0, 0, program=0))

@@ -6,7 +6,11 @@
 #include "VpxMain/core/base/LinkCodes.h"
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/input/CIFPanel.h"
+#include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CNumericKeypad.h"
+#include "VpxMain/input/KeyInjector.h"
 #include "VpxMain/res/InputResource.h"
+#include "classlib/MessagePump.h"
 #include "tests/VpxMain/CMULTIMNG/MailboxRecord.h"
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
@@ -264,6 +268,118 @@ TEST_F(IfPanelWindow, ValueEntryAnswers) {
     // An entry for a place outside the grid is dropped.
     panel->StartValueInput(MailboxRecord(QV_IFP_VALUE_INPUT_DATA_CODE, {8, 4, 3, 5}).data());
     EXPECT_FALSE(panel->IsValueEntryActive());
+}
+
+// Keys reach the value edit as the keyboard delivers them, through the program's own pump (the edit answers
+// on Enter's release in its pre-translation); the keypad's injected keys go to the focused window.
+class IfPanelValueEdit : public IfPanelWindow {
+protected:
+    void SetUp() override {
+        IfPanelWindow::SetUp();
+        ::SetForegroundWindow(host.m_hWnd);
+        SetKeyInjectionRecorder([this](UINT key) {
+            Post(::GetFocus(), WM_KEYDOWN, key);
+            Post(::GetFocus(), WM_KEYUP, key);
+        });
+    }
+    void TearDown() override {
+        SetKeyInjectionRecorder({});
+        IfPanelWindow::TearDown();
+    }
+    static void Post(HWND to, UINT message, WPARAM key) {
+        LPARAM flags = message == WM_KEYUP ? LPARAM(1 | (1 << 30) | (1u << 31)) : 1;
+        ::PostMessageW(to, message, key, flags);
+    }
+    static void PumpAll() {
+        for (int round = 0; round < 4; ++round) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
+            ::Sleep(5);
+        }
+    }
+    void Type(std::initializer_list<WPARAM> keys) {
+        for (WPARAM key : keys) {
+            Post(EditWindow(), WM_KEYDOWN, key);
+            Post(EditWindow(), WM_KEYUP, key);
+            PumpAll();
+        }
+    }
+    // A large number field (kind 3, 5 characters, -100 to 100) at `column`, `row`.
+    void Start(uint8_t column, uint8_t row, uint8_t flags) {
+        panel->StartValueInput(
+            MailboxRecord(QV_IFP_VALUE_INPUT_DATA_CODE,
+                          {column, row, 3, 5, 0x9C, 0xFF, 0xFF, 0xFF, 100, 0, 0, 0, flags, 0})
+                .data());
+        PumpAll();
+    }
+    HWND EditWindow() { return panel->ValueEdit()->Edit().m_hWnd; }
+    std::pair<int, int> Selection() {
+        int start = -1, end = -1;
+        panel->ValueEdit()->GetSelection(start, end);
+        return {start, end};
+    }
+};
+
+TEST_F(IfPanelValueEdit, TypedValueReachesTheControllerAndARefusalReselectsIt) {
+    Start(4, 0, 0);
+    ASSERT_EQ(panel->IsValueInputOpen(), 1);
+    ASSERT_TRUE(panel->Keypad()->m_hWnd);
+    EXPECT_TRUE(::IsWindowVisible(panel->Keypad()->m_hWnd));
+    EXPECT_EQ(panel->ValueEdit()->GetText(), u"0");
+    EXPECT_EQ(Selection(), std::make_pair(0, 1));
+    EXPECT_EQ(::GetFocus(), EditWindow());
+    EXPECT_EQ(panel->GetScrollOffset(), 0); // the field lies above the keypad
+    // The edit stands over the field's value rectangle.
+    CRect field = panel->Page(0).GetValueRect(0, 4), edit;
+    ::GetWindowRect(panel->ValueEdit()->m_hWnd, &edit);
+    panel->ScreenToClient(&edit);
+    EXPECT_TRUE(edit.PtInRect(field.CenterPoint())) << edit.left << "," << edit.top;
+
+    Type({'1', '5', '0', VK_RETURN});
+    EXPECT_EQ(Sent(), (std::vector<Request>{{REQ_IFPANEL_VALUE, {150, 0, 0, 0, 4, 0, 0xFF, 0xFF}}}));
+    panel->ValueEdit()->SetSel(1, 1);
+    EXPECT_EQ(panel->EndValueInput(MailboxRecord(QV_IFP_VALUE_INPUT_END_DATA_CODE, {1, 0, 0, 0}).data()), 0);
+    EXPECT_EQ(panel->IsValueInputOpen(), 1);
+    EXPECT_EQ(Selection(), std::make_pair(0, 3));
+
+    EXPECT_EQ(panel->EndValueInput(MailboxRecord(QV_IFP_VALUE_INPUT_END_DATA_CODE, {0, 0, 0, 0}).data()), 1);
+    EXPECT_EQ(panel->IsValueInputOpen(), 0);
+    EXPECT_FALSE(panel->Keypad()->m_hWnd);
+}
+
+TEST_F(IfPanelValueEdit, CoveredFieldScrollsAndAClickOutsideCancels) {
+    Start(4, 3, 0);
+    ASSERT_EQ(panel->IsValueInputOpen(), 1);
+    CRect pad, field = panel->Page(0).GetValueRect(3, 4), edit;
+    ::GetWindowRect(panel->Keypad()->m_hWnd, &pad);
+    panel->ClientToScreen(&field);
+    EXPECT_EQ(panel->GetScrollOffset(), field.bottom + 10 - pad.top);
+    ::GetWindowRect(panel->ValueEdit()->m_hWnd, &edit);
+    EXPECT_LT(edit.bottom, pad.top); // moved up with the grid
+
+    Down(Cell(0, 0).x, Cell(0, 0).y);
+    Up(Cell(0, 0).x, Cell(0, 0).y);
+    PumpAll();
+    // The release answers at once; the cancel comes with the edit's answer to the injected Esc.
+    EXPECT_EQ(Sent(), (std::vector<Request>{Off(0, 0), {REQ_IFPANEL_VALUE, {0, 0, 0, 0, 4, 3, 1, 0}}}));
+    EXPECT_EQ(panel->EndValueInput(MailboxRecord(QV_IFP_VALUE_INPUT_END_DATA_CODE, {0, 0, 0, 0}).data()), 1);
+    EXPECT_EQ(panel->GetScrollOffset(), 0);
+}
+
+TEST_F(IfPanelValueEdit, WithoutKeypadAClickOutsideIsIgnored) {
+    Start(4, 0, 1);
+    ASSERT_EQ(panel->IsValueInputOpen(), 1);
+    EXPECT_FALSE(panel->Keypad()->m_hWnd);
+    Down(Cell(0, 0).x, Cell(0, 0).y);
+    Up(Cell(0, 0).x, Cell(0, 0).y);
+    PumpAll();
+    EXPECT_EQ(panel->IsValueInputOpen(), 1);
+    EXPECT_EQ(Sent(), (std::vector<Request>{Off(0, 0)}));
+    // Taking the focus back gives it to the edit, its text selected.
+    panel->ValueEdit()->SetSel(0, 0);
+    panel->Activate(1);
+    EXPECT_EQ(::GetFocus(), EditWindow());
+    EXPECT_EQ(Selection(), std::make_pair(0, 1));
 }
 
 TEST_F(IfPanelWindow, PictureShowsColoursFocusAndServesCellsFromTheCache) {
