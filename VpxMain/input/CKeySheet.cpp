@@ -110,11 +110,14 @@ void CKeySheet::LoadPicture() {
                          static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)));
     SetWindowPos(HWND(nullptr), place.x, place.y, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    m_placed = true;
     InvalidateRect(nullptr, false);
 }
 
 void CKeySheet::SavePosition() {
-    if (!m_hWnd || m_folder.IsEmpty()) return;
+    // Before its first placing the window stands where it was made, which is no place of the user's: saving
+    // it (a language change or the end before the sheet was ever shown) would overwrite the saved one.
+    if (!m_hWnd || m_folder.IsEmpty() || !m_placed) return;
     CRect r;
     GetWindowRect(&r);
     CString top, left;

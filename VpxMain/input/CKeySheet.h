@@ -74,6 +74,7 @@ private:
     uint16_t m_lampMask = 0;
     int m_language = 0;
     int m_applicationCode = -1;
+    bool m_placed = false;
     CString m_folder;
     CString m_pictureFolder;
     // Keys injected down and not yet up, so that every key-down gets its key-up.

@@ -248,6 +248,19 @@ TEST_F(KeySheet, ThePlaceIsSavedAndAZeroGivesTheDefault) {
     EXPECT_EQ(r.left, ::GetSystemMetrics(SM_CXSCREEN) / 2 - 190);
 }
 
+TEST_F(KeySheet, ASheetNeverShownKeepsTheSavedPlace) {
+    sheet.reset();
+    std::wstring ini = (folder / "PP.INI").wstring();
+    ::WritePrivateProfileStringW(L"POS", L"SHEET_LEFT", L"120", ini.c_str());
+    ::WritePrivateProfileStringW(L"POS", L"SHEET_TOP", L"90", ini.c_str());
+    auto hidden = std::make_unique<CKeySheet>(&main, owner);
+    hidden->SetFolder(0, (folder.wstring() + L"\\").c_str());
+    hidden->SetLanguage(1); // a language change at the start, before the first show
+    hidden.reset();
+    EXPECT_EQ(::GetPrivateProfileIntW(L"POS", L"SHEET_LEFT", -1, ini.c_str()), 120u);
+    EXPECT_EQ(::GetPrivateProfileIntW(L"POS", L"SHEET_TOP", -1, ini.c_str()), 90u);
+}
+
 TEST_F(KeySheet, HeldKeysAreOutlinedGreenAndLitLampsDrawn) {
     SetPendantKeyEntry(0x26, 0x8000); // Up held elsewhere
     sheet->SetLampMask(1u << 0);

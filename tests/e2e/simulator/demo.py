@@ -70,6 +70,18 @@ START_UP += (
     ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
 )
 
+# The controller's text display for a moment: a character screen over everything, then the pendant
+# screen again.
+START_UP += (
+    ("text display", screen.text_mode()),
+    ("text display: background", screen.text_back_colour(0x000000)),
+    ("text display: clear", screen.text_clear_all(0)),
+    ("text display: title", screen.text_line(2, 1, "CONTROLLER TEXT SCREEN", attribute=1, mode=0, colour=0xFFFFFF)),
+    ("text display: line", screen.text_line(2, 3, "PRESS ANY KEY", attribute=2, mode=0, colour=0x00FFFF)),
+    ("text display: shown", screen.text_update()),
+    ("text display: end", screen.text_end()),
+)
+
 # The interface panel: page names, selector colours, the items of a page, its operable mask and states.
 # Launcher button 3 shows it in slot 1 (title line "OPERATOR PANEL") and hides it again.
 IFP_SLOT = 1

@@ -56,6 +56,8 @@ LADDER_READ, LADDER_WRITE, LADDER_STORE = CODES["REQ_LADDER_READ"], CODES["REQ_L
 USER_LEVEL, MENU_SELECT = CODES["REQ_USER_LEVEL"], CODES["REQ_MENU_SELECT"]
 SIMPLE_MENU = CODES["REQ_SIMPLE_MENU"]
 PARAM_READS = tuple(CODES["REQ_PARAM_READ_%d" % n] for n in (139, 141, 142, 147))
+# The controller's application code (0 arc, 1 hand, 7 general): parameter 260 of the 142 set.
+APPLICATION_PARAM = (CODES["REQ_PARAM_READ_142"], 260)
 REMOTE_USERS = CODES["REQ_REMOTE_USERS"]
 IMAGE_BYTES = 240640
 READ_CHUNK = 1007   # a read chunk's reply: u32 status, byte number and the data, 1012 bytes at most
@@ -129,6 +131,7 @@ class RequestPeer:
         self.user_level = 3
         self.params = {}            # (request code, parameter number) -> value
         self.param_default = None   # the value of the others; None: code*100000+number, to tell them apart
+        self.application_code = 0   # the answer to APPLICATION_PARAM unless params holds one
         self.image = bytearray(IMAGE_BYTES)
         self.image_start_status = 1
         self.simple_menu_status = 0  # REQ_SIMPLE_MENU's reply status: 0 closes the simple menu, 1 keeps it
@@ -218,6 +221,8 @@ class RequestPeer:
         return struct.pack("<I", 0)
 
     def _param_default(self, code, number):
+        if (code, number) == APPLICATION_PARAM:
+            return self.application_code
         if self.param_default is not None:
             return self.param_default
         return (code * 100000 + number) & 0xFFFFFFFF

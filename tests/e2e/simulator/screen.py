@@ -450,3 +450,49 @@ def ifp_value_input(column, row, kind, most_chars, least, most, flags=0):
 
 def ifp_value_input_end(word=0):
     return screen_record(IFP_VALUE_INPUT_END, struct.pack("<I", word))
+
+
+# The controller's text display, a character screen over the whole pendant screen (screen-component
+# codes, record offsets; an update mode of 1 shows the change at once, others wait for 0xB5):
+#   QV_TEXT_MODE_COMMAND_CODE 0xB0: opens the display
+#   QV_TEXT_BACK_COLOR_COMMAND_CODE 0xB1: 8 u32 background colour (0x00BBGGRR)
+#   QV_TEXT_ALL_CLEAR_COMMAND_CODE 0xB2: 8 u16 update mode
+#   QV_TEXT_LINE_CLEAR_COMMAND_CODE 0xB3: 8 u16 first line, 10 u16 line count, 12 u16 update mode
+#   QV_TEXT_LINE_DISP_COMMAND_CODE 0xB4: 8 u16 column, 10 u16 line, 12 u16 attribute (2 blinks, otherwise
+#       bit 0 reverses), 14 u16 update mode, 16 u32 text colour, 20 u16 cells, 22 two bytes, 24 the text
+#       (at most 256 bytes, zero-terminated, code page 932)
+#   QV_TEXT_UPDATE_ALL_COMMAND_CODE 0xB5: repaints
+#   QV_TEXT_MODE_END_COMMAND_CODE 0xBF: closes the display
+TEXT_MODE, TEXT_BACK_COLOUR, TEXT_CLEAR_ALL, TEXT_CLEAR_LINES = 0xB0, 0xB1, 0xB2, 0xB3
+TEXT_LINE, TEXT_UPDATE, TEXT_END = 0xB4, 0xB5, 0xBF
+TEXT_BLINK, TEXT_REVERSE = 2, 1
+
+
+def text_mode():
+    return screen_record(TEXT_MODE, bytes(4))
+
+
+def text_back_colour(colour):
+    return screen_record(TEXT_BACK_COLOUR, struct.pack("<I", colour))
+
+
+def text_clear_all(mode=1):
+    return screen_record(TEXT_CLEAR_ALL, struct.pack("<HH", mode, 0))
+
+
+def text_clear_lines(first, count, mode=1):
+    return screen_record(TEXT_CLEAR_LINES, struct.pack("<HHHH", first, count, mode, 0))
+
+
+def text_line(column, line, text, attribute=0, mode=1, colour=0x000000, cells=None):
+    raw = text.encode("cp932")[:256]
+    head = struct.pack("<HHHHIHH", column, line, attribute, mode, colour, len(raw) if cells is None else cells, 0)
+    return screen_record(TEXT_LINE, head + raw + bytes(-(len(raw) + 1) % 4 + 1))
+
+
+def text_update():
+    return screen_record(TEXT_UPDATE, bytes(4))
+
+
+def text_end():
+    return screen_record(TEXT_END, bytes(4))
