@@ -6,6 +6,7 @@
 #include "VpxMain/CMULTIMNG/CExeWrapper.h"
 #include "VpxMain/CMULTIMNG/CMultiWnd.h"
 #include "VpxMain/CMULTIMNG/IHostedApp.h"
+#include "VpxMain/core/base/GeneralAreaMessages.h"
 
 #include <memory>
 #include <string>
@@ -14,10 +15,7 @@
 constexpr UINT_PTR APP_RELEASE_TIMER = 16;
 // WM_PP_APP_NOTICE codes of the hosting window to its frame.
 constexpr uint32_t PP_CMD_PROGRAM_GONE = 0x8120; // lparam: the hosting object, which the frame releases
-constexpr uint32_t PP_CMD_MEMORY_ALERT = 0x810F;
-constexpr uint32_t PP_CMD_STATUS_ITEMS = 0x8133;
-constexpr uint32_t PP_CMD_AREA_REFRESH = 0x8136;
-constexpr uint32_t PP_CMD_TOGGLE_MENU = 0x813A;
+// The others are in GeneralAreaMessages.h.
 
 class CMultiApp : public CMultiWnd, public IHostedApp {
 public:

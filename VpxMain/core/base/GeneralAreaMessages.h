@@ -24,3 +24,10 @@ inline constexpr uint32_t WM_PP_AREA_COMMAND =
 inline constexpr uint32_t WM_PP_APP_NOTICE = 0x8052;     // likewise
 inline constexpr uint32_t WM_PP_HIDE_MAIN_MENU = 0x8082; // none
 inline constexpr uint32_t WM_PP_LOCKED_INPUT = 0x8141;   // wparam 1
+
+// Event codes a hosted program's window sends up through WM_PP_APP_NOTICE, re-posted to the layout window
+// as WM_PP_COMMAND.
+inline constexpr uint32_t PP_CMD_MEMORY_ALERT = 0x810F;
+inline constexpr uint32_t PP_CMD_STATUS_ITEMS = 0x8133;
+inline constexpr uint32_t PP_CMD_AREA_REFRESH = 0x8136;
+inline constexpr uint32_t PP_CMD_TOGGLE_MENU = 0x813A;

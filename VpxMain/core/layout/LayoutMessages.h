@@ -24,10 +24,7 @@ inline constexpr uint32_t WM_PP_REOPEN_ERROR = 0x8142; // none
 // WM_PP_CLOSE_DIALOG (0x8143).
 
 // Event codes.
-inline constexpr uint32_t PP_CMD_MEMORY_ALERT = 0x810F;
+// PP_CMD_MEMORY_ALERT, PP_CMD_STATUS_ITEMS, PP_CMD_AREA_REFRESH, PP_CMD_TOGGLE_MENU (GeneralAreaMessages.h).
 inline constexpr uint32_t PP_CMD_RAISE = 0x8121;
-inline constexpr uint32_t PP_CMD_STATUS_ITEMS = 0x8133;
 // PP_CMD_ASSIST_MENU (0x8135).
-inline constexpr uint32_t PP_CMD_AREA_REFRESH = 0x8136;
-inline constexpr uint32_t PP_CMD_TOGGLE_MENU = 0x813A;
 // WM_PP_BUTTON_UP (0x811C, WidgetMessages.h).
