@@ -3,67 +3,23 @@ screen's title bar, main pane and sub window lie where the slot puts them, a tap
 the touched cell (unless the update parameters turn taps off), and a drag sends a scroll by whole lines."""
 
 import os
-import shutil
 import struct
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from linklog import LinkLog  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "PANES"
 TOUCH_CELL, TOUCH_SCROLL = REQUESTS["REQ_TOUCH_CELL"], REQUESTS["REQ_TOUCH_SCROLL"]
 
 
-class ControllerPanesTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-panes-")
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def start_pendant(self):
-        self.log = LinkLog(os.path.join(self.work, "link.log"))
-        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
-        WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
-                   env={"VPXMAIN_LINK_LOG": winpath(self.log.path), "VPXMAIN_REAL_GENERAL_AREA": "1"})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-
-    def send(self, *messages):
-        for m in messages:
-            self.assertTrue(self.ctl.command.send(m))
-        time.sleep(0.3)
-
-    def requests(self, code):
-        seen, out = set(), []
-        for r in self.peer.received(code):
-            if r.sequence not in seen:
-                seen.add(r.sequence)
-                out.append(r)
-        return out
-
-    def wait_requests(self, code, count, timeout=5):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and len(self.requests(code)) < count:
-            time.sleep(0.1)
-        return self.requests(code)
+class ControllerPanesTest(PendantCase):
+    NAME = "PANES"
+    WORK_PREFIX = "e2e-panes-"
+    CLEAR_PROFILE = False
 
     def test_scripted_screen_and_touch(self):
         self.start_pendant()

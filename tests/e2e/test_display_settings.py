@@ -4,21 +4,16 @@ key packet and the settings file, the instruction list's button size, and the to
 to the controller only when they changed."""
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from linklog import LinkLog  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer, touch_settings  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
+from simulator.request import touch_settings  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "DISPLAY"
 TOUCH_SETTINGS = REQUESTS["REQ_TOUCH_SETTINGS"]
 EXECUTE_MENU_ITEM = 0x8002  # the test-key window's "execute menu item": wparam top item, lparam sub-item
 DISPLAY_SETUP = 1002
@@ -33,43 +28,13 @@ SIZE_TARGET, SIZE_BUTTON = 2147, 2151                # target + menu, size + cla
 ZOOM_DISABLE, KEYPAD_DISABLE, PAGE_DISABLE, TOUCH_OK = 1047, 1050, 1058, 1053
 
 
-class DisplaySettingsTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-display-")
-        shutil.rmtree(os.path.join(WINE.appdata(), "XQB"), ignore_errors=True)
-        self.settings = os.path.join(WINE.documents(), "XQB", "DiskOnChip", "PP_Sys", "VpxMain.ini")
-        self.saved = open(self.settings, "rb").read() if os.path.exists(self.settings) else None
-        if os.path.exists(self.settings):
-            os.remove(self.settings)
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        if self.saved is None:
-            if os.path.exists(self.settings):
-                os.remove(self.settings)
-        else:
-            with open(self.settings, "wb") as f:
-                f.write(self.saved)
-        shutil.rmtree(self.work, ignore_errors=True)
+class DisplaySettingsTest(PendantCase):
+    NAME = "DISPLAY"
+    WORK_PREFIX = "e2e-display-"
+    SETTINGS = True
 
     def start_pendant(self):
-        self.log = LinkLog(os.path.join(self.work, "link.log"))
-        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
-        self.proc = WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
-                               env={"VPXMAIN_LINK_LOG": winpath(self.log.path), "VPXMAIN_REAL_GENERAL_AREA": "1"})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-        self.assertTrue(screen.start_up(self.ctl.command))
-        self.keys = WINE.wait_window("VpxMain Test Keys", timeout=10, visible=False)
-        self.assertIsNotNone(self.keys)
+        super().start_pendant(start_screen=True, test_keys=True)
 
     def open_dialog(self, sub_item):
         WINE.probe("post", self.keys["hwnd"], EXECUTE_MENU_ITEM, DISPLAY_SETUP, sub_item)

@@ -5,22 +5,16 @@ its presses, a built-in program whose file is missing, the slot fonts of the set
 packet, and the state line."""
 
 import os
-import shutil
 import struct
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from linklog import LinkLog  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "GENERAL"
 UPDATE_DONE, CLOSED = REQUESTS["REQ_AREA_UPDATE_DONE"], REQUESTS["REQ_AREA_CLOSED"]
 BUTTON, PROGRAM_STATE = REQUESTS["REQ_AREA_BUTTON"], REQUESTS["REQ_PROGRAM_STATE"]
 BUTTON_IDS = (2157, 2158, 2159, 2160)
@@ -37,43 +31,10 @@ PATTERNS = {
 }
 
 
-class GeneralAreaTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-general-")
-        shutil.rmtree(os.path.join(WINE.appdata(), "XQB"), ignore_errors=True)
-        self.settings = os.path.join(WINE.documents(), "XQB", "DiskOnChip", "PP_Sys", "VpxMain.ini")
-        self.saved = open(self.settings, "rb").read() if os.path.exists(self.settings) else None
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        if self.saved is None:
-            if os.path.exists(self.settings):
-                os.remove(self.settings)
-        else:
-            with open(self.settings, "wb") as f:
-                f.write(self.saved)
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def start_pendant(self):
-        self.log = LinkLog(os.path.join(self.work, "link.log"))
-        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
-        self.proc = WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
-                               env={"VPXMAIN_LINK_LOG": winpath(self.log.path), "VPXMAIN_REAL_GENERAL_AREA": "1"})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-
-    def send(self, *messages):
-        for m in messages:
-            self.assertTrue(self.ctl.command.send(m))
-        time.sleep(0.3)
+class GeneralAreaTest(PendantCase):
+    NAME = "GENERAL"
+    WORK_PREFIX = "e2e-general-"
+    SETTINGS = True
 
     def windows(self):
         return WINE.children(self.window["hwnd"])
@@ -91,21 +52,6 @@ class GeneralAreaTest(unittest.TestCase):
                 r = c["rect"]
                 out.append(dict(c, at=(r[0] - left, r[1] - top, r[2] - left, r[3] - top)))
         return out
-
-    def requests(self, code):
-        """Requests of a code, each once however often it was sent."""
-        seen, out = set(), []
-        for r in self.peer.received(code):
-            if r.sequence not in seen:
-                seen.add(r.sequence)
-                out.append(r)
-        return out
-
-    def wait_requests(self, code, count, timeout=5):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and len(self.requests(code)) < count:
-            time.sleep(0.1)
-        return self.requests(code)
 
     def test_slots_buttons_programs_fonts_and_state_line(self):
         os.makedirs(os.path.dirname(self.settings), exist_ok=True)

@@ -5,20 +5,14 @@ section and a restart reads it back before any style command, DEFAULT LAYOUT ask
 what changed, and the controller's connection request asks the operator with the pendant's own alert."""
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from linklog import LinkLog  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "SETTINGS"
 EXECUTE_MENU_ITEM = 0x8002  # the test-key window's "execute menu item": wparam top item, lparam sub-item
 DISPLAY_SETUP, CHANGE_BUTTON, DEFAULT_LAYOUT = 1002, 1, 2
 LAUNCHER, MOVE_ASIDE = 1001, 1003
@@ -32,50 +26,17 @@ ASSIST_DISCONNECT, ASSIST_CANCEL = 2109, 2258
 MODE_TEACH, MODE_REMOTE = 0x802D, 0x802F
 
 
-class MenuSettingsTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-settings-")
-        shutil.rmtree(os.path.join(WINE.appdata(), "XQB"), ignore_errors=True)
-        self.settings = os.path.join(WINE.documents(), "XQB", "DiskOnChip", "PP_Sys", "VpxMain.ini")
-        self.saved = open(self.settings, "rb").read() if os.path.exists(self.settings) else None
-        if os.path.exists(self.settings):
-            os.remove(self.settings)
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        if self.saved is None:
-            if os.path.exists(self.settings):
-                os.remove(self.settings)
-        else:
-            with open(self.settings, "wb") as f:
-                f.write(self.saved)
-        shutil.rmtree(self.work, ignore_errors=True)
+class MenuSettingsTest(PendantCase):
+    """The test build with its menus and fake general area."""
+    NAME = "SETTINGS"
+    WORK_PREFIX = "e2e-settings-"
+    SETTINGS = True
 
     def start_pendant(self, extra=()):
-        self.log = LinkLog(os.path.join(self.work, "link.log"))
-        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
-        self.proc = WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME, *extra,
-                               env={"VPXMAIN_LINK_LOG": winpath(self.log.path)})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-        self.keys = WINE.wait_window("VpxMain Test Keys", timeout=10, visible=False)
-        self.assertIsNotNone(self.keys)
+        super().start_pendant(general_area=False, test_keys=True, extra=extra)
 
     def restart(self):
-        WINE.stop_all()
-        self.ctl.stop()
-        self.peer.stop()
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
+        self.restart_peers()
         self.start_pendant()
 
     def choose(self, item, sub_item):

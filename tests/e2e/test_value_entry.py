@@ -5,68 +5,29 @@ a refused value stays selected, the end record closes the entry; the numeric for
 the controller as REQ_INPUT_TEXT."""
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from simulator import Controller, inputs, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import inputs, screen  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "ENTRY"
 INPUT_TEXT, INPUT_NUMBER = REQUESTS["REQ_INPUT_TEXT"], REQUESTS["REQ_INPUT_NUMBER"]
 EM_GETSEL, EM_GETPASSWORDCHAR, WM_GETTEXTLENGTH = 0xB0, 0xD2, 0x0E
 KEYPAD = {"1": 1012, "2": 1013, "3": 1014, "Enter": 1035}
 
 
-class ValueEntryTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-entry-")
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
+class ValueEntryTest(PendantCase):
+    NAME = "ENTRY"
+    WORK_PREFIX = "e2e-entry-"
+    CLEAR_PROFILE = False
+    SETTLE = 0.4
 
     def start_pendant(self):
-        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
-        WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
-                   env={"VPXMAIN_REAL_GENERAL_AREA": "1"})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-        self.assertTrue(screen.start_up(self.ctl.command))
+        super().start_pendant(start_screen=True)
         time.sleep(0.5)
-
-    def send(self, *messages):
-        for m in messages:
-            self.assertTrue(self.ctl.command.send(m))
-        time.sleep(0.4)
-
-    def requests(self, code):
-        seen, out = set(), []
-        for r in self.peer.received(code):
-            if r.sequence not in seen:
-                seen.add(r.sequence)
-                out.append(r)
-        return out
-
-    def wait_requests(self, code, count, timeout=5):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and len(self.requests(code)) < count:
-            time.sleep(0.1)
-        return self.requests(code)
 
     def child(self, text, cls=None):
         found = [c for c in WINE.children(self.window["hwnd"])
