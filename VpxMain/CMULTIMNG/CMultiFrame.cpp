@@ -209,6 +209,9 @@ void CMultiFrame::SendInputActive(int flag) {
 void CMultiFrame::SendKeyMode(int mode) {
     if (m_manager) m_manager->SendKeyMode(mode);
 }
+void CMultiFrame::SendSetState200(int flag) {
+    if (m_manager) m_manager->SendSetState200(flag);
+}
 void CMultiFrame::RefocusArea(int flag) {
     if (m_manager) m_manager->RefocusArea(flag);
 }

@@ -126,6 +126,7 @@ public:
     CMultiMng* GetManager() const { return m_manager; }
     void SendInputActive(int flag);
     void SendKeyMode(int mode);
+    void SendSetState200(int flag);
     void RefocusArea(int flag);
     int GetActiveIndex() const;
     int IsFocusPending() const;

@@ -298,6 +298,10 @@ LRESULT CMultiMng::SendInputActive(int flag) {
     return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_INPUT_ACTIVE, flag, 0) : 0;
 }
 
+LRESULT CMultiMng::SendSetState200(int flag) {
+    return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_SET_STATE_200, flag, 0) : 0;
+}
+
 LRESULT CMultiMng::SendKeyMode(int mode) {
     if (mode == -1) mode = GetActiveKeyMask();
     return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_KEY_MODE, static_cast<WPARAM>(mode), 0)

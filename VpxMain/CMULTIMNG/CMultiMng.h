@@ -108,6 +108,8 @@ public:
     int IsEnterArmed() const { return m_armed; }
     LRESULT SendInputActive(int flag);
     LRESULT SendKeyMode(int mode);
+    // The numeric keypad is up (1) or gone (0): the main dialog relays clicks to the general area meanwhile.
+    LRESULT SendSetState200(int flag);
     HWND GetLayoutWnd() const { return m_owner ? m_owner->m_hWnd : nullptr; }
     CMultiBtnFrame* GetButtonFrame() const { return m_buttonFrame.get(); }
 

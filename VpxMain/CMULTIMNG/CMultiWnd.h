@@ -172,9 +172,11 @@ protected:
     uint8_t SlotIndex() const;
     void CreateInputControls();
     void DestroyInputControls();
-    // The caret field of the entry: its box (window coordinates) and its text.
-    CRect FieldBox(CDC* dc);
-    std::wstring FieldText();
+    // The caret field of the entry in a plane (2 this pane, 4 its sub window): its box in this pane's
+    // client coordinates and its text.
+    CMultiWnd* PlaneWindow(uint8_t plane);
+    CRect FieldBox(uint8_t plane);
+    std::wstring FieldText(uint8_t plane);
 
     CMultiFrame* m_frame;
     std::unique_ptr<CCaret> m_caret0;

@@ -2,6 +2,7 @@
 // field with the numeric keypad, the room the slot makes for the keypad, and the end of the entry.
 // Requests whose dialog this pane does not own (lists, confirmation, keyboard, controller dialog) are
 // held without opening anything.
+#include "VpxMain/CMULTIMNG/CMultiDataMng.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiSubWnd.h"
 #include "VpxMain/CMULTIMNG/CMultiWnd.h"
@@ -98,7 +99,9 @@ void CMultiWnd::StartInput() {
     if (m_frame) m_frame->SetMode(254, 2);
     if (m_hWnd) UpdateWindow();
     // The sub window's screens enter in the sub window when it is there; everything else in the main plane.
-    uint8_t plane = (m_screenCode == 84 || m_screenCode == 635) && m_subWnd && m_subWnd->m_hWnd ? 4 : 2;
+    uint8_t plane = (m_screenCode == 84 || m_screenCode == 635) && m_subWnd && m_subWnd->m_hWnd
+                        ? WINAREA_KIND_SUB
+                        : WINAREA_KIND_MAIN;
     switch (type) {
     case 1:
         OpenTextInput(plane);
@@ -110,39 +113,50 @@ void CMultiWnd::StartInput() {
     case 7:
     case 9:
     case 11:
-        OpenNumericInput(type, 2);
+        OpenNumericInput(type, WINAREA_KIND_MAIN);
         break;
     default:
         break;
     }
 }
 
-CRect CMultiWnd::FieldBox(CDC* dc) {
+CMultiWnd* CMultiWnd::PlaneWindow(uint8_t plane) {
+    if (plane == WINAREA_KIND_SUB && m_subWnd && m_subWnd->m_hWnd) return m_subWnd.get();
+    return this;
+}
+
+CRect CMultiWnd::FieldBox(uint8_t plane) {
+    CMultiWnd* window = PlaneWindow(plane);
     int which = m_frame && m_frame->GetTouchMode() ? 1 : 0;
-    CCaret* caret = GetCaret(which);
+    CCaret* caret = window->GetCaret(which);
+    CFont* font = window->GetTextFont();
     RECT box{};
-    if (caret && dc) caret->GetCaretRect(dc, caret->GetPos(), m_textFont.get(), &box, 1, 0, m_bold);
+    if (!caret || !font || !window->m_hWnd) return box;
+    CClientDC dc(window);
+    HGDIOBJ old = dc.SelectObject(font);
+    caret->GetCaretRect(&dc, caret->GetPos(), font, &box, 1, 0, window->GetBold());
+    dc.SelectObject(old);
+    // The entry is a child of this pane, so a sub window field is given in this pane's coordinates.
+    if (window != this) ::MapWindowPoints(window->m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&box), 2);
     return box;
 }
 
-std::wstring CMultiWnd::FieldText() {
+std::wstring CMultiWnd::FieldText(uint8_t plane) {
+    CMultiWnd* window = PlaneWindow(plane);
     int which = m_frame && m_frame->GetTouchMode() ? 1 : 0;
-    CCaret* caret = GetCaret(which);
+    CCaret* caret = window->GetCaret(which);
     if (!caret) return {};
     const CaretPosition* pos = caret->GetPos();
     TextRegion region{pos->column, pos->row, pos->width, caret->GetValueA(), caret->GetValueB()};
-    return GetRegionText(2, region, 1);
+    return window->GetRegionText(window == this ? WINAREA_KIND_MAIN : WINAREA_KIND_SUB, region, 1);
 }
 
-void CMultiWnd::OpenTextInput(uint8_t) {
+void CMultiWnd::OpenTextInput(uint8_t plane) {
     if (!m_hWnd || !m_inputData || !m_valueEdit || !m_textFont) return;
     uint16_t attribute = m_inputData->GetAttribute();
     // The software keyboard answers the other text requests; the request stays held for it.
     if (!(attribute & 0x70)) return;
-    CClientDC dc(this);
-    HGDIOBJ old = dc.SelectObject(m_textFont.get());
-    CRect field = FieldBox(&dc);
-    dc.SelectObject(old);
+    CRect field = FieldBox(plane);
     HFONT font = *m_textFont;
 
     m_valueEdit->Open(INPUT_KIND_EDIT, this);
@@ -179,16 +193,17 @@ void CMultiWnd::OpenTextInput(uint8_t) {
         if (m_keypad->CreateKeypad()) {
             m_keypad->PlaceWindow(0);
             m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
+            if (m_frame) m_frame->SendSetState200(1);
         }
         m_valueEdit->FocusControl();
     }
 }
 
-void CMultiWnd::OpenNumericInput(int type, uint8_t) {
+void CMultiWnd::OpenNumericInput(int type, uint8_t plane) {
     if (!m_hWnd || !m_inputData || !m_valueEdit || !m_textFont) return;
+    CRect field = FieldBox(plane);
     CClientDC dc(this);
     HGDIOBJ old = dc.SelectObject(m_textFont.get());
-    CRect field = FieldBox(&dc);
     uint16_t dataType = m_inputData->GetDataType();
     uint16_t option = m_inputData->GetInputOption();
     HFONT font = *m_textFont;
@@ -201,7 +216,7 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t) {
         }
         dialog->LayoutBits(&dc, font);
         dc.SelectObject(old);
-        dialog->SetBitText(FieldText().c_str());
+        dialog->SetBitText(FieldText(plane).c_str());
         if (option & 1) ::SetFocus(dialog->Box(0));
         RECT own{}, client{};
         dialog->GetWindowRect(&own);
@@ -238,7 +253,7 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t) {
     m_valueEdit->SetMinValue(m_inputData->GetMinValue());
     std::wstring value;
     if (kind == INPUT_KIND_EDIT) {
-        value = FieldText();
+        value = FieldText(plane);
         m_valueEdit->PlaceForLimit(field, font);
         if (!caption.empty() && m_captionBox) {
             m_captionBox->Open(INPUT_KIND_CAPTION, this);
@@ -266,7 +281,12 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t) {
                 m_valueEdit->GetWindowRect(&box);
             else
                 ClientToScreen(&box);
-            if (auto shift = MakeKeypadShift(pad.top, box.bottom, 0, 0)) {
+            CMultiDataMng store;
+            const WinAreaBuffControl* title = store.GetBuffControl(WINAREA_KIND_TITLE, SlotIndex());
+            const WinAreaBuffControl* main = store.GetBuffControl(WINAREA_KIND_MAIN, SlotIndex());
+            uint8_t titleLines = title ? ClampPlaneLines(WINAREA_KIND_TITLE, title->viewLines) : 0;
+            uint8_t mainLines = main ? ClampPlaneLines(WINAREA_KIND_MAIN, main->viewLines) : 0;
+            if (auto shift = MakeKeypadShift(pad.top, box.bottom, titleLines, mainLines)) {
                 if (shift->offset) m_keypad->PlaceWindow(shift->offset);
                 if (kind == INPUT_KIND_CAPTION_EDIT) {
                     RECT edit{};
@@ -278,7 +298,7 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t) {
                     m_frame->PlaceKind(2, 0, shift->shift, 1);
                     // An entry the move would carry above the pane's top comes down again.
                     for (CInputEdit* edit : {m_valueEdit.get(), m_captionBox.get()}) {
-                        if (!edit || !edit->m_hWnd) continue;
+                        if (plane != WINAREA_KIND_MAIN || !edit || !edit->m_hWnd) continue;
                         RECT r{};
                         edit->GetWindowRect(&r);
                         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
@@ -291,6 +311,7 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t) {
                 }
             }
             m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
+            if (m_frame) m_frame->SendSetState200(1);
         }
     }
     m_valueEdit->FocusControl();
@@ -305,6 +326,7 @@ void CMultiWnd::CloseKeypad() {
     if (!m_keypad || !m_keypad->m_hWnd) return;
     m_keypad->DestroyWindow();
     if (!m_frame) return;
+    m_frame->SendSetState200(0);
     m_frame->PlaceKind(2, 0, 0, 1);
     m_frame->RaiseMainPane(1);
 }

@@ -9,6 +9,8 @@
 #include "VpxMain/CMULTIMNG/CMultiTitle.h"
 #include "VpxMain/CMULTIMNG/CMultiTouchMng.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
+#include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/core/base/CAreaButtonCode.h"
 #include "VpxMain/core/base/CLayoutHeapCount.h"
@@ -68,11 +70,17 @@ struct Attr {
     uint8_t column, line, width, bits;
 };
 
-// The layout window: keeps the button codes the general area posts, and frees them.
+// The layout window: keeps the button codes the general area posts, and frees them, and the keypad
+// states it reports.
 class CodeLayout : public CWnd {
 public:
     std::vector<uint16_t> codes;
+    std::vector<WPARAM> keypadStates;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PP_SET_STATE_200) {
+            keypadStates.push_back(wParam);
+            return 0;
+        }
         if (message == WM_PP_AREA_BUTTON) {
             auto* code = reinterpret_cast<CAreaButtonCode*>(wParam);
             codes.push_back(code->m_code);
@@ -540,6 +548,126 @@ TEST_F(ControllerPane, BoldSlotsCaretAndOversizedLineCounts) {
     int32_t values[2] = {};
     area->GetFrame(0)->GetFrameValues(values);
     EXPECT_EQ(Title().GetPanelRect().Height(), 3 * values[1]);
+}
+
+// Value entry over a pane's caret field: a numeric request (data type 6, five characters) for a screen,
+// with or without the keypad, and its end record.
+class PaneEntry : public ControllerPane {
+protected:
+    void Request(uint16_t screenCode, uint16_t option) {
+        std::vector<uint8_t> data(224, 0);
+        auto put = [&](size_t offset, uint64_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i) data[offset - 8 + i] = static_cast<uint8_t>(value >> (8 * i));
+        };
+        put(10, screenCode, 2);
+        put(14, 6, 2);
+        put(16, option, 2);
+        put(24, 1, 4);
+        double maximum = 99999.0;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &maximum, sizeof bits);
+        put(36, bits, 8);
+        put(44, 5, 4);
+        std::vector<uint8_t> r = Record(QV_VALUE_CTRL_DATA_CODE, data);
+        area->SetInputRequest(2, r.data(), QV_VALUE_CTRL_DATA_CODE);
+        area->StartInput();
+        Pump();
+    }
+    void End() {
+        std::vector<uint8_t> r = Record(QV_VALUE_END_DATA_CODE, {0, 0});
+        area->OnInputEnd(r.data(), QV_VALUE_END_DATA_CODE);
+        area->EndInput(0);
+        Pump();
+    }
+    // The caret field of a pane as its caret measures it, in screen coordinates.
+    static CRect FieldOnScreen(CMultiWnd& pane) {
+        CClientDC dc(&pane);
+        HGDIOBJ old = dc.SelectObject(pane.GetTextFont());
+        RECT box{};
+        CCaret* caret = pane.GetCaret(0);
+        caret->GetCaretRect(&dc, caret->GetPos(), pane.GetTextFont(), &box, 1, 0, pane.GetBold());
+        dc.SelectObject(old);
+        CRect r(box);
+        pane.ClientToScreen(&r);
+        return r;
+    }
+};
+
+TEST_F(PaneEntry, KeypadMakesRoomAndReportsItsState) {
+    // A slot low on the screen, so that the keypad (311 pixels below the layout window's top) covers
+    // the field on the main pane's third line.
+    area->SetAreaGeometry(119, 240, 521, 198);
+    area->UpdateLayout();
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Ring(0, 2, 0, 3);
+    Text(0, 2, 0, 2, " 0002 TIMER T=1.00");
+    Entries(VPX_WINAREA_ATTR_CODE, 0, 2, {{14, 2, 4, 0x11}});
+    const struct {
+        uint8_t titleLines;
+        int keypadTop;
+        int gap; // between the moved field's bottom and the keypad's top
+    } cases[] = {
+        {2, 311, 10},
+        // A three-line title over at most three main lines: the keypad steps down and the field ends on it.
+        {3, 317, 0},
+    };
+    for (const auto& c : cases) {
+        Ring(0, 1, 0, c.titleLines);
+        Draw(0, 0, 0x03, {0, 0, c.titleLines, 0, 0, 0, 3, 0});
+        Update(0, 0x03, 0, 1);
+        CMultiMainWnd& pane = Main();
+        CRect before;
+        pane.GetWindowRect(&before);
+        ASSERT_GT(FieldOnScreen(pane).bottom, 311) << int(c.titleLines);
+        layout.keypadStates.clear();
+        Request(0, 0);
+        ASSERT_TRUE(pane.IsKeypadOpen()) << int(c.titleLines);
+        CRect pad;
+        pane.GetKeypad()->GetWindowRect(&pad);
+        EXPECT_EQ(pad.top, c.keypadTop) << int(c.titleLines);
+        EXPECT_EQ(pad.top - FieldOnScreen(pane).bottom, c.gap) << int(c.titleLines);
+        EXPECT_EQ(layout.keypadStates, std::vector<WPARAM>{1}) << int(c.titleLines);
+        End();
+        EXPECT_FALSE(pane.IsKeypadOpen());
+        CRect after;
+        pane.GetWindowRect(&after);
+        EXPECT_EQ(after, before) << int(c.titleLines);
+        EXPECT_EQ(layout.keypadStates, (std::vector<WPARAM>{1, 0})) << int(c.titleLines);
+    }
+}
+
+TEST_F(PaneEntry, SubWindowScreensEditTheSubWindowsField) {
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Ring(0, 2, 0, 4);
+    Ring(0, 4, 0, 2);
+    Text(0, 2, 0, 1, " 0001 TIMER T=1.00");
+    Entries(VPX_WINAREA_ATTR_CODE, 0, 2, {{14, 1, 4, 0x11}});
+    Text(0, 4, 0, 1, "  VJ=25.00");
+    Entries(VPX_WINAREA_ATTR_CODE, 0, 4, {{5, 1, 5, 0x11}});
+    Draw(0, 0, 0x06, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 2, 0});
+    Update(0, 0x06, 0, 1);
+    CMultiMainWnd& pane = Main();
+    ASSERT_TRUE(pane.GetSubWnd() && pane.GetSubWnd()->IsWindowVisible());
+    const struct {
+        uint16_t screenCode;
+        CMultiWnd* plane;
+        const char16_t* text;
+    } cases[] = {
+        {84, pane.GetSubWnd(), u"25.00"},
+        {635, pane.GetSubWnd(), u"25.00"},
+        {12, &pane, u"1.00"},
+    };
+    for (const auto& c : cases) {
+        Request(c.screenCode, 1);
+        CInputEdit* edit = pane.GetValueEdit();
+        ASSERT_TRUE(edit && edit->m_hWnd) << c.screenCode;
+        EXPECT_EQ(edit->GetText(), c.text) << c.screenCode;
+        CRect placed, overlap;
+        edit->GetWindowRect(&placed);
+        EXPECT_TRUE(overlap.IntersectRect(placed, FieldOnScreen(*c.plane))) << c.screenCode;
+        End();
+        EXPECT_FALSE(edit->m_hWnd) << c.screenCode;
+    }
 }
 
 TEST(InputResultText, NumbersAreCutWholeAndTextsReadWithinTheirField) {
