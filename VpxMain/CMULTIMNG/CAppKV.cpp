@@ -155,10 +155,15 @@ void CAppKV::OnEditorRecord(uint32_t code, const uint8_t* data, size_t length) {
         OnEditorExit();
         break;
     case TELA_RELAY_NAME:
-        // The software keyboard answers with the typed name; until it can be opened the editor keeps its own.
         if (EditorKnown()) {
-            auto block = hosted::RelayNameBlock(hosted::ReadRelayName(data, length));
-            SendCopyData(TELA_RELAY_NAME, static_cast<uint32_t>(block.size()), block.data());
+            const std::u16string name = hosted::ReadRelayName(data, length);
+            OpenKeyboard(name);
+            // Without a keyboard the editor gets its own name back, as after a cancel, and is not left
+            // waiting.
+            if (!IsKeyboardOpen()) {
+                auto block = hosted::RelayNameBlock(name);
+                SendCopyData(TELA_RELAY_NAME, static_cast<uint32_t>(block.size()), block.data());
+            }
         }
         break;
     case TELA_CLOSE:
@@ -169,6 +174,12 @@ void CAppKV::OnEditorRecord(uint32_t code, const uint8_t* data, size_t length) {
     default:
         break;
     }
+}
+
+void CAppKV::OnKeyboardResult(const InputResult& result) {
+    auto block = hosted::RelayNameBlock(result.endCode != 0 ? m_keyboardText : ResultText(result));
+    SendCopyData(TELA_RELAY_NAME, static_cast<uint32_t>(block.size()), block.data());
+    CloseKeyboard();
 }
 
 void CAppKV::OnEditorExit() {
@@ -321,6 +332,7 @@ void CAppKV::CloseProgram() {
     } else {
         RequestLadderMonitorStop();
         m_monitoring = 0;
+        if (m_keyboard) CloseKeyboard();
         SendCopyData(TELA_CLOSE, 0, nullptr);
         WaitAnsweringSent(500);
     }

@@ -10,6 +10,7 @@
 //   WM_APP + 5  wparam a TELA_ code, lparam its value: posts that notice to the host
 //   WM_APP + 6  wparam 22 or 23: puts a save request into the ladder block's header and posts the notice
 //   WM_APP + 7  takes the mutex "Kelvadra" and keeps it until WM_APP + 8
+//   WM_APP + 10 sends TELA_RELAY_NAME with the name "RLY1"
 //   VPX_PEER_LOG  file the lines are appended to: "command-line <text>", "code <hex> <length> <first word>",
 //                 "notice <code>" (the editor's WM_TELA_NOTIFY), "close"
 #include "shared/HostedProgramProtocol.h"
@@ -102,6 +103,13 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_APP + 9:
         Send(hwnd, TELA_CLOSE, {});
         return 0;
+    case WM_APP + 10: {
+        std::vector<uint8_t> name(16, 0);
+        const char relay[] = "RLY1";
+        for (size_t i = 0; i < 4; ++i) name[2 * i] = static_cast<uint8_t>(relay[i]);
+        Send(hwnd, TELA_RELAY_NAME, name);
+        return 0;
+    }
     case WM_APP + 1:
         Send(hwnd, static_cast<uint32_t>(wParam), std::vector<uint8_t>(static_cast<size_t>(lParam), 0));
         return 0;
