@@ -8,7 +8,8 @@
 // Copied as "KelvadraCE.exe" it plays the ladder editor: it reports its window with the TELA_WINDOW notice,
 // answers TELA_CLOSE with its own and reports TELA_EXIT when closed; further messages to its window:
 //   WM_APP + 5  wparam a TELA_ code, lparam its value: posts that notice to the host
-//   WM_APP + 6  wparam 22 or 23: puts a save request into the ladder block's header and posts the notice;
+//   WM_APP + 6  wparam 22 or 23: puts a save request with that code into the ladder block's header and
+//               posts notice 22;
 //               lparam not 0 first fills the image with bytes (i * 7 + lparam) & 0xFF
 //   WM_APP + 7  takes the mutex "Kelvadra" and keeps it until WM_APP + 8
 //   WM_APP + 10 sends TELA_RELAY_NAME with the name "RLY1"
@@ -97,11 +98,19 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TELA_NOTIFY:
         Log("notice " + std::to_string(wParam));
         if (wParam == TELA_LOAD_MIDCODE) {
+            // As the editor: the side that takes an answer frees the header.
             LadderBlock block;
-            char line[32];
-            std::snprintf(line, sizeof line, "image %08x",
-                          block.Image() ? Crc32(block.Image(), ladder_image::kImageBytes) : 0u);
-            Log(line);
+            HANDLE mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE,
+                                      reinterpret_cast<const wchar_t*>(kLadderMutexName));
+            if (block.Header() && mutex && WaitForSingleObject(mutex, 3000) == WAIT_OBJECT_0) {
+                char line[32];
+                std::snprintf(line, sizeof line, "image %08x",
+                              Crc32(block.Image(), ladder_image::kImageBytes));
+                Log(line);
+                *block.Header() = LadderMapHeader{};
+                ReleaseMutex(mutex);
+            }
+            if (mutex) CloseHandle(mutex);
         }
         return 0;
     case WM_APP + 6: {
@@ -120,7 +129,8 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (header && mutex && WaitForSingleObject(mutex, 3000) == WAIT_OBJECT_0) {
             *header = LadderMapHeader{1, 0, 240640, static_cast<uint32_t>(wParam)};
             ReleaseMutex(mutex);
-            PostMessageW(g_host, WM_TELA_NOTIFY, wParam, 0);
+            // The editor names the request in the header and always posts 22.
+            PostMessageW(g_host, WM_TELA_NOTIFY, TELA_SAVE_MIDCODE, 0);
         } else {
             Log("no block");
         }
