@@ -217,10 +217,14 @@ void CAppKV::LoadLadderImage() {
 
 void CAppKV::SaveLadderImage(uint32_t code) {
     ladder_host::SavePlan plan;
+    bool lockedOut = false;
     for (int check = 0; m_view && check < ladder_host::kSaveChecks && !plan.ready; ++check) {
         if (check) WaitAnsweringSent(ladder_host::kSaveCheckMs);
         CSharedBlockLock lock(m_mutex);
-        if (!lock.IsTaken()) break; // held past the bound: the save cannot proceed
+        if (!lock.IsTaken()) { // held past the bound: the save cannot proceed
+            lockedOut = true;
+            break;
+        }
         if (lock.WasAbandoned()) ladder_host::RepairAbandoned(Header(m_view));
         plan = ladder_host::BeginSave(Header(m_view));
         if (!plan.ready && check + 1 == ladder_host::kSaveChecks) ladder_host::Free(Header(m_view));
@@ -232,8 +236,9 @@ void CAppKV::SaveLadderImage(uint32_t code) {
         CSharedBlockLock lock(m_mutex);
         ladder_host::Free(Header(m_view));
     }
-    // A store request is always answered: silence would keep the editor from saving again.
-    if (plan.store || (!plan.ready && code == TELA_SAVE_STORE)) SendSaveResult(stored);
+    // A store request is always answered: silence would keep the editor from saving again. The editor
+    // posts 22 for both kinds of save, so a header that could not be read at all may hold a store request.
+    if (plan.store || (!plan.ready && (code == TELA_SAVE_STORE || lockedOut))) SendSaveResult(stored);
 }
 
 void CAppKV::SendSaveResult(bool stored) {

@@ -26,7 +26,7 @@ PROGRAM_STATE, USER_LEVEL = REQUESTS["REQ_PROGRAM_STATE"], REQUESTS["REQ_USER_LE
 LADDER_WRITE, LADDER_STORE = REQUESTS["REQ_LADDER_WRITE"], REQUESTS["REQ_LADDER_STORE"]
 MONITOR_LINE, MONITOR_STOP = REQUESTS["REQ_LADDER_MONITOR_LINE"], REQUESTS["REQ_LADDER_MONITOR_STOP"]
 # The editor's notices and copy-data codes, this scenario's own reading of the exchange.
-TELA_NOTIFY, MONITOR_START, MONITOR_STOP_NOTICE, LINE, LOAD, SAVE_STORE = 0x8201, 17, 18, 19, 21, 23
+TELA_NOTIFY, MONITOR_START, MONITOR_STOP_NOTICE, LINE, LOAD, SAVE_NOTICE, SAVE_STORE = 0x8201, 17, 18, 19, 21, 22, 23
 SAVE_RESULT, MONITOR_DATA, CLOSE = 0x18, 0x19, 0x1D
 # The stand-in's triggers (tests/support/hosted-peer).
 POST_NOTICE, SAVE, HOLD_MUTEX, FREE_MUTEX = 0x8005, 0x8006, 0x8007, 0x8008
@@ -168,7 +168,7 @@ class HostedProgramsTest(unittest.TestCase):
         self.assertEqual(results[-1], "code %x 4 4294967295" % SAVE_RESULT)
         self.post(hwnd, HOLD_MUTEX)
         time.sleep(0.3)
-        self.post(hwnd, POST_NOTICE, SAVE_STORE, 0)
+        self.post(hwnd, POST_NOTICE, SAVE_NOTICE, 0)  # the editor's notice for every save
         self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
         results = self.wait_lines("code %x " % SAVE_RESULT, 3, timeout=30)
         self.assertEqual(results[-1], "code %x 4 4294967295" % SAVE_RESULT)
