@@ -72,12 +72,33 @@ void CAppCustom::OnProgramCode(uint32_t code, const uint8_t* data, size_t length
         if (length == 4 && frame)
             frame->PostMessage(WM_PP_APP_NOTICE, PP_CMD_TOGGLE_MENU, hosted::ReadWord(data));
         break;
+    case EXE2VPX_KEYBOARD_CMD:
+        OpenProgramKeyboard(data, length);
+        break;
     case EXE2VPX_HWND_NOZORDER_CMD:
         if (m_starting) SetProgramState(2);
         break;
     default:
         break;
     }
+}
+
+void CAppCustom::OpenProgramKeyboard(const uint8_t* data, size_t length) {
+    hosted::KeyboardRequest request;
+    if (!hosted::ReadKeyboardRequest(data, length, request)) return;
+    HostedKeyboardSetup setup;
+    setup.layoutGroup = static_cast<int>(request.layoutGroup);
+    setup.maxLength = static_cast<int>(request.maxLength);
+    setup.text = request.text;
+    m_keyboardText.clear();
+    OpenKeyboardWith(std::move(setup));
+}
+
+void CAppCustom::OnKeyboardResult(const InputResult& result) {
+    const std::vector<uint8_t> block =
+        hosted::KeypadReturnBlock(static_cast<int16_t>(result.endCode), ResultText(result));
+    SendCopyData(VPX2EXE_KEYPADRET_CMD, static_cast<uint32_t>(block.size()), block.data());
+    CloseKeyboard();
 }
 
 void CAppCustom::NotifySettingChanged(int kind) {

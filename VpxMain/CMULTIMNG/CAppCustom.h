@@ -18,4 +18,7 @@ protected:
     // One WM_COPYDATA record from the program, already checked for its sender and length.
     void OnProgramCode(uint32_t code, const uint8_t* data, size_t length);
     void OnProgramWindow(const uint8_t* data);
+    void OpenProgramKeyboard(const uint8_t* data, size_t length);
+    // The typed text as VPX2EXE_KEYPADRET_CMD (empty when cancelled).
+    void OnKeyboardResult(const InputResult& result) override;
 };

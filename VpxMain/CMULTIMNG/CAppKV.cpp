@@ -155,10 +155,15 @@ void CAppKV::OnEditorRecord(uint32_t code, const uint8_t* data, size_t length) {
         OnEditorExit();
         break;
     case TELA_RELAY_NAME:
-        // The software keyboard answers with the typed name; until it can be opened the editor keeps its own.
         if (EditorKnown()) {
-            auto block = hosted::RelayNameBlock(hosted::ReadRelayName(data, length));
-            SendCopyData(TELA_RELAY_NAME, static_cast<uint32_t>(block.size()), block.data());
+            const std::u16string name = hosted::ReadRelayName(data, length);
+            OpenKeyboard(name);
+            // Without a keyboard the editor gets its own name back, as after a cancel, and is not left
+            // waiting.
+            if (!IsKeyboardOpen()) {
+                auto block = hosted::RelayNameBlock(name);
+                SendCopyData(TELA_RELAY_NAME, static_cast<uint32_t>(block.size()), block.data());
+            }
         }
         break;
     case TELA_CLOSE:
@@ -169,6 +174,12 @@ void CAppKV::OnEditorRecord(uint32_t code, const uint8_t* data, size_t length) {
     default:
         break;
     }
+}
+
+void CAppKV::OnKeyboardResult(const InputResult& result) {
+    auto block = hosted::RelayNameBlock(result.endCode != 0 ? m_keyboardText : ResultText(result));
+    SendCopyData(TELA_RELAY_NAME, static_cast<uint32_t>(block.size()), block.data());
+    CloseKeyboard();
 }
 
 void CAppKV::OnEditorExit() {
@@ -206,10 +217,14 @@ void CAppKV::LoadLadderImage() {
 
 void CAppKV::SaveLadderImage(uint32_t code) {
     ladder_host::SavePlan plan;
+    bool lockedOut = false;
     for (int check = 0; m_view && check < ladder_host::kSaveChecks && !plan.ready; ++check) {
         if (check) WaitAnsweringSent(ladder_host::kSaveCheckMs);
         CSharedBlockLock lock(m_mutex);
-        if (!lock.IsTaken()) break; // held past the bound: the save cannot proceed
+        if (!lock.IsTaken()) { // held past the bound: the save cannot proceed
+            lockedOut = true;
+            break;
+        }
         if (lock.WasAbandoned()) ladder_host::RepairAbandoned(Header(m_view));
         plan = ladder_host::BeginSave(Header(m_view));
         if (!plan.ready && check + 1 == ladder_host::kSaveChecks) ladder_host::Free(Header(m_view));
@@ -221,8 +236,9 @@ void CAppKV::SaveLadderImage(uint32_t code) {
         CSharedBlockLock lock(m_mutex);
         ladder_host::Free(Header(m_view));
     }
-    // A store request is always answered: silence would keep the editor from saving again.
-    if (plan.store || (!plan.ready && code == TELA_SAVE_STORE)) SendSaveResult(stored);
+    // A store request is always answered: silence would keep the editor from saving again. The editor
+    // posts 22 for both kinds of save, so a header that could not be read at all may hold a store request.
+    if (plan.store || (!plan.ready && (code == TELA_SAVE_STORE || lockedOut))) SendSaveResult(stored);
 }
 
 void CAppKV::SendSaveResult(bool stored) {
@@ -321,6 +337,7 @@ void CAppKV::CloseProgram() {
     } else {
         RequestLadderMonitorStop();
         m_monitoring = 0;
+        if (m_keyboard) CloseKeyboard();
         SendCopyData(TELA_CLOSE, 0, nullptr);
         WaitAnsweringSent(500);
     }

@@ -36,6 +36,8 @@ protected:
     void OnNotice(uint32_t code, LPARAM value);
     void OnEditorRecord(uint32_t code, const uint8_t* data, size_t length);
     void OnEditorExit();
+    // The relay name typed on the keyboard, or the editor's own when cancelled, as TELA_RELAY_NAME.
+    void OnKeyboardResult(const InputResult& result) override;
     void SendSaveResult(bool stored);
     bool EditorKnown() const { return m_programWnd && ::IsWindow(m_programWnd); }
     CRect LayoutRect() const;

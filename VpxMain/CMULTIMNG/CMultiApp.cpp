@@ -6,6 +6,8 @@
 #include "VpxMain/CMULTIMNG/HostedProgramRules.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/core/base/IPendantApp.h"
+#include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "shared/HostedProgramProtocol.h"
@@ -231,6 +233,7 @@ void CMultiApp::CloseProgram() {
         }
         UndockHostedWindow();
         WaitAnsweringSent(200);
+        if (m_keyboard) CloseKeyboard();
         if (m_programWnd && ::IsWindow(m_programWnd)) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
         m_programWnd = nullptr;
     }
@@ -251,6 +254,85 @@ void CMultiApp::OnTimer(UINT_PTR id) {
 }
 
 void CMultiApp::OnDestroy() {
+    if (m_keyboard) CloseKeyboard();
     CMultiWnd::OnDestroy();
     m_mailbox.reset();
+}
+
+BOOL CMultiApp::PreTranslateMessage(MSG* msg) {
+    const UINT message = msg->message;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP) {
+        const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        const hosted::HostedKeyAction action =
+            hosted::FilterHostedKey(down ? hosted::KeyTransition::Down : hosted::KeyTransition::Up,
+                                    static_cast<uint32_t>(msg->wParam), (msg->lParam & (1 << 30)) != 0);
+        if (action.key99 >= 0) SetHostedKey99(action.key99);
+        if (action.key802A >= 0) SetHostedKey802A(action.key802A);
+        if (action.consumed) return TRUE;
+    }
+    return CMultiWnd::PreTranslateMessage(msg);
+}
+
+// The software keyboard relay.
+
+bool CMultiApp::OpenKeyboardWith(HostedKeyboardSetup setup) {
+    if (!m_keyboard) m_keyboard = MakeHostedKeyboard();
+    if (!m_keyboard) return false;
+    if (m_frame) {
+        setup.faceName = m_frame->GetFaceName();
+        setup.notifyWindow = m_frame->GetLayoutWnd();
+    }
+    if (m_frame) m_frame->SendInputActive(1);
+    m_keyboardInput = 1;
+    if (m_keyboard->Open(this, setup)) return true;
+    CloseKeyboard();
+    return false;
+}
+
+void CMultiApp::OpenKeyboard(const std::u16string& text) {
+    m_keyboardText = text;
+    HostedKeyboardSetup setup;
+    setup.layoutGroup = hosted::KeyboardLayoutGroup(MultiCoreServices().GetLanguageId());
+    setup.text = text;
+    if (m_shortResult) setup.maxLength = 8;
+    OpenKeyboardWith(std::move(setup));
+}
+
+void CMultiApp::CloseKeyboard() {
+    if (m_keyboard) m_keyboard->Close();
+    m_keyboard.reset();
+    m_keyboardInput = 0;
+    if (m_frame) m_frame->SendInputActive(0);
+}
+
+std::u16string CMultiApp::ResultText(const InputResult& result) {
+    std::u16string text;
+    for (size_t i = 0; i < std::size(result.text) && result.text[i]; ++i)
+        text.push_back(static_cast<char16_t>(result.text[i]));
+    return text;
+}
+
+void CMultiApp::OnKeyboardResult(const InputResult& result) {
+    uint8_t block[132] = {};
+    const std::u16string text = result.endCode != 0 ? m_keyboardText : ResultText(result);
+    const size_t length = m_shortResult ? 16 : sizeof block;
+    for (size_t i = 0; i < text.size() && 2 * i + 1 < length; ++i) {
+        block[2 * i] = static_cast<uint8_t>(text[i]);
+        block[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+    }
+    PostExeData(m_shortResult ? 14 : 10, static_cast<uint32_t>(length), block);
+    CloseKeyboard();
+}
+
+LRESULT CMultiApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PP_INPUT_RESULT) {
+        const bool forProgram = m_keyboardInput || (GetInputType() == 0 && IsKeyboardOpen());
+        if (!forProgram) return CMultiWnd::WindowProc(message, wParam, lParam);
+        const auto* result = reinterpret_cast<const InputResult*>(wParam);
+        // Under the message lock the result is not passed on and the keyboard stays open.
+        IPendantApp* app = PendantApp();
+        if (result && !(app && app->GetMessageLock())) OnKeyboardResult(*result);
+        return 0;
+    }
+    return CMultiWnd::WindowProc(message, wParam, lParam);
 }

@@ -5,8 +5,11 @@
 #pragma once
 #include "VpxMain/CMULTIMNG/CExeWrapper.h"
 #include "VpxMain/CMULTIMNG/CMultiWnd.h"
+#include "VpxMain/CMULTIMNG/IHostedKeyboard.h"
 #include "VpxMain/CMULTIMNG/IHostedApp.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
+
+#include "VpxMain/core/base/InputResult.h"
 
 #include <memory>
 #include <string>
@@ -63,7 +66,27 @@ public:
     virtual void MoveApp(int offset);
     void DrawCaret(CDC*, int) override {}
 
+    // Data for the program's own mailbox protocol, the lamp word, and controller records meant for it.
+    virtual void PostExeData(uint32_t /*command*/, uint32_t /*length*/, const void* /*data*/) {}
+    virtual void NotifyLampState(int32_t /*value*/) {}
+    virtual void OnInputData(const uint8_t* /*record*/) {}
+
+    // The software keyboard opened for the program; `text` is also the answer when the operator cancels.
+    void OpenKeyboard(const std::u16string& text);
+    void CloseKeyboard();
+    int IsKeyboardOpen() const { return m_keyboard && m_keyboard->IsOpen(); }
+    // Keys 0x99 and 0x802A go to the key packet's hosted-key flags.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A keyboard result that belongs to the program, outside the message lock.
+    virtual void OnKeyboardResult(const InputResult& result);
+    // Opens the keyboard with `setup` (face name and notify window filled in here): false when none could
+    // be made, and then no input is marked active.
+    bool OpenKeyboardWith(HostedKeyboardSetup setup);
+    // The result's text, read within its field.
+    static std::u16string ResultText(const InputResult& result);
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
     // A window reported by the program belongs to the process we started.
@@ -87,4 +110,7 @@ protected:
     LONG_PTR m_savedStyle = 0;
     CRect m_slotRect;
     bool m_goneReported = false;
+    std::unique_ptr<IHostedKeyboard> m_keyboard;
+    std::u16string m_keyboardText;
+    int m_keyboardInput = 0; // the window's input type while the keyboard is open for the program
 };

@@ -93,6 +93,7 @@ void CMultiFrame::ShowFrame(int show) {
     } else {
         ShowWindow(SW_HIDE);
     }
+    RefreshHostedWnd();
     ShowPanes(show);
 }
 

@@ -53,6 +53,11 @@ public:
     CMultiApp* GetHostedWnd() const { return m_hostedApp; }
     // The object's program has gone (PP_CMD_PROGRAM_GONE): the table releases it.
     void ReleaseHostedWnd(CMultiApp* app);
+    // Points at the object that now holds the shown program (a re-used tool may have moved to another one).
+    void RefreshHostedWnd();
+    // Controller records and lamps for the slot's hosted program.
+    void PassInputData(const uint8_t* record);
+    void NotifyLampState(int32_t value);
 
     // Activation and modes.
     int SetActive(int type, int flags, int value);

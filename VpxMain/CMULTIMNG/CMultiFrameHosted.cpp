@@ -7,11 +7,15 @@
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/core/base/RecordView.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
 
 namespace {
 constexpr std::u16string_view kZeroingFile = u"Ortvane.exe";
 constexpr std::u16string_view kEditorFile = u"KelvadraCE.exe";
+// The 16-bit kind of a QV_FILE_READ_DATA_CODE record: 2 is data for the slot's hosted program.
+constexpr size_t kInputDataKindOffset = 268;
+constexpr uint16_t kInputDataForProgram = 2;
 } // namespace
 
 int CMultiFrame::RunProgram(const char* file, const char* argument) {
@@ -68,4 +72,22 @@ void CMultiFrame::ReleaseHostedWnd(CMultiApp* app) {
     if (!app) return;
     if (m_hostedApp == app) m_hostedApp = nullptr;
     CMultiAppMng(this).ReleaseAppWnd(app);
+}
+
+void CMultiFrame::RefreshHostedWnd() {
+    if (!m_hostedApp) return;
+    m_hostedApp = CMultiAppMng(this).GetAppWnd(m_hostedApp->GetProgramFile(), m_hostedApp->GetArgument());
+}
+
+void CMultiFrame::PassInputData(const uint8_t* record) {
+    if (!record) return;
+    RecordView r(record);
+    if (r.U16(kInputDataKindOffset) == kInputDataForProgram) {
+        if (m_contentKind == SLOT_CONTENT_HOSTED && m_hostedApp) m_hostedApp->OnInputData(record);
+    }
+}
+
+void CMultiFrame::NotifyLampState(int32_t value) {
+    if (m_contentKind == SLOT_CONTENT_HOSTED && m_hostedApp && m_hostedApp->m_hWnd)
+        m_hostedApp->NotifyLampState(value);
 }

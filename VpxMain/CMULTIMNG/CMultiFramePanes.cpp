@@ -186,6 +186,7 @@ void CMultiFrame::ShowPanes(int show) {
 void CMultiFrame::RedrawPanes(int kind) {
     if (!m_mainPane) return;
     if (m_title && m_title->m_hWnd) m_title->SetFontsChanged(kind);
+    if (m_mainPane->m_hWnd && m_hostedApp) m_hostedApp->NotifySettingChanged(kind);
     if (m_mainPane->m_hWnd) m_mainPane->SetFontsChanged(kind);
 }
 

@@ -137,6 +137,16 @@ void CMultiMng::NotifyUserLevel(int32_t level) {
     ForEachHostedApp(m_frames, [&](CMultiApp& app) { app.NotifyUserLevel(static_cast<uint16_t>(level)); });
 }
 
+void CMultiMng::NotifyLampState(int32_t value) {
+    for (auto& frame : m_frames)
+        if (frame) frame->NotifyLampState(value);
+}
+
+void CMultiMng::PassInputData(const uint8_t* record) {
+    if (!record) return;
+    if (CMultiFrame* frame = GetFrame(RecordView(record).U8(8))) frame->PassInputData(record);
+}
+
 // The hosting windows are children of this window: they go (and their objects with them) before the frames.
 void CMultiMng::ReleaseHostedPrograms() { m_hostedPrograms.reset(); }
 

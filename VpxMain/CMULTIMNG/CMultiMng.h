@@ -45,7 +45,7 @@ public:
     void GeneralAreaCommand(uint16_t code, const uint8_t* record) override;
     int StartAreaProgram(const uint8_t* record) override;
     int SetActiveArea(const uint8_t* record) override;
-    void PassInputData(const uint8_t*) override {}
+    void PassInputData(const uint8_t* record) override;
     void ShowStateMessage(const uint8_t* record) override;
     void SetButtonInfo(const uint8_t* record) override;
     void SetButtonMode(int mode) override;
@@ -65,7 +65,7 @@ public:
     int HasHostedProgram() override;
     void SendMessagesToPrograms(int count, const uint8_t* entries) override;
     void SendStatusToPrograms(const int32_t* given, const int32_t* values) override;
-    void NotifyLampState(int32_t) override {}
+    void NotifyLampState(int32_t value) override;
     void NotifyUserLevel(int32_t level) override;
     void CloseActivePopup() override {}
     void OnLampChanged() override;
@@ -144,6 +144,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void TakeOverHostedWnd(CMultiFrame& frame);
     struct KindBuffer {
         CDC dc;
         CBitmap bitmap;

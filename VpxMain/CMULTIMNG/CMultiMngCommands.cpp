@@ -83,10 +83,21 @@ int CMultiMng::StartAreaProgram(const uint8_t* record) {
     frame->ShowParts(r.U8(14));
     if (kind == SLOT_CONTENT_CONTROLLER || kind == SLOT_CONTENT_FILE) {
         frame->SetupControllerWindow(record);
-    } else if (program) {
-        frame->RunProgram(program->m_path, program->m_args);
+    } else if (program && frame->RunProgram(program->m_path, program->m_args) == 0) {
+        TakeOverHostedWnd(*frame);
     }
     return 0;
+}
+
+// A re-used tool now shown in `frame` is no longer another slot's: the first slot that showed it forgets it.
+void CMultiMng::TakeOverHostedWnd(CMultiFrame& frame) {
+    CMultiApp* app = frame.GetHostedWnd();
+    if (!app) return;
+    for (auto& other : m_frames)
+        if (other && other.get() != &frame && other->GetHostedWnd() == app) {
+            other->SetHostedWnd(nullptr);
+            return;
+        }
 }
 
 int CMultiMng::SetSlotSize(int slot, int sizeMode) {

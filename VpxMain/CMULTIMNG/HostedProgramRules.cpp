@@ -103,4 +103,27 @@ std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
     return line;
 }
 
+HostedKeyAction FilterHostedKey(KeyTransition transition, uint32_t key, bool repeat) {
+    HostedKeyAction action;
+    const bool down = transition == KeyTransition::Down;
+    if (key == kHostedKey99) {
+        if (!down || !repeat) action.key99 = down ? 1 : 0;
+        action.consumed = true;
+    } else if (key == kHostedKey802A) {
+        // Only the repeat stops here: the press and the release also go on to the pane's own filter.
+        if (down && repeat)
+            action.consumed = true;
+        else
+            action.key802A = down ? 1 : 0;
+    }
+    return action;
+}
+
+int KeyboardLayoutGroup(int languageId) {
+    if (languageId == 0) return 0;
+    if ((languageId >= 2 && languageId <= 7) || (languageId >= 15 && languageId <= 18)) return 2;
+    if (languageId == 11 || languageId == 12 || (languageId >= 19 && languageId <= 21)) return 3;
+    return 1;
+}
+
 } // namespace hosted

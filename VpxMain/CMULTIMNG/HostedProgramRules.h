@@ -2,6 +2,7 @@
 // and which paths a hosted program may be started from at all.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,21 @@ bool IsStartablePath(std::u16string_view path, std::u16string_view programFolder
 std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
                                       std::u16string_view controllerAddress,
                                       std::u16string_view pendantAddress, std::u16string_view arguments);
+
+// The keys a hosting window filters: 0x99 and 0x802A reach the controller through the key packet's
+// hosted-key flags instead of the window. -1 leaves a flag alone; `consumed` ends the message there.
+inline constexpr uint32_t kHostedKey99 = 0x99;
+inline constexpr uint32_t kHostedKey802A = 0x802A;
+enum class KeyTransition { Down, Up };
+struct HostedKeyAction {
+    int key99 = -1;
+    int key802A = -1;
+    bool consumed = false;
+};
+HostedKeyAction FilterHostedKey(KeyTransition transition, uint32_t key, bool repeat);
+
+// The software keyboard's key layout group for a language id: 0 Japanese, 2 western European, 3 central
+// European, 1 English and the others.
+int KeyboardLayoutGroup(int languageId);
 
 } // namespace hosted

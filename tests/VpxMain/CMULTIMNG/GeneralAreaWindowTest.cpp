@@ -2,6 +2,7 @@
 // clock: slot frames made, sized and placed by the window commands, the button bar, the messages passed
 // up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
 // pictures and of the focused button.
+#include "VpxMain/CMULTIMNG/CAppCustom.h"
 #include "VpxMain/CMULTIMNG/CAppKV.h"
 #include "VpxMain/CMULTIMNG/CMultiApp.h"
 #include "VpxMain/CMULTIMNG/CMultiAppMng.h"
@@ -9,6 +10,7 @@
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
+#include "VpxMain/CMULTIMNG/IHostedKeyboard.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/CMULTIMNG/MultiMngResource.h"
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
@@ -17,6 +19,7 @@
 #include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/HelperRules.h"
+#include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/core/base/CAreaButtonCode.h"
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/core/link/CKeyState.h"
@@ -633,6 +636,37 @@ struct PeerFolder {
     std::wstring program;
 };
 
+// Stands in for the software keyboard: remembers how it was opened and answers as the operator would, by
+// posting WM_PP_INPUT_RESULT to its owner.
+struct FakeKeyboards {
+    struct Keyboard final : IHostedKeyboard {
+        FakeKeyboards* all;
+        explicit Keyboard(FakeKeyboards* a) : all(a) {}
+        bool Open(CWnd* owner, const HostedKeyboardSetup& setup) override {
+            all->owner = owner->m_hWnd;
+            all->setups.push_back(setup);
+            all->open = true;
+            return true;
+        }
+        bool IsOpen() const override { return all->open; }
+        void Close() override { all->open = false; }
+    };
+    std::vector<HostedKeyboardSetup> setups;
+    HWND owner = nullptr;
+    bool open = false;
+    InputResult result{};
+    FakeKeyboards() {
+        SetHostedKeyboardMaker([this] { return std::make_unique<Keyboard>(this); });
+    }
+    ~FakeKeyboards() { SetHostedKeyboardMaker(nullptr); }
+    void Answer(const std::wstring& text, uint16_t endCode) {
+        result = InputResult{};
+        text.copy(result.text, std::size(result.text) - 1);
+        result.endCode = endCode;
+        ::PostMessageW(owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&result), 0);
+    }
+};
+
 TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
     const auto lines = [&](const std::string& prefix) { return peers.Lines(prefix); };
@@ -742,6 +776,7 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
 
 TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
+    FakeKeyboards keyboards;
     attached->controller.onRequest = [](FakeRequestController& c, const Datagram& d) {
         // The store succeeds; the controller refuses to read its ladder.
         if (d.header.code == REQ_LADDER_STORE)
@@ -805,6 +840,21 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     EXPECT_EQ(peers.Lines("code 18 ").back(), "code 18 4 4294967295");
     ::PostMessageW(editor, WM_APP + 8, 0, 0);
 
+    // The relay name on the keyboard, at most 8 characters: Enter sends the typed name, cancel the editor's.
+    const auto relayAnswer = [&](const std::wstring& typed, uint16_t endCode) {
+        const size_t before = peers.Lines("code 1b ").size();
+        ::PostMessageW(editor, WM_APP + 10, 0, 0);
+        EXPECT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+        keyboards.Answer(typed, endCode);
+        EXPECT_TRUE(PumpUntil([&] { return peers.Lines("code 1b ").size() > before; }, 3000));
+        return peers.Lines("code 1b ").back();
+    };
+    EXPECT_EQ(relayAnswer(L"NEWNAME9X", 0), "code 1b 16 " + std::to_string('N' | 'E' << 16));
+    EXPECT_EQ(relayAnswer(L"NEWNAME9X", 1), "code 1b 16 " + std::to_string('R' | 'L' << 16));
+    ASSERT_EQ(keyboards.setups.size(), 2u);
+    EXPECT_EQ(keyboards.setups[0].maxLength, 8);
+    EXPECT_EQ(keyboards.setups[0].text, u"RLY1");
+
     // A load the controller refuses: the header is freed, the slot's start is reported failed, no image
     // comes.
     {
@@ -839,4 +889,154 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
             return CMultiAppMng(frame).FindApp(HostedAppTable::kBuiltIn, u"KelvadraCE.exe", u"", &found) == 2;
         },
         3000));
+}
+
+TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {
+    PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
+    FakeKeyboards keyboards;
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_PROGRAM);
+    ASSERT_EQ(frame->RunProgram(peers.Path().c_str(), ""), 0);
+    CMultiApp* app = frame->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    HWND peer = app->GetProgramWnd();
+
+    // Keys 0x99 and 0x802A held in the key packet under the hosted-program mask.
+    SelectKeyMask(4, 0);
+    const auto keyBytes = [] {
+        uint8_t keys[8] = {};
+        PendantKeyState().ApplyKeyAdjustments(keys);
+        return std::vector<uint8_t>{keys[0], keys[6]};
+    };
+    const auto key = [&](UINT message, WPARAM code, bool repeat) {
+        MSG msg{app->m_hWnd, message, code, repeat || message == WM_KEYUP ? (1 << 30) : 0};
+        return app->PreTranslateMessage(&msg);
+    };
+    EXPECT_TRUE(key(WM_KEYDOWN, 0x99, false));
+    EXPECT_EQ(keyBytes(), (std::vector<uint8_t>{0x10, 0}));
+    EXPECT_TRUE(key(WM_KEYUP, 0x99, false));
+    EXPECT_FALSE(key(WM_KEYDOWN, 0x802A, false));
+    EXPECT_TRUE(key(WM_KEYDOWN, 0x802A, true));
+    EXPECT_EQ(keyBytes(), (std::vector<uint8_t>{0, 0x20}));
+    EXPECT_FALSE(key(WM_KEYUP, 0x802A, false));
+    EXPECT_EQ(keyBytes(), (std::vector<uint8_t>{0, 0}));
+
+    // The program's keyboard: its group, its maximum clamped, its text; Enter returns the typed text.
+    layout.seen.clear();
+    ::PostMessageW(peer, WM_APP + 4, 2, 500);
+    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+    ASSERT_EQ(keyboards.setups.size(), 1u);
+    const HostedKeyboardSetup& setup = keyboards.setups[0];
+    EXPECT_EQ(keyboards.owner, app->m_hWnd);
+    EXPECT_EQ(setup.layoutGroup, 2);
+    EXPECT_EQ(setup.maxLength, 128);
+    EXPECT_EQ(setup.text, u"AB");
+    EXPECT_EQ(setup.notifyWindow, layout.m_hWnd);
+    ASSERT_EQ(layout.Of(WM_PP_INPUT_ACTIVE).size(), 1u);
+    EXPECT_EQ(layout.Of(WM_PP_INPUT_ACTIVE)[0].wParam, 1u);
+    keyboards.Answer(L"XY", 0);
+    ASSERT_TRUE(PumpUntil([&] { return !peers.Lines("code 20000").empty(); }, 3000));
+    EXPECT_EQ(peers.Lines("code 20000").back(), "code 20000 258 " + std::to_string('X' << 16));
+    EXPECT_FALSE(keyboards.open);
+    EXPECT_EQ(layout.Of(WM_PP_INPUT_ACTIVE).back().wParam, 0u);
+
+    // Under the message lock the result goes nowhere and the keyboard stays; Esc returns a code, no text.
+    ::PostMessageW(peer, WM_APP + 4, 0, 8);
+    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+    theApp.SetMessageLock(1);
+    keyboards.Answer(L"XY", 0);
+    ::Sleep(100);
+    Pump();
+    theApp.SetMessageLock(0);
+    EXPECT_TRUE(keyboards.open);
+    EXPECT_EQ(peers.Lines("code 20000").size(), 1u);
+    keyboards.Answer(L"XY", 1);
+    ASSERT_TRUE(PumpUntil([&] { return peers.Lines("code 20000").size() == 2; }, 3000));
+    EXPECT_EQ(peers.Lines("code 20000").back(), "code 20000 258 1");
+    EXPECT_FALSE(keyboards.open);
+
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    ::Sleep(150);
+    Pump();
+}
+
+// Records what the slot frames hand to the program in their slot.
+class RecordingApp : public CAppCustom {
+public:
+    using CAppCustom::CAppCustom;
+    std::vector<std::string> calls;
+    void NotifyLampState(int32_t value) override { calls.push_back("lamp " + std::to_string(value)); }
+    void OnInputData(const uint8_t* record) override {
+        calls.push_back("input " + std::to_string(RecordView(record).U8(9)));
+    }
+    void NotifySettingChanged(int kind) override { calls.push_back("setting " + std::to_string(kind)); }
+};
+
+TEST_F(GeneralArea, LampsInputDataAndSettingsReachTheSlotsProgram) {
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    RecordingApp app(frame);
+    ASSERT_EQ(app.CreateAppWindow(area.get(), L"Custom Window"), 0);
+    frame->SetHostedWnd(&app);
+    const auto input = [&](uint8_t slot, uint8_t tag, uint16_t kind) {
+        std::vector<uint8_t> data(262, 0);
+        data[0] = slot;
+        data[1] = tag;
+        data[260] = static_cast<uint8_t>(kind);
+        std::vector<uint8_t> r = Record(QV_FILE_READ_DATA_CODE, data);
+        area->PassInputData(r.data());
+    };
+    const struct {
+        uint16_t content;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {SLOT_CONTENT_HOSTED, {"lamp 32", "input 1", "setting 2"}},
+        {SLOT_CONTENT_PROGRAM, {"setting 2"}},
+    };
+    for (const auto& c : cases) {
+        app.calls.clear();
+        frame->SetContentKind(c.content);
+        area->NotifyLampState(32);
+        input(0, 1, 2);
+        input(0, 2, 1); // an alarm-detail request
+        input(1, 3, 2); // another slot's
+        area->OnLanguageChanged(area->GetFaceName());
+        EXPECT_EQ(app.calls, c.expected) << c.content;
+    }
+    frame->SetHostedWnd(nullptr);
+}
+
+TEST_F(GeneralArea, ReusedToolMovesToTheSlotThatDrawsIt) {
+    PeerFolder peers(services, L"DiskOnChip\\ArcApplication\\Brisolt.exe");
+    for (uint8_t slot : {0, 1}) Command(VPX_WINAREA_CREATE_CODE, {slot});
+    const auto draw = [&](uint8_t slot) {
+        std::vector<uint8_t> r = Record(VPX_WINAREA_DRAW_CODE, {slot, 0, 0, 68, 0, 0, 0});
+        return area->StartAreaProgram(r.data());
+    };
+    ASSERT_EQ(draw(0), 0);
+    CMultiApp* app = area->GetFrame(0)->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    ASSERT_EQ(draw(1), 0);
+    EXPECT_EQ(area->GetFrame(1)->GetHostedWnd(), app);
+    EXPECT_EQ(area->GetFrame(0)->GetHostedWnd(), nullptr);
+    EXPECT_EQ(peers.Lines("command-line").size(), 1u);
+    // Hiding and showing the slot looks the object up again in the table: still the same one.
+    area->GetFrame(1)->ShowFrame(0);
+    area->GetFrame(1)->ShowFrame(1);
+    EXPECT_EQ(area->GetFrame(1)->GetHostedWnd(), app);
+
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+    EXPECT_EQ(area->GetFrame(1)->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    ::Sleep(150);
+    Pump();
 }

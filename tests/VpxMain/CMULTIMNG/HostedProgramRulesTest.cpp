@@ -253,6 +253,40 @@ struct MailboxBytes {
     }
 };
 
+TEST(HostedProgramRules, HostedKeysFeedTheirFlags) {
+    using hosted::KeyTransition;
+    const struct {
+        const char* name;
+        KeyTransition transition;
+        uint32_t key;
+        bool repeat;
+        int key99, key802A;
+        bool consumed;
+    } cases[] = {
+        {"0x99 press", KeyTransition::Down, 0x99, false, 1, -1, true},
+        {"0x99 repeat", KeyTransition::Down, 0x99, true, -1, -1, true},
+        {"0x99 release", KeyTransition::Up, 0x99, false, 0, -1, true},
+        {"0x802A press", KeyTransition::Down, 0x802A, false, -1, 1, false},
+        {"0x802A repeat", KeyTransition::Down, 0x802A, true, -1, -1, true},
+        {"0x802A release", KeyTransition::Up, 0x802A, false, -1, 0, false},
+        {"low byte of 0x802A", KeyTransition::Down, 0x2A, false, -1, -1, false},
+        {"other key", KeyTransition::Up, 0x0D, false, -1, -1, false},
+    };
+    for (const auto& c : cases) {
+        hosted::HostedKeyAction action = hosted::FilterHostedKey(c.transition, c.key, c.repeat);
+        EXPECT_EQ(action.key99, c.key99) << c.name;
+        EXPECT_EQ(action.key802A, c.key802A) << c.name;
+        EXPECT_EQ(action.consumed, c.consumed) << c.name;
+    }
+}
+
+TEST(HostedProgramRules, KeyboardLayoutGroupByLanguage) {
+    const int groups[] = {0, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1, 3, 3, 1, 1, 2, 2, 2, 2, 3, 3, 3, 1};
+    for (int language = 0; language < static_cast<int>(std::size(groups)); ++language)
+        EXPECT_EQ(hosted::KeyboardLayoutGroup(language), groups[language]) << language;
+    EXPECT_EQ(hosted::KeyboardLayoutGroup(-1), 1);
+}
+
 TEST(ExeMailbox, OneMessageAtATime) {
     MailboxBytes m;
     std::vector<uint8_t> first = {1, 2, 3}, second = {9};

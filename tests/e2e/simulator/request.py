@@ -134,6 +134,8 @@ class RequestPeer:
         self.application_code = 0   # the answer to APPLICATION_PARAM unless params holds one
         self.image = bytearray(IMAGE_BYTES)
         self.image_start_status = 1
+        # The u16 value REQ_LADDER_STORE answers: 0 stored; anything else (the default 1) not stored.
+        self.ladder_store_result = 1
         self.simple_menu_status = 0  # REQ_SIMPLE_MENU's reply status: 0 closes the simple menu, 1 keeps it
         self.hooks = {}              # request code -> callable(request), run once per new request after its reply
         self._written = bytearray()
@@ -215,7 +217,7 @@ class RequestPeer:
         if code == LADDER_WRITE:
             return self._ladder_write(sub, payload)
         if code == LADDER_STORE:
-            return struct.pack("<IHH", 0, 1, 0)
+            return struct.pack("<IHH", 0, self.ladder_store_result, 0)
         if code == SIMPLE_MENU:
             return struct.pack("<I", self.simple_menu_status)
         return struct.pack("<I", 0)

@@ -213,6 +213,15 @@ def error_dialog_end(word=0):
 #   QV_BTN_INFO_DATA_CODE 0xE2: 8 u16 count, from 10 entries of 20 bytes {u16 position 0-3, u16 code,
 #       16 bytes caption}
 #   QV_STATE_MSG_CODE 0xA8: 8 show flag (1 shows), 12-139 the text
+#   QV_LADDER_MON_DATA_CODE 0xEF: 8 the 16-bit monitor id, 12-161 the monitored bits of that ladder line
+LADDER_MONITOR = 0xEF
+
+
+def ladder_monitor(monitor_id, data):
+    """One ladder monitor record; data is cut or zero-filled to 150 bytes."""
+    return screen_record(LADDER_MONITOR, struct.pack("<HH", monitor_id, 0) + bytes(data[:150]).ljust(150, b"\0"))
+
+
 WINAREA_CREATE, WINAREA_DELETE, WINAREA_DRAW, WINAREA_UPDATE, WINAREA_ACTIVE = 0x50, 0x51, 0x52, 0x53, 0x5A
 BUTTON_INFO, STATE_MSG = 0xE2, 0xA8
 

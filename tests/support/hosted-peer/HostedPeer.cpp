@@ -8,10 +8,14 @@
 // Copied as "KelvadraCE.exe" it plays the ladder editor: it reports its window with the TELA_WINDOW notice,
 // answers TELA_CLOSE with its own and reports TELA_EXIT when closed; further messages to its window:
 //   WM_APP + 5  wparam a TELA_ code, lparam its value: posts that notice to the host
-//   WM_APP + 6  wparam 22 or 23: puts a save request into the ladder block's header and posts the notice
+//   WM_APP + 6  wparam 22 or 23: puts a save request with that code into the ladder block's header and
+//               posts notice 22;
+//               lparam not 0 first fills the image with bytes (i * 7 + lparam) & 0xFF
 //   WM_APP + 7  takes the mutex "Kelvadra" and keeps it until WM_APP + 8
+//   WM_APP + 10 sends TELA_RELAY_NAME with the name "RLY1"
 //   VPX_PEER_LOG  file the lines are appended to: "command-line <text>", "code <hex> <length> <first word>",
-//                 "notice <code>" (the editor's WM_TELA_NOTIFY), "close"
+//                 "notice <code>" (the editor's WM_TELA_NOTIFY), "image <crc32 of the image, hex>" after
+//                 notice 21, "close"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
 
@@ -37,6 +41,29 @@ void Log(const std::string& line) {
     if (!f) return;
     std::fprintf(f, "%s\n", line.c_str());
     std::fclose(f);
+}
+
+// The image area of "LadderMapFile", mapped for the call; null when there is none.
+struct LadderBlock {
+    HANDLE mapping =
+        OpenFileMappingW(FILE_MAP_WRITE, FALSE, reinterpret_cast<const wchar_t*>(kLadderMapName));
+    uint8_t* view =
+        mapping ? static_cast<uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
+    ~LadderBlock() {
+        if (view) UnmapViewOfFile(view);
+        if (mapping) CloseHandle(mapping);
+    }
+    LadderMapHeader* Header() const { return reinterpret_cast<LadderMapHeader*>(view); }
+    uint8_t* Image() const { return view ? view + ladder_image::kMapHeaderBytes : nullptr; }
+};
+
+uint32_t Crc32(const uint8_t* data, size_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
 }
 
 void Send(HWND own, uint32_t code, const std::vector<uint8_t>& data) {
@@ -70,6 +97,21 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TELA_NOTIFY:
         Log("notice " + std::to_string(wParam));
+        if (wParam == TELA_LOAD_MIDCODE) {
+            // As the editor: the side that takes an answer frees the header.
+            LadderBlock block;
+            HANDLE mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE,
+                                      reinterpret_cast<const wchar_t*>(kLadderMutexName));
+            if (block.Header() && mutex && WaitForSingleObject(mutex, 3000) == WAIT_OBJECT_0) {
+                char line[32];
+                std::snprintf(line, sizeof line, "image %08x",
+                              Crc32(block.Image(), ladder_image::kImageBytes));
+                Log(line);
+                *block.Header() = LadderMapHeader{};
+                ReleaseMutex(mutex);
+            }
+            if (mutex) CloseHandle(mutex);
+        }
         return 0;
     case WM_APP + 6: {
         HANDLE mapping =
@@ -79,10 +121,16 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                            : nullptr;
         HANDLE mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE,
                                   reinterpret_cast<const wchar_t*>(kLadderMutexName));
+        if (header && lParam) {
+            auto* image = reinterpret_cast<uint8_t*>(header) + ladder_image::kMapHeaderBytes;
+            for (size_t i = 0; i < ladder_image::kImageBytes; ++i)
+                image[i] = static_cast<uint8_t>(i * 7 + static_cast<size_t>(lParam));
+        }
         if (header && mutex && WaitForSingleObject(mutex, 3000) == WAIT_OBJECT_0) {
             *header = LadderMapHeader{1, 0, 240640, static_cast<uint32_t>(wParam)};
             ReleaseMutex(mutex);
-            PostMessageW(g_host, WM_TELA_NOTIFY, wParam, 0);
+            // The editor names the request in the header and always posts 22.
+            PostMessageW(g_host, WM_TELA_NOTIFY, TELA_SAVE_MIDCODE, 0);
         } else {
             Log("no block");
         }
@@ -102,6 +150,13 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_APP + 9:
         Send(hwnd, TELA_CLOSE, {});
         return 0;
+    case WM_APP + 10: {
+        std::vector<uint8_t> name(16, 0);
+        const char relay[] = "RLY1";
+        for (size_t i = 0; i < 4; ++i) name[2 * i] = static_cast<uint8_t>(relay[i]);
+        Send(hwnd, TELA_RELAY_NAME, name);
+        return 0;
+    }
     case WM_APP + 1:
         Send(hwnd, static_cast<uint32_t>(wParam), std::vector<uint8_t>(static_cast<size_t>(lParam), 0));
         return 0;

@@ -17,7 +17,7 @@
 //                                                each with the time it was posted (seconds since 1970)
 //   WindowProbe clicks <hwnd>                    a left click at client x, y once per line "x y" of
 //                                                standard input, answering each with its posting time
-//   WindowProbe post <hwnd> <message> <wparam> <lparam>
+//   WindowProbe post <hwnd> <message> <wparam> <lparam>   posts, and prints {"posted": seconds since 1970}
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
 //   WindowProbe list-items <hwnd> <columns>      the texts of a list view's rows, one row per line
@@ -289,8 +289,12 @@ int wmain(int argc, wchar_t** argv) {
             std::fflush(stdout);
         }
     } else if (cmd == L"post" && argc >= 6) {
-        PostMessageW(hwnd, wcstoul(argv[3], nullptr, 0), static_cast<WPARAM>(_wcstoui64(argv[4], nullptr, 0)),
-                     static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0)));
+        double when = WallClock();
+        if (!PostMessageW(hwnd, wcstoul(argv[3], nullptr, 0),
+                          static_cast<WPARAM>(_wcstoui64(argv[4], nullptr, 0)),
+                          static_cast<LPARAM>(_wcstoi64(argv[5], nullptr, 0))))
+            return 1;
+        std::printf("{\"posted\": %.6f}\n", when);
     } else if (cmd == L"send" && argc >= 6) {
         DWORD_PTR result = 0;
         if (!SendMessageTimeoutW(

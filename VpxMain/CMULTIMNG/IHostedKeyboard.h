@@ -1,0 +1,35 @@
+// The software keyboard as a hosting window opens it for its program. The keyboard posts WM_PP_INPUT_RESULT
+// with an InputResult to its owner when the operator ends it. Which keyboard that is, is registered at
+// start-up, so that the hosting windows need nothing of the keyboard's own library.
+#pragma once
+#include "classlib/CWnd.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct HostedKeyboardSetup {
+    // Input attributes, input mode and option flag as the keyboard's set-up takes them.
+    int attributes[3] = {1, 0, 0};
+    int inputMode = 0;
+    int option = 1;
+    int layoutGroup = 1;
+    int maxLength = 0; // 0 leaves the keyboard's own maximum
+    std::u16string text;
+    std::wstring faceName;
+    HWND notifyWindow = nullptr;
+};
+
+class IHostedKeyboard {
+public:
+    virtual ~IHostedKeyboard() = default;
+    // Shows the keyboard modeless over `owner`: false when it cannot be made.
+    virtual bool Open(CWnd* owner, const HostedKeyboardSetup& setup) = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void Close() = 0;
+};
+
+using HostedKeyboardMaker = std::function<std::unique_ptr<IHostedKeyboard>()>;
+// An empty maker leaves the hosting windows without a keyboard (a request to open one is dropped).
+void SetHostedKeyboardMaker(HostedKeyboardMaker maker);
+std::unique_ptr<IHostedKeyboard> MakeHostedKeyboard();
