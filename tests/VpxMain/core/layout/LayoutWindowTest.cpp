@@ -20,7 +20,9 @@
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/resource.h"
+#include "VpxMain/res/ExternalProgramsResource.h"
 #include "classlib/ModalHook.h"
+#include "shared/HostedProgramProtocol.h"
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/core/WinTestFiles.h"
@@ -1170,6 +1172,8 @@ TEST_F(LayoutWindow, LauncherCommandsStartTheirProgramsThroughTheCurrentRecord) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subItem);
         fakes.calls.clear();
+        // "DEBUG" beside the screen is the debug dialog, which OK accepts as the started program.
+        if (c.subItem == 1000) AfxAnswerNextModal(AfxModalKey(IDD_EXT_EXE_DEBUG), IDOK);
         ChooseMenuItem(*layout, 1001, c.subItem);
         CPpAppInfo* current = CMultiDataMng().BuiltInProgramInfo(0);
         ASSERT_NE(current, nullptr);
@@ -1178,6 +1182,16 @@ TEST_F(LayoutWindow, LauncherCommandsStartTheirProgramsThroughTheCurrentRecord) 
         EXPECT_EQ(current->m_args[0], '\0');
         EXPECT_EQ(current->m_menuItemId, c.subItem);
         EXPECT_TRUE(fakes.Called(c.call));
+        if (c.type != 1) continue;
+        // While one external application runs another one is refused; its end lets the next one start.
+        if (c.subItem == 1000) {
+            fakes.calls.clear();
+            attached.controller.requests.clear();
+            ChooseMenuItem(*layout, 1001, 1004);
+            EXPECT_FALSE(fakes.Called("external0.Activate 1"));
+            EXPECT_EQ(Requests(REQ_PROGRAM_STATE), 1u);
+        }
+        layout->SendMessage(WM_PP_EXTAPP, EXE2VPX_END_CMD, 0);
     }
     CMultiDataMng().ReleaseDataStore();
 }
