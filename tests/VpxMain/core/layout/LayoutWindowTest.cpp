@@ -1195,3 +1195,72 @@ TEST_F(LayoutWindow, LauncherCommandsStartTheirProgramsThroughTheCurrentRecord) 
     }
     CMultiDataMng().ReleaseDataStore();
 }
+
+TEST_F(LayoutWindow, ManualMenuFileIsLoadedOnlyWhenValidAndSavedAndDeleted) {
+    // The memory stick is a folder at the root of the current drive.
+    const std::wstring stick = L"\\USB Memory\\VORNEXA\\";
+    ::CreateDirectoryW(L"\\USB Memory", nullptr);
+    ::CreateDirectoryW(stick.c_str(), nullptr);
+    const std::wstring onStick = stick + L"ManualMenu.ini";
+    const std::wstring inUse = L"DiskOnChip\\PP_Sys\\ManualMenu.ini";
+    const auto write = [&](const std::string& text) {
+        HANDLE f = ::CreateFileW(onStick.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        ::CloseHandle(f);
+    };
+    const auto itemText = [](HWND dlg, int id) {
+        auto* text = static_cast<CInputStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, id)));
+        return text ? std::wstring(text->GetText().GetString()) : std::wstring();
+    };
+    const std::string pairs = "FILE1=arc.pdf\nMENU1=Arc welding\nFILE2=\"spot gun.pdf\"\nMENU2=Spot\n";
+    const std::string valid = "; manuals\n[JAPANESE]\n" + pairs + "[ENGLISH]\n" + pairs;
+    write(valid);
+    ASSERT_EQ(layout->LoadManualMenuFile(), 0);
+    EXPECT_EQ(ReadBytes(inUse), valid);
+    ASSERT_EQ(layout->GetManualMenu().size(), 2u);
+    EXPECT_EQ(layout->GetManualMenu()[1].file, "spot gun.pdf");
+    EXPECT_EQ(layout->GetManualMenu()[1].text, "Spot");
+
+    std::string many = "[JAPANESE]\n";
+    for (int n = 1; n <= 17; ++n)
+        many += "FILE" + std::to_string(n) + "=m.pdf\nMENU" + std::to_string(n) + "=M\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const wchar_t* line;
+    } refused[] = {
+        {"17th pair", many, L"34"},
+        {"25-byte text", "[JAPANESE]\nFILE1=a.pdf\nMENU1=" + std::string(25, 'x') + "\n", L"3"},
+        {"file outside the folder", "[JAPANESE]\nFILE1=..\\x.pdf\nMENU1=X\n", L"2"},
+    };
+    for (const auto& c : refused) {
+        write(c.text);
+        std::wstring message, line;
+        AfxAnswerNextModal(AfxModalKey(2022), 2109, [&](HWND dlg) {
+            message = itemText(dlg, 2113);
+            line = itemText(dlg, 2114);
+        });
+        EXPECT_EQ(layout->LoadManualMenuFile(), -1) << c.name;
+        EXPECT_EQ(message, L"Failed to load.") << c.name;
+        EXPECT_NE(line.find(c.line), std::wstring::npos)
+            << c.name << " " << std::string(line.begin(), line.end());
+        EXPECT_EQ(ReadBytes(inUse), valid) << c.name;
+        EXPECT_EQ(layout->GetManualMenu().size(), 2u) << c.name;
+    }
+
+    ::DeleteFileW(onStick.c_str());
+    EXPECT_EQ(layout->SaveManualMenuFile(), 0);
+    EXPECT_EQ(ReadBytes(onStick), valid);
+    EXPECT_EQ(layout->DeleteManualMenuFile(), 0);
+    EXPECT_EQ(ReadBytes(inUse), "<missing>");
+    EXPECT_TRUE(layout->GetManualMenu().empty());
+    std::wstring message;
+    AfxAnswerNextModal(AfxModalKey(2022), 2109, [&](HWND dlg) { message = itemText(dlg, 2114); });
+    EXPECT_EQ(layout->DeleteManualMenuFile(), -1);
+    EXPECT_EQ(message, L"Failed to delete.");
+
+    ::DeleteFileW(onStick.c_str());
+    ::RemoveDirectoryW(stick.c_str());
+    ::RemoveDirectoryW(L"\\USB Memory");
+}
