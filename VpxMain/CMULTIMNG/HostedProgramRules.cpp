@@ -89,6 +89,14 @@ bool IsStartablePath(std::u16string_view path, std::u16string_view programFolder
     return true;
 }
 
+std::u16string ProgramFolderFile(std::u16string_view programFolder, std::u16string_view file) {
+    if (programFolder.empty()) return {};
+    std::u16string path(programFolder);
+    if (!IsSeparator(path.back())) path.push_back(u'\\');
+    path.append(file);
+    return IsStartablePath(path, programFolder) ? path : std::u16string();
+}
+
 std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
                                       std::u16string_view controllerAddress,
                                       std::u16string_view pendantAddress, std::u16string_view arguments) {

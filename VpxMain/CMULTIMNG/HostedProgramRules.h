@@ -29,6 +29,16 @@ bool IsDebugName(std::u16string_view name);
 // folder.
 bool IsStartablePath(std::u16string_view path, std::u16string_view programFolder);
 
+// The one way a program of the program folder is named, for the existence checks and the starts alike:
+// the program folder plus `file` (relative to it, "DiskOnChip\\..."), or empty when the result is not a
+// startable path. A relative start would resolve against the user folder, which the controller fills.
+std::u16string ProgramFolderFile(std::u16string_view programFolder, std::u16string_view file);
+
+// Files of the outside programs the pendant starts beside its screen, relative to the program folder.
+inline constexpr std::u16string_view kPdfViewerFile = u"DiskOnChip\\PDFViewer\\VpxPDFViewer.exe";
+inline constexpr std::u16string_view kDebugConnectFiles[] = {u"DiskOnChip\\CONMANCLIENT2.EXE",
+                                                             u"DiskOnChip\\CMACCEPT.EXE"};
+
 // The generic start's command line "/L<lang> /H<host> /CIP<controller> /PIP<pendant>[ <arguments>]".
 std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
                                       std::u16string_view controllerAddress,

@@ -15,6 +15,7 @@
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/layout/LayoutHeapRecords.h"
+#include "VpxMain/core/layout/CExternalMng.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
 #include "VpxMain/core/layout/MessageComponents.h"
 #include "VpxMain/core/base/LinkEvents.h"
@@ -63,7 +64,9 @@ public:
         return CreateBuiltInAlertDialog(layout);
     }
     ILayoutTextDisplay* CreateTextDisplay(CLayoutMng& layout) override { return new CTextDisplay(&layout); }
-    ILayoutExternalMng* CreateExternalMng(CLayoutMng&, int) override { return nullptr; }
+    ILayoutExternalMng* CreateExternalMng(CLayoutMng& layout, int kind) override {
+        return kind == 0 || kind == 1 ? new CExternalMng(layout) : nullptr;
+    }
 };
 
 CNoComponents g_noComponents;

@@ -9,6 +9,7 @@
 // Once a link loss, a controller-requested disconnection or the program's exit has begun (the exit
 // flag), controller commands and panel messages are ignored; whatever they carry is still freed.
 #pragma once
+#include "VpxMain/CMULTIMNG/ManualMenuFile.h"
 #include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/core/layout/CLayoutFocus.h"
 #include "VpxMain/core/layout/ILayoutOwner.h"
@@ -20,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CDialog;
 struct PresetPlan;
@@ -296,6 +299,22 @@ public:
     int GetManualFlags() const;
     uint16_t GetExtAppTimeout() const { return m_params.w1; }
 
+    // The external application and the manual viewer beside the screen (CLayoutMngExternal.cpp).
+    void RestoreAreaAfterExtApp();
+    int StartPdfViewer(const std::u16string& name);
+    int CheckPdfViewer();
+    static int FileExistsEither(const std::wstring& first, const std::wstring& second, int alsoSecond);
+    static std::wstring MakeUsbManualPattern(int language);
+    static std::wstring MakeUsbMakerManualPattern();
+    int LoadManualMenuFile();
+    int SaveManualMenuFile();
+    int DeleteManualMenuFile();
+    int LoadManualMenu();
+    void DoAlertDialog(int type, int textId, int value);
+    // The debug dialog in place of the program named "DEBUG": true when it ended with OK.
+    bool RunExtExeDebug();
+    const std::vector<manual::MenuEntry>& GetManualMenu() const { return m_manualMenu; }
+
 private:
     ILayoutOwner* m_owner;
     ScreenAreaRecord m_areas[kLayoutAreaCount];
@@ -336,6 +355,7 @@ private:
     std::unique_ptr<ILayoutIfPanel> m_ifPanel;
     std::unique_ptr<ILayoutExternalMng> m_extMng;
     std::unique_ptr<ILayoutExternalMng> m_manualMng;
+    std::vector<manual::MenuEntry> m_manualMenu;
     std::unique_ptr<ILayoutTextDisplay> m_textDisplay;
     int32_t m_buttonTarget = 0;
     int32_t m_buttonSize[3] = {};

@@ -5,6 +5,7 @@
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/link/ControllerLink.h"
+#include "VpxMain/core/layout/CAppErrDlg.h"
 #include "VpxMain/core/layout/LayoutHeapRecords.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
 #include "VpxMain/core/layout/LayoutRecords.h"
@@ -526,8 +527,6 @@ LRESULT CLayoutMng::OnReopenError() {
     return 0;
 }
 
-LRESULT CLayoutMng::OnExtApp(WPARAM, LPARAM) { return 0; }
-
 // Modal dialogs of the operator are registered while they run, so that a controller error can end them.
 
 void CLayoutMng::SetModalDialog(CDialog* dialog) {
@@ -637,37 +636,8 @@ int CLayoutMng::CancelIfPanelInput() {
     return 0;
 }
 
-// Operations of the program functions that the routing reaches. The external programs, their managers
-// and the text display are made by the component factory; without them these do nothing.
-
-void CLayoutMng::StartExternalApplication(int) {
-    if (!m_extMng) m_extMng.reset(LayoutComponentFactory().CreateExternalMng(*this, 0));
-    if (!m_extMng) return;
-    ActivateExternalApplication(1);
-}
-
-void CLayoutMng::ActivateExternalApplication(int on) {
-    ILayoutExternalMng* manager = m_manualMng ? m_manualMng.get() : m_extMng.get();
-    if (!manager) return;
-    if (on) {
-        if (m_owner) m_owner->SetStateFlag(kStateExternalApp, true);
-        manager->Activate(1);
-        return;
-    }
-    if (m_owner) m_owner->SetStateFlag(kStateExternalApp, false);
-    SelectKeyMode(GetAreaKeyMode());
-    ResolveFocusArea(m_focus.GetCurrentArea());
-    manager->Activate(0);
-}
-
-void CLayoutMng::DeactivateExternalApplication() {
-    if (!(m_extMng || m_manualMng) || !(StateFlags() & kStateExternalApp)) return;
-    for (ILayoutExternalMng* manager : {m_extMng.get(), m_manualMng.get()})
-        if (manager) manager->CloseKeyboardDlg();
-    if (m_owner) ::SetForegroundWindow(m_owner->GetOwnerWindow());
-    for (ILayoutExternalMng* manager : {m_extMng.get(), m_manualMng.get()})
-        if (manager) manager->Activate(0);
-}
+// Operations of the program functions that the routing reaches. The text display is made by the component
+// factory; without it these do nothing.
 
 void CLayoutMng::CloseTextDisplay() {
     if (!m_textDisplay) return;
@@ -681,6 +651,7 @@ void CLayoutMng::CancelOpenDialog() {
     if (IsLiveWindow(input)) ::PostMessageW(input, WM_PP_CLOSE_DIALOG, 2, 0);
     CDialog* modal = nullptr;
     if (GetModalDialog(&modal)) modal->EndDialog(IDCANCEL);
+    CancelAppErrDialog();
 }
 
 void CLayoutMng::ReadControllerParam1058() {
@@ -699,10 +670,8 @@ void CLayoutMng::ReadControllerParam360() {
 // Operations of the program, manual and remote-maintenance functions: the layout window calls them where
 // they act; their programs and dialogs belong to the general area, and without them they do nothing.
 
-void CLayoutMng::RunProgramCommand(int) {}
 void CLayoutMng::OnRemoteMaintenance(int) {}
 void CLayoutMng::OnManualMenuSetting() {}
-void CLayoutMng::OpenManualViewer() {}
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class CDC;
 class CLayoutMng;
@@ -208,6 +210,15 @@ public:
     // The status packet's 16 given flags and values, and the alarm state (1 none, 2 raised).
     virtual void SendStatus(const int32_t* given, const int32_t* values) = 0;
     virtual void SendAlarm(int value) = 0;
+    // The linked start (an absolute path below the program folder) and the viewer's start (a file relative
+    // to the program folder, with the name the viewer opens): non-zero when the process was created.
+    virtual int StartLinkedApplication(const std::u16string& path) = 0;
+    virtual int StartApplication(std::u16string_view file, const std::u16string& name) = 0;
+    virtual const std::u16string& GetProgramText() const = 0;
+    virtual HWND GetManagerWindow() const = 0;
+    virtual bool HasProgramWindow() const = 0;
+    virtual void SendLanguage(int language) = 0;
+    virtual void SendVersion(const char16_t* text16) = 0;
 };
 
 // Makes the components. A component it does not make stays absent; what it makes the layout window owns

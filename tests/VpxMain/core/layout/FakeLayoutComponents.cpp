@@ -423,10 +423,26 @@ public:
     bool IsProgramVisible() override { return true; }
     void SendStatus(const int32_t*, const int32_t*) override { m_f.Say("external%d.SendStatus", m_kind); }
     void SendAlarm(int value) override { m_f.Say("external%d.SendAlarm %d", m_kind, value); }
+    int StartLinkedApplication(const std::u16string& path) override {
+        m_text = path;
+        m_f.Say("external%d.StartLinkedApplication %s", m_kind,
+                std::string(path.begin(), path.end()).c_str());
+        return 1;
+    }
+    int StartApplication(std::u16string_view, const std::u16string& name) override {
+        m_f.Say("external%d.StartApplication %s", m_kind, std::string(name.begin(), name.end()).c_str());
+        return 1;
+    }
+    const std::u16string& GetProgramText() const override { return m_text; }
+    HWND GetManagerWindow() const override { return nullptr; }
+    bool HasProgramWindow() const override { return true; }
+    void SendLanguage(int language) override { m_f.Say("external%d.SendLanguage %d", m_kind, language); }
+    void SendVersion(const char16_t*) override { m_f.Say("external%d.SendVersion", m_kind); }
 
 private:
     FakeLayoutComponents& m_f;
     int m_kind;
+    std::u16string m_text;
 };
 
 } // namespace

@@ -20,7 +20,9 @@
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/resource.h"
+#include "VpxMain/res/ExternalProgramsResource.h"
 #include "classlib/ModalHook.h"
+#include "shared/HostedProgramProtocol.h"
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/core/WinTestFiles.h"
@@ -1170,6 +1172,8 @@ TEST_F(LayoutWindow, LauncherCommandsStartTheirProgramsThroughTheCurrentRecord) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subItem);
         fakes.calls.clear();
+        // "DEBUG" beside the screen is the debug dialog, which OK accepts as the started program.
+        if (c.subItem == 1000) AfxAnswerNextModal(AfxModalKey(IDD_EXT_EXE_DEBUG), IDOK);
         ChooseMenuItem(*layout, 1001, c.subItem);
         CPpAppInfo* current = CMultiDataMng().BuiltInProgramInfo(0);
         ASSERT_NE(current, nullptr);
@@ -1178,6 +1182,85 @@ TEST_F(LayoutWindow, LauncherCommandsStartTheirProgramsThroughTheCurrentRecord) 
         EXPECT_EQ(current->m_args[0], '\0');
         EXPECT_EQ(current->m_menuItemId, c.subItem);
         EXPECT_TRUE(fakes.Called(c.call));
+        if (c.type != 1) continue;
+        // While one external application runs another one is refused; its end lets the next one start.
+        if (c.subItem == 1000) {
+            fakes.calls.clear();
+            attached.controller.requests.clear();
+            ChooseMenuItem(*layout, 1001, 1004);
+            EXPECT_FALSE(fakes.Called("external0.Activate 1"));
+            EXPECT_EQ(Requests(REQ_PROGRAM_STATE), 1u);
+        }
+        layout->SendMessage(WM_PP_EXTAPP, EXE2VPX_END_CMD, 0);
     }
     CMultiDataMng().ReleaseDataStore();
+}
+
+TEST_F(LayoutWindow, ManualMenuFileIsLoadedOnlyWhenValidAndSavedAndDeleted) {
+    // The memory stick is a folder at the root of the current drive.
+    const std::wstring stick = L"\\USB Memory\\VORNEXA\\";
+    ::CreateDirectoryW(L"\\USB Memory", nullptr);
+    ::CreateDirectoryW(stick.c_str(), nullptr);
+    const std::wstring onStick = stick + L"ManualMenu.ini";
+    const std::wstring inUse = L"DiskOnChip\\PP_Sys\\ManualMenu.ini";
+    const auto write = [&](const std::string& text) {
+        HANDLE f = ::CreateFileW(onStick.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        ::CloseHandle(f);
+    };
+    const auto itemText = [](HWND dlg, int id) {
+        auto* text = static_cast<CInputStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, id)));
+        return text ? std::wstring(text->GetText().GetString()) : std::wstring();
+    };
+    const std::string pairs = "FILE1=arc.pdf\nMENU1=Arc welding\nFILE2=\"spot gun.pdf\"\nMENU2=Spot\n";
+    const std::string valid = "; manuals\n[JAPANESE]\n" + pairs + "[ENGLISH]\n" + pairs;
+    write(valid);
+    ASSERT_EQ(layout->LoadManualMenuFile(), 0);
+    EXPECT_EQ(ReadBytes(inUse), valid);
+    ASSERT_EQ(layout->GetManualMenu().size(), 2u);
+    EXPECT_EQ(layout->GetManualMenu()[1].file, "spot gun.pdf");
+    EXPECT_EQ(layout->GetManualMenu()[1].text, "Spot");
+
+    std::string many = "[JAPANESE]\n";
+    for (int n = 1; n <= 17; ++n)
+        many += "FILE" + std::to_string(n) + "=m.pdf\nMENU" + std::to_string(n) + "=M\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const wchar_t* line;
+    } refused[] = {
+        {"17th pair", many, L"34"},
+        {"25-byte text", "[JAPANESE]\nFILE1=a.pdf\nMENU1=" + std::string(25, 'x') + "\n", L"3"},
+        {"file outside the folder", "[JAPANESE]\nFILE1=..\\x.pdf\nMENU1=X\n", L"2"},
+    };
+    for (const auto& c : refused) {
+        write(c.text);
+        std::wstring message, line;
+        AfxAnswerNextModal(AfxModalKey(2022), 2109, [&](HWND dlg) {
+            message = itemText(dlg, 2113);
+            line = itemText(dlg, 2114);
+        });
+        EXPECT_EQ(layout->LoadManualMenuFile(), -1) << c.name;
+        EXPECT_EQ(message, L"Failed to load.") << c.name;
+        EXPECT_NE(line.find(c.line), std::wstring::npos)
+            << c.name << " " << std::string(line.begin(), line.end());
+        EXPECT_EQ(ReadBytes(inUse), valid) << c.name;
+        EXPECT_EQ(layout->GetManualMenu().size(), 2u) << c.name;
+    }
+
+    ::DeleteFileW(onStick.c_str());
+    EXPECT_EQ(layout->SaveManualMenuFile(), 0);
+    EXPECT_EQ(ReadBytes(onStick), valid);
+    EXPECT_EQ(layout->DeleteManualMenuFile(), 0);
+    EXPECT_EQ(ReadBytes(inUse), "<missing>");
+    EXPECT_TRUE(layout->GetManualMenu().empty());
+    std::wstring message;
+    AfxAnswerNextModal(AfxModalKey(2022), 2109, [&](HWND dlg) { message = itemText(dlg, 2114); });
+    EXPECT_EQ(layout->DeleteManualMenuFile(), -1);
+    EXPECT_EQ(message, L"Failed to delete.");
+
+    ::DeleteFileW(onStick.c_str());
+    ::RemoveDirectoryW(stick.c_str());
+    ::RemoveDirectoryW(L"\\USB Memory");
 }

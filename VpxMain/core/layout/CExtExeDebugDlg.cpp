@@ -1,0 +1,33 @@
+#include "VpxMain/core/layout/CExtExeDebugDlg.h"
+
+#include "VpxMain/CMULTIMNG/HostedProgramRules.h"
+#include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
+#include "VpxMain/res/ExternalProgramsResource.h"
+
+CExtExeDebugDlg::CExtExeDebugDlg(CWnd* parent) : CDialog(IDD_EXT_EXE_DEBUG, parent) {}
+
+BOOL CExtExeDebugDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    ::SetDlgItemTextW(m_hWnd, IDC_EXT_EXE_ARGUMENT, reinterpret_cast<const wchar_t*>(m_argument.c_str()));
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return TRUE;
+}
+
+BOOL CExtExeDebugDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) != IDC_EXT_EXE_CONNECT || lParam == 0) return CDialog::OnCommand(wParam, lParam);
+    // By full path from the program folder only: a copy of the same name in the user folder is never run.
+    for (std::u16string_view file : hosted::kDebugConnectFiles) {
+        std::u16string path = hosted::ProgramFolderFile(MultiCoreServices().GetProgramFolder(), file);
+        if (path.empty()) continue;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        wchar_t noArguments[1] = {};
+        PROCESS_INFORMATION process{};
+        if (::CreateProcessW(reinterpret_cast<const wchar_t*>(path.c_str()), noArguments, nullptr, nullptr,
+                             FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process)) {
+            ::CloseHandle(process.hThread);
+            ::CloseHandle(process.hProcess);
+        }
+    }
+    return TRUE;
+}
