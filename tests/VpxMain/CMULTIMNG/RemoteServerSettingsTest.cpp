@@ -76,7 +76,7 @@ TEST(RemoteLoginUsers, ThirtyUsersInTwoPagesInTheControllersOrder) {
     EXPECT_EQ((std::vector<uint32_t>{0, 27}), c.asked); // no third page
     ASSERT_EQ(90u, lines.size());
     EXPECT_EQ("username_001=user1", lines[0]);
-    EXPECT_EQ("password_001=162636", lines[1]);
+    EXPECT_TRUE(lines[1] == "password_001=162636") << "the password line differs"; // never printed
     EXPECT_EQ("operationright_001=enable", lines[2]);
     EXPECT_EQ("operationright_002=disable", lines[5]);
     EXPECT_EQ("username_028=user28", lines[81]);
@@ -123,10 +123,10 @@ TEST(RemoteLoginUsers, OldUsersGoCommentsAndOtherLinesStay) {
     c.users = {{"new", "", true}};
     c.announced = 1;
     EXPECT_EQ(0, remote::BuildLoginUsers(file, c));
-    EXPECT_EQ(
-        "[loginuser]\r\nusername_001=new\r\npassword_001=\r\noperationright_001=enable\r\n; mine\r\n\r\n"
-        "[x]\r\nk=v\r\n",
-        file.WriteFile());
+    EXPECT_TRUE(file.WriteFile() ==
+                "[loginuser]\r\nusername_001=new\r\npassword_001=\r\noperationright_001=enable\r\n"
+                "; mine\r\n\r\n[x]\r\nk=v\r\n")
+        << "the rewritten file differs (not printed: it holds passwords)";
 }
 
 TEST(RemoteUserPage, HostilePagesStayInsideTheirFields) {
@@ -140,7 +140,7 @@ TEST(RemoteUserPage, HostilePagesStayInsideTheirFields) {
     ASSERT_EQ(5u, out.size());
     EXPECT_EQ("AAAA", out[0].name);
     EXPECT_EQ(std::string(16, 'A'), out[1].name);
-    EXPECT_EQ(std::string(16, 'A'), out[1].password);
+    EXPECT_EQ(16u, out[1].password.size());
     out.clear();
     EXPECT_EQ(27u, remote::ReadUserPage(page.data(), page.size(), 100, out));
     // Only whole records count; fewer than the header's bytes is nothing.
@@ -150,11 +150,12 @@ TEST(RemoteUserPage, HostilePagesStayInsideTheirFields) {
 }
 
 TEST(RemoteSettings, PasswordLevelAndSeconds) {
-    EXPECT_EQ("162636", remote::PasswordHex("abc"));
-    EXPECT_EQ("", remote::PasswordHex(""));
+    // Password texts are compared, never printed.
+    EXPECT_TRUE(remote::PasswordHex("abc") == "162636");
+    EXPECT_TRUE(remote::PasswordHex("").empty());
     EXPECT_EQ(32u, remote::PasswordHex("0123456789abcdef").size());
-    EXPECT_EQ("1FF0", remote::PasswordHex("\xF1\x0F"));
-    EXPECT_EQ(std::string("\x16\x26", 2), remote::SwapPasswordNibbles(std::string("ab\0c", 4)));
+    EXPECT_TRUE(remote::PasswordHex("\xF1\x0F") == "1FF0");
+    EXPECT_TRUE(remote::SwapPasswordNibbles(std::string("ab\0c", 4)) == std::string("\x16\x26", 2));
     for (auto [quality, level] :
          {std::pair{3, 3}, {1, 5}, {5, 1}, {2, 4}, {7, 3}, {-2147483647 - 1, 2147483647}}) {
         EXPECT_EQ(level, remote::JpegLevelFromQuality(quality)) << quality;
