@@ -1,5 +1,6 @@
 #include "VpxMain/CMULTIMNG/RemoteSettingsFile.h"
 
+#include "VpxMain/CMULTIMNG/CRemoteMaintenanceDlg.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
 
 #include <aclapi.h>
@@ -90,6 +91,33 @@ int ClearRemoteLoginUsers(const wchar_t* path) {
     file.ClearReadLines();
     file.EmptySection(remote::kLoginUserSection);
     return file.Save(path) == 0 ? 0 : -1;
+}
+
+INT_PTR EditRemoteServerSettings(CRemoteMaintenanceDlg& dialog, const std::function<INT_PTR()>& run,
+                                 const wchar_t* path) {
+    CIniFileStream file;
+    int quality = remote::kDefaultJpegQuality;
+    int refresh = remote::kDefaultRefreshTime;
+    if (file.Load(path) == CIniFileStream::kLoaded) {
+        quality =
+            file.GetInt(remote::kServerAppSection, remote::kJpegQualityKey, remote::kDefaultJpegQuality);
+        refresh =
+            file.GetInt(remote::kServerAppSection, remote::kRefreshTimeKey, remote::kDefaultRefreshTime);
+        file.CopyReadToWrite();
+    } else {
+        remote::WriteDefaultServerSettings(file.Lines());
+    }
+    file.ClearReadLines();
+    dialog.SetJpegQuality(quality);
+    dialog.SetRefreshTime(refresh);
+    INT_PTR result = run();
+    if (result != IDOK) return result;
+    file.SetString(remote::kServerAppSection, remote::kJpegQualityKey,
+                   std::to_string(dialog.GetJpegQuality()));
+    file.SetString(remote::kServerAppSection, remote::kRefreshTimeKey,
+                   std::to_string(dialog.GetRefreshTime()));
+    if (ProtectRemoteSettingsFile(path) != 0 || file.Save(path) != 0) return -1;
+    return result;
 }
 
 int RequestedRemoteUsers::UserCount(uint32_t& count) { return RequestRemoteUserCount(&count); }

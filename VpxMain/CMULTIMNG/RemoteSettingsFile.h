@@ -6,6 +6,7 @@
 #include "VpxMain/CMULTIMNG/RemoteServerSettings.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Relative to the current directory, the user folder; the server reads it below its own current folder.
@@ -25,6 +26,13 @@ bool LoadRemoteSettings(CIniFileStream& file, const wchar_t* path);
 int WriteRemoteLoginUsers(remote::IRemoteUserSource& source, const wchar_t* path = kRemoteSettingsPath);
 // Empties the login-user section (its comments stay); a missing file stays missing. 0 or -1.
 int ClearRemoteLoginUsers(const wchar_t* path = kRemoteSettingsPath);
+
+class CRemoteMaintenanceDlg;
+// The operator's edit of the JPEG level and the refresh time: the dialog shows the file's values (or the
+// defaults) and `run` runs it; OK writes both values back, Cancel writes nothing. The dialog's result, or
+// -1 when the file could not be written.
+INT_PTR EditRemoteServerSettings(CRemoteMaintenanceDlg& dialog, const std::function<INT_PTR()>& run,
+                                 const wchar_t* path = kRemoteSettingsPath);
 
 // The controller's user list over the request channel.
 class RequestedRemoteUsers : public remote::IRemoteUserSource {

@@ -82,15 +82,16 @@ public:
     // deletes the window) and the 3D display link's server window, shared block and mutex. ResetState
     // keeps them, so that the close sequence can still end what they refer to.
     // Starts the server: 0, or -1 when it could not start (the window is gone again).
-    int CreateRemoteServerWindow();
-    void DestroyRemoteServerWindow();
+    int CreateRemoteServerWindow() override;
+    void DestroyRemoteServerWindow() override;
     // A hosting window made elsewhere (a test's, without the program); owned from here on.
     void AdoptRemoteServer(CAppRemote* server);
     CAppRemote* GetRemoteServerOwner() const { return m_remoteServer.get(); }
-    HWND GetRemoteServerWnd() const;
-    void NotifyRemoteServer(int kind);
+    // The hosting window ("PP RemoteServer Window"), 0 without one.
+    HWND GetRemoteServerWnd() const override;
+    void NotifyRemoteServer(int kind) override;
     // 1 while the hosting window exists.
-    int GetRemoteFlag() const { return m_remoteServer ? 1 : 0; }
+    int GetRemoteFlag() const override { return m_remoteServer ? 1 : 0; }
     struct DisplayLink3D {
         HWND server = nullptr;
         void* block = nullptr;

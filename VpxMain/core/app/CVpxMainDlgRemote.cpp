@@ -33,9 +33,7 @@ void CVpxMainDlg::DestroyRemoteServerWindow() {
     m_remoteServer.reset();
 }
 
-HWND CVpxMainDlg::GetRemoteServerWnd() const {
-    return m_remoteServer ? m_remoteServer->GetServerWnd() : nullptr;
-}
+HWND CVpxMainDlg::GetRemoteServerWnd() const { return m_remoteServer ? m_remoteServer->m_hWnd : nullptr; }
 
 int CVpxMainDlg::IsRemoteConnected() const {
     return m_remoteServer ? m_remoteServer->IsRemoteConnected() : 0;

@@ -700,7 +700,6 @@ void CLayoutMng::ReadControllerParam360() {
 // they act; their programs and dialogs belong to the general area, and without them they do nothing.
 
 void CLayoutMng::RunProgramCommand(int) {}
-void CLayoutMng::OnRemoteMaintenance(int) {}
 void CLayoutMng::OnManualMenuSetting() {}
 void CLayoutMng::OpenManualViewer() {}
 
