@@ -4,6 +4,7 @@
 #include "VpxMain/CMULTIMNG/CAppRemote.h"
 #include "VpxMain/CMULTIMNG/RemoteSettingsFile.h"
 #include "VpxMain/res/InputResource.h"
+#include "classlib/AfxResource.h"
 #include "tests/VpxMain/CMULTIMNG/FakeCoreServices.h"
 #include "tests/VpxMain/core/WinTestFiles.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <vector>
 
@@ -287,6 +289,121 @@ TEST_F(RemoteServerWindow, EndServerSignalsStopsAndClearsTheUsers) {
     EXPECT_FALSE(app->IsLivenessRunning());
     EXPECT_EQ((std::vector<uint16_t>{1, 3, 0}), States());
     EXPECT_EQ(std::string::npos, ReadBytes(kRemoteSettingsPath).find("username_001"));
+}
+
+// The stand-in server started for real, from the program folder, as its own process.
+class StartedRemoteServer : public RemoteServerWindow {
+protected:
+    void SetUp() override {
+        RemoteServerWindow::SetUp();
+        app = std::make_unique<CAppRemote>(Host());
+        ASSERT_EQ(0, app->CreateRemoteWindow(&main));
+        std::wstring folder = scratch.Path();
+        services.programFolder = std::u16string(folder.begin(), folder.end());
+        CreateDirectoryW(L"DiskOnChip", nullptr);
+        CreateDirectoryW(kRemoteSettingsFolder, nullptr);
+        ASSERT_TRUE(
+            CopyFileW((AfxGetModuleFolder() + L"..\\..\\support\\hosted-peer\\HostedPeer.exe").GetString(),
+                      L"DiskOnChip\\Quorvanex\\Quorvanex.exe", FALSE));
+        peerLog = folder + L"peer.log";
+        SetEnvironmentVariableW(L"VPX_PEER_LOG", peerLog.c_str());
+    }
+    void TearDown() override {
+        // Every started process ends, also after a failed check.
+        if (serverPid)
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, serverPid)) {
+                if (WaitForSingleObject(process, 3000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+                CloseHandle(process);
+            }
+        SetEnvironmentVariableW(L"VPX_PEER_LOG", nullptr);
+        RemoteServerWindow::TearDown();
+    }
+    RemoteServerHost Host() {
+        RemoteServerHost host;
+        host.mainWindow = main.m_hWnd;
+        host.mainMenuFocused = [] { return false; };
+        host.sendInput = [this](UINT n, INPUT* in) {
+            injected.calls.emplace_back(in, in + n);
+            return n;
+        };
+        host.setKeyBitmap = [this](const uint8_t(&b)[8]) { bitmaps.push_back(std::to_array(b)); };
+        host.report = [this](const std::array<uint8_t, 40>& r) { reports.push_back(r); };
+        host.aliveMs = 100;
+        host.watchdogMs = 800;
+        host.sendBoundMs = 300;
+        return host;
+    }
+    bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
+        for (DWORD waited = 0; waited < ms && !done(); waited += 20) Pump(20);
+        return done();
+    }
+    std::string PeerLog() { return ReadBytes(peerLog); }
+
+    int Start() {
+        int result = app->StartApp();
+        serverPid = app->GetProcessId();
+        return result;
+    }
+
+    ScratchFolder scratch;
+    std::wstring peerLog;
+    DWORD serverPid = 0;
+};
+
+TEST_F(StartedRemoteServer, StartsHiddenConnectsReplaysKeysAndEndsOnTheEvent) {
+    struct One : remote::IRemoteUserSource {
+        int UserCount(uint32_t& c) override { return c = 1, 0; }
+        int UserPage(uint32_t, std::array<uint8_t, remote::kUserPageBytes>& p) override {
+            p[0] = 1;
+            std::memcpy(p.data() + 4, "op1", 3);
+            std::memcpy(p.data() + 4 + 17, "abc", 3);
+            return 0;
+        }
+    } users;
+    ASSERT_EQ(0, WriteRemoteLoginUsers(users));
+    ASSERT_EQ(0, Start());
+    ASSERT_TRUE(PumpUntil([&] { return app->GetServerWnd() != nullptr; }, 8000));
+    HWND serverWnd = app->GetServerWnd();
+    std::string log = PeerLog();
+    EXPECT_NE(std::string::npos, log.find("server-command-line")) << log;
+    EXPECT_NE(std::string::npos,
+              log.find(" /L1 /H" + std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd))));
+    EXPECT_NE(std::string::npos, log.find("server-user op1\n"));
+    EXPECT_EQ(std::string::npos, log.find("162636")); // the peer never logs a password
+    ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }, 3000));
+    EXPECT_EQ((std::vector<uint16_t>{1}), States());
+
+    PostMessageW(serverWnd, WM_APP + 22, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return app->IsRemoteConnected() == 1; }, 3000));
+    PostMessageW(serverWnd, WM_APP + 21, 1, 1);
+    PostMessageW(serverWnd, WM_APP + 23, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return injected.calls.size() == 2; }, 3000));
+    EXPECT_EQ(0x8006, injected.calls[0][1].ki.wVk);
+    EXPECT_EQ((std::vector<uint16_t>{1, 3}), States());
+
+    app->EndServer();
+    EXPECT_FALSE(app->IsLivenessRunning());
+    EXPECT_EQ((std::vector<uint16_t>{1, 3, 0}), States());
+    EXPECT_TRUE(PumpUntil([&] { return PeerLog().find("server-end") != std::string::npos; }, 5000));
+    log = PeerLog();
+    EXPECT_NE(std::string::npos, log.find("server-code 5 0"));
+    EXPECT_NE(std::string::npos, log.find("server-code 3 4"));
+    EXPECT_EQ(std::string::npos, ReadBytes(kRemoteSettingsPath).find("username_001"));
+}
+
+TEST_F(StartedRemoteServer, AHungServerRunsOutTheWatchdogWhileThePendantAnswers) {
+    ASSERT_EQ(0, Start());
+    ASSERT_TRUE(PumpUntil([&] { return app->GetServerWnd() != nullptr; }, 8000));
+    ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }, 3000));
+    PostMessageW(app->GetServerWnd(), WM_APP + 24, 0, 0);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_TRUE(PumpUntil([&] { return States().back() == 0; }, 5000));
+    EXPECT_LT(GetTickCount64() - start, 3000u);
+    EXPECT_FALSE(app->IsLivenessRunning());
+    // The pendant's window still answers at once.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(0, SendMessageTimeoutW(app->m_hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 200, &answer));
+    app->EndServer();
 }
 
 } // namespace
