@@ -1,6 +1,7 @@
 #include "VpxMain/CMESSAGEAREA/CFileStream.h"
 
 #include <cerrno>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -101,4 +102,25 @@ unsigned CFileStream::ReadAll(CStringArray& lines) {
     }
     while (ReadLine(buffer.data(), 1024) == kOk) lines.Add(CString(buffer.data()));
     return kOk;
+}
+
+unsigned CFileStream::ReadBytes(std::string& out) {
+    if (!m_stream) return kNotOpen;
+    char chunk[4096];
+    try {
+        size_t n = 0;
+        while ((n = fread(chunk, 1, sizeof chunk, m_stream)) > 0) out.append(chunk, n);
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+    return ferror(m_stream) ? kFailed : kOk;
+}
+
+unsigned CFileStream::WriteBytes(std::string_view bytes) {
+    if (!m_stream) return kNotOpen;
+    ::SetLastError(0);
+    errno = 0;
+    if (fwrite(bytes.data(), 1, bytes.size(), m_stream) == bytes.size() && fflush(m_stream) == 0) return kOk;
+    clearerr(m_stream);
+    return ::GetLastError() == ERROR_DISK_FULL || errno == ENOSPC ? kDiskFull : kFailed;
 }

@@ -6,6 +6,8 @@
 #include "classlib/CStringArray.h"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 class CFileStream : public CFile {
 public:
@@ -34,6 +36,11 @@ public:
     unsigned ReadLine(wchar_t* buffer, int capacity);
     // Appends every line of at most 1023 characters; a longer line gives several entries.
     unsigned ReadAll(CStringArray& lines);
+
+    // The rest of the file as bytes, lines whole whatever their length (open the file in binary mode).
+    unsigned ReadBytes(std::string& out);
+    // Bytes as they stand, for files whose lines must come back byte for byte.
+    unsigned WriteBytes(std::string_view bytes);
 
 private:
     FILE* m_stream = nullptr;

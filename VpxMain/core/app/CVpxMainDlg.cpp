@@ -57,16 +57,7 @@ CVpxMainDlg::CVpxMainDlg() : CDialog(IDD_VPXMAIN_DIALOG) {
 CVpxMainDlg::~CVpxMainDlg() {
     DestroyKeySheet();
     delete m_layout;
-    SetRemoteServerWindow(nullptr);
-}
-
-void CVpxMainDlg::SetRemoteServerWindow(CWnd* window) {
-    if (m_remoteServer == window) return;
-    if (m_remoteServer) {
-        if (m_remoteServer->m_hWnd) m_remoteServer->DestroyWindow();
-        delete m_remoteServer;
-    }
-    m_remoteServer = window;
+    DestroyRemoteServerWindow();
 }
 
 void CVpxMainDlg::DoDataExchange(CDataExchange* dx) {
@@ -329,7 +320,7 @@ void CVpxMainDlg::OnClose() {
         delete m_layout;
         m_layout = nullptr;
     }
-    SetRemoteServerWindow(nullptr);
+    DestroyRemoteServerWindow();
     DestroyKeySheet();
     StopFileTransferLibrary();
     StopControllerLink();

@@ -11,6 +11,8 @@
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
 
+class CAppRemote;
+
 #include <cstdint>
 #include <memory>
 
@@ -73,14 +75,23 @@ public:
     int GetPreviousKeyMode() const { return m_previousKeyModeState; }
     void PostLockedInput();
     // The remote-operation server's connection state; 0 without the server.
-    int IsRemoteConnected() const { return 0; }
+    int IsRemoteConnected() const;
     int IsHoldTimerArmed() const { return m_holdTimerArmed; }
 
-    // The remote-operation server's window (owned; ended by the close sequence) and the 3D display
-    // link's server window, shared block and mutex. ResetState keeps them, so that the close sequence
-    // can still end what they refer to.
-    void SetRemoteServerWindow(CWnd* window);
-    CWnd* GetRemoteServerWindow() const { return m_remoteServer; }
+    // The remote-operation server's hosting window (owned; the close sequence ends the server before it
+    // deletes the window) and the 3D display link's server window, shared block and mutex. ResetState
+    // keeps them, so that the close sequence can still end what they refer to.
+    // Starts the server: 0, or -1 when it could not start (the window is gone again).
+    int CreateRemoteServerWindow() override;
+    void DestroyRemoteServerWindow() override;
+    // A hosting window made elsewhere (a test's, without the program); owned from here on.
+    void AdoptRemoteServer(CAppRemote* server);
+    CAppRemote* GetRemoteServerOwner() const { return m_remoteServer.get(); }
+    // The hosting window ("PP RemoteServer Window"), 0 without one.
+    HWND GetRemoteServerWnd() const override;
+    void NotifyRemoteServer(int kind) override;
+    // 1 while the hosting window exists.
+    int GetRemoteFlag() const override { return m_remoteServer ? 1 : 0; }
     struct DisplayLink3D {
         HWND server = nullptr;
         void* block = nullptr;
@@ -179,6 +190,9 @@ private:
     CKeySheet* m_keySheet = nullptr;
     uint32_t m_sheetLamps = 0;
     int64_t m_safetyStamp = 0;
-    CWnd* m_remoteServer = nullptr;
+    struct RemoteServerDeleter {
+        void operator()(CAppRemote* server) const;
+    };
+    std::unique_ptr<CAppRemote, RemoteServerDeleter> m_remoteServer;
     DisplayLink3D m_3dLink;
 };

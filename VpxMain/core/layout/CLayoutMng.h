@@ -261,6 +261,14 @@ private:
     // 1 when the touch settings dialog ended with OK.
     int ShowTouchSettings();
     void OnRemoteMaintenance(int subItem);
+    // The remote-operation server's settings file and questions.
+    int WriteLoginUsers(int enable);
+    int EditServerAppSettings();
+    INT_PTR AskRemoteServer(int mode, int textId, int* startResult);
+    int GetRemoteFlag() const { return m_owner ? m_owner->GetRemoteFlag() : 0; }
+    void NotifyRemoteServer(int kind) {
+        if (m_owner) m_owner->NotifyRemoteServer(kind);
+    }
     void OpenManualViewer();
     void BuildDisplaySetupMenu();
     void OnManualMenuSetting();

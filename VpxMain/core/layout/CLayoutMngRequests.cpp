@@ -670,7 +670,6 @@ void CLayoutMng::ReadControllerParam360() {
 // Operations of the program, manual and remote-maintenance functions: the layout window calls them where
 // they act; their programs and dialogs belong to the general area, and without them they do nothing.
 
-void CLayoutMng::OnRemoteMaintenance(int) {}
 void CLayoutMng::OnManualMenuSetting() {}
 
 namespace {

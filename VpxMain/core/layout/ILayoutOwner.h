@@ -45,4 +45,11 @@ public:
     virtual void SetKeySheetLanguage(int language) = 0;
     // The 3D commands for the 3D display link.
     virtual void Send3DData(uint16_t code, const uint8_t* record) = 0;
+
+    // The remote-operation server's hosting window; an owner without one starts nothing.
+    virtual int CreateRemoteServerWindow() { return -1; }
+    virtual void DestroyRemoteServerWindow() {}
+    virtual HWND GetRemoteServerWnd() const { return nullptr; }
+    virtual int GetRemoteFlag() const { return 0; }
+    virtual void NotifyRemoteServer(int /*kind*/) {}
 };

@@ -18,6 +18,7 @@
 //                 notice 21, "close"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
+#include "tests/support/hosted-peer/QuorvanexRole.h"
 
 #include <windows.h>
 
@@ -190,6 +191,12 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
     const wchar_t* commandLine = GetCommandLineW();
+    {
+        // Copied as the remote-operation server it plays that role only.
+        wchar_t module[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, module, MAX_PATH);
+        if (std::wcsstr(module, L"Quorvanex.exe")) return RunQuorvanexRole(instance, commandLine);
+    }
     int n = WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, nullptr, 0, nullptr, nullptr);
     std::string text(n > 0 ? n - 1 : 0, '\0');
     if (n > 1) WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, text.data(), n, nullptr, nullptr);

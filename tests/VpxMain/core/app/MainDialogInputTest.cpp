@@ -10,6 +10,7 @@
 #include "VpxMain/core/base/LinkEvents.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/res/resource.h"
+#include "tests/VpxMain/core/app/RemoteServerWindow.h"
 #include "classlib/ModalHook.h"
 #include "shared/VpxMainCommandLine.h"
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
@@ -303,14 +304,14 @@ TEST_F(MainDialogInput, TheResetKeepsTheRemoteServerAndTheLastEndReportStands) {
     ScriptedDialog dialog;
     HWND serverWindow = nullptr;
     dialog.script = [&](ScriptedDialog& d) {
-        auto* server = new CWnd;
-        ASSERT_TRUE(
-            server->CreateEx(0, nullptr, L"PP RemoteServer Window", WS_POPUP, CRect(0, 0, 10, 10), &d, 0));
-        serverWindow = server->m_hWnd;
-        d.SetRemoteServerWindow(server);
+        CAppRemote* owner = MakeRemoteServerWindow(&d);
+        ASSERT_NE(nullptr, owner);
+        serverWindow = RemoteServerWindowOf(owner);
+        d.AdoptRemoteServer(owner);
+        EXPECT_EQ(1, d.GetRemoteFlag());
         d.Get3DLink().server = serverWindow;
         d.ResetState();
-        EXPECT_EQ(d.GetRemoteServerWindow(), server);
+        EXPECT_EQ(d.GetRemoteServerOwner(), owner);
         EXPECT_EQ(d.Get3DLink().server, serverWindow);
 
         // A lost link reported to the launcher: the close that follows does not report a normal end

@@ -1,0 +1,141 @@
+// Copied as "Quorvanex.exe" the peer plays the remote-operation server: it parses "/L<n> /H<n>", reports its
+// window with code 1, answers each liveness probe (code 5) with {ready, connected}, logs the codes it gets
+// (only codes and lengths, never contents), reads Settings.ini below its current folder and logs only the
+// user names, and ends when "QUORVANEX_END_EVENT_FROM_OTHER_APP" is set. Messages posted to its window:
+//   WM_APP + 21  wparam ready, lparam connected: the next liveness answers
+//   WM_APP + 22  wparam the ask flag: code 3 with the client text "client-1"
+//   WM_APP + 23  code 4 with presses of 0x9D and 0x8006 and their releases
+//   WM_APP + 24  stops answering (a hung server) until the process is ended
+//   VPX_PEER_LOG  lines "server-command-line <text>", "server-code <n> <length>", "server-user <name>",
+//   "server-end"
+#include "tests/support/hosted-peer/QuorvanexRole.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+HWND g_host = nullptr;
+HWND g_own = nullptr;
+uint32_t g_ready = 1;
+uint32_t g_connected = 0;
+
+void Log(const std::string& line) {
+    wchar_t path[1024] = {};
+    DWORD n = GetEnvironmentVariableW(L"VPX_PEER_LOG", path, 1024);
+    if (n == 0 || n >= 1024) return;
+    FILE* f = _wfopen(path, L"ab");
+    if (!f) return;
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+}
+
+void SendHost(uint32_t code, const std::vector<uint8_t>& data) {
+    COPYDATASTRUCT copy{code, static_cast<DWORD>(data.size()), const_cast<uint8_t*>(data.data())};
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(g_host, WM_COPYDATA, reinterpret_cast<WPARAM>(g_own), reinterpret_cast<LPARAM>(&copy),
+                        SMTO_ABORTIFHUNG, 2000, &answer);
+}
+
+void Put(std::vector<uint8_t>& out, uint32_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+std::vector<uint8_t> KeyRecord(uint16_t vk, uint32_t flags) {
+    std::vector<uint8_t> r;
+    Put(r, 1, 4);
+    Put(r, vk, 2);
+    Put(r, 0, 2);
+    Put(r, flags, 4);
+    r.resize(28, 0);
+    return r;
+}
+
+void LogUsers() {
+    FILE* f = _wfopen(L"DiskOnChip\\Quorvanex\\Settings.ini", L"rb");
+    if (!f) return;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "username_", 9) == 0) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            Log("server-user " + text.substr(text.find('=') + 1));
+        }
+    std::fclose(f);
+}
+
+LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COPYDATA: {
+        auto* copy = reinterpret_cast<COPYDATASTRUCT*>(lParam);
+        Log("server-code " + std::to_string(copy->dwData) + " " + std::to_string(copy->cbData));
+        // Answered after this send returns, as the server does not block the probe's sender.
+        if (copy->dwData == 5) PostMessageW(hwnd, WM_APP + 20, 0, 0);
+        return 1;
+    }
+    case WM_APP + 20: {
+        std::vector<uint8_t> data;
+        Put(data, g_ready, 4);
+        Put(data, g_connected, 4);
+        SendHost(5, data);
+        return 0;
+    }
+    case WM_APP + 21:
+        g_ready = static_cast<uint32_t>(wParam);
+        g_connected = static_cast<uint32_t>(lParam);
+        return 0;
+    case WM_APP + 22: {
+        std::vector<uint8_t> data(20, 0);
+        std::memcpy(data.data(), "client-1", 8);
+        Put(data, static_cast<uint32_t>(wParam), 4);
+        SendHost(3, data);
+        return 0;
+    }
+    case WM_APP + 23: {
+        std::vector<uint8_t> data;
+        for (auto record :
+             {KeyRecord(0x9D, 1), KeyRecord(0x8006, 1), KeyRecord(0x9D, 2), KeyRecord(0x8006, 2)})
+            data.insert(data.end(), record.begin(), record.end());
+        SendHost(4, data);
+        return 0;
+    }
+    case WM_APP + 24:
+        for (;;) Sleep(1000);
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int RunQuorvanexRole(HINSTANCE instance, const wchar_t* commandLine) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, nullptr, 0, nullptr, nullptr);
+    std::string text(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, text.data(), n, nullptr, nullptr);
+    Log("server-command-line " + text);
+    if (const wchar_t* at = std::wcsstr(commandLine, L"/H"))
+        g_host = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(at + 2, nullptr, 10)));
+    LogUsers();
+    HANDLE end = CreateEventW(nullptr, TRUE, FALSE, L"QUORVANEX_END_EVENT_FROM_OTHER_APP");
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ServerProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = L"VpxQuorvanexPeer";
+    RegisterClassW(&wc);
+    g_own = CreateWindowW(wc.lpszClassName, L"Quorvanex", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                          nullptr, instance, nullptr);
+    std::vector<uint8_t> window;
+    Put(window, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g_own)), 4);
+    SendHost(1, window);
+    for (;;) {
+        DWORD result = MsgWaitForMultipleObjects(1, &end, FALSE, INFINITE, QS_ALLINPUT);
+        if (result == WAIT_OBJECT_0) break;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    Log("server-end");
+    return 0;
+}
