@@ -110,14 +110,7 @@ int CQvPullDownTopPanel::Layout() {
     s.gap = m_props[122 - kFirstProp];
     s.vMargin = m_props[123 - kFirstProp];
     s.hMargin = m_props[124 - kFirstProp];
-    int textWidth = 0, scrollWidth = 0;
-    {
-        CClientDC dc(this);
-        HGDIOBJ old = GetPanelFont() ? dc.SelectObject(GetPanelFont()) : nullptr;
-        textWidth = dc.GetTextExtent(CString(L"\xFF0D...")).cx;
-        scrollWidth = dc.GetTextExtent(CString(L"<<")).cx;
-        if (old) dc.SelectObject(old);
-    }
+    const int textWidth = MeasureText(CString(L"\xFF0D...")), scrollWidth = MeasureText(CString(L"<<"));
     BarLayout layout = LayoutBar(s, ItemCount(), textWidth, scrollWidth);
     if (m_replace && s.width > 0 && s.height > 0) {
         SetTop(layout.top);
