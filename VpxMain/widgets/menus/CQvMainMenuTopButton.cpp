@@ -1,7 +1,10 @@
 #include "VpxMain/widgets/menus/CQvMainMenuTopButton.h"
 
 #include "VpxMain/widgets/ImageSurface.h"
+#include "VpxMain/widgets/WidgetApp.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/MenuButtonKeys.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 
 namespace {
 
@@ -82,8 +85,10 @@ void CQvMainMenuTopButton::DrawLook(CDC* dc, int index, const TopButtonLook& loo
 }
 
 void CQvMainMenuTopButton::DrawItem(DRAWITEMSTRUCT* item) {
-    if (!item || !(item->itemAction & ODA_DRAWENTIRE) || !m_looks.GetSafeHdc()) return;
-    int look = GetPressed() ? 2 : GetSelected() && GetFocusLook() ? 1 : 0;
+    const bool selectChange =
+        kWidgetProfile.buttonDrawsOnSelectChange && item && (item->itemAction & ODA_SELECT);
+    if (!item || !((item->itemAction & ODA_DRAWENTIRE) || selectChange) || !m_looks.GetSafeHdc()) return;
+    int look = GetPressed() || selectChange ? 2 : GetSelected() && GetFocusLook() ? 1 : 0;
     int w = m_looksSize.cx, h = m_looksSize.cy;
     ::BitBlt(item->hDC, 0, 0, w, h, m_looks.GetSafeHdc(), 0, look * h, SRCCOPY);
     SetCurrentTextColor(look == 0 ? m_textColor2 : m_textColor);
@@ -92,7 +97,24 @@ void CQvMainMenuTopButton::DrawItem(DRAWITEMSTRUCT* item) {
 
 void CQvMainMenuTopButton::OnLButtonDown(UINT flags, CPoint point) {
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetControlId()), 0);
-    Default();
+    if (!kWidgetProfile.buttonPressPostsClick) Default();
+}
+
+void CQvMainMenuTopButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (kMenuProfile.buttonsRepeatArrows) {
+        constexpr UINT kKeyWasDown = 0x4000; // the key flags' auto-repeat bit
+        constexpr int kHeldNavigationKey = 0x9D;
+        switch (MenuButtonKey(key, (flags & kKeyWasDown) != 0, IsPendantKeyHeld(kHeldNavigationKey) != 0)) {
+        case MenuKeyAction::Post:
+            PostToParent(WM_PP_BUTTON_KEY, key, 0);
+            return;
+        case MenuKeyAction::Drop:
+            return;
+        case MenuKeyAction::PassOn:
+            break;
+        }
+    }
+    CQvButton::OnKeyDown(key, repeat, flags);
 }
 
 void CQvMainMenuTopButton::OnDestroy() {

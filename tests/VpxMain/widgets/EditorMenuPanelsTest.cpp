@@ -1,0 +1,139 @@
+// The ladder editor's build of the menu panels: the top column's numbering and layout, and the keys its
+// buttons take themselves.
+#include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/CQvMainMenuTopPanel.h"
+#include "tests/VpxMain/widgets/WidgetTestSupport.h"
+
+#include <vector>
+
+namespace {
+
+CWinApp theApp; // the paging buttons load their icons through the application
+
+CRect InParent(CWnd& window) {
+    CRect r;
+    ::GetWindowRect(window.GetSafeHwnd(), &r);
+    ::MapWindowPoints(nullptr, ::GetParent(window.GetSafeHwnd()), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+struct TopColumnFixture : ::testing::Test {
+    HostWindow host;
+    CQvMainMenuTopPanel top;
+    void SetUp() override {
+        ASSERT_TRUE(top.CreatePanel(&host));
+        // The editor's compact column, in the editor's numbering.
+        const std::pair<int, int> props[] = {{101, 0},  {102, 0},  {103, 640}, {105, 259}, {111, 1},
+                                             {117, 34}, {118, 3},  {119, 3},   {120, 56},  {121, 45},
+                                             {123, 3},  {128, 47}, {124, 6},   {125, 4}};
+        for (auto [id, value] : props) top.SetProperty(id, value);
+        top.ShowWindow(SW_SHOW);
+    }
+    void Lay(int items, int height) {
+        top.SetProperty(105, height);
+        top.SetProperty(123, 3);
+        top.ResetTopItems();
+        for (int i = 0; i < items; ++i) {
+            top.SetTopItem(100 * (i + 1), 0, 0, L"ITEM", 0);
+            top.ShowTopItem(100 * (i + 1));
+        }
+        top.Place();
+        top.LayoutPage();
+    }
+};
+
+TEST_F(TopColumnFixture, PropertiesAreNumberedOneLower) {
+    struct Case {
+        int id;
+        int32_t read;
+    };
+    const Case cases[] = {
+        {118, 3},  {119, 3},  {120, 56}, {121, 45},
+        {128, 47}, {124, 6},  {125, 4},  {127, -1}, // icon height: written, not read back
+        {130, -1}, {134, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(top.GetProperty(c.id), c.read) << c.id;
+}
+
+TEST_F(TopColumnFixture, ColumnRowsGapAndPlace) {
+    struct Case {
+        const char* name;
+        int items, height;
+        bool laidOut;
+        int gap, buttonHeight, rows;
+        bool paging;
+    };
+    const Case cases[] = {
+        {"five fit in 259", 5, 259, true, 3, 45, 5, false},
+        {"six page by four with the gap spread", 6, 259, true, 7, 45, 4, true},
+        {"one row pages one at a time", 3, 94, true, 3, 45, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lay(c.items, c.height);
+        EXPECT_EQ(InParent(top), CRect(578, 0, 640, c.height));
+        EXPECT_EQ(top.GetProperty(104), 62);
+        EXPECT_EQ(top.GetProperty(123), c.gap);
+        for (int i = 0; i < c.items; ++i) {
+            CQvButton* b = top.GetDisplayed(i);
+            const bool shown = i < c.rows;
+            EXPECT_EQ(::IsWindowVisible(b->GetSafeHwnd()) != 0, shown) << i;
+            if (shown) {
+                EXPECT_EQ(InParent(*b), CRect(3, 3 + i * (c.buttonHeight + c.gap), 59,
+                                              3 + i * (c.buttonHeight + c.gap) + c.buttonHeight))
+                    << i;
+            }
+        }
+        for (auto [id, x] : {std::pair{kPagingUpId, 3}, std::pair{kPagingDownId, 25}}) {
+            CQvScrollButton* page = top.GetPagingButton(id);
+            const bool visible = page && ::IsWindowVisible(page->GetSafeHwnd());
+            EXPECT_EQ(visible, c.paging) << id;
+            if (visible) {
+                EXPECT_EQ(InParent(*page), CRect(x, c.height - 3 - 34 - 1, x + 34, c.height - 3 - 1)) << id;
+            }
+        }
+    }
+    // No row: the column keeps its place and its buttons.
+    Lay(2, 40);
+    EXPECT_EQ(InParent(top).Height(), 94);
+}
+
+TEST(EditorTopButton, TakesItsKeysItself) {
+    HostWindow host;
+    Recording<CWnd> panel;
+    ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 1));
+    CQvMainMenuTopButton button;
+    button.SetControlId(100);
+    ASSERT_TRUE(button.Create(L"TOP", CQvButton::kStyle, CRect(0, 0, 60, 45), &panel, 100));
+    constexpr LPARAM kFirst = 1, kRepeat = 0x40000001;
+    struct Case {
+        UINT key;
+        LPARAM flags;
+        std::vector<PostedMessage> posted;
+    };
+    const Case cases[] = {
+        {VK_SPACE, kFirst, {{WM_PP_BUTTON_KEY, VK_SPACE, 0}}},
+        {VK_SPACE, kRepeat, {}},
+        {VK_ESCAPE, kRepeat, {}},
+        {VK_LEFT, kRepeat, {{WM_PP_BUTTON_KEY, VK_LEFT, 0}}},
+        {VK_DOWN, kRepeat, {{WM_PP_BUTTON_KEY, VK_DOWN, 0}}},
+        {'A', kFirst, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.flags);
+        button.SendMessage(WM_KEYDOWN, c.key, c.flags);
+        Pump();
+        EXPECT_EQ(panel.seen, c.posted);
+        panel.seen.clear();
+    }
+    // A press posts its click and takes neither the capture nor the focus.
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_NE(::GetCapture(), button.GetSafeHwnd());
+    Pump();
+    EXPECT_EQ(panel.seen, (std::vector<PostedMessage>{{WM_PP_BUTTON_CLICK, 100, 0}}));
+    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    button.DestroyWindow();
+}
+
+} // namespace
