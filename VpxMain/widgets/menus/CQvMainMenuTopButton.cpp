@@ -1,9 +1,8 @@
 #include "VpxMain/widgets/menus/CQvMainMenuTopButton.h"
 
 #include "VpxMain/widgets/ImageSurface.h"
-#include "VpxMain/widgets/WidgetApp.h"
 #include "VpxMain/widgets/WidgetMessages.h"
-#include "VpxMain/widgets/menus/MenuButtonKeys.h"
+#include "VpxMain/widgets/menus/MenuKeyPost.h"
 #include "VpxMain/widgets/menus/MenuProfile.h"
 
 namespace {
@@ -101,19 +100,7 @@ void CQvMainMenuTopButton::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CQvMainMenuTopButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (kMenuProfile.buttonsRepeatArrows) {
-        constexpr UINT kKeyWasDown = 0x4000; // the key flags' auto-repeat bit
-        constexpr int kHeldNavigationKey = 0x9D;
-        switch (MenuButtonKey(key, (flags & kKeyWasDown) != 0, IsPendantKeyHeld(kHeldNavigationKey) != 0)) {
-        case MenuKeyAction::Post:
-            PostToParent(WM_PP_BUTTON_KEY, key, 0);
-            return;
-        case MenuKeyAction::Drop:
-            return;
-        case MenuKeyAction::PassOn:
-            break;
-        }
-    }
+    if (kMenuProfile.buttonsRepeatArrows && PostMenuButtonKey(m_hWnd, key, flags)) return;
     CQvButton::OnKeyDown(key, repeat, flags);
 }
 

@@ -11,6 +11,8 @@ struct MenuProfile {
     bool editorTopColumn;
     // Menu buttons take their keys themselves: Esc and Space once per stroke, the arrows on every repeat.
     bool buttonsRepeatArrows;
+    // A bar button's window text is cut with "..." to its width (the caption drawn stays whole).
+    bool barCutsWindowText;
 };
 
 #ifdef VPX_WIDGETS_EDITOR_PROFILE
@@ -18,11 +20,13 @@ inline constexpr MenuProfile kMenuProfile{
     .topShiftedFrom = 118,
     .editorTopColumn = true,
     .buttonsRepeatArrows = true,
+    .barCutsWindowText = true,
 };
 #else
 inline constexpr MenuProfile kMenuProfile{
     .topShiftedFrom = 0,
     .editorTopColumn = false,
     .buttonsRepeatArrows = false,
+    .barCutsWindowText = false,
 };
 #endif

@@ -2,6 +2,8 @@
 // buttons take themselves.
 #include "VpxMain/widgets/WidgetMessages.h"
 #include "VpxMain/widgets/menus/CQvMainMenuTopPanel.h"
+#include "VpxMain/widgets/menus/CQvPullDownSubButton.h"
+#include "VpxMain/widgets/menus/CQvPullDownTopButton.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
 #include <vector>
@@ -98,42 +100,95 @@ TEST_F(TopColumnFixture, ColumnRowsGapAndPlace) {
     EXPECT_EQ(InParent(top).Height(), 94);
 }
 
-TEST(EditorTopButton, TakesItsKeysItself) {
+// The keys every menu button takes itself, and a press that posts its click and goes no further.
+TEST(EditorMenuButtons, TakeTheirKeysAndPressesThemselves) {
     HostWindow host;
     Recording<CWnd> panel;
     ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 1));
-    CQvMainMenuTopButton button;
-    button.SetControlId(100);
-    ASSERT_TRUE(button.Create(L"TOP", CQvButton::kStyle, CRect(0, 0, 60, 45), &panel, 100));
+    CQvMainMenuTopButton top;
+    top.SetControlId(100);
+    CQvPullDownTopButton bar;
+    bar.SetItemId(3);
+    CQvPullDownSubButton item(3, 7001, 141, L"TMR");
+    item.SetControlId(7001);
+    ASSERT_TRUE(top.Create(L"TOP", CQvButton::kStyle, CRect(0, 0, 60, 45), &panel, 100));
+    ASSERT_TRUE(bar.Create(L"BAR", CQvButton::kStyle, CRect(0, 50, 60, 80), &panel, 3));
+    ASSERT_TRUE(item.Create(L"TMR", CQvButton::kStyle, CRect(0, 90, 120, 130), &panel, 7001));
     constexpr LPARAM kFirst = 1, kRepeat = 0x40000001;
-    struct Case {
+    const PostedMessage space{WM_PP_BUTTON_KEY, VK_SPACE, 0}, left{WM_PP_BUTTON_KEY, VK_LEFT, 0},
+        down{WM_PP_BUTTON_KEY, VK_DOWN, 0};
+    struct Step {
         UINT key;
         LPARAM flags;
         std::vector<PostedMessage> posted;
     };
+    const std::vector<Step> common = {
+        {VK_SPACE, kRepeat, {}},    {VK_ESCAPE, kRepeat, {}}, {VK_LEFT, kRepeat, {left}},
+        {VK_DOWN, kRepeat, {down}}, {'A', kFirst, {}},
+    };
+    struct Case {
+        const char* name;
+        CQvButton* button;
+        std::vector<Step> steps;
+        PostedMessage click;
+    };
+    // An item posts Space once and then shows pressed, so a second stroke posts nothing.
     const Case cases[] = {
-        {VK_SPACE, kFirst, {{WM_PP_BUTTON_KEY, VK_SPACE, 0}}},
-        {VK_SPACE, kRepeat, {}},
-        {VK_ESCAPE, kRepeat, {}},
-        {VK_LEFT, kRepeat, {{WM_PP_BUTTON_KEY, VK_LEFT, 0}}},
-        {VK_DOWN, kRepeat, {{WM_PP_BUTTON_KEY, VK_DOWN, 0}}},
-        {'A', kFirst, {}},
+        {"top button",
+         &top,
+         {{VK_SPACE, kFirst, {space}}, {VK_SPACE, kFirst, {space}}},
+         {WM_PP_BUTTON_CLICK, 100, 0}},
+        {"bar button",
+         &bar,
+         {{VK_SPACE, kFirst, {space}}, {VK_SPACE, kFirst, {space}}},
+         {WM_PP_BUTTON_CLICK, 3, 0}},
+        {"drop-down item",
+         &item,
+         {{VK_SPACE, kFirst, {space}}, {VK_SPACE, kFirst, {}}},
+         {WM_PP_BUTTON_CLICK, 7001, 7001}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        SCOPED_TRACE(c.flags);
-        button.SendMessage(WM_KEYDOWN, c.key, c.flags);
+        SCOPED_TRACE(c.name);
+        std::vector<Step> steps = common;
+        steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.key);
+            c.button->SendMessage(WM_KEYDOWN, step.key, step.flags);
+            Pump();
+            EXPECT_EQ(panel.seen, step.posted);
+            panel.seen.clear();
+        }
+        ::SetFocus(panel.m_hWnd);
+        c.button->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        EXPECT_NE(::GetCapture(), c.button->GetSafeHwnd());
+        EXPECT_NE(::GetFocus(), c.button->GetSafeHwnd());
         Pump();
-        EXPECT_EQ(panel.seen, c.posted);
+        EXPECT_EQ(panel.seen, (std::vector<PostedMessage>{c.click}));
+        panel.seen.clear();
+        c.button->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        Pump();
         panel.seen.clear();
     }
-    // A press posts its click and takes neither the capture nor the focus.
-    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    EXPECT_NE(::GetCapture(), button.GetSafeHwnd());
-    Pump();
-    EXPECT_EQ(panel.seen, (std::vector<PostedMessage>{{WM_PP_BUTTON_CLICK, 100, 0}}));
-    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    button.DestroyWindow();
+    for (CQvButton* b :
+         {static_cast<CQvButton*>(&top), static_cast<CQvButton*>(&bar), static_cast<CQvButton*>(&item)})
+        b->DestroyWindow();
+}
+
+// A bar button's window text is cut to its width; the caption it draws stays whole.
+TEST(EditorMenuButtons, BarButtonWindowTextFitsTheButton) {
+    HostWindow host;
+    Recording<CWnd> panel;
+    ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 1));
+    CQvPullDownTopButton bar;
+    bar.SetCaption(L"DISPLAY SETTINGS AND MORE", 0);
+    ASSERT_TRUE(bar.Create(L"", CQvButton::kStyle, CRect(0, 0, 62, 30), &panel, 1));
+    bar.PrepareLooks(0, 0, 62, 30);
+    CString text;
+    bar.GetWindowText(text);
+    EXPECT_EQ(text.Right(3), CString(L"..."));
+    EXPECT_LT(text.GetLength(), 25);
+    EXPECT_EQ(bar.GetCaption(0), CString(L"DISPLAY SETTINGS AND MORE"));
+    bar.DestroyWindow();
 }
 
 } // namespace
