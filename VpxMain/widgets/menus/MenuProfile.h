@@ -13,6 +13,9 @@ struct MenuProfile {
     bool buttonsRepeatArrows;
     // A bar button's window text is cut with "..." to its width (the caption drawn stays whole).
     bool barCutsWindowText;
+    // A main-menu sub-menu runs the program's idle work after it hides, and opening to the left it fits
+    // columns by the editor's test.
+    bool subMenuEditorRules;
 };
 
 #ifdef VPX_WIDGETS_EDITOR_PROFILE
@@ -21,6 +24,7 @@ inline constexpr MenuProfile kMenuProfile{
     .editorTopColumn = true,
     .buttonsRepeatArrows = true,
     .barCutsWindowText = true,
+    .subMenuEditorRules = true,
 };
 #else
 inline constexpr MenuProfile kMenuProfile{
@@ -28,5 +32,6 @@ inline constexpr MenuProfile kMenuProfile{
     .editorTopColumn = false,
     .buttonsRepeatArrows = false,
     .barCutsWindowText = false,
+    .subMenuEditorRules = false,
 };
 #endif

@@ -1,6 +1,7 @@
 // The ladder editor's build of the menu panels: the top column's numbering and layout, and the keys its
 // buttons take themselves.
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/CQvMainMenuSubPanel.h"
 #include "VpxMain/widgets/menus/CQvMainMenuTopPanel.h"
 #include "VpxMain/widgets/menus/CQvPullDownSubButton.h"
 #include "VpxMain/widgets/menus/CQvPullDownTopButton.h"
@@ -10,7 +11,17 @@
 
 namespace {
 
-CWinApp theApp; // the paging buttons load their icons through the application
+// The paging buttons load their icons through the application; its idle work is counted.
+class CountingApp : public CWinApp {
+public:
+    LONG busyUntil = 0; // answers non-zero below this count
+    std::vector<LONG> asked;
+    BOOL OnIdle(LONG count) override {
+        asked.push_back(count);
+        return count < busyUntil;
+    }
+};
+CountingApp theApp;
 
 CRect InParent(CWnd& window) {
     CRect r;
@@ -189,6 +200,38 @@ TEST(EditorMenuButtons, BarButtonWindowTextFitsTheButton) {
     EXPECT_LT(text.GetLength(), 25);
     EXPECT_EQ(bar.GetCaption(0), CString(L"DISPLAY SETTINGS AND MORE"));
     bar.DestroyWindow();
+}
+
+// Hiding a visible sub-menu runs the program's idle work until it answers 0, at most 1001 times.
+TEST(EditorSubMenu, HidingRunsTheIdleWork) {
+    HostWindow host;
+    struct Case {
+        const char* name;
+        bool visible;
+        LONG busyUntil;
+        size_t calls;
+    };
+    const Case cases[] = {
+        {"idle work done after four rounds", true, 3, 4},
+        {"never done: stops after 1001", true, 5000, 1001},
+        {"a hidden sub-menu runs nothing", false, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQvMainMenuSubPanel sub;
+        ASSERT_TRUE(sub.CreatePanel(&host, 5));
+        if (c.visible) sub.ShowWindow(SW_SHOW);
+        theApp.busyUntil = c.busyUntil;
+        theApp.asked.clear();
+        sub.HidePanel();
+        EXPECT_EQ(theApp.asked.size(), c.calls);
+        if (!theApp.asked.empty()) {
+            EXPECT_EQ(theApp.asked.front(), 0);
+            EXPECT_EQ(theApp.asked.back(), static_cast<LONG>(c.calls - 1));
+        }
+        EXPECT_FALSE(::IsWindowVisible(sub.GetSafeHwnd()));
+        sub.DestroyWindow();
+    }
 }
 
 } // namespace
