@@ -16,6 +16,8 @@ struct MenuProfile {
     // A main-menu sub-menu runs the program's idle work after it hides, and opening to the left it fits
     // columns by the editor's test.
     bool subMenuEditorRules;
+    // The bar's entries share its whole width, centred; entries too narrow to show are hidden.
+    bool editorBar;
 };
 
 #ifdef VPX_WIDGETS_EDITOR_PROFILE
@@ -25,6 +27,7 @@ inline constexpr MenuProfile kMenuProfile{
     .buttonsRepeatArrows = true,
     .barCutsWindowText = true,
     .subMenuEditorRules = true,
+    .editorBar = true,
 };
 #else
 inline constexpr MenuProfile kMenuProfile{
@@ -33,5 +36,6 @@ inline constexpr MenuProfile kMenuProfile{
     .buttonsRepeatArrows = false,
     .barCutsWindowText = false,
     .subMenuEditorRules = false,
+    .editorBar = false,
 };
 #endif

@@ -4,6 +4,7 @@
 #include "VpxMain/widgets/menus/CQvMainMenuSubPanel.h"
 #include "VpxMain/widgets/menus/CQvMainMenuTopPanel.h"
 #include "VpxMain/widgets/menus/CQvPullDownSubButton.h"
+#include "VpxMain/widgets/menus/CQvPullDownTopPanel.h"
 #include "VpxMain/widgets/menus/CQvPullDownTopButton.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
@@ -231,6 +232,44 @@ TEST(EditorSubMenu, HidingRunsTheIdleWork) {
         }
         EXPECT_FALSE(::IsWindowVisible(sub.GetSafeHwnd()));
         sub.DestroyWindow();
+    }
+}
+
+// Nine entries share a 578-pixel bar with a gap of 2: 62 wide from a margin of 2; a bar too narrow for
+// its entries shows none.
+TEST(EditorBar, EntriesShareTheBar) {
+    HostWindow host;
+    struct Case {
+        const char* name;
+        int width;
+        bool shown;
+        int entryWidth, margin;
+    };
+    const Case cases[] = {
+        {"578 wide", 578, true, 62, 2},
+        {"too narrow", 20, false, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQvPullDownTopPanel bar;
+        ASSERT_TRUE(bar.CreatePanel(&host));
+        for (auto [id, value] :
+             {std::pair{105, c.width}, std::pair{106, 34}, std::pair{122, 2}, std::pair{123, 2}})
+            bar.SetProperty(id, value);
+        for (int i = 1; i <= 9; ++i) bar.SetTopItem(i, L"EDIT");
+        bar.ShowWindow(SW_SHOW);
+        bar.Layout();
+        EXPECT_EQ(bar.GetProperty(124), c.margin);
+        for (int i = 1; i <= 9; ++i) {
+            CQvPullDownTopButton* entry = bar.Item(i);
+            EXPECT_EQ(::IsWindowVisible(entry->GetSafeHwnd()) != 0, c.shown) << i;
+            if (c.shown) {
+                EXPECT_EQ(InParent(*entry), CRect(2 + (i - 1) * 64, 2, 2 + (i - 1) * 64 + 62, 32)) << i;
+            }
+        }
+        if (c.shown) {
+            EXPECT_EQ(bar.GetProperty(120), c.entryWidth);
+        }
     }
 }
 
