@@ -3,6 +3,7 @@
 #include "VpxMain/widgets/ButtonLooks.h"
 #include "VpxMain/widgets/FrameBlits.h"
 #include "VpxMain/widgets/ImageSurface.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 
 CQvPanel::~CQvPanel() { DeleteMemDC(); }
 
@@ -83,4 +84,13 @@ CSize CQvPanel::GetCharSize(CFont* font) {
     CSize size = client.GetTextExtent(L"A", 1);
     client.SelectObject(old);
     return size;
+}
+
+int CQvPanel::MeasureText(const CString& text) {
+    CClientDC client(this);
+    CFont* font = kWidgetProfile.panelMeasuresWithFont ? m_font : nullptr;
+    HGDIOBJ old = font ? client.SelectObject(font) : nullptr;
+    int width = client.GetTextExtent(text).cx;
+    if (old) client.SelectObject(old);
+    return width;
 }

@@ -79,6 +79,8 @@ public:
     void DrawBackground(CDC* dc, const CRect& rect, int second);
     // Size of "A" in the font; (0, 0) for no font.
     CSize GetCharSize(CFont* font);
+    // Width of text in a client DC of the panel, in the panel's font where the build measures with it.
+    int MeasureText(const CString& text);
 
 protected:
     void OnDestroy() override;

@@ -3,6 +3,7 @@
 // of the panel share) and hit-tests it.
 #pragma once
 #include "VpxMain/widgets/BevelColours.h"
+#include "VpxMain/widgets/WidgetProfile.h"
 #include "classlib/CDC.h"
 #include "classlib/CObject.h"
 
@@ -86,10 +87,10 @@ private:
     int m_icon2 = 0;
     CSize m_size;
     CPoint m_pos;
-    COLORREF m_textColor = 0xFFFFFF;
+    COLORREF m_textColor = kWidgetProfile.vpxButtonStartsWithColours ? 0xFFFFFF : 0;
     COLORREF m_textColor2 = 0;
-    COLORREF m_faceColor = 0xB44632;
-    COLORREF m_frameColor = 0xA0A0A0;
+    COLORREF m_faceColor = kWidgetProfile.vpxButtonStartsWithColours ? 0xB44632 : 0;
+    COLORREF m_frameColor = kWidgetProfile.vpxButtonStartsWithColours ? 0xA0A0A0 : 0;
     int m_iconMode = 0;
     int m_pressed = 0;
     int m_selected = 0;

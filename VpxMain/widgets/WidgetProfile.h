@@ -29,6 +29,11 @@ struct WidgetProfile {
     bool keepCaptionBreak;
     // A panel of pendant buttons starts with the build's paging pictures (else its owner sets them).
     bool panelPagingIcons;
+    // A panel measures its texts with the font it hands its buttons (else with the DC's default font: the
+    // font only reaches the buttons).
+    bool panelMeasuresWithFont;
+    // A windowless button starts with the standard colours (else with none until its panel places it).
+    bool vpxButtonStartsWithColours;
     // A pop-up button whose icon is this one shows no icon and starts its caption at the blank offset;
     // 0: no such icon.
     int blankIcon;
@@ -50,6 +55,8 @@ inline constexpr WidgetProfile kWidgetProfile{
     .emptyingKeepsButtons = true,
     .keepCaptionBreak = true,
     .panelPagingIcons = true,
+    .panelMeasuresWithFont = false,
+    .vpxButtonStartsWithColours = false,
     .blankIcon = 147,
     .blankCaptionOffset = 5,
     .iconCaptionOffset = 35,
@@ -68,6 +75,8 @@ inline constexpr WidgetProfile kWidgetProfile{
     .emptyingKeepsButtons = false,
     .keepCaptionBreak = false,
     .panelPagingIcons = false,
+    .panelMeasuresWithFont = true,
+    .vpxButtonStartsWithColours = true,
     .blankIcon = 0,
     .blankCaptionOffset = 0,
     .iconCaptionOffset = 0,

@@ -2,6 +2,8 @@
 
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
+#include "classlib/CWinApp.h"
 
 #include <algorithm>
 
@@ -57,7 +59,17 @@ int32_t CQvMainMenuSubPanel::GetProperty(int id) const {
 
 SubMenuSettings CQvMainMenuSubPanel::Settings() const {
     auto p = [this](int id) { return m_props[id - 200]; };
-    return SubMenuSettings{p(201), p(203), p(206), p(207), p(222), p(223), p(226), p(227), p(230), p(231)};
+    return SubMenuSettings{p(201),
+                           p(203),
+                           p(206),
+                           p(207),
+                           p(222),
+                           p(223),
+                           p(226),
+                           p(227),
+                           p(230),
+                           p(231),
+                           kMenuProfile.subMenuEditorRules};
 }
 
 void CQvMainMenuSubPanel::SetItem(int topItem, int item, int data, int icon, const CString& caption,
@@ -234,6 +246,11 @@ void CQvMainMenuSubPanel::HidePanel() {
     for (int i = 0; i < GetDisplayedCount(); ++i)
         if (GetDisplayed(i)->GetPressed()) SelectIndex(GetMemDC(), i);
     ShowWindow(SW_HIDE);
+    // The editor lets its idle work run at once, so that its view repaints what the sub-menu covered.
+    if (kMenuProfile.subMenuEditorRules)
+        if (CWinApp* app = AfxGetApp())
+            for (LONG count = 0; count <= 1000 && app->OnIdle(count); ++count) {
+            }
 }
 
 void CQvMainMenuSubPanel::MoveFocus(int target) {

@@ -2,6 +2,8 @@
 
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/MenuKeyPost.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 
 namespace {
 
@@ -82,8 +84,10 @@ void CQvMainMenuTopButton::DrawLook(CDC* dc, int index, const TopButtonLook& loo
 }
 
 void CQvMainMenuTopButton::DrawItem(DRAWITEMSTRUCT* item) {
-    if (!item || !(item->itemAction & ODA_DRAWENTIRE) || !m_looks.GetSafeHdc()) return;
-    int look = GetPressed() ? 2 : GetSelected() && GetFocusLook() ? 1 : 0;
+    const bool selectChange =
+        kWidgetProfile.buttonDrawsOnSelectChange && item && (item->itemAction & ODA_SELECT);
+    if (!item || !((item->itemAction & ODA_DRAWENTIRE) || selectChange) || !m_looks.GetSafeHdc()) return;
+    int look = GetPressed() || selectChange ? 2 : GetSelected() && GetFocusLook() ? 1 : 0;
     int w = m_looksSize.cx, h = m_looksSize.cy;
     ::BitBlt(item->hDC, 0, 0, w, h, m_looks.GetSafeHdc(), 0, look * h, SRCCOPY);
     SetCurrentTextColor(look == 0 ? m_textColor2 : m_textColor);
@@ -92,7 +96,12 @@ void CQvMainMenuTopButton::DrawItem(DRAWITEMSTRUCT* item) {
 
 void CQvMainMenuTopButton::OnLButtonDown(UINT flags, CPoint point) {
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetControlId()), 0);
-    Default();
+    if (!kWidgetProfile.buttonPressPostsClick) Default();
+}
+
+void CQvMainMenuTopButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (kMenuProfile.buttonsRepeatArrows && PostMenuButtonKey(m_hWnd, key, flags)) return;
+    CQvButton::OnKeyDown(key, repeat, flags);
 }
 
 void CQvMainMenuTopButton::OnDestroy() {

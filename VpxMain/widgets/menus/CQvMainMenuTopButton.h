@@ -31,6 +31,7 @@ public:
 
 protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnDestroy() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "VpxMain/widgets/menus/CQvMainMenuTopPanel.h"
 
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 
 #include <algorithm>
 
@@ -12,6 +13,13 @@ bool Readable(int id) {
 }
 
 bool Stored(int id) { return (id >= 101 && id <= 134) || (id >= 234 && id <= 237); }
+
+// The caller's id in the pendant's numbering, which the panel keeps; 0 for an id the build has not.
+int Internal(int id) {
+    if (!kMenuProfile.topShiftedFrom || id < kMenuProfile.topShiftedFrom) return id;
+    if (id <= 133) return id + 1;
+    return id == 134 ? 0 : id;
+}
 
 } // namespace
 
@@ -35,6 +43,7 @@ int32_t CQvMainMenuTopPanel::Prop(int id) const {
 }
 
 void CQvMainMenuTopPanel::SetProperty(int id, int32_t value) {
+    id = Internal(id);
     if (!Stored(id) || id == 104) return;
     if (id >= 234) {
         m_props[id - 234 + 135] = value;
@@ -90,6 +99,7 @@ int32_t CQvMainMenuTopPanel::GetProperty(int id, int index) const {
         CQvButton* b = GetDisplayed(index);
         return b ? b->GetItemId() : -1;
     }
+    id = Internal(id);
     return Readable(id) ? Prop(id) : -1;
 }
 
@@ -158,10 +168,16 @@ TopButtonLook CQvMainMenuTopPanel::Look() const {
     return look;
 }
 
+EditorTopColumnSettings CQvMainMenuTopPanel::EditorSettings() const {
+    return {Prop(105), Prop(120), Prop(122), Prop(124), Prop(117), Prop(129)};
+}
+
 void CQvMainMenuTopPanel::Place() {
     int height = Prop(105), width = Prop(121) + 2 * Prop(119);
     TopColumnSettings s{height, Prop(120), Prop(122), Prop(124), Prop(117), Prop(129)};
-    if (TopColumnRows(s) < 1 || width <= 0 || !GetSafeHwnd()) return;
+    const bool fits = kMenuProfile.editorTopColumn ? LayoutEditorTopColumn(EditorSettings(), 0).valid
+                                                   : TopColumnRows(s) >= 1;
+    if (!fits || width <= 0 || !GetSafeHwnd()) return;
     m_leftMargin = Prop(119);
     m_topMargin = Prop(120);
     SetButtonWidth(Prop(121));
@@ -169,7 +185,7 @@ void CQvMainMenuTopPanel::Place() {
     SetHorizontalGap(Prop(123));
     SetVerticalGap(Prop(124));
     m_props[104 - 100] = width;
-    int left = Prop(111) ? Prop(103) - Prop(102) - width : Prop(102);
+    int left = EditorTopPanelLeft(Prop(102), Prop(103), width, Prop(111) != 0);
     CRect before;
     GetClientRect(&before);
     SetLeft(left);
@@ -178,7 +194,9 @@ void CQvMainMenuTopPanel::Place() {
     SetHeight(height);
     MoveWindow(left, Prop(101), width, height, true);
     int count = CountUsedButtons();
-    if (before.Width() != width || before.Height() != height || count != m_backgroundCount || !GetMemDC()) {
+    // The editor's column keeps its backgrounds while only the number of buttons changes.
+    const bool countChanged = !kMenuProfile.editorTopColumn && count != m_backgroundCount;
+    if (before.Width() != width || before.Height() != height || countChanged || !GetMemDC()) {
         m_backgroundCount = count;
         CreateMemDCDib(width, 2 * height);
         MarkLayoutPending();
@@ -191,13 +209,34 @@ void CQvMainMenuTopPanel::Place() {
     UpdateWindow();
 }
 
+TopColumnPage CQvMainMenuTopPanel::EditorPage(int displayed, int& gap) const {
+    EditorTopColumn column = LayoutEditorTopColumn(EditorSettings(), displayed);
+    TopColumnPage page;
+    if (!column.valid) return page;
+    gap = column.gap;
+    page.valid = true;
+    page.paging = column.paging;
+    page.rows = column.rows;
+    page.buttonHeight = column.buttonHeight;
+    page.topMargin = column.margin;
+    page.page = std::clamp(m_currentPage, 0, LastTopPage(displayed, column.rows));
+    page.upEnabled = page.page > 0;
+    page.downEnabled = page.page < LastTopPage(displayed, column.rows);
+    return page;
+}
+
 void CQvMainMenuTopPanel::LayoutPage() {
     TopColumnSettings s{Prop(105), Prop(120), Prop(122), Prop(124), Prop(117), Prop(129)};
-    TopColumnPage page = LayoutTopColumn(s, CountUsedButtons(), m_currentPage);
+    int gap = Prop(124);
+    TopColumnPage page = kMenuProfile.editorTopColumn ? EditorPage(CountUsedButtons(), gap)
+                                                      : LayoutTopColumn(s, CountUsedButtons(), m_currentPage);
     if (!page.valid || !GetSafeHwnd()) return;
     RebuildDisplayed();
     int n = GetDisplayedCount();
-    if (page.paging && Prop(120) > 4) m_props[120 - 100] = 3;
+    if (kMenuProfile.editorTopColumn)
+        m_props[124 - 100] = gap; // the gap used is the one read back
+    else if (page.paging && Prop(120) > 4)
+        m_props[120 - 100] = 3;
     m_page = page;
     m_rowsPerPage = page.rows;
     m_currentPage = page.page;
@@ -257,6 +296,19 @@ void CQvMainMenuTopPanel::ShowPage() {
 void CQvMainMenuTopPanel::PlaceScrollButtons() {
     int side = Prop(117), margin = Prop(119), width = Prop(104);
     int top = Prop(105) - Prop(120) - side - 1;
+    if (kMenuProfile.editorTopColumn) {
+        // Two squares at the bottom corners, inside the horizontal margin.
+        top = Prop(105) - m_page.topMargin - side - 1;
+        for (auto [id, x] :
+             {std::pair{kPagingUpId, margin}, std::pair{kPagingDownId, width - margin - side}}) {
+            CQvScrollButton* b = GetPagingButton(id);
+            if (!b || !b->GetSafeHwnd()) continue;
+            b->MoveWindow(x, top, side, side, false);
+            b->CreateImage();
+            b->ShowWindow(SW_SHOW);
+        }
+        return;
+    }
     int upWidth = side, downX = width - margin - side;
     int space = downX - (margin + side);
     if (space > Prop(118)) {

@@ -62,6 +62,9 @@ protected:
 
 private:
     int32_t Prop(int id) const;
+    EditorTopColumnSettings EditorSettings() const;
+    // The editor's layout of the displayed buttons, with the gap it used.
+    TopColumnPage EditorPage(int displayed, int& gap) const;
     void OnButtonKey(UINT key);
     void OnButtonClick(int id, int scroll);
     void ShowPage();

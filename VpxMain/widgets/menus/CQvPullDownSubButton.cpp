@@ -2,6 +2,8 @@
 
 #include "VpxMain/widgets/WidgetMessages.h"
 #include "VpxMain/widgets/menus/ButtonBodyStrip.h"
+#include "VpxMain/widgets/menus/MenuKeyPost.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 
 namespace {
 
@@ -45,6 +47,18 @@ void CQvPullDownSubButton::DrawItem(DRAWITEMSTRUCT* item) {
 }
 
 void CQvPullDownSubButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (kMenuProfile.buttonsRepeatArrows) {
+        // Esc and Space once per press of an item not already pressed, which then shows pressed.
+        if (key == VK_ESCAPE || key == VK_SPACE) {
+            if (GetPressed() || (flags & KF_REPEAT)) return;
+            PostToParent(WM_PP_BUTTON_KEY, key, 0);
+            SetPressed(1);
+            return;
+        }
+        if (PostMenuButtonKey(m_hWnd, key, flags)) return;
+        CQvButton::OnKeyDown(key, repeat, flags);
+        return;
+    }
     if (key == VK_SPACE) {
         // One execution per press: a held Space repeats, and a pressed item is already executing.
         if (GetPressed() || (flags & KF_REPEAT)) return;
@@ -55,6 +69,7 @@ void CQvPullDownSubButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CQvPullDownSubButton::OnLButtonDown(UINT flags, CPoint point) {
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetPosition()), GetControlId());
+    if (kWidgetProfile.buttonPressPostsClick) return; // the press goes no further
     CQvButton::OnLButtonDown(flags, point);
 }
 

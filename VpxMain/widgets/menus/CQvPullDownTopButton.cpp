@@ -1,7 +1,11 @@
 #include "VpxMain/widgets/menus/CQvPullDownTopButton.h"
 
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/ButtonLooks.h"
 #include "VpxMain/widgets/menus/ButtonBodyStrip.h"
+#include "VpxMain/widgets/menus/MenuKeyPost.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
+#include "VpxMain/widgets/menus/PullDownRules.h"
 
 namespace {
 
@@ -24,6 +28,14 @@ void CQvPullDownTopButton::PrepareLooks(int x, int y, int width, int height) {
     if ((!bodies.IsBuilt() || bodies.Size() != CSize(width, height)) && !bodies.Render(*this, width, height))
         return;
     CString caption = GetCaption(GetAltCaption());
+    if (kMenuProfile.barCutsWindowText) {
+        // The window text fits the button; the caption drawn stays whole.
+        CClientDC dc(this);
+        HGDIOBJ oldFont = m_font ? dc.SelectObject(m_font) : nullptr;
+        CDCTextMeasurer measurer(&dc);
+        caption = FromU16(CutBarText(ToU16(caption), width, measurer));
+        if (oldFont) dc.SelectObject(oldFont);
+    }
     CString current;
     GetWindowText(current);
     if (current != caption) SetWindowText(caption);
@@ -32,8 +44,10 @@ void CQvPullDownTopButton::PrepareLooks(int x, int y, int width, int height) {
 
 void CQvPullDownTopButton::DrawItem(DRAWITEMSTRUCT* item) {
     ButtonBodyStrip& bodies = Bodies();
-    if (!item || !(item->itemAction & ODA_DRAWENTIRE) || !bodies.IsBuilt()) return;
-    int look = GetPressed() ? 2 : GetSelected() ? 1 : 0;
+    const bool selectChange =
+        kWidgetProfile.buttonDrawsOnSelectChange && item && (item->itemAction & ODA_SELECT);
+    if (!item || !((item->itemAction & ODA_DRAWENTIRE) || selectChange) || !bodies.IsBuilt()) return;
+    int look = GetPressed() || selectChange ? 2 : GetSelected() ? 1 : 0;
     CRect r(item->rcItem);
     CSize size = bodies.Size();
     int w = std::min<int>(r.Width(), size.cx), h = std::min<int>(r.Height(), size.cy);
@@ -56,7 +70,16 @@ void CQvPullDownTopButton::DrawItem(DRAWITEMSTRUCT* item) {
 
 void CQvPullDownTopButton::OnLButtonDown(UINT flags, CPoint point) {
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetItemId()), 0);
+    if (kWidgetProfile.buttonPressPostsClick) return; // the press goes no further
     CQvButton::OnLButtonDown(flags, point);
+}
+
+void CQvPullDownTopButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (kMenuProfile.buttonsRepeatArrows) {
+        if (!PostMenuButtonKey(m_hWnd, key, flags)) Default();
+        return;
+    }
+    CQvButton::OnKeyDown(key, repeat, flags);
 }
 
 void CQvPullDownTopButton::OnLButtonDblClk(UINT flags, CPoint point) {

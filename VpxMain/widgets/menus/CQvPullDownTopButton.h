@@ -16,6 +16,7 @@ public:
 
 protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnDestroy() override;
 };

@@ -1,6 +1,7 @@
 #include "VpxMain/widgets/menus/CQvPullDownTopPanel.h"
 
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 
 #include <algorithm>
 
@@ -110,13 +111,11 @@ int CQvPullDownTopPanel::Layout() {
     s.gap = m_props[122 - kFirstProp];
     s.vMargin = m_props[123 - kFirstProp];
     s.hMargin = m_props[124 - kFirstProp];
-    int textWidth = 0, scrollWidth = 0;
-    {
-        CClientDC dc(this);
-        HGDIOBJ old = GetPanelFont() ? dc.SelectObject(GetPanelFont()) : nullptr;
-        textWidth = dc.GetTextExtent(CString(L"\xFF0D...")).cx;
-        scrollWidth = dc.GetTextExtent(CString(L"<<")).cx;
-        if (old) dc.SelectObject(old);
+    const int textWidth = MeasureText(CString(L"\xFF0D...")), scrollWidth = MeasureText(CString(L"<<"));
+    if (kMenuProfile.editorBar) {
+        // The entries share the whole bar, centred; the margin is computed, not set.
+        s.hMargin = SizeEditorBar(s.width, ItemCount(), s.gap).leftMargin;
+        m_props[124 - kFirstProp] = s.hMargin;
     }
     BarLayout layout = LayoutBar(s, ItemCount(), textWidth, scrollWidth);
     if (m_replace && s.width > 0 && s.height > 0) {
@@ -131,7 +130,14 @@ int CQvPullDownTopPanel::Layout() {
         }
         m_replace = 0;
     }
-    if (!layout.valid) return 0; // too narrow buttons keep their places
+    if (!layout.valid) {
+        // Too narrow entries: the pendant's keep their places, the editor's are not shown.
+        if (kMenuProfile.editorBar)
+            for (int index = 1; index <= ItemCount(); ++index)
+                if (CQvPullDownTopButton* button = Item(index); button && button->GetSafeHwnd())
+                    button->ShowWindow(SW_HIDE);
+        return 0;
+    }
     m_layout = layout;
     SetButtonWidth(layout.buttonWidth);
     SetButtonHeight(layout.buttonHeight);

@@ -143,7 +143,8 @@ SubMenuLayout LayoutSubMenu(const SubMenuSettings& s, int32_t n, int32_t x, int3
     int32_t shown = 0;
     for (int32_t k = 1; k <= columns; ++k) {
         int32_t w = SubMenuWidth(s, k);
-        bool fits = s.rightToLeft ? x - w >= 0 : x + w <= s.rightLimit;
+        bool fits =
+            s.rightToLeft ? w <= x || (s.editorLeftFit && w <= 2 * x - s.rightLimit) : x + w <= s.rightLimit;
         if (!fits) break;
         shown = k;
     }

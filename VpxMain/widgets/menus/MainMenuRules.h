@@ -80,6 +80,8 @@ struct SubMenuSettings {
     int32_t topMargin = 6;     // 227
     int32_t columnGap = 5;     // 230
     int32_t rowGap = 3;        // 231
+    // The editor's fit to the left: columns wider than x still fit up to 2 x - 206.
+    bool editorLeftFit = false;
 };
 
 struct SubMenuLayout {

@@ -190,3 +190,12 @@ DropDownKeyMove MoveInDropDown(uint32_t key, int32_t current, int32_t n, int32_t
         return out;
     }
 }
+
+std::u16string CutBarText(const std::u16string& text, int32_t width, ITextMeasurer& measurer) {
+    if (measurer.Measure(text).cx < width) return text;
+    for (size_t k = text.size() + 1; k-- > 0;) {
+        std::u16string cut = text.substr(0, k) + u"...";
+        if (measurer.Measure(cut).cx < width || k == 0) return cut;
+    }
+    return u"...";
+}

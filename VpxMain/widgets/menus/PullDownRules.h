@@ -3,7 +3,10 @@
 // Every divisor comes from settings the controller and the presets may choose: a layout whose button
 // width or rows come out below 1 is refused (valid = false) and the caller leaves its window as it was.
 #pragma once
+#include "VpxMain/widgets/CaptionLayout.h"
+
 #include <cstdint>
+#include <string>
 
 struct BarSettings {
     int32_t fromBottom = 0;     // 101
@@ -109,3 +112,7 @@ struct DropDownKeyMove {
 };
 DropDownKeyMove MoveInDropDown(uint32_t key, int32_t current, int32_t items, int32_t rows, int32_t first,
                                int32_t slots);
+
+// The editor's bar button text for a client width: the text when narrower, else the longest start of it
+// followed by "..." that is narrower (down to "...").
+std::u16string CutBarText(const std::u16string& text, int32_t width, ITextMeasurer& measurer);

@@ -148,6 +148,13 @@ TEST(SubMenu, CorrectsThePlaceAndOpensLeftUpToTheScreenEdge) {
     EXPECT_EQ(l.rows, 6);
     EXPECT_EQ(l.x, 400 - 322);
     EXPECT_EQ(SubMenuItemPlace(s, l, 0).x, 6);
+    // The editor's test: three columns (477) pass x 400 but not 2 x - 206 (500).
+    s.rightLimit = 300;
+    EXPECT_EQ(LayoutSubMenu(s, 20, 400, 40, 43, 437).shown, 2);
+    s.editorLeftFit = true;
+    EXPECT_EQ(LayoutSubMenu(s, 20, 400, 40, 43, 437).shown, 3);
+    s.rightLimit = 324;
+    EXPECT_EQ(LayoutSubMenu(s, 20, 400, 40, 43, 437).shown, 2);
     EXPECT_EQ(SubMenuPageDownPlace(s, l).x, 6 + 155 + 150 - 50);
     EXPECT_EQ(SubMenuPageUpPlace(s, l).y, 6 * 53 + 6);
     // To the right, against the screen's right edge.

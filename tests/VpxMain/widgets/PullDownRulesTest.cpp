@@ -219,4 +219,29 @@ TEST(PullDownDropDown, KeysMoveLeaveAndScroll) {
     }
 }
 
+// Every character 10 wide.
+class FixedWidth : public ITextMeasurer {
+public:
+    TextExtent Measure(std::u16string_view text) override {
+        return {static_cast<int32_t>(10 * text.size()), 12};
+    }
+};
+
+TEST(PullDownBar, EditorWindowTextIsCutToTheButton) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        int32_t width;
+        std::u16string shown;
+    } cases[] = {
+        {"narrower stays", u"EDIT", 41, u"EDIT"},
+        {"as wide is cut", u"EDITS", 50, u"E..."},
+        {"longest start that fits", u"DISPLAY", 65, u"DIS..."},
+        {"nothing fits", u"DISPLAY", 20, u"..."},
+        {"empty text in no width", u"", 0, u"..."},
+    };
+    FixedWidth measurer;
+    for (const auto& c : cases) EXPECT_EQ(CutBarText(c.text, c.width, measurer), c.shown) << c.name;
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "VpxMain/widgets/CQvBlowOffButtonPanel.h"
 #include "VpxMain/widgets/CQvButton.h"
 #include "VpxMain/widgets/CQvScrollButton.h"
+#include "VpxMain/widgets/CVpxButton.h"
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetResources.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
@@ -186,6 +187,49 @@ TEST_F(ProfileFixture, PopupPlacementOfTheBlankIcon) {
         button.SetCaption(L"TMR", 0);
         button.LayoutCaption(&dc);
         EXPECT_EQ(button.GetTextRect().left, c.captionLeft());
+    }
+}
+
+// The font a panel hands its buttons: the pendant's panels measure with it, the editor's with the DC's own.
+TEST_F(ProfileFixture, PanelsMeasureTextWithTheirFontOnlyInThePendant) {
+    CQvPanel plain;
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, L"Plain", WS_CHILD, CRect(0, 0, 100, 40), &panel, 2));
+    const CString text(L"\xFF0D...");
+    const int unfonted = plain.MeasureText(text);
+    CFont big;
+    ASSERT_TRUE(big.CreateFont(-60, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"IPAGothic"));
+    plain.SetFont(&big);
+    const int fonted = plain.MeasureText(text);
+    EXPECT_GT(unfonted, 0);
+    if (kEditor)
+        EXPECT_EQ(fonted, unfonted);
+    else
+        EXPECT_GT(fonted, 2 * unfonted);
+    plain.DestroyWindow();
+}
+
+// A windowless button drawn before its panel placed it: the pendant's has the standard colours, the
+// editor's none.
+TEST_F(ProfileFixture, WindowlessButtonColoursBeforePlacement) {
+    struct Case {
+        const char* name;
+        int selected, pressed;
+        Both<COLORREF> text, back;
+    };
+    const Case cases[] = {
+        {"normal", 0, 0, {0, 0}, {0xA0A0A0, 0}},
+        {"pressed", 1, 1, {0xFFFFFF, 0}, {0xB44632, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVpxButton item;
+        item.SetSize(60, 30);
+        item.SetSelected(c.selected);
+        item.SetPressed(c.pressed);
+        MemoryCanvas canvas(60, 30, 0x123456);
+        item.Draw(canvas.dc(), nullptr);
+        EXPECT_EQ(item.GetCurrentTextColor(), c.text());
+        EXPECT_EQ(item.GetCurrentBackColor(), c.back());
     }
 }
 
