@@ -3,10 +3,16 @@
 // and asks the controller to register, delete or clear words; the controller answers every change with
 // the whole list, which the layout window hands to SetWordList (kept even while no keyboard exists).
 #pragma once
+#include "VpxMain/input/CRegWordArea.h"
+#include "VpxMain/input/CRegWordButton.h"
+#include "VpxMain/input/CRegWordButtonArea.h"
 #include "VpxMain/input/IRegWordHost.h"
+#include "classlib/CGdiObject.h"
 #include "classlib/CWnd.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 // Messages to the panel window.
 inline constexpr uint32_t WM_PP_REGWORD_SHOW = 0x8117;    // wparam 1 on the words page, 0 elsewhere
@@ -52,13 +58,50 @@ public:
     // The panel of the open keyboard, or null.
     static CRegWord* Current();
 
+    // A scroll of the grid's bar (SB_ code and thumb position in rows).
+    void OnGridScroll(UINT code, int position);
+    // Runs a command of the column or the "Register" button; -1 or a code as KeyEvent.
+    int Command(int command, int release);
+    // 1 the grid holds the cursor, 0 the column.
+    int CursorSide() const { return m_side; }
+    int ColumnRow() const { return m_columnRow; }
+    const CRegWordArea& Grid() const { return m_grid; }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
 
 private:
+    class Actions;
+    bool MakeChildren();
+    int Group() const;
+    int Mode() const;
+    int VisibleRows() const { return RegWordVisibleRows(Group()); }
+    void RefreshMarks();
+    void MoveGrid(RegWordMove move);
+    void MoveColumn(bool up);
+    void InsertSelected();
+    int Enter();
+    void RegisterFromField();
+    void DeleteSelected();
+    void DeleteAll();
+    void ShowMessage(int textId, const std::u16string& word);
+    void TakeWordList(bool accepted, int message);
+
     IRegWordHost* m_host = nullptr;
     HWND m_keyboard = nullptr;
     RECT m_rect{};
+    CRegWordArea m_grid;
+    CRegWordButtonArea m_column;
+    CRegWordButton m_button;
+    std::unique_ptr<CFont> m_wordFont, m_columnFont, m_buttonFont;
+    int m_side = 1;
+    int m_columnRow = 5;
+    int m_pressedWord = -1;
+    int m_pressedRow = -1;
+    bool m_marks = false;
+    bool m_shown = false;
+    bool m_capture = false;
     bool m_movedByKey = false;
     bool m_spacePressed = false;
 };

@@ -180,11 +180,14 @@ int RegWordCursorMove(int p, RegWordMove move, int count, const std::function<bo
     return p;
 }
 
-int RegWordColumnMove(int row, bool up, bool middleRowsAvailable) {
-    int next =
-        up ? (row <= 0 ? kRegWordColumnRows - 1 : row - 1) : (row >= kRegWordColumnRows - 1 ? 0 : row + 1);
-    if (!middleRowsAvailable && next >= 2 && next <= 4) next = up ? 1 : 5;
-    return next;
+int RegWordColumnMove(int row, bool up, int count, int inputMode) {
+    int next = row;
+    for (int step = 0; step < kRegWordColumnRows; ++step) {
+        next = up ? (next <= 0 ? kRegWordColumnRows - 1 : next - 1)
+                  : (next >= kRegWordColumnRows - 1 ? 0 : next + 1);
+        if (RegWordColumnRowAvailable(next, count, inputMode)) return next;
+    }
+    return row;
 }
 
 bool RegWordColumnRowAvailable(int row, int count, int inputMode) {

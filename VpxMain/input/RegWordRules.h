@@ -73,9 +73,9 @@ enum class RegWordMove { Left, Right, Up, Down };
 // The grid position after an arrow from position p among count words: the first usable candidate, p itself
 // when none is.
 int RegWordCursorMove(int p, RegWordMove move, int count, const std::function<bool(int)>& usable);
-// The column row after Up or Down; rows 2-4 are passed over when they are unavailable.
-int RegWordColumnMove(int row, bool up, bool middleRowsAvailable);
 // Whether a column row is available: 2 needs words, 3 and 4 words and an input mode other than 0.
 bool RegWordColumnRowAvailable(int row, int count, int inputMode);
+// The column row after Up or Down (wrapping between rows 0 and 5), passing over unavailable rows.
+int RegWordColumnMove(int row, bool up, int count, int inputMode);
 // The column row under a point relative to the column's window, or -1.
 int RegWordColumnRowAt(int x, int y);

@@ -301,10 +301,13 @@ TEST(RegWordTable, DeletingTheLastWordLeavesOnlyTheFixedColumnRows) {
         available += RegWordColumnRowAvailable(row, t.Count(), 1) ? '1' : '0';
     EXPECT_EQ(available, "110001");
     // The column cursor on a row that went away moves on to Enter, and moving never lands on them.
-    EXPECT_EQ(RegWordColumnMove(1, false, false), 5);
-    EXPECT_EQ(RegWordColumnMove(5, true, false), 1);
-    EXPECT_EQ(RegWordColumnMove(0, true, false), 5);
-    EXPECT_EQ(RegWordColumnMove(5, false, true), 0);
+    EXPECT_EQ(RegWordColumnMove(1, false, 0, 1), 5);
+    EXPECT_EQ(RegWordColumnMove(5, true, 0, 1), 1);
+    EXPECT_EQ(RegWordColumnMove(0, true, 0, 1), 5);
+    EXPECT_EQ(RegWordColumnMove(5, false, 3, 1), 0);
+    // Without word editing only the sort row comes back with words.
+    EXPECT_EQ(RegWordColumnMove(1, false, 3, 0), 2);
+    EXPECT_EQ(RegWordColumnMove(2, false, 3, 0), 5);
 }
 
 TEST(RegWordTable, NameOrderSortsByTextAndKeepsTheSelection) {
