@@ -50,7 +50,6 @@ public:
     void SetButtonInfo(const uint8_t* record) override;
     void SetButtonMode(int mode) override;
     void SendLadderMonitorData(const uint8_t* record) override;
-    void SetRegisteredWords(const uint8_t*) override {}
     void SetInputRequest(int type, const uint8_t* record, uint16_t code) override;
     void StartInput() override;
     void OnInputEnd(const uint8_t* record, uint16_t code) override;

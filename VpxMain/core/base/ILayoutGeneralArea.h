@@ -42,8 +42,6 @@ public:
     virtual void SetButtonInfo(const uint8_t* record) = 0;
     virtual void SetButtonMode(int mode) = 0;
     virtual void SendLadderMonitorData(const uint8_t* record) = 0;
-    // The registered-word list of the software keyboard (made on first use).
-    virtual void SetRegisteredWords(const uint8_t* record) = 0;
     virtual void SetInputRequest(int inputType, const uint8_t* record, uint16_t code) = 0;
     virtual void StartInput() = 0;
     virtual void OnInputEnd(const uint8_t* record, uint16_t code) = 0;

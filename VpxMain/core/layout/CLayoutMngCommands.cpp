@@ -10,6 +10,7 @@
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
 #include "VpxMain/core/layout/LayoutTestLog.h"
+#include "VpxMain/input/CRegWord.h"
 #include "VpxMain/core/base/LinkEvents.h"
 #include "VpxMain/core/link/LinkMailbox.h"
 #include "VpxMain/core/link/LinkTestLog.h"
@@ -91,7 +92,8 @@ void CLayoutMng::RouteCommand(uint16_t code, const uint8_t* record) {
         if (m_generalArea) m_generalArea->ShowStateMessage(record);
         break;
     case ScreenRoute::RegisteredWords:
-        if (m_generalArea) m_generalArea->SetRegisteredWords(record);
+        // Kept even while no keyboard is open, so that the first one shows it.
+        CRegWord::SetWordList(record);
         break;
     case ScreenRoute::TextDisplay:
         OnTextCommand(code, record);

@@ -14,7 +14,7 @@ import struct
 import threading
 import time
 
-from . import inputs, screen, wire
+from . import inputs, regwords, screen, wire
 from .controller import Controller
 from .filetransfer import FileTransferClient, NoAnswer, TransferError
 from .request import CODES, PARAM_READS, TOUCH_SETTINGS, RequestPeer, decode_ifpanel, name, touch_settings
@@ -69,6 +69,10 @@ START_UP += (
                                       (4, "Speed limit of teach mode: 250 mm/s", b"")], period=3)),
     ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
 )
+
+# The registered words the software keyboard offers on its last page.
+REGISTERED_WORDS = ("WELD", "HOME", "TEST01")
+START_UP += (("registered words", regwords.word_list(REGISTERED_WORDS)),)
 
 # The controller's text display for a moment: a character screen over everything, then the pendant
 # screen again.
@@ -203,6 +207,7 @@ class Session:
         self._request = 0           # link request byte of the lamp packet
         self._stop = threading.Event()
         self._panel_shown = False
+        self.words = regwords.WordKeeper(REGISTERED_WORDS)
 
     def say(self, text):
         self.out("%s %s" % (time.strftime("%H:%M:%S"), text))
@@ -303,6 +308,11 @@ class Session:
                      ("interface panel: title", screen.winarea_text(IFP_SLOT, 1, 0, 0, "OPERATOR PANEL")),
                      ("interface panel %s" % ("shown" if self._panel_shown else "hidden"),
                       screen.winarea_draw(IFP_SLOT, 0, program=0x40 if self._panel_shown else 0)))
+        elif request.code in (regwords.ADD, regwords.DELETE, regwords.CLEAR):
+            try:
+                steps = (("registered words", self.words.apply(request.code, bytes(request.payload))),)
+            except ValueError as e:
+                self.say("registered words: %s" % e)
         else:
             steps = self.on_panel_request(decode_ifpanel(request.code, request.payload))
         if steps:

@@ -55,6 +55,7 @@ CODES = {name: code for code, name in NAMES.items()}
 LADDER_READ, LADDER_WRITE, LADDER_STORE = CODES["REQ_LADDER_READ"], CODES["REQ_LADDER_WRITE"], CODES["REQ_LADDER_STORE"]
 USER_LEVEL, MENU_SELECT = CODES["REQ_USER_LEVEL"], CODES["REQ_MENU_SELECT"]
 SIMPLE_MENU = CODES["REQ_SIMPLE_MENU"]
+REGWORD_REQUESTS = (CODES["REQ_REGWORD_ADD"], CODES["REQ_REGWORD_DELETE"], CODES["REQ_REGWORD_CLEAR"])
 PARAM_READS = tuple(CODES["REQ_PARAM_READ_%d" % n] for n in (139, 141, 142, 147))
 # The controller's application code (0 arc, 1 hand, 7 general): parameter 260 of the 142 set.
 APPLICATION_PARAM = (CODES["REQ_PARAM_READ_142"], 260)
@@ -137,6 +138,7 @@ class RequestPeer:
         # The u16 value REQ_LADDER_STORE answers: 0 stored; anything else (the default 1) not stored.
         self.ladder_store_result = 1
         self.simple_menu_status = 0  # REQ_SIMPLE_MENU's reply status: 0 closes the simple menu, 1 keeps it
+        self.regword_status = 0      # the reply status of REQ_REGWORD_ADD, _DELETE and _CLEAR
         self.hooks = {}              # request code -> callable(request), run once per new request after its reply
         self._written = bytearray()
         self._answered = {}         # (code, sequence) -> reply payload, so that a repeat is not redone
@@ -220,6 +222,8 @@ class RequestPeer:
             return struct.pack("<IHH", 0, self.ladder_store_result, 0)
         if code == SIMPLE_MENU:
             return struct.pack("<I", self.simple_menu_status)
+        if code in REGWORD_REQUESTS:
+            return struct.pack("<I", self.regword_status)
         return struct.pack("<I", 0)
 
     def _param_default(self, code, number):

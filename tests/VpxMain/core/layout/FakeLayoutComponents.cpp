@@ -198,7 +198,6 @@ public:
     void SetButtonInfo(const uint8_t*) override { m_f.Say("general.SetButtonInfo"); }
     void SetButtonMode(int mode) override { m_f.Say("general.SetButtonMode %d", mode); }
     void SendLadderMonitorData(const uint8_t*) override { m_f.Say("general.SendLadderMonitorData"); }
-    void SetRegisteredWords(const uint8_t*) override { m_f.Say("general.SetRegisteredWords"); }
     void SetInputRequest(int type, const uint8_t*, uint16_t code) override {
         m_f.answers.activeInputType = type;
         m_f.Say("general.SetInputRequest %d 0x%x", type, code);

@@ -2,6 +2,7 @@
 // request channel: its construction and frame image, the routing of controller commands and link
 // events, the start-up, the panel messages and their requests, and the heap records that travel with
 // them, which must never outlive their message.
+#include "VpxMain/input/CRegWord.h"
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
 #include "VpxMain/core/base/CMenuData.h"
@@ -330,10 +331,12 @@ TEST_F(LayoutWindow, ControllerCommandsReachTheirAreasAndEverySlotIsFreed) {
          }},
         {"an alarm file goes to the general area", QV_FILE_READ_DATA_CODE, {0}, {"general.PassInputData"}},
         {"a state message goes to the general area", QV_STATE_MSG_CODE, {0}, {"general.ShowStateMessage"}},
-        {"registered words go to the general area",
+        {"registered words are kept for the keyboard, also before one exists",
          QV_REG_WORD_DATA_CODE,
-         {0},
-         {"general.SetRegisteredWords"}},
+         {0, 0, 2, 0, 'O', 'N', 'E', '\n', 'T', 'W', 'O', '\n', 0},
+         {},
+         nullptr,
+         [] { EXPECT_EQ(CRegWord::GetWordCount(), 2); }},
         {"ladder monitor lines go to the general area",
          QV_LADDER_MON_DATA_CODE,
          {0},

@@ -1,0 +1,26 @@
+// The "Register" button beside the keyboard's result field: it captures the mouse while pressed and its
+// release asks the panel to register the result field's text. Greyed and deaf without word editing.
+#pragma once
+#include "classlib/CWnd.h"
+
+#include <string>
+
+class CRegWordButton : public CWnd {
+public:
+    static constexpr UINT kId = 102;
+    bool Create(HWND panel, HWND keyboard, int group, HFONT font);
+    void SetMode(int inputMode, int group);
+
+protected:
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+
+private:
+    HWND m_panel = nullptr;
+    HFONT m_font = nullptr;
+    int m_inputMode = 0;
+    bool m_pressed = false;
+    std::wstring m_text;
+};
