@@ -24,3 +24,7 @@ inline constexpr uint32_t WM_PP_AREA_COMMAND =
 inline constexpr uint32_t WM_PP_APP_NOTICE = 0x8052;     // likewise
 inline constexpr uint32_t WM_PP_HIDE_MAIN_MENU = 0x8082; // none
 inline constexpr uint32_t WM_PP_LOCKED_INPUT = 0x8141;   // wparam 1
+// The tag list to its answer window: wparam PP_CMD_FOCUS_LEFT, PP_CMD_TAG_CHOSEN (lparam the item's value)
+// or PP_CMD_RESUME_MENU (Esc).
+inline constexpr uint32_t WM_PP_TAG_LIST = 0x8070;
+inline constexpr uint32_t PP_CMD_TAG_CHOSEN = 0x8111;
