@@ -78,3 +78,7 @@ std::optional<InstMenuRequest> InstMenuEventRequest(uint32_t event) {
         return std::nullopt;
     }
 }
+
+bool IsPlainInstMenuEvent(uint32_t event) {
+    return event == PP_CMD_FOCUS || event == PP_CMD_RESUME_MENU || event == PP_CMD_INST_CANCEL;
+}

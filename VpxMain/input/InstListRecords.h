@@ -65,3 +65,5 @@ struct InstMenuRequest {
     bool operator==(const InstMenuRequest&) const = default;
 };
 std::optional<InstMenuRequest> InstMenuEventRequest(uint32_t event);
+// The menu events whose lparam is a plain value; every other event carries a heap CMenuData.
+bool IsPlainInstMenuEvent(uint32_t event);

@@ -15,7 +15,8 @@ inline constexpr uint32_t WM_PP_SET_STATE_8 = 0x8007;  // wparam non-zero sets, 
 inline constexpr uint32_t WM_PP_KEY_MODE = 0x8008;     // wparam key mode
 inline constexpr uint32_t WM_PP_KEY_MODE_RESET =
     0x8009; // wparam: record whose first field points to two key words
-inline constexpr uint32_t WM_PP_LAYOUT_FLAG = 0x800A; // wparam bits, lparam 1 set / 0 clear
+inline constexpr uint32_t WM_PP_LAYOUT_FLAG = 0x800A;  // wparam bits, lparam 1 set / 0 clear
+inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C; // none
 inline constexpr uint32_t WM_PP_SET_STATE_200 = 0x800E;
 inline constexpr uint32_t WM_PP_SET_STATE_800 = 0x8015;
 inline constexpr uint32_t WM_PP_SET_STATE_1000 = 0x8016;
