@@ -19,6 +19,7 @@
 #include "VpxMain/core/base/HelperRules.h"
 #include "VpxMain/core/base/CAreaButtonCode.h"
 #include "VpxMain/core/base/CMenuData.h"
+#include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CInputTagList.h"
 #include "VpxMain/widgets/menus/CInstMenu.h"
@@ -26,6 +27,7 @@
 #include "VpxMain/core/link/CKeyState.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/link/PendantLamps.h"
+#include "classlib/MessagePump.h"
 #include "tests/VpxMain/core/WinTestFiles.h"
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
@@ -606,6 +608,18 @@ TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
     area->GetClientRect(&client);
     EXPECT_EQ(at.right, client.right - 4);
     EXPECT_EQ(at.top, (client.Height() - at.Height()) / 2);
+    // Its answer reaches the layout window with the type 0, for which nothing is sent.
+    HWND box = list->List().m_hWnd;
+    ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageW(box, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+    for (int round = 0; round < 3; ++round) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg); // with the key filters
+        ::Sleep(1);
+    }
+    auto answers = layout.Of(WM_PP_INPUT_RESULT);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<const InputResult*>(answers[0].wParam)->inputType, 0);
     std::vector<uint8_t> endStack = Record(QV_JOB_STACK_END_DATA_CODE, {0, 0});
     area->OnInputEnd(endStack.data(), QV_JOB_STACK_END_DATA_CODE);
     EXPECT_EQ(list->m_hWnd, nullptr);
