@@ -9,6 +9,7 @@
 #include "VpxMain/CMULTIMNG/CMultiBtnFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiTouchMng.h"
+#include "VpxMain/core/base/CMenuData.h"
 #include "VpxMain/core/base/CQvMatrix.h"
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
@@ -19,7 +20,11 @@
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/link/PendantLamps.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/input/CInputList.h"
+#include "VpxMain/input/CInputTagList.h"
+#include "VpxMain/input/InstListRecords.h"
 #include "VpxMain/widgets/ImageSurface.h"
+#include "VpxMain/widgets/menus/CInstMenu.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -87,6 +92,14 @@ void CMultiMng::OnDestroy() {
     ReleaseSlots();
     DropQueuedButtonCodes(m_hWnd);
     FreeKindBuffers();
+    CloseTagList();
+    if (m_jobStack) m_jobStack->Close();
+    if (m_instMenu) m_instMenu->Destroy();
+    // Menu events still queued carry heap records: they are freed, not handled.
+    MSG msg;
+    while (::PeekMessageW(&msg, m_hWnd, WM_PP_INST_MENU, WM_PP_INST_MENU, PM_REMOVE))
+        if (!IsPlainInstMenuEvent(static_cast<uint32_t>(msg.wParam)))
+            delete reinterpret_cast<CMenuData*>(msg.lParam);
 }
 
 HostedPrograms& CMultiMng::GetHostedPrograms() {
@@ -336,7 +349,8 @@ void CMultiMng::StartInput() {
     if (CMultiFrame* frame = GetActiveFrame()) frame->StartInput();
 }
 
-void CMultiMng::OnInputEnd(const uint8_t* record, uint16_t) {
+void CMultiMng::OnInputEnd(const uint8_t* record, uint16_t code) {
+    if (record && EndInstructionInput(record, code)) return;
     if (CMultiFrame* frame = GetActiveFrame()) frame->OnInputEnd(record);
 }
 
@@ -415,6 +429,10 @@ LRESULT CMultiMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_PP_LOCKED_INPUT:
         return layout && ::PostMessageW(layout, message, wParam, lParam) ? 0 : -1;
+    case WM_PP_INST_MENU:
+        return OnInstMenuEvent(wParam, lParam);
+    case WM_PP_TAG_LIST:
+        return OnTagListEvent(wParam, lParam);
     default:
         return CMultiPanel::WindowProc(message, wParam, lParam);
     }

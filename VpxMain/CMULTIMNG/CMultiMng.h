@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+class CInputList;
+class CInputTagList;
+class CInstMenu;
 class CMultiBtnFrame;
 class CMultiFrame;
 struct HostedPrograms;
@@ -57,8 +60,10 @@ public:
     int GetActiveInputType() override;
     void ResetActiveInput() override;
     int GetActiveOperationMode() override;
-    void OnInstructionRequest(const uint8_t*, uint16_t) override {}
-    bool IsInstMenuActive() override { return false; }
+    void OnInstructionRequest(const uint8_t* record, uint16_t code) override;
+    bool IsInstMenuActive() override;
+    void PlaceInstMenu(int32_t buttonWidth, int32_t buttonHeight, int32_t subWidth, int32_t subHeight,
+                       int32_t fontSize, int32_t fontBold) override;
     void SetAreaFocus(int) override {}
     void AddFlags(uint32_t) override {}
     int HasHostedProgram() override;
@@ -78,6 +83,15 @@ public:
     int DoFontDialog(CMultiFontDlg& dialog) override;
     int DoLayoutDialog() override;
     CDialog* GetLayoutDlg() override { return &m_layoutDlg; }
+
+    // The instruction-list menu, the job-stack list and the tag list (CMultiMngInstMenu.cpp).
+    int HandleInstructionRequest(const uint8_t* record, uint16_t code);
+    int ShowInstMenu(const uint8_t* record);
+    void ShowTagList(const uint8_t* record);
+    void CloseTagList();
+    CInstMenu* GetInstMenu() const { return m_instMenu.get(); }
+    CInputList* GetJobStackList() const { return m_jobStack.get(); }
+    CInputTagList* GetTagList() const { return m_tagList.get(); }
 
     // Slots.
     CRect GetAreaRect() const;
@@ -159,6 +173,11 @@ private:
     void FreeKindBuffers();
     void ReleaseSlots();
     void ReportProgramState(const struct BuiltInProgramCheck& check, int slot);
+    CInstMenu* MakeInstMenu();
+    // Menu, job-stack and tag-list end records; false for the codes the active frame ends.
+    bool EndInstructionInput(const uint8_t* record, uint16_t code);
+    LRESULT OnInstMenuEvent(WPARAM event, LPARAM value);
+    LRESULT OnTagListEvent(WPARAM event, LPARAM value);
 
     CWnd* m_owner;
     std::unique_ptr<CMultiFrame> m_frames[4];
@@ -181,4 +200,7 @@ private:
     uint32_t m_programBits = 0; // searched and failed bits of the built-in programs
     KindBuffer m_kinds[4];
     CMultiLayoutDlg m_layoutDlg;
+    std::unique_ptr<CInstMenu> m_instMenu;
+    std::unique_ptr<CInputList> m_jobStack;
+    std::unique_ptr<CInputTagList> m_tagList;
 };

@@ -15,8 +15,10 @@
 #include "VpxMain/core/link/PendantLamps.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/input/CInputBit16Dlg.h"
+#include "VpxMain/input/CInputConfirm.h"
 #include "VpxMain/input/CInputDataMng.h"
 #include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CNumericKeypad.h"
 
 #include <algorithm>

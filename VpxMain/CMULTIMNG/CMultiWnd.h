@@ -18,6 +18,8 @@ class CInputEdit;
 class CInputBitDlg;
 class CInputBit16Dlg;
 class CNumericKeypad;
+class CInputList;
+class CInputConfirm;
 
 // One blinking attribute of a drawing.
 struct BlinkItem {
@@ -97,6 +99,13 @@ public:
     void CloseKeypad();
     uint16_t GetRequestAttribute() const;
     HWND GetOpenInputWindow() const;
+    // Selection lists and the confirmation: opened for request types 3 and 6, and 4.
+    void OpenListInput();
+    void OpenConfirmInput();
+    void CloseList();
+    void CloseConfirm();
+    CInputList* GetListDialog() const { return m_listDlg.get(); }
+    CInputConfirm* GetConfirmDialog() const { return m_confirm.get(); }
     CNumericKeypad* GetKeypad() const { return m_keypad.get(); }
     CInputEdit* GetValueEdit() const { return m_valueEdit.get(); }
     CInputEdit* GetCaptionBox() const { return m_captionBox.get(); }
@@ -200,6 +209,9 @@ protected:
     std::unique_ptr<CInputBitDlg> m_bitDlg;
     std::unique_ptr<CInputBit16Dlg> m_bit16Dlg;
     std::unique_ptr<CNumericKeypad> m_keypad;
+    std::unique_ptr<CInputList> m_listDlg;
+    std::unique_ptr<CInputConfirm> m_confirm;
+    int32_t m_listFullSize = 0;
     int32_t m_screenCode = -1;
     int32_t m_relayout = 0;
     CPoint m_offset;

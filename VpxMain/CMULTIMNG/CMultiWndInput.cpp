@@ -1,7 +1,7 @@
 // The pane's input requests: the held request, the value edit or bit pattern boxes opened over the caret
 // field with the numeric keypad, the room the slot makes for the keypad, and the end of the entry.
-// Requests whose dialog this pane does not own (lists, confirmation, keyboard, controller dialog) are
-// held without opening anything.
+// Lists and the confirmation open over the pane; requests whose dialog this pane does not own
+// (keyboard, controller dialog) are held without opening anything.
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiSubWnd.h"
@@ -10,8 +10,10 @@
 #include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/base/RecordView.h"
 #include "VpxMain/input/CInputBit16Dlg.h"
+#include "VpxMain/input/CInputConfirm.h"
 #include "VpxMain/input/CInputDataMng.h"
 #include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/res/InputResource.h"
 
@@ -43,10 +45,16 @@ void CMultiWnd::CreateInputControls() {
     m_bitDlg = std::make_unique<CInputBitDlg>(this);
     m_bit16Dlg = std::make_unique<CInputBit16Dlg>(this);
     m_keypad = std::make_unique<CNumericKeypad>(this, m_valueEdit.get(), nullptr);
+    m_listDlg = std::make_unique<CInputList>();
+    m_confirm = std::make_unique<CInputConfirm>(this);
 }
 
 void CMultiWnd::DestroyInputControls() {
     if (m_keypad && m_keypad->m_hWnd) m_keypad->DestroyWindow();
+    if (m_listDlg) m_listDlg->Close();
+    if (m_confirm) m_confirm->DestroyChild();
+    m_confirm.reset();
+    m_listDlg.reset();
     for (CInputBitDlg* dialog : {static_cast<CInputBitDlg*>(m_bitDlg.get()), GetBit16Dialog()})
         if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
     if (m_captionBox) m_captionBox->Close();
@@ -114,6 +122,13 @@ void CMultiWnd::StartInput() {
     case 9:
     case 11:
         OpenNumericInput(type, WINAREA_KIND_MAIN);
+        break;
+    case 3:
+    case 6:
+        OpenListInput();
+        break;
+    case 4:
+        OpenConfirmInput();
         break;
     default:
         break;
@@ -366,6 +381,14 @@ int CMultiWnd::EndInput(int ignoreEndCode) {
         CloseKeypad();
         CloseEdits();
         break;
+    case 3:
+    case 6:
+    case 8:
+        CloseList();
+        break;
+    case 4:
+        CloseConfirm();
+        break;
     default:
         break;
     }
@@ -396,7 +419,8 @@ int CMultiWnd::FocusOpenInput() {
 int CMultiWnd::IsInputOpen() const {
     for (const CWnd* control :
          {static_cast<const CWnd*>(m_valueEdit.get()), static_cast<const CWnd*>(m_captionBox.get()),
-          static_cast<const CWnd*>(m_bitDlg.get()), static_cast<const CWnd*>(m_bit16Dlg.get())})
+          static_cast<const CWnd*>(m_bitDlg.get()), static_cast<const CWnd*>(m_bit16Dlg.get()),
+          static_cast<const CWnd*>(m_listDlg.get()), static_cast<const CWnd*>(m_confirm.get())})
         if (control && control->m_hWnd) return 1;
     return 0;
 }
@@ -419,4 +443,74 @@ int CMultiWnd::DismissPopups(HWND focus) {
     m_keypad->CancelInput();
     if (m_frame) m_frame->RaiseMainPane(1);
     return 0;
+}
+
+// Selection lists and the confirmation.
+
+void CMultiWnd::OpenListInput() {
+    if (!m_hWnd || !m_inputData || !m_listDlg) return;
+    if (!m_textFont || m_fontsChanged) {
+        CreateFonts();
+        m_fontsChanged = 0;
+    }
+    bool wasOpen = m_listDlg->m_hWnd != nullptr;
+    if (!wasOpen) m_listDlg->Open(INPUT_KIND_LIST, this);
+    if (!m_listDlg->m_hWnd) return;
+    bool fullSize =
+        (wasOpen && m_listDlg->IsWindowVisible() && m_listFullSize) || (m_frame && m_frame->IsFocusPending());
+    // The frame stores a key-mask index (2, 3 or 4), so the two mask words below never match; the
+    // comparisons stay as the controller's screens were written against them.
+    int32_t keyMask = m_frame ? m_frame->GetKeyMaskIndex() : 0;
+    int32_t mode = LIST_AT_ANCHOR;
+    CRect field;
+    if (fullSize) {
+        mode = LIST_BOTTOM_HALF;
+    } else if (static_cast<uint32_t>(keyMask) == 0x140A0000u) {
+        mode = LIST_TOP_RIGHT;
+    } else {
+        CClientDC dc(this);
+        HGDIOBJ old = dc.SelectObject(m_textFont.get());
+        field = FieldBox(&dc);
+        CCaret* caret = GetCaret(m_frame && m_frame->GetTouchMode() ? 1 : 0);
+        if (static_cast<uint32_t>(keyMask) == 0x04000000u && caret) {
+            CaretPosition at = *caret->GetPos();
+            at.column = 14;
+            at.width = 8;
+            RECT box{};
+            caret->GetCaretRect(&dc, &at, m_textFont.get(), &box, 1, 0, m_bold);
+            field = box;
+        }
+        dc.SelectObject(old);
+    }
+    CRect pane;
+    if (m_show) GetClientRect(&pane);
+    std::vector<std::string_view> items;
+    uint16_t count = m_inputData->GetItemCount();
+    uint16_t longest = m_inputData->GetMaxItemLength();
+    for (uint16_t i = 0; i < count; ++i) items.push_back(m_inputData->GetItem(i));
+    HFONT font = m_dialogFont ? static_cast<HFONT>(*m_dialogFont) : nullptr;
+    m_listDlg->ShowList(mode, m_inputData->GetCurSel(), mode == LIST_AT_ANCHOR ? &field : nullptr,
+                        m_show ? &pane : nullptr, longest, count, items, font);
+    m_listDlg->FocusControl();
+    m_listFullSize = mode == LIST_BOTTOM_HALF ? 1 : 0;
+}
+
+void CMultiWnd::OpenConfirmInput() {
+    if (!m_inputData || !m_confirm || m_confirm->m_hWnd) return;
+    if (!m_confirm->CreateChild()) return;
+    if (m_boldFont13) m_confirm->SetDialogFont(*m_boldFont13);
+    m_confirm->SetConfirmText(m_inputData->GetConfirmData());
+    m_confirm->RecalcLayout(SW_SHOW);
+    if (HWND button = ::GetDlgItem(m_confirm->m_hWnd, m_confirm->GetFocusButton())) ::SetFocus(button);
+}
+
+void CMultiWnd::CloseList() {
+    if (!m_listDlg || !m_listDlg->m_hWnd) return;
+    m_listDlg->Close();
+    m_listFullSize = 0;
+    if (m_hWnd) UpdateWindow();
+}
+
+void CMultiWnd::CloseConfirm() {
+    if (m_confirm && m_confirm->m_hWnd) m_confirm->DestroyChild();
 }

@@ -64,7 +64,8 @@ void CInputBase::FocusControl() {
 }
 
 void CInputBase::SetDialogFont(HFONT font) {
-    for (CWnd* control : {static_cast<CWnd*>(&m_caption), &m_list, static_cast<CWnd*>(&m_edit)})
+    for (CWnd* control :
+         {static_cast<CWnd*>(&m_caption), static_cast<CWnd*>(&m_list), static_cast<CWnd*>(&m_edit)})
         if (control->m_hWnd) control->SetFont(font);
 }
 

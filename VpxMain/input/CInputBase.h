@@ -6,6 +6,7 @@
 #include "VpxMain/widgets/CEditEx.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
+#include "classlib/CListBox.h"
 #include "classlib/CRect.h"
 #include "classlib/CStatic.h"
 
@@ -42,7 +43,7 @@ protected:
     void ShowAt(CRect rect);
     void PostAnswer(uint16_t endCode);
 
-    CWnd m_list;
+    CListBox m_list;
     CStatic m_caption;
     CEditEx m_edit;
     HWND m_owner = nullptr;

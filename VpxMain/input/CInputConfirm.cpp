@@ -2,10 +2,14 @@
 
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/input/ConfirmRules.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CWinApp.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -77,6 +81,41 @@ void CInputConfirm::SetItemString(int item, const wchar_t* text, int showCommand
         return;
     }
     if (control) ::ShowWindow(control, showCommand);
+    Invalidate();
+}
+
+void CInputConfirm::SetConfirmText(const ConfirmRequestData& request) {
+    int language = CQvLanguage().GetLanguageId();
+    constexpr size_t kLine = ConfirmRequestField::kLineWidth;
+    for (int i = 0; i < 3; ++i) {
+        // The conversion prepares its text in place: a zeroed copy bounded by the field.
+        char bytes[kLine + 1] = {};
+        std::memcpy(bytes, request.lines[i], kLine);
+        wchar_t wide[kLine + 1] = {};
+        uint8_t cells[kLine] = {};
+        ControllerTextToWide(bytes, static_cast<int>(kLine), language, wide, 1, cells);
+        int advances[CInputStatic::kCells] = {};
+        for (size_t k = 0; k < kLine; ++k) advances[k] = cells[k] * 9;
+        int fixed = std::memchr(request.lines[i], 0x5C, kLine) ? 1 : 0;
+        m_lines[i].SetTextData(wide, advances, fixed);
+        std::wstring doubled;
+        for (const wchar_t* c = wide; *c; ++c) {
+            doubled += *c;
+            if (*c == L'&') doubled += L'&';
+        }
+        m_lineTexts[i] = doubled.c_str();
+    }
+    std::array<bool, 3> captions{};
+    for (int i = 0; i < 3; ++i) {
+        constexpr size_t kCaption = ConfirmRequestField::kCaptionWidth;
+        char bytes[kCaption + 1] = {};
+        std::memcpy(bytes, request.captions[i], kCaption);
+        wchar_t wide[kCaption + 1] = {};
+        ControllerTextToWide(bytes, static_cast<int>(kCaption), language, wide, 0, nullptr);
+        if (HWND button = Item(kButtonIds[i])) ::SetWindowTextW(button, wide);
+        captions[i] = wide[0] != 0;
+    }
+    m_focusButton = kButtonIds[ConfirmFocusIndex(request.focus, captions)];
     Invalidate();
 }
 

@@ -5,6 +5,7 @@
 // 2110 2, 2111 3, Esc 1).
 #pragma once
 #include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/input/CInputDataMng.h"
 #include "VpxMain/input/CInputStatic.h"
 #include "classlib/CButton.h"
 #include "classlib/CDialog.h"
@@ -23,6 +24,12 @@ public:
     void SetItemText(int item, int textId, int showCommand = SW_SHOW);
     // The same with a text of the caller's.
     void SetItemString(int item, const wchar_t* text, int showCommand = SW_SHOW);
+    // The controller's confirmation request: three lines (a line holding 0x5C on the controller's 9-pixel
+    // cells), the three button captions and the button to focus.
+    void SetConfirmText(const ConfirmRequestData& request);
+    // A line's text with every '&' doubled (0-2).
+    const CString& GetLineText(int line) const { return m_lineTexts[line]; }
+    int GetFocusButton() const { return m_focusButton; }
     // Places every button that has a caption, shown or hidden.
     void ArrangeButtons();
     // Centre button 2109 or 2110 in the window, keeping its height and top.
@@ -65,6 +72,7 @@ protected:
     int32_t m_focusButton = 2110;
     int32_t m_requestValue = 0;
     InputResult m_answer{};
+    CString m_lineTexts[3];
 
 private:
     void CenterButton(int index);

@@ -15,3 +15,9 @@ std::array<std::optional<ConfirmButtonPlace>, 3> ArrangeConfirmButtons(const std
     }
     return places;
 }
+
+int ConfirmFocusIndex(uint16_t choice, const std::array<bool, 3>& hasCaption) {
+    if (choice == 0 || choice == 1) return choice;
+    if (hasCaption[2]) return 2;
+    return hasCaption[1] ? 1 : 0;
+}

@@ -3,6 +3,7 @@
 // of the frame static's width.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <optional>
 
 struct ConfirmButtonPlace {
@@ -22,3 +23,7 @@ std::array<std::optional<ConfirmButtonPlace>, 3> ArrangeConfirmButtons(const std
                                                                        int frameWidth);
 // The left edge that centres a button in a window.
 inline int CenteredButtonLeft(int windowWidth, int buttonWidth) { return windowWidth / 2 - buttonWidth / 2; }
+
+// The button (0 for 2109, 1 for 2110, 2 for 2111) a confirmation request asks to focus: choice 0 and 1
+// name it; any other choice takes the last button that has a caption of 2111 and 2110, else 2109.
+int ConfirmFocusIndex(uint16_t choice, const std::array<bool, 3>& hasCaption);

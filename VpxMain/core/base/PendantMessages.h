@@ -22,8 +22,9 @@ inline constexpr uint32_t PP_CMD_SUBMENU_CLOSED = 0x8103;
 inline constexpr uint32_t PP_CMD_TOP_ITEM_EXECUTED = 0x8107;
 // Sent: a component asks for the focus; 0 allows it to act, any other answer refuses.
 inline constexpr uint32_t PP_CMD_FOCUS = 0x810C;
-// Posted by the interface panel when its screen area loses the focus.
-inline constexpr uint32_t PP_CMD_IFPANEL_LEFT = 0x8106;
+// Posted by a panel or pop-up when it loses the focus.
+inline constexpr uint32_t PP_CMD_FOCUS_LEFT = 0x8106;
+inline constexpr uint32_t PP_CMD_IFPANEL_LEFT = PP_CMD_FOCUS_LEFT;
 // The status and message areas to the layout window: wparam the event, lparam a value.
 inline constexpr uint32_t WM_PP_STATUS_AREA = 0x8030;
 inline constexpr uint32_t WM_PP_MESSAGE_AREA = 0x8040;

@@ -21,10 +21,16 @@
 #include "VpxMain/core/base/HelperRules.h"
 #include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/core/base/CAreaButtonCode.h"
+#include "VpxMain/core/base/CMenuData.h"
+#include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/input/CInputList.h"
+#include "VpxMain/input/CInputTagList.h"
+#include "VpxMain/widgets/menus/CInstMenu.h"
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/core/link/CKeyState.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/link/PendantLamps.h"
+#include "classlib/MessagePump.h"
 #include "tests/VpxMain/core/WinTestFiles.h"
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
@@ -488,6 +494,165 @@ TEST_F(GeneralArea, StateLineOverTheActiveSlot) {
     area->ShowStateMessage(hide.data());
     EXPECT_EQ(::FindWindowExW(*area, nullptr, nullptr, L"State Msg Window"), nullptr);
     EXPECT_TRUE(area->GetFrame(0)->GetStateText().empty());
+}
+
+// An instruction-list menu record: top items {caption, id, state}, then sub items {caption, id, top id}.
+std::vector<uint8_t> InstMenuRecord(uint16_t mode,
+                                    std::vector<std::tuple<std::string, uint16_t, uint16_t>> top,
+                                    std::vector<std::tuple<std::string, uint16_t, uint16_t>> sub) {
+    std::vector<uint8_t> data(468 + 36 * sub.size(), 0);
+    auto put = [&](size_t at, const std::string& caption, uint16_t a, uint16_t b) {
+        std::copy(caption.begin(), caption.end(), data.begin() + static_cast<long>(at - 8));
+        data[at - 8 + 32] = static_cast<uint8_t>(a);
+        data[at - 8 + 33] = static_cast<uint8_t>(a >> 8);
+        data[at - 8 + 34] = static_cast<uint8_t>(b);
+        data[at - 8 + 35] = static_cast<uint8_t>(b >> 8);
+    };
+    data[0] = static_cast<uint8_t>(sub.size());
+    data[2] = static_cast<uint8_t>(mode);
+    for (size_t i = 0; i < 12; ++i) put(44 + 36 * i, "", 0xFFFF, 0);
+    for (size_t i = 0; i < top.size(); ++i)
+        put(44 + 36 * i, std::get<0>(top[i]), std::get<1>(top[i]), std::get<2>(top[i]));
+    for (size_t i = 0; i < sub.size(); ++i)
+        put(476 + 36 * i, std::get<0>(sub[i]), std::get<1>(sub[i]), std::get<2>(sub[i]));
+    return Record(QV_INST_DIALOG_DATA_CODE, data);
+}
+
+TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
+    Slot(0, 0);
+    std::vector<uint8_t> refused = InstMenuRecord(0, {}, {});
+    EXPECT_EQ(area->HandleInstructionRequest(refused.data(), QV_INST_DIALOG_DATA_CODE), -1);
+    EXPECT_EQ(area->GetInstMenu(), nullptr);
+    // The layout window gives the button sizes at start-up.
+    area->PlaceInstMenu(110, 44, 0, 40, 2, 0);
+
+    std::vector<uint8_t> menu =
+        InstMenuRecord(0, {{"MOVE", 1, 0}, {"I/O", 2, 0}, {"CONTROL", 3, 0}},
+                       {{"MOVJ", 11, 1}, {"MOVL", 12, 1}, {"DOUT", 21, 2}, {"JUMP", 31, 3}});
+    ASSERT_EQ(area->HandleInstructionRequest(menu.data(), QV_INST_DIALOG_DATA_CODE), 0);
+    Pump();
+    CInstMenu* inst = area->GetInstMenu();
+    ASSERT_NE(inst, nullptr);
+    ASSERT_TRUE(inst->GetSafeHwnd() && inst->IsWindowVisible());
+    CRect placed;
+    inst->GetWindowRect(&placed);
+    layout.ScreenToClient(&placed);
+    EXPECT_EQ(placed.top, 42);
+    EXPECT_EQ(placed.right, 640) << "on the right of the general area";
+    EXPECT_GT(placed.Width(), 0);
+    EXPECT_EQ(area->HandleInstructionRequest(refused.data(), QV_INST_DIALOG_DATA_CODE), -1);
+    std::vector<uint8_t> showOnly = InstMenuRecord(2, {}, {});
+    EXPECT_EQ(area->HandleInstructionRequest(showOnly.data(), QV_INST_DIALOG_DATA_CODE), 0);
+
+    const struct {
+        uint32_t event;
+        uint16_t code;
+        std::vector<uint8_t> payload;
+    } events[] = {
+        {PP_CMD_ITEM_EXECUTED, REQ_INSTLIST_ITEM, {1, 0, 12, 0}},
+        {PP_CMD_SUBITEM_CHOSEN, REQ_INSTLIST_ITEM, {1, 0, 12, 0}},
+        {PP_CMD_TOP_ITEM_EXECUTED, REQ_INSTLIST_ITEM, {1, 0, 0xFF, 0xFF}},
+        {PP_CMD_SUBITEM_ENTERED, REQ_CODE_16, {1, 0, 12, 0}},
+        {PP_CMD_ITEM_ENTERED, REQ_CODE_16, {1, 0, 0xFF, 0xFF}},
+        {PP_CMD_SUBITEM_FOCUSED, REQ_CODE_17, {1, 0, 12, 0}},
+        {PP_CMD_ITEM_FOCUSED, REQ_CODE_17, {1, 0, 0xFF, 0xFF}},
+    };
+    for (const auto& e : events) {
+        SCOPED_TRACE(testing::Message() << std::hex << e.event);
+        size_t before = Payloads(e.code).size();
+        area->PostMessage(WM_PP_INST_MENU, e.event, reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+        Pump();
+        auto sent = Payloads(e.code);
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(std::vector<uint8_t>(sent.back().begin(), sent.back().begin() + 4), e.payload);
+    }
+
+    std::vector<uint8_t> keep = Record(QV_INST_DIALOG_END_DATA_CODE, {1, 0});
+    area->OnInputEnd(keep.data(), QV_INST_DIALOG_END_DATA_CODE);
+    EXPECT_TRUE(inst->IsWindowVisible()) << "only 0 closes";
+    std::vector<uint8_t> end = Record(QV_INST_DIALOG_END_DATA_CODE, {0, 0});
+    area->OnInputEnd(end.data(), QV_INST_DIALOG_END_DATA_CODE);
+    Pump();
+    EXPECT_FALSE(inst->IsWindowVisible());
+    // Hidden: an event sends nothing, and its record is freed all the same (the heap count in TearDown).
+    size_t sent = Requests(REQ_INSTLIST_ITEM);
+    area->PostMessage(WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
+                      reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+    Pump();
+    EXPECT_EQ(Requests(REQ_INSTLIST_ITEM), sent);
+
+    // The menu's focus request leaves the cursor to the controller at the next entry into the area.
+    area->PostMessage(WM_PP_INST_MENU, PP_CMD_FOCUS, 0);
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_COMMAND).back().wParam, PP_CMD_FOCUS);
+    area->EnterArea(0);
+    Pump();
+    auto cursor = Payloads(REQ_AREA_CURSOR);
+    ASSERT_EQ(cursor.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(cursor[0].begin(), cursor[0].begin() + 3),
+              (std::vector<uint8_t>{6, 0, 0}));
+    // A menu event still queued when the manager goes is freed with it.
+    area->PostMessage(WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
+                      reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+}
+
+TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
+    Slot(0, 0);
+    std::vector<uint8_t> stack =
+        Record(QV_JOB_STACK_DATA_CODE, {3, 0, 0, 0, 'A', '\r', '\n', '\r', '\n', 'B'});
+    ASSERT_EQ(area->HandleInstructionRequest(stack.data(), QV_JOB_STACK_DATA_CODE), 0);
+    Pump();
+    CInputList* list = area->GetJobStackList();
+    ASSERT_TRUE(list && list->m_hWnd && list->IsWindowVisible());
+    EXPECT_EQ(list->List().GetCount(), 2);
+    CRect at, client;
+    list->GetWindowRect(&at);
+    area->ScreenToClient(&at);
+    area->GetClientRect(&client);
+    EXPECT_EQ(at.right, client.right - 4);
+    EXPECT_EQ(at.top, (client.Height() - at.Height()) / 2);
+    // Its answer reaches the layout window with the type 0, for which nothing is sent.
+    HWND box = list->List().m_hWnd;
+    ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageW(box, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+    for (int round = 0; round < 3; ++round) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg); // with the key filters
+        ::Sleep(1);
+    }
+    auto answers = layout.Of(WM_PP_INPUT_RESULT);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<const InputResult*>(answers[0].wParam)->inputType, 0);
+    std::vector<uint8_t> endStack = Record(QV_JOB_STACK_END_DATA_CODE, {0, 0});
+    area->OnInputEnd(endStack.data(), QV_JOB_STACK_END_DATA_CODE);
+    EXPECT_EQ(list->m_hWnd, nullptr);
+
+    std::vector<uint8_t> menu = InstMenuRecord(0, {{"MOVE", 1, 0}}, {{"MOVJ", 11, 1}});
+    ASSERT_EQ(area->HandleInstructionRequest(menu.data(), QV_INST_DIALOG_DATA_CODE), 0);
+    std::vector<uint8_t> none = Record(QV_TAG_LIST_DATA_CODE, {0, 0});
+    area->HandleInstructionRequest(none.data(), QV_TAG_LIST_DATA_CODE);
+    EXPECT_EQ(area->GetTagList(), nullptr) << "a count of 0 opens nothing";
+
+    std::vector<uint8_t> tags(2 + 3 * 34, 0);
+    tags[0] = 3;
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "TAG" + std::to_string(i);
+        std::copy(name.begin(), name.end(), tags.begin() + 2 + 34 * i);
+        tags[2 + 34 * i + 32] = static_cast<uint8_t>(0x20 + i);
+    }
+    std::vector<uint8_t> tagRecord = Record(QV_TAG_LIST_DATA_CODE, tags);
+    area->HandleInstructionRequest(tagRecord.data(), QV_TAG_LIST_DATA_CODE);
+    Pump();
+    ASSERT_NE(area->GetTagList(), nullptr);
+    EXPECT_EQ(area->GetTagList()->GetItemCount(), 3);
+    EXPECT_EQ(area->GetTagList()->List().GetCurSel(), 0);
+    area->PostMessage(WM_PP_TAG_LIST, PP_CMD_TAG_CHOSEN, 0x21);
+    Pump();
+    auto chosen = Payloads(REQ_TAG_LIST_SELECT);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(chosen[0].begin(), chosen[0].begin() + 2),
+              (std::vector<uint8_t>{0x21, 0}));
+    EXPECT_EQ(area->GetTagList(), nullptr);
 }
 
 // A frame whose active flag the test sets (the panes that would activate it come later).
