@@ -44,10 +44,12 @@ TEST(KeyboardLayouts, EveryRowIsWellFormed) {
                 EXPECT_EQ(row[c].rowTable, 0);
                 EXPECT_LE(row[c].x, row[c + 1].x);
                 EXPECT_EQ(row[c].ctrl, 0xFFFFFFFFu);
-                if (row[c].flags & KeyFlag::kAction)
+                if (row[c].flags & KeyFlag::kAction) {
                     EXPECT_EQ(row[c].flags, KeyFlag::kAction | KeyFlag::kRepaint);
-                if (row[c].code == KeyCode::kPage)
+                }
+                if (row[c].code == KeyCode::kPage) {
                     EXPECT_LE(row[c].first, static_cast<uint32_t>(s.maxTarget));
+                }
             }
         }
     }
@@ -188,7 +190,9 @@ TEST(KeyboardPages, HitTest) {
         SCOPED_TRACE(c.name);
         const auto hit = HitTestKey(c.rows, kLatinRowTops, c.x, c.y);
         ASSERT_EQ(hit.has_value(), c.place.has_value());
-        if (hit) EXPECT_EQ(*hit, *c.place);
+        if (hit) {
+            EXPECT_EQ(*hit, *c.place);
+        }
     }
     const KeyRect r = KeyRectangle(japanese, kJapaneseRowTops, {4, 10});
     EXPECT_EQ(r.left, 540);
