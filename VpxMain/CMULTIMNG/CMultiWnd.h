@@ -18,6 +18,7 @@ class CInputEdit;
 class CInputBitDlg;
 class CInputBit16Dlg;
 class CNumericKeypad;
+class CKBDLG;
 
 // One blinking attribute of a drawing.
 struct BlinkItem {
@@ -92,6 +93,9 @@ public:
     void StartInput();
     int EndInput(int ignoreEndCode);
     void OpenTextInput(uint8_t plane);
+    // The software keyboard for a text request; runs modally until the controller ends the entry.
+    void OpenKeyboard(uint8_t plane);
+    CKBDLG* GetKeyboard() const { return m_keyboard.get(); }
     void OpenNumericInput(int type, uint8_t plane);
     void CloseEdits();
     void CloseKeypad();
@@ -198,6 +202,9 @@ protected:
     std::unique_ptr<CInputBitDlg> m_bitDlg;
     std::unique_ptr<CInputBit16Dlg> m_bit16Dlg;
     std::unique_ptr<CNumericKeypad> m_keypad;
+    // Shared with the modal run, so that a pane destroyed while the keyboard is up does not free it
+    // under its own loop.
+    std::shared_ptr<CKBDLG> m_keyboard;
     int32_t m_screenCode = -1;
     int32_t m_relayout = 0;
     CPoint m_offset;

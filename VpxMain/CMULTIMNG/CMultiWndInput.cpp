@@ -11,6 +11,7 @@
 #include "VpxMain/input/CInputBit16Dlg.h"
 #include "VpxMain/input/CInputDataMng.h"
 #include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/res/InputResource.h"
 
@@ -45,6 +46,8 @@ void CMultiWnd::CreateInputControls() {
 }
 
 void CMultiWnd::DestroyInputControls() {
+    if (m_keyboard && m_keyboard->m_hWnd) m_keyboard->CloseKeyboard(1);
+    m_keyboard.reset();
     if (m_keypad && m_keypad->m_hWnd) m_keypad->DestroyWindow();
     for (CInputBitDlg* dialog : {static_cast<CInputBitDlg*>(m_bitDlg.get()), GetBit16Dialog()})
         if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
@@ -137,8 +140,12 @@ std::wstring CMultiWnd::FieldText() {
 void CMultiWnd::OpenTextInput(uint8_t) {
     if (!m_hWnd || !m_inputData || !m_valueEdit || !m_textFont) return;
     uint16_t attribute = m_inputData->GetAttribute();
-    // The software keyboard answers the other text requests; the request stays held for it.
-    if (!(attribute & 0x70)) return;
+    if (!(attribute & 0x70)) {
+        HWND self = m_hWnd;
+        OpenKeyboard(0);
+        if (::IsWindow(self)) ::SetFocus(self); // the pane may have gone while the keyboard was up
+        return;
+    }
     CClientDC dc(this);
     HGDIOBJ old = dc.SelectObject(m_textFont.get());
     CRect field = FieldBox(&dc);
@@ -320,13 +327,22 @@ int CMultiWnd::EndInput(int ignoreEndCode) {
             m_valueEdit->Invalidate();
             m_valueEdit->FocusControl();
         }
+        // The keyboard keeps its text, selected as a whole, for retyping.
+        if (type == 1 && m_keyboard && m_keyboard->m_hWnd) {
+            m_keyboard->SelectAllResult();
+            m_keyboard->FocusEntry();
+            m_keyboard->SelectAllResult();
+        }
         return 0;
     }
     CInputBitDlg* bit16 = GetBit16Dialog();
     switch (type) {
     case 1:
         CloseKeypad();
-        CloseEdits();
+        if (m_valueEdit && m_valueEdit->m_hWnd)
+            CloseEdits();
+        else if (m_keyboard && m_keyboard->m_hWnd)
+            m_keyboard->CloseKeyboard(1);
         break;
     case 2:
         CloseKeypad();
@@ -397,4 +413,68 @@ int CMultiWnd::DismissPopups(HWND focus) {
     m_keypad->CancelInput();
     if (m_frame) m_frame->RaiseMainPane(1);
     return 0;
+}
+
+// The software keyboard.
+
+namespace {
+
+// Which keyboard layout a language uses: Japanese, western or central European letters, else English.
+int KeyboardGroupForLanguage(int language) {
+    switch (language) {
+    case 0:
+        return 0;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+        return 2;
+    case 11:
+    case 12:
+    case 19:
+    case 20:
+    case 21:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+std::wstring WithoutTrailingBlanks(std::wstring text) {
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\x3000')) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void CMultiWnd::OpenKeyboard(uint8_t) {
+    if (!m_inputData) return;
+    const uint16_t attribute = m_inputData->GetAttribute();
+    std::wstring text = RequestText(m_inputData->GetText(), 132);
+    if (text.empty() && !(attribute & 0x1000)) {
+        text = WithoutTrailingBlanks(FieldText());
+        const bool folder = attribute == 512 && (text == L"[..]" || text == L".." || text == L".");
+        const bool masked = text.size() > 7 && text.compare(0, 8, L"********") == 0;
+        if (folder || masked) text.clear();
+    }
+    if (!m_keyboard) m_keyboard = std::make_shared<CKBDLG>(this, m_frame ? m_frame->m_hWnd : nullptr);
+    std::shared_ptr<CKBDLG> keyboard = m_keyboard;
+    uint16_t pageEnd = 0, startPage = 0;
+    m_inputData->GetKeyboardPages(&pageEnd, &startPage);
+    keyboard->SetFontName(m_frame ? m_frame->GetFaceName().c_str() : L"");
+    keyboard->SetInputAttributes(attribute, pageEnd, startPage);
+    keyboard->SetKeyboardLanguage(
+        (attribute & 0x800) ? 1 : KeyboardGroupForLanguage(CQvLanguage().GetLanguageId()));
+    keyboard->SetText(text.c_str());
+    keyboard->SetMaxLength(static_cast<int>(m_inputData->GetMaxLength()));
+    keyboard->SetInputMode(m_inputData->GetInputMode());
+    keyboard->SetOptionFlag(0);
+    keyboard->SetLayoutWindow(m_frame ? m_frame->GetLayoutWnd() : nullptr);
+    keyboard->DoModal();
 }
