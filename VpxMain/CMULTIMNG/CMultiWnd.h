@@ -20,6 +20,7 @@ class CInputBit16Dlg;
 class CNumericKeypad;
 class CInputList;
 class CInputConfirm;
+class CKBDLG;
 
 // One blinking attribute of a drawing.
 struct BlinkItem {
@@ -94,6 +95,9 @@ public:
     void StartInput();
     int EndInput(int ignoreEndCode);
     void OpenTextInput(uint8_t plane);
+    // The software keyboard for a text request; runs modally until the controller ends the entry.
+    void OpenKeyboard(uint8_t plane);
+    CKBDLG* GetKeyboard() const { return m_keyboard.get(); }
     void OpenNumericInput(int type, uint8_t plane);
     void CloseEdits();
     void CloseKeypad();
@@ -212,6 +216,9 @@ protected:
     std::unique_ptr<CInputList> m_listDlg;
     std::unique_ptr<CInputConfirm> m_confirm;
     int32_t m_listFullSize = 0;
+    // Shared with the modal run, so that a pane destroyed while the keyboard is up does not free it
+    // under its own loop.
+    std::shared_ptr<CKBDLG> m_keyboard;
     int32_t m_screenCode = -1;
     int32_t m_relayout = 0;
     CPoint m_offset;

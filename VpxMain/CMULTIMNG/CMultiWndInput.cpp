@@ -6,6 +6,7 @@
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiSubWnd.h"
 #include "VpxMain/CMULTIMNG/CMultiWnd.h"
+#include "VpxMain/CMULTIMNG/HostedProgramRules.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/base/RecordView.h"
@@ -14,6 +15,7 @@
 #include "VpxMain/input/CInputDataMng.h"
 #include "VpxMain/input/CInputEdit.h"
 #include "VpxMain/input/CInputList.h"
+#include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/res/InputResource.h"
 
@@ -50,6 +52,8 @@ void CMultiWnd::CreateInputControls() {
 }
 
 void CMultiWnd::DestroyInputControls() {
+    if (m_keyboard && m_keyboard->m_hWnd) m_keyboard->CloseKeyboard(1);
+    m_keyboard.reset();
     if (m_keypad && m_keypad->m_hWnd) m_keypad->DestroyWindow();
     if (m_listDlg) m_listDlg->Close();
     if (m_confirm) m_confirm->DestroyChild();
@@ -169,8 +173,12 @@ std::wstring CMultiWnd::FieldText(uint8_t plane) {
 void CMultiWnd::OpenTextInput(uint8_t plane) {
     if (!m_hWnd || !m_inputData || !m_valueEdit || !m_textFont) return;
     uint16_t attribute = m_inputData->GetAttribute();
-    // The software keyboard answers the other text requests; the request stays held for it.
-    if (!(attribute & 0x70)) return;
+    if (!(attribute & 0x70)) {
+        HWND self = m_hWnd;
+        OpenKeyboard(plane);
+        if (::IsWindow(self)) ::SetFocus(self); // the pane may have gone while the keyboard was up
+        return;
+    }
     CRect field = FieldBox(plane);
     HFONT font = *m_textFont;
 
@@ -357,13 +365,22 @@ int CMultiWnd::EndInput(int ignoreEndCode) {
             m_valueEdit->Invalidate();
             m_valueEdit->FocusControl();
         }
+        // The keyboard keeps its text, selected as a whole, for retyping.
+        if (type == 1 && m_keyboard && m_keyboard->m_hWnd) {
+            m_keyboard->SelectAllResult();
+            m_keyboard->FocusEntry();
+            m_keyboard->SelectAllResult();
+        }
         return 0;
     }
     CInputBitDlg* bit16 = GetBit16Dialog();
     switch (type) {
     case 1:
         CloseKeypad();
-        CloseEdits();
+        if (m_valueEdit && m_valueEdit->m_hWnd)
+            CloseEdits();
+        else if (m_keyboard && m_keyboard->m_hWnd)
+            m_keyboard->CloseKeyboard(1);
         break;
     case 2:
         CloseKeypad();
@@ -468,19 +485,19 @@ void CMultiWnd::OpenListInput() {
     } else if (static_cast<uint32_t>(keyMask) == 0x140A0000u) {
         mode = LIST_TOP_RIGHT;
     } else {
-        CClientDC dc(this);
-        HGDIOBJ old = dc.SelectObject(m_textFont.get());
-        field = FieldBox(&dc);
+        field = FieldBox(WINAREA_KIND_MAIN);
         CCaret* caret = GetCaret(m_frame && m_frame->GetTouchMode() ? 1 : 0);
         if (static_cast<uint32_t>(keyMask) == 0x04000000u && caret) {
+            CClientDC dc(this);
+            HGDIOBJ old = dc.SelectObject(m_textFont.get());
             CaretPosition at = *caret->GetPos();
             at.column = 14;
             at.width = 8;
             RECT box{};
             caret->GetCaretRect(&dc, &at, m_textFont.get(), &box, 1, 0, m_bold);
             field = box;
+            dc.SelectObject(old);
         }
-        dc.SelectObject(old);
     }
     CRect pane;
     if (m_show) GetClientRect(&pane);
@@ -513,4 +530,41 @@ void CMultiWnd::CloseList() {
 
 void CMultiWnd::CloseConfirm() {
     if (m_confirm && m_confirm->m_hWnd) m_confirm->DestroyChild();
+}
+
+// The software keyboard.
+
+namespace {
+
+std::wstring WithoutTrailingBlanks(std::wstring text) {
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'\x3000')) text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void CMultiWnd::OpenKeyboard(uint8_t plane) {
+    if (!m_inputData) return;
+    const uint16_t attribute = m_inputData->GetAttribute();
+    std::wstring text = RequestText(m_inputData->GetText(), 132);
+    if (text.empty() && !(attribute & 0x1000)) {
+        text = WithoutTrailingBlanks(FieldText(plane));
+        const bool folder = attribute == 512 && (text == L"[..]" || text == L".." || text == L".");
+        const bool masked = text.size() > 7 && text.compare(0, 8, L"********") == 0;
+        if (folder || masked) text.clear();
+    }
+    if (!m_keyboard) m_keyboard = std::make_shared<CKBDLG>(this, m_frame ? m_frame->m_hWnd : nullptr);
+    std::shared_ptr<CKBDLG> keyboard = m_keyboard;
+    uint16_t pageEnd = 0, startPage = 0;
+    m_inputData->GetKeyboardPages(&pageEnd, &startPage);
+    keyboard->SetFontName(m_frame ? m_frame->GetFaceName().c_str() : L"");
+    keyboard->SetInputAttributes(attribute, pageEnd, startPage);
+    keyboard->SetKeyboardLanguage(
+        (attribute & 0x800) ? 1 : hosted::KeyboardLayoutGroup(CQvLanguage().GetLanguageId()));
+    keyboard->SetText(text.c_str());
+    keyboard->SetMaxLength(static_cast<int>(m_inputData->GetMaxLength()));
+    keyboard->SetInputMode(m_inputData->GetInputMode());
+    keyboard->SetOptionFlag(0);
+    keyboard->SetLayoutWindow(m_frame ? m_frame->GetLayoutWnd() : nullptr);
+    keyboard->DoModal();
 }

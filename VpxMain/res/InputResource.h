@@ -44,3 +44,12 @@
 #define IDC_IFPANEL_PAGE4 2165
 #define IDC_IFPANEL_PAGE5 2166
 #define IDC_IFPANEL_NEXT_GROUP 2211
+
+// The software keyboard: the two entry fields, their captions and the tab strip; the keyboard window is
+// made at run time.
+#define IDD_KBDLG 2003
+#define IDC_KBD_RESULT 2118
+#define IDC_KBD_CONVERSION 2119
+#define IDC_KBD_RESULT_CAPTION 2120
+#define IDC_KBD_CONVERSION_CAPTION 2121
+#define IDC_KBD_TABS 2122

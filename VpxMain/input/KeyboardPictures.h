@@ -1,0 +1,27 @@
+// The software keyboard's pictures, drawn with GDI when first needed and kept for later openings: a
+// page from the rows the engine takes for it (each key framed at its rectangle with its character or a
+// short label), and the tab strip with the current page marked.
+#pragma once
+#include "VpxMain/input/KeyboardPages.h"
+#include "classlib/AfxWin.h"
+
+#include <span>
+#include <string>
+
+// The page picture of these rows, window-sized; owned by the picture cache.
+HBITMAP KeyboardPagePicture(HDC reference, int group, const KeyRowChoice& choice, int32_t width,
+                            int32_t height);
+
+// Draws rows into dc (used by the cache and by tests).
+void DrawKeyboardPage(HDC dc, int group, std::span<const KeyRow> rows, const RowTops& tops, int32_t width,
+                      int32_t height);
+
+// The tab strip with `current` marked; tabs whose bit in `offered` (bit 0 = page 1) is clear are greyed.
+HBITMAP KeyboardTabStrip(HDC reference, int group, int pageCount, int32_t tabWidth, SIZE size, int current,
+                         uint32_t offered);
+
+// The short label a key shows.
+std::wstring KeyLabel(int group, const KeyRecord& key);
+
+// Frees every kept picture (program end, tests).
+void FreeKeyboardPictures();

@@ -1,0 +1,248 @@
+// The software keyboard dialog and its window under Wine: limits, pages offered, answers, the pictures'
+// key frames, the byte count against the system's converter and the clipboard.
+#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/input/CKBDLG.h"
+#include "VpxMain/input/KeyboardPictures.h"
+#include "VpxMain/input/KeyboardWnd.h"
+#include "VpxMain/res/InputResource.h"
+#include "classlib/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Pump(DWORD forMs) {
+    DWORD until = GetTickCount() + forMs;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
+        if (GetTickCount() >= until) return;
+        Sleep(5);
+    }
+}
+
+void PostKey(HWND to, UINT message, WPARAM key) {
+    LPARAM flags = 1;
+    if (message == WM_KEYUP) flags |= (1 << 30) | (1u << 31);
+    ::PostMessageW(to, message, key, flags);
+}
+
+void Press(HWND to, WPARAM key) {
+    PostKey(to, WM_KEYDOWN, key);
+    PostKey(to, WM_KEYUP, key);
+    Pump(30);
+}
+
+struct Answer {
+    std::wstring text;
+    uint16_t code;
+};
+
+class Owner : public CWnd {
+public:
+    std::vector<Answer> answers;
+    bool Create() {
+        return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PP_INPUT_RESULT) {
+            auto* result = reinterpret_cast<const InputResult*>(wParam);
+            answers.push_back({result->text, result->endCode});
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, 256);
+    return text;
+}
+
+class Keyboard : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(owner.Create());
+        ::SetForegroundWindow(owner.m_hWnd);
+    }
+    void TearDown() override {
+        dialog.reset();
+        owner.DestroyWindow();
+        Pump(20);
+    }
+    void Open(int group, int maxLength, const wchar_t* text, uint8_t inputMode = 0, uint16_t pageEnd = 0) {
+        dialog = std::make_unique<CKBDLG>(&owner, owner.m_hWnd);
+        dialog->SetInputAttributes(0x800, pageEnd, 1);
+        dialog->SetKeyboardLanguage(group);
+        dialog->SetText(text);
+        dialog->SetMaxLength(maxLength);
+        dialog->SetInputMode(inputMode);
+        dialog->SetOptionFlag(0);
+        dialog->SetLayoutWindow(owner.m_hWnd);
+        ASSERT_TRUE(dialog->Create(IDD_KBDLG, &owner));
+        Pump(30);
+        result = ::GetDlgItem(dialog->m_hWnd, IDC_KBD_RESULT);
+        keyboard = ::FindWindowExW(dialog->m_hWnd, nullptr, kKeyboardClassName, kKeyboardWindowName);
+        ASSERT_NE(keyboard, nullptr);
+    }
+    // A click on the first key with this character on the shown page.
+    void Click(uint32_t code) {
+        const KeyboardEngine& engine = TheKeyboardEngine();
+        const auto rows = engine.Rows();
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; c < kKeysPerRow; ++c)
+                if (rows[r][c].code == code) {
+                    const KeyRect k = KeyRectangle(rows, *engine.GroupInfo().rowTops, {r, c});
+                    const LPARAM at = MAKELPARAM((k.left + k.right) / 2, (k.top + k.bottom) / 2);
+                    ::PostMessageW(keyboard, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                    ::PostMessageW(keyboard, WM_LBUTTONUP, 0, at);
+                    Pump(30);
+                    return;
+                }
+        ADD_FAILURE() << "no key " << code;
+    }
+
+    Owner owner;
+    std::unique_ptr<CKBDLG> dialog;
+    HWND result = nullptr;
+    HWND keyboard = nullptr;
+};
+
+TEST_F(Keyboard, AnOutOfRangeLimitGives128AndAnEmptyField) {
+    struct Case {
+        int maxLength;
+        const wchar_t* shown;
+    } cases[] = {{0, L""}, {200, L""}, {20, L"AB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxLength);
+        Open(1, c.maxLength, L"AB");
+        EXPECT_EQ(TextOf(result), c.shown);
+        EXPECT_EQ(dialog->GetMaxLength(), c.maxLength == 20 ? 20 : 128);
+        RECT r;
+        ::GetWindowRect(keyboard, &r);
+        EXPECT_EQ(r.right - r.left, 613);
+        EXPECT_EQ(r.bottom - r.top, 197);
+        dialog.reset();
+    }
+}
+
+TEST_F(Keyboard, ClicksTypeEnterAnswersAndEscapeEmptiesThenCancels) {
+    Open(1, 20, L"");
+    for (uint32_t c : {u'Q', u'W', u'1'}) Click(c);
+    EXPECT_EQ(TextOf(result), L"QW1");
+    Press(result, VK_RETURN);
+    ASSERT_EQ(owner.answers.size(), 1u);
+    EXPECT_EQ(owner.answers[0].text, L"QW1");
+    EXPECT_EQ(owner.answers[0].code, 0);
+    Press(result, VK_ESCAPE);
+    EXPECT_EQ(TextOf(result), L"");
+    EXPECT_EQ(owner.answers.size(), 1u);
+    Press(result, VK_ESCAPE);
+    ASSERT_EQ(owner.answers.size(), 2u);
+    EXPECT_EQ(owner.answers[1].text, L"");
+    EXPECT_EQ(owner.answers[1].code, 1);
+    // The arrows move the key cursor and Space presses its key.
+    Press(result, VK_DOWN);
+    Press(result, VK_SPACE);
+    EXPECT_EQ(TextOf(result), L"Q");
+}
+
+TEST_F(Keyboard, WithoutWordsThePageKeySkipsTheWordsPageAndPageEndReportingDoesNotWrap) {
+    Open(1, 20, L"");
+    EXPECT_FALSE(dialog->IsWordsPageOffered());
+    EXPECT_EQ(dialog->OfferedPages(), 0x3u);
+    EXPECT_EQ(TheKeyboardEngine().Page(), 1);
+    Press(result, 0x9A);
+    EXPECT_EQ(TheKeyboardEngine().Page(), 2);
+    Press(result, 0x9A);
+    EXPECT_EQ(TheKeyboardEngine().Page(), 1);
+    dialog.reset();
+
+    Open(1, 20, L"", 0, 1);
+    Press(result, 0x9A);
+    Press(result, 0x9A);
+    EXPECT_EQ(TheKeyboardEngine().Page(), 2); // reported, not wrapped
+    dialog.reset();
+
+    Open(1, 20, L"", 1); // word editing offers the words page
+    EXPECT_TRUE(dialog->IsWordsPageOffered());
+    EXPECT_EQ(TheKeyboardEngine().Page(), 2); // kept from the last opening of this group
+    Press(result, 0x9A);
+    EXPECT_EQ(TheKeyboardEngine().Page(), 3);
+    EXPECT_TRUE(TheKeyboardEngine().IsWordsPage());
+}
+
+TEST(KeyboardBytes, AnsiLengthAgreesWithTheSystemConverter) {
+    const std::wstring texts[] = {
+        L"", L"abc", L"か", L"ｶﾞ", std::wstring(128, L'a'), std::wstring(64, L'か')};
+    for (const std::wstring& text : texts) {
+        SCOPED_TRACE(testing::Message() << text.size() << " characters");
+        char buffer[512];
+        const int expected = text.empty()
+                                 ? 0
+                                 : WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()),
+                                                       buffer, sizeof buffer, nullptr, nullptr);
+        EXPECT_EQ(GetAnsiLength(text.c_str()), expected);
+    }
+    EXPECT_EQ(GetAnsiLength(std::wstring(129, L'a').c_str()), -1);
+    // The limits count the controller's bytes: two for a kana, one for a half-width one.
+    EXPECT_EQ(GetControllerLength(L"が"), 2);
+    EXPECT_EQ(GetControllerLength(L"ｶﾞA"), 3);
+}
+
+TEST(KeyboardClipboard, CopyStoresTheTextAsUnicode) {
+    ASSERT_TRUE(CKBDLG::CopyToClipboard(L"ABCDEF", 3));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(GlobalLock(data))), L"ABC");
+    GlobalUnlock(data);
+    CloseClipboard();
+}
+
+// Every key's frame lies on its rectangle: the frame's left column at x + 1, background at x.
+TEST(KeyboardPictures, KeyFramesLieOnTheKeyRectangles) {
+    for (KeyRowSet set : {KeyRowSet::JapaneseMain, KeyRowSet::Latin, KeyRowSet::Accented}) {
+        const int group = set == KeyRowSet::JapaneseMain ? 0 : set == KeyRowSet::Latin ? 1 : 2;
+        const KeyboardGroupInfo& info = KeyboardGroup(group);
+        const auto rows = KeyRows(set).subspan(0, info.rowsPerPage);
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), info.windowWidth, -info.windowHeight, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, dib);
+        DrawKeyboardPage(dc, group, rows, *info.rowTops, info.windowWidth, info.windowHeight);
+        GdiFlush();
+        auto pixel = [&](int x, int y) {
+            return static_cast<const uint32_t*>(bits)[y * info.windowWidth + x] & 0xFFFFFF;
+        };
+        const uint32_t background = pixel(info.windowWidth - 1, info.windowHeight - 1);
+        int keys = 0;
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; c < kKeysPerRow; ++c) {
+                const KeyRect k = KeyRectangle(rows, *info.rowTops, {r, c});
+                if (!IsKey(rows[r][c]) || k.right - k.left < 4) continue;
+                const int y = (k.top + std::min(k.bottom, info.windowHeight)) / 2;
+                SCOPED_TRACE(testing::Message() << "row " << r << " place " << c);
+                EXPECT_NE(pixel(k.left + 1, y), background);
+                EXPECT_EQ(pixel(k.left + 1, y), 0x404040u);
+                if (k.left > 0) {
+                    EXPECT_EQ(pixel(k.left, y), background);
+                }
+                EXPECT_EQ(pixel(k.right - 2, y), 0x404040u);
+                ++keys;
+            }
+        EXPECT_GT(keys, 30);
+        SelectObject(dc, old);
+        DeleteObject(dib);
+        DeleteDC(dc);
+    }
+}
+
+} // namespace
