@@ -239,6 +239,11 @@ int CMultiMng::GetActiveKeyMask() {
     return frame ? frame->GetKeyMaskIndex() : 0;
 }
 
+HWND CMultiMng::GetActiveContentWnd() {
+    CMultiFrame* frame = GetActiveFrame();
+    return frame ? frame->GetContentWnd() : nullptr;
+}
+
 int CMultiMng::GetActiveContentKind() {
     CMultiFrame* frame = GetActiveFrame();
     return frame && frame->GetContentWnd() ? frame->GetContentKind() : 0;

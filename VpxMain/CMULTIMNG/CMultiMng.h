@@ -31,7 +31,7 @@ public:
     int EnterArea(uint16_t flags) override;
     int LeaveArea(uint16_t flags) override;
     int GetActiveKeyMask() override;
-    HWND GetActiveContentWnd() override { return nullptr; }
+    HWND GetActiveContentWnd() override;
     int GetActiveContentKind() override;
     HWND GetActivePopup() override { return nullptr; }
     HWND GetOpenInputWindow() override;

@@ -420,9 +420,18 @@ int CMultiWnd::EndInput(int ignoreEndCode) {
 }
 
 int CMultiWnd::FocusOpenInput() {
+    // The confirmation passes the focus on to its focus button.
+    if (m_confirm && m_confirm->m_hWnd) {
+        m_confirm->SetFocus();
+        return 1;
+    }
     if (m_valueEdit && m_valueEdit->m_hWnd && m_valueEdit->GetKind() != INPUT_KIND_CAPTION) {
         m_valueEdit->FocusControl();
         m_valueEdit->SetSel(0, -1);
+        return 1;
+    }
+    if (m_listDlg && m_listDlg->m_hWnd) {
+        m_listDlg->FocusControl();
         return 1;
     }
     for (CInputBitDlg* dialog : {m_bitDlg.get(), GetBit16Dialog()})

@@ -204,7 +204,9 @@ HBRUSH CInputConfirm::OnCtlColor(CDC* dc, CWnd*, UINT ctlType) {
 }
 
 void CInputConfirm::OnSetFocus(CWnd*) {
-    for (int id : {IDC_CONFIRM_BUTTON2, IDC_CONFIRM_BUTTON1}) {
+    // Focus coming back (the layout window re-entering the general area) returns to the focus button, so
+    // that Enter still answers with the button the controller chose.
+    for (int id : {static_cast<int>(m_focusButton), IDC_CONFIRM_BUTTON2, IDC_CONFIRM_BUTTON1}) {
         HWND button = Item(id);
         if (button && ::IsWindowVisible(button)) {
             ::SetFocus(button);

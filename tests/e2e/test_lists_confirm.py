@@ -2,7 +2,9 @@
 list over the caret field with the first item selected when the initial index is out of range; Down and
 Enter send REQ_INPUT_SELECT with the index, Esc answer code 1; the end record closes it, through both
 list codes. A confirmation with captions on buttons 1 and 3 focuses button 3 for focus choice 2, and its
-Enter sends REQ_INPUT_CONFIRM with code 3, once; the end record closes it."""
+Enter sends REQ_INPUT_CONFIRM with code 3, once; the end record closes it. The general area's
+instruction-list menu, job-stack list and tag list: the menu's keys send requests 15, 16 and 17, a tag's
+Enter REQ_TAG_LIST_SELECT with its value, the job-stack list's Enter nothing; the end records close them."""
 
 import os
 import shutil
@@ -14,15 +16,15 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
 from simulator import Controller, inputs, screen  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine  # noqa: E402
-
-WINE = Wine.from_args()
 NAME = "LISTS"
 INPUT_SELECT, INPUT_CONFIRM = REQUESTS["REQ_INPUT_SELECT"], REQUESTS["REQ_INPUT_CONFIRM"]
 LB_GETCURSEL, LB_GETCOUNT = 0x188, 0x18B
-VK_RETURN, VK_ESCAPE, VK_DOWN = 0x0D, 0x1B, 0x28
+VK_RETURN, VK_ESCAPE, VK_SPACE, VK_UP, VK_DOWN = 0x0D, 0x1B, 0x20, 0x26, 0x28
+INST_ITEM, INST_ENTERED, INST_FOCUSED = (REQUESTS[n] for n in ("REQ_INSTLIST_ITEM", "REQ_CODE_16", "REQ_CODE_17"))
+TAG_SELECT = REQUESTS["REQ_TAG_LIST_SELECT"]
 
 
 class ListsConfirmTest(unittest.TestCase):
@@ -116,6 +118,97 @@ class ListsConfirmTest(unittest.TestCase):
         self.assertEqual(len(self.requests(INPUT_CONFIRM)), 1, "answered once")
         self.send(inputs.input_end(inputs.CDIALOG, 0))
         self.assertEqual([c for c in self.visible("button") if c["id"] == 2111], [])
+
+
+class InstructionListsTest(PendantCase):
+    NAME = "INSTLISTS"
+    WORK_PREFIX = "e2e-instlists-"
+    SETTLE = 0.5
+
+    def children(self):
+        return WINE.children(self.window["hwnd"])
+
+    def shown(self, text):
+        return [c for c in self.children() if c["text"] == text and c["visible"]]
+
+    def listboxes(self):
+        return [c for c in self.children() if c["class"].lower() == "listbox" and c["visible"]]
+
+    def button(self, panel, index):
+        return [c for c in WINE.children(panel["hwnd"]) if c["class"] == "Button" and c["visible"]][index]
+
+    def key(self, window, vk):
+        WINE.probe("key", window["hwnd"], vk)
+        time.sleep(0.4)
+
+    def send_to(self, window, message, wparam=0, lparam=0):
+        return WINE.probe("send", window["hwnd"], message, wparam, lparam)[0]["result"]
+
+    def items(self, code, count):
+        return [inputs.decode_inst_item(bytes(r.payload)) for r in self.wait_requests(code, count)]
+
+    def test_instruction_menu_job_stack_and_tags(self):
+        self.start_pendant(start_screen=True)
+        self.send(screen.winarea_create(0))
+        self.send(*screen.scripted_screen(0, 0))
+        self.send(screen.winarea_update([(0, 0x0F, 0, 1)]))
+
+        self.send(*inputs.inst_menu_request([]))
+        self.assertEqual(self.shown("InstList"), [], "a first top id 0xFFFF is refused")
+
+        top = [("MOVE", 1, 0), ("TIMER", 2, 0), ("CALL", 3, 0)]
+        self.send(*inputs.inst_menu_request(top, [("MOVJ", 11, 1), ("MOVL", 12, 1), ("WAIT", 31, 3)]))
+        [menu] = self.shown("InstList")
+        layout = WINE.info(menu["parent"])
+        self.assertEqual(menu["rect"][1] - layout["client"][1], 42)
+        self.assertEqual(self.items(INST_FOCUSED, 1), [(1, 0xFFFF)], "shown engaged on its first item")
+
+        self.key(self.button(menu, 0), VK_DOWN)
+        self.assertEqual(self.items(INST_FOCUSED, 2)[-1], (2, 0xFFFF))
+        self.key(self.button(menu, 1), VK_SPACE)
+        self.assertEqual(self.items(INST_ITEM, 1), [(2, 0xFFFF)])
+        self.key(self.button(menu, 1), VK_RETURN)
+        self.assertEqual(self.items(INST_ENTERED, 1), [(2, 0xFFFF)])
+        self.key(self.button(menu, 1), VK_UP)
+        self.key(self.button(menu, 0), VK_SPACE)
+        [sub] = self.shown("InstList SubMenu")
+        self.assertEqual(self.items(INST_FOCUSED, 4)[-1], (1, 11))
+
+        self.key(self.button(sub, 0), VK_RETURN)
+        self.assertEqual(self.items(INST_ENTERED, 2)[-1], (1, 11))
+
+        # Tags: a count past the record shows the whole items inside; the list opens left of the sub-menu.
+        tags = [("T1", 101), ("T2", 102), ("T3", 103)]
+        self.send(inputs.tag_list_request(tags, count=5))
+        [tag_list] = self.listboxes()
+        self.assertEqual(self.send_to(tag_list, LB_GETCOUNT), 3)
+        self.assertEqual(self.send_to(tag_list, LB_GETCURSEL), 0)
+        self.assertLessEqual(tag_list["rect"][2], sub["rect"][0])
+        self.key(tag_list, VK_RETURN)
+        [chosen] = self.wait_requests(TAG_SELECT, 1)
+        self.assertEqual(inputs.decode_tag_select(bytes(chosen.payload)), 101)
+        self.assertEqual(self.listboxes(), [])
+        self.send(inputs.tag_list_request(tags))
+        self.key(self.listboxes()[0], VK_ESCAPE)
+        self.assertEqual(self.listboxes(), [])
+
+        self.key(self.button(sub, 0), VK_SPACE)
+        self.assertEqual(self.items(INST_ITEM, 2)[-1], (1, 11))
+        self.send(inputs.tag_list_request([]))
+        self.assertEqual(self.listboxes(), [], "a count of 0 opens nothing")
+        self.assertEqual(len(self.requests(TAG_SELECT)), 1)
+        self.send(inputs.input_end(inputs.INST_DIALOG, 0))
+        self.assertEqual(self.shown("InstList"), [])
+
+        # The job stack: empty lines are dropped; its Enter answers nothing.
+        self.send(inputs.job_stack_request("A\r\n\r\nB", 3))
+        [stack] = self.listboxes()
+        self.assertEqual(self.send_to(stack, LB_GETCOUNT), 2)
+        self.key(stack, VK_RETURN)
+        time.sleep(0.5)
+        self.assertEqual(self.requests(INPUT_SELECT), [])
+        self.send(inputs.input_end(inputs.JOB_STACK, 0))
+        self.assertEqual(self.listboxes(), [])
 
 
 if __name__ == "__main__":

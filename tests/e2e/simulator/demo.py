@@ -141,6 +141,15 @@ PULLDOWN_ITEMS = {
     4: ("CALIBRATION", "BACKUP", "VERSION"),
 }
 
+# EDIT > INSERT opens the instruction list over the job screen; a chosen instruction closes it, and WAIT
+# asks for a tag.
+INSERT_ITEM = (2, PULLDOWN_ITEMS[2].index("INSERT") + 1)
+INST_LIST = inputs.inst_menu_request(
+    (("MOVE", 1, 0), ("IN/OUT", 2, 0), ("CONTROL", 3, 0), ("OTHER", 4, 0)),
+    (("MOVJ", 11, 1), ("MOVL", 12, 1), ("MOVC", 13, 1), ("DOUT", 21, 2), ("WAIT", 22, 2), ("JUMP", 31, 3),
+     ("TIMER", 32, 3), ("COMMENT", 41, 4)))
+WAIT_TAGS = (("IN#", 1), ("OT#", 2), ("IG#", 3), ("B", 4))
+
 # The general area in four slots, the job screen active in the first one (scripts/screenshots).
 FOUR_SLOTS = tuple(("general area: slot %d" % slot, screen.winarea_create(slot)) for slot in range(4)) + tuple(
     ("general area: job screen", step) for step in screen.scripted_screen(0, 2)) + tuple(
@@ -207,6 +216,7 @@ class Session:
         self._request = 0           # link request byte of the lamp packet
         self._stop = threading.Event()
         self._panel_shown = False
+        self._pulldown_top = 0      # the pull-down bar item whose drop-down was last asked for
         self.words = regwords.WordKeeper(REGISTERED_WORDS)
 
     def say(self, text):
@@ -290,10 +300,18 @@ class Session:
             steps = MENU_SCREENS.get(struct.unpack_from("<H", request.payload)[0])
         elif request.code == CODES["REQ_PULLDOWN_TOP_ITEM"] and len(request.payload) >= 2:
             top = struct.unpack_from("<H", request.payload)[0]
+            self._pulldown_top = top
             if top in PULLDOWN_ITEMS:
                 steps = (("pull-down %d" % top, screen.pulldown_items(top, PULLDOWN_ITEMS[top])),)
         elif request.code == CODES["REQ_PULLDOWN_SUB_ITEM"]:
             steps = (("pull-down answered", screen.pulldown_end()),)
+            if len(request.payload) >= 4 and (self._pulldown_top,) + struct.unpack_from("<HH", request.payload) == (
+                    INSERT_ITEM + (0,)):
+                steps += tuple(("instruction list", part) for part in INST_LIST)
+        elif request.code == CODES["REQ_INSTLIST_ITEM"]:
+            steps = (("instruction chosen", inputs.input_end(inputs.INST_DIALOG, 0)),)
+        elif request.code == CODES["REQ_CODE_16"] and request.payload[:4] == struct.pack("<HH", 2, 22):
+            steps = (("tags for WAIT", inputs.tag_list_request(WAIT_TAGS)),)
         elif request.code == CODES["REQ_TOUCH_CELL"] and len(request.payload) >= 6:
             # A tap on the job screen's timer line asks for a new value there.
             if struct.unpack_from("<H", request.payload, 4)[0] == TIMER_LINE:
@@ -382,6 +400,10 @@ def describe(request, reply_payload):
     if request.code == CODES["REQ_INPUT_TEXT"] and len(p) >= 138:
         text, answer = inputs.decode_input_text(bytes(p))
         return " %d bytes of text, answer %d" % (len(text), answer)
+    if request.code in (CODES["REQ_INSTLIST_ITEM"], CODES["REQ_CODE_16"], CODES["REQ_CODE_17"]) and len(p) >= 4:
+        return " item %d sub-item %d" % inputs.decode_inst_item(bytes(p))
+    if request.code == CODES["REQ_TAG_LIST_SELECT"] and len(p) >= 2:
+        return " tag %d" % inputs.decode_tag_select(bytes(p))
     panel = decode_ifpanel(request.code, p)
     if panel:
         text = " " + " ".join(str(v) for v in panel)

@@ -15,13 +15,23 @@ controller's code page (932) and zero-padded.
       parameter bytes), 40 n x 36 texts
   End records 0xC4, 0xC6, 0xC8, 0xCA, 0xDF, 0xFB: 8 u16 end code (0 ends the input, others keep it)
 
+  QV_INST_DIALOG_DATA_CODE 0xD2 (instruction-list menu): 8 u16 sub-item count, 10 u16 mode (1 keep open,
+      2 show only), 44 up to 12 top items, 476 the sub-items; an item is 36 bytes: 32 bytes caption, u16 id
+      (0xFFFF ends the top items), u16 state (sub-items: the id of their top item)
+  QV_JOB_STACK_DATA_CODE 0xE7: 8 u32 line count, 12 the text (lines split at CR LF)
+  QV_TAG_LIST_DATA_CODE 0xF5: 8 u16 count n, 10 n x 34 (32 bytes name, u16 value)
+  End records 0xD3, 0xE8: 8 u16 end code (0 closes)
+
   REQ_INPUT_TEXT (5) payload, 140 bytes: u32 0, 132 bytes text, u16 answer code at 136, 2 bytes
   REQ_INPUT_NUMBER (7) payload, 32 bytes: u32 0, 24 bytes text, u16 answer code at 28, 2 bytes
+  REQ_INSTLIST_ITEM (15), REQ_CODE_16 (16), REQ_CODE_17 (17) payload, 4 bytes: u16 item, u16 sub-item
+      (0xFFFF for a top item alone)
+  REQ_TAG_LIST_SELECT (19) payload, 4 bytes: u16 tag value, 2 bytes
 """
 
 import struct
 
-from .screen import screen_record
+from .screen import screen_record, screen_record_parts
 
 CHAR_CTRL, CHAR_END = 0xC3, 0xC4
 VALUE_CTRL, VALUE_END = 0xC5, 0xC6
@@ -29,8 +39,12 @@ SDIALOG, SDIALOG_END = 0xC7, 0xC8
 CDIALOG, CDIALOG_END = 0xC9, 0xCA
 EDIALOG, EDIALOG_END = 0xDE, 0xDF
 USER_DIALOG, USER_DIALOG_END = 0xFA, 0xFB
+INST_DIALOG, INST_DIALOG_END = 0xD2, 0xD3
+JOB_STACK, JOB_STACK_END = 0xE7, 0xE8
+TAG_LIST = 0xF5
 END_OF = {CHAR_CTRL: CHAR_END, VALUE_CTRL: VALUE_END, SDIALOG: SDIALOG_END, CDIALOG: CDIALOG_END,
-          EDIALOG: EDIALOG_END, USER_DIALOG: USER_DIALOG_END}
+          EDIALOG: EDIALOG_END, USER_DIALOG: USER_DIALOG_END, INST_DIALOG: INST_DIALOG_END,
+          JOB_STACK: JOB_STACK_END}
 
 
 def _text(text, width):
@@ -71,6 +85,42 @@ def user_dialog_request(entries):
     heads = b"".join(bytes([k, a, b]) for k, a, b, _ in entries).ljust(30, b"\0")
     return screen_record(USER_DIALOG, struct.pack("<H", len(entries)) + heads +
                          b"".join(_text(t, 36) for *_, t in entries))
+
+
+def inst_menu_request(top, sub=(), mode=0, sub_count=None):
+    """The instruction-list menu as EXDATA parts. top: (caption, id, state), at most 12 (a shorter list ends
+    with the id 0xFFFF); sub: (caption, id, top id); sub_count overrides the count field."""
+    end = [("", 0xFFFF, 0)] if len(top) < 12 else []
+    items = b"".join(_text(c, 32) + struct.pack("<HH", i, s) for c, i, s in list(top)[:12] + end)
+    body = struct.pack("<HH", len(sub) if sub_count is None else sub_count, mode).ljust(44 - 8, b"\0")
+    body += items.ljust(476 - 44, b"\0")
+    body += b"".join(_text(c, 32) + struct.pack("<HH", i, t) for c, i, t in sub)
+    return screen_record_parts(INST_DIALOG, body)
+
+
+def job_stack_request(text, count):
+    raw = text.encode("cp932") if isinstance(text, str) else bytes(text)
+    return screen_record(JOB_STACK, struct.pack("<I", count) + raw)
+
+
+def tag_list_request(tags, count=None):
+    """tags: (name, value)."""
+    items = b"".join(_text(n, 32) + struct.pack("<H", v) for n, v in tags)
+    return screen_record(TAG_LIST, struct.pack("<H", len(tags) if count is None else count) + items)
+
+
+def decode_inst_item(payload):
+    """(item, sub-item) of a REQ_INSTLIST_ITEM, request 16 or request 17 payload."""
+    if len(payload) < 4:
+        raise ValueError("instruction-list payload of %d bytes" % len(payload))
+    return struct.unpack_from("<HH", payload, 0)
+
+
+def decode_tag_select(payload):
+    """The tag value of a REQ_TAG_LIST_SELECT payload."""
+    if len(payload) < 2:
+        raise ValueError("REQ_TAG_LIST_SELECT payload of %d bytes" % len(payload))
+    return struct.unpack_from("<H", payload, 0)[0]
 
 
 def input_end(request_code, end_code=0):
