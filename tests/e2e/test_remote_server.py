@@ -3,8 +3,9 @@ against the controller simulator's login users: the test build is copied with th
 hosted peer as "Quorvanex.exe") into a program folder of the scenario's own. Start writes the users into
 the server's settings file and starts the stand-in hidden; its window report starts the liveness probes and
 the started state reaches the controller; stop ends it, empties the users and reports the stopped state. A
-controller that miscounts its users gets no more users than it announced. Passwords are compared, never
-shown: a failing check names the key only."""
+controller that miscounts its users gets no more users than it announced. A missing file gets the
+default text; in an existing one every other line stays byte for byte, a 1500-character line included.
+Passwords are compared, never shown: a failing check names the key only."""
 
 import os
 import shutil
@@ -25,6 +26,8 @@ REMOTE_MAINTENANCE, START, STOP = 1004, 1010, 1012
 BM_CLICK = 0xF5
 YES, NO = 2109, 2110  # the confirmation's first and second buttons
 SERVER = "Quorvanex.exe"
+USER_KEYS = (b"username_", b"password_", b"operationright_")
+DEFAULT_LINES = 52  # the server's default settings text, written when the file is missing
 
 
 def password_hex(password):
@@ -94,6 +97,12 @@ class RemoteServerTest(PendantCase):
             lines = f.read().decode("latin-1").splitlines()
         return [(k, v) for k, _, v in (line.partition("=") for line in lines) if k.startswith(prefix)]
 
+    def other_lines(self):
+        """The file's bytes without the user lines."""
+        with open(self.server_settings, "rb") as f:
+            lines = f.read().splitlines(keepends=True)
+        return b"".join(line for line in lines if not line.startswith(USER_KEYS))
+
     def server_lines(self, prefix):
         if not os.path.exists(self.server_log):
             return []
@@ -127,11 +136,13 @@ class RemoteServerTest(PendantCase):
         self.assertEqual([v for _, v in self.file_values("operationright_")],
                          ["enable" if u[2] else "disable" for u in users])
         self.assertEqual(self.peer.remote_users.page_starts, [0, 27], "pages asked by start index")
+        self.assertEqual(len(self.other_lines().splitlines()), DEFAULT_LINES)
 
         # YES: the stand-in starts from the program folder, hidden, and reads the users' names.
         self.answer_confirmation(YES, before)
         self.assertTrue(self.wait_for(lambda: self.server_lines("server-command-line ")), "the server did not start")
         self.assertRegex(self.server_lines("server-command-line ")[0], r"^/L\d+ /H\d+$")
+        self.wait_for(lambda: len(self.server_lines("server-user ")) >= len(names))  # logged line by line
         self.assertEqual(self.server_lines("server-user "), names)
         server = [w for w in WINE.windows() if w["text"] == "Quorvanex"]
         self.assertEqual(len(server), 1)
@@ -149,6 +160,8 @@ class RemoteServerTest(PendantCase):
         self.assertTrue(self.wait_for(lambda: self.server_lines("server-end")), "the server did not end")
         self.assertTrue(self.wait_for(lambda: len(self.peer.remote_users.states()) == 2), "no stopped state")
         self.assertEqual(self.peer.remote_users.states()[-1], (0, 0, ""))
+        # The stopped state goes out just before the file is rewritten.
+        self.wait_for(lambda: not self.file_values("username_"))
         self.assertEqual([k for k, _ in self.file_values("username_") + self.file_values("password_")], [])
         with open(self.server_settings, "rb") as f:
             self.assertIn(b"[loginuser]", f.read())
@@ -174,6 +187,30 @@ class RemoteServerTest(PendantCase):
         self.assertTrue(self.wait_for(lambda: not self.file_values("username_")), "the users stayed in the file")
         self.assertEqual(self.server_lines("server-command-line "), [])
         self.assertEqual(self.peer.remote_users.states(), [])
+        self.assertIsNone(self.proc.poll())
+
+    def test_the_files_other_lines_stay_byte_for_byte(self):
+        self.peer.remote_users = RemoteUsers([("first", "abc", True), ("second", "", False)])
+        own = (b"; the site's own settings\r\n[serverapp]\r\njpeg_quality=2\r\nRefreshTime=2000\r\n"
+               b"[loginuser]\r\n; users from the controller\r\nusername_001=stale\r\n\r\n"
+               b"[site]\r\nbanner=" + b"L" * 1500 + b"\r\nlast=1\r\n")
+        os.makedirs(os.path.dirname(self.server_settings), exist_ok=True)
+        with open(self.server_settings, "wb") as f:
+            f.write(own)
+        self.start_pendant()
+
+        before = {w["hwnd"] for w in WINE.windows()}
+        self.choose(START)
+        self.assertTrue(self.wait_for(lambda: len(self.file_values("username_")) == 2), "the users were not written")
+        self.assertEqual(self.file_values("username_"), [("username_001", "first"), ("username_002", "second")])
+        self.assertTrue(self.file_values("password_")[0][1] == password_hex("abc"), "password_001 differs")
+        self.assertEqual(self.other_lines(), own.replace(b"username_001=stale\r\n", b""))
+
+        # NO: the users leave again and the rest is as it was.
+        self.answer_confirmation(NO, before)
+        self.assertTrue(self.wait_for(lambda: not self.file_values("username_")), "the users stayed in the file")
+        with open(self.server_settings, "rb") as f:
+            self.assertEqual(f.read(), own.replace(b"username_001=stale\r\n", b""))
         self.assertIsNone(self.proc.poll())
 
 
