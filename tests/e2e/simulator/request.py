@@ -140,6 +140,9 @@ class RequestPeer:
         self.ladder_store_result = 1
         self.simple_menu_status = 0  # REQ_SIMPLE_MENU's reply status: 0 closes the simple menu, 1 keeps it
         self.regword_status = 0      # the reply status of REQ_REGWORD_ADD, _DELETE and _CLEAR
+        from .remoteusers import RemoteUsers  # it reads this module's code table
+        # REQ_REMOTE_USERS: the login users (two unless a scenario scripts its own) and the states reported.
+        self.remote_users = RemoteUsers([("user-1", "one", True), ("user-2", "two", False)])
         self.hooks = {}              # request code -> callable(request), run once per new request after its reply
         self._written = bytearray()
         self._answered = {}         # (code, sequence) -> reply payload, so that a repeat is not redone
@@ -213,8 +216,8 @@ class RequestPeer:
             first, count = struct.unpack_from("<II", payload)
             values = [self.params.get((code, first + i), self._param_default(code, first + i)) for i in range(count)]
             return struct.pack("<I%dI" % count, 0, *values)
-        if code == REMOTE_USERS and sub == 1:
-            return struct.pack("<II", 0, 2)
+        if code == REMOTE_USERS:
+            return self.remote_users.answer(sub, payload)
         if code == LADDER_READ:
             return self._ladder_read(sub, payload)
         if code == LADDER_WRITE:
