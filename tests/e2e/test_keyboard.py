@@ -13,7 +13,7 @@ from codes import REQUESTS  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
 from simulator import inputs, screen  # noqa: E402
 
-INPUT_TEXT = REQUESTS["REQ_INPUT_TEXT"]
+INPUT_TEXT, PAGE_END = REQUESTS["REQ_INPUT_TEXT"], REQUESTS["REQ_KEYBOARD_PAGE_END"]
 EM_GETSEL, WM_GETTEXTLENGTH = 0xB0, 0x0E
 RESULT_FIELD = 2118
 
@@ -86,6 +86,23 @@ class KeyboardTest(PendantCase):
         self.assertEqual(len(texts), 2)
         self.assertEqual(inputs.decode_input_text(bytes(texts[1].payload)), (b"", 1))
 
+        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
+        self.assertIsNone(self.keyboard())
+
+    def test_paging_past_the_last_page_is_reported(self):
+        self.open_screen()
+        self.send(inputs.text_request(attribute=0x800, max_length=20, start_page=1, page_end=1))
+        found = self.keyboard()
+        self.assertIsNotNone(found, "no keyboard")
+        _, field, _ = found
+        # Two pages without registered words: the second press goes past the last one and does not wrap.
+        WINE.probe("key", field["hwnd"], 0x9A)
+        time.sleep(0.2)
+        self.assertEqual(self.requests(PAGE_END), [])
+        WINE.probe("key", field["hwnd"], 0x9A)
+        [end] = self.wait_requests(PAGE_END, 1)
+        self.assertEqual(bytes(end.payload[:4]), bytes([1, 0, 0, 0]))
+        self.assertEqual(inputs.decode_page_end(bytes(end.payload)), 1)
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
         self.assertIsNone(self.keyboard())
 

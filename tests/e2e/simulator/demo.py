@@ -382,6 +382,8 @@ def describe(request, reply_payload):
     if request.code == CODES["REQ_INPUT_TEXT"] and len(p) >= 138:
         text, answer = inputs.decode_input_text(bytes(p))
         return " %d bytes of text, answer %d" % (len(text), answer)
+    if request.code == CODES["REQ_KEYBOARD_PAGE_END"] and len(p) >= 4:
+        return " past the last page" if inputs.decode_page_end(bytes(p)) else " before the first page"
     panel = decode_ifpanel(request.code, p)
     if panel:
         text = " " + " ".join(str(v) for v in panel)
