@@ -1,5 +1,6 @@
 #include "VpxMain/core/app/CVpxMainApp.h"
 
+#include "VpxMain/CMULTIMNG/CHostedKeyboard.h"
 #include "VpxMain/CMULTIMNG/CMultiCoreServices.h"
 #include "VpxMain/core/link/Buzzer.h"
 #include "VpxMain/core/app/CMyCommandLineInfo.h"
@@ -73,6 +74,8 @@ BOOL CVpxMainApp::InitInstance() {
     // The general area's store converts controller text and finds the programs through the core.
     static CMultiCoreServices multiCoreServices(m_controllerType);
     SetMultiCoreServices(&multiCoreServices);
+    // Hosted programs' text entry uses the software keyboard.
+    CHostedKeyboard::Register();
 
     CMyCommandLineInfo tokens(m_offline, m_controllerName);
     ParseCommandLine(tokens);

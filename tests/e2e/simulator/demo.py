@@ -86,6 +86,13 @@ START_UP += (
     ("text display: end", screen.text_end()),
 )
 
+# The software keyboard for a moment: a text request in the English group opens it over the main menu,
+# its end closes it again.
+START_UP += (
+    ("text request", inputs.text_request(attribute=0x800, max_length=20)),
+    ("text request: end", inputs.input_end(inputs.CHAR_CTRL, 0)),
+)
+
 # The interface panel: page names, selector colours, the items of a page, its operable mask and states.
 # Launcher button 3 shows it in slot 1 (title line "OPERATOR PANEL") and hides it again.
 IFP_SLOT = 1
@@ -404,6 +411,8 @@ def describe(request, reply_payload):
         return " item %d sub-item %d" % inputs.decode_inst_item(bytes(p))
     if request.code == CODES["REQ_TAG_LIST_SELECT"] and len(p) >= 2:
         return " tag %d" % inputs.decode_tag_select(bytes(p))
+    if request.code == CODES["REQ_KEYBOARD_PAGE_END"] and len(p) >= 4:
+        return " past the last page" if inputs.decode_page_end(bytes(p)) else " before the first page"
     panel = decode_ifpanel(request.code, p)
     if panel:
         text = " " + " ".join(str(v) for v in panel)

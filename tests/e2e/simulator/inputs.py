@@ -134,6 +134,14 @@ def decode_input_text(payload):
     return payload[4:136].split(b"\0", 1)[0], struct.unpack_from("<H", payload, 136)[0]
 
 
+def decode_page_end(payload):
+    """1 when the operator paged past the last page, 0 when back before the first, of a
+    REQ_KEYBOARD_PAGE_END payload."""
+    if len(payload) < 4:
+        raise ValueError("REQ_KEYBOARD_PAGE_END payload of %d bytes" % len(payload))
+    return payload[0]
+
+
 def decode_input_number(payload):
     """(text, answer code) of a REQ_INPUT_NUMBER payload."""
     if len(payload) < 30:
