@@ -667,8 +667,8 @@ void CLayoutMng::ReadControllerParam360() {
     if (m_owner) m_owner->SetMovePermission(m_param360);
 }
 
-// Operations of the program, manual and remote-maintenance functions: the layout window calls them where
-// they act; their programs and dialogs belong to the general area, and without them they do nothing.
+// The manual menu's settings dialog: the layout window calls it from the launcher's manual commands; without
+// the dialog it does nothing.
 
 void CLayoutMng::OnManualMenuSetting() {}
 
