@@ -25,6 +25,7 @@ class PendantCase(unittest.TestCase):
     SETTINGS = False  # the scenario writes VpxMain.ini: start without it, put the old one back after
     CLEAR_PROFILE = True  # start without the per-user profile folder
     SETTLE = 0.3  # seconds the pendant gets to act on what send() sent
+    PARAMS = {(147, 139): 1}  # the controller parameters the request peer answers
 
     def setUp(self):
         self.work = tempfile.mkdtemp(dir=WINE.build, prefix=self.WORK_PREFIX)
@@ -54,7 +55,7 @@ class PendantCase(unittest.TestCase):
     def start_peers(self):
         self.ctl = Controller().start()
         self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
+        self.peer.params.update(self.PARAMS)
 
     def restart_peers(self):
         WINE.stop_all()
@@ -62,16 +63,17 @@ class PendantCase(unittest.TestCase):
         self.peer.stop()
         self.start_peers()
 
-    def start_pendant(self, general_area=True, test_keys=False, start_screen=False, extra=(), env=None):
-        """Starts the test build (the program's own general area unless general_area is false), waits for
-        its main dialog and first key packet and brings the link up; start_screen also sends the start-up
-        screen, test_keys finds the test build's hidden key window as self.keys."""
+    def start_pendant(self, general_area=True, test_keys=False, start_screen=False, extra=(), env=None,
+                      exe=None):
+        """Starts exe (by default the test build; the program's own general area unless general_area is
+        false), waits for its main dialog and first key packet and brings the link up; start_screen also sends
+        the start-up screen, test_keys finds the test build's hidden key window as self.keys."""
         self.log = LinkLog(os.path.join(self.work, "link.log"))
         environment = {"VPXMAIN_LINK_LOG": winpath(self.log.path)}
         if general_area:
             environment["VPXMAIN_REAL_GENERAL_AREA"] = "1"
         environment.update(env or {})
-        self.proc = WINE.start(WINE.tool(TEST_BUILD), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1",
+        self.proc = WINE.start(exe or WINE.tool(TEST_BUILD), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1",
                                "/N" + self.NAME, *extra, env=environment)
         self.window = WINE.wait_window(r".*" + self.NAME, timeout=30)
         self.assertIsNotNone(self.window, "the main dialog did not appear")

@@ -9,19 +9,17 @@ import os
 import shutil
 import struct
 import sys
-import tempfile
 import time
 import unittest
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import IMAGE_BYTES, RequestPeer  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
+from simulator.request import IMAGE_BYTES  # noqa: E402
+from winrun import winpath  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "HOSTED"
 PROGRAM_STATE, USER_LEVEL = REQUESTS["REQ_PROGRAM_STATE"], REQUESTS["REQ_USER_LEVEL"]
 LADDER_WRITE, LADDER_STORE = REQUESTS["REQ_LADDER_WRITE"], REQUESTS["REQ_LADDER_STORE"]
 MONITOR_LINE, MONITOR_STOP = REQUESTS["REQ_LADDER_MONITOR_LINE"], REQUESTS["REQ_LADDER_MONITOR_STOP"]
@@ -37,9 +35,14 @@ def scripted_image():
     return bytearray((i * 13 + 5) & 0xFF for i in range(IMAGE_BYTES))
 
 
-class HostedProgramsTest(unittest.TestCase):
+class HostedProgramsTest(PendantCase):
+    NAME = "HOSTED"
+    WORK_PREFIX = "e2e-hosted-"
+    CLEAR_PROFILE = False
+    PARAMS = {}
+
     def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-hosted-")
+        super().setUp()
         self.program = os.path.join(self.work, "program")
         shutil.copytree(os.path.join(WINE.build, "bin"), self.program)
         peer = WINE.tool("support/hosted-peer/HostedPeer.exe")
@@ -48,31 +51,11 @@ class HostedProgramsTest(unittest.TestCase):
             os.makedirs(target, exist_ok=True)
             shutil.copy(peer, os.path.join(target, EDITOR))
         self.peer_log = os.path.join(self.work, "peer.log")
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
         self.peer.image = scripted_image()
 
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
-
     def start_pendant(self):
-        exe = os.path.join(self.program, "VpxMain.exe")
-        self.proc = WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
-                               env={"VPX_PEER_LOG": winpath(self.peer_log)})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-        self.assertTrue(screen.start_up(self.ctl.command))
-
-    def send(self, *messages):
-        for m in messages:
-            self.assertTrue(self.ctl.command.send(m))
-        time.sleep(0.3)
+        super().start_pendant(general_area=False, start_screen=True, env={"VPX_PEER_LOG": winpath(self.peer_log)},
+                              exe=os.path.join(self.program, "VpxMain.exe"))
 
     def lines(self, prefix):
         if not os.path.exists(self.peer_log):
@@ -85,20 +68,6 @@ class HostedProgramsTest(unittest.TestCase):
         while time.monotonic() < deadline and len(self.lines(prefix)) < count:
             time.sleep(0.1)
         return self.lines(prefix)
-
-    def requests(self, code):
-        seen, out = set(), []
-        for r in self.peer.received(code):
-            if r.sequence not in seen:
-                seen.add(r.sequence)
-                out.append(r)
-        return out
-
-    def wait_requests(self, code, count, timeout=10):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and len(self.requests(code)) < count:
-            time.sleep(0.1)
-        return self.requests(code)
 
     def editor(self):
         """The stand-in's window, wherever it is."""
@@ -116,7 +85,7 @@ class HostedProgramsTest(unittest.TestCase):
                   screen.winarea_update([(0, 0x0F, 0, 1)]))
 
         # The start: the user level, then starting and started for slot 0; the editor's command line.
-        states = self.wait_requests(PROGRAM_STATE, 2)
+        states = self.wait_requests(PROGRAM_STATE, 2, timeout=10)
         self.assertEqual([bytes(r.payload[:2]) for r in states], [b"\1\0", b"\2\0"])
         self.assertLess(self.requests(USER_LEVEL)[0].when, states[0].when)
         line = self.wait_lines("command-line", 1)
@@ -178,7 +147,7 @@ class HostedProgramsTest(unittest.TestCase):
         # and none once monitoring is off.
         self.post(hwnd, POST_NOTICE, LINE, 0x80000005)
         self.post(hwnd, POST_NOTICE, MONITOR_START, 0)
-        lines = self.wait_requests(MONITOR_LINE, 1)
+        lines = self.wait_requests(MONITOR_LINE, 1, timeout=10)
         self.assertEqual(struct.unpack_from("<I", lines[0].payload)[0], 0x80000005)
         time.sleep(0.3)
         self.send(screen.ladder_monitor(0x8006, b"\x11" * 150), screen.ladder_monitor(0x8005, b"\x22" * 150))
@@ -196,7 +165,7 @@ class HostedProgramsTest(unittest.TestCase):
         self.send(screen.winarea_draw(0, 0))
         self.assertEqual(self.wait_lines("close", 1), ["close"])
         self.assertEqual(self.lines("code %x " % CLOSE), ["code %x 0 0" % CLOSE])
-        self.assertEqual(len(self.wait_requests(MONITOR_STOP, stops + 1)), stops + 1)
+        self.assertEqual(len(self.wait_requests(MONITOR_STOP, stops + 1, timeout=10)), stops + 1)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline and self.editor():
             time.sleep(0.2)

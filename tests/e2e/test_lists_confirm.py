@@ -7,19 +7,16 @@ instruction-list menu, job-stack list and tag list: the menu's keys send request
 Enter REQ_TAG_LIST_SELECT with its value, the job-stack list's Enter nothing; the end records close them."""
 
 import os
-import shutil
 import struct
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
-from simulator import Controller, inputs, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-NAME = "LISTS"
+from simulator import inputs, screen  # noqa: E402
+
 INPUT_SELECT, INPUT_CONFIRM = REQUESTS["REQ_INPUT_SELECT"], REQUESTS["REQ_INPUT_CONFIRM"]
 LB_GETCURSEL, LB_GETCOUNT = 0x188, 0x18B
 VK_RETURN, VK_ESCAPE, VK_SPACE, VK_UP, VK_DOWN = 0x0D, 0x1B, 0x20, 0x26, 0x28
@@ -27,49 +24,15 @@ INST_ITEM, INST_ENTERED, INST_FOCUSED = (REQUESTS[n] for n in ("REQ_INSTLIST_ITE
 TAG_SELECT = REQUESTS["REQ_TAG_LIST_SELECT"]
 
 
-class ListsConfirmTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-lists-")
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
+class ListsConfirmTest(PendantCase):
+    NAME = "LISTS"
+    WORK_PREFIX = "e2e-lists-"
+    CLEAR_PROFILE = False
+    SETTLE = 0.4
 
     def start_pendant(self):
-        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
-        WINE.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
-                   env={"VPXMAIN_REAL_GENERAL_AREA": "1"})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-        self.assertTrue(screen.start_up(self.ctl.command))
+        super().start_pendant(start_screen=True)
         time.sleep(0.5)
-
-    def send(self, *messages):
-        for m in messages:
-            self.assertTrue(self.ctl.command.send(m))
-        time.sleep(0.4)
-
-    def requests(self, code):
-        seen, out = set(), []
-        for r in self.peer.received(code):
-            if r.sequence not in seen:
-                seen.add(r.sequence)
-                out.append(r)
-        return out
-
-    def wait_requests(self, code, count, timeout=5):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and len(self.requests(code)) < count:
-            time.sleep(0.1)
-        return self.requests(code)
 
     def visible(self, cls):
         return [c for c in WINE.children(self.window["hwnd"]) if c["class"].lower() == cls and c["visible"]]

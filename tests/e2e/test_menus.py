@@ -54,7 +54,14 @@ class MenusTest(unittest.TestCase):
         while time.monotonic() < deadline and not self.peer.received(REQ_PENDANT_READY):
             time.sleep(0.1)
         time.sleep(0.5)
-        self.screen = next(c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2)
+        # The layout window is listed once the probe sees it; on a loaded machine that can take a moment.
+        self.screen = None
+        deadline = time.monotonic() + 10
+        while self.screen is None and time.monotonic() < deadline:
+            self.screen = next((c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2), None)
+            if self.screen is None:
+                time.sleep(0.2)
+        self.assertIsNotNone(self.screen, "no layout window")
 
     def named(self, text):
         found = [w for w in WINE.children(self.screen["hwnd"]) if w["text"] == text]

@@ -12,7 +12,6 @@ import shutil
 import sys
 import time
 import unittest
-from unittest import mock
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pendant_case  # noqa: E402
@@ -48,9 +47,7 @@ class RemoteServerTest(PendantCase):
         server = os.path.join(self.program, "DiskOnChip", "Quorvanex")
         os.makedirs(server, exist_ok=True)
         shutil.copy(WINE.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(server, SERVER))
-        patch = mock.patch.object(pendant_case, "TEST_BUILD", exe)
-        patch.start()
-        self.addCleanup(patch.stop)
+        self.exe = exe
         self.server_log = os.path.join(self.work, "server.log")
         self.server_settings = os.path.join(WINE.documents(), "XQB", "DiskOnChip", "Quorvanex", "Settings.ini")
         self.kept = None
@@ -68,7 +65,8 @@ class RemoteServerTest(PendantCase):
                 f.write(self.kept)
 
     def start_pendant(self):
-        super().start_pendant(general_area=False, test_keys=True, env={"VPX_PEER_LOG": winpath(self.server_log)})
+        super().start_pendant(general_area=False, test_keys=True, env={"VPX_PEER_LOG": winpath(self.server_log)},
+                              exe=self.exe)
         self.assertTrue(screen.start_up(self.ctl.command))
 
     def choose(self, sub_item):

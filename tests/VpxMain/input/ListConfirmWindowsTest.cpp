@@ -9,6 +9,7 @@
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CWinApp.h"
 #include "classlib/MessagePump.h"
+#include "tests/VpxMain/input/InputWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +21,7 @@ CWinApp g_listTestApp(L"ListConfirmWindowsTest");
 
 namespace {
 
-void Pump(DWORD forMs) {
-    DWORD until = GetTickCount() + forMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-        if (GetTickCount() >= until) return;
-        Sleep(5);
-    }
-}
-
-// lParam bit 30 set for an auto-repeated press and for a release.
-void PostKey(HWND to, UINT message, WPARAM key, bool repeated = false) {
-    LPARAM flags = 1;
-    if (message == WM_KEYUP || repeated) flags |= (1 << 30);
-    if (message == WM_KEYUP) flags |= (1u << 31);
-    ::PostMessageW(to, message, key, flags);
-}
-
-void Press(HWND to, WPARAM key) {
-    PostKey(to, WM_KEYDOWN, key);
-    PostKey(to, WM_KEYUP, key);
-    Pump(30);
-}
+using namespace input_test;
 
 struct Answer {
     uint16_t code;

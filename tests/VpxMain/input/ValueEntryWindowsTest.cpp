@@ -11,6 +11,7 @@
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CDC.h"
 #include "classlib/MessagePump.h"
+#include "tests/VpxMain/input/InputWindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,55 +20,8 @@
 
 namespace {
 
-void Pump(DWORD forMs) {
-    DWORD until = GetTickCount() + forMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-        if (GetTickCount() >= until) return;
-        Sleep(5);
-    }
-}
-
-// A key as the keyboard delivers it: lParam bit 30 set for an auto-repeated press and for a release.
-void PostKey(HWND to, UINT message, WPARAM key) {
-    LPARAM flags = 1;
-    if (message == WM_KEYUP) flags |= (1 << 30) | (1u << 31);
-    ::PostMessageW(to, message, key, flags);
-}
-
-void Press(HWND to, WPARAM key) {
-    PostKey(to, WM_KEYDOWN, key);
-    PostKey(to, WM_KEYUP, key);
-    Pump(30);
-}
-
-struct Answer {
-    std::wstring text;
-    uint16_t code;
-};
-
-class Owner : public CWnd {
-public:
-    std::vector<Answer> answers;
-    bool Create() {
-        return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_PP_INPUT_RESULT) {
-            auto* result = reinterpret_cast<const InputResult*>(wParam);
-            answers.push_back({result->text, result->endCode});
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(window, text, 256);
-    return text;
-}
+using namespace input_test;
+using Owner = TextAnswerOwner;
 
 class ValueEntry : public testing::Test {
 protected:
