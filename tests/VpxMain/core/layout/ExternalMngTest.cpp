@@ -11,6 +11,7 @@
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "classlib/AfxResource.h"
 #include "shared/HostedProgramProtocol.h"
+#include "tests/VpxMain/CMULTIMNG/FakeCoreServices.h"
 #include "tests/VpxMain/core/WinTestFiles.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
@@ -23,25 +24,6 @@
 CVpxMainApp g_app;
 
 namespace {
-
-class FolderServices final : public IMultiCoreServices {
-public:
-    std::u16string folder;
-    bool ControllerTextToWide(std::string_view text, std::size_t maxChars, int, bool, std::u16string& wide,
-                              std::vector<int8_t>& cells) override {
-        if (text.size() > maxChars) return false;
-        wide.assign(text.begin(), text.end());
-        cells.assign(wide.size(), 1);
-        return true;
-    }
-    int GetLanguageId() override { return 1; }
-    int GetCharBytes() override { return 1; }
-    std::u16string GetProgramFolder() override { return folder; }
-    int GetControllerType() override { return 1; }
-    std::u16string SystemTextToWide(std::string_view text) override { return {text.begin(), text.end()}; }
-    std::string WideToSystemText(std::u16string_view text) override { return {text.begin(), text.end()}; }
-    bool ReadWholeFile(std::u16string_view, std::string&) override { return false; }
-};
 
 struct Report {
     UINT message;
@@ -88,7 +70,7 @@ template <typename Done> bool PumpUntil(Done done, DWORD ms = 10000) {
 
 struct ExternalMng : ::testing::Test {
     ScratchFolder user;
-    FolderServices services;
+    FakeCoreServices services;
     std::wstring folder = user.Path() + L"program\\";
     std::wstring log = user.Path() + L"peer.log";
     std::wstring program = folder + L"DiskOnChip\\User\\ExtPeer.exe";
@@ -101,7 +83,7 @@ struct ExternalMng : ::testing::Test {
             ::CreateDirectoryW(dir.c_str(), nullptr);
         ::CopyFileW((AfxGetModuleFolder() + L"..\\..\\..\\support\\hosted-peer\\HostedPeer.exe").GetString(),
                     program.c_str(), FALSE);
-        services.folder.assign(folder.begin(), folder.end());
+        services.programFolder.assign(folder.begin(), folder.end());
         SetMultiCoreServices(&services);
         ::SetEnvironmentVariableW(L"VPX_PEER_LOG", log.c_str());
         ASSERT_TRUE(layout.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP, CRect(0, 56, 640, 536),
