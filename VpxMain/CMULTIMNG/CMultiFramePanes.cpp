@@ -1,5 +1,6 @@
 // The slot frame's controller-drawn panes: making and destroying them, setting up a drawing, showing it
 // at the update, activation and the operation mode, and the finger on the slot.
+#include "VpxMain/CMULTIMNG/CJobInputBuff.h"
 #include "VpxMain/CMULTIMNG/CMultiApp.h"
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
@@ -32,7 +33,10 @@ void CMultiFrame::CreatePanes(uint8_t slot) {
         m_mainPane = std::make_unique<CMultiMainWnd>(this);
         m_windowName = L"Multi Window";
     }
-    if (m_mainPane->CreateWnd(m_manager, m_windowName.c_str())) m_mainPane->CreateSubWnd();
+    if (m_mainPane->CreateWnd(m_manager, m_windowName.c_str())) {
+        m_mainPane->CreateSubWnd();
+        m_mainPane->CreateJobInputBuff();
+    }
 }
 
 void CMultiFrame::DestroyPaneWindows() {
@@ -40,6 +44,7 @@ void CMultiFrame::DestroyPaneWindows() {
     m_title.reset();
     if (m_mainPane) {
         m_mainPane->DestroySubWnd();
+        m_mainPane->DestroyJobInputBuff();
         if (m_mainPane->m_hWnd) m_mainPane->DestroyWindow();
     }
     m_mainPane.reset();
@@ -61,6 +66,7 @@ void CMultiFrame::ShowParts(uint8_t partOffBits) {
     if (m_mainPane) {
         m_mainPane->SetShowFlag(!(partOffBits & WINAREA_KIND_MAIN));
         m_mainPane->SetSubWndShown(!(partOffBits & WINAREA_KIND_SUB));
+        m_mainPane->SetJobInputBuffShown(!(partOffBits & WINAREA_KIND_JOBBUF));
     }
 }
 
@@ -78,6 +84,8 @@ void CMultiFrame::PlaceKind(uint8_t kind, int x, int y, int store) {
     if (kind == WINAREA_KIND_MAIN && m_mainPane) m_mainPane->PlaceWindow(x, y, store);
     if (kind == WINAREA_KIND_SUB && m_mainPane && m_mainPane->IsSubWndShown())
         m_mainPane->PlaceSubWnd(x, y, store);
+    if (kind == WINAREA_KIND_JOBBUF && m_mainPane && m_mainPane->IsJobInputBuffShown())
+        m_mainPane->PlaceJobInputBuff(x, y, store);
 }
 
 void CMultiFrame::RaiseMainPane(int top) {
@@ -124,6 +132,21 @@ void CMultiFrame::SetupControllerWindow(const uint8_t* record) {
         m_mainPane->DrawRegion(main);
         if (result == 1 && !(planes & WINAREA_KIND_MAIN)) m_freshKinds |= WINAREA_KIND_MAIN;
     }
+    // The job input buffer comes first: the sub window stands on top of it.
+    if (m_mainPane->IsJobInputBuffShown()) {
+        if (!(planes & WINAREA_KIND_JOBBUF)) {
+            int job = m_mainPane->LayoutJobInputBuff(store.GetLineCount(WINAREA_KIND_JOBBUF, m_slot));
+            if (job == 0xFFFF) return;
+            if (job == 1) m_freshKinds |= WINAREA_KIND_JOBBUF | WINAREA_KIND_MAIN;
+        } else {
+            PaneRegion job = RegionAt(r, 28);
+            storeKind(WINAREA_KIND_JOBBUF, job);
+            int laid = m_mainPane->LayoutJobInputBuff(job.lineCount);
+            if (laid == 0xFFFF) return;
+            if (laid == 1) m_freshKinds |= WINAREA_KIND_MAIN;
+            m_mainPane->SetJobLineData(job);
+        }
+    }
     if (!(planes & WINAREA_KIND_SUB)) {
         if (m_mainPane->IsSubWndShown()) {
             int sub = m_mainPane->LayoutSubWnd(store.GetLineCount(WINAREA_KIND_SUB, m_slot));
@@ -150,6 +173,7 @@ void CMultiFrame::UpdatePanes(uint8_t updateBits, int hidden) {
         const uint8_t bits = updateBits | m_freshKinds;
         if (bits & WINAREA_KIND_MAIN) m_mainPane->UpdateLayout(titleHeight);
         if (bits & WINAREA_KIND_SUB) m_mainPane->ShowSubWnd();
+        if (bits & WINAREA_KIND_JOBBUF) m_mainPane->ShowJobInputBuff();
         m_freshKinds = 0;
     }
     if ((updateBits & WINAREA_KIND_TITLE) && m_title && m_title->m_hWnd) m_title->UpdateWindow();
@@ -325,6 +349,8 @@ void CMultiFrame::OnTouchUp(int x, int y, int given) {
     if (kind == WINAREA_KIND_MAIN && m_mainPane) m_mainPane->OnTouchUpAt(kind, x, y, given);
     if (kind == WINAREA_KIND_SUB && m_mainPane && m_mainPane->IsSubWndShown())
         m_mainPane->GetSubWnd()->OnTouchUpAt(kind, x, y, given);
+    if (kind == WINAREA_KIND_JOBBUF && m_mainPane && m_mainPane->IsJobInputBuffShown())
+        m_mainPane->GetJobInputBuff()->OnTouchUpAt(kind, x, y, given);
 }
 
 void CMultiFrame::CancelTouchGesture() {
@@ -333,6 +359,8 @@ void CMultiFrame::CancelTouchGesture() {
     if (kind == WINAREA_KIND_MAIN && m_mainPane) m_mainPane->CancelGesture(kind);
     if (kind == WINAREA_KIND_SUB && m_mainPane && m_mainPane->IsSubWndShown())
         m_mainPane->GetSubWnd()->CancelGesture(kind);
+    if (kind == WINAREA_KIND_JOBBUF && m_mainPane && m_mainPane->IsJobInputBuffShown())
+        m_mainPane->GetJobInputBuff()->CancelGesture(kind);
 }
 
 void CMultiFrame::PrepareScroll() {

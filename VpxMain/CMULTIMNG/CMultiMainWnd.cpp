@@ -46,6 +46,7 @@ void CMultiMainWnd::UpdateLayout(int titleHeight) {
     if (at != m_windowRect.TopLeft()) m_windowRect.MoveToXY(at.x, at.y);
     CRect region = m_windowRect;
     region.bottom -= GetCompanionRect(WINAREA_KIND_SUB).Height();
+    region.bottom -= GetCompanionRect(WINAREA_KIND_JOBBUF).Height();
     ShowDrawn(WINAREA_KIND_MAIN, region);
 }
 

@@ -2,6 +2,7 @@
 // CMultiWndDraw.cpp.
 #include "VpxMain/CMULTIMNG/CMultiWnd.h"
 
+#include "VpxMain/CMULTIMNG/CJobInputBuff.h"
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiSubWnd.h"
@@ -80,6 +81,7 @@ void CMultiWnd::OnDestroy() {
     m_regularFont13.reset();
     FreeBlinkLists();
     DestroySubWnd();
+    DestroyJobInputBuff();
     m_caret0.reset();
     m_caret1.reset();
 }
@@ -115,6 +117,7 @@ void CMultiWnd::CreateFonts() {
 void CMultiWnd::SetFontsChanged(int value) {
     m_fontsChanged = value;
     if (m_subWnd) m_subWnd->SetFontsChanged(value);
+    if (m_jobBuff) m_jobBuff->SetFontsChanged(value);
 }
 
 // Keys and focus.
@@ -199,6 +202,10 @@ int CMultiWnd::SetFocusState(int active, uint16_t flags) {
 
 void CMultiWnd::RepaintCompanion(int mode) {
     if (mode == 9 && m_subWnd && m_subWnd->m_hWnd) m_subWnd->Invalidate();
+    if (mode == 2 && m_jobBuff && m_jobBuff->m_hWnd) {
+        m_jobBuff->Invalidate();
+        m_jobBuff->UpdateWindow();
+    }
 }
 
 void CMultiWnd::SendCursorRequest(uint8_t mode, uint8_t slot, uint8_t value) {
@@ -445,6 +452,7 @@ int CMultiWnd::LayoutSubWnd(uint8_t lines) {
     int32_t values[2] = {};
     if (m_frame) m_frame->GetFrameValues(values);
     CRect pane(0, 0, m_windowRect.Width(), m_windowRect.Height());
+    pane.bottom -= GetCompanionRect(WINAREA_KIND_JOBBUF).Height();
     return m_subWnd->SetLayout(lines, pane, values[1]);
 }
 
@@ -467,3 +475,43 @@ void CMultiWnd::SetSubWndShown(int flag) {
 }
 
 int CMultiWnd::IsSubWndShown() const { return m_subWnd && m_subWnd->GetShowFlag(); }
+
+// The job input buffer.
+
+void CMultiWnd::CreateJobInputBuff() {
+    if (m_jobBuff || !m_hWnd) return;
+    m_jobBuff = std::make_unique<CJobInputBuff>(m_frame, this);
+    m_jobBuff->CreateWnd(this);
+}
+
+void CMultiWnd::DestroyJobInputBuff() {
+    if (!m_jobBuff) return;
+    if (m_jobBuff->m_hWnd) m_jobBuff->DestroyWindow();
+    m_jobBuff.reset();
+}
+
+int CMultiWnd::LayoutJobInputBuff(uint8_t lines) {
+    if (!m_jobBuff) return 0;
+    int32_t values[2] = {};
+    if (m_frame) m_frame->GetFrameValues(values);
+    CRect pane(0, 0, m_windowRect.Width(), m_windowRect.Height());
+    return m_jobBuff->PlaceWindow(ClampPlaneLines(WINAREA_KIND_JOBBUF, lines), pane, values[0], values[1]);
+}
+
+void CMultiWnd::SetJobLineData(const PaneRegion& region) {
+    if (m_jobBuff) m_jobBuff->SetLineData(region);
+}
+
+void CMultiWnd::ShowJobInputBuff() {
+    if (m_jobBuff) m_jobBuff->ShowDrawn(WINAREA_KIND_JOBBUF, m_jobBuff->GetPanelRect());
+}
+
+void CMultiWnd::PlaceJobInputBuff(int x, int y, int store) {
+    if (m_jobBuff) m_jobBuff->PlaceWindow(x, y, store);
+}
+
+void CMultiWnd::SetJobInputBuffShown(int flag) {
+    if (m_jobBuff) m_jobBuff->SetShowFlag(flag);
+}
+
+int CMultiWnd::IsJobInputBuffShown() const { return m_jobBuff && m_jobBuff->GetShowFlag(); }

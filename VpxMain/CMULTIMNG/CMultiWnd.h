@@ -13,6 +13,7 @@
 
 class CMultiFrame;
 class CMultiSubWnd;
+class CJobInputBuff;
 class CInputDataMng;
 class CInputEdit;
 class CInputBitDlg;
@@ -140,6 +141,17 @@ public:
     void SetSubWndShown(int flag);
     int IsSubWndShown() const;
 
+    // The job input buffer (only the main pane has one).
+    CJobInputBuff* GetJobInputBuff() const { return m_jobBuff.get(); }
+    void CreateJobInputBuff();
+    void DestroyJobInputBuff();
+    int LayoutJobInputBuff(uint8_t lines);
+    void SetJobLineData(const PaneRegion& region);
+    void ShowJobInputBuff();
+    void PlaceJobInputBuff(int x, int y, int store);
+    void SetJobInputBuffShown(int flag);
+    int IsJobInputBuffShown() const;
+
     int GetShowFlag() const { return m_show; }
     void SetShowFlag(int flag) { m_show = flag; }
     int IsDrawn() const { return m_drawn; }
@@ -207,6 +219,7 @@ protected:
     COLORREF m_blinkText = 0x5A0F0A;
     COLORREF m_blinkFill = PANE_BACK_COLOR;
     std::unique_ptr<CMultiSubWnd> m_subWnd;
+    std::unique_ptr<CJobInputBuff> m_jobBuff;
     std::unique_ptr<CInputDataMng> m_inputData;
     std::unique_ptr<CInputEdit> m_valueEdit;
     std::unique_ptr<CInputEdit> m_captionBox;

@@ -1,6 +1,7 @@
 // The drawing of a controller-drawn pane: background, frames, text and attributes on the character-cell
 // grid, into the back buffer; the swap that shows a drawing, the paint's copy, and the blink tick.
 #include "VpxMain/CMULTIMNG/AreaPalette.h"
+#include "VpxMain/CMULTIMNG/CJobInputBuff.h"
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiSubWnd.h"
@@ -446,13 +447,20 @@ CRect CMultiWnd::GetCompanionRect(int which) const {
         if (m_subWnd && m_subWnd->m_hWnd && m_subWnd->GetShowFlag()) return m_subWnd->GetPanelRect();
         return CRect();
     }
-    if (which == WINAREA_KIND_JOBBUF) return CRect();
+    if (which == WINAREA_KIND_JOBBUF) {
+        if (m_jobBuff && m_jobBuff->m_hWnd && m_jobBuff->GetShowFlag()) return m_jobBuff->GetPanelRect();
+        return CRect();
+    }
     return m_windowRect;
 }
 
-void CMultiWnd::RefreshCompanions(int focusSub, int /*focusJob*/) {
+void CMultiWnd::RefreshCompanions(int focusSub, int focusJob) {
     if (m_subWnd && m_subWnd->m_hWnd && m_subWnd->IsWindowVisible()) {
         if (focusSub) m_subWnd->SetFocus();
         m_subWnd->Invalidate();
+    }
+    if (m_jobBuff && m_jobBuff->m_hWnd && m_jobBuff->IsWindowVisible()) {
+        if (focusJob) m_jobBuff->SetFocus();
+        m_jobBuff->Invalidate();
     }
 }

@@ -2,6 +2,7 @@
 // field with the numeric keypad, the room the slot makes for the keypad, and the end of the entry.
 // Lists and the confirmation open over the pane; requests whose dialog this pane does not own
 // (keyboard, controller dialog) are held without opening anything.
+#include "VpxMain/CMULTIMNG/CJobInputBuff.h"
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiSubWnd.h"
@@ -110,10 +111,13 @@ void CMultiWnd::StartInput() {
     int type = GetInputType();
     if (m_frame) m_frame->SetMode(254, 2);
     if (m_hWnd) UpdateWindow();
-    // The sub window's screens enter in the sub window when it is there; everything else in the main plane.
-    uint8_t plane = (m_screenCode == 84 || m_screenCode == 635) && m_subWnd && m_subWnd->m_hWnd
-                        ? WINAREA_KIND_SUB
-                        : WINAREA_KIND_MAIN;
+    // The job and sub window screens enter in their companion when it is there; everything else in the
+    // main plane.
+    uint8_t plane = WINAREA_KIND_MAIN;
+    if ((m_screenCode == 229 || m_screenCode == 120) && m_jobBuff && m_jobBuff->m_hWnd)
+        plane = WINAREA_KIND_JOBBUF;
+    else if ((m_screenCode == 84 || m_screenCode == 635) && m_subWnd && m_subWnd->m_hWnd)
+        plane = WINAREA_KIND_SUB;
     switch (type) {
     case 1:
         OpenTextInput(plane);
@@ -141,6 +145,7 @@ void CMultiWnd::StartInput() {
 
 CMultiWnd* CMultiWnd::PlaneWindow(uint8_t plane) {
     if (plane == WINAREA_KIND_SUB && m_subWnd && m_subWnd->m_hWnd) return m_subWnd.get();
+    if (plane == WINAREA_KIND_JOBBUF && m_jobBuff && m_jobBuff->m_hWnd) return m_jobBuff.get();
     return this;
 }
 
@@ -155,7 +160,7 @@ CRect CMultiWnd::FieldBox(uint8_t plane) {
     HGDIOBJ old = dc.SelectObject(font);
     caret->GetCaretRect(&dc, caret->GetPos(), font, &box, 1, 0, window->GetBold());
     dc.SelectObject(old);
-    // The entry is a child of this pane, so a sub window field is given in this pane's coordinates.
+    // The entry is a child of this pane, so a companion's field is given in this pane's coordinates.
     if (window != this) ::MapWindowPoints(window->m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&box), 2);
     return box;
 }
@@ -167,7 +172,8 @@ std::wstring CMultiWnd::FieldText(uint8_t plane) {
     if (!caret) return {};
     const CaretPosition* pos = caret->GetPos();
     TextRegion region{pos->column, pos->row, pos->width, caret->GetValueA(), caret->GetValueB()};
-    return window->GetRegionText(window == this ? WINAREA_KIND_MAIN : WINAREA_KIND_SUB, region, 1);
+    uint8_t kind = window == this ? static_cast<uint8_t>(WINAREA_KIND_MAIN) : plane;
+    return window->GetRegionText(kind, region, 1);
 }
 
 void CMultiWnd::OpenTextInput(uint8_t plane) {
