@@ -285,7 +285,10 @@ int CMultiMng::EnterArea(uint16_t flags) {
         m_cursorPending = 0;
         return 0;
     }
-    if (flags & 0x4000) return 0;
+    if (flags & 0x4000) {
+        SetAreaFocus(1);
+        return 0;
+    }
     for (int slot = 0; slot < 4; ++slot)
         if (m_frames[slot]) m_frames[slot]->ShowSlot(slot == GetActiveIndex() ? 1 : 0, flags);
     if (m_buttonFrame) m_buttonFrame->SetActiveLook();
@@ -297,6 +300,7 @@ int CMultiMng::LeaveArea(uint16_t flags) {
     CMultiFrame* active = GetActiveFrame();
     if (!active) return -1;
     int result = active->Deactivate(1, flags);
+    SetAreaFocus(0);
     if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_PP_LAYOUT_FLAG, 2, 0);
     if (result != 0) return result;
     if (m_buttonFrame) m_buttonFrame->SetInactiveLook();

@@ -64,14 +64,15 @@ public:
     bool IsInstMenuActive() override;
     void PlaceInstMenu(int32_t buttonWidth, int32_t buttonHeight, int32_t subWidth, int32_t subHeight,
                        int32_t fontSize, int32_t fontBold) override;
-    void SetAreaFocus(int) override {}
-    void AddFlags(uint32_t) override {}
+    void SetAreaFocus(int flag) override;
+    void AddFlags(uint32_t flags) override { m_flagWord |= flags; }
+    uint32_t GetFlagWord() const { return m_flagWord; }
     int HasHostedProgram() override;
     void SendMessagesToPrograms(int count, const uint8_t* entries) override;
     void SendStatusToPrograms(const int32_t* given, const int32_t* values) override;
     void NotifyLampState(int32_t value) override;
     void NotifyUserLevel(int32_t level) override;
-    void CloseActivePopup() override {}
+    void CloseActivePopup() override;
     void OnLampChanged() override;
     void OnTouchDown(HWND window, int x, int y) override;
     void OnTouchUp(int x, int y, int given) override;
@@ -196,6 +197,8 @@ private:
     int32_t m_tabHeld = 0;
     int32_t m_lamp3 = 0;
     int32_t m_cursorPending = 0;
+    // Bits the layout window adds when it raises the pendant (PP_CMD_RAISE).
+    uint32_t m_flagWord = 0;
     int32_t m_layoutPending = 0;
     uint32_t m_programBits = 0; // searched and failed bits of the built-in programs
     KindBuffer m_kinds[4];

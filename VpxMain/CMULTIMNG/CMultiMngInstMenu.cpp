@@ -220,3 +220,22 @@ LRESULT CMultiMng::OnTagListEvent(WPARAM event, LPARAM value) {
     }
     return 0;
 }
+
+// The menu side of the area's focus: the tag list when it is up, else the menu; leaving closes the list.
+void CMultiMng::SetAreaFocus(int flag) {
+    if (flag == 1) {
+        if (m_tagList && m_tagList->m_hWnd && m_tagList->IsWindowVisible())
+            m_tagList->FocusControl();
+        else if (m_instMenu)
+            m_instMenu->Activate(1);
+        return;
+    }
+    if (m_instMenu) m_instMenu->Deactivate();
+    CloseTagList();
+}
+
+void CMultiMng::CloseActivePopup() {
+    if (!m_tagList) return;
+    CloseTagList();
+    if (m_instMenu && m_instMenu->GetSafeHwnd() && m_instMenu->IsWindowVisible()) m_instMenu->FocusMenu();
+}

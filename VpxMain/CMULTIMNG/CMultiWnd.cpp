@@ -111,6 +111,12 @@ void CMultiWnd::CreateFonts() {
     }
     m_dialogFont = make(size, 1);
     m_textFont = make(size, m_bold);
+    // An open list takes the new dialog font and is sized for it again.
+    if (m_listDlg && m_listDlg->m_hWnd) {
+        m_fontsChanged = 0;
+        if (m_dialogFont) m_listDlg->SetDialogFont(*m_dialogFont);
+        OpenListInput();
+    }
     if (m_textFont) SetFont(m_textFont.get());
 }
 

@@ -11,6 +11,7 @@
 #include "VpxMain/CMULTIMNG/CMultiTouchMng.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/core/app/CVpxMainApp.h"
 #include "VpxMain/core/base/CAreaButtonCode.h"
@@ -775,6 +776,41 @@ TEST_F(PaneEntry, JobScreensEditTheJobBuffersField) {
         End();
         EXPECT_FALSE(edit->m_hWnd) << c.screenCode;
     }
+}
+
+TEST_F(PaneEntry, OpenListFollowsAFontChange) {
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Ring(0, 2, 0, 4);
+    Text(0, 2, 0, 1, " 0001 SPEED FAST");
+    Entries(VPX_WINAREA_ATTR_CODE, 0, 2, {{12, 1, 4, 0x11}});
+    Draw(0, 0, 0x02, {0, 0, 0, 0, 0, 0, 4, 0});
+    Update(0, 0x02, 0, 1);
+    std::vector<uint8_t> data = {3, 0, 0, 0};
+    for (const char* item : {"SLOW", "MEDIUM", "FAST"}) {
+        std::string text(item);
+        text.resize(44, '\0');
+        data.insert(data.end(), text.begin(), text.end());
+    }
+    std::vector<uint8_t> r = Record(QV_SDIALOG_DATA_CODE, data);
+    area->SetInputRequest(3, r.data(), QV_SDIALOG_DATA_CODE);
+    area->StartInput();
+    Pump();
+    CInputList* list = Main().GetListDialog();
+    ASSERT_TRUE(list && list->m_hWnd);
+    CRect before;
+    list->GetWindowRect(&before);
+    const LRESULT oldFont = list->List().SendMessage(WM_GETFONT);
+
+    // The largest size class: the next drawing rebuilds the pane's fonts and the open list follows them.
+    area->SetSlotFont(0, 0, 0);
+    Draw(0, 0, 0x02, {0, 0, 0, 0, 0, 0, 4, 0});
+    Update(0, 0x02);
+    ASSERT_TRUE(list->m_hWnd);
+    CRect after;
+    list->GetWindowRect(&after);
+    EXPECT_NE(list->List().SendMessage(WM_GETFONT), oldFont);
+    EXPECT_GT(after.Width(), before.Width());
+    EXPECT_EQ(list->List().GetCount(), 3);
 }
 
 TEST(InputResultText, NumbersAreCutWholeAndTextsReadWithinTheirField) {

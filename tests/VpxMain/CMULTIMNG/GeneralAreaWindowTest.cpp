@@ -655,6 +655,47 @@ TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
     EXPECT_EQ(area->GetTagList(), nullptr);
 }
 
+// The menu side of the area's focus: the tag list while it is up, else the menu; leaving the area, or the
+// controller's status change, closes the tag list.
+TEST_F(GeneralArea, AreaFocusGoesToTheTagListOrTheMenu) {
+    Slot(0, 0);
+    area->PlaceInstMenu(110, 44, 0, 40, 2, 0);
+    std::vector<uint8_t> menu = InstMenuRecord(0, {{"MOVE", 1, 0}}, {{"MOVJ", 11, 1}});
+    ASSERT_EQ(area->HandleInstructionRequest(menu.data(), QV_INST_DIALOG_DATA_CODE), 0);
+    Pump();
+    CInstMenu* inst = area->GetInstMenu();
+    ASSERT_TRUE(inst && inst->IsWindowVisible());
+    std::vector<uint8_t> tags(2 + 2 * 34, 0);
+    tags[0] = 2;
+    std::vector<uint8_t> tagRecord = Record(QV_TAG_LIST_DATA_CODE, tags);
+    auto openTags = [&] {
+        area->HandleInstructionRequest(tagRecord.data(), QV_TAG_LIST_DATA_CODE);
+        Pump();
+        return area->GetTagList();
+    };
+
+    ASSERT_NE(openTags(), nullptr);
+    inst->Deactivate();
+    area->SetAreaFocus(1);
+    EXPECT_EQ(::GetFocus(), area->GetTagList()->List().m_hWnd);
+    EXPECT_EQ(inst->IsActive(), 0) << "the tag list takes the focus, not the menu";
+    area->SetAreaFocus(0);
+    EXPECT_EQ(area->GetTagList(), nullptr);
+    area->EnterArea(0x4000);
+    EXPECT_EQ(inst->IsActive(), 1);
+    ASSERT_NE(openTags(), nullptr);
+    area->LeaveArea(0);
+    EXPECT_EQ(inst->IsActive(), 0);
+    EXPECT_EQ(area->GetTagList(), nullptr);
+
+    ASSERT_NE(openTags(), nullptr);
+    area->CloseActivePopup();
+    Pump();
+    EXPECT_EQ(area->GetTagList(), nullptr);
+    area->CloseActivePopup();
+    EXPECT_TRUE(inst->IsWindowVisible());
+}
+
 // A frame whose active flag the test sets (the panes that would activate it come later).
 class LookFrame : public CMultiFrame {
 public:
