@@ -4,7 +4,9 @@ Enter send REQ_INPUT_SELECT with the index, Esc answer code 1; the end record cl
 list codes. A confirmation with captions on buttons 1 and 3 focuses button 3 for focus choice 2, and its
 Enter sends REQ_INPUT_CONFIRM with code 3, once; the end record closes it. The general area's
 instruction-list menu, job-stack list and tag list: the menu's keys send requests 15, 16 and 17, a tag's
-Enter REQ_TAG_LIST_SELECT with its value, the job-stack list's Enter nothing; the end records close them."""
+Enter REQ_TAG_LIST_SELECT with its value, the job-stack list's Enter nothing; the end records close them.
+The job input buffer: two job lines show a strip at the bottom of the main pane under the sub window, a
+numeric request of a job screen edits its caret field, and a drawing without job lines hides it."""
 
 import os
 import struct
@@ -19,6 +21,7 @@ from simulator import inputs, screen  # noqa: E402
 
 INPUT_SELECT, INPUT_CONFIRM = REQUESTS["REQ_INPUT_SELECT"], REQUESTS["REQ_INPUT_CONFIRM"]
 LB_GETCURSEL, LB_GETCOUNT = 0x188, 0x18B
+WM_GETTEXTLENGTH = 0x0E
 VK_RETURN, VK_ESCAPE, VK_SPACE, VK_UP, VK_DOWN = 0x0D, 0x1B, 0x20, 0x26, 0x28
 INST_ITEM, INST_ENTERED, INST_FOCUSED = (REQUESTS[n] for n in ("REQ_INSTLIST_ITEM", "REQ_CODE_16", "REQ_CODE_17"))
 TAG_SELECT = REQUESTS["REQ_TAG_LIST_SELECT"]
@@ -172,6 +175,53 @@ class InstructionListsTest(PendantCase):
         self.assertEqual(self.requests(INPUT_SELECT), [])
         self.send(inputs.input_end(inputs.JOB_STACK, 0))
         self.assertEqual(self.listboxes(), [])
+
+
+class JobInputBufferTest(PendantCase):
+    NAME = "JOBBUFF"
+    WORK_PREFIX = "e2e-jobbuff-"
+    SETTLE = 0.4
+
+    def child(self, text):
+        found = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == text]
+        return found[0] if found else None
+
+    def edits(self):
+        return [c for c in WINE.children(self.window["hwnd"]) if c["class"].lower() == "edit" and c["visible"]]
+
+    def draw_job(self, lines):
+        self.send(screen.winarea_draw_planes(0, 0, screen.KIND_JOB, {screen.KIND_JOB: (0, 0, lines)}))
+        self.send(screen.winarea_update([(0, screen.KIND_JOB, 0, 1)]))
+
+    def test_job_lines_and_their_field(self):
+        self.start_pendant(start_screen=True)
+        self.send(screen.winarea_create(0))
+        self.send(*screen.scripted_screen(0, 0))
+        self.send(*screen.job_lines(0, ["  0008 MOVJ VJ=50.00", "  0009 END"], caret=(15, 0, 5)))
+        self.draw_job(2)
+        self.send(screen.winarea_update([(0, 0x0F, 0, 1)]))
+
+        job, sub, main = (self.child(t) for t in ("InputBuffer Window", "Sub Window", "Multi Window"))
+        self.assertTrue(job and job["visible"], "no job input buffer")
+        # Two lines of the slot's pitch and 6 pixels of bevel; the sub window's two lines take 16.
+        height = job["rect"][3] - job["rect"][1]
+        self.assertEqual(height, sub["rect"][3] - sub["rect"][1] - 10)
+        self.assertEqual((job["rect"][0], job["rect"][2], job["rect"][3]),
+                         (main["rect"][0], main["rect"][2], main["rect"][3]))
+        self.assertEqual(sub["rect"][3], job["rect"][1], "the sub window stands on the buffer")
+
+        # A job screen's numeric request edits the buffer's caret field.
+        self.send(inputs.numeric_request(data_type=6, scale=1, max_chars=5, screen_code=229, option=1))
+        [edit] = self.edits()
+        left, top, right, bottom = edit["rect"]
+        self.assertTrue(job["rect"][1] <= (top + bottom) // 2 <= job["rect"][3], "the edit is not on the buffer")
+        self.assertEqual(WINE.probe("send", edit["hwnd"], WM_GETTEXTLENGTH, 0, 0)[0]["result"], len("50.00"))
+        self.send(inputs.input_end(inputs.VALUE_CTRL, 0))
+        self.assertEqual(self.edits(), [])
+
+        # A drawing whose job group has no lines hides the buffer.
+        self.draw_job(0)
+        self.assertFalse(self.child("InputBuffer Window")["visible"])
 
 
 if __name__ == "__main__":

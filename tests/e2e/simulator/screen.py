@@ -378,6 +378,21 @@ def scripted_screen(slot=0, size_mode=0):
     return steps
 
 
+# The job input buffer (kind 8): the job line being entered, a strip at the bottom of the main pane. Its
+# records are the window commands above with kind 8; the drawing's group at record offset 28 sizes it.
+KIND_JOB = 8
+
+
+def job_lines(slot, lines, caret=None, width=80):
+    """The job input buffer's ring of len(lines) lines, their texts and, when given, a caret
+    (column, line, width) over a field."""
+    steps = [winarea_buff(slot, KIND_JOB, 0, len(lines), width)]
+    steps += [winarea_text(slot, KIND_JOB, 0, line, text) for line, text in enumerate(lines)]
+    if caret:
+        steps.append(winarea_attrs(slot, KIND_JOB, [tuple(caret) + (CARET,)]))
+    return steps
+
+
 def listing_screen(slot, size_mode, title, lines):
     """A plain screen: one title line and a few main-pane lines, the first one reversed."""
     steps = [winarea_buff(slot, KIND_TITLE, 0, 1), winarea_buff(slot, KIND_MAIN, 0, len(lines), 80),
