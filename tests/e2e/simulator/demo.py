@@ -63,6 +63,14 @@ START_UP = (
     ("touch settings", screen.update_params(0, cursor=1)),
 )
 
+# The job line being entered, in the job input buffer under the job screen.
+START_UP += tuple(("general area: job input buffer", step)
+                  for step in screen.job_lines(0, ["  0008 MOVL V=138.0 PL=1"])) + (
+    ("general area: job input buffer drawn",
+     screen.winarea_draw_planes(0, 0, screen.KIND_JOB, {screen.KIND_JOB: (0, 0, 1)})),
+    ("general area: job input buffer shown", screen.winarea_update([(0, screen.KIND_JOB, 0, 0)])),
+)
+
 # The message line with a few messages that turn every 3 s, and the status strip.
 START_UP += (
     ("messages", screen.message_info([(3, "Servo power is on", b""), (2, "Job TEST01.JBI loaded", b""),
