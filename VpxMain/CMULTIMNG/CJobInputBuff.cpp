@@ -53,19 +53,8 @@ int CJobInputBuff::PlaceWindow(int lines, const CRect& rect, int /*cellWidth*/, 
         CreateFonts();
         m_fontsChanged = 0;
     }
-    CRect next(rect.left, rect.bottom - lines * cellHeight - kBevelHeight, rect.right, rect.bottom);
-    int result = 0;
-    if (next.Width() != m_windowRect.Width() || next.Height() != m_windowRect.Height()) {
-        m_windowRect = next;
-        if (!SwapBuffer()) return 0xFFFF;
-        result = 1;
-    } else if (next != m_windowRect) {
-        m_windowRect = next;
-        result = 1;
-    }
-    m_regionRect = m_windowRect;
-    m_show = 1;
-    return result;
+    return TakeCompanionRect(
+        CRect(rect.left, rect.bottom - lines * cellHeight - kBevelHeight, rect.right, rect.bottom));
 }
 
 void CJobInputBuff::SetLineData(const PaneRegion& region) {

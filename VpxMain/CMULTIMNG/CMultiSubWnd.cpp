@@ -36,19 +36,8 @@ int CMultiSubWnd::SetLayout(uint8_t lines, const CRect& rect, int pitch) {
         CreateFonts();
         m_fontsChanged = 0;
     }
-    CRect next(rect.left, rect.bottom - lines * pitch - kSubExtraHeight, rect.right, rect.bottom);
-    int result = 0;
-    if (next.Width() != m_windowRect.Width() || next.Height() != m_windowRect.Height()) {
-        m_windowRect = next;
-        if (!SwapBuffer()) return 0xFFFF;
-        result = 1;
-    } else if (next != m_windowRect) {
-        m_windowRect = next;
-        result = 1;
-    }
-    m_regionRect = m_windowRect;
-    m_show = 1;
-    return result;
+    return TakeCompanionRect(
+        CRect(rect.left, rect.bottom - lines * pitch - kSubExtraHeight, rect.right, rect.bottom));
 }
 
 void CMultiSubWnd::DrawRegion(const PaneRegion& region) {

@@ -54,6 +54,9 @@ public:
     void BlitKind(uint8_t kind, CDC* paint);
     void ShowDrawn(uint8_t kind, const CRect& region);
     int SwapBuffer();
+    // A companion's new rectangle in the main pane: 1 moved or resized (the back buffer made again at a
+    // new size), 0 unchanged, 0xFFFF when the buffer cannot be made. The companion is marked shown.
+    int TakeCompanionRect(const CRect& next);
     void PlaceWindow(int x, int y, int store);
     void StartBlinkTimer();
     void StopBlink();

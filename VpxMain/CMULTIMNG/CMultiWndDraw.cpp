@@ -279,6 +279,21 @@ int CMultiWnd::SwapBuffer() {
     return 1;
 }
 
+int CMultiWnd::TakeCompanionRect(const CRect& next) {
+    int result = 0;
+    if (next.Width() != m_windowRect.Width() || next.Height() != m_windowRect.Height()) {
+        m_windowRect = next;
+        if (!SwapBuffer()) return 0xFFFF;
+        result = 1;
+    } else if (next != m_windowRect) {
+        m_windowRect = next;
+        result = 1;
+    }
+    m_regionRect = m_windowRect;
+    m_show = 1;
+    return result;
+}
+
 void CMultiWnd::ShowDrawn(uint8_t kind, const CRect& region) {
     if (m_drawn && m_back >= 0) {
         StopBlink();

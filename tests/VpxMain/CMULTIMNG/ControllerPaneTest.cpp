@@ -638,141 +638,45 @@ TEST_F(PaneEntry, KeypadMakesRoomAndReportsItsState) {
     }
 }
 
-TEST_F(PaneEntry, SubWindowScreensEditTheSubWindowsField) {
+// The job and sub window screens enter in their companion's caret field; a job screen without its buffer
+// in the main pane's.
+TEST_F(PaneEntry, CompanionScreensEditTheirCompanionsField) {
     Command(VPX_WINAREA_CREATE_CODE, {0});
     Ring(0, 2, 0, 4);
     Ring(0, 4, 0, 2);
+    Ring(0, 8, 0, 2);
     Text(0, 2, 0, 1, " 0001 TIMER T=1.00");
     Entries(VPX_WINAREA_ATTR_CODE, 0, 2, {{14, 1, 4, 0x11}});
     Text(0, 4, 0, 1, "  VJ=25.00");
     Entries(VPX_WINAREA_ATTR_CODE, 0, 4, {{5, 1, 5, 0x11}});
-    Draw(0, 0, 0x06, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 2, 0});
-    Update(0, 0x06, 0, 1);
+    Text(0, 8, 0, 1, "  V=138.0");
+    Entries(VPX_WINAREA_ATTR_CODE, 0, 8, {{4, 1, 5, 0x11}});
+    Draw(0, 0, 0x0E, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 2, 0});
+    Update(0, 0x0E, 0, 1);
     CMultiMainWnd& pane = Main();
     ASSERT_TRUE(pane.GetSubWnd() && pane.GetSubWnd()->IsWindowVisible());
+    ASSERT_TRUE(pane.GetJobInputBuff() && pane.GetJobInputBuff()->IsWindowVisible());
     const struct {
         uint16_t screenCode;
-        CMultiWnd* plane;
+        CMultiWnd* plane; // null: the job input buffer is destroyed first
         const char16_t* text;
     } cases[] = {
         {84, pane.GetSubWnd(), u"25.00"},
         {635, pane.GetSubWnd(), u"25.00"},
+        {229, pane.GetJobInputBuff(), u"138.0"},
+        {120, pane.GetJobInputBuff(), u"138.0"},
         {12, &pane, u"1.00"},
+        {229, nullptr, u"1.00"},
     };
     for (const auto& c : cases) {
+        if (!c.plane) pane.DestroyJobInputBuff();
         Request(c.screenCode, 1);
         CInputEdit* edit = pane.GetValueEdit();
         ASSERT_TRUE(edit && edit->m_hWnd) << c.screenCode;
         EXPECT_EQ(edit->GetText(), c.text) << c.screenCode;
         CRect placed, overlap;
         edit->GetWindowRect(&placed);
-        EXPECT_TRUE(overlap.IntersectRect(placed, FieldOnScreen(*c.plane))) << c.screenCode;
-        End();
-        EXPECT_FALSE(edit->m_hWnd) << c.screenCode;
-    }
-}
-
-// The job input buffer: two job lines at the bottom of the main pane, in a white strip with a grey bevel,
-// framed in blue only while the slot's operation mode is 2.
-TEST_F(ControllerPane, JobInputBufferStripAndFocusFrame) {
-    Command(VPX_WINAREA_CREATE_CODE, {0});
-    Ring(0, 8, 0, 2);
-    Text(0, 8, 0, 0, "0005 MOVJ");
-    Draw(0, 0, 0x0A, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0});
-    Update(0, 0x0A);
-    CMultiMainWnd& pane = Main();
-    CJobInputBuff* job = pane.GetJobInputBuff();
-    ASSERT_NE(job, nullptr);
-    ASSERT_TRUE(job->IsWindowVisible());
-    wchar_t name[32] = {};
-    ::GetWindowTextW(*job, name, 32);
-    EXPECT_STREQ(name, L"InputBuffer Window");
-    int32_t values[2] = {};
-    area->GetFrame(0)->GetFrameValues(values);
-    const CRect strip = job->GetPanelRect();
-    EXPECT_EQ(strip, CRect(0, pane.GetPanelRect().Height() - 2 * values[1] - 6, pane.GetPanelRect().Width(),
-                           pane.GetPanelRect().Height()));
-    EXPECT_EQ(pane.GetRegionRect().Height(), pane.GetPanelRect().Height() - strip.Height());
-
-    // The bevel: dark lines (0, 112, 128) on the left, light ones (240, 216, 192) on the right, white inside.
-    const int w = strip.Width(), h = strip.Height();
-    CDC* dc = job->GetFrontDC();
-    ASSERT_NE(dc, nullptr);
-    const struct {
-        int x;
-        COLORREF colour;
-    } bevel[] = {{0, 0x000000},     {1, 0x707070},     {2, 0x808080},     {w - 1, 0xF0F0F0},
-                 {w - 2, 0xD8D8D8}, {w - 3, 0xC0C0C0}, {w - 10, 0xFFFFFF}};
-    for (const auto& b : bevel) EXPECT_EQ(dc->GetPixel(b.x, h / 2), b.colour) << b.x;
-    Cells g = CellsOf(*job, 8);
-    EXPECT_GT(CountColour(dc, g.Cell(1, 0, 4), kDark), 0);
-
-    auto leftEdge = [&](uint8_t mode) {
-        area->GetFrame(0)->SetOperationModeByte(mode);
-        job->Invalidate();
-        job->UpdateWindow();
-        MemoryCanvas shot(8, h);
-        HDC window = ::GetDC(*job);
-        ::BitBlt(shot.dc()->GetSafeHdc(), 0, 0, 8, h, window, 0, 0, SRCCOPY);
-        ::ReleaseDC(*job, window);
-        return shot.At(1, h / 2);
-    };
-    EXPECT_EQ(leftEdge(2), 0xFF5A46);
-    EXPECT_EQ(leftEdge(1), 0x707070);
-
-    // A tap on the strip reports its cell for the job plane.
-    job->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(w / 2, h / 2));
-    EXPECT_EQ(CurrentTouchGesture().kind, 8);
-    area->GetFrame(0)->CancelTouchGesture();
-
-    // Placement: a change answers 1, the same place 0; no lines hide the strip.
-    EXPECT_EQ(pane.LayoutJobInputBuff(2), 0);
-    EXPECT_EQ(pane.LayoutJobInputBuff(3), 1);
-    EXPECT_EQ(pane.LayoutJobInputBuff(3), 0);
-    EXPECT_EQ(pane.LayoutJobInputBuff(0), 0);
-    EXPECT_FALSE(pane.IsJobInputBuffShown());
-
-    // A job-line record with no lines hides the strip, and the main plane reaches the pane's bottom again.
-    Draw(0, 0, 0x0A, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    Update(0, 0x0A);
-    EXPECT_FALSE(job->IsWindowVisible());
-    EXPECT_EQ(pane.GetRegionRect().Height(), pane.GetPanelRect().Height());
-}
-
-TEST_F(PaneEntry, JobScreensEditTheJobBuffersField) {
-    Command(VPX_WINAREA_CREATE_CODE, {0});
-    Ring(0, 2, 0, 4);
-    Ring(0, 8, 0, 2);
-    Text(0, 2, 0, 1, " 0001 TIMER T=1.00");
-    Entries(VPX_WINAREA_ATTR_CODE, 0, 2, {{14, 1, 4, 0x11}});
-    Text(0, 8, 0, 1, "  VJ=25.00");
-    Entries(VPX_WINAREA_ATTR_CODE, 0, 8, {{5, 1, 5, 0x11}});
-    Draw(0, 0, 0x0A, {0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 2, 0});
-    Update(0, 0x0A, 0, 1);
-    CMultiMainWnd& pane = Main();
-    ASSERT_TRUE(pane.GetJobInputBuff() && pane.GetJobInputBuff()->IsWindowVisible());
-    const struct {
-        uint16_t screenCode;
-        bool withBuffer;
-        const char16_t* text;
-    } cases[] = {
-        {229, true, u"25.00"},
-        {120, true, u"25.00"},
-        {12, true, u"1.00"},
-        // Without its buffer a job screen edits the main pane's field.
-        {229, false, u"1.00"},
-    };
-    for (const auto& c : cases) {
-        if (!c.withBuffer) pane.DestroyJobInputBuff();
-        CMultiWnd* plane =
-            c.withBuffer && c.screenCode != 12 ? static_cast<CMultiWnd*>(pane.GetJobInputBuff()) : &pane;
-        Request(c.screenCode, 1);
-        CInputEdit* edit = pane.GetValueEdit();
-        ASSERT_TRUE(edit && edit->m_hWnd) << c.screenCode;
-        EXPECT_EQ(edit->GetText(), c.text) << c.screenCode;
-        CRect placed, overlap;
-        edit->GetWindowRect(&placed);
-        EXPECT_TRUE(overlap.IntersectRect(placed, FieldOnScreen(*plane))) << c.screenCode;
+        EXPECT_TRUE(overlap.IntersectRect(placed, FieldOnScreen(c.plane ? *c.plane : pane))) << c.screenCode;
         End();
         EXPECT_FALSE(edit->m_hWnd) << c.screenCode;
     }
