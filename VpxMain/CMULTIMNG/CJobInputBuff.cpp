@@ -63,13 +63,7 @@ void CJobInputBuff::SetLineData(const PaneRegion& region) {
         return;
     }
     m_show = 1;
-    CDC* back = GetBackDC();
-    if (!back || !m_textFont) return;
-    HGDIOBJ old = back->SelectObject(m_textFont.get());
-    if (!old) return;
-    DrawAllItem(back, WINAREA_KIND_JOBBUF, &region, 0, 0);
-    back->SelectObject(old);
-    m_drawn = 1;
+    DrawRegionInBack(WINAREA_KIND_JOBBUF, region);
 }
 
 void CJobInputBuff::DrawAllItem(CDC* dc, uint8_t kind, const PaneRegion* region, int mode, COLORREF title) {

@@ -50,15 +50,7 @@ void CMultiMainWnd::UpdateLayout(int titleHeight) {
     ShowDrawn(WINAREA_KIND_MAIN, region);
 }
 
-void CMultiMainWnd::DrawRegion(const PaneRegion& region) {
-    CDC* back = GetBackDC();
-    if (!back || !m_textFont) return;
-    HGDIOBJ old = back->SelectObject(m_textFont.get());
-    if (!old) return;
-    DrawAllItem(back, WINAREA_KIND_MAIN, &region, 0, 0);
-    back->SelectObject(old);
-    m_drawn = 1;
-}
+void CMultiMainWnd::DrawRegion(const PaneRegion& region) { DrawRegionInBack(WINAREA_KIND_MAIN, region); }
 
 void CMultiMainWnd::DrawCaret(CDC* dc, int which) { InvertCaret(dc, which, true); }
 

@@ -46,13 +46,7 @@ void CMultiSubWnd::DrawRegion(const PaneRegion& region) {
         return;
     }
     m_show = 1;
-    CDC* back = GetBackDC();
-    if (!back || !m_textFont) return;
-    HGDIOBJ old = back->SelectObject(m_textFont.get());
-    if (!old) return;
-    DrawAllItem(back, WINAREA_KIND_SUB, &region, 0, 0);
-    back->SelectObject(old);
-    m_drawn = 1;
+    DrawRegionInBack(WINAREA_KIND_SUB, region);
 }
 
 void CMultiSubWnd::DrawAllItem(CDC* dc, uint8_t kind, const PaneRegion* region, int mode, COLORREF title) {

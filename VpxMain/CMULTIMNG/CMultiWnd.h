@@ -57,6 +57,8 @@ public:
     // A companion's new rectangle in the main pane: 1 moved or resized (the back buffer made again at a
     // new size), 0 unchanged, 0xFFFF when the buffer cannot be made. The companion is marked shown.
     int TakeCompanionRect(const CRect& next);
+    // Draws a region of the kind into the back buffer with the text font; shown at the next update.
+    void DrawRegionInBack(uint8_t kind, const PaneRegion& region);
     void PlaceWindow(int x, int y, int store);
     void StartBlinkTimer();
     void StopBlink();

@@ -279,6 +279,16 @@ int CMultiWnd::SwapBuffer() {
     return 1;
 }
 
+void CMultiWnd::DrawRegionInBack(uint8_t kind, const PaneRegion& region) {
+    CDC* back = GetBackDC();
+    if (!back || !m_textFont) return;
+    HGDIOBJ old = back->SelectObject(m_textFont.get());
+    if (!old) return;
+    DrawAllItem(back, kind, &region, 0, 0);
+    back->SelectObject(old);
+    m_drawn = 1;
+}
+
 int CMultiWnd::TakeCompanionRect(const CRect& next) {
     int result = 0;
     if (next.Width() != m_windowRect.Width() || next.Height() != m_windowRect.Height()) {
