@@ -90,10 +90,13 @@ class HostedProgramsTest(PendantCase):
         return None
 
     def diagnosis(self):
+        """What the stand-in logged and the controller heard (the image chunks left out), and whether the
+        editor is still docked: the pendant releases it when a send to it takes longer than 2 s."""
         with open(self.peer_log, encoding="utf-8", errors="replace") as f:
             log = f.read()
         arrived = ["%s/%d" % (r.code, r.sub) for r in self.peer.arrived() if r.code != LADDER_WRITE]
-        return "peer log:\n%s\nrequests: %s\neditor: %s" % (log, " ".join(arrived), self.editor())
+        docked = "docked" if self.editor() else "released (no editor window)"
+        return "\npeer log:\n%srequests: %s\neditor: %s" % (log, " ".join(arrived), docked)
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         WINE.probe("post", hwnd, message, wparam, lparam)
@@ -137,10 +140,12 @@ class HostedProgramsTest(PendantCase):
         self.assertEqual(images, ["image %08x" % zlib.crc32(bytes(self.peer.image))])
 
         # Save to store: 239 chunks, the image as the editor left it, stored and answered 0.
+        # Each save has its own answer: a missing one is never read as the one before.
+        stored, refused = "code %x 4 0" % SAVE_RESULT, "code %x 4 4294967295" % SAVE_RESULT
         self.peer.ladder_store_result = 0
         self.post(hwnd, SAVE, SAVE_STORE, 3)
         results = self.wait_lines("code %x " % SAVE_RESULT, 1, timeout=30)
-        self.assertEqual(results, ["code %x 4 0" % SAVE_RESULT])
+        self.assertEqual(results, [stored], self.diagnosis())
         expected = bytes((i * 7 + 3) & 0xFF for i in range(IMAGE_BYTES))
         self.assertEqual(bytes(self.peer.image), expected)
         writes = self.requests(LADDER_WRITE)
@@ -153,13 +158,13 @@ class HostedProgramsTest(PendantCase):
         self.peer.ladder_store_result = 1
         self.post(hwnd, SAVE, SAVE_STORE, 0)
         results = self.wait_lines("code %x " % SAVE_RESULT, 2, timeout=30)
-        self.assertEqual(results[-1], "code %x 4 4294967295" % SAVE_RESULT, self.diagnosis())
+        self.assertEqual(results, [stored, refused], self.diagnosis())
         self.post(hwnd, HOLD_MUTEX)
         time.sleep(0.3)
         self.post(hwnd, POST_NOTICE, SAVE_NOTICE, 0)  # the editor's notice for every save
         self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
         results = self.wait_lines("code %x " % SAVE_RESULT, 3, timeout=30)
-        self.assertEqual(results[-1], "code %x 4 4294967295" % SAVE_RESULT)
+        self.assertEqual(results, [stored, refused, refused], self.diagnosis())
         self.post(hwnd, FREE_MUTEX)
 
         # Monitor: the line goes to the controller unchanged; records of its id come through, others not,
