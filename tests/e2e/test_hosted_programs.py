@@ -229,11 +229,11 @@ class HostedProgramsTest(PendantCase):
         with open(os.path.join(menu, "PP_MENU.ini"), "wb") as f:
             f.write(PP_MENU)
         self.start_pendant()
-        # The key byte makes the menu's first program the current one; the content kind comes from the
-        # current program as it was before the draw, so the program starts once it is current.
-        self.send(screen.winarea_create(0), screen.winarea_draw(0, 0, program=128, key=1))
-        before = len(self.wait_requests(PROGRAM_STATE, 1))
-        self.send(screen.winarea_draw(0, 0, program=128, key=1), screen.winarea_update([(0, 0x0F, 0, 1)]))
+        # The key byte makes the menu's first program the current one: the very first draw after start-up
+        # starts it.
+        before = len(self.requests(PROGRAM_STATE))
+        self.send(screen.winarea_create(0), screen.winarea_draw(0, 0, program=128, key=1),
+                  screen.winarea_update([(0, 0x0F, 0, 1)]))
 
         # Started with the language, the hosting window and both addresses; docked; told the language.
         line = self.wait_lines("command-line", 1)
