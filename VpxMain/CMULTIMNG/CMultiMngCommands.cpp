@@ -74,6 +74,9 @@ int CMultiMng::StartAreaProgram(const uint8_t* record) {
         if (slot > 3 || StartBuiltInProgram(slot) == 0) return -1;
         if (m_store->SelectProgramByNumber(r.U8(13)) < 0) return -1;
         if (program->m_type == 1) return 4;
+        // A menu program's kind is that of the program the key byte has just made current, not of the one
+        // current before: the first draw after start-up would otherwise run it as a built-in and fail.
+        if (number >= 128) kind = ProgramKindOf(number, program);
     }
     CMultiFrame* frame = GetFrame(slot);
     if (!frame) return 0;

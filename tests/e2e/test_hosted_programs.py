@@ -3,7 +3,10 @@ copied with the hosted-program stand-in (as "KelvadraCE.exe") into a program fol
 so that nothing test-only lies beside the shipped programs. Program 129 is drawn into slot 0: the start's
 requests, the command line and the docked window; the load of the controller's ladder; the save with its
 store, both answers of the store; the monitor relay; and the close when a controller window replaces the
-editor. Wine does not draw another process's docked window, so the window tree is checked, not pixels."""
+editor. A user program of the program menu (128) in slot 0: its command line, the docked window, the
+language, the keyboard's Enter and Esc, a report of the wrong length, and a hung program released while the
+pendant keeps answering. Wine does not draw another process's docked window, so the window tree is checked,
+not pixels."""
 
 import os
 import shutil
@@ -14,7 +17,7 @@ import unittest
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
-from codes import REQUESTS  # noqa: E402
+from codes import REQUESTS, read_codes  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
 from simulator import screen  # noqa: E402
 from simulator.request import IMAGE_BYTES  # noqa: E402
@@ -29,6 +32,16 @@ SAVE_RESULT, MONITOR_DATA, CLOSE = 0x18, 0x19, 0x1D
 # The stand-in's triggers (tests/support/hosted-peer).
 POST_NOTICE, SAVE, HOLD_MUTEX, FREE_MUTEX = 0x8005, 0x8006, 0x8007, 0x8008
 EDITOR = "KelvadraCE.exe"
+# The user program's codes, as the pendant's table names them; the stand-in's triggers for it.
+EXE2VPX = read_codes("shared/HostedProgramProtocol.h", "EXE2VPX_")
+VPX2EXE = read_codes("shared/HostedProgramProtocol.h", "VPX2EXE_")
+SEND_CODE, HANG, KEYBOARD = 0x8001, 0x8002, 0x8004
+UPDATE_DONE = REQUESTS["REQ_AREA_UPDATE_DONE"]
+KEYPAD_RETURN = VPX2EXE["VPX2EXE_KEYPADRET_CMD"]
+KEYBOARD_RESULT_FIELD = 2118  # the keyboard dialog's result field
+# The program menu's first entry, drawn as program 128 with key byte 1.
+PP_MENU = (b"[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nAPP_TYPE = APP_TYPE_EMBEDDED\r\n"
+           b"APP_PATH = User\\UserPeer.exe\r\nSUBMENU_NAME_ENGLISH = User\r\n")
 
 
 def scripted_image():
@@ -76,6 +89,15 @@ class HostedProgramsTest(PendantCase):
                 return w
         return None
 
+    def diagnosis(self):
+        """What the stand-in logged and the controller heard (the image chunks left out), and whether the
+        editor is still docked: the pendant releases it when a send to it takes longer than 2 s."""
+        with open(self.peer_log, encoding="utf-8", errors="replace") as f:
+            log = f.read()
+        arrived = ["%s/%d" % (r.code, r.sub) for r in self.peer.arrived() if r.code != LADDER_WRITE]
+        docked = "docked" if self.editor() else "released (no editor window)"
+        return "\npeer log:\n%srequests: %s\neditor: %s" % (log, " ".join(arrived), docked)
+
     def post(self, hwnd, message, wparam=0, lparam=0):
         WINE.probe("post", hwnd, message, wparam, lparam)
 
@@ -118,10 +140,12 @@ class HostedProgramsTest(PendantCase):
         self.assertEqual(images, ["image %08x" % zlib.crc32(bytes(self.peer.image))])
 
         # Save to store: 239 chunks, the image as the editor left it, stored and answered 0.
+        # Each save has its own answer: a missing one is never read as the one before.
+        stored, refused = "code %x 4 0" % SAVE_RESULT, "code %x 4 4294967295" % SAVE_RESULT
         self.peer.ladder_store_result = 0
         self.post(hwnd, SAVE, SAVE_STORE, 3)
         results = self.wait_lines("code %x " % SAVE_RESULT, 1, timeout=30)
-        self.assertEqual(results, ["code %x 4 0" % SAVE_RESULT])
+        self.assertEqual(results, [stored], self.diagnosis())
         expected = bytes((i * 7 + 3) & 0xFF for i in range(IMAGE_BYTES))
         self.assertEqual(bytes(self.peer.image), expected)
         writes = self.requests(LADDER_WRITE)
@@ -134,13 +158,13 @@ class HostedProgramsTest(PendantCase):
         self.peer.ladder_store_result = 1
         self.post(hwnd, SAVE, SAVE_STORE, 0)
         results = self.wait_lines("code %x " % SAVE_RESULT, 2, timeout=30)
-        self.assertEqual(results[-1], "code %x 4 4294967295" % SAVE_RESULT)
+        self.assertEqual(results, [stored, refused], self.diagnosis())
         self.post(hwnd, HOLD_MUTEX)
         time.sleep(0.3)
         self.post(hwnd, POST_NOTICE, SAVE_NOTICE, 0)  # the editor's notice for every save
         self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
         results = self.wait_lines("code %x " % SAVE_RESULT, 3, timeout=30)
-        self.assertEqual(results[-1], "code %x 4 4294967295" % SAVE_RESULT)
+        self.assertEqual(results, [stored, refused, refused], self.diagnosis())
         self.post(hwnd, FREE_MUTEX)
 
         # Monitor: the line goes to the controller unchanged; records of its id come through, others not,
@@ -170,6 +194,93 @@ class HostedProgramsTest(PendantCase):
         while time.monotonic() < deadline and self.editor():
             time.sleep(0.2)
         self.assertIsNone(self.editor(), "the editor's window is still there")
+
+    def keyboard_field(self):
+        """The result field of the visible software keyboard, or None."""
+        for w in WINE.windows():
+            if w["visible"]:
+                children = WINE.children(w["hwnd"])
+                if any(c["class"] == "CKBDLG WndClass" for c in children):
+                    return next(c for c in children if c["id"] == KEYBOARD_RESULT_FIELD)
+        return None
+
+    def keypad_answer(self, keys):
+        """Opens the program's keyboard with the text "AB", presses keys in its field; the answer's line."""
+        before = len(self.lines("code %x " % KEYPAD_RETURN))
+        self.post(self.program_wnd, KEYBOARD, 0, 8)
+        deadline = time.monotonic() + 10
+        field = None
+        while time.monotonic() < deadline and field is None:
+            field = self.keyboard_field()
+        self.assertIsNotNone(field, "the program's keyboard did not open")
+        for key in keys:
+            WINE.probe("key", field["hwnd"], key)
+            time.sleep(0.2)
+        answers = self.wait_lines("code %x " % KEYPAD_RETURN, before + 1)
+        self.assertEqual(len(answers), before + 1)
+        return answers[-1]
+
+    def test_user_program_in_slot_0(self):
+        user = os.path.join(self.program, "DiskOnChip", "User")
+        os.makedirs(user, exist_ok=True)
+        shutil.copy(WINE.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(user, "UserPeer.exe"))
+        menu = os.path.join(self.program, "DiskOnChip", "PP_APP")
+        os.makedirs(menu, exist_ok=True)
+        with open(os.path.join(menu, "PP_MENU.ini"), "wb") as f:
+            f.write(PP_MENU)
+        self.start_pendant()
+        # The key byte makes the menu's first program the current one: the very first draw after start-up
+        # starts it.
+        before = len(self.requests(PROGRAM_STATE))
+        self.send(screen.winarea_create(0), screen.winarea_draw(0, 0, program=128, key=1),
+                  screen.winarea_update([(0, 0x0F, 0, 1)]))
+
+        # Started with the language, the hosting window and both addresses; docked; told the language.
+        line = self.wait_lines("command-line", 1)
+        self.assertEqual(len(line), 1)
+        self.assertRegex(line[0], r"^command-line /L\d+ /H\d+ /CIP127\.0\.0\.2 /PIP127\.0\.0\.1$")
+        deadline = time.monotonic() + 10
+        program = None
+        while time.monotonic() < deadline and not (program and program["visible"]):
+            program = self.editor()
+            time.sleep(0.2)
+        self.assertIsNotNone(program, "the program's window is not in the pendant's window tree")
+        self.assertTrue(program["visible"])
+        host = WINE.info(program["parent"])
+        self.assertEqual(host["text"], "Custom Window")
+        self.program_wnd = program["hwnd"]
+        language = self.wait_lines("code %x " % VPX2EXE["VPX2EXE_LANGUAGE_CMD"], 1)
+        self.assertRegex(language[0], r"^code %x 4 \d+$" % VPX2EXE["VPX2EXE_LANGUAGE_CMD"])
+        states = self.wait_requests(PROGRAM_STATE, before + 2)[before:]
+        self.assertEqual([bytes(r.payload[:2]) for r in states], [b"\1\0", b"\2\0"])
+
+        # A window report of the wrong length changes nothing.
+        self.post(self.program_wnd, SEND_CODE, EXE2VPX["EXE2VPX_HWND_CMD"], 8)
+        time.sleep(0.5)
+        self.assertEqual(self.editor()["parent"], host["hwnd"])
+
+        # The keyboard: Enter returns code 0 and the text, Esc (twice: the first empties the field) a
+        # non-zero code and no text.
+        self.assertEqual(self.keypad_answer([0x0D]), "code %x 258 %d" % (KEYPAD_RETURN, ord("A") << 16))
+        self.assertEqual(self.keypad_answer([0x1B, 0x1B]), "code %x 258 1" % KEYPAD_RETURN)
+        self.assertIsNone(self.keyboard_field())
+
+        # Hung: the next send to it gives up within its bound and the program is released, while the pendant
+        # keeps answering the controller; once released, nothing waits on it any more.
+        self.post(self.program_wnd, HANG, 0, 8000)
+        time.sleep(0.3)
+        took = []
+        for _ in range(2):
+            start = time.monotonic()
+            done = len(self.requests(UPDATE_DONE))
+            self.assertTrue(self.ctl.command.send(screen.winarea_active(0)))
+            self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
+            self.assertGreater(len(self.wait_requests(UPDATE_DONE, done + 1, timeout=5)), done)
+            took.append(time.monotonic() - start)
+        # The first answer waited for the send's 2-s bound, the second for nothing.
+        self.assertLess(took[0], 5)
+        self.assertGreater(took[0] - took[1], 1, took)
+        WINE.probe("close", self.program_wnd)
 
 
 if __name__ == "__main__":

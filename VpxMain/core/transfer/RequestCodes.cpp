@@ -170,7 +170,8 @@ int ReceiveBulkBlock(uint8_t* image, uint32_t* bytesRead) {
     // the closing request has ended the controller's side of it.
     bool broken = false;
     size_t offset = 0;
-    if (result == 1) {
+    const bool follows = result == 1;
+    if (follows) {
         uint32_t chunks = Get32(start + 4);
         std::vector<uint8_t> reply(kRequestDatagramSize - kRequestHeaderSize);
         for (uint32_t k = 1; k <= chunks && !broken; ++k) {
@@ -193,7 +194,10 @@ int ReceiveBulkBlock(uint8_t* image, uint32_t* bytesRead) {
     length = sizeof end;
     Payload closing = ImageStep(0);
     result = Ask(REQ_LADDER_READ, 3, &closing, end, length);
-    return broken ? -1 : result;
+    if (broken) return -1;
+    // Without the controller's "image follows" nothing was read: what the destination held before must
+    // never pass for the controller's ladder.
+    return result == 0 && !follows ? -1 : result;
 }
 
 int SendBulkBlock(const uint8_t* image) {

@@ -97,7 +97,8 @@ TEST(LadderImage, ReadFailsOnBrokenChunks) {
         bool closed; // sub-code 3 was sent
     };
     const Case cases[] = {
-        {"a start status other than 1 reads nothing and still closes", 0, nullptr, 0, true},
+        {"a start status of 0 reads nothing, still closes and fails", 0, nullptr, -1, true},
+        {"a start status of 3 reads nothing, still closes and fails", 3, nullptr, -1, true},
         {"a reply shorter than status and chunk number", 1,
          [](std::vector<uint8_t>& p, uint8_t k) {
              if (k == 3) p.resize(4);
