@@ -7,6 +7,7 @@
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/core/link/LinkTestLog.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/res/InputResource.h"
@@ -70,7 +71,18 @@ void JoinAnsweringSent(HANDLE thread, DWORD boundMs) {
 RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
     RemoteServerHost host;
     host.mainWindow = mainWindow;
-    host.sendInput = [](UINT count, INPUT* inputs) { return ::SendInput(count, inputs, sizeof(INPUT)); };
+    host.sendInput = [](UINT count, INPUT* inputs) {
+        if (LinkTestLogEnabled()) {
+            for (UINT i = 0; i < count; ++i) {
+                if (inputs[i].type == INPUT_KEYBOARD)
+                    LinkTestLog("remoteinput key 0x%x %s", static_cast<unsigned>(inputs[i].ki.wVk),
+                                (inputs[i].ki.dwFlags & KEYEVENTF_KEYUP) ? "up" : "down");
+                else
+                    LinkTestLog("remoteinput mouse 0x%x", static_cast<unsigned>(inputs[i].mi.dwFlags));
+            }
+        }
+        return ::SendInput(count, inputs, sizeof(INPUT));
+    };
     host.setKeyBitmap = [](const uint8_t(&bitmap)[8]) { SetRemoteKeyBitmap(bitmap); };
     host.enableKeyBitmap = [](uint32_t flag) { EnableRemoteKeyBitmap(flag); };
     host.report = [](const std::array<uint8_t, remote::kReportRecordBytes>& record) {
