@@ -7,6 +7,7 @@
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/core/link/LinkTestLog.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/res/InputResource.h"
@@ -23,6 +24,8 @@ constexpr int kPermissionRequestText = 2270;
 constexpr int kPermissionQuestionText = 2271;
 constexpr int kYesText = 1036;
 constexpr int kNoText = 1037;
+// The permission question is wider than the confirmation template by this much on each side.
+constexpr int kPermissionWidening = 50;
 
 // What the liveness thread owns: its own copies of the windows, so that it never reads the host's members.
 struct AliveProbe {
@@ -70,7 +73,18 @@ void JoinAnsweringSent(HANDLE thread, DWORD boundMs) {
 RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
     RemoteServerHost host;
     host.mainWindow = mainWindow;
-    host.sendInput = [](UINT count, INPUT* inputs) { return ::SendInput(count, inputs, sizeof(INPUT)); };
+    host.sendInput = [](UINT count, INPUT* inputs) {
+        if (LinkTestLogEnabled()) {
+            for (UINT i = 0; i < count; ++i) {
+                if (inputs[i].type == INPUT_KEYBOARD)
+                    LinkTestLog("remoteinput key 0x%x %s", static_cast<unsigned>(inputs[i].ki.wVk),
+                                (inputs[i].ki.dwFlags & KEYEVENTF_KEYUP) ? "up" : "down");
+                else
+                    LinkTestLog("remoteinput mouse 0x%x", static_cast<unsigned>(inputs[i].mi.dwFlags));
+            }
+        }
+        return ::SendInput(count, inputs, sizeof(INPUT));
+    };
     host.setKeyBitmap = [](const uint8_t(&bitmap)[8]) { SetRemoteKeyBitmap(bitmap); };
     host.enableKeyBitmap = [](uint32_t flag) { EnableRemoteKeyBitmap(flag); };
     host.report = [](const std::array<uint8_t, remote::kReportRecordBytes>& record) {
@@ -223,12 +237,20 @@ void CAppRemote::AskPermission() {
     HWND wnd = dialog->m_hWnd;
     RECT rect{};
     ::GetWindowRect(wnd, &rect);
-    ::SetWindowPos(wnd, nullptr, 0, 0, rect.right - rect.left + 100, rect.bottom - rect.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(wnd, nullptr, 0, 0, rect.right - rect.left + 2 * kPermissionWidening,
+                   rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client{};
     ::GetClientRect(wnd, &client);
     if (HWND frame = ::GetDlgItem(wnd, IDC_CONFIRM_FRAME))
         ::MoveWindow(frame, 3, 3, client.right - 6, client.bottom - 6, TRUE);
+    // The text lines grow with the dialog: at this font the question is wider than the template's lines.
+    for (int id : {IDC_CONFIRM_LINE1, IDC_CONFIRM_LINE2, IDC_CONFIRM_LINE3, IDC_CONFIRM_LINE4}) {
+        HWND line = ::GetDlgItem(wnd, id);
+        RECT r{};
+        ::GetWindowRect(line, &r);
+        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
+        ::MoveWindow(line, r.left, r.top, r.right - r.left + 2 * kPermissionWidening, r.bottom - r.top, TRUE);
+    }
     dialog->SetItemText(1, kPermissionRequestText);
     dialog->SetItemText(2, kPermissionQuestionText);
     dialog->SetItemText(10, kYesText);
@@ -239,7 +261,7 @@ void CAppRemote::AskPermission() {
         RECT b{};
         ::GetWindowRect(button, &b);
         ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&b), 2);
-        ::MoveWindow(button, b.left + 50, b.top, b.right - b.left, b.bottom - b.top, TRUE);
+        ::MoveWindow(button, b.left + kPermissionWidening, b.top, b.right - b.left, b.bottom - b.top, TRUE);
     }
     dialog->RecalcLayout(SW_SHOW);
     m_permission = std::move(dialog);

@@ -216,6 +216,14 @@ CMultiFrame* CMultiMng::GetActiveFrame() {
     return frame && frame->IsWindow() ? frame : nullptr;
 }
 
+int32_t CMultiMng::GetActiveCellHeight() {
+    CMultiFrame* frame = GetActiveFrame();
+    if (!frame) return 0;
+    int32_t values[2] = {};
+    frame->GetFrameValues(values);
+    return values[1];
+}
+
 void CMultiMng::SelectActiveSlot(CMultiFrame* frame) {
     CMultiFrame* current = GetActiveFrame();
     if (!current || !frame) return;

@@ -37,6 +37,7 @@ public:
     HWND GetOpenInputWindow() override;
     HWND GetMatrixStatic() override { return nullptr; }
     int32_t GetAreaWidth() override { return m_windowRect.Width(); }
+    int32_t GetActiveCellHeight() override;
     void SetAreaGeometry(int left, int top, int width, int height) override;
     void UpdateLayout() override;
     void ShowManager() override;

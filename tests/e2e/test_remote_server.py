@@ -5,7 +5,12 @@ the server's settings file and starts the stand-in hidden; its window report sta
 the started state reaches the controller; stop ends it, empties the users and reports the stopped state. A
 controller that miscounts its users gets no more users than it announced. A missing file gets the
 default text; in an existing one every other line stays byte for byte, a 1500-character line included.
-Passwords are compared, never shown: a failing check names the key only."""
+Passwords are compared, never shown: a failing check names the key only.
+
+With the server up, the stand-in's triggers drive the wire: connection requests with and without the
+operator's question (and the question left unanswered), the client's keys in the key packets and in the
+pendant's injection log, keys and clicks that must go nowhere, a second process that is not listened to, the
+client leaving, and a server that hangs. The settings entry edits the server's JPEG level and refresh time."""
 
 import os
 import shutil
@@ -21,10 +26,19 @@ from simulator.remoteusers import RemoteUsers  # noqa: E402
 from winrun import winpath  # noqa: E402
 
 EXECUTE_MENU_ITEM = 0x8002  # the test-key window's "execute menu item": wparam top item, lparam sub-item
-REMOTE_MAINTENANCE, START, STOP = 1004, 1010, 1012
+REMOTE_MAINTENANCE, START, SETTINGS, STOP = 1004, 1010, 1011, 1012
 BM_CLICK = 0xF5
+CB_GETCURSEL, CB_SETCURSEL = 0x147, 0x14E
+IDOK, IDCANCEL = 1, 2
+JPEG_LIST, REFRESH_LIST = 1069, 1071  # the settings dialog's two drop-down lists
 YES, NO = 2109, 2110  # the confirmation's first and second buttons
 SERVER = "Quorvanex.exe"
+HOST_TITLE = "PP RemoteServer Window"
+# The stand-in's triggers (messages posted to its window).
+ANSWERS, ASK, BOTH_KINDS, HANG, KEY, CLICK = (0x8000 + n for n in (21, 22, 23, 24, 25, 26))
+PRESS, RELEASE = 1, 2
+KEY_9D, KEY_8006, KEY_8007, KEY_A = 0x9D, 0x8006, 0x8007, 0x41
+STARTED, CONNECTED = (1, 0, ""), (1, 1, "client-1")
 USER_KEYS = (b"username_", b"password_", b"operationright_")
 DEFAULT_LINES = 52  # the server's default settings text, written when the file is missing
 
@@ -101,11 +115,190 @@ class RemoteServerTest(PendantCase):
             lines = f.read().splitlines(keepends=True)
         return b"".join(line for line in lines if not line.startswith(USER_KEYS))
 
-    def server_lines(self, prefix):
-        if not os.path.exists(self.server_log):
+    def server_lines(self, prefix, log=None):
+        """The stand-in's log lines that begin with prefix, without it (log: another stand-in's)."""
+        path = log or self.server_log
+        if not os.path.exists(path):
             return []
-        with open(self.server_log, encoding="latin-1") as f:
+        with open(path, encoding="latin-1") as f:
             return [line.rstrip("\n")[len(prefix):] for line in f if line.startswith(prefix)]
+
+    def start_server(self):
+        """The pendant started, then the server through the start entry and YES; the server's window once it
+        reported ready (state 1)."""
+        self.peer.remote_users = RemoteUsers([("operator", "abc", True)])
+        self.start_pendant()
+        before = {w["hwnd"] for w in WINE.windows()}
+        self.choose(START)
+        self.answer_confirmation(YES, before)
+        self.assertTrue(self.wait_for(lambda: self.peer.remote_users.states() == [STARTED]), "not started")
+        server = [w for w in WINE.windows() if w["text"] == "Quorvanex"]
+        self.assertEqual(len(server), 1)
+        return server[0]["hwnd"]
+
+    def trigger(self, server, message, wparam=0, lparam=0):
+        WINE.probe("post", server, message, wparam, lparam)
+
+    def injected(self):
+        """The pendant's injected inputs, in order: (time, "key 0x9d down") and the like."""
+        return [(e.when, e.text) for e in self.log.entries() if e.kind == "remoteinput"]
+
+    def key_bits(self, after, check, timeout=5):
+        """The first key packet from index after on whose key bytes satisfy check."""
+        return self.ctl.keys.wait(lambda p: check(p.keys), timeout=timeout, after=after)
+
+    def test_second_process_keys_and_client_leaving(self):
+        server = self.start_server()
+        host = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == HOST_TITLE]
+        self.assertEqual(len(host), 1)
+
+        # Another process naming the hosting window: its window report, connection and input are refused.
+        other_log = os.path.join(self.work, "other.log")
+        other = os.path.join(self.work, "other", SERVER)
+        os.makedirs(os.path.dirname(other))
+        shutil.copy(os.path.join(self.program, "DiskOnChip", "Quorvanex", SERVER), other)
+        WINE.start(other, "/L0", "/H%d" % host[0]["hwnd"], env={"VPX_PEER_LOG": winpath(other_log)})
+        self.assertTrue(self.wait_for(lambda: self.server_lines("server-reply ", other_log)), "no report")
+        stranger = [w for w in WINE.windows() if w["text"] == "Quorvanex" and w["hwnd"] != server]
+        self.assertEqual(len(stranger), 1)
+        self.trigger(stranger[0]["hwnd"], ASK, 0)
+        self.trigger(stranger[0]["hwnd"], KEY, KEY_9D, PRESS)
+        self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply ", other_log)) == 3))
+        self.assertEqual(self.server_lines("server-reply ", other_log), ["1 0", "3 0", "4 0"])
+        self.assertEqual(self.peer.remote_users.states(), [STARTED])
+
+        # The server's request without the question: allowed at once.
+        self.trigger(server, ASK, 0)
+        self.assertTrue(self.wait_for(lambda: self.server_lines("server-answer ") == ["1"]), "no answer 1")
+        self.assertTrue(self.wait_for(lambda: self.peer.remote_users.states() == [STARTED, CONNECTED]))
+
+        # Presses set their bits in the key packets until their releases come, and a release clears its key's
+        # whole byte (0x8007's takes 0x8006's bit too). 0x9D is injected but, like Tab and 0x9C, passes no
+        # key mask: the pendant acts on it and the controller never sees its bit.
+        mark = self.ctl.keys.count()
+        for key in (KEY_9D, KEY_8006, KEY_8007):
+            self.trigger(server, KEY, key, PRESS)
+        self.assertIsNotNone(self.key_bits(mark, lambda k: k[2] & 0x30 == 0x30), "no remote key bits")
+        mark = self.ctl.keys.count()
+        self.trigger(server, KEY, KEY_8007, RELEASE)
+        self.assertIsNotNone(self.key_bits(mark, lambda k: k[2] == 0), "the release left its byte")
+        self.trigger(server, KEY, KEY_9D, RELEASE)
+        self.trigger(server, KEY, KEY_8006, RELEASE)
+        self.assertTrue(self.wait_for(lambda: len(self.injected()) == 6), "not injected")
+        self.assertEqual([t for _, t in self.injected()],
+                         ["key 0x9d down", "key 0x8006 down", "key 0x8007 down", "key 0x8007 up", "key 0x9d up",
+                          "key 0x8006 up"])
+        self.assertFalse([p for p in self.ctl.keys.packets() if p.keys[1] & 0x01], "0x9D reached the controller")
+
+        # One code 4 holding both kinds: the presses, then the releases 25 ms later.
+        seen, replies = len(self.injected()), len(self.server_lines("server-reply 4 "))
+        self.trigger(server, BOTH_KINDS)
+        self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 1))
+        self.assertEqual(len(self.injected()), seen + 4)
+        both = self.injected()[seen:]
+        self.assertEqual([t for _, t in both], ["key 0x9d down", "key 0x8006 down", "key 0x9d up", "key 0x8006 up"])
+        self.assertGreaterEqual(both[2][0] - both[1][0], 0.024)
+
+        # A key outside the remote key table and a click outside the pendant go nowhere.
+        seen, mark = len(self.injected()), self.ctl.keys.count()
+        replies = len(self.server_lines("server-reply 4 "))
+        self.trigger(server, KEY, KEY_A, PRESS)
+        self.trigger(server, CLICK, 65535, 65535)
+        self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 2))
+        time.sleep(0.3)
+        self.assertEqual(len(self.injected()), seen)
+        self.assertIsNone(self.key_bits(mark, lambda k: any(k), timeout=0.5))
+
+        # The client leaves (code 5 says so): state 1, and every held key is let go.
+        self.trigger(server, KEY, KEY_9D, PRESS)
+        self.trigger(server, KEY, KEY_8006, PRESS)
+        self.assertTrue(self.wait_for(lambda: len(self.injected()) == seen + 2))
+        mark = self.ctl.keys.count()
+        self.trigger(server, ANSWERS, 1, 0)
+        self.assertTrue(self.wait_for(lambda: len(self.peer.remote_users.states()) == 3), "no state after leaving")
+        self.assertEqual(self.peer.remote_users.states()[-1], STARTED)
+        self.assertEqual(sorted(t for _, t in self.injected()[seen + 2:]), ["key 0x8006 up", "key 0x9d up"])
+        self.assertIsNotNone(self.key_bits(mark, lambda k: k[2] == 0), "the held key stayed in the packets")
+
+    def test_the_operator_refuses_by_silence_and_allows_by_yes(self):
+        server = self.start_server()
+        for answer in (None, YES):
+            before = {w["hwnd"] for w in WINE.windows()}
+            asked = time.monotonic()
+            self.trigger(server, ASK, 1)
+            dialog = self.wait_question(before)
+            # The text lines draw themselves (their window texts stay "Static"); the buttons are labelled.
+            self.assertEqual([WINE.info(self.child(dialog, b))["text"] for b in (YES, NO)], ["YES", "NO"])
+            if answer is None:
+                # Nobody answers: after 10 s the client is refused and the question goes.
+                self.assertTrue(self.wait_for(lambda: self.server_lines("server-answer "), timeout=15))
+                self.assertGreaterEqual(time.monotonic() - asked, 9.5)
+                self.assertEqual(self.server_lines("server-answer "), ["0"])
+                self.assertTrue(self.wait_for(lambda: not WINE.info(dialog)))
+                self.assertEqual(self.peer.remote_users.states(), [STARTED])
+            else:
+                WINE.probe("send", self.child(dialog, YES), BM_CLICK, 0, 0)
+                self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-answer ")) == 2))
+                self.assertEqual(self.server_lines("server-answer "), ["0", "1"])
+                self.assertTrue(self.wait_for(lambda: self.peer.remote_users.states() == [STARTED, CONNECTED]))
+
+    def wait_question(self, before):
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            for w in WINE.windows():
+                if w["hwnd"] not in before and w["visible"] and self.child(w["hwnd"], YES):
+                    return w["hwnd"]
+            time.sleep(0.1)
+        self.fail("no permission question")
+
+    def child(self, window, control):
+        found = [c["hwnd"] for c in WINE.children(window) if c["id"] == control]
+        return found[0] if found else None
+
+    def test_a_hung_server_is_dropped_while_the_pendant_answers(self):
+        server = self.start_server()
+        self.trigger(server, HANG)
+        hung = time.monotonic()
+        while not self.peer.remote_users.states()[1:] and time.monotonic() - hung < 30:
+            started = time.monotonic()
+            self.assertEqual(WINE.probe("send", self.window["hwnd"], 0, 0, 0), [{"result": 0}])
+            self.assertLess(time.monotonic() - started, 3, "the pendant stopped answering")
+            time.sleep(0.5)
+        self.assertEqual(self.peer.remote_users.states(), [STARTED, (0, 0, "")])
+        self.assertIsNone(self.proc.poll())
+
+    def test_settings_entry(self):
+        own = b"[security]\r\nauth=enable\r\n"
+        os.makedirs(os.path.dirname(self.server_settings), exist_ok=True)
+        with open(self.server_settings, "wb") as f:
+            f.write(own)
+        self.start_pendant()
+        # Without the section: level 3 and 1 s; OK with level 5 and 2 s appends both keys.
+        # Then quality 1 shows as level 5; Cancel writes nothing.
+        written = own + b"[serverapp]\r\nRefreshTime=2000\r\njpeg_quality=1\r\n"
+        for shown, choice, button, after in (((3, 1), (5, 2), IDOK, written), ((5, 2), (1, 4), IDCANCEL, written)):
+            before = {w["hwnd"] for w in WINE.windows()}
+            self.choose(SETTINGS)
+            dialog = self.wait_settings(before)
+            lists = [self.child(dialog, JPEG_LIST), self.child(dialog, REFRESH_LIST)]
+            self.assertEqual(tuple(WINE.probe("send", h, CB_GETCURSEL, 0, 0)[0]["result"] + 1 for h in lists), shown)
+            for h, value in zip(lists, choice):
+                WINE.probe("send", h, CB_SETCURSEL, value - 1, 0)
+            WINE.probe("send", self.child(dialog, button), BM_CLICK, 0, 0)
+            self.assertTrue(self.wait_for(lambda: not WINE.info(dialog)), "the dialog stayed")
+            time.sleep(0.3)
+            with open(self.server_settings, "rb") as f:
+                self.assertEqual(f.read(), after)
+
+    def wait_settings(self, before):
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            for w in WINE.windows():
+                if w["hwnd"] not in before and w["visible"] and self.child(w["hwnd"], JPEG_LIST):
+                    time.sleep(0.3)
+                    return w["hwnd"]
+            time.sleep(0.1)
+        self.fail("no settings dialog")
 
     def wait_for(self, check, timeout=10):
         deadline = time.monotonic() + timeout

@@ -26,6 +26,8 @@ public:
     // The static control of the active window's character grid, or none.
     virtual HWND GetMatrixStatic() = 0;
     virtual int32_t GetAreaWidth() = 0;
+    // The active slot frame's character cell height (its line pitch); 0 without an active frame.
+    virtual int32_t GetActiveCellHeight() { return 0; }
     virtual void SetAreaGeometry(int left, int top, int width, int height) = 0;
     virtual void UpdateLayout() = 0;
     virtual void ShowManager() = 0;

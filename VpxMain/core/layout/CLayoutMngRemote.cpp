@@ -22,6 +22,8 @@ int CLayoutMng::WriteLoginUsers(int enable) {
 
 int CLayoutMng::EditServerAppSettings() {
     CRemoteMaintenanceDlg dialog;
+    // Labels at least as high as a slot's text line, so that a large slot font is not cut.
+    if (ILayoutGeneralArea* area = GeneralArea()) dialog.SetMinLabelHeight(area->GetActiveCellHeight());
     INT_PTR result = EditRemoteServerSettings(dialog, [&] { return RunModalDialog(dialog, true); });
     return static_cast<int>(result);
 }

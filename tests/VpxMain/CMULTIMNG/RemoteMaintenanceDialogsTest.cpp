@@ -61,6 +61,32 @@ TEST(RemoteMaintenanceDialogs, QualityOneShowsAsLevelFiveAndOddValuesAsTheFirstE
     EXPECT_NE(std::string::npos, written.find("RefreshTime=5000\r\n"));
 }
 
+TEST(RemoteMaintenanceDialogs, EveryLabelShowsItsWholeTextInTheDialogFont) {
+    ScratchFolder folder;
+    std::vector<int> cut;
+    AfxAnswerNextModal(AfxModalKey(IDD_REMOTE_MAINTENANCE), IDCANCEL, [&](HWND dialog) {
+        HDC dc = GetDC(dialog);
+        for (int id :
+             {IDC_REMOTE_HEADING, IDC_REMOTE_JPEG_LABEL, IDC_REMOTE_REFRESH_LABEL, IDC_REMOTE_SECONDS}) {
+            HWND label = GetDlgItem(dialog, id);
+            wchar_t text[128] = {};
+            GetWindowTextW(label, text, 128);
+            RECT box{};
+            GetClientRect(label, &box);
+            // The static breaks its text at words: the whole text must take no more than the label's box.
+            RECT need = box;
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+            DrawTextW(dc, text, -1, &need, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+            SelectObject(dc, old);
+            if (!text[0] || need.bottom > box.bottom || need.right > box.right) cut.push_back(id);
+        }
+        ReleaseDC(dialog, dc);
+    });
+    CRemoteMaintenanceDlg dialog;
+    dialog.DoModal();
+    EXPECT_EQ(cut, std::vector<int>{}) << "labels that do not show their whole text";
+}
+
 TEST(RemoteMaintenanceDialogs, QuestionModes) {
     struct Case {
         int mode;

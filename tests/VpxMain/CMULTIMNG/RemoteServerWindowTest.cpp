@@ -2,6 +2,7 @@
 // started server), with its timers shortened: the liveness probe, the watchdog, the operator's
 // permission, the client's keys and their release, the reports and the end.
 #include "VpxMain/CMULTIMNG/CAppRemote.h"
+#include "VpxMain/input/CInputStatic.h"
 #include "VpxMain/CMULTIMNG/RemoteSettingsFile.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/AfxResource.h"
@@ -196,6 +197,24 @@ TEST_F(RemoteServerWindow, AskFlagOneAsksTheOperator) {
     ASSERT_TRUE(app->IsAsking());
     HWND dialog = app->GetPermissionWnd();
     EXPECT_TRUE(IsWindowVisible(dialog));
+    // Both lines of the question fit their statics in the dialog's font (a narrower line wraps and is cut).
+    HFONT font = reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, IDC_CONFIRM_BUTTON1, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old = SelectObject(dc, font);
+    for (int id : {IDC_CONFIRM_LINE1, IDC_CONFIRM_LINE2}) {
+        auto* line = static_cast<CInputStatic*>(CWnd::FromHandlePermanent(GetDlgItem(dialog, id)));
+        ASSERT_NE(line, nullptr);
+        const CString& text = line->GetText();
+        ASSERT_FALSE(text.IsEmpty()) << id;
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.GetString(), text.GetLength(), &extent);
+        RECT rect{};
+        GetClientRect(line->m_hWnd, &rect);
+        EXPECT_LE(extent.cx, rect.right) << id;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(dialog, dc);
     Send(3, Ask("client-10", 1)); // ignored while asking
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CONFIRM_BUTTON1, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_CONFIRM_BUTTON1)));

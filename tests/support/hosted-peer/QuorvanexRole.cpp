@@ -1,13 +1,17 @@
 // Copied as "Quorvanex.exe" the peer plays the remote-operation server: it parses "/L<n> /H<n>", reports its
 // window with code 1, answers each liveness probe (code 5) with {ready, connected}, logs the codes it gets
-// (only codes and lengths, never contents), reads Settings.ini below its current folder and logs only the
-// user names, and ends when "QUORVANEX_END_EVENT_FROM_OTHER_APP" is set. Messages posted to its window:
-//   WM_APP + 21  wparam ready, lparam connected: the next liveness answers
+// (only codes and lengths, never contents, but the answer to a connection request), reads Settings.ini below
+// its current folder and logs only the user names, and ends when "QUORVANEX_END_EVENT_FROM_OTHER_APP" is set
+// or the host window is gone (a pendant that was killed never sets the event). Messages posted to its window:
+//   WM_APP + 21  wparam ready, lparam connected: the next liveness answers (an allowed client connects)
 //   WM_APP + 22  wparam the ask flag: code 3 with the client text "client-1"
 //   WM_APP + 23  code 4 with presses of 0x9D and 0x8006 and their releases
-//   WM_APP + 24  stops answering (a hung server) until the process is ended
-//   VPX_PEER_LOG  lines "server-command-line <text>", "server-code <n> <length>", "server-user <name>",
-//   "server-end"
+//   WM_APP + 24  stops answering (a hung server) until the process is ended or the host window is gone
+//   WM_APP + 25  code 4 with one keyboard record: wparam the virtual key, lparam the flags (1 press)
+//   WM_APP + 26  code 4 with one absolute left-button press: wparam x, lparam y (0-65535 over the screen)
+//   VPX_PEER_LOG  lines "server-command-line <text>", "server-code <n> <length>", "server-answer <n>" (the
+//   host's answer to a connection request), "server-reply <code> <result>" (what the host's handler
+//   returned for each code sent, -1 when the send failed), "server-user <name>", "server-end"
 #include "tests/support/hosted-peer/QuorvanexRole.h"
 
 #include <cstdio>
@@ -36,12 +40,26 @@ void Log(const std::string& line) {
 void SendHost(uint32_t code, const std::vector<uint8_t>& data) {
     COPYDATASTRUCT copy{code, static_cast<DWORD>(data.size()), const_cast<uint8_t*>(data.data())};
     DWORD_PTR answer = 0;
-    SendMessageTimeoutW(g_host, WM_COPYDATA, reinterpret_cast<WPARAM>(g_own), reinterpret_cast<LPARAM>(&copy),
-                        SMTO_ABORTIFHUNG, 2000, &answer);
+    if (!SendMessageTimeoutW(g_host, WM_COPYDATA, reinterpret_cast<WPARAM>(g_own),
+                             reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 2000, &answer))
+        answer = static_cast<DWORD_PTR>(-1);
+    Log("server-reply " + std::to_string(code) + " " + std::to_string(static_cast<long long>(answer)));
 }
 
 void Put(std::vector<uint8_t>& out, uint32_t value, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// The 32-bit layout of the platform's input record: a mouse record is type 0, dx, dy, mouse data, flags.
+std::vector<uint8_t> MouseRecord(uint32_t x, uint32_t y) {
+    std::vector<uint8_t> r;
+    Put(r, 0, 4);
+    Put(r, x, 4);
+    Put(r, y, 4);
+    Put(r, 0, 4);
+    Put(r, MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 4);
+    r.resize(28, 0);
+    return r;
 }
 
 std::vector<uint8_t> KeyRecord(uint16_t vk, uint32_t flags) {
@@ -72,6 +90,13 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COPYDATA: {
         auto* copy = reinterpret_cast<COPYDATASTRUCT*>(lParam);
         Log("server-code " + std::to_string(copy->dwData) + " " + std::to_string(copy->cbData));
+        if (copy->dwData == 3 && copy->cbData == 4 && copy->lpData) {
+            uint32_t allowed = 0;
+            std::memcpy(&allowed, copy->lpData, 4);
+            Log("server-answer " + std::to_string(allowed));
+            // An admitted client stays connected until a trigger says otherwise.
+            if (allowed == 1) g_connected = 1;
+        }
         // Answered after this send returns, as the server does not block the probe's sender.
         if (copy->dwData == 5) PostMessageW(hwnd, WM_APP + 20, 0, 0);
         return 1;
@@ -103,7 +128,14 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_APP + 24:
-        for (;;) Sleep(1000);
+        while (IsWindow(g_host)) Sleep(200);
+        ExitProcess(0);
+    case WM_APP + 25:
+        SendHost(4, KeyRecord(static_cast<uint16_t>(wParam), static_cast<uint32_t>(lParam)));
+        return 0;
+    case WM_APP + 26:
+        SendHost(4, MouseRecord(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam)));
+        return 0;
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -131,8 +163,9 @@ int RunQuorvanexRole(HINSTANCE instance, const wchar_t* commandLine) {
     Put(window, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g_own)), 4);
     SendHost(1, window);
     for (;;) {
-        DWORD result = MsgWaitForMultipleObjects(1, &end, FALSE, INFINITE, QS_ALLINPUT);
+        DWORD result = MsgWaitForMultipleObjects(1, &end, FALSE, 500, QS_ALLINPUT);
         if (result == WAIT_OBJECT_0) break;
+        if (result == WAIT_TIMEOUT && !IsWindow(g_host)) break;
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     }

@@ -165,6 +165,7 @@ public:
     HWND GetOpenInputWindow() override { return nullptr; }
     HWND GetMatrixStatic() override { return nullptr; }
     int32_t GetAreaWidth() override { return m_f.answers.areaWidth; }
+    int32_t GetActiveCellHeight() override { return m_f.answers.activeCellHeight; }
     void SetAreaGeometry(int left, int top, int width, int height) override {
         m_f.answers.areaWidth = width;
         m_f.Say("general.SetAreaGeometry %d %d %d %d", left, top, width, height);

@@ -23,6 +23,7 @@ struct FakeLayoutAnswers {
     int leaveRefusal = 0;
     bool liveContent = true;
     int32_t areaWidth = 640;
+    int32_t activeCellHeight = 0;
     // Main menu: 101 top, 104 width, 105 height.
     int32_t menuTop = 43;
     int32_t menuWidth = 120;

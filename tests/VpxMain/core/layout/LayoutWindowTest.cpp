@@ -5,6 +5,7 @@
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/CMESSAGEAREA/CWaitDlg.h"
 #include "VpxMain/CMULTIMNG/CMultiDataMng.h"
+#include "VpxMain/CMULTIMNG/RemoteServerResource.h"
 #include "VpxMain/core/base/CMenuData.h"
 #include "VpxMain/core/layout/CLayoutMng.h"
 #include "VpxMain/core/base/CQvLanguage.h"
@@ -1077,6 +1078,38 @@ TEST_F(LayoutWindow, TheRemotePendantQuestionIsThePendantsOwnAlert) {
         Event(LINK_EVENT_RECONNECT_DIALOG, 0);
         EXPECT_EQ(GetLinkRequest(), c.request);
         EXPECT_FALSE(line.empty()) << "text 2206";
+    }
+}
+
+TEST_F(LayoutWindow, TheServerSettingsLabelsAreAtLeastTheActiveSlotsCellHigh) {
+    // The template's labels are lower than 40 pixels and higher than 5; each keeps its top.
+    auto labels = [this](int32_t cellHeight) {
+        fakes.answers.activeCellHeight = cellHeight;
+        std::vector<RECT> rects;
+        AfxAnswerNextModal(AfxModalKey(IDD_REMOTE_MAINTENANCE), IDCANCEL, [&](HWND dialog) {
+            for (int id :
+                 {IDC_REMOTE_HEADING, IDC_REMOTE_JPEG_LABEL, IDC_REMOTE_REFRESH_LABEL, IDC_REMOTE_SECONDS}) {
+                RECT r{};
+                ::GetWindowRect(::GetDlgItem(dialog, id), &r);
+                ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+                rects.push_back(r);
+            }
+        });
+        layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                            reinterpret_cast<LPARAM>(new CMenuData(1004, 1011, 0)));
+        return rects;
+    };
+    const std::vector<RECT> none = labels(0);
+    ASSERT_EQ(none.size(), 4u);
+    for (const RECT& r : none) ASSERT_LT(r.bottom - r.top, 40);
+    for (int32_t cell : {5, 40}) {
+        const std::vector<RECT> shown = labels(cell);
+        ASSERT_EQ(shown.size(), 4u) << cell;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].top, none[i].top) << cell;
+            EXPECT_EQ(shown[i].bottom - shown[i].top, std::max<LONG>(cell, none[i].bottom - none[i].top))
+                << cell;
+        }
     }
 }
 
