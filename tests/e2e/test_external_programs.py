@@ -2,8 +2,9 @@
 copied with the hosted-program stand-in (as type-1 programs of "PP_MENU.ini") into a program folder of the
 scenario's own. A draw in slot 0 starts it through "External Manager" with the manager's handle in its
 command line; its window report brings it forward; a second draw starts nothing, another program is refused
-with {3, 255}; its END ends the manager, closes the program and leaves the pendant above it. The window list
-and the stand-in's log are checked."""
+with {3, 255}; its END ends the manager, closes the program and leaves the pendant above it. A stand-in that
+hangs after its window report, with a 1 s bound, gets one time-out and one error dialog naming it, which OK
+closes. The window list and the stand-in's log are checked."""
 
 import os
 import re
@@ -20,7 +21,7 @@ from winrun import winpath  # noqa: E402
 
 PROGRAM_STATE = REQUESTS["REQ_PROGRAM_STATE"]
 # The stand-in's trigger (tests/support/hosted-peer) and the program's report codes.
-SEND_CODE, END = 0x8001, 0x10001
+SEND_CODE, END, WM_COMMAND, APP_ERROR_OK = 0x8001, 0x10001, 0x111, 1051
 PEER_TITLE = "Hosted peer"
 
 MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
@@ -49,8 +50,9 @@ class ExternalProgramsTest(PendantCase):
         self.ext_path = os.path.join(apps, "Ext", "ExtApp.exe")
         self.peer_log = os.path.join(self.work, "peer.log")
 
-    def start_pendant(self):
+    def start_pendant(self, env=None):
         environment = {"VPX_PEER_LOG": winpath(self.peer_log)}
+        environment.update(env or {})
         self.known_peers = {w["hwnd"] for w in WINE.windows() if w["text"] == PEER_TITLE}
         super().start_pendant(general_area=False, start_screen=True, env=environment,
                               exe=os.path.join(self.program, "VpxMain.exe"))
@@ -126,6 +128,27 @@ class ExternalProgramsTest(PendantCase):
         self.assertEqual(self.wait_lines("close", 1), ["close"])
         z = self.z_order(pendant, peer["hwnd"])
         self.assertTrue(z[1] is None or z[0] < z[1], z)
+
+    def test_a_hung_program_is_reported_once(self):
+        self.start_pendant(env={"VPX_PEER_HANG_AFTER_HWND": "1"})
+        self.send(screen.startup_params(level=26, w1=10))  # a 1 s bound for each send
+        self.draw(1)
+        self.assertEqual(len(self.wait_lines("command-line", 1)), 1)
+
+        def dialogs():
+            return [w for w in WINE.windows() if w["text"] == "Pendant Window" and w["visible"]]
+
+        shown = self.wait_for(dialogs, timeout=15)
+        self.assertEqual(len(shown), 1, shown)
+        self.assertTrue(self.wait_for(lambda: self.manager() is None), "External Manager stayed")
+        texts = [w["text"] for w in WINE.children(shown[0]["hwnd"])]
+        self.assertIn("VPX2EXE_CONTROL_CMD", texts)
+        self.assertTrue(any(t.endswith("ExtApp.exe") for t in texts), texts)
+        time.sleep(2)
+        self.assertEqual(len(dialogs()), 1, "a second report")
+
+        WINE.probe("post", shown[0]["hwnd"], WM_COMMAND, APP_ERROR_OK, 0)
+        self.assertTrue(self.wait_for(lambda: not dialogs()), "the error dialog stayed")
 
 
 if __name__ == "__main__":

@@ -218,11 +218,14 @@ void CExternalMng::Activate(int on) {
     if (!m_externalWnd) return;
     if (on == 1) {
         const uint32_t value = kExeActiveSlotBit;
-        SendCopyData(VPX2EXE_CONTROL_CMD, sizeof value, &value);
+        // A program that no longer answers is not raised: moving its window would wait for its thread.
+        if (!SendCopyData(VPX2EXE_CONTROL_CMD, sizeof value, &value)) return;
         ::SetForegroundWindow(m_externalWnd);
-        ::SetWindowPos(m_externalWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::SetWindowPos(m_externalWnd, HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_ASYNCWINDOWPOS);
     } else {
-        ::SetWindowPos(m_externalWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(m_externalWnd, HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     }
 }
 
