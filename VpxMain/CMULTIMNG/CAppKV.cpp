@@ -30,8 +30,8 @@ LadderMapHeader& Header(uint8_t* view) { return *reinterpret_cast<LadderMapHeade
 
 int CAppKV::StartApp() {
     IMultiCoreServices& core = MultiCoreServices();
-    std::u16string path =
-        core.GetProgramFolder() + hosted::KnownProgramFile(m_file, core.GetControllerType());
+    std::u16string path = hosted::ProgramFolderFile(
+        core.GetProgramFolder(), hosted::KnownProgramFile(m_file, core.GetControllerType()));
     m_shortResult = 1;
     uint16_t level = 0;
     if (RequestUserLevel(&level) != 0) level = 0;

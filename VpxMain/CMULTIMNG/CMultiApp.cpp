@@ -52,7 +52,7 @@ void CMultiApp::DestroyHost() {
 int CMultiApp::StartApp() {
     IMultiCoreServices& core = MultiCoreServices();
     std::u16string path = hosted::KnownProgramFile(m_file, core.GetControllerType());
-    path = path.empty() ? m_file : core.GetProgramFolder() + path;
+    path = path.empty() ? m_file : hosted::ProgramFolderFile(core.GetProgramFolder(), path);
     m_shortResult = 0;
     auto mailbox = std::make_unique<CExeWrapper>();
     if (!mailbox->MapFile(reinterpret_cast<const wchar_t*>(kExternalMapName), kMailboxCapacity)) return -1;

@@ -4,6 +4,7 @@
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 #include "VpxMain/CMULTIMNG/GeneralAreaRules.h"
+#include "VpxMain/CMULTIMNG/HostedProgramRules.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/core/base/IPendantApp.h"
 #include "VpxMain/core/base/LinkCodes.h"
@@ -201,10 +202,11 @@ int CMultiMng::StartBuiltInProgram(int slot) {
     if (!(m_programBits & check->searchedBit)) {
         m_programBits |= check->searchedBit;
         IMultiCoreServices& services = MultiCoreServices();
-        std::u16string path =
-            services.GetProgramFolder() + BuiltInProgramFile(*check, services.GetControllerType());
+        // The same resolver as the start: a copy in the user folder never counts.
+        std::u16string path = hosted::ProgramFolderFile(
+            services.GetProgramFolder(), BuiltInProgramFile(*check, services.GetControllerType()));
         DWORD attributes = ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
-        if (services.GetProgramFolder().empty() || attributes == INVALID_FILE_ATTRIBUTES ||
+        if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
             (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             m_programBits |= check->failedBit;
             ReportProgramState(*check, slot);

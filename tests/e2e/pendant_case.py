@@ -19,6 +19,21 @@ WINE = Wine.from_args()
 TEST_BUILD = "support/layout-fakes/VpxMainFakeAreas.exe"
 
 
+def log_lines(path, prefix):
+    """The lines of a stand-in's log that start with prefix (none while the log does not exist)."""
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return [line.rstrip("\n") for line in f if line.startswith(prefix)]
+
+
+def wait_log_lines(path, prefix, count, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and len(log_lines(path, prefix)) < count:
+        time.sleep(0.1)
+    return log_lines(path, prefix)
+
+
 class PendantCase(unittest.TestCase):
     NAME = "PENDANT"
     WORK_PREFIX = "e2e-"

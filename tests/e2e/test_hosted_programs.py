@@ -18,7 +18,7 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS, read_codes  # noqa: E402
-from pendant_case import WINE, PendantCase  # noqa: E402
+from pendant_case import WINE, PendantCase, log_lines, wait_log_lines  # noqa: E402
 from simulator import screen  # noqa: E402
 from simulator.request import IMAGE_BYTES  # noqa: E402
 from winrun import winpath  # noqa: E402
@@ -71,16 +71,10 @@ class HostedProgramsTest(PendantCase):
                               exe=os.path.join(self.program, "VpxMain.exe"))
 
     def lines(self, prefix):
-        if not os.path.exists(self.peer_log):
-            return []
-        with open(self.peer_log, encoding="utf-8", errors="replace") as f:
-            return [line.rstrip("\n") for line in f if line.startswith(prefix)]
+        return log_lines(self.peer_log, prefix)
 
     def wait_lines(self, prefix, count, timeout=10):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and len(self.lines(prefix)) < count:
-            time.sleep(0.1)
-        return self.lines(prefix)
+        return wait_log_lines(self.peer_log, prefix, count, timeout)
 
     def editor(self):
         """The stand-in's window, wherever it is."""

@@ -4,6 +4,8 @@
 #include "VpxMain/CMULTIMNG/HostedProgramRules.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/core/base/CQvLanguage.h"
+#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/core/base/InputResult.h"
 #include "VpxMain/core/layout/CLayoutMng.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -120,7 +122,46 @@ LRESULT CExternalMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                           copy->cbData);
         return TRUE;
     }
+    if (message == WM_PP_INPUT_RESULT) {
+        if (const auto* result = reinterpret_cast<const InputResult*>(wParam); result && IsKeyboardOpen())
+            OnInputResult(*result);
+        return 0;
+    }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// The keyboard opens modeless over the manager, so that the pendant keeps running while the operator types;
+// the program waits behind the pendant until the answer.
+void CExternalMng::OpenKeyboard(const uint8_t* data, std::size_t length) {
+    hosted::KeyboardRequest request;
+    if (!hosted::ReadKeyboardRequest(data, length, request)) return;
+    if (!m_keyboard) m_keyboard = MakeHostedKeyboard();
+    if (!m_keyboard) return;
+    HostedKeyboardSetup setup;
+    setup.layoutGroup = static_cast<int>(request.layoutGroup);
+    setup.maxLength = static_cast<int>(request.maxLength);
+    setup.text = request.text;
+    CString face;
+    CQvLanguage().GetFontName(face);
+    setup.faceName = face.GetString();
+    setup.notifyWindow = m_owner.m_hWnd;
+    Activate(0);
+    if (!m_keyboard->Open(this, setup)) CloseKeyboardDlg();
+}
+
+void CExternalMng::OnInputResult(const InputResult& result) {
+    std::u16string text;
+    for (std::size_t i = 0; i < std::size(result.text) && result.text[i]; ++i)
+        text.push_back(static_cast<char16_t>(result.text[i]));
+    const std::vector<uint8_t> block = hosted::KeypadReturnBlock(static_cast<int16_t>(result.endCode), text);
+    SendCopyData(VPX2EXE_KEYPADRET_CMD, static_cast<uint32_t>(block.size()), block.data());
+    CloseKeyboardDlg();
+    if (!m_endPending) Activate(1);
+}
+
+void CExternalMng::CloseKeyboardDlg() {
+    if (m_keyboard) m_keyboard->Close();
+    m_keyboard.reset();
 }
 
 void CExternalMng::OnProgramCode(uint32_t code, const uint8_t* data, std::size_t length) {
@@ -165,6 +206,9 @@ void CExternalMng::OnProgramCode(uint32_t code, const uint8_t* data, std::size_t
     case EXE2VPX_ZORDER_CMD:
         Report(code);
         break;
+    case EXE2VPX_KEYBOARD_CMD:
+        OpenKeyboard(data, length);
+        break;
     default:
         break;
     }
@@ -174,11 +218,14 @@ void CExternalMng::Activate(int on) {
     if (!m_externalWnd) return;
     if (on == 1) {
         const uint32_t value = kExeActiveSlotBit;
-        SendCopyData(VPX2EXE_CONTROL_CMD, sizeof value, &value);
+        // A program that no longer answers is not raised: moving its window would wait for its thread.
+        if (!SendCopyData(VPX2EXE_CONTROL_CMD, sizeof value, &value)) return;
         ::SetForegroundWindow(m_externalWnd);
-        ::SetWindowPos(m_externalWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::SetWindowPos(m_externalWnd, HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_ASYNCWINDOWPOS);
     } else {
-        ::SetWindowPos(m_externalWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ::SetWindowPos(m_externalWnd, HWND_BOTTOM, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     }
 }
 
@@ -222,6 +269,7 @@ void CExternalMng::SendVersion(const char16_t* text16) {
 
 void CExternalMng::OnDestroy() {
     CWnd::OnDestroy();
+    CloseKeyboardDlg();
     if (m_externalWnd && IsFromProgram(m_externalWnd)) ::PostMessageW(m_externalWnd, WM_CLOSE, 0, 0);
     m_externalWnd = nullptr;
     if (!m_timedOut) return;

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "VpxMain/CMULTIMNG/ExternalAppRules.h"
+#include "VpxMain/CMULTIMNG/IHostedKeyboard.h"
 #include "VpxMain/core/layout/LayoutComponents.h"
 #include "classlib/CWnd.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CLayoutMng;
@@ -31,11 +33,12 @@ public:
     void SendLanguage(int language) override;
     void SendVersion(const char16_t* text16) override;
     void SetEndPending(int on) override { m_endPending = on != 0; }
-    void CloseKeyboardDlg() override {}
+    void CloseKeyboardDlg() override;
     bool IsProgramVisible() override { return m_externalWnd && ::IsWindowVisible(m_externalWnd); }
     const std::u16string& GetProgramText() const override { return m_programText; }
     HWND GetManagerWindow() const override { return m_hWnd; }
     bool HasProgramWindow() const override { return m_externalWnd != nullptr; }
+    bool IsKeyboardOpen() const { return m_keyboard && m_keyboard->IsOpen(); }
 
     // Sends one VPX2EXE_ message: false when there is no program window or it did not answer in time.
     bool SendCopyData(uint32_t code, uint32_t length, const void* data);
@@ -51,6 +54,8 @@ private:
     bool IsFromProgram(HWND sender) const;
     void OnProgramCode(uint32_t code, const uint8_t* data, std::size_t length);
     void Report(uint32_t code, LPARAM value = 0, bool sent = false);
+    void OpenKeyboard(const uint8_t* data, std::size_t length);
+    void OnInputResult(const struct InputResult& result);
 
     CLayoutMng& m_owner;
     std::u16string m_programText;
@@ -63,4 +68,5 @@ private:
     const uint32_t* m_keyRecord = m_keyWords; // WM_PP_KEY_MODE_RESET reads the words through this field
     bool m_timedOut = false;
     uint32_t m_timedOutCode = 0;
+    std::unique_ptr<IHostedKeyboard> m_keyboard;
 };

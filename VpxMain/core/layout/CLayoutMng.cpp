@@ -174,6 +174,8 @@ void CLayoutMng::InitLayout() {
     m_launcherEnabled = 0;
     m_extAppState = 0;
     m_extAppFlags = 0;
+    m_manualMenu.clear();
+    m_usersManualPosition = m_manualListPosition = m_manualSettingPosition = 0;
     m_buttonTarget = 0;
     for (int i = 0; i < 3; ++i) m_buttonSize[i] = m_buttonBold[i] = 0;
 

@@ -318,6 +318,10 @@ public:
     int SaveManualMenuFile();
     int DeleteManualMenuFile();
     int LoadManualMenu();
+    // Fills the manuals' sub-menu once while manuals are available; ForgetManualMenu makes the next call
+    // build it again.
+    void BuildManualMenu();
+    void ForgetManualMenu() { m_manualMenuState = 0; }
     void DoAlertDialog(int type, int textId, int value);
     // The debug dialog in place of the program named "DEBUG": true when it ended with OK.
     bool RunExtExeDebug();
@@ -358,7 +362,10 @@ private:
     int32_t m_extAppState = 0;
     int32_t m_manualMenuState = 0;
     int32_t m_chosenManual = 0;
-    int32_t m_manualSettingPosition = 0; // the "MENU SETTING" entry of the manuals menu, 0 while none
+    // The fixed entries of the manuals menu after the file's entries; all 0 until the menu is built.
+    int32_t m_usersManualPosition = 0;
+    int32_t m_manualListPosition = 0;
+    int32_t m_manualSettingPosition = 0;
     int32_t m_extAppFlags = 0;
     std::unique_ptr<ILayoutIfPanel> m_ifPanel;
     std::unique_ptr<ILayoutExternalMng> m_extMng;

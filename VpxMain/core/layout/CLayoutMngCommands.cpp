@@ -722,7 +722,10 @@ void CLayoutMng::CommandMultiWndControll(uint16_t code, const uint8_t* record) {
 int CLayoutMng::LockMainMenu(const uint8_t* record) {
     uint32_t value = RecordView(record).U32(8);
     if (m_mainMenu) {
-        if (value == 0) BuildDisplaySetupMenu();
+        if (value == 0) {
+            BuildDisplaySetupMenu();
+            BuildManualMenu();
+        }
         if (m_mainMenu->Lock(value)) {
             Invalidate();
             UpdateWindow();

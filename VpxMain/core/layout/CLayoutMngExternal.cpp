@@ -15,11 +15,13 @@
 #include "VpxMain/core/layout/CAppErrDlg.h"
 #include "VpxMain/core/layout/CExtExeDebugDlg.h"
 #include "VpxMain/core/layout/CExternalMng.h"
+#include "VpxMain/core/layout/CManualSettingDlg.h"
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
 #include "VpxMain/core/layout/LayoutTypes.h"
 #include "VpxMain/core/link/CommandChannel.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/res/ExternalProgramsResource.h"
 #include "shared/HostedProgramProtocol.h"
 
 #include <cstdio>
@@ -33,8 +35,9 @@ constexpr wchar_t kMakerFolder[] = L"VORNEXA\\";
 constexpr wchar_t kMenuFileName[] = L"ManualMenu.ini";
 constexpr wchar_t kMenuFileInUse[] = L"DiskOnChip\\PP_Sys\\ManualMenu.ini";
 constexpr int kTopDebug = 1001, kItemDebug = 1000;
-constexpr int kTextNoFile = 2048, kTextNoManual = 2049;
-constexpr int kTextLoadFailed = 2067, kTextSaveFailed = 2068, kTextDeleteFailed = 2069;
+constexpr int kManualsItem = 102;
+constexpr int kManualMenuIcon = 999;
+constexpr int kAlertOk = 2, kAlertLine = 4, kAlertYesNo = 3;
 
 bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
     std::ifstream file(path.c_str(), std::ios::binary);
@@ -257,7 +260,7 @@ int CLayoutMng::CheckPdfViewer() {
     if (!viewer.empty() &&
         ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(viewer.c_str())) != INVALID_FILE_ATTRIBUTES)
         return 1;
-    ShowAlertDialog(2, 1, 1000, kTextNoFile, 0, 0, 1017, 0, 0);
+    ShowAlertDialog(2, 1, 1000, IDS_NO_REQUIRED_FILE, 0, 0, 1017, 0, 0);
     return 0;
 }
 
@@ -275,26 +278,73 @@ int CLayoutMng::FileExistsEither(const std::wstring& first, const std::wstring& 
 
 void CLayoutMng::OpenManualViewer() {
     if (!CheckPdfViewer()) return;
-    int text = kTextNoManual;
+    int text = IDS_NO_SELECTED_MANUAL;
     std::u16string target;
-    const int files = static_cast<int>(m_manualMenu.size());
     const int chosen = m_chosenManual;
-    if (chosen == files + 1) { // the manual list
-        text = kTextNoFile;
+    // Before the menu is built every position is 0, so a choice of 0 is the manual list.
+    if (chosen == m_manualListPosition) {
+        text = IDS_NO_REQUIRED_FILE;
         if (FileExistsEither(MakeUsbMakerManualPattern(), MakeUsbManualPattern(CQvLanguage().GetLanguageId()),
                              1))
             target = u"*.pdf";
-    } else if (chosen == files) { // the users manual
-        text = kTextNoFile;
+    } else if (chosen == m_usersManualPosition) {
+        text = IDS_NO_REQUIRED_FILE;
         if (FileExistsEither(MakeUsbMakerManualPattern(), L"", 0)) target = u"PreviousManual";
-    } else if (chosen >= 0 && chosen < files) {
+    } else if (chosen >= 0 && chosen < static_cast<int>(m_manualMenu.size())) {
         const std::string& file = m_manualMenu[static_cast<std::size_t>(chosen)].file;
         std::u16string wide = MultiCoreServices().SystemTextToWide(file);
         std::wstring path =
             std::wstring(kUsbRoot) + kMakerFolder + reinterpret_cast<const wchar_t*>(wide.c_str());
         if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) target = wide;
     }
-    if (target.empty() || StartPdfViewer(target) != 1) DoAlertDialog(2, text, 0);
+    if (target.empty() || StartPdfViewer(target) != 1) DoAlertDialog(kAlertOk, text, 0);
+}
+
+void CLayoutMng::BuildManualMenu() {
+    if (!GetManualFlags() || m_manualMenuState == 1) return;
+    m_manualMenuState = 1;
+    LoadManualMenu();
+    CQvLanguage language;
+    std::vector<CString> captions;
+    for (const manual::MenuEntry& entry : m_manualMenu) {
+        std::u16string wide = MultiCoreServices().SystemTextToWide(entry.text);
+        captions.emplace_back(reinterpret_cast<const wchar_t*>(wide.c_str()));
+    }
+    m_usersManualPosition = static_cast<int32_t>(captions.size());
+    captions.emplace_back(language.GetLanguageText(IDS_USERS_MANUAL));
+    m_manualListPosition = static_cast<int32_t>(captions.size());
+    captions.emplace_back(language.GetLanguageText(IDS_MANUAL_LIST));
+    m_manualSettingPosition = static_cast<int32_t>(captions.size());
+    captions.emplace_back(language.GetLanguageText(IDS_MANUAL_MENU_SETTING));
+    if (!m_mainMenu) return;
+    const int count = static_cast<int>(captions.size());
+    for (int i = 0; i < count; ++i)
+        m_mainMenu->SetSubItem(kManualsItem, i, 0, kManualMenuIcon, captions[static_cast<std::size_t>(i)],
+                               m_topMenuSlot);
+    m_mainMenu->ResetSubItems(kManualsItem);
+    for (int i = 0; i < count; ++i) m_mainMenu->ShowSubItem(kManualsItem, i);
+    m_mainMenu->LayoutSubMenu(kManualsItem);
+}
+
+void CLayoutMng::OnManualMenuSetting() {
+    CManualSettingDlg dialog(this);
+    const INT_PTR chosen = RunModalDialog(dialog, false);
+    static constexpr int kQuestions[] = {IDS_MANUAL_LOAD_QUESTION, IDS_MANUAL_SAVE_QUESTION,
+                                         IDS_MANUAL_DELETE_QUESTION};
+    const int operation = dialog.GetOperation();
+    if (chosen != IDOK || operation < CManualSettingDlg::kLoad || operation > CManualSettingDlg::kDelete)
+        return;
+    CAlertDlg question(this);
+    question.SetOwner(m_hWnd);
+    question.SetType(kAlertYesNo);
+    question.SetMessageId(kQuestions[operation - 1]);
+    if (RunModalDialog(question, false) != IDOK) return;
+    if (operation == CManualSettingDlg::kLoad)
+        LoadManualMenuFile();
+    else if (operation == CManualSettingDlg::kSave)
+        SaveManualMenuFile();
+    else
+        DeleteManualMenuFile();
 }
 
 void CLayoutMng::DoAlertDialog(int type, int textId, int value) {
@@ -326,10 +376,11 @@ int CLayoutMng::LoadManualMenuFile() {
         valid = out.write(text.data(), static_cast<std::streamsize>(text.size())).good();
     }
     if (!valid) {
-        DoAlertDialog(4, kTextLoadFailed, lines);
+        DoAlertDialog(kAlertLine, IDS_MANUAL_LOAD_FAILED, lines);
         return -1;
     }
-    LoadManualMenu();
+    ForgetManualMenu();
+    BuildManualMenu();
     return 0;
 }
 
@@ -341,7 +392,7 @@ int CLayoutMng::SaveManualMenuFile() {
         saved = out.write(text.data(), static_cast<std::streamsize>(text.size())).good();
     }
     if (!saved) {
-        DoAlertDialog(2, kTextSaveFailed, 0);
+        DoAlertDialog(kAlertOk, IDS_MANUAL_SAVE_FAILED, 0);
         return -1;
     }
     return 0;
@@ -349,9 +400,10 @@ int CLayoutMng::SaveManualMenuFile() {
 
 int CLayoutMng::DeleteManualMenuFile() {
     if (!::DeleteFileW(kMenuFileInUse)) {
-        DoAlertDialog(2, kTextDeleteFailed, 0);
+        DoAlertDialog(kAlertOk, IDS_MANUAL_DELETE_FAILED, 0);
         return -1;
     }
-    LoadManualMenu();
+    ForgetManualMenu();
+    BuildManualMenu();
     return 0;
 }

@@ -667,11 +667,6 @@ void CLayoutMng::ReadControllerParam360() {
     if (m_owner) m_owner->SetMovePermission(m_param360);
 }
 
-// The manual menu's settings dialog: the layout window calls it from the launcher's manual commands; without
-// the dialog it does nothing.
-
-void CLayoutMng::OnManualMenuSetting() {}
-
 namespace {
 
 CString PulldownText(const std::string& bytes, int capacity) {

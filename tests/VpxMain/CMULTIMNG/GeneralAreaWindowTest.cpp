@@ -35,6 +35,7 @@
 #include "tests/VpxMain/core/transfer/FakeRequestController.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
+#include "tests/VpxMain/CMULTIMNG/FakeHostedKeyboards.h"
 #include "tests/VpxMain/CMULTIMNG/MailboxRecord.h"
 
 #include <gtest/gtest.h>
@@ -414,10 +415,12 @@ TEST_F(GeneralArea, BuiltInProgramsAreLookedForOnceUnderTheProgramFolder) {
     std::wstring folder = user.Path() + L"program\\";
     ::CreateDirectoryW(folder.c_str(), nullptr);
     services.folder.assign(folder.begin(), folder.end());
-    // Ortvane in the user folder, where file transfer can write it, does not count.
+    // The tools in the user folder, where file transfer can write them, do not count.
     ::CreateDirectoryW(L"DiskOnChip", nullptr);
-    ::CreateDirectoryW(L"DiskOnChip\\Ortvane", nullptr);
-    WriteBytes(L"DiskOnChip\\Ortvane\\Ortvane.exe", "MZ");
+    for (const wchar_t* tool : {L"Ortvane", L"Hovenack", L"Tismerow"}) {
+        ::CreateDirectoryW((std::wstring(L"DiskOnChip\\") + tool).c_str(), nullptr);
+        WriteBytes(std::wstring(L"DiskOnChip\\") + tool + L"\\" + tool + L".exe", "MZ");
+    }
     for (const wchar_t* dir : {L"DiskOnChip", L"DiskOnChip\\ArcApplication"})
         ::CreateDirectoryW((folder + dir).c_str(), nullptr);
     WriteBytes(folder + L"DiskOnChip\\ArcApplication\\Brisolt.exe", "MZ");
@@ -438,6 +441,13 @@ TEST_F(GeneralArea, BuiltInProgramsAreLookedForOnceUnderTheProgramFolder) {
     store.BuiltInProgramInfo(66);
     EXPECT_EQ(area->StartBuiltInProgram(3), 0);
     EXPECT_EQ(Payloads(REQ_PROGRAM_STATE), (std::vector<std::vector<uint8_t>>{{0, 2, 0, 0}, {0, 3, 0, 0}}));
+
+    // Hovenack and Tismerow report the state byte alone.
+    for (int program : {70, 71}) {
+        store.BuiltInProgramInfo(program);
+        EXPECT_EQ(area->StartBuiltInProgram(0), 0) << program;
+    }
+    EXPECT_EQ(Payloads(REQ_PROGRAM_STATE).size(), 4u);
 
     // A draw of a built-in program fails in its slot: no hosted program can be shown.
     Command(VPX_WINAREA_CREATE_CODE, {1});
@@ -840,37 +850,6 @@ struct PeerFolder {
         return out;
     }
     std::wstring program;
-};
-
-// Stands in for the software keyboard: remembers how it was opened and answers as the operator would, by
-// posting WM_PP_INPUT_RESULT to its owner.
-struct FakeKeyboards {
-    struct Keyboard final : IHostedKeyboard {
-        FakeKeyboards* all;
-        explicit Keyboard(FakeKeyboards* a) : all(a) {}
-        bool Open(CWnd* owner, const HostedKeyboardSetup& setup) override {
-            all->owner = owner->m_hWnd;
-            all->setups.push_back(setup);
-            all->open = true;
-            return true;
-        }
-        bool IsOpen() const override { return all->open; }
-        void Close() override { all->open = false; }
-    };
-    std::vector<HostedKeyboardSetup> setups;
-    HWND owner = nullptr;
-    bool open = false;
-    InputResult result{};
-    FakeKeyboards() {
-        SetHostedKeyboardMaker([this] { return std::make_unique<Keyboard>(this); });
-    }
-    ~FakeKeyboards() { SetHostedKeyboardMaker(nullptr); }
-    void Answer(const std::wstring& text, uint16_t endCode) {
-        result = InputResult{};
-        text.copy(result.text, std::size(result.text) - 1);
-        result.endCode = endCode;
-        ::PostMessageW(owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&result), 0);
-    }
 };
 
 TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {

@@ -14,11 +14,13 @@
 //               lparam not 0 first fills the image with bytes (i * 7 + lparam) & 0xFF
 //   WM_APP + 7  takes the mutex "Kelvadra" and keeps it until WM_APP + 8
 //   WM_APP + 10 sends TELA_RELAY_NAME with the name "RLY1"
+// Beside the pendant screen it plays the external application or the PDF viewer (ExternalAppRole.h).
 //   VPX_PEER_LOG  file the lines are appended to: "command-line <text>", "code <hex> <length> <first word>",
 //                 "notice <code>" (the editor's WM_TELA_NOTIFY), "image <crc32 of the image, hex>" after
 //                 notice 21, "close"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
+#include "tests/support/hosted-peer/ExternalAppRole.h"
 #include "tests/support/hosted-peer/QuorvanexRole.h"
 
 #include <windows.h>
@@ -81,7 +83,10 @@ std::vector<uint8_t> Word(uint32_t value) {
             static_cast<uint8_t>(value >> 24)};
 }
 
+const PeerIo kIo{Log, Send};
+
 LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (ExternalAppMessage(hwnd, message, wParam, lParam, kIo)) return 0;
     switch (message) {
     case WM_COPYDATA: {
         auto* copy = reinterpret_cast<COPYDATASTRUCT*>(lParam);
@@ -181,6 +186,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CLOSE:
         Log("close");
+        ExternalAppClosing(hwnd, kIo);
         if (g_editor) PostMessageW(g_host, WM_TELA_NOTIFY, TELA_EXIT, 0);
         DestroyWindow(hwnd);
         return 0;
@@ -219,10 +225,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     g_editor = std::wcsstr(self, L"KelvadraCE.exe") != nullptr;
-    if (g_editor)
+    if (g_editor) {
         PostMessageW(g_host, WM_TELA_NOTIFY, TELA_WINDOW, reinterpret_cast<LPARAM>(own));
-    else
+    } else {
+        StartExternalAppRole(self, commandLine, kIo);
         Send(own, EXE2VPX_HWND_CMD, Word(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own))));
+        AfterWindowReport();
+    }
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
     return 0;

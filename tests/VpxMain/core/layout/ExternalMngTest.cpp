@@ -12,6 +12,7 @@
 #include "classlib/AfxResource.h"
 #include "shared/HostedProgramProtocol.h"
 #include "tests/VpxMain/CMULTIMNG/FakeCoreServices.h"
+#include "tests/VpxMain/CMULTIMNG/FakeHostedKeyboards.h"
 #include "tests/VpxMain/core/WinTestFiles.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
@@ -209,6 +210,42 @@ TEST_F(ExternalMng, StartsOnlyFromTheProgramFolderAndRelaysTheProgramsReports) {
     manager.reset();
     EXPECT_TRUE(PumpUntil([&] { return Lines("close").size() == 1; }));
     EXPECT_TRUE(layout.timeouts.empty());
+}
+
+TEST_F(ExternalMng, TheProgramsKeyboardRequestOpensTheKeyboardAndItsAnswerGoesBack) {
+    FakeKeyboards keyboards;
+    HWND peer = StartPeer();
+    ASSERT_NE(peer, nullptr);
+    // Group 2, at most 10 characters, "AB" to start with; the layout window hears the keyboard's notices.
+    ::PostMessageW(peer, WM_APP + 4, 2, 10);
+    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+    ASSERT_EQ(keyboards.setups.size(), 1u);
+    EXPECT_EQ(keyboards.owner, manager->m_hWnd);
+    EXPECT_EQ(keyboards.setups[0].layoutGroup, 2);
+    EXPECT_EQ(keyboards.setups[0].maxLength, 10);
+    EXPECT_EQ(keyboards.setups[0].text, u"AB");
+    EXPECT_EQ(keyboards.setups[0].notifyWindow, layout.m_hWnd);
+    // Enter sends the text with code 0; Esc the code alone. Each answer closes the keyboard.
+    const struct {
+        const wchar_t* text;
+        uint16_t endCode;
+        const char* logged;
+    } answers[] = {{L"XY", 0, "code 20000 258 5767168"}, {L"XY", 1, "code 20000 258 1"}};
+    for (const auto& a : answers) {
+        if (!keyboards.open) {
+            ::PostMessageW(peer, WM_APP + 4, 2, 10);
+            ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+        }
+        keyboards.Answer(a.text, a.endCode);
+        ASSERT_TRUE(PumpUntil([&] { return !Lines(a.logged).empty(); })) << a.logged;
+        EXPECT_FALSE(keyboards.open);
+        EXPECT_FALSE(manager->IsKeyboardOpen());
+    }
+    // A keyboard still open goes with its manager.
+    ::PostMessageW(peer, WM_APP + 4, 2, 10);
+    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+    manager.reset();
+    EXPECT_FALSE(keyboards.open);
 }
 
 TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNamesIt) {

@@ -21,6 +21,7 @@
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
 #include "VpxMain/res/DisplaySettingsResource.h"
+#include "VpxMain/res/InputResource.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "classlib/ModalHook.h"
@@ -1252,11 +1253,30 @@ TEST_F(LayoutWindow, ManualMenuFileIsLoadedOnlyWhenValidAndSavedAndDeleted) {
     const std::string pairs = "FILE1=arc.pdf\nMENU1=Arc welding\nFILE2=\"spot gun.pdf\"\nMENU2=Spot\n";
     const std::string valid = "; manuals\n[JAPANESE]\n" + pairs + "[ENGLISH]\n" + pairs;
     write(valid);
+    // Without the start-up parameters' manual flags there is no manuals menu to build.
+    ASSERT_EQ(layout->LoadManualMenuFile(), 0);
+    EXPECT_FALSE(fakes.Called("main.LayoutSubMenu 102"));
+    Command(VPX_STARTUP_PRM_CODE, At(9, {1}, 128));
+    fakes.calls.clear();
     ASSERT_EQ(layout->LoadManualMenuFile(), 0);
     EXPECT_EQ(ReadBytes(inUse), valid);
     ASSERT_EQ(layout->GetManualMenu().size(), 2u);
     EXPECT_EQ(layout->GetManualMenu()[1].file, "spot gun.pdf");
     EXPECT_EQ(layout->GetManualMenu()[1].text, "Spot");
+    // The file's entries, then the three fixed ones, all shown in order.
+    const std::vector<std::string> built = {"main.SetSubItem 102 0 0 999 Arcwelding 0",
+                                            "main.SetSubItem 102 1 0 999 Spot 0",
+                                            "main.SetSubItem 102 2 0 999 USERS MANUAL 0",
+                                            "main.SetSubItem 102 3 0 999 MANUAL LIST 0",
+                                            "main.SetSubItem 102 4 0 999 MENU SETTING 0",
+                                            "main.ResetSubItems 102",
+                                            "main.ShowSubItem 102 0",
+                                            "main.ShowSubItem 102 1",
+                                            "main.ShowSubItem 102 2",
+                                            "main.ShowSubItem 102 3",
+                                            "main.ShowSubItem 102 4",
+                                            "main.LayoutSubMenu 102"};
+    EXPECT_TRUE(SequenceIs("manuals menu", built, fakes.calls));
 
     std::string many = "[JAPANESE]\n";
     for (int n = 1; n <= 17; ++n)
@@ -1288,14 +1308,118 @@ TEST_F(LayoutWindow, ManualMenuFileIsLoadedOnlyWhenValidAndSavedAndDeleted) {
     ::DeleteFileW(onStick.c_str());
     EXPECT_EQ(layout->SaveManualMenuFile(), 0);
     EXPECT_EQ(ReadBytes(onStick), valid);
+    fakes.calls.clear();
     EXPECT_EQ(layout->DeleteManualMenuFile(), 0);
     EXPECT_EQ(ReadBytes(inUse), "<missing>");
     EXPECT_TRUE(layout->GetManualMenu().empty());
+    EXPECT_TRUE(fakes.Called("main.SetSubItem 102 2 0 999 MENU SETTING 0"));
     std::wstring message;
     AfxAnswerNextModal(AfxModalKey(2022), 2109, [&](HWND dlg) { message = itemText(dlg, 2114); });
     EXPECT_EQ(layout->DeleteManualMenuFile(), -1);
     EXPECT_EQ(message, L"Failed to delete.");
 
+    ::DeleteFileW(onStick.c_str());
+    ::RemoveDirectoryW(stick.c_str());
+    ::RemoveDirectoryW(L"\\USB Memory");
+}
+
+TEST_F(LayoutWindow, ManualMenuSettingRunsTheChosenOperationOnlyAfterYes) {
+    const std::wstring stick = L"\\USB Memory\\VORNEXA\\";
+    ::CreateDirectoryW(L"\\USB Memory", nullptr);
+    ::CreateDirectoryW(stick.c_str(), nullptr);
+    const std::wstring onStick = stick + L"ManualMenu.ini";
+    const std::wstring inUse = L"DiskOnChip\\PP_Sys\\ManualMenu.ini";
+    const std::string menu = "[JAPANESE]\nFILE1=a.pdf\nMENU1=A\n";
+    StartIdle();
+    Command(VPX_STARTUP_PRM_CODE, At(9, {1}, 128));
+    layout->BuildManualMenu();
+    // The entry's position follows the file's entries; a load or delete builds the menu again.
+    const auto setting = [&] {
+        for (auto call = fakes.calls.rbegin(); call != fakes.calls.rend(); ++call)
+            if (call->find("MENU SETTING") != std::string::npos) return std::stoi(call->substr(20));
+        return -1;
+    };
+    ASSERT_EQ(setting(), 2);
+
+    // The arrow keys move between the four buttons; Up from Cancel and Down from a button stay.
+    std::vector<std::string> moves;
+    AfxAnswerNextModal(AfxModalKey(IDD_MANUAL_SETTING), IDCANCEL, [&](HWND dlg) {
+        auto* dialog = static_cast<CDialog*>(CWnd::FromHandlePermanent(dlg));
+        const struct {
+            int from;
+            WPARAM key;
+            int to;
+        } cases[] = {
+            {IDC_MANUAL_LOAD, VK_LEFT, IDC_MANUAL_DELETE},
+            {IDC_MANUAL_LOAD, VK_RIGHT, IDC_MANUAL_SAVE},
+            {IDC_MANUAL_SAVE, VK_LEFT, IDC_MANUAL_LOAD},
+            {IDC_MANUAL_DELETE, VK_RIGHT, IDC_MANUAL_LOAD},
+            {IDC_MANUAL_SAVE, VK_UP, IDCANCEL},
+            {IDC_MANUAL_SAVE, VK_DOWN, IDC_MANUAL_SAVE},
+            {IDCANCEL, VK_LEFT, IDC_MANUAL_LOAD},
+            {IDCANCEL, VK_RIGHT, IDC_MANUAL_DELETE},
+            {IDCANCEL, VK_UP, IDCANCEL},
+            {IDCANCEL, VK_DOWN, IDC_MANUAL_DELETE},
+        };
+        for (const auto& c : cases) {
+            ::SetFocus(::GetDlgItem(dlg, c.from));
+            MSG key{::GetFocus(), WM_KEYDOWN, c.key, 0};
+            EXPECT_TRUE(dialog->PreTranslateMessage(&key));
+            const int to = ::GetDlgCtrlID(::GetFocus());
+            if (to != c.to)
+                moves.push_back(std::to_string(c.from) + " " + std::to_string(c.key) + " -> " +
+                                std::to_string(to));
+        }
+    });
+    attached.controller.requests.clear();
+    ChooseMenuItem(*layout, 102, setting());
+    EXPECT_TRUE(moves.empty()) << moves.front();
+    EXPECT_EQ(Requests(REQ_MENU_PROGRAM), 0u) << "the setting entry is no manual";
+
+    const auto write = [&](const std::wstring& path, const std::string& text) {
+        HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        ::CloseHandle(f);
+    };
+    const struct {
+        const char* name;
+        int operation;
+        int answer; // 0: no question expected
+        const char* stickAfter;
+        const char* inUseAfter;
+    } cases[] = {
+        {"cancel asks nothing", IDCANCEL, 0, "<missing>", "<missing>"},
+        {"load refused by No", IDC_MANUAL_LOAD, IDC_CONFIRM_BUTTON2, "stick", "<missing>"},
+        {"load", IDC_MANUAL_LOAD, IDC_CONFIRM_BUTTON1, "stick", "stick"},
+        {"save", IDC_MANUAL_SAVE, IDC_CONFIRM_BUTTON1, "stick", "stick"},
+        {"delete", IDC_MANUAL_DELETE, IDC_CONFIRM_BUTTON1, "stick", "<missing>"},
+    };
+    for (const auto& c : cases) {
+        ::DeleteFileW(onStick.c_str());
+        if (std::string(c.stickAfter) == "stick") write(onStick, menu);
+        if (c.operation == IDC_MANUAL_SAVE) {
+            ::DeleteFileW(onStick.c_str());
+            write(inUse, menu);
+        }
+        std::wstring question;
+        AfxAnswerNextModal(AfxModalKey(IDD_MANUAL_SETTING), c.operation);
+        if (c.answer) {
+            AfxAnswerNextModal(AfxModalKey(2022), c.answer, [&](HWND dlg) {
+                for (int id : {2113, 2114})
+                    if (auto* text =
+                            static_cast<CInputStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(dlg, id))))
+                        question += text->GetText().GetString();
+            });
+        }
+        ChooseMenuItem(*layout, 102, setting());
+        INT_PTR unused = 0;
+        EXPECT_FALSE(AfxTakeModalAnswer(AfxModalKey(2022), &unused)) << c.name << ": no question asked";
+        if (c.answer) EXPECT_NE(question.find(L"?"), std::wstring::npos) << c.name;
+        EXPECT_EQ(ReadBytes(onStick) == menu ? "stick" : ReadBytes(onStick), c.stickAfter) << c.name;
+        EXPECT_EQ(ReadBytes(inUse) == menu ? "stick" : ReadBytes(inUse), c.inUseAfter) << c.name;
+    }
+    AfxClearModalAnswers();
     ::DeleteFileW(onStick.c_str());
     ::RemoveDirectoryW(stick.c_str());
     ::RemoveDirectoryW(L"\\USB Memory");

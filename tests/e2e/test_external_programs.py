@@ -1,0 +1,149 @@
+"""The external application beside the pendant screen, against the controller simulator: the main program is
+copied with the hosted-program stand-in (as type-1 programs of "PP_MENU.ini") into a program folder of the
+scenario's own. A draw in slot 0 starts it through "External Manager" with the manager's handle in its
+command line; its window report brings it forward; a second draw starts nothing, another program is refused
+with {3, 255}; its END ends the manager, closes the program and leaves the pendant above it. A stand-in that
+hangs after its window report, with a 1 s bound, gets one time-out and one error dialog naming it, which OK
+closes. The window list and the stand-in's log are checked."""
+
+import os
+import re
+import shutil
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from codes import REQUESTS  # noqa: E402
+from pendant_case import WINE, PendantCase, log_lines, wait_log_lines  # noqa: E402
+from simulator import screen  # noqa: E402
+from winrun import winpath  # noqa: E402
+
+PROGRAM_STATE = REQUESTS["REQ_PROGRAM_STATE"]
+# The stand-in's trigger (tests/support/hosted-peer) and the program's report codes.
+SEND_CODE, END, WM_COMMAND, APP_ERROR_OK = 0x8001, 0x10001, 0x111, 1051
+PEER_TITLE = "Hosted peer"
+
+MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
+        "[APPLICATION_INFO1]\r\nTOPMENU_ID = 0x10\r\nAPP_TYPE = APP_TYPE_OVERLAPPED_EXE\r\n"
+        "APP_PATH = PP_APP\\Ext\\ExtApp.exe\r\nSUBMENU_NAME_ENGLISH = Ext\r\nAPP_NAME = Ext\r\n"
+        "[APPLICATION_INFO2]\r\nTOPMENU_ID = 0x10\r\nAPP_TYPE = APP_TYPE_OVERLAPPED_EXE\r\n"
+        "APP_PATH = PP_APP\\Other\\Other.exe\r\nSUBMENU_NAME_ENGLISH = Other\r\nAPP_NAME = Other\r\n")
+
+
+class ExternalProgramsTest(PendantCase):
+    NAME = "EXTAPP"
+    WORK_PREFIX = "e2e-extapp-"
+    CLEAR_PROFILE = False
+
+    def setUp(self):
+        super().setUp()
+        self.program = os.path.join(self.work, "program")
+        shutil.copytree(os.path.join(WINE.build, "bin"), self.program)
+        apps = os.path.join(self.program, "DiskOnChip", "PP_APP")
+        peer = WINE.tool("support/hosted-peer/HostedPeer.exe")
+        for folder, name in (("Ext", "ExtApp.exe"), ("Other", "Other.exe")):
+            os.makedirs(os.path.join(apps, folder), exist_ok=True)
+            shutil.copy(peer, os.path.join(apps, folder, name))
+        with open(os.path.join(apps, "PP_MENU.ini"), "w", newline="") as f:
+            f.write(MENU)
+        self.ext_path = os.path.join(apps, "Ext", "ExtApp.exe")
+        self.peer_log = os.path.join(self.work, "peer.log")
+
+    def start_pendant(self, env=None):
+        environment = {"VPX_PEER_LOG": winpath(self.peer_log)}
+        environment.update(env or {})
+        self.known_peers = {w["hwnd"] for w in WINE.windows() if w["text"] == PEER_TITLE}
+        super().start_pendant(general_area=False, start_screen=True, env=environment,
+                              exe=os.path.join(self.program, "VpxMain.exe"))
+
+    def lines(self, prefix):
+        return log_lines(self.peer_log, prefix)
+
+    def wait_lines(self, prefix, count, timeout=10):
+        return wait_log_lines(self.peer_log, prefix, count, timeout)
+
+    def wait_for(self, condition, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = condition()
+            if found:
+                return found
+            time.sleep(0.2)
+        return condition()
+
+    def peer_window(self):
+        for w in WINE.windows():
+            if w["text"] == PEER_TITLE and w["hwnd"] not in self.known_peers:
+                return w
+        return None
+
+    def manager(self):
+        return next((w for w in WINE.children(self.window["hwnd"]) if w["text"] == "External Manager"), None)
+
+    def z_order(self, *hwnds):
+        order = [w["hwnd"] for w in WINE.probe("list")]
+        return [order.index(h) if h in order else None for h in hwnds]
+
+    def draw(self, key):
+        self.send(screen.winarea_create(0), screen.winarea_draw(0, 0, program=128, key=key))
+
+    def test_type_1_program_runs_beside_the_screen_until_its_end(self):
+        self.start_pendant()
+        self.draw(1)
+        line = self.wait_lines("command-line", 1)
+        self.assertEqual(len(line), 1)
+        found = re.search(r"/L\d+ /H(\d+) /CIP127\.0\.0\.2 /PIP127\.0\.0\.1$", line[0])
+        self.assertIsNotNone(found, line[0])
+        manager = self.manager()
+        self.assertIsNotNone(manager, "no External Manager under the pendant")
+        self.assertEqual(int(found.group(1)), manager["hwnd"])
+
+        # The window report brings the program forward: shown, and told it is active.
+        peer = self.wait_for(lambda: (lambda w: w if w and w["visible"] else None)(self.peer_window()))
+        self.assertIsNotNone(peer)
+        self.assertEqual(self.wait_lines("code 20001", 1), ["code 20001 4 2"])
+        pendant = self.window["hwnd"]
+
+        # Drawn again it is activated, not started again; another program is refused with {3, 255}.
+        before = len(self.requests(PROGRAM_STATE))
+        self.draw(1)
+        time.sleep(1)
+        self.assertEqual(len(self.lines("command-line")), 1)
+        self.assertEqual(len(self.requests(PROGRAM_STATE)), before)
+        self.draw(2)
+        refused = self.wait_requests(PROGRAM_STATE, before + 1)[before:]
+        self.assertEqual([bytes(r.payload[:2]) for r in refused], [b"\3\xff"])
+        self.assertEqual(len(self.lines("command-line")), 1)
+
+        # Its END ends it: the manager goes, the program is closed, the pendant comes back on top.
+        WINE.probe("post", peer["hwnd"], SEND_CODE, END, 0)
+        self.assertTrue(self.wait_for(lambda: self.manager() is None), "External Manager stayed")
+        self.assertEqual(self.wait_lines("close", 1), ["close"])
+        z = self.z_order(pendant, peer["hwnd"])
+        self.assertTrue(z[1] is None or z[0] < z[1], z)
+
+    def test_a_hung_program_is_reported_once(self):
+        self.start_pendant(env={"VPX_PEER_HANG_AFTER_HWND": "1"})
+        self.send(screen.startup_params(level=26, w1=10))  # a 1 s bound for each send
+        self.draw(1)
+        self.assertEqual(len(self.wait_lines("command-line", 1)), 1)
+
+        def dialogs():
+            return [w for w in WINE.windows() if w["text"] == "Pendant Window" and w["visible"]]
+
+        shown = self.wait_for(dialogs, timeout=15)
+        self.assertEqual(len(shown), 1, shown)
+        self.assertTrue(self.wait_for(lambda: self.manager() is None), "External Manager stayed")
+        texts = [w["text"] for w in WINE.children(shown[0]["hwnd"])]
+        self.assertIn("VPX2EXE_CONTROL_CMD", texts)
+        self.assertTrue(any(t.endswith("ExtApp.exe") for t in texts), texts)
+        time.sleep(2)
+        self.assertEqual(len(dialogs()), 1, "a second report")
+
+        WINE.probe("post", shown[0]["hwnd"], WM_COMMAND, APP_ERROR_OK, 0)
+        self.assertTrue(self.wait_for(lambda: not dialogs()), "the error dialog stayed")
+
+
+if __name__ == "__main__":
+    unittest.main()
