@@ -2,6 +2,7 @@
 
 #include "VpxMain/CMULTIMNG/CAppCustom.h"
 #include "VpxMain/CMULTIMNG/CAppKV.h"
+#include "VpxMain/CMULTIMNG/CAppZeroing.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
 #include "shared/LadderEditorProtocol.h"
@@ -15,6 +16,7 @@ public:
     std::unique_ptr<IHostedApp> MakeApp(HostedAppKind kind) override {
         if (kind == HostedAppKind::Custom) return std::make_unique<CAppCustom>(m_frame);
         if (kind == HostedAppKind::LadderEditor) return std::make_unique<CAppKV>(m_frame);
+        if (kind == HostedAppKind::Zeroing) return std::make_unique<CAppZeroing>(m_frame);
         return nullptr;
     }
     void Prepare(IHostedApp& app, HostedAppKind kind) override {
