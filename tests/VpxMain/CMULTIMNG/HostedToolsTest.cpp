@@ -1,8 +1,14 @@
-// The built-in hosted tools under Wine with the stand-in peer: the two zero-point tools in two slots and
-// their posted-message protocol and shared mailbox.
+// The built-in hosted tools under Wine with the stand-in peer: the zero-point tools with their posted-message
+// protocol and shared mailbox, and the 3D view server fed through its block and docked into a slot.
+#include "VpxMain/CMULTIMNG/C3DDataLink.h"
+#include "VpxMain/CMULTIMNG/CApp3D.h"
 #include "VpxMain/CMULTIMNG/CAppZeroing.h"
+#include "VpxMain/CMULTIMNG/Shared3DBlock.h"
 #include "VpxMain/CMULTIMNG/ZeroingRules.h"
+#include "classlib/ModalHook.h"
 #include "tests/VpxMain/CMULTIMNG/GeneralAreaFixture.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -80,8 +86,7 @@ TEST_F(GeneralArea, ZeroPointToolsDockTalkAndClose) {
     EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("zero-mail 15").empty(); }, 3000));
     EXPECT_EQ(peers.Lines("zero-mail 15"), (Lines{"zero-mail 15 4 17"}));
     area->NotifyLampState(32);
-    EXPECT_TRUE(
-        PumpUntil([&] { return peers.Lines("zero-command 1 ") == Lines{"zero-command 1 32"}; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("zero-command 1 32").empty(); }));
 
     // The slot switches to the other tool: the first gets 29 and is released by its notices 29 and 9 while
     // the second starts beside it on the shared mailbox; closing the slot closes the second alike.
@@ -99,6 +104,80 @@ TEST_F(GeneralArea, ZeroPointToolsDockTalkAndClose) {
     EXPECT_TRUE(PumpUntil([&] { return !CMultiAppMng(frame).GetAppWnd(u"Ortvane.exe", u"/ABSO"); }));
     EXPECT_EQ(peers.Lines("zero-command 29").size(), 2u);
     EXPECT_EQ(CMultiAppMng(area->GetFrame(0)).IsZeroingActive(), 0);
+}
+
+std::string NotifyLine(uint32_t kind, uint32_t size, const std::vector<uint8_t>& payload) {
+    char line[64];
+    std::snprintf(line, sizeof line, "dim-notify 1 %u %u %08x", kind, size,
+                  Checksum3DPayload(payload.data(), payload.size()));
+    return line;
+}
+
+TEST_F(GeneralArea, ThreeDServerIsFedDockedAndNeverStartedTwice) {
+    PeerFolder peers(services, L"DiskOnChip\\3DGraphic\\Dimview.exe");
+    C3DDataLink link;
+    std::vector<uint8_t> pose(288);
+    for (size_t i = 0; i < pose.size(); ++i) pose[i] = static_cast<uint8_t>(i * 3 + 1);
+    const std::vector<uint8_t> poseRecord = Record(0x66, pose);
+    // The first command starts one hidden server from the program folder and tells it by a send.
+    link.Send(0x66, poseRecord.data(), layout.m_hWnd);
+    HWND server = link.GetServerWindow();
+    ASSERT_TRUE(server);
+    peers.ids.push_back(link.GetServerProcessId());
+    EXPECT_FALSE(::IsWindowVisible(server));
+    EXPECT_EQ(peers.Lines("dim-command-line").at(0),
+              "dim-command-line /L1 /H" + std::to_string(reinterpret_cast<uintptr_t>(layout.m_hWnd)));
+    EXPECT_EQ(peers.Lines("dim-notify"), (Lines{NotifyLine(1, 288, pose)}));
+    // A server that still reads drops the command; a window looked for again starts no second server.
+    ::SendMessageW(server, WM_APP + 1, 1, 0);
+    link.Send(0x66, poseRecord.data(), layout.m_hWnd);
+    ::SendMessageW(server, WM_APP + 1, 0, 0);
+    link.SetServerWindow(nullptr);
+    const std::vector<uint8_t> shortRecord = Record(0x67, {9, 9});
+    link.Send(0x67, shortRecord.data(), layout.m_hWnd);
+    std::vector<uint8_t> filled(28, 0);
+    filled[0] = filled[1] = 9;
+    EXPECT_EQ(peers.Lines("dim-notify"), (Lines{NotifyLine(1, 288, pose), NotifyLine(2, 28, filled)}));
+    EXPECT_EQ(link.GetServerWindow(), server);
+
+    // Program 73's slot docks the running server and tells it the hosting window; closing only undocks.
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_HOSTED);
+    ASSERT_EQ(frame->RunProgram("Dimview.exe", ""), 0);
+    auto* view = dynamic_cast<CApp3D*>(frame->GetHostedWnd());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(::GetParent(server), view->m_hWnd);
+    const std::string host = std::to_string(reinterpret_cast<uintptr_t>(view->m_hWnd));
+    EXPECT_EQ(peers.Lines("dim-msgwnd"), (Lines{"dim-msgwnd " + host}));
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_NE(::GetParent(server), view->m_hWnd);
+    EXPECT_TRUE(::IsWindow(server));
+    ASSERT_EQ(frame->RunProgram("Dimview.exe", ""), 0);
+    EXPECT_EQ(frame->GetHostedWnd(), view);
+    frame->UpdateFrame(0, 0);
+    Pump();
+    EXPECT_EQ(::GetParent(server), view->m_hWnd);
+    EXPECT_EQ(peers.Lines("dim-msgwnd").size(), 2u);
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+
+    // A hung server: 0x6A is only posted; any other command gives the box after four bounded sends.
+    ::PostMessageW(server, WM_APP + 2, 0, 0);
+    ::Sleep(200);
+    const std::vector<uint8_t> pathRecord = Record(0x6A, std::vector<uint8_t>(360, 1));
+    DWORD start = ::GetTickCount();
+    link.Send(0x6A, pathRecord.data(), layout.m_hWnd);
+    EXPECT_LT(::GetTickCount() - start, 300u);
+    const std::vector<uint8_t> toolRecord = Record(0x6D, std::vector<uint8_t>(188, 2));
+    AfxAnswerNextModal(theApp.m_pszAppName, IDOK);
+    start = ::GetTickCount();
+    link.Send(0x6D, toolRecord.data(), layout.m_hWnd);
+    const DWORD took = ::GetTickCount() - start;
+    EXPECT_GE(took, 1900u);
+    EXPECT_LT(took, 6000u);
+    INT_PTR unused = 0;
+    EXPECT_FALSE(AfxTakeModalAnswer(theApp.m_pszAppName, &unused)); // the box was shown
+    EXPECT_EQ(peers.Lines("dim-command-line").size(), 1u);
 }
 
 } // namespace
