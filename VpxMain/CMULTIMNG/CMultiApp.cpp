@@ -16,9 +16,6 @@ namespace {
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
-// How long a hosted program may take to answer a WM_COPYDATA before it counts as gone.
-constexpr UINT kSendTimeoutMs = 2000;
-
 } // namespace
 
 CMultiApp::~CMultiApp() {
@@ -200,7 +197,8 @@ bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
     COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
     DWORD_PTR answer = 0;
     if (::SendMessageTimeoutW(m_programWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
-                              reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, kSendTimeoutMs, &answer))
+                              reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, kHostedSendTimeoutMs,
+                              &answer))
         return true;
     // A program that does not answer (hung, or gone) would block the pendant on every later send.
     m_programWnd = nullptr;

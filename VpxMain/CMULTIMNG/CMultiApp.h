@@ -19,6 +19,8 @@ constexpr UINT_PTR APP_RELEASE_TIMER = 16;
 // WM_PP_APP_NOTICE codes of the hosting window to its frame.
 constexpr uint32_t PP_CMD_PROGRAM_GONE = 0x8120; // lparam: the hosting object, which the frame releases
 // The others are in GeneralAreaMessages.h.
+// How long a hosted program may take to answer a WM_COPYDATA before it counts as gone.
+constexpr UINT kHostedSendTimeoutMs = 2000;
 
 class CMultiApp : public CMultiWnd, public IHostedApp {
 public:

@@ -1,9 +1,12 @@
 #include "VpxMain/CMULTIMNG/CMultiAppMng.h"
 
+#include "VpxMain/CMULTIMNG/CApp3D.h"
 #include "VpxMain/CMULTIMNG/CAppCustom.h"
 #include "VpxMain/CMULTIMNG/CAppKV.h"
+#include "VpxMain/CMULTIMNG/CAppZeroing.h"
 #include "VpxMain/CMULTIMNG/CMultiFrame.h"
 #include "VpxMain/CMULTIMNG/CMultiMng.h"
+#include "VpxMain/CMULTIMNG/Shared3DBlock.h"
 #include "shared/LadderEditorProtocol.h"
 
 namespace {
@@ -15,6 +18,8 @@ public:
     std::unique_ptr<IHostedApp> MakeApp(HostedAppKind kind) override {
         if (kind == HostedAppKind::Custom) return std::make_unique<CAppCustom>(m_frame);
         if (kind == HostedAppKind::LadderEditor) return std::make_unique<CAppKV>(m_frame);
+        if (kind == HostedAppKind::Zeroing) return std::make_unique<CAppZeroing>(m_frame);
+        if (kind == HostedAppKind::View3D) return std::make_unique<CApp3D>(m_frame);
         return nullptr;
     }
     void Prepare(IHostedApp& app, HostedAppKind kind) override {
@@ -90,4 +95,38 @@ int CMultiAppMng::OpenLadderMap() {
     return programs->ladderMap.Open(reinterpret_cast<const wchar_t*>(kLadderMapName),
                                     ladder_image::kMapFileBytes,
                                     reinterpret_cast<const wchar_t*>(kLadderMutexName));
+}
+
+// The 3D view server's block and window.
+
+namespace {
+struct Server3D {
+    CSharedBlock block;
+    HWND window = nullptr;
+};
+Server3D& The3DServer() {
+    static Server3D server;
+    return server;
+}
+} // namespace
+
+int CMultiAppMng::Open3DMap() {
+    CSharedBlock& block = The3DServer().block;
+    if (block.GetView()) return 0;
+    return block.Open(reinterpret_cast<const wchar_t*>(k3DBlockName), k3DBlockBytes,
+                      reinterpret_cast<const wchar_t*>(k3DMutexName));
+}
+
+void CMultiAppMng::Get3DMap(uint8_t** view, HANDLE* mutex) {
+    if (view) *view = The3DServer().block.GetView();
+    if (mutex) *mutex = The3DServer().block.GetMutex();
+}
+
+void CMultiAppMng::Set3DWindow(HWND window) { The3DServer().window = window; }
+
+HWND CMultiAppMng::Get3DWindow() { return The3DServer().window; }
+
+HWND CMultiAppMng::Get3DHostWindow() {
+    CMultiApp* app = GetAppWnd(u"Dimview.exe", u"");
+    return app ? app->m_hWnd : nullptr;
 }

@@ -58,6 +58,8 @@ public:
     // Controller records and lamps for the slot's hosted program.
     void PassInputData(const uint8_t* record);
     void NotifyLampState(int32_t value);
+    // Tells the running 3D view server which hosting window it is shown in (VPX2EXE_SET_MSGWND_CMD).
+    void TellServerHostWindow();
 
     // Activation and modes.
     int SetActive(int type, int flags, int value);

@@ -9,10 +9,12 @@
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/RecordView.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
+#include "shared/HostedProgramProtocol.h"
 
 namespace {
 constexpr std::u16string_view kZeroingFile = u"Ortvane.exe";
 constexpr std::u16string_view kEditorFile = u"KelvadraCE.exe";
+constexpr std::u16string_view k3DViewFile = u"Dimview.exe";
 // The 16-bit kind of a QV_FILE_READ_DATA_CODE record: 2 is data for the slot's hosted program.
 constexpr size_t kInputDataKindOffset = 268;
 constexpr uint16_t kInputDataForProgram = 2;
@@ -50,12 +52,26 @@ int CMultiFrame::RunProgram(const char* file, const char* argument) {
         if (programs.CreateApp(kind, name, args, rect, &app) != 0 || !app) return fail();
     } else if (found == HostedAppTable::kRunning) {
         if (!app || !app->m_hWnd) return fail();
+        if (name == k3DViewFile && m_manager) ::SetParent(app->m_hWnd, m_manager->m_hWnd);
         app->SetSlotRect(rect);
         app->SetOwnerFrame(this);
         app->SetFocusState(1, 0);
     }
+    if (name == k3DViewFile) TellServerHostWindow();
     m_hostedApp = app;
     return 0;
+}
+
+void CMultiFrame::TellServerHostWindow() {
+    CMultiAppMng programs(this);
+    HWND server = CMultiAppMng::Get3DWindow();
+    if (!server) return;
+    const uint32_t host = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(programs.Get3DHostWindow()));
+    COPYDATASTRUCT copy{VPX2EXE_SET_MSGWND_CMD, sizeof host, const_cast<uint32_t*>(&host)};
+    DWORD_PTR answer = 0;
+    // Bounded like every send to another program: a hung server must not freeze the pendant.
+    ::SendMessageTimeoutW(server, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                          reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, kHostedSendTimeoutMs, &answer);
 }
 
 int CMultiFrame::DetachHostedWnd() {

@@ -54,3 +54,12 @@ uint32_t Checksum3DPayload(const uint8_t* payload, std::size_t bytes) {
     for (std::size_t i = 0; i < bytes; ++i) hash = (hash ^ payload[i]) * 16777619u;
     return hash;
 }
+
+std::u16string Timeout3DText(uint32_t code) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::u16string text = u"3D Data Send Error: Timeout (MsgID=0x";
+    std::u16string digits;
+    for (uint32_t rest = code; rest != 0 || digits.size() < 2; rest >>= 4)
+        digits.insert(digits.begin(), kDigits[rest & 15]);
+    return text + digits + u")\n";
+}

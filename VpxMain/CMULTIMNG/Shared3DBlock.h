@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 inline constexpr char16_t k3DBlockName[] = u"DimviewMemory";
 inline constexpr char16_t k3DMutexName[] = u"DimviewMutex";
@@ -42,6 +43,9 @@ enum class Fill3DResult { Written, Busy, Unknown };
 // ready 1, busy 0, the payload taken from the record's data within the record's bounds and zero-filled to
 // the kind's size, then size and kind.
 Fill3DResult Fill3DBlock(uint8_t* block, std::size_t blockBytes, uint32_t code, const RecordView& record);
+
+// The box of a notification that the server did not take: "3D Data Send Error: Timeout (MsgID=0x6d)\n".
+std::u16string Timeout3DText(uint32_t code);
 
 // The stand-in's side: a checksum of the payload it was told about (FNV-1a over `bytes` bytes).
 uint32_t Checksum3DPayload(const uint8_t* payload, std::size_t bytes);

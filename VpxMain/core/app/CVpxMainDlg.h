@@ -5,6 +5,7 @@
 // runs the close sequence. Its input filter sees every key and mouse message of the program and, from
 // its state-flag word, decides what reaches the pendant screen and which key mask the link applies.
 #pragma once
+#include "VpxMain/CMULTIMNG/C3DDataLink.h"
 #include "VpxMain/core/app/CHwButton.h"
 #include "VpxMain/core/layout/ILayoutOwner.h"
 #include "VpxMain/input/IKeySheetOwner.h"
@@ -47,8 +48,9 @@ public:
     void SetSheetLamps(uint32_t lampWord) override;
     void RepaintKeySheet() override;
     void SetMovePermission(uint8_t permission) override;
-    // The 3D commands are dropped: the pendant has no 3D display link.
-    void Send3DData(uint16_t, const uint8_t*) override {}
+    // The 3D view server's link: started with the first 3D command, which it then passes on.
+    int Start3DDisplayServer() { return m_3dLink.StartServer(m_hWnd); }
+    void Send3DData(uint16_t code, const uint8_t* record) override { m_3dLink.Send(code, record, m_hWnd); }
 
     // Start-up state, kept for the layout window.
     void ResetState() override;
@@ -92,12 +94,7 @@ public:
     void NotifyRemoteServer(int kind) override;
     // 1 while the hosting window exists.
     int GetRemoteFlag() const override { return m_remoteServer ? 1 : 0; }
-    struct DisplayLink3D {
-        HWND server = nullptr;
-        void* block = nullptr;
-        HANDLE mutex = nullptr;
-    };
-    DisplayLink3D& Get3DLink() { return m_3dLink; }
+    C3DDataLink& Get3DLink() { return m_3dLink; }
 
     // Key sheet.
     void CreateKeySheet();
@@ -194,5 +191,5 @@ private:
         void operator()(CAppRemote* server) const;
     };
     std::unique_ptr<CAppRemote, RemoteServerDeleter> m_remoteServer;
-    DisplayLink3D m_3dLink;
+    C3DDataLink m_3dLink;
 };

@@ -176,6 +176,11 @@ TEST(Shared3DBlock, BusyServerAndSmallBlockWriteNothing) {
               Fill3DResult::Unknown);
 }
 
+TEST(Shared3DBlock, TimeoutTextShowsTheCodeAsTwoLowerCaseDigits) {
+    EXPECT_EQ(Timeout3DText(0x6D), u"3D Data Send Error: Timeout (MsgID=0x6d)\n");
+    EXPECT_EQ(Timeout3DText(0x5), u"3D Data Send Error: Timeout (MsgID=0x05)\n");
+}
+
 TEST(Zeroing, NoticeTable) {
     const struct {
         uint32_t code;

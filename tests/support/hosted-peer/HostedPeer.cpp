@@ -22,6 +22,8 @@
 #include "shared/LadderEditorProtocol.h"
 #include "tests/support/hosted-peer/ExternalAppRole.h"
 #include "tests/support/hosted-peer/QuorvanexRole.h"
+#include "tests/support/hosted-peer/OrtvaneRole.h"
+#include "tests/support/hosted-peer/DimviewRole.h"
 
 #include <windows.h>
 
@@ -207,6 +209,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
         wchar_t module[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, module, MAX_PATH);
         if (std::wcsstr(module, L"Quorvanex.exe")) return RunQuorvanexRole(instance, commandLine);
+        // The zero-point tool and the 3D view server.
+        if (std::wcsstr(module, L"Ortvane.exe")) return RunOrtvaneRole(instance, commandLine);
+        if (std::wcsstr(module, L"Dimview.exe")) return RunDimviewRole(instance, commandLine);
     }
     int n = WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, nullptr, 0, nullptr, nullptr);
     std::string text(n > 0 ? n - 1 : 0, '\0');

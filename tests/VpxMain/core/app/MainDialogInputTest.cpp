@@ -309,10 +309,10 @@ TEST_F(MainDialogInput, TheResetKeepsTheRemoteServerAndTheLastEndReportStands) {
         serverWindow = RemoteServerWindowOf(owner);
         d.AdoptRemoteServer(owner);
         EXPECT_EQ(1, d.GetRemoteFlag());
-        d.Get3DLink().server = serverWindow;
+        d.Get3DLink().SetServerWindow(serverWindow);
         d.ResetState();
         EXPECT_EQ(d.GetRemoteServerOwner(), owner);
-        EXPECT_EQ(d.Get3DLink().server, serverWindow);
+        EXPECT_EQ(d.Get3DLink().GetServerWindow(), serverWindow);
 
         // A lost link reported to the launcher: the close that follows does not report a normal end
         // over it, and still ends the remote server's window.
