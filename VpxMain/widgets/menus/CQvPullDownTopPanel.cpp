@@ -288,7 +288,7 @@ void CQvPullDownTopPanel::OnButtonClick(int index) {
     }
     int old = m_current;
     m_current = index;
-    int answer = Owner() ? Owner()->OnTopPanelNotify(IPullDownOwner::kAskFocus, 0) : -1;
+    int answer = Owner() ? Owner()->OnTopPanelNotify(IPullDownOwner::kAskFocus, index) : -1;
     if (answer != 0) {
         m_current = old;
         return;
