@@ -176,10 +176,17 @@ TEST_F(EditorFacades, PullDownRecordsLeadWithTheirKind) {
     pull->Activate(1);
     pull->OpenSubMenu(1);
     ASSERT_TRUE(::IsWindowVisible(Drop(1)));
-    // Opening another drop-down hides the first.
+    // Opening another drop-down hides the first; it hangs 3 pixels left of its entry, where it stays.
     pull->OpenSubMenu(2);
     EXPECT_FALSE(::IsWindowVisible(Drop(1)));
     EXPECT_TRUE(::IsWindowVisible(Drop(2)));
+    auto left = [this](HWND window) {
+        CRect r;
+        ::GetWindowRect(window, &r);
+        ::MapWindowPoints(nullptr, owner.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        return r.left;
+    };
+    EXPECT_EQ(left(Drop(2)), left(pull->Bar().Item(2)->GetSafeHwnd()) - 3);
 
     // Esc in the drop-down: {1, entry, 0}; an executed item: {0, entry, command}, its drop-down hidden.
     Send(Drop(2), WM_PP_BUTTON_KEY, VK_ESCAPE, 0);
