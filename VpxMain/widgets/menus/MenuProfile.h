@@ -22,6 +22,8 @@ struct MenuProfile {
     // on the column, pull-down records lead with their kind ({1, entry, 0} closed, {0, entry, command}
     // executed), closing a sub-menu tells nothing, and activation acts on every call.
     bool editorFacadeEvents;
+    // The panels take their operations as WM_PP_PANEL_COMMAND and WM_PP_SUBPANEL_COMMAND too.
+    bool panelCommands;
 };
 
 #ifdef VPX_WIDGETS_EDITOR_PROFILE
@@ -33,6 +35,7 @@ inline constexpr MenuProfile kMenuProfile{
     .subMenuEditorRules = true,
     .editorBar = true,
     .editorFacadeEvents = true,
+    .panelCommands = true,
 };
 #else
 inline constexpr MenuProfile kMenuProfile{
@@ -43,5 +46,6 @@ inline constexpr MenuProfile kMenuProfile{
     .subMenuEditorRules = false,
     .editorBar = false,
     .editorFacadeEvents = false,
+    .panelCommands = false,
 };
 #endif
