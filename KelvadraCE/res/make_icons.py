@@ -93,6 +93,18 @@ def triangle_icon(pointing_left, colour, size=32):
     return p
 
 
+def ring(p, r, width, colour, inside=None):
+    """A centred ring of outer radius r; its inside filled when a colour is given."""
+    c = p.w / 2
+    for y in range(p.h):
+        for x in range(p.w):
+            d = ((x + 0.5 - c) ** 2 + (y + 0.5 - c) ** 2) ** 0.5
+            if r - width <= d <= r:
+                p.px[y][x] = colour
+            elif d < r - width and inside:
+                p.px[y][x] = inside
+
+
 def part_icon(kind, size=32):
     """A ladder part on a wire across the middle, drawn in navy on white with a green accent."""
     p = Picture(size)
@@ -108,25 +120,13 @@ def part_icon(kind, size=32):
                 p.fill(22 - round(i * 12 / 15) - 1, mid - 8 + i, 22 - round(i * 12 / 15) + 1, mid - 7 + i, GREEN)
         return p
     if kind == "coil":
-        c, r = (size / 2, size / 2), 8
-        for y in range(size):
-            for x in range(size):
-                d = ((x + 0.5 - c[0]) ** 2 + (y + 0.5 - c[1]) ** 2) ** 0.5
-                if r - 2 <= d <= r:
-                    p.px[y][x] = NAVY
-                elif d < r - 2:
-                    p.px[y][x] = WHITE
+        ring(p, 8, 2, NAVY, WHITE)
         return p
     # Boxes: a frame across the wire, with a mark inside for the timer and the counter.
     p.fill(7, 6, size - 7, size - 6, NAVY)
     p.fill(9, 8, size - 9, size - 8, WHITE)
     if kind == "timer":
-        c, r = (size / 2, size / 2), 6
-        for y in range(size):
-            for x in range(size):
-                d = ((x + 0.5 - c[0]) ** 2 + (y + 0.5 - c[1]) ** 2) ** 0.5
-                if r - 1.5 <= d <= r:
-                    p.px[y][x] = GREEN
+        ring(p, 6, 1.5, GREEN)
         p.fill(mid - 1, mid - 5, mid + 1, mid + 1, GREEN)  # the hand
         p.fill(mid - 1, mid - 1, mid + 4, mid + 1, GREEN)
     elif kind == "counter":
