@@ -2,6 +2,8 @@
 
 #include "VpxMain/core/base/CMenuData.h"
 #include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/widgets/menus/MenuEventQueue.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 #include "VpxMain/widgets/SmallControlRules.h"
 
 namespace {
@@ -27,6 +29,11 @@ bool IsStoredSubSetting(int id) {
     return id == 203 || id == 204 || id == 206 || (id >= 222 && id <= 237) || id == 251 || id == 252;
 }
 
+constexpr bool kEditor = kMenuProfile.editorFacadeEvents;
+
+// The editor's records lead with their kind: 1 for a closed drop-down, 0 for anything chosen.
+CMenuData* Record(int kind, int index, int data) { return new CMenuData(kind, index, data); }
+
 } // namespace
 
 CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
@@ -38,6 +45,7 @@ CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
 }
 
 CPullDownMenu::~CPullDownMenu() {
+    if constexpr (kEditor) DiscardQueuedMenuEvents(m_owner, WM_PP_PULLDOWN);
     m_subMenus.clear();
     if (m_bar.GetSafeHwnd()) m_bar.DestroyWindow();
     m_font.DeleteFonts();
@@ -58,6 +66,7 @@ void CPullDownMenu::InitProperties() {
 void CPullDownMenu::SetFontName(const wchar_t* face) { m_font.CreateFonts(face); }
 
 CFont* CPullDownMenu::BarFont() const {
+    if (m_ownerFont) return m_ownerFont;
     return m_font.GetFont(m_bar.GetProperty(107), m_bar.GetProperty(108));
 }
 
@@ -96,12 +105,21 @@ void CPullDownMenu::ResetSubItems() {
         if (sub) sub->ResetItems();
 }
 
-void CPullDownMenu::LayoutSubMenus() {
-    CFont* font = BarFont();
-    if (!font) return;
+void CPullDownMenu::LayoutSubMenu(int index) {
+    CQvPullDownSubPanel* sub = SubMenu(index);
+    if (!sub) return;
     auto stored = [this](int id) { return m_subSettings[id - 200]; };
     static constexpr int kHandedOut[] = {203, 204, 222, 223, 225, 226, 251, 252, 224, 231,
                                          232, 237, 227, 228, 229, 230, 233, 234, 235, 236};
+    for (int id : {101, 112, 113}) sub->SetProperty(id, m_bar.GetProperty(id));
+    for (int id : kHandedOut) sub->SetProperty(id, stored(id));
+    sub->SetProperty(205, m_bar.GetProperty(113) - m_bar.GetProperty(120) - stored(226) - stored(204));
+    sub->SetProperty(203, m_bar.GetProperty(120));
+}
+
+void CPullDownMenu::LayoutSubMenus() {
+    CFont* font = BarFont();
+    if (!font) return;
     for (int i = 1; i <= m_bar.ItemCount(); ++i) {
         CQvPullDownTopButton* button = m_bar.Item(i);
         CQvPullDownSubPanel* sub = SubMenu(i);
@@ -109,13 +127,9 @@ void CPullDownMenu::LayoutSubMenus() {
         CRect anchor;
         button->GetWindowRect(&anchor);
         m_owner->ScreenToClient(&anchor);
-        int fromBottom = m_bar.GetProperty(101);
-        for (int id : {101, 112, 113}) sub->SetProperty(id, m_bar.GetProperty(id));
-        for (int id : kHandedOut) sub->SetProperty(id, stored(id));
-        sub->SetProperty(205, m_bar.GetProperty(113) - m_bar.GetProperty(120) - stored(226) - stored(204));
-        sub->SetProperty(203, m_bar.GetProperty(120));
+        LayoutSubMenu(i);
         sub->SetProperty(201, anchor.left);
-        sub->SetProperty(202, fromBottom ? anchor.top : anchor.bottom);
+        sub->SetProperty(202, m_bar.GetProperty(101) ? anchor.top : anchor.bottom);
         sub->SetFont(font);
         sub->LayOut();
     }
@@ -123,8 +137,28 @@ void CPullDownMenu::LayoutSubMenus() {
 
 int CPullDownMenu::OpenSubMenu(int index) {
     m_bar.Select(index);
+    if constexpr (kMenuProfile.editorFacadeEvents) return ShowSubMenu(index);
     if (CQvPullDownSubPanel* sub = SubMenu(index)) sub->Open();
     return 1;
+}
+
+int CPullDownMenu::ShowSubMenu(int index) {
+    HideSubMenus();
+    if (CQvPullDownSubPanel* sub = SubMenu(index)) sub->Open();
+    return 1;
+}
+
+void CPullDownMenu::HideSubMenu(int index) {
+    if (index != -1) {
+        CQvPullDownSubPanel* sub = SubMenu(index);
+        if (sub && sub->GetSafeHwnd() && sub->IsWindowVisible()) sub->HidePanel();
+        return;
+    }
+    for (auto& sub : m_subMenus) {
+        if (!sub || !sub->GetSafeHwnd() || !sub->IsWindowVisible()) continue;
+        sub->HidePanel();
+        return;
+    }
 }
 
 void CPullDownMenu::Reset() {
@@ -138,6 +172,7 @@ void CPullDownMenu::Reset() {
 void CPullDownMenu::Refresh() {
     m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
     m_bar.SetFont(BarFont());
+    if constexpr (kEditor) m_bar.SetProperty(111, 1);
     m_bar.Layout();
     m_subSettings[203 - 200] = m_bar.GetProperty(120);
 }
@@ -170,11 +205,20 @@ void CPullDownMenu::Activate(int flag) {
         m_active = 0;
         return;
     }
-    if (m_active) return;
+    if (m_active && !kEditor) return;
     m_active = 1;
     int current = m_bar.CurrentIndex();
     m_bar.SetFocusMark(1);
-    if (!m_bar.Item(current)) m_bar.GiveFocusLook(1);
+    if (kEditor)
+        m_bar.GiveFocusLook(m_bar.Item(current) ? current : 1);
+    else if (!m_bar.Item(current))
+        m_bar.GiveFocusLook(1);
+}
+
+bool CPullDownMenu::PostEvent(uint32_t event, CMenuData* record) {
+    if (m_owner->PostMessage(WM_PP_PULLDOWN, event, reinterpret_cast<LPARAM>(record))) return true;
+    delete record;
+    return false;
 }
 
 void CPullDownMenu::Deactivate() {
@@ -205,19 +249,23 @@ void CPullDownMenu::UpdateWindow() {
 int CPullDownMenu::OnTopPanelNotify(int code, int value) {
     if (!m_owner) return -1;
     switch (code) {
-    case kCloseSubMenu:
-        return static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED,
-                                                     reinterpret_cast<LPARAM>(new CMenuData(value, 0, 1))));
+    case kCloseSubMenu: {
+        CMenuData* record = kEditor ? Record(1, value, 0) : new CMenuData(value, 0, 1);
+        return static_cast<int>(
+            m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED, reinterpret_cast<LPARAM>(record)));
+    }
     case kAskFocus: {
+        if constexpr (kEditor)
+            return static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS,
+                                                         reinterpret_cast<LPARAM>(Record(0, value, 0))));
         int answer = static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0));
         if (answer == 0) m_active = 1;
         return answer;
     }
     case kTopItemExecuted: {
-        auto* record = new CMenuData(value, 0, 0);
-        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_TOP_ITEM_EXECUTED, reinterpret_cast<LPARAM>(record)))
-            delete record;
-        return 0;
+        bool posted =
+            PostEvent(PP_CMD_TOP_ITEM_EXECUTED, kEditor ? Record(0, value, 0) : new CMenuData(value, 0, 0));
+        return kEditor && posted ? 1 : 0;
     }
     default:
         return -1;
@@ -227,20 +275,20 @@ int CPullDownMenu::OnTopPanelNotify(int code, int value) {
 int CPullDownMenu::OnSubPanelNotify(int code, int topIndex, int value) {
     if (!m_owner) return -1;
     switch (code) {
-    case kSubClosing: {
+    case kSubClosing:
         if (m_active) m_bar.Select(topIndex);
-        auto* record = new CMenuData(topIndex, 0, 1);
-        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED, reinterpret_cast<LPARAM>(record)))
-            delete record;
+        PostEvent(PP_CMD_SUBMENU_CLOSED, kEditor ? Record(1, topIndex, 0) : new CMenuData(topIndex, 0, 1));
         return 0;
-    }
-    case kSubItemExecuted: {
+    case kSubItemExecuted:
         m_bar.SetFocusMark(1);
-        auto* record = new CMenuData(topIndex, value, 0);
-        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(record)))
-            delete record;
+        if constexpr (kEditor) {
+            m_bar.GiveFocusLook(m_bar.CurrentIndex());
+            PostEvent(PP_CMD_ITEM_EXECUTED, Record(0, topIndex, value));
+            HideSubMenu(topIndex);
+            return 0;
+        }
+        PostEvent(PP_CMD_ITEM_EXECUTED, new CMenuData(topIndex, value, 0));
         return 0;
-    }
     case kSubLeftByKey:
         m_bar.MoveByKey(static_cast<UINT>(value));
         return 0;

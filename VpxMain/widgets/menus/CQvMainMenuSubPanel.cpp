@@ -2,6 +2,7 @@
 
 #include "VpxMain/widgets/ImageSurface.h"
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/MenuPanelCommands.h"
 #include "VpxMain/widgets/menus/MenuProfile.h"
 #include "classlib/CWinApp.h"
 
@@ -328,7 +329,43 @@ void CQvMainMenuSubPanel::OnClick(int position) {
     UpdateWindow();
 }
 
+LRESULT CQvMainMenuSubPanel::OnPanelCommand(int code, LPARAM arg) {
+    const int value = static_cast<int>(arg);
+    switch (code) {
+    case kSubShow:
+        if (value) Open();
+        break;
+    case kSubHide:
+        HidePanel();
+        break;
+    case kSubSetItem:
+        if (std::unique_ptr<SubItemBlock> block{reinterpret_cast<SubItemBlock*>(arg)})
+            SetItem(block->topItem, block->itemId, block->data, block->icon, BlockCaption(block->caption),
+                    block->slot);
+        break;
+    case kSubResetItems:
+        ResetItems();
+        break;
+    case kSubShowItem:
+        ShowItem(value);
+        break;
+    case kSubEmpty:
+        // A caller that holds only the window cannot free the items the emptying forgets: they go here.
+        HidePanel();
+        if (kWidgetProfile.emptyingKeepsButtons)
+            for (int i = 0; i < GetButtonCount(); ++i) delete GetButton(i);
+        DestroyAllButtons();
+        ShowPagingButtons(CString(), CString(), 0);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
 LRESULT CQvMainMenuSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (kMenuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
+        return OnPanelCommand(static_cast<int>(wParam), lParam);
     switch (message) {
     case WM_PP_BUTTON_KEY:
         OnKey(static_cast<UINT>(wParam));

@@ -32,6 +32,9 @@ public:
     int GetFocusIndex() const { return m_focus; }
     int GetFirstVisibleIndex() const { return m_firstVisible; }
 
+    // An operation taken as WM_PP_PANEL_COMMAND or WM_PP_SUBPANEL_COMMAND (MenuPanelCommands.h).
+    LRESULT OnPanelCommand(int code, LPARAM arg);
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;

@@ -1,6 +1,7 @@
 #include "VpxMain/widgets/menus/CQvMainMenuTopPanel.h"
 
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/MenuPanelCommands.h"
 #include "VpxMain/widgets/menus/MenuProfile.h"
 
 #include <algorithm>
@@ -455,7 +456,70 @@ void CQvMainMenuTopPanel::OnButtonClick(int id, int scroll) {
     Owner()->OnTopPanelNotify(IMainMenuOwner::kTopItemChosen, id);
 }
 
+LRESULT CQvMainMenuTopPanel::OnPanelCommand(int code, LPARAM arg) {
+    const int value = static_cast<int>(arg);
+    switch (code) {
+    case kTopLock:
+        if (value) {
+            RememberFocusLooks();
+            SetLocked(1);
+        } else {
+            SetLocked(0);
+            RestoreFocusLooks();
+        }
+        return 1;
+    case kTopSetItem: {
+        std::unique_ptr<TopItemBlock> block(reinterpret_cast<TopItemBlock*>(arg));
+        if (!block) return 0;
+        return SetTopItem(block->itemId, block->icon, block->selectedIcon, BlockCaption(block->caption),
+                          block->slot);
+    }
+    case kTopResetItems:
+        ResetTopItems();
+        return 1;
+    case kTopShowItem:
+        ShowTopItem(value);
+        return 1;
+    case kTopLayOut:
+        if (arg) SetOwner(reinterpret_cast<IMainMenuOwner*>(arg));
+        Place();
+        LayoutPage();
+        return 1;
+    case kTopDestroyButtons:
+        DestroyAllButtons();
+        return 1;
+    case kTopShow:
+        ShowWindow(value ? SW_SHOW : SW_HIDE);
+        return 1;
+    case kTopActivate:
+        if (value) {
+            SetFocusMark(1);
+            GiveFocusLook(CurrentButton());
+        }
+        return 1;
+    case kTopClearMark:
+        SetFocusMark(0);
+        return 1;
+    case kTopFocusItem:
+        if (CQvMainMenuTopButton* button = FindButton(value)) GiveFocusLook(button);
+        return 1;
+    case kTopTogglePressed:
+        if (CQvMainMenuTopButton* button = FindButton(value)) {
+            button->SetPressed(!button->GetPressed());
+            button->Invalidate(false);
+        }
+        return 1;
+    case kTopPage:
+        TurnPage(value);
+        return 1;
+    default:
+        return -1;
+    }
+}
+
 LRESULT CQvMainMenuTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (kMenuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
+        return OnPanelCommand(static_cast<int>(wParam), lParam);
     switch (message) {
     case WM_PP_BUTTON_KEY:
         OnButtonKey(static_cast<UINT>(wParam));

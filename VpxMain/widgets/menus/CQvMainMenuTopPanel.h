@@ -52,6 +52,9 @@ public:
     void RememberFocusLooks();
     void RestoreFocusLooks();
 
+    // An operation taken as WM_PP_PANEL_COMMAND or WM_PP_SUBPANEL_COMMAND (MenuPanelCommands.h).
+    LRESULT OnPanelCommand(int code, LPARAM arg);
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;

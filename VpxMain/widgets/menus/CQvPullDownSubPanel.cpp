@@ -3,6 +3,8 @@
 #include "VpxMain/widgets/FrameBlits.h"
 #include "VpxMain/widgets/WidgetMessages.h"
 #include "VpxMain/widgets/menus/MainMenuRules.h"
+#include "VpxMain/widgets/menus/MenuPanelCommands.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 
 #include <algorithm>
 #include <array>
@@ -113,6 +115,7 @@ DropDownSettings CQvPullDownSubPanel::Settings() const {
     s.rowGap = P(226);
     s.leftMargin = P(251);
     s.topMargin = P(252);
+    s.editorPlacement = kMenuProfile.editorBar;
     return s;
 }
 
@@ -229,7 +232,8 @@ void CQvPullDownSubPanel::DrawFace() {
         mem->IntersectClipRect(left, 0, left + strip, joint + kFrameBevel);
     DrawBackground(mem, CRect(left, 0, left + strip, h), 1);
     mem->SelectClipRgn(nullptr);
-    DrawPagingGroove(mem, 0, 0);
+    // The editor's drop-down draws no shaded strip between its page buttons.
+    if (!kMenuProfile.editorBar) DrawPagingGroove(mem, 0, 0);
 }
 
 void CQvPullDownSubPanel::PlaceVisible() {
@@ -380,7 +384,37 @@ void CQvPullDownSubPanel::OnClick(int controlId) {
     FocusItem(FocusAfterScroll(m_focus, n, m_layout.rows, m_first, slots));
 }
 
+LRESULT CQvPullDownSubPanel::OnPanelCommand(int code, LPARAM arg) {
+    switch (code) {
+    case kDropReset:
+        ResetItems();
+        for (int i = 0; i < GetButtonCount(); ++i) ResetButton(GetButton(i));
+        return 1;
+    case kDropSetItem: {
+        std::unique_ptr<DropItemBlock> block(reinterpret_cast<DropItemBlock*>(arg));
+        if (!block) return 0;
+        SetSubItem(block->command, block->icon, BlockCaption(block->caption));
+        return 1;
+    }
+    case kDropLayOut:
+        LayOut();
+        return 1;
+    case kDropShow:
+        Open();
+        return 1;
+    case kDropHide:
+        HidePanel();
+        return 1;
+    case kDropNothing:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 LRESULT CQvPullDownSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (kMenuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
+        return OnPanelCommand(static_cast<int>(wParam), lParam);
     switch (message) {
     case WM_PP_BUTTON_KEY:
         OnKey(static_cast<UINT>(wParam));

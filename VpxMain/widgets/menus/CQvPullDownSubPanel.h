@@ -42,6 +42,9 @@ public:
         return static_cast<CQvPullDownSubButton*>(GetDisplayed(index));
     }
 
+    // An operation taken as WM_PP_PANEL_COMMAND or WM_PP_SUBPANEL_COMMAND (MenuPanelCommands.h).
+    LRESULT OnPanelCommand(int code, LPARAM arg);
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;

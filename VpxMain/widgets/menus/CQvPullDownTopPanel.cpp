@@ -1,6 +1,7 @@
 #include "VpxMain/widgets/menus/CQvPullDownTopPanel.h"
 
 #include "VpxMain/widgets/WidgetMessages.h"
+#include "VpxMain/widgets/menus/MenuPanelCommands.h"
 #include "VpxMain/widgets/menus/MenuProfile.h"
 
 #include <algorithm>
@@ -191,7 +192,11 @@ void CQvPullDownTopPanel::ScrollBy(int step) {
     int first = ScrollBar(m_first, step, n, fit);
     if (first == m_first) return;
     m_first = first;
-    // The current item stays among the shown ones.
+    // The editor's paging moves the shown entries only; the pendant's keeps the current one among them.
+    if (kMenuProfile.editorBar) {
+        ShowVisible();
+        return;
+    }
     int current = std::clamp(m_current, m_first, m_first + fit - 1);
     if (current != m_current) {
         DropLooks(m_current);
@@ -288,7 +293,7 @@ void CQvPullDownTopPanel::OnButtonClick(int index) {
     }
     int old = m_current;
     m_current = index;
-    int answer = Owner() ? Owner()->OnTopPanelNotify(IPullDownOwner::kAskFocus, 0) : -1;
+    int answer = Owner() ? Owner()->OnTopPanelNotify(IPullDownOwner::kAskFocus, index) : -1;
     if (answer != 0) {
         m_current = old;
         return;
@@ -319,7 +324,53 @@ void CQvPullDownTopPanel::MoveByKey(UINT key) {
     GiveFocusLook(m_current);
 }
 
+LRESULT CQvPullDownTopPanel::OnPanelCommand(int code, LPARAM arg) {
+    const int value = static_cast<int>(arg);
+    switch (code) {
+    case kBarLooks:
+        if (HasFocusMark())
+            GiveFocusLook(m_current);
+        else
+            DropLooks(m_current);
+        return 1;
+    case kBarSetEntry: {
+        std::unique_ptr<BarEntryBlock> block(reinterpret_cast<BarEntryBlock*>(arg));
+        return block ? SetTopItem(block->index, BlockCaption(block->caption)) : 0;
+    }
+    case kBarLayOut:
+        Layout();
+        return 1;
+    case kBarShow:
+        ShowWindow(value ? SW_SHOW : SW_HIDE);
+        return 1;
+    case kBarFocusThen:
+        if (value) GiveFocusLook(m_current);
+        if (Item(value)) m_current = value;
+        return 1;
+    case kBarClearMark:
+        SetFocusMark(0);
+        for (int i = 1; i <= ItemCount(); ++i) DropLooks(i);
+        if (Owner()) Owner()->OnTopPanelNotify(IPullDownOwner::kCloseSubMenu, m_current);
+        return m_current;
+    case kBarSelect:
+        Select(value);
+        return 1;
+    case kBarMark:
+        SetFocusMark(1);
+        if (Item(value)) m_current = value;
+        GiveFocusLook(m_current);
+        return 1;
+    case kBarMove:
+        MoveByKey(static_cast<UINT>(value));
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 LRESULT CQvPullDownTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (kMenuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
+        return OnPanelCommand(static_cast<int>(wParam), lParam);
     switch (message) {
     case WM_PP_BUTTON_CLICK:
         OnButtonClick(static_cast<int>(wParam));

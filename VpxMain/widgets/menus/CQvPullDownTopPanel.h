@@ -45,6 +45,9 @@ public:
     // Left or Right: the current item moves by one with wrap-around and takes the keyboard focus.
     void MoveByKey(UINT key);
 
+    // An operation taken as WM_PP_PANEL_COMMAND or WM_PP_SUBPANEL_COMMAND (MenuPanelCommands.h).
+    LRESULT OnPanelCommand(int code, LPARAM arg);
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;

@@ -4,8 +4,10 @@
 #include "VpxMain/widgets/menus/CQvMainMenuSubPanel.h"
 #include "VpxMain/widgets/menus/CQvMainMenuTopPanel.h"
 #include "VpxMain/widgets/menus/CQvPullDownSubButton.h"
+#include "VpxMain/widgets/menus/CQvPullDownSubPanel.h"
 #include "VpxMain/widgets/menus/CQvPullDownTopPanel.h"
 #include "VpxMain/widgets/menus/CQvPullDownTopButton.h"
+#include "VpxMain/widgets/menus/MenuPanelCommands.h"
 #include "tests/VpxMain/widgets/WidgetTestSupport.h"
 
 #include <vector>
@@ -274,3 +276,69 @@ TEST(EditorBar, EntriesShareTheBar) {
 }
 
 } // namespace
+
+namespace {
+
+template <class Block> LPARAM NewBlock(Block block) { return reinterpret_cast<LPARAM>(new Block(block)); }
+
+LRESULT Command(CWnd& panel, UINT message, int code, LPARAM arg = 0) {
+    return ::SendMessageW(panel.GetSafeHwnd(), message, static_cast<WPARAM>(code), arg);
+}
+
+} // namespace
+
+// The operations taken as messages by a caller that holds only the window, blocks copied and freed.
+TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
+    // The top panel: a caption filling its whole field is taken up to the field's end.
+    TopItemBlock full{100, 0, 0, {}, 0};
+    std::fill(std::begin(full.caption), std::end(full.caption), L'X');
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopSetItem, NewBlock(full)), 1);
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopSetItem, NewBlock(TopItemBlock{200, 0, 0, {L"B"}, 0})),
+              1);
+    for (int id : {100, 200}) EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopShowItem, id), 1);
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopLock, 0), 1);
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopLayOut), 1);
+    EXPECT_EQ(top.GetDisplayedCount(), 2);
+    EXPECT_EQ(top.FindButton(100)->GetCaption(0).GetLength(), kCommandCaptionLength);
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopActivate, 1), 1);
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopFocusItem, 200), 1);
+    EXPECT_TRUE(top.FindButton(200)->GetFocusLook());
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, 12), -1);
+    EXPECT_EQ(top.GetDisplayedCount(), 2);
+
+    // A sub-menu answers every code with 1.
+    CQvMainMenuSubPanel sub;
+    ASSERT_TRUE(sub.CreatePanel(&host, 101));
+    EXPECT_EQ(
+        Command(sub, WM_PP_SUBPANEL_COMMAND, kSubSetItem, NewBlock(SubItemBlock{100, 101, 7, 0, {L"S"}, 0})),
+        1);
+    EXPECT_EQ(sub.GetButtonCount(), 1);
+    EXPECT_EQ(Command(sub, WM_PP_SUBPANEL_COMMAND, 12), 1);
+    EXPECT_EQ(Command(sub, WM_PP_SUBPANEL_COMMAND, kSubEmpty), 1);
+    EXPECT_EQ(sub.GetButtonCount(), 0);
+
+    // The bar: its entry made current with the mark, then the mark cleared answering that entry.
+    CQvPullDownTopPanel bar;
+    ASSERT_TRUE(bar.CreatePanel(&host));
+    for (auto [id, value] : {std::pair{105, 578}, std::pair{106, 34}, std::pair{122, 2}, std::pair{123, 2}})
+        bar.SetProperty(id, value);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarSetEntry, NewBlock(BarEntryBlock{i, {L"EDIT"}})), 1);
+    EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarShow, 1), 1);
+    EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarLayOut), 1);
+    EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarMark, 2), 1);
+    EXPECT_TRUE(bar.HasFocusMark());
+    EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarClearMark), 2);
+    EXPECT_FALSE(bar.HasFocusMark());
+    EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, 5), 0);
+
+    // A drop-down: its item by block, 99 answered 1 and unknown codes 0.
+    CQvPullDownSubPanel drop;
+    ASSERT_TRUE(drop.CreatePanel(&host, 1));
+    EXPECT_EQ(
+        Command(drop, WM_PP_SUBPANEL_COMMAND, kDropSetItem, NewBlock(DropItemBlock{1, 2004, 141, {L"TMR"}})),
+        1);
+    EXPECT_EQ(drop.GetButtonCount(), 1);
+    EXPECT_EQ(Command(drop, WM_PP_SUBPANEL_COMMAND, kDropNothing), 1);
+    EXPECT_EQ(Command(drop, WM_PP_SUBPANEL_COMMAND, 56), 0);
+}
