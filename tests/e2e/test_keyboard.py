@@ -15,7 +15,7 @@ from simulator import inputs, screen  # noqa: E402
 
 INPUT_TEXT, PAGE_END = REQUESTS["REQ_INPUT_TEXT"], REQUESTS["REQ_KEYBOARD_PAGE_END"]
 EM_GETSEL, WM_GETTEXTLENGTH = 0xB0, 0x0E
-RESULT_FIELD = 2118
+RESULT_FIELD, CONVERSION_FIELD = 2118, 2119
 
 
 class KeyboardTest(PendantCase):
@@ -23,8 +23,8 @@ class KeyboardTest(PendantCase):
     WORK_PREFIX = "e2e-keyboard-"
     SETTLE = 0.4
 
-    def open_screen(self):
-        self.start_pendant(start_screen=True)
+    def open_screen(self, language=1):
+        self.start_pendant(start_screen=True, language=language)
         time.sleep(0.5)
         self.send(screen.winarea_create(0))
         self.send(*screen.scripted_screen(0, 0))
@@ -41,6 +41,12 @@ class KeyboardTest(PendantCase):
                 [field] = [c for c in children if c["id"] == RESULT_FIELD]
                 return w, field, pad[0]
         return None
+
+    def conversion_field(self, dialog):
+        return [c for c in WINE.children(dialog["hwnd"]) if c["id"] == CONVERSION_FIELD][0]
+
+    def text_of(self, window):
+        return WINE.info(window["hwnd"])["text"]
 
     def send_to(self, hwnd, message, wparam=0, lparam=0):
         return WINE.probe("send", hwnd, message, wparam, lparam)[0]["result"]
@@ -86,6 +92,36 @@ class KeyboardTest(PendantCase):
         self.assertEqual(len(texts), 2)
         self.assertEqual(inputs.decode_input_text(bytes(texts[1].payload)), (b"", 1))
 
+        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
+        self.assertIsNone(self.keyboard())
+
+    def test_japanese_voiced_kana(self):
+        self.open_screen(language=0)
+        # The Japanese group starts empty even with a caret text on the screen.
+        self.send(inputs.text_request(attribute=0x1000, max_length=20))
+        found = self.keyboard()
+        self.assertIsNotNone(found, "no keyboard")
+        dialog, field, pad = found
+        conversion = self.conversion_field(dialog)
+        self.assertEqual((pad["rect"][2] - pad["rect"][0], pad["rect"][3] - pad["rect"][1]), (613, 246))
+        self.assertEqual(self.text_of(field), "")
+
+        # か (first row, second key of 54 pixels), then the voiced mark (fourth row, tenth key).
+        for x, y in ((81, 25), (513, 171)):
+            WINE.probe("click", pad["hwnd"], x, y)
+            time.sleep(0.2)
+        self.assertEqual(self.text_of(conversion), "が")
+        self.assertEqual(self.text_of(field), "")
+
+        # Enter moves it to the result field, a second Enter sends it in the controller's code page.
+        WINE.probe("key", conversion["hwnd"], 0x0D)
+        time.sleep(0.3)
+        self.assertEqual((self.text_of(conversion), self.text_of(field)), ("", "が"))
+        self.assertEqual(self.requests(INPUT_TEXT), [])
+        WINE.probe("key", field["hwnd"], 0x0D)
+        [text] = self.wait_requests(INPUT_TEXT, 1)
+        self.assertEqual(bytes(text.payload[4:136]), b"\x82\xaa".ljust(132, b"\0"))
+        self.assertEqual(inputs.decode_input_text(bytes(text.payload)), (b"\x82\xaa", 0))
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
         self.assertIsNone(self.keyboard())
 
