@@ -66,9 +66,11 @@ class KeyboardTest(PendantCase):
         found = self.keyboard()
         self.assertIsNotNone(found, "no keyboard")
         dialog, field, pad = found
-        layout = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == "Programming Pendant"][0]
-        self.assertEqual(dialog["rect"][0], layout["rect"][0])
+        # Over the main-menu area: at the main menu's panel, 640 wide and as high as the panel.
+        [menu] = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == "MainMenu"]
+        self.assertEqual(dialog["rect"][:2], menu["rect"][:2])
         self.assertEqual(dialog["rect"][2] - dialog["rect"][0], 640)
+        self.assertEqual(dialog["rect"][3] - dialog["rect"][1], menu["rect"][3] - menu["rect"][1])
         self.assertEqual((pad["rect"][2] - pad["rect"][0], pad["rect"][3] - pad["rect"][1]), (613, 197))
 
         # The English group starts from the text under the screen's caret (the scripted screen's "1.00").
