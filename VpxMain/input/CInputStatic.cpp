@@ -15,6 +15,9 @@ void CInputStatic::SetTextData(const wchar_t* text, const int* advances, int fix
     std::fill(std::begin(m_advances), std::end(m_advances), 0);
     if (advances) std::copy(advances, advances + kCells, m_advances);
     m_fixedCells = fixedCells;
+    // The window text too, so that the line stays readable by WM_GETTEXT (accessibility tools) although
+    // it is drawn here.
+    if (m_hWnd) ::SetWindowTextW(m_hWnd, m_text);
     Invalidate();
 }
 

@@ -20,3 +20,10 @@ def read_codes(header, prefix):
 LINK_EVENTS = read_codes("VpxMain/core/base/LinkEvents.h", "LINK_EVENT_")
 LAUNCHER = read_codes("shared/VpxMainCommandLine.h", "VPX2LAUNCHER_")
 REQUESTS = read_codes("VpxMain/core/transfer/RequestCodes.h", "REQ_")
+
+
+def read_texts(script):
+    """{number: text} of the string tables in a resource script (repo-root relative): the built-in texts."""
+    with open(os.path.join(ROOT, script), encoding="utf-8") as f:
+        text = f.read()
+    return {int(m[1]): m[2] for m in re.finditer(r'^\s+(\d+)\s+"((?:[^"\\]|\\.)*)"\s*$', text, re.M)}

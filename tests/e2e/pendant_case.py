@@ -79,9 +79,10 @@ class PendantCase(unittest.TestCase):
         self.start_peers()
 
     def start_pendant(self, general_area=True, test_keys=False, start_screen=False, extra=(), env=None,
-                      exe=None):
+                      exe=None, language=1):
         """Starts exe (by default the test build; the program's own general area unless general_area is
-        false), waits for its main dialog and first key packet and brings the link up; start_screen also sends
+        false), waits for its main dialog and first key packet and brings the link up with the controller's
+        language number (1 English, 0 Japanese); start_screen also sends
         the start-up screen, test_keys finds the test build's hidden key window as self.keys."""
         self.log = LinkLog(os.path.join(self.work, "link.log"))
         environment = {"VPXMAIN_LINK_LOG": winpath(self.log.path)}
@@ -94,7 +95,7 @@ class PendantCase(unittest.TestCase):
         self.assertIsNotNone(self.window, "the main dialog did not appear")
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
         self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
+        self.ctl.bring_up(language=language, watch_ms=3000)
         if start_screen:
             self.assertTrue(screen.start_up(self.ctl.command))
         if test_keys:

@@ -1,7 +1,9 @@
 """The software keyboard against the controller simulator: a text request without an edit attribute opens
 the keyboard over the main-menu area; clicks on the drawn keys type, Enter sends REQ_INPUT_TEXT with the
 text, a second Esc on an empty field sends the cancel; a refusal keeps the keyboard with its text
-selected and the end record closes it."""
+selected and the end record closes it. The Japanese group voices か into が and sends it in code page 932.
+The registered words through the keyboard: Register, a duplicate, Delete, Delete all, refusals and a full
+list, with the simulator keeping the controller's list."""
 
 import os
 import sys
@@ -9,13 +11,20 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from codes import REQUESTS  # noqa: E402
+from codes import REQUESTS, read_texts  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
-from simulator import inputs, screen  # noqa: E402
+from simulator import inputs, regwords, screen  # noqa: E402
 
 INPUT_TEXT, PAGE_END = REQUESTS["REQ_INPUT_TEXT"], REQUESTS["REQ_KEYBOARD_PAGE_END"]
 EM_GETSEL, WM_GETTEXTLENGTH = 0xB0, 0x0E
-RESULT_FIELD = 2118
+RESULT_FIELD, CONVERSION_FIELD = 2118, 2119
+# The words panel's children of the keyboard window, the question box's lines and buttons.
+REGISTER_BUTTON, WORD_GRID, WORD_COMMANDS = 102, 103, 104
+ALERT_LINES, YES, NO = (2113, 2114), 2109, 2110
+TEXTS = read_texts("VpxMain/res/Input.rc")
+ASK_DELETE, ASK_DELETE_ALL, DELETE_ALL_FAILED, REGISTERED, REGISTER_FAILED, LIST_FULL, DUPLICATE, TOO_LONG, \
+    ASK_REGISTER = 2017, 2019, 2020, 2021, 2022, 2023, 2026, 2027, 2028
+VK_SPACE, VK_LEFT, PAGE_KEY = 0x20, 0x25, 0x9A
 
 
 class KeyboardTest(PendantCase):
@@ -23,8 +32,8 @@ class KeyboardTest(PendantCase):
     WORK_PREFIX = "e2e-keyboard-"
     SETTLE = 0.4
 
-    def open_screen(self):
-        self.start_pendant(start_screen=True)
+    def open_screen(self, language=1):
+        self.start_pendant(start_screen=True, language=language)
         time.sleep(0.5)
         self.send(screen.winarea_create(0))
         self.send(*screen.scripted_screen(0, 0))
@@ -42,6 +51,12 @@ class KeyboardTest(PendantCase):
                 return w, field, pad[0]
         return None
 
+    def conversion_field(self, dialog):
+        return [c for c in WINE.children(dialog["hwnd"]) if c["id"] == CONVERSION_FIELD][0]
+
+    def text_of(self, window):
+        return WINE.info(window["hwnd"])["text"]
+
     def send_to(self, hwnd, message, wparam=0, lparam=0):
         return WINE.probe("send", hwnd, message, wparam, lparam)[0]["result"]
 
@@ -51,9 +66,11 @@ class KeyboardTest(PendantCase):
         found = self.keyboard()
         self.assertIsNotNone(found, "no keyboard")
         dialog, field, pad = found
-        layout = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == "Programming Pendant"][0]
-        self.assertEqual(dialog["rect"][0], layout["rect"][0])
+        # Over the main-menu area: at the main menu's panel, 640 wide and as high as the panel.
+        [menu] = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == "MainMenu"]
+        self.assertEqual(dialog["rect"][:2], menu["rect"][:2])
         self.assertEqual(dialog["rect"][2] - dialog["rect"][0], 640)
+        self.assertEqual(dialog["rect"][3] - dialog["rect"][1], menu["rect"][3] - menu["rect"][1])
         self.assertEqual((pad["rect"][2] - pad["rect"][0], pad["rect"][3] - pad["rect"][1]), (613, 197))
 
         # The English group starts from the text under the screen's caret (the scripted screen's "1.00").
@@ -86,6 +103,139 @@ class KeyboardTest(PendantCase):
         self.assertEqual(len(texts), 2)
         self.assertEqual(inputs.decode_input_text(bytes(texts[1].payload)), (b"", 1))
 
+        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
+        self.assertIsNone(self.keyboard())
+
+    def alert(self, timeout=5):
+        """(window, its text) of the open question box, or None."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for w in WINE.windows():
+                if w["visible"]:
+                    lines = [c["text"] for c in WINE.children(w["hwnd"]) if c["id"] in ALERT_LINES]
+                    if lines:
+                        return w, " ".join(lines)
+            time.sleep(0.2)
+        return None
+
+    def answer(self, expected_ids, button=YES):
+        """Checks that the question box shows the texts of expected_ids and answers it."""
+        found = self.alert()
+        self.assertIsNotNone(found, "no question box for %s" % (expected_ids,))
+        box, text = found
+        for i in expected_ids:
+            self.assertIn(TEXTS[i], text)
+        WINE.probe("command", box["hwnd"], button)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and WINE.info(box["hwnd"]):
+            time.sleep(0.1)
+        return text
+
+    def test_registered_words_through_the_keyboard(self):
+        keeper = regwords.WordKeeper(["WELD", "HOME", "PICK"])
+        add, delete, clear = (REQUESTS[n] for n in ("REQ_REGWORD_ADD", "REQ_REGWORD_DELETE", "REQ_REGWORD_CLEAR"))
+
+        def keep(code, count):
+            """Waits for the count-th request of code and sends the controller's new list."""
+            found = self.wait_requests(code, count)
+            self.assertEqual(len(found), count, "request %d" % code)
+            self.send(keeper.apply(code, bytes(found[-1].payload)))
+            return found[-1]
+
+        self.open_screen()
+        self.send(keeper.record())
+        self.send(inputs.text_request(attribute=0x800, max_length=20, text="ABCDEFGHIJ", input_mode=1))
+        found = self.keyboard()
+        self.assertIsNotNone(found, "no keyboard")
+        _, field, pad = found
+        parts = {c["id"]: c for c in WINE.children(pad["hwnd"])}
+        register, grid, commands = parts[REGISTER_BUTTON], parts[WORD_GRID], parts[WORD_COMMANDS]
+
+        # Ten letters on the letters page: the 8-byte question, then the request and the success message.
+        WINE.probe("click", register["hwnd"], 45, 17)
+        self.assertIn('"ABCDEFGH"', self.answer([TOO_LONG, ASK_REGISTER]))
+        self.assertEqual(bytes(keep(add, 1).payload), b"ABCDEFGH\0\0\0\0")
+        self.answer([REGISTERED])
+        # The same word again: the question, then "already registered" and nothing sent.
+        WINE.probe("click", register["hwnd"], 45, 17)
+        self.answer([TOO_LONG])
+        self.answer([DUPLICATE])
+        time.sleep(0.3)
+        self.assertEqual(len(self.requests(add)), 1)
+
+        # The last page shows the words; Space types the word under the cursor (the new one) at the caret.
+        self.assertFalse(WINE.info(grid["hwnd"])["visible"])
+        for _ in range(2):
+            WINE.probe("key", field["hwnd"], PAGE_KEY)
+            time.sleep(0.3)
+        self.assertTrue(WINE.info(grid["hwnd"])["visible"])
+        WINE.probe("key", field["hwnd"], VK_SPACE)
+        time.sleep(0.3)
+        self.assertEqual(self.text_of(field), "ABCDEFGHIJABCDEFGH")
+
+        # Delete the third word (the cursor moved left): its index goes out, the new list comes back.
+        WINE.probe("key", field["hwnd"], VK_LEFT)
+        time.sleep(0.2)
+        row_y = lambda row: 2 + 40 * row + 20  # noqa: E731 (command rows of 40 pixels from y 2)
+        WINE.probe("click", commands["hwnd"], 90, row_y(3))
+        self.answer([ASK_DELETE])
+        self.assertEqual(bytes(keep(delete, 1).payload), bytes([2, 0, 0, 0]))
+        self.assertEqual(keeper.words, [b"WELD", b"HOME", b"ABCDEFGH"])
+
+        # The controller refuses: the failure message of the request that was waiting.
+        keeper.result = 1
+        WINE.probe("click", commands["hwnd"], 90, row_y(4))
+        self.answer([ASK_DELETE_ALL])
+        keep(clear, 1)
+        self.answer([DELETE_ALL_FAILED])
+        keeper.result = 0
+        WINE.probe("click", commands["hwnd"], 90, row_y(4))
+        self.answer([ASK_DELETE_ALL])
+        keep(clear, 2)
+        self.assertEqual(keeper.words, [])
+        keeper.result = 1
+        WINE.probe("click", register["hwnd"], 45, 17)
+        self.answer([TOO_LONG])
+        keep(add, 2)
+        self.answer([REGISTER_FAILED])
+        keeper.result = 0
+
+        # A full list: registering says so and sends nothing.
+        self.send(regwords.word_list(["W%02d" % i for i in range(32)]))
+        WINE.probe("click", register["hwnd"], 45, 17)
+        self.answer([LIST_FULL])
+        time.sleep(0.3)
+        self.assertEqual(len(self.requests(add)), 2)
+        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
+        self.assertIsNone(self.keyboard())
+
+    def test_japanese_voiced_kana(self):
+        self.open_screen(language=0)
+        # The Japanese group starts empty even with a caret text on the screen.
+        self.send(inputs.text_request(attribute=0x1000, max_length=20))
+        found = self.keyboard()
+        self.assertIsNotNone(found, "no keyboard")
+        dialog, field, pad = found
+        conversion = self.conversion_field(dialog)
+        self.assertEqual((pad["rect"][2] - pad["rect"][0], pad["rect"][3] - pad["rect"][1]), (613, 246))
+        self.assertEqual(self.text_of(field), "")
+
+        # か (first row, second key of 54 pixels), then the voiced mark (fourth row, tenth key).
+        for x, y in ((81, 25), (513, 171)):
+            WINE.probe("click", pad["hwnd"], x, y)
+            time.sleep(0.2)
+        self.assertEqual(self.text_of(conversion), "が")
+        self.assertEqual(self.text_of(field), "")
+
+        # Enter moves it to the result field, a second Enter sends it in the controller's code page.
+        WINE.probe("key", conversion["hwnd"], 0x0D)
+        time.sleep(0.3)
+        self.assertEqual((self.text_of(conversion), self.text_of(field)), ("", "が"))
+        self.assertEqual(self.requests(INPUT_TEXT), [])
+        WINE.probe("key", field["hwnd"], 0x0D)
+        [text] = self.wait_requests(INPUT_TEXT, 1)
+        self.assertEqual(bytes(text.payload[4:136]), b"\x82\xaa".ljust(132, b"\0"))
+        self.assertEqual(inputs.decode_input_text(bytes(text.payload)), (b"\x82\xaa", 0))
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
         self.assertIsNone(self.keyboard())
 

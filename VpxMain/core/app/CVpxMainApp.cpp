@@ -6,6 +6,8 @@
 #include "VpxMain/core/app/CMyCommandLineInfo.h"
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/app/CVpxMainDlg.h"
+#include "VpxMain/core/layout/CLayoutMng.h"
+#include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/core/app/DebugConsole.h"
 #include "classlib/AfxResource.h"
 
@@ -76,6 +78,12 @@ BOOL CVpxMainApp::InitInstance() {
     SetMultiCoreServices(&multiCoreServices);
     // Hosted programs' text entry uses the software keyboard.
     CHostedKeyboard::Register();
+    // The software keyboard covers the layout window's main-menu area, whoever opens it.
+    CKBDLG::SetMainMenuAreaSource([](RECT* area) {
+        auto* main = dynamic_cast<CVpxMainDlg*>(AfxGetMainWnd());
+        CLayoutMng* layout = main ? main->GetLayoutWindow() : nullptr;
+        return layout && layout->GetMainMenuScreenArea(area);
+    });
 
     CMyCommandLineInfo tokens(m_offline, m_controllerName);
     ParseCommandLine(tokens);
@@ -87,6 +95,7 @@ BOOL CVpxMainApp::InitInstance() {
     m_timerPeriodSet = true;
 
     dialog.DoModal();
+    CKBDLG::SetMainMenuAreaSource(nullptr);
     m_pMainWnd = nullptr;
     return FALSE;
 }

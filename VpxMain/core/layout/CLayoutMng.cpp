@@ -433,6 +433,15 @@ void CLayoutMng::ShowMainMenu(int show) {
     if (IsIfPanelVisible()) EnterArea(m_focus.GetCurrentArea(), 1, 0);
 }
 
+bool CLayoutMng::GetMainMenuScreenArea(RECT* area) const {
+    HWND panel = m_mainMenu ? m_mainMenu->GetPanelWindow() : nullptr;
+    if (!area || !panel || !::IsWindow(panel)) return false;
+    POINT origin{0, 0};
+    ::ClientToScreen(panel, &origin);
+    *area = {origin.x, origin.y, origin.x + kImageWidth, origin.y + m_mainMenu->GetProperty(105)};
+    return true;
+}
+
 void CLayoutMng::SetMainMenuArea(int show) {
     if (show && (StateFlags() & kStateInput)) {
         CancelInputForMenu();

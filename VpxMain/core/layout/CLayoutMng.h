@@ -83,6 +83,9 @@ public:
 
     // Screen layout.
     void ShowMainMenu(int show);
+    // The main-menu area on the screen: the panel's client origin, 640 pixels wide and as high as the
+    // menu's height property; false without a main-menu panel.
+    bool GetMainMenuScreenArea(RECT* area) const;
     void ToggleMainMenu();
     void ShowSimpleMenu(int value);
     void ToggleSimpleMenu();

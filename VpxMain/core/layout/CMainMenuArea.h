@@ -32,6 +32,7 @@ public:
     void LayoutSubMenu(int topItem) override { m_menu.LayoutSubMenu(topItem); }
     void ApplyButtonSize() override { m_menu.ApplyButtonSize(); }
     void DestroySubMenus() override { m_menu.DestroySubMenus(); }
+    HWND GetPanelWindow() override { return m_menu.TopPanel().GetSafeHwnd(); }
 
     CMainMenu& Menu() { return m_menu; }
 

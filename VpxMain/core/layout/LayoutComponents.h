@@ -45,6 +45,8 @@ public:
     virtual void ApplyButtonSize() = 0;
     // Destroys the sub-menus and the top buttons; the layout window calls it before it deletes the menu.
     virtual void DestroySubMenus() = 0;
+    // The window of the menu's panel, or null when the menu has none.
+    virtual HWND GetPanelWindow() { return nullptr; }
 };
 
 // Area 1.

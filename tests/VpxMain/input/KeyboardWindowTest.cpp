@@ -10,6 +10,7 @@
 #include "tests/VpxMain/input/InputWindowTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <imm.h>
 
 #include <string>
 #include <vector>
@@ -148,6 +149,25 @@ TEST(KeyboardBytes, AnsiLengthAgreesWithTheSystemConverter) {
     // The limits count the controller's bytes: two for a kana, one for a half-width one.
     EXPECT_EQ(GetControllerLength(L"が"), 2);
     EXPECT_EQ(GetControllerLength(L"ｶﾞA"), 3);
+}
+
+// The platform as the oracle: IsImeOpen is the window's input-context open status. Wine's null driver
+// gives windows no input context (the keyboard then treats the input method as closed); its X11 driver and
+// Windows give one whose status ImmSetOpenStatus sets.
+TEST(KeyboardInputMethod, OpenStatusIsTheContextsStatus) {
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 80, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(IsImeOpen(nullptr), 0);
+    if (HIMC context = ImmGetContext(edit)) {
+        for (BOOL open : {TRUE, FALSE}) {
+            ASSERT_TRUE(ImmSetOpenStatus(context, open));
+            EXPECT_EQ(IsImeOpen(edit), open ? 1 : 0);
+        }
+        ImmReleaseContext(edit, context);
+    } else {
+        EXPECT_EQ(IsImeOpen(edit), 0);
+    }
+    DestroyWindow(edit);
 }
 
 TEST(KeyboardClipboard, CopyStoresTheTextAsUnicode) {

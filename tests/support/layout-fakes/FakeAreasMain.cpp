@@ -4,6 +4,7 @@
 #include "VpxMain/core/base/PendantMessages.h"
 #include "VpxMain/core/link/LinkTestLog.h"
 #include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/input/KeyboardWnd.h"
 #include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
 
 #include <cwchar>
@@ -14,14 +15,15 @@ constexpr UINT kSetKey = WM_APP + 1;
 // Executes a main-menu item as if the operator chose it: wparam the top item, lparam the sub-item.
 constexpr UINT kExecuteMenuItem = WM_APP + 2;
 
-// VPXMAIN_PAINT_LOG=1: a line in the test log each time a drop-down or a simple-menu page has painted,
-// for the benchmarks that time the screen against the wire.
+// VPXMAIN_PAINT_LOG=1: a line in the test log each time a drop-down, a simple-menu page or the software
+// keyboard's keys have painted, for the benchmarks that time the screen against the wire.
 LRESULT CALLBACK PaintLogProc(int code, WPARAM wParam, LPARAM lParam) {
     auto* call = reinterpret_cast<CWPRETSTRUCT*>(lParam);
     if (code == HC_ACTION && call->message == WM_PAINT) {
         wchar_t title[32] = {};
         GetWindowTextW(call->hwnd, title, 32);
-        if (!wcscmp(title, L"PullDownMenu SubMenu") || !wcscmp(title, L"TabMenu Panel")) {
+        if (!wcscmp(title, L"PullDownMenu SubMenu") || !wcscmp(title, L"TabMenu Panel") ||
+            !wcscmp(title, kKeyboardWindowName)) {
             char narrow[32] = {};
             for (int i = 0; i < 31 && title[i]; ++i) narrow[i] = static_cast<char>(title[i]);
             LinkTestLog("paint %s", narrow);
