@@ -254,8 +254,3 @@ struct PeerFolder {
     }
     std::wstring program;
 };
-        text.copy(result.text, std::size(result.text) - 1);
-        result.endCode = endCode;
-        ::PostMessageW(owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&result), 0);
-    }
-};
