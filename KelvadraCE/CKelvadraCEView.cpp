@@ -4,7 +4,7 @@
 #include "KelvadraCE/CKelvadraCEApp.h"
 #include "KelvadraCE/CMainFrame.h"
 #include "KelvadraCE/EditorTextIds.h"
-#include "KelvadraCE/Rqd32Dispids.h"
+#include "KelvadraCE/core/ControlMembers.h"
 #include "KelvadraCE/core/HostRequests.h"
 #include "KelvadraCE/core/StatusTexts.h"
 #include "KelvadraCE/core/ViewLayout.h"

@@ -7,7 +7,7 @@
 #include "KelvadraCE/CKelvadraCEDoc.h"
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/CMainFrame.h"
-#include "KelvadraCE/Rqd32Dispids.h"
+#include "KelvadraCE/core/ControlMembers.h"
 #include "KelvadraCE/core/HostRequests.h"
 #include "KelvadraCE/core/StatusTexts.h"
 #include "KelvadraCE/res/resource.h"
