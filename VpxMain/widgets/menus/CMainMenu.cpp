@@ -70,6 +70,8 @@ CMainMenu::CMainMenu(CWnd* owner) : m_owner(owner), m_font(kComponentMainMenu) {
     if (m_owner) m_top.CreatePanel(m_owner);
 }
 
+CMainMenu::CMainMenu(CWnd* owner, int, int) : CMainMenu(owner) {}
+
 CMainMenu::~CMainMenu() {
     DestroySubMenus();
     if (m_top.GetSafeHwnd()) m_top.DestroyWindow();
@@ -90,7 +92,10 @@ void CMainMenu::SetBackgroundSource(CDC* source, int width, int height) {
 
 void CMainMenu::SetFontName(const wchar_t* face) { m_font.CreateFonts(face); }
 
-CFont* CMainMenu::MenuFont() const { return m_font.GetFont(m_top.GetProperty(106), m_top.GetProperty(107)); }
+CFont* CMainMenu::MenuFont() const {
+    if (m_ownerFont) return m_ownerFont;
+    return m_font.GetFont(m_top.GetProperty(106), m_top.GetProperty(107));
+}
 
 int CMainMenu::SetTopItem(int itemId, int icon, int selectedIcon, const CString& caption, int slot) {
     return m_top.SetTopItem(itemId, icon, selectedIcon, caption, slot);
@@ -109,9 +114,9 @@ void CMainMenu::Refresh(int subMenusToo) {
     for (int i = 0; i < m_top.GetDisplayedCount(); ++i) LayoutSubMenu(m_top.GetDisplayed(i)->GetItemId());
 }
 
-void CMainMenu::Show(CWnd* window) {
+void CMainMenu::Show(int flag) {
     if (!m_top.GetSafeHwnd()) return;
-    if (window) {
+    if (flag) {
         if (!m_top.IsWindowVisible())
             m_top.SetWindowPos(HWND_TOP, 0, 0, 0, 0,
                                SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);

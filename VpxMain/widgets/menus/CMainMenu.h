@@ -13,6 +13,8 @@ class CMainMenu : private IMainMenuOwner {
 public:
     // The owner window (the layout window) is the parent of every menu window and gets every event.
     explicit CMainMenu(CWnd* owner);
+    // The editor's form: the column's size comes from its properties, not from these.
+    CMainMenu(CWnd* owner, int width, int height);
     virtual ~CMainMenu();
     CMainMenu(const CMainMenu&) = delete;
     CMainMenu& operator=(const CMainMenu&) = delete;
@@ -21,16 +23,19 @@ public:
     void SetBackgroundSource(CDC* source, int width, int height);
     // The face of the menu's fonts (the language's).
     void SetFontName(const wchar_t* face);
+    // A font of the owner's, used in place of the menu's own from the next Refresh or LayoutSubMenu on.
+    void SetFont(CFont* font) { m_ownerFont = font; }
 
     int SetTopItem(int itemId, int icon, int selectedIcon, const CString& caption, int slot);
     void ResetTopItems();
     void ShowTopItem(int itemId);
     void Refresh(int subMenusToo);
-    void Show(CWnd* window);
+    void Show(CWnd* window) { Show(window ? 1 : 0); }
+    void Show(int flag);
     void Activate(int flag);
     void Deactivate();
     int OpenSubMenu(int topItem);
-    void CloseSubMenu(int topItem);
+    void CloseSubMenu(int topItem = 0);
     void DestroySubMenus();
     int SetSubItem(int topItem, int itemId, int data, int icon, const CString& caption, int slot);
     void ResetSubItems(int topItem);
@@ -62,6 +67,7 @@ private:
     int m_imageWidth = 0;
     int m_imageHeight = 0;
     CComponentFont m_font;
+    CFont* m_ownerFont = nullptr;
     int m_active = 0;
     int32_t m_subSettings[34] = {}; // ids 200-233
 };

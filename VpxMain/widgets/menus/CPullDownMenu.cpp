@@ -2,6 +2,7 @@
 
 #include "VpxMain/core/base/CMenuData.h"
 #include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 #include "VpxMain/widgets/SmallControlRules.h"
 
 namespace {
@@ -58,6 +59,7 @@ void CPullDownMenu::InitProperties() {
 void CPullDownMenu::SetFontName(const wchar_t* face) { m_font.CreateFonts(face); }
 
 CFont* CPullDownMenu::BarFont() const {
+    if (m_ownerFont) return m_ownerFont;
     return m_font.GetFont(m_bar.GetProperty(107), m_bar.GetProperty(108));
 }
 
@@ -96,12 +98,21 @@ void CPullDownMenu::ResetSubItems() {
         if (sub) sub->ResetItems();
 }
 
-void CPullDownMenu::LayoutSubMenus() {
-    CFont* font = BarFont();
-    if (!font) return;
+void CPullDownMenu::LayoutSubMenu(int index) {
+    CQvPullDownSubPanel* sub = SubMenu(index);
+    if (!sub) return;
     auto stored = [this](int id) { return m_subSettings[id - 200]; };
     static constexpr int kHandedOut[] = {203, 204, 222, 223, 225, 226, 251, 252, 224, 231,
                                          232, 237, 227, 228, 229, 230, 233, 234, 235, 236};
+    for (int id : {101, 112, 113}) sub->SetProperty(id, m_bar.GetProperty(id));
+    for (int id : kHandedOut) sub->SetProperty(id, stored(id));
+    sub->SetProperty(205, m_bar.GetProperty(113) - m_bar.GetProperty(120) - stored(226) - stored(204));
+    sub->SetProperty(203, m_bar.GetProperty(120));
+}
+
+void CPullDownMenu::LayoutSubMenus() {
+    CFont* font = BarFont();
+    if (!font) return;
     for (int i = 1; i <= m_bar.ItemCount(); ++i) {
         CQvPullDownTopButton* button = m_bar.Item(i);
         CQvPullDownSubPanel* sub = SubMenu(i);
@@ -109,13 +120,9 @@ void CPullDownMenu::LayoutSubMenus() {
         CRect anchor;
         button->GetWindowRect(&anchor);
         m_owner->ScreenToClient(&anchor);
-        int fromBottom = m_bar.GetProperty(101);
-        for (int id : {101, 112, 113}) sub->SetProperty(id, m_bar.GetProperty(id));
-        for (int id : kHandedOut) sub->SetProperty(id, stored(id));
-        sub->SetProperty(205, m_bar.GetProperty(113) - m_bar.GetProperty(120) - stored(226) - stored(204));
-        sub->SetProperty(203, m_bar.GetProperty(120));
+        LayoutSubMenu(i);
         sub->SetProperty(201, anchor.left);
-        sub->SetProperty(202, fromBottom ? anchor.top : anchor.bottom);
+        sub->SetProperty(202, m_bar.GetProperty(101) ? anchor.top : anchor.bottom);
         sub->SetFont(font);
         sub->LayOut();
     }
@@ -123,8 +130,28 @@ void CPullDownMenu::LayoutSubMenus() {
 
 int CPullDownMenu::OpenSubMenu(int index) {
     m_bar.Select(index);
+    if constexpr (kMenuProfile.editorFacadeEvents) return ShowSubMenu(index);
     if (CQvPullDownSubPanel* sub = SubMenu(index)) sub->Open();
     return 1;
+}
+
+int CPullDownMenu::ShowSubMenu(int index) {
+    HideSubMenus();
+    if (CQvPullDownSubPanel* sub = SubMenu(index)) sub->Open();
+    return 1;
+}
+
+void CPullDownMenu::HideSubMenu(int index) {
+    if (index != -1) {
+        CQvPullDownSubPanel* sub = SubMenu(index);
+        if (sub && sub->GetSafeHwnd() && sub->IsWindowVisible()) sub->HidePanel();
+        return;
+    }
+    for (auto& sub : m_subMenus) {
+        if (!sub || !sub->GetSafeHwnd() || !sub->IsWindowVisible()) continue;
+        sub->HidePanel();
+        return;
+    }
 }
 
 void CPullDownMenu::Reset() {

@@ -21,6 +21,8 @@ public:
     void SetBackgroundSource(CDC* source, int width, int height);
     void InitProperties();
     void SetFontName(const wchar_t* face);
+    // A font of the owner's, used in place of the menu's own from the next Refresh or layout on.
+    void SetFont(CFont* font) { m_ownerFont = font; }
 
     int SetTopItem(int index, const CString& caption);
     // Makes the drop-down of a top index on first use; 0 when its window cannot be made.
@@ -28,7 +30,13 @@ public:
     void Reset();
     void ResetSubItems();
     void LayoutSubMenus();
+    // Hands the stored sub-menu properties to the drop-down of one top index.
+    void LayoutSubMenu(int index);
     int OpenSubMenu(int index);
+    // Hides every other drop-down, then shows this one; 1.
+    int ShowSubMenu(int index);
+    // -1: the first visible drop-down.
+    void HideSubMenu(int index);
     void Refresh();
     void ApplyButtonSize();
     int Show(int show);
@@ -53,6 +61,7 @@ private:
     CQvPullDownTopPanel m_bar;
     std::vector<std::unique_ptr<CQvPullDownSubPanel>> m_subMenus{1}; // by top index; 0 stays empty
     CComponentFont m_font;
+    CFont* m_ownerFont = nullptr;
     CDC* m_background = nullptr;
     int m_backgroundWidth = 0;
     int m_backgroundHeight = 0;

@@ -18,6 +18,10 @@ struct MenuProfile {
     bool subMenuEditorRules;
     // The bar's entries share its whole width, centred; entries too narrow to show are hidden.
     bool editorBar;
+    // The facades' events: main-menu choices ride on a CMainMenuData, PP_CMD_FOCUS carries 1 for a press
+    // on the column, pull-down records lead with their kind ({1, entry, 0} closed, {0, entry, command}
+    // executed), closing a sub-menu tells nothing, and activation acts on every call.
+    bool editorFacadeEvents;
 };
 
 #ifdef VPX_WIDGETS_EDITOR_PROFILE
@@ -28,6 +32,7 @@ inline constexpr MenuProfile kMenuProfile{
     .barCutsWindowText = true,
     .subMenuEditorRules = true,
     .editorBar = true,
+    .editorFacadeEvents = true,
 };
 #else
 inline constexpr MenuProfile kMenuProfile{
@@ -37,5 +42,6 @@ inline constexpr MenuProfile kMenuProfile{
     .barCutsWindowText = false,
     .subMenuEditorRules = false,
     .editorBar = false,
+    .editorFacadeEvents = false,
 };
 #endif
