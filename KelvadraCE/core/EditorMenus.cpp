@@ -2,6 +2,7 @@
 
 #include "KelvadraCE/core/ControlMembers.h"
 #include "KelvadraCE/core/ViewLayout.h"
+#include "KelvadraCE/res/resource.h"
 
 #include <algorithm>
 #include <iterator>
@@ -57,7 +58,7 @@ constexpr MainSubRow kSubRows[] = {
 
 constexpr uint16_t kBarTexts[] = {300, 301, 302, 303, 304, 305, 306, 307, 308};
 
-constexpr int32_t kDefaultPartIcon = 146;
+constexpr int32_t kDefaultPartIcon = IDI_PART_FUNCTION;
 
 constexpr PaletteRow Part(int32_t entry, int32_t command, int32_t icon, uint16_t text, int32_t member) {
     return {entry, command, icon, text, PaletteAction::CallMember, member, icon};
@@ -68,12 +69,12 @@ constexpr PaletteRow Mode(int32_t entry, int32_t command, uint16_t text, int32_t
 
 namespace m = rqd32_member;
 constexpr PaletteRow kPalette[] = {
-    Part(1, 2001, 144, 500, m::SetStrParts),
-    Part(1, 2002, 145, 501, m::SetStrnotPartst),
+    Part(1, 2001, IDI_PART_CONTACT, 500, m::SetStrParts),
+    Part(1, 2002, IDI_PART_NEGATED, 501, m::SetStrnotPartst),
     Part(1, 2003, kDefaultPartIcon, 502, m::SetGrpParts),
-    Part(1, 2004, 141, 503, m::SetTmrParts),
-    Part(1, 2005, 142, 504, m::SetCntParts),
-    Part(1, 2006, 143, 505, m::SetOutParts),
+    Part(1, 2004, IDI_PART_TIMER, 503, m::SetTmrParts),
+    Part(1, 2005, IDI_PART_COUNTER, 504, m::SetCntParts),
+    Part(1, 2006, IDI_PART_OUTPUT, 505, m::SetOutParts),
     Part(1, 2007, kDefaultPartIcon, 506, m::SetPlsParts),
     Part(1, 2008, kDefaultPartIcon, 507, m::SetPlfParts),
     Part(2, 2101, kDefaultPartIcon, 520, m::SetAddParts),
