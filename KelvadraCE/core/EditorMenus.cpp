@@ -70,7 +70,7 @@ constexpr PaletteRow Mode(int32_t entry, int32_t command, uint16_t text, int32_t
 namespace m = rqd32_member;
 constexpr PaletteRow kPalette[] = {
     Part(1, 2001, IDI_PART_CONTACT, 500, m::SetStrParts),
-    Part(1, 2002, IDI_PART_NEGATED, 501, m::SetStrnotPartst),
+    Part(1, 2002, IDI_PART_NOT_CONTACT, 501, m::SetStrnotPartst),
     Part(1, 2003, kDefaultPartIcon, 502, m::SetGrpParts),
     Part(1, 2004, IDI_PART_TIMER, 503, m::SetTmrParts),
     Part(1, 2005, IDI_PART_COUNTER, 504, m::SetCntParts),

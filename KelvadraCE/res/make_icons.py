@@ -2,7 +2,8 @@
 """Draws the ladder editor's icons: the program icon (128, a ladder rung: two rails, a contact and a
 coil) and the information icon of its alerts (155, an "i" on a blue disc), at 16, 32 and 48 pixels; the
 menus' paging triangles (136 left, 137 right, black; 150 and 149 the same in grey) and the blank icon
-(147, fully transparent) at 32 pixels; the palette's part icons (141-146) at 32 pixels.
+(147, fully transparent) at 32 pixels; the palette's part pictures at 32 pixels, each a ladder symbol on
+a wire: 141 timer, 142 counter, 143 output coil, 144 contact, 145 negated contact, 146 function box.
 
     make_icons.py OUTPUT_FOLDER
 
@@ -93,36 +94,46 @@ def triangle_icon(pointing_left, colour, size=32):
 
 
 def part_icon(kind, size=32):
-    """The palette's parts as the title shows them: a wire through a contact (144), a negated contact
-    (145), a coil (143), a timer's dial (141), a counter's bars (142) or a function box (146)."""
+    """A ladder part on a wire across the middle, drawn in navy on white with a green accent."""
     p = Picture(size)
+    p.fill(1, 1, size - 1, size - 1, WHITE)
     mid = size // 2
-    p.fill(2, mid - 1, size - 2, mid + 1, NAVY)
-    if kind in ("contact", "negated"):
-        p.fill(11, mid - 8, 21, mid + 8, CLEAR)
-        p.fill(11, mid - 8, 13, mid + 8, NAVY)
-        p.fill(19, mid - 8, 21, mid + 8, NAVY)
-        if kind == "negated":
+    p.fill(1, mid - 1, size - 1, mid + 1, NAVY)  # the wire
+    if kind in ("contact", "not"):
+        p.fill(10, mid - 8, 13, mid + 9, NAVY)
+        p.fill(19, mid - 8, 22, mid + 9, NAVY)
+        p.fill(13, mid - 1, 19, mid + 1, WHITE)  # the gap between the plates
+        if kind == "not":
             for i in range(16):
-                p.fill(19 - i // 2, mid + 7 - i, 21 - i // 2, mid + 8 - i, NAVY)
-    elif kind in ("coil", "dial"):
-        r = 8.5
+                p.fill(22 - round(i * 12 / 15) - 1, mid - 8 + i, 22 - round(i * 12 / 15) + 1, mid - 7 + i, GREEN)
+        return p
+    if kind == "coil":
+        c, r = (size / 2, size / 2), 8
         for y in range(size):
             for x in range(size):
-                d = ((x + 0.5 - mid) ** 2 + (y + 0.5 - mid) ** 2) ** 0.5
-                if d < r - 2:
+                d = ((x + 0.5 - c[0]) ** 2 + (y + 0.5 - c[1]) ** 2) ** 0.5
+                if r - 2 <= d <= r:
+                    p.px[y][x] = NAVY
+                elif d < r - 2:
                     p.px[y][x] = WHITE
-                elif d <= r:
+        return p
+    # Boxes: a frame across the wire, with a mark inside for the timer and the counter.
+    p.fill(7, 6, size - 7, size - 6, NAVY)
+    p.fill(9, 8, size - 9, size - 8, WHITE)
+    if kind == "timer":
+        c, r = (size / 2, size / 2), 6
+        for y in range(size):
+            for x in range(size):
+                d = ((x + 0.5 - c[0]) ** 2 + (y + 0.5 - c[1]) ** 2) ** 0.5
+                if r - 1.5 <= d <= r:
                     p.px[y][x] = GREEN
-        if kind == "dial":
-            p.fill(mid - 1, mid - 6, mid + 1, mid + 1, NAVY)
-            p.fill(mid - 1, mid - 1, mid + 5, mid + 1, NAVY)
+        p.fill(mid - 1, mid - 5, mid + 1, mid + 1, GREEN)  # the hand
+        p.fill(mid - 1, mid - 1, mid + 4, mid + 1, GREEN)
+    elif kind == "counter":
+        for k in range(3):
+            p.fill(11 + 4 * k, mid - 4, 13 + 4 * k, mid + 5, GREEN)  # tally marks
     else:
-        p.fill(8, mid - 9, 24, mid + 9, NAVY)
-        p.fill(10, mid - 7, 22, mid + 7, WHITE)
-        if kind == "counter":
-            for i, h in enumerate((4, 8, 12)):
-                p.fill(12 + 3 * i, mid + 6 - h, 14 + 3 * i, mid + 6, GREEN)
+        p.fill(12, mid - 1, size - 12, mid + 1, GREEN)
     return p
 
 
@@ -134,7 +145,7 @@ def main():
     for number, left, colour in ((136, True, BLACK), (150, True, GREY), (137, False, BLACK), (149, False, GREY)):
         write_ico(os.path.join(out, "icon%d.ico" % number), [triangle_icon(left, colour)])
     write_ico(os.path.join(out, "icon147.ico"), [Picture(32)])
-    for number, kind in ((141, "dial"), (142, "counter"), (143, "coil"), (144, "contact"), (145, "negated"),
+    for number, kind in ((141, "timer"), (142, "counter"), (143, "coil"), (144, "contact"), (145, "not"),
                          (146, "box")):
         write_ico(os.path.join(out, "icon%d.ico" % number), [part_icon(kind)])
 

@@ -7,12 +7,12 @@
 #define IDD_EDIT_CONFIRM 140
 #define IDD_ALERT 153
 #define IDI_ALERT_INFORMATION 155
-// The palette's part icons, also shown in the title area.
+// The palette's part pictures, shown by its items and the title area.
 #define IDI_PART_TIMER 141
 #define IDI_PART_COUNTER 142
 #define IDI_PART_OUTPUT 143
 #define IDI_PART_CONTACT 144
-#define IDI_PART_NEGATED 145
+#define IDI_PART_NOT_CONTACT 145
 #define IDI_PART_FUNCTION 146
 #define IDD_LINE_MNEMONIC 182
 

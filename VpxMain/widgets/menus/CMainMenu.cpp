@@ -1,6 +1,8 @@
 #include "VpxMain/widgets/menus/CMainMenu.h"
 
-#include "VpxMain/core/base/CMenuData.h"
+#include "VpxMain/core/base/CMainMenuData.h"
+#include "VpxMain/widgets/menus/MenuEventQueue.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 #include "VpxMain/core/base/PendantMessages.h"
 
 namespace {
@@ -61,6 +63,16 @@ constexpr Default kSubDefaults[] = {
 
 bool IsStoredSubSetting(int id) { return id == 201 || (id >= 213 && id <= 233); }
 
+constexpr bool kEditor = kMenuProfile.editorFacadeEvents;
+
+// Frees a sub-menu's windowless items where the panel only forgets them, then its window.
+void DestroySubMenu(CQvMainMenuSubPanel& sub) {
+    if constexpr (kWidgetProfile.emptyingKeepsButtons)
+        for (int i = 0; i < sub.GetButtonCount(); ++i) delete sub.GetButton(i);
+    sub.DestroyAllButtons();
+    if (sub.GetSafeHwnd()) sub.DestroyWindow();
+}
+
 } // namespace
 
 CMainMenu::CMainMenu(CWnd* owner) : m_owner(owner), m_font(kComponentMainMenu) {
@@ -73,6 +85,7 @@ CMainMenu::CMainMenu(CWnd* owner) : m_owner(owner), m_font(kComponentMainMenu) {
 CMainMenu::CMainMenu(CWnd* owner, int, int) : CMainMenu(owner) {}
 
 CMainMenu::~CMainMenu() {
+    if constexpr (kEditor) DiscardQueuedMenuEvents(m_owner, WM_PP_MAIN_MENU);
     DestroySubMenus();
     if (m_top.GetSafeHwnd()) m_top.DestroyWindow();
     m_font.DeleteFonts();
@@ -128,7 +141,7 @@ void CMainMenu::Show(int flag) {
 }
 
 void CMainMenu::Activate(int flag) {
-    if (m_active || !flag) return;
+    if (!flag || (m_active && !kEditor)) return;
     m_active = 1;
     if (!m_top.GetSafeHwnd() || !m_top.IsWindowVisible()) return;
     m_top.SetFocusMark(1);
@@ -136,7 +149,7 @@ void CMainMenu::Activate(int flag) {
 }
 
 void CMainMenu::Deactivate() {
-    if (!m_active) return;
+    if (!m_active && !kEditor) return;
     m_active = 0;
     if (!m_top.GetSafeHwnd() || !m_top.IsWindowVisible()) return;
     for (auto& sub : m_subMenus) sub->HidePanel();
@@ -168,15 +181,14 @@ void CMainMenu::CloseSubMenu(int) {
     for (auto& sub : m_subMenus) {
         if (!sub->GetSafeHwnd() || !sub->IsWindowVisible()) continue;
         sub->HidePanel();
-        if (m_owner) m_owner->PostMessage(WM_PP_MAIN_MENU, PP_CMD_SUBMENU_CLOSED, 0);
+        if (m_owner && !kEditor) m_owner->PostMessage(WM_PP_MAIN_MENU, PP_CMD_SUBMENU_CLOSED, 0);
         return;
     }
 }
 
 void CMainMenu::DestroySubMenus() {
     m_top.DestroyAllButtons();
-    for (auto& sub : m_subMenus)
-        if (sub->GetSafeHwnd()) sub->DestroyWindow();
+    for (auto& sub : m_subMenus) DestroySubMenu(*sub);
     m_subMenus.clear();
 }
 
@@ -184,7 +196,7 @@ int CMainMenu::SetSubItem(int topItem, int itemId, int data, int icon, const CSt
     CQvMainMenuSubPanel* sub = FindSubMenu(topItem);
     if (!sub) {
         auto made = std::make_unique<CQvMainMenuSubPanel>();
-        if (!m_owner || !made->CreatePanel(m_owner, itemId)) return 1;
+        if (!m_owner || !made->CreatePanel(m_owner, itemId)) return kEditor ? 0 : 1;
         made->SetProperty(211, topItem);
         made->SetProperty(212, itemId);
         made->SetOwner(static_cast<IMainMenuOwner*>(this));
@@ -202,7 +214,7 @@ void CMainMenu::ResetSubItems(int topItem) {
 
 void CMainMenu::ShowSubItem(int topItem, int itemId) {
     CQvMainMenuSubPanel* sub = FindSubMenu(topItem);
-    if (!sub) return;
+    if (!sub || (kEditor && !sub->GetSafeHwnd())) return;
     sub->SetProperty(204, m_top.GetProperty(112));
     sub->ShowItem(itemId);
 }
@@ -221,6 +233,22 @@ void CMainMenu::LayoutSubMenu(int topItem) {
     int direction = m_top.GetProperty(111);
     int x = direction ? buttonInOwner.left : buttonInOwner.right;
     int y = buttonInOwner.top - m_subSettings[227 - 200];
+    if constexpr (kEditor) {
+        // The sub-menu may be as tall as the column less its margin, and as wide as the screen.
+        int h = panel.Height() - m_top.GetProperty(123);
+        sub->SetProperty(203, direction);
+        sub->SetProperty(205, kScreenWidth);
+        sub->SetProperty(206, kScreenWidth);
+        sub->SetProperty(207, h);
+        sub->SetProperty(202, buttonInOwner.Height());
+        for (int id : {221, 222, 223, 230, 231, 226, 227, 232, 233, 228, 229, 213, 214, 215, 216})
+            sub->SetProperty(id, m_subSettings[id - 200]);
+        sub->SetFont(MenuFont());
+        for (int id : {201, 217, 218, 219, 220}) sub->SetProperty(id, m_subSettings[id - 200]);
+        sub->SetProperty(208, h);
+        sub->LayOut(x, y);
+        return;
+    }
     sub->SetProperty(203, direction);
     sub->SetProperty(205, m_top.GetProperty(103));
     sub->SetProperty(206, m_top.GetProperty(103));
@@ -274,21 +302,22 @@ int CMainMenu::Lock(int lock) {
     return wasOpen;
 }
 
-int CMainMenu::AskFocus() {
+int CMainMenu::AskFocus(int columnPressed) {
     if (!m_owner) return -1;
-    return static_cast<int>(m_owner->SendMessage(WM_PP_MAIN_MENU, PP_CMD_FOCUS, 0));
+    // A plain value, not a record: the receiver frees nothing.
+    return static_cast<int>(m_owner->SendMessage(WM_PP_MAIN_MENU, PP_CMD_FOCUS, columnPressed));
 }
 
 void CMainMenu::Post(uint32_t event, int item, int subItem, int data) {
-    auto* record = new CMenuData(item, subItem, data);
-    if (!m_owner || !m_owner->PostMessage(WM_PP_MAIN_MENU, event, reinterpret_cast<LPARAM>(record)))
-        delete record;
+    if (!m_owner) return;
+    CMenuData* record = kEditor ? new CMainMenuData(item, subItem, data) : new CMenuData(item, subItem, data);
+    if (!m_owner->PostMessage(WM_PP_MAIN_MENU, event, reinterpret_cast<LPARAM>(record))) delete record;
 }
 
 int CMainMenu::OnTopPanelNotify(int code, int value) {
     switch (code) {
     case kAskFocus:
-        return AskFocus();
+        return AskFocus(kEditor ? 1 : 0);
     case kTopItemChosen:
         OnTopItemChosen(value);
         return -1;
@@ -300,7 +329,7 @@ int CMainMenu::OnTopPanelNotify(int code, int value) {
             m_top.TurnPage(value);
             return 0;
         }
-        int answer = AskFocus();
+        int answer = AskFocus(0);
         if (answer == 0) {
             m_top.TurnPage(value);
             Activate(1);

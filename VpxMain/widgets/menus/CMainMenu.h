@@ -56,7 +56,7 @@ private:
     int OnTopPanelNotify(int code, int value) override;
     void OnSubPanelNotify(int code, int topItem, int item, int data) override;
     void OnTopItemChosen(int itemId);
-    int AskFocus();
+    int AskFocus(int columnPressed);
     void Post(uint32_t event, int item, int subItem, int data);
     CFont* MenuFont() const;
 

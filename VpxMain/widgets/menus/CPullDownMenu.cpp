@@ -2,6 +2,7 @@
 
 #include "VpxMain/core/base/CMenuData.h"
 #include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/widgets/menus/MenuEventQueue.h"
 #include "VpxMain/widgets/menus/MenuProfile.h"
 #include "VpxMain/widgets/SmallControlRules.h"
 
@@ -28,6 +29,11 @@ bool IsStoredSubSetting(int id) {
     return id == 203 || id == 204 || id == 206 || (id >= 222 && id <= 237) || id == 251 || id == 252;
 }
 
+constexpr bool kEditor = kMenuProfile.editorFacadeEvents;
+
+// The editor's records lead with their kind: 1 for a closed drop-down, 0 for anything chosen.
+CMenuData* Record(int kind, int index, int data) { return new CMenuData(kind, index, data); }
+
 } // namespace
 
 CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
@@ -39,6 +45,7 @@ CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
 }
 
 CPullDownMenu::~CPullDownMenu() {
+    if constexpr (kEditor) DiscardQueuedMenuEvents(m_owner, WM_PP_PULLDOWN);
     m_subMenus.clear();
     if (m_bar.GetSafeHwnd()) m_bar.DestroyWindow();
     m_font.DeleteFonts();
@@ -165,6 +172,7 @@ void CPullDownMenu::Reset() {
 void CPullDownMenu::Refresh() {
     m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
     m_bar.SetFont(BarFont());
+    if constexpr (kEditor) m_bar.SetProperty(111, 1);
     m_bar.Layout();
     m_subSettings[203 - 200] = m_bar.GetProperty(120);
 }
@@ -197,11 +205,20 @@ void CPullDownMenu::Activate(int flag) {
         m_active = 0;
         return;
     }
-    if (m_active) return;
+    if (m_active && !kEditor) return;
     m_active = 1;
     int current = m_bar.CurrentIndex();
     m_bar.SetFocusMark(1);
-    if (!m_bar.Item(current)) m_bar.GiveFocusLook(1);
+    if (kEditor)
+        m_bar.GiveFocusLook(m_bar.Item(current) ? current : 1);
+    else if (!m_bar.Item(current))
+        m_bar.GiveFocusLook(1);
+}
+
+bool CPullDownMenu::PostEvent(uint32_t event, CMenuData* record) {
+    if (m_owner->PostMessage(WM_PP_PULLDOWN, event, reinterpret_cast<LPARAM>(record))) return true;
+    delete record;
+    return false;
 }
 
 void CPullDownMenu::Deactivate() {
@@ -232,19 +249,23 @@ void CPullDownMenu::UpdateWindow() {
 int CPullDownMenu::OnTopPanelNotify(int code, int value) {
     if (!m_owner) return -1;
     switch (code) {
-    case kCloseSubMenu:
-        return static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED,
-                                                     reinterpret_cast<LPARAM>(new CMenuData(value, 0, 1))));
+    case kCloseSubMenu: {
+        CMenuData* record = kEditor ? Record(1, value, 0) : new CMenuData(value, 0, 1);
+        return static_cast<int>(
+            m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED, reinterpret_cast<LPARAM>(record)));
+    }
     case kAskFocus: {
+        if constexpr (kEditor)
+            return static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS,
+                                                         reinterpret_cast<LPARAM>(Record(0, value, 0))));
         int answer = static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0));
         if (answer == 0) m_active = 1;
         return answer;
     }
     case kTopItemExecuted: {
-        auto* record = new CMenuData(value, 0, 0);
-        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_TOP_ITEM_EXECUTED, reinterpret_cast<LPARAM>(record)))
-            delete record;
-        return 0;
+        bool posted =
+            PostEvent(PP_CMD_TOP_ITEM_EXECUTED, kEditor ? Record(0, value, 0) : new CMenuData(value, 0, 0));
+        return kEditor && posted ? 1 : 0;
     }
     default:
         return -1;
@@ -254,20 +275,20 @@ int CPullDownMenu::OnTopPanelNotify(int code, int value) {
 int CPullDownMenu::OnSubPanelNotify(int code, int topIndex, int value) {
     if (!m_owner) return -1;
     switch (code) {
-    case kSubClosing: {
+    case kSubClosing:
         if (m_active) m_bar.Select(topIndex);
-        auto* record = new CMenuData(topIndex, 0, 1);
-        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED, reinterpret_cast<LPARAM>(record)))
-            delete record;
+        PostEvent(PP_CMD_SUBMENU_CLOSED, kEditor ? Record(1, topIndex, 0) : new CMenuData(topIndex, 0, 1));
         return 0;
-    }
-    case kSubItemExecuted: {
+    case kSubItemExecuted:
         m_bar.SetFocusMark(1);
-        auto* record = new CMenuData(topIndex, value, 0);
-        if (!m_owner->PostMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(record)))
-            delete record;
+        if constexpr (kEditor) {
+            m_bar.GiveFocusLook(m_bar.CurrentIndex());
+            PostEvent(PP_CMD_ITEM_EXECUTED, Record(0, topIndex, value));
+            HideSubMenu(topIndex);
+            return 0;
+        }
+        PostEvent(PP_CMD_ITEM_EXECUTED, new CMenuData(topIndex, value, 0));
         return 0;
-    }
     case kSubLeftByKey:
         m_bar.MoveByKey(static_cast<UINT>(value));
         return 0;

@@ -3,6 +3,7 @@
 // window drives it; the operator's choices go back to the layout window as WM_PP_PULLDOWN events with a
 // heap CMenuData that the receiver deletes.
 #pragma once
+#include "VpxMain/core/base/CMenuData.h"
 #include "VpxMain/widgets/CComponentFont.h"
 #include "VpxMain/widgets/menus/CQvPullDownSubPanel.h"
 #include "VpxMain/widgets/menus/CQvPullDownTopPanel.h"
@@ -55,6 +56,8 @@ private:
     int OnTopPanelNotify(int code, int value) override;
     int OnSubPanelNotify(int code, int topIndex, int value) override;
     void HideSubMenus();
+    // Posts a record to the owner; a record that cannot be posted is freed here.
+    bool PostEvent(uint32_t event, CMenuData* record);
     CFont* BarFont() const;
 
     CWnd* m_owner;

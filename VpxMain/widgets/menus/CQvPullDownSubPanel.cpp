@@ -3,6 +3,7 @@
 #include "VpxMain/widgets/FrameBlits.h"
 #include "VpxMain/widgets/WidgetMessages.h"
 #include "VpxMain/widgets/menus/MainMenuRules.h"
+#include "VpxMain/widgets/menus/MenuProfile.h"
 
 #include <algorithm>
 #include <array>
@@ -113,6 +114,7 @@ DropDownSettings CQvPullDownSubPanel::Settings() const {
     s.rowGap = P(226);
     s.leftMargin = P(251);
     s.topMargin = P(252);
+    s.editorPlacement = kMenuProfile.editorBar;
     return s;
 }
 
@@ -229,7 +231,8 @@ void CQvPullDownSubPanel::DrawFace() {
         mem->IntersectClipRect(left, 0, left + strip, joint + kFrameBevel);
     DrawBackground(mem, CRect(left, 0, left + strip, h), 1);
     mem->SelectClipRgn(nullptr);
-    DrawPagingGroove(mem, 0, 0);
+    // The editor's drop-down draws no shaded strip between its page buttons.
+    if (!kMenuProfile.editorBar) DrawPagingGroove(mem, 0, 0);
 }
 
 void CQvPullDownSubPanel::PlaceVisible() {

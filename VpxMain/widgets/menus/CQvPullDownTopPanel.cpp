@@ -191,7 +191,11 @@ void CQvPullDownTopPanel::ScrollBy(int step) {
     int first = ScrollBar(m_first, step, n, fit);
     if (first == m_first) return;
     m_first = first;
-    // The current item stays among the shown ones.
+    // The editor's paging moves the shown entries only; the pendant's keeps the current one among them.
+    if (kMenuProfile.editorBar) {
+        ShowVisible();
+        return;
+    }
     int current = std::clamp(m_current, m_first, m_first + fit - 1);
     if (current != m_current) {
         DropLooks(m_current);
@@ -288,7 +292,7 @@ void CQvPullDownTopPanel::OnButtonClick(int index) {
     }
     int old = m_current;
     m_current = index;
-    int answer = Owner() ? Owner()->OnTopPanelNotify(IPullDownOwner::kAskFocus, 0) : -1;
+    int answer = Owner() ? Owner()->OnTopPanelNotify(IPullDownOwner::kAskFocus, index) : -1;
     if (answer != 0) {
         m_current = old;
         return;

@@ -12,6 +12,9 @@ constexpr uint32_t kKeyDown = 0x28;
 
 int32_t Divide(int32_t a, int32_t b) { return b > 0 ? a / b : 0; }
 
+// The editor's drop-down starts this far left of its bar entry, so that its strip covers the entry's frame.
+constexpr int32_t kEditorDropDownShift = 3;
+
 } // namespace
 
 BarLayout LayoutBar(const BarSettings& s, int32_t n, int32_t textWidth, int32_t scrollWidth) {
@@ -87,10 +90,12 @@ DropDownLayout LayoutDropDown(const DropDownSettings& s, int32_t n, int32_t anch
     if (rows < 1) return out;
     int32_t columns = (n - 1) / rows + 1;
     int32_t shown = columns;
-    if (anchorX + DropDownWidth(s, columns) > s.screenWidth) {
+    // The editor's drop-downs count the screen's width only, not the room right of the anchor.
+    int32_t room = s.editorPlacement ? 0 : anchorX;
+    if (room + DropDownWidth(s, columns) > s.screenWidth) {
         // At least one column: opening moves a drop-down too wide for the anchor flush to the right.
         shown = 1;
-        for (int32_t k = 2; k <= columns && anchorX + DropDownWidth(s, k) <= s.screenWidth; ++k) shown = k;
+        for (int32_t k = 2; k <= columns && room + DropDownWidth(s, k) <= s.screenWidth; ++k) shown = k;
     }
     out.rows = rows;
     out.columns = columns;
@@ -98,7 +103,7 @@ DropDownLayout LayoutDropDown(const DropDownSettings& s, int32_t n, int32_t anch
     out.width = DropDownWidth(s, shown);
     int32_t bodyRows = columns == 1 ? n : rows;
     out.height = s.stripHeight + 2 * s.topMargin + bodyRows * s.itemHeight + (bodyRows - 1) * s.rowGap;
-    out.x = anchorX;
+    out.x = s.editorPlacement ? anchorX - kEditorDropDownShift : anchorX;
     out.y = s.fromBottom ? anchorY - out.height : anchorY;
     if (shown < columns) {
         if (rows - 1 < 1) return DropDownLayout{};
@@ -129,6 +134,7 @@ DropDownPoint DropDownPageDownPlace(const DropDownSettings& s, const DropDownLay
 }
 
 int32_t DropDownOpenX(const DropDownSettings& s, const DropDownLayout& layout, int32_t anchorX) {
+    if (s.editorPlacement) return layout.x;
     if (anchorX + layout.width <= s.screenWidth) return anchorX - s.leftMargin;
     return s.screenWidth - layout.width;
 }

@@ -67,6 +67,9 @@ struct DropDownSettings {
     int32_t rowGap = 3;        // 226
     int32_t leftMargin = 4;    // 251
     int32_t topMargin = 4;     // 252
+    // The editor's placement: the left edge 3 pixels left of the anchor, the columns limited by the
+    // screen's width alone, and no move when opened.
+    bool editorPlacement = false;
 };
 
 // 205 for a bar: the screen height less the bar button width, the row gap and the strip height.

@@ -162,6 +162,34 @@ TEST(PullDownDropDown, ColumnsPlaceAndPaging) {
     EXPECT_EQ(DropDownItemPlace(upward, u, 0).y, 4);
 }
 
+TEST(PullDownDropDown, EditorPlacementCountsTheScreenWidthOnly) {
+    DropDownSettings s;
+    s.editorPlacement = true;
+    s.heightLimit = 388;
+    struct Case {
+        const char* name;
+        int32_t items, anchorX;
+        int32_t shown, x;
+        bool paging;
+    };
+    const Case cases[] = {
+        // 40 items need five columns (620 wide): all fit the 640 screen even from x 253.
+        {"five columns from the middle", 40, 253, 5, 250, false},
+        {"one column near the right edge stays there", 3, 600, 1, 597, false},
+        // Seven columns (866) pass the screen: five fit (620 <= 640), the rest pages.
+        {"seven columns page by five", 7 * 7, 64, 5, 61, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DropDownLayout layout = LayoutDropDown(s, c.items, c.anchorX, 41);
+        ASSERT_TRUE(layout.valid);
+        EXPECT_EQ(layout.shown, c.shown);
+        EXPECT_EQ(layout.paging, c.paging);
+        EXPECT_EQ(layout.x, c.x);
+        EXPECT_EQ(DropDownOpenX(s, layout, c.anchorX), c.x);
+    }
+}
+
 TEST(PullDownDropDown, RefusesLayoutsWithoutRows) {
     struct Case {
         const char* name;
