@@ -1,7 +1,7 @@
 """The ladder editor's menus with the stand-in host, driven from outside by LadderHostMenus: the preview's
-main menu in the compact layout, Esc on an open sub-menu, the write answered 0, -1 and 0 again, Space on a
-user line entering edit state with the palette bar, and a main-menu command refused at level 1 in edit
-state. The codes and texts are this scenario's own (texts read from the English language file by id), so
+main menu in the compact layout, Esc on an open sub-menu, the write answered 0, -1 and 0 again (the
+monitor stopped before it and not restarted), Space on a user line entering edit state with the palette
+bar and its TMR item's title, and a main-menu command refused at level 1 in edit state. The codes and texts are this scenario's own (texts read from the English language file by id), so
 that a code misread by the programs shows up here.
 """
 
@@ -16,11 +16,11 @@ from winrun import Wine, winpath  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
-SAVE, SAVE_STORE, IMAGE_BYTES = 22, 23, 240640
+MONITOR_START, MONITOR_STOP, SAVE, SAVE_STORE, IMAGE_BYTES = 17, 18, 22, 23, 240640
 # Top items and the language text of each one's caption.
 TOP_CAPTIONS = {100: 200, 200: 201, 400: 203, 500: 204, 600: 205}
 MONITOR_ITEM = 500
-SAVED, SAVE_FAILED, MAY_NOT_WRITE, MODE_PREVIEW = 1104, 1105, 1054, 1030
+SAVED, SAVE_FAILED, MAY_NOT_WRITE, MODE_PREVIEW, TMR_TITLE = 1104, 1105, 1054, 1030, 503
 PALETTE_ENTRIES = 9
 MAIN_MENU_X = 578
 
@@ -96,9 +96,13 @@ def main():
     hidden = [item for item, shown, _ in edit if not shown]
     check(hidden == [MONITOR_ITEM], f"edit state hides {hidden}")
 
+    check(all_of("title") == [text[TMR_TITLE]], f"the palette's TMR item gave the title {all_of('title')}")
     check(all_of("refused") == [text[MAY_NOT_WRITE]], f"level 1 in edit state: {all_of('refused')}")
     notified = [int(rest.split()[0]) for rest in all_of("notify")]
     check(notified.count(SAVE) == 3, f"{notified.count(SAVE)} save requests in all")
+    first_save = notified.index(SAVE)
+    check(MONITOR_START in notified[:first_save] and notified[:first_save][-1] == MONITOR_STOP
+          and MONITOR_START not in notified[first_save:], f"the monitor around the write: {notified}")
     check(all_of("exit") == ["0"], f"the editor ended with {all_of('exit')}")
     print("ladder editor menus scenario: passed")
 

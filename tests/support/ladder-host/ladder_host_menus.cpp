@@ -8,6 +8,7 @@
 //   alert <text> / mode <text>          the alert after the host's answer, the mode text after it
 //   saves <count>                       save requests so far
 //   pulldown <shown> <entries>          the palette bar after Space on a user line
+//   title <text>                        the title after the palette's TMR item
 //   refused <text>                      a main-menu command at level 1 in edit state
 // and "notify <code> <value>" / "copydata <code> <length>" for all the host received, and "exit <code>".
 //   LadderHostMenus EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER
@@ -24,7 +25,7 @@ using namespace ladder_host;
 
 // The menus' own click message: to the top panel {item, 0}, to a sub-menu {0, item + 1}.
 constexpr UINT kButtonClick = 0x8104;
-constexpr int kViewId = 0xE900, kModeText = 1000, kAlertText = 1021;
+constexpr int kViewId = 0xE900, kModeText = 1000, kTitleText = 1005, kAlertText = 1021;
 
 bool Shown(HWND hwnd) { return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
@@ -180,6 +181,20 @@ int wmain(int argc, wchar_t** argv) {
         for (HWND b : DirectChildren(bar)) entries += Shown(b) ? 1 : 0;
     std::printf("pulldown %d %d\n", bar ? 1 : 0, entries);
     PrintTop(topPanel);
+
+    // The bar's first entry opened and its TMR item clicked, as the mouse does.
+    if (bar && ::GetWindow(bar, GW_CHILD)) {
+        HWND entry = ::GetWindow(bar, GW_CHILD);
+        ::PostMessageW(entry, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ::PostMessageW(entry, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        HWND item = nullptr;
+        if (PumpUntil(host, [&] { return (item = FindChild(host.Editor(), L"TMR", true)) != nullptr; })) {
+            ::PostMessageW(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            ::PostMessageW(item, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            host.Pump(500);
+        }
+        std::printf("title %ls\n", Text(::GetDlgItem(view, kTitleText)).c_str());
+    }
 
     // Level 1 in edit state: the edit group's first item (undo) is refused.
     host.SendWord(kUserLevel, 1);
