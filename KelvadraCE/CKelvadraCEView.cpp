@@ -4,11 +4,14 @@
 #include "KelvadraCE/CKelvadraCEApp.h"
 #include "KelvadraCE/CMainFrame.h"
 #include "KelvadraCE/EditorTextIds.h"
-#include "KelvadraCE/Rqd32Dispids.h"
+#include "KelvadraCE/core/ControlMembers.h"
 #include "KelvadraCE/core/HostRequests.h"
 #include "KelvadraCE/core/StatusTexts.h"
 #include "KelvadraCE/core/ViewLayout.h"
 #include "KelvadraCE/res/resource.h"
+#include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/widgets/menus/CMainMenu.h"
+#include "VpxMain/widgets/menus/CPullDownMenu.h"
 #include "classlib/AfxResource.h"
 #include "shared/LadderEditorProtocol.h"
 #include "shared/RelayNameFilePath.h"
@@ -64,18 +67,22 @@ void CKelvadraCEView::OnInitialUpdate() {
     CreateTextFont(m_app->GetFontName(), kTextPointSize);
     m_control.SetAccessLevel(m_app->AccessLevel());
     SetColorState(0);
+    CreateDrawBuffer();
     if (CMainFrame* frame = Frame()) frame->NotifyHost(WM_TELA_NOTIFY, TELA_WINDOW);
     m_alert.SetOwnerView(this);
 }
 
 void CKelvadraCEView::OnDestroy() {
     KillTimer(1);
+    DestroyMenus();
     CFormView::OnDestroy();
     m_control.DestroyControl();
     DeleteTextFont();
     m_stateBrush.DeleteObject();
+    DeleteDrawBuffer();
     CloseLadderMap();
     FreeQueuedRequests();
+    FreeQueuedMenuEvents();
     if (m_app) m_app->FlushIdle();
 }
 
@@ -96,6 +103,8 @@ LRESULT CKelvadraCEView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         OnHostRequest(reinterpret_cast<host_requests::Request*>(lParam));
         return 0;
     }
+    if (message == WM_PP_MAIN_MENU) return OnMainMenuNotify(wParam, lParam);
+    if (message == WM_PP_PULLDOWN) return OnPullDownNotify(wParam, lParam);
     return CFormView::WindowProc(message, wParam, lParam);
 }
 
@@ -145,7 +154,7 @@ void CKelvadraCEView::ArrangeWindows() {
         SetTitle(0, 0);
     }
     m_control.SetMatrixSize();
-    ShowMenusForState();
+    ArrangeMenus();
     if (m_control.GetSafeHwnd()) m_control.ShowWindow(SW_SHOW);
 }
 
@@ -280,6 +289,7 @@ void CKelvadraCEView::ApplyLanguage() {
     m_control.OpenRelayName(RelayNameFilePath());
     m_control.GetTotalStepNumEx();
     m_shiftTabLatch = false;
+    ArrangeMenus();
 }
 
 // Focus, keys and access -------------------------------------------------------------------------------

@@ -7,14 +7,18 @@
 #include "KelvadraCE/CDlgLineMnemonic.h"
 #include "KelvadraCE/CEditConfirm.h"
 #include "KelvadraCE/CRqd32.h"
+#include "classlib/CDC.h"
 #include "classlib/CFormView.h"
 #include "classlib/CGdiObject.h"
 #include "classlib/CString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMainFrame;
+class CMainMenu;
+class CPullDownMenu;
 class CKelvadraCEApp;
 struct LadderMapHeader;
 namespace host_requests {
@@ -94,9 +98,38 @@ public:
     int Active() const { return m_active; }
     bool SavePending() const { return m_savePending; }
 
-    // Menu hooks, filled by the editor's menus.
-    void ShowMenusForState() {}
-    void CreateMenus() {}
+    // Menus: made once the host hands over the shared block; 0 when the frame has no size yet.
+    int CreateMenus();
+    void CreateMainMenu(const RECT& client);
+    void CreatePullDownMenu(const RECT& client);
+    void SetMainMenuGeometry(const RECT& client);
+    void SetupMainMenuItems();
+    void FillMainMenu();
+    void FillPullDownMenu();
+    void ShowMenusForState();
+    void LayoutPullDownMenu();
+    void ArrangeMenus();
+    CMainMenu* MainMenu() const { return m_mainMenu.get(); }
+    CPullDownMenu* PullDownMenu() const { return m_pullDown.get(); }
+
+    // Menu events; each takes the record it is handed and deletes it.
+    LRESULT OnMainMenuNotify(WPARAM event, LPARAM record);
+    LRESULT OnPullDownNotify(WPARAM event, LPARAM record);
+
+    // Commands.
+    void OnEditCommand(int item);
+    void OnViewCommand(int item);
+    void OnDisplayCommand(int item);
+    void OnHelpCommand(int item);
+    void OnPaletteCommand(int command);
+    // 0 compiled, 1 the write was cancelled, -1 errors.
+    int CompileLadder();
+    void ApplyEditLine();
+    void CopyLines();
+    void CutLines();
+    void PasteLines();
+    void SetNameMode(bool names);
+    int FocusTarget() const { return m_focusTarget; }
 
 private:
     CMainFrame* Frame() const;
@@ -109,6 +142,18 @@ private:
     void SaveTry();
     void EndSave(bool saved);
     void FreeQueuedRequests();
+    void FreeQueuedMenuEvents();
+    // The picture both menus draw their backgrounds from.
+    void CreateDrawBuffer();
+    void DeleteDrawBuffer();
+    void DestroyMenus();
+    void WriteLadder();
+    // Levels 2 to 7 may use the menus' commands.
+    bool LevelMayUseMenus() const;
+    // The alert of a command the level may not use, and where the focus goes back to.
+    void RefuseCommand(uint16_t textId, int focusTarget);
+    LRESULT OnMenuFocusRequest(int activeTarget);
+    void ShowVersionDialog();
 
     CKelvadraCEApp* m_app = nullptr;
     CRqd32 m_control;
@@ -118,6 +163,14 @@ private:
     // The version dialog while it is shown (made by the menu command).
     CDialog* m_versionDialog = nullptr;
     bool m_alertShown = false;
+    bool m_confirmShown = false;
+    bool m_mnemonicShown = false;
+    std::unique_ptr<CMainMenu> m_mainMenu;
+    std::unique_ptr<CPullDownMenu> m_pullDown;
+    // The language slots whose captions the main menu holds (bit per slot).
+    int m_mainMenuSlots = 0;
+    CDC m_drawDC;
+    CBitmap m_drawBitmap, m_drawPrevious;
 
     int m_edit = 0;
     int m_focusTarget = 1;

@@ -1,6 +1,6 @@
 #include "KelvadraCE/CRqd32.h"
 
-#include "KelvadraCE/Rqd32Dispids.h"
+#include "KelvadraCE/core/ControlMembers.h"
 #include "shared/Rqd32Ids.h"
 
 namespace {
@@ -213,3 +213,77 @@ long CRqd32::GetLadobjIndex(short x, short y) {
     return CallLong(rqd32_member::GetLadobjIndex, {Short(x), Short(y)});
 }
 void CRqd32::ResetLoadFileName() { CallVoid(rqd32_member::ResetLoadFileName); }
+
+BOOL CRqd32::IsUndoTop() { return CallBool(rqd32_member::IsUndoTop); }
+BOOL CRqd32::IsUndoBottom() { return CallBool(rqd32_member::IsUndoBottom); }
+short CRqd32::UndoLineInfo() { return CallShort(rqd32_member::UndoLineInfo); }
+short CRqd32::RedoLineInfo() { return CallShort(rqd32_member::RedoLineInfo); }
+short CRqd32::InsertNewLine(short line) { return CallShort(rqd32_member::InsertNewLine, {Short(line)}); }
+
+namespace {
+VARIANT LongArray(long* lines) {
+    VARIANT v;
+    v.vt = VT_I4 | VT_BYREF;
+    v.plVal = reinterpret_cast<LONG*>(lines);
+    return v;
+}
+} // namespace
+
+short CRqd32::CutLine(long* lines, short count) {
+    return CallShort(rqd32_member::CutLine, {LongArray(lines), Short(count)});
+}
+short CRqd32::CopyLine(long* lines, short count) {
+    return CallShort(rqd32_member::CopyLine, {LongArray(lines), Short(count)});
+}
+short CRqd32::PasteLine(short line, short mode) {
+    return CallShort(rqd32_member::PasteLine, {Short(line), Short(mode)});
+}
+short CRqd32::AltLine() { return CallShort(rqd32_member::AltLine); }
+short CRqd32::InsLine() { return CallShort(rqd32_member::InsLine); }
+short CRqd32::Clear() { return CallShort(rqd32_member::Clear); }
+BOOL CRqd32::IsLineAltFlag() { return CallBool(rqd32_member::IsLineAltFlag); }
+
+short CRqd32::GetAutoAltMode() {
+    VARIANT r;
+    if (!Call(rqd32_member::AutoAltMode, DISPATCH_PROPERTYGET, &r) ||
+        FAILED(::VariantChangeType(&r, &r, 0, VT_I2))) {
+        ::VariantClear(&r);
+        return 0;
+    }
+    return r.iVal;
+}
+
+short CRqd32::Compile2(BOOL* jumpToError) {
+    VARIANT_BOOL jump = VARIANT_FALSE;
+    VARIANT out;
+    out.vt = VT_BOOL | VT_BYREF;
+    out.pboolVal = &jump;
+    const short result = CallShort(rqd32_member::Compile2, {out});
+    if (jumpToError) *jumpToError = jump != VARIANT_FALSE;
+    return result;
+}
+
+long CRqd32::GetErrLineNo() { return CallLong(rqd32_member::GetErrLineNo); }
+short CRqd32::GetErrLadderType() { return CallShort(rqd32_member::GetErrLadderType); }
+short CRqd32::SetLadderType(short type) { return CallShort(rqd32_member::SetLadderType, {Short(type)}); }
+BOOL CRqd32::IsSystemLadType() { return CallBool(rqd32_member::IsSystemLadType); }
+BOOL CRqd32::IsUserLadType() { return CallBool(rqd32_member::IsUserLadType); }
+void CRqd32::SetNameMode(BOOL names) { CallVoid(rqd32_member::SetNameMode, {Bool(names)}); }
+short CRqd32::LastLine() { return CallShort(rqd32_member::LastLine); }
+short CRqd32::FindFirstValue(short valueType, long value) {
+    return CallShort(rqd32_member::FindFirstValue, {Short(valueType), Long(value)});
+}
+short CRqd32::FindNextValue() { return CallShort(rqd32_member::FindNextValue); }
+short CRqd32::FindBackValue() { return CallShort(rqd32_member::FindBackValue); }
+short CRqd32::FindOutRelay(long relay) { return CallShort(rqd32_member::FindOutRelay, {Long(relay)}); }
+short CRqd32::FindFirstLine(short line) { return CallShort(rqd32_member::FindFirstLine, {Short(line)}); }
+short CRqd32::ShowHeaderInfo(const CString& templatePath) {
+    Text t(templatePath);
+    return CallShort(rqd32_member::ShowHeaderInfo, {t.v});
+}
+short CRqd32::DisplayRelayUseLineList(long relay) {
+    return CallShort(rqd32_member::DisplayRelayUseLineList, {Long(relay)});
+}
+short CRqd32::DisplayRelayList() { return CallShort(rqd32_member::DisplayRelayList); }
+short CRqd32::DisplayRegisterList() { return CallShort(rqd32_member::DisplayRegisterList); }
+void CRqd32::CallMember(int32_t member) { CallVoid(member); }

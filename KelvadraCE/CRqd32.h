@@ -64,6 +64,42 @@ public:
     long GetLadobjIndex(short x, short y);
     void ResetLoadFileName();
 
+    // Editing commands.
+    BOOL IsUndoTop();
+    BOOL IsUndoBottom();
+    short UndoLineInfo();
+    short RedoLineInfo();
+    short InsertNewLine(short line);
+    // The control cuts or copies its preview selection; the line list is what the caller has in mind.
+    short CutLine(long* lines, short count);
+    short CopyLine(long* lines, short count);
+    short PasteLine(short line, short mode);
+    short AltLine();
+    short InsLine();
+    short Clear();
+    BOOL IsLineAltFlag();
+    short GetAutoAltMode();
+    // 0 compiled; on an error `jumpToError` tells whether the user chose to see it.
+    short Compile2(BOOL* jumpToError);
+    long GetErrLineNo();
+    short GetErrLadderType();
+    short SetLadderType(short type);
+    BOOL IsSystemLadType();
+    BOOL IsUserLadType();
+    void SetNameMode(BOOL names);
+    short LastLine();
+    short FindFirstValue(short valueType, long value);
+    short FindNextValue();
+    short FindBackValue();
+    short FindOutRelay(long relay);
+    short FindFirstLine(short line);
+    short ShowHeaderInfo(const CString& templatePath);
+    short DisplayRelayUseLineList(long relay);
+    short DisplayRelayList();
+    short DisplayRegisterList();
+    // A member without arguments or result, by its id (the palette's part and mode setters).
+    void CallMember(int32_t member);
+
 private:
     // One call; false when it failed (result then VT_EMPTY).
     bool Call(DISPID id, WORD flags, VARIANT* result, std::initializer_list<VARIANT> args = {});

@@ -1,6 +1,7 @@
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace ladder_host {
@@ -231,6 +232,23 @@ LRESULT StandIn::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return ::DefWindowProcW(m_window, message, wParam, lParam);
+}
+
+void CloseAndPrintLog(StandIn& host) {
+    host.Send(kClose, nullptr, 0);
+    host.Pump(300);
+    ::PostMessageW(host.Editor(), WM_CLOSE, 0, 0);
+    host.WaitFor(kNotify, kExit, 3000);
+    const int exitCode = host.WaitForExit(3000);
+    for (const Event& e : host.Log()) {
+        if (e.message == kNotify)
+            std::printf("notify %u %lld\n", e.code, static_cast<long long>(e.value));
+        else if (e.message == WM_COPYDATA)
+            std::printf("copydata %u %u\n", e.code, static_cast<unsigned>(e.data.size()));
+        else
+            std::printf("key %u %u\n", e.message, e.code);
+    }
+    std::printf("exit %d\n", exitCode);
 }
 
 } // namespace ladder_host

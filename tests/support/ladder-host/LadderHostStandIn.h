@@ -113,4 +113,8 @@ private:
     std::vector<Event> m_log;
 };
 
+// Closes the editor as the host does (code 29, then WM_CLOSE) and prints what the host received, one line
+// each ("notify <code> <value>", "copydata <code> <length>", "key <message> <key>") and "exit <code>".
+void CloseAndPrintLog(StandIn& host);
+
 } // namespace ladder_host

@@ -28,19 +28,6 @@ int wmain(int argc, wchar_t** argv) {
     const RECT slot{0, 0, 640, 400};
     host.Send(kLayout, &slot, sizeof slot);
     host.Pump(static_cast<DWORD>(argc > 6 ? std::wcstol(argv[6], nullptr, 10) : 8) * 1000);
-    host.Send(kClose, nullptr, 0);
-    host.Pump(300);
-    ::PostMessageW(host.Editor(), WM_CLOSE, 0, 0);
-    host.WaitFor(kNotify, kExit, 3000);
-    const int exitCode = host.WaitForExit(3000);
-    for (const Event& e : host.Log()) {
-        if (e.message == kNotify)
-            std::printf("notify %u %lld\n", e.code, static_cast<long long>(e.value));
-        else if (e.message == WM_COPYDATA)
-            std::printf("copydata %u %u\n", e.code, static_cast<unsigned>(e.data.size()));
-        else
-            std::printf("key %u %u\n", e.message, e.code);
-    }
-    std::printf("exit %d\n", exitCode);
+    CloseAndPrintLog(host);
     return 0;
 }

@@ -1,0 +1,363 @@
+// The editor's menus and commands through its view: the items each state shows, the access gates, the
+// palette and the title, the write through the stand-in host, and compile errors.
+#include "tests/KelvadraCE/EditorViewFixture.h"
+
+#include "KelvadraCE/EditorTextIds.h"
+#include "KelvadraCE/core/StatusTexts.h"
+#include "VpxMain/core/base/CLayoutHeapCount.h"
+#include "VpxMain/core/base/CMainMenuData.h"
+#include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/widgets/menus/CMainMenu.h"
+#include "VpxMain/widgets/menus/CPullDownMenu.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+using namespace view_test;
+using Ids = std::vector<int>;
+
+class EditorCommandsTest : public EditorViewTest {
+protected:
+    void MainMenuCommand(int top, int item) {
+        view->OnMainMenuNotify(PP_CMD_ITEM_EXECUTED,
+                               reinterpret_cast<LPARAM>(new CMainMenuData(top, item, 0)));
+    }
+    void PaletteCommand(int entry, int command) {
+        view->OnPullDownNotify(PP_CMD_ITEM_EXECUTED,
+                               reinterpret_cast<LPARAM>(new CMenuData(0, entry, command)));
+    }
+    void BarEntry(int entry) {
+        view->OnPullDownNotify(PP_CMD_TOP_ITEM_EXECUTED,
+                               reinterpret_cast<LPARAM>(new CMenuData(0, entry, 0)));
+    }
+    // Queues an answer to an alert that must not come; true when it was left unused.
+    void ExpectNoAlert() { AfxAnswerNextModal(AfxModalKey(IDD_ALERT), IDOK); }
+    bool NoAlertCame() {
+        INT_PTR unused;
+        return AfxTakeModalAnswer(AfxModalKey(IDD_ALERT), &unused);
+    }
+    std::wstring Text(uint16_t id) { return g_app.GetText(id).GetString(); }
+    std::wstring TitleText() { return ItemText(view->GetSafeHwnd(), IDC_TITLE_TEXT); }
+    size_t Saves() { return host.Count(ladder_host::kNotify, ladder_host::kSave); }
+    void EnterEdit() {
+        ASSERT_EQ(view->Control().SetUserLadder(), 0);
+        view->EnterEditIfAllowed();
+        ASSERT_EQ(view->EditState(), 1);
+    }
+};
+
+Ids TopItems(CMainMenu& menu) {
+    Ids ids;
+    for (int i = 0; i < menu.TopPanel().GetDisplayedCount(); ++i)
+        ids.push_back(menu.TopPanel().GetDisplayed(i)->GetItemId());
+    return ids;
+}
+
+Ids SubItems(CMainMenu& menu, int top) {
+    Ids ids;
+    if (CQvMainMenuSubPanel* sub = menu.FindSubMenu(top))
+        for (int i = 0; i < sub->GetDisplayedCount(); ++i) ids.push_back(sub->GetDisplayed(i)->GetItemId());
+    return ids;
+}
+
+TEST_F(EditorCommandsTest, MenusShowTheItemsOfEachState) {
+    Load();
+    Request(TELA_ACTIVE, 3);
+    CMainMenu* menu = view->MainMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(view->PullDownMenu());
+    HWND column = menu->TopPanel().GetSafeHwnd();
+    ASSERT_TRUE(column);
+    wchar_t name[32] = L"";
+    ::GetWindowTextW(column, name, 32);
+    EXPECT_STREQ(name, L"MainMenu");
+    RECT place;
+    ::GetWindowRect(column, &place);
+    ::MapWindowPoints(nullptr, view->GetSafeHwnd(), reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, 578) << "right of the control in the compact layout";
+    HWND bar = view->PullDownMenu()->Bar().GetSafeHwnd();
+
+    struct Step {
+        const char* name;
+        bool edit;
+        Ids tops, editGroup;
+        bool barShown;
+    };
+    const Step steps[] = {
+        {"preview",
+         false,
+         {100, 200, 400, 500, 600},
+         {103, 104, 105, 107, 111, 112, 113, 114, 115, 116},
+         false},
+        {"edit", true, {100, 200, 400, 600}, {101, 102, 108, 109, 110}, true},
+        {"preview again",
+         false,
+         {100, 200, 400, 500, 600},
+         {103, 104, 105, 107, 111, 112, 113, 114, 115, 116},
+         false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.edit)
+            EnterEdit();
+        else if (view->EditState())
+            PaletteCommand(9, 2802);
+        EXPECT_EQ(TopItems(*menu), step.tops);
+        EXPECT_EQ(SubItems(*menu, 100), step.editGroup);
+        EXPECT_EQ(::IsWindowVisible(bar) != 0, step.barShown);
+    }
+    EXPECT_EQ(view->PullDownMenu()->Bar().ItemCount(), 9);
+}
+
+// At level 1 in edit state every command is refused with its text, except leaving edit state and opening
+// the entry that offers it.
+TEST_F(EditorCommandsTest, LevelOneIsRefusedEveryCommandButLeavingEditState) {
+    Load();
+    Request(TELA_ACTIVE, 3);
+    EnterEdit();
+    PaletteCommand(1, 2004);
+    const std::wstring title = TitleText();
+    Request(TELA_USER_LEVEL, 1);
+
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        uint16_t text;
+    };
+    const Case cases[] = {
+        {"palette part", [&] { PaletteCommand(1, 2001); }, TEXT_LEVEL_MAY_NOT_EDIT},
+        {"palette mode", [&] { PaletteCommand(7, 2601); }, TEXT_LEVEL_MAY_NOT_EDIT},
+        {"apply the line", [&] { PaletteCommand(9, 2801); }, TEXT_LEVEL_MAY_NOT_EDIT},
+        {"reset mode", [&] { PaletteCommand(9, 2803); }, TEXT_LEVEL_MAY_NOT_EDIT},
+        {"bar entry 1", [&] { BarEntry(1); }, TEXT_LEVEL_MAY_NOT_WRITE},
+        {"bar entry 8", [&] { BarEntry(8); }, TEXT_LEVEL_MAY_NOT_WRITE},
+        {"undo", [&] { MainMenuCommand(100, 101); }, TEXT_LEVEL_MAY_NOT_WRITE},
+        {"relay list", [&] { MainMenuCommand(200, 204); }, TEXT_LEVEL_MAY_NOT_WRITE},
+        {"version", [&] { MainMenuCommand(600, 502); }, TEXT_LEVEL_MAY_NOT_WRITE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring* shown = ExpectAlert();
+        c.run();
+        EXPECT_EQ(*shown, Text(c.text));
+        EXPECT_EQ(view->EditState(), 1);
+        EXPECT_EQ(TitleText(), title);
+    }
+
+    ExpectNoAlert();
+    BarEntry(9);
+    CQvPullDownSubPanel* entry9 = view->PullDownMenu()->SubMenu(9);
+    ASSERT_TRUE(entry9);
+    EXPECT_TRUE(::IsWindowVisible(entry9->GetSafeHwnd()));
+    PaletteCommand(9, 2802);
+    EXPECT_TRUE(NoAlertCame());
+    EXPECT_EQ(view->EditState(), 0);
+}
+
+TEST_F(EditorCommandsTest, PaletteCommandsShowTheirTitle) {
+    Load();
+    Request(TELA_ACTIVE, 3);
+    EnterEdit();
+    HWND icon = ::GetDlgItem(view->GetSafeHwnd(), IDC_TITLE_ICON);
+    struct Case {
+        int entry, command;
+        std::wstring title;
+        bool icon;
+    };
+    const Case cases[] = {
+        {1, 2004, Text(503), true},
+        {6, 2501, Text(735), false},
+        {3, 2206, Text(545), true},
+        {9, 2803, L"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        PaletteCommand(c.entry, c.command);
+        EXPECT_EQ(TitleText(), c.title);
+        EXPECT_EQ(::IsWindowVisible(icon) != 0, c.icon);
+        EXPECT_EQ(view->FocusTarget(), 1);
+    }
+    PaletteCommand(1, 2004);
+    std::wstring* shown = ExpectAlert();
+    PaletteCommand(1, 2999);
+    EXPECT_EQ(*shown, L"Under construction");
+    EXPECT_EQ(TitleText(), L"");
+}
+
+// The write: an unedited ladder reaches the host as loaded, the monitor stops and stays off, and each answer
+// is told; a failed write may be tried again.
+TEST_F(EditorCommandsTest, WriteSendsTheLadderThroughTheHost) {
+    Load(); // the first load turns the monitor on
+    Request(TELA_ACTIVE, 3);
+    host.Pump(50);
+    ASSERT_EQ(g_app.GetMonitorFlag(), 1);
+    const std::vector<uint8_t> loaded(host.Image(), host.Image() + ladder_host::kImageBytes);
+    const size_t startsBefore = host.Count(ladder_host::kNotify, ladder_host::kMonitorStart);
+    const size_t stopsBefore = host.Count(ladder_host::kNotify, ladder_host::kMonitorStop);
+
+    MainMenuCommand(100, 111);
+    ASSERT_TRUE(host.WaitFor(ladder_host::kNotify, ladder_host::kSave, 1000));
+    const uint32_t* h = host.Header();
+    EXPECT_EQ(h[0], 1u);
+    EXPECT_EQ(h[1], 0u);
+    EXPECT_EQ(h[2], 240640u);
+    EXPECT_EQ(h[3], 23u);
+    EXPECT_EQ(std::memcmp(host.Image(), loaded.data(), loaded.size()), 0) << "the image arrives as loaded";
+    host.Pump(50);
+    EXPECT_EQ(host.Count(ladder_host::kNotify, ladder_host::kMonitorStop), stopsBefore + 1);
+    EXPECT_EQ(host.Count(ladder_host::kNotify, ladder_host::kMonitorStart), startsBefore) << "not restarted";
+    EXPECT_EQ(g_app.GetMonitorFlag(), 0);
+
+    std::wstring* saved = ExpectAlert();
+    Request(TELA_SAVE_RESULT, 0);
+    EXPECT_EQ(*saved, Text(TEXT_SAVED));
+    EXPECT_EQ(ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT), Text(status_texts::kTextModePreview));
+
+    for (const uint32_t answer : {0xFFFFFFFFu, 0u}) {
+        SCOPED_TRACE(answer);
+        std::memset(host.Header(), 0, 16);
+        const size_t saves = Saves();
+        MainMenuCommand(100, 111);
+        host.Pump(50);
+        ASSERT_EQ(Saves(), saves + 1);
+        EXPECT_EQ(h[3], 23u);
+        std::wstring* told = ExpectAlert();
+        Request(TELA_SAVE_RESULT, answer);
+        EXPECT_EQ(*told, Text(answer ? TEXT_SAVE_FAILED : TEXT_SAVED));
+    }
+}
+
+// A compile error in the system section: the control asks whether to show it; at level 1 the section may
+// not be shown, which the fixed 2064 text says, and the user section stays; at level 3 the error line is
+// selected. Nothing is written either way.
+TEST_F(EditorCommandsTest, CompileErrorsJumpToTheLineWhereTheLevelAllows) {
+    const std::wstring text = L"Z:" FIXTURE_DIR L"/twice.txt";
+    {
+        std::ofstream out(FIXTURE_DIR "/twice.txt");
+        out << "PART 1\nSTR #00010\nOUT #00020\nSTR #00011\nOUT #00020\nPART 2\nSTR #00012\nOUT #00021\n";
+    }
+    const std::vector<uint8_t> image =
+        ladder_host::BuildImage(L"Z:" LADDER_PRINT_EXE, text, L"Z:" FIXTURE_DIR L"/twice.bin");
+    ASSERT_FALSE(image.empty());
+    struct Case {
+        uint32_t level;
+        const wchar_t* alert; // the view's alert after the control's, or none
+        short section;
+        long line;
+    };
+    const Case cases[] = {
+        {1,
+         L"Error:  2064 At the present user level,  the system section can neither be displayed nor edited. "
+         L"\nEnter password to change the user level. ",
+         1, 0},
+        {3, nullptr, 0, 1},
+    };
+    constexpr UINT kControlAlert = 148;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Request(TELA_SHARED_MEMORY, 0);
+        host.AnswerLoad(image);
+        host.Pump(0);
+        view->ReadLadderReply();
+        Request(TELA_ACTIVE, 3);
+        Request(TELA_USER_LEVEL, c.level);
+        ASSERT_EQ(view->Control().SetUserLadder(), 0);
+        const size_t saves = Saves();
+        AfxAnswerNextModal(AfxModalKey(kControlAlert), IDOK); // show the error
+        std::wstring* shown = nullptr;
+        if (c.alert)
+            shown = ExpectAlert();
+        else
+            ExpectNoAlert();
+        MainMenuCommand(100, 111);
+        if (c.alert)
+            EXPECT_EQ(*shown, c.alert);
+        else
+            EXPECT_TRUE(NoAlertCame());
+        EXPECT_EQ(view->Control().GetCurrentLadderType(), c.section);
+        EXPECT_EQ(view->Control().GetCurrentLineNo(), c.line);
+        host.Pump(50);
+        EXPECT_EQ(Saves(), saves);
+    }
+}
+
+// The write asks first about a changed line that is not applied: Cancel sends nothing, Yes applies it and
+// writes, and a line that cannot be applied stops the write as Cancel does.
+TEST_F(EditorCommandsTest, AnUnappliedLineIsAskedAboutBeforeTheWrite) {
+    struct Case {
+        const char* name;
+        int entry, mode; // the palette mode the change is made in
+        int right;       // cursor steps to the right first
+        INT_PTR answer;
+        size_t written;
+    };
+    const Case cases[] = {
+        {"Cancel", 7, 2601, 0, IDCANCEL, 0},
+        {"Yes", 7, 2601, 0, IDOK, 1},
+        {"Yes, but the line without its output cannot be applied", 8, 2703, 30, IDOK, 0},
+    };
+    Load();
+    Request(TELA_ACTIVE, 3);
+    constexpr UINT kControlAlert = 148;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!view->EditState()) EnterEdit();
+        PaletteCommand(c.entry, c.mode);
+        HWND control = view->Control().GetSafeHwnd();
+        for (int i = 0; i < c.right; ++i) {
+            ::SendMessageW(control, WM_KEYDOWN, VK_RIGHT, 1);
+            ::SendMessageW(control, WM_KEYUP, VK_RIGHT, 0xC0000001);
+        }
+        ::SendMessageW(control, WM_KEYDOWN, VK_SPACE, 1);
+        ::SendMessageW(control, WM_KEYUP, VK_SPACE, 0xC0000001);
+        ASSERT_TRUE(view->Control().IsLineAltFlag());
+        std::memset(host.Header(), 0, 16);
+        const size_t saves = Saves();
+        auto question = std::make_shared<std::wstring>();
+        // The alert's Cancel answers only from its button (a posted IDCANCEL alone is ignored there).
+        AfxAnswerNextModal(AfxModalKey(IDD_ALERT), c.answer, [question, c](HWND dialog) {
+            *question = ItemText(dialog, 1021);
+            if (c.answer == IDCANCEL) ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+        });
+        AfxAnswerNextModal(AfxModalKey(kControlAlert), IDOK); // whatever the control reports
+        MainMenuCommand(100, 111);
+        EXPECT_EQ(*question, Text(TEXT_APPLY_LINE_FIRST));
+        host.Pump(50);
+        EXPECT_EQ(Saves(), saves + c.written);
+        if (c.written) {
+            std::wstring* told = ExpectAlert();
+            Request(TELA_SAVE_RESULT, 0);
+            EXPECT_EQ(*told, Text(TEXT_SAVED));
+        }
+        AfxClearModalAnswers();
+    }
+}
+
+// Records of events that are still queued when the view goes are freed, and the focus request of the
+// main menu carries a plain value.
+TEST_F(EditorCommandsTest, MenuFocusRequestsAndQueuedRecords) {
+    Load();
+    const int live = LiveLayoutHeapRecords();
+    EXPECT_EQ(view->OnMainMenuNotify(PP_CMD_FOCUS, 1), -1) << "inactive: refused, the host is asked";
+    ASSERT_TRUE(host.WaitFor(ladder_host::kNotify, ladder_host::kActive, 1000));
+    Request(TELA_ACTIVE, 3);
+    EXPECT_EQ(view->OnMainMenuNotify(PP_CMD_FOCUS, 1), 0);
+    EXPECT_EQ(view->FocusTarget(), 2);
+    EXPECT_EQ(view->OnPullDownNotify(PP_CMD_FOCUS, reinterpret_cast<LPARAM>(new CMenuData(0, 3, 0))), 0);
+    EXPECT_EQ(view->FocusTarget(), 3);
+    for (int i = 0; i < 3; ++i) {
+        view->PostMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                          reinterpret_cast<LPARAM>(new CMainMenuData(200, 208, 0)));
+        view->PostMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED,
+                          reinterpret_cast<LPARAM>(new CMenuData(1, 2, 0)));
+    }
+    view->PostMessage(WM_PP_MAIN_MENU, PP_CMD_FOCUS, 1);
+    EXPECT_EQ(LiveLayoutHeapRecords(), live + 6);
+    frame->DestroyWindow();
+    frame = nullptr;
+    EXPECT_EQ(LiveLayoutHeapRecords(), live);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+"""The ladder editor's menus with the stand-in host, driven from outside by LadderHostMenus: the preview's
+main menu in the compact layout, Esc on an open sub-menu, the write answered 0, -1 and 0 again (the
+monitor stopped before it and not restarted), Space on a user line entering edit state with the palette
+bar and its TMR item's title, and a main-menu command refused at level 1 in edit state. The codes and texts are this scenario's own (texts read from the English language file by id), so
+that a code misread by the programs shows up here.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from winrun import Wine, winpath  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+MONITOR_START, MONITOR_STOP, SAVE, SAVE_STORE, IMAGE_BYTES = 17, 18, 22, 23, 240640
+# Top items and the language text of each one's caption.
+TOP_CAPTIONS = {100: 200, 200: 201, 400: 203, 500: 204, 600: 205}
+MONITOR_ITEM = 500
+SAVED, SAVE_FAILED, MAY_NOT_WRITE, MODE_PREVIEW, TMR_TITLE = 1104, 1105, 1054, 1030, 503
+PALETTE_ENTRIES = 9
+MAIN_MENU_X = 578
+
+
+def texts():
+    found = {}
+    path = os.path.join(ROOT, "data", "KelvadraCE", "KelvadraCE_EN.LNG")
+    with open(path, encoding="utf-8-sig") as f:
+        for line in f:
+            m = re.match(r'(\d+)\s+"[^"]*",\s+"(.*)"\s*$', line)
+            if m:
+                found[int(m.group(1))] = m.group(2)
+    return found
+
+
+def check(ok, what):
+    if not ok:
+        raise SystemExit(f"ladder editor menus scenario: {what}")
+
+
+def main():
+    wine = Wine.from_args()
+    build = wine.build
+    text = texts()
+    driver = os.path.join(build, "tests", "support", "ladder-host", "LadderHostMenus.exe")
+    with tempfile.TemporaryDirectory() as work:
+        out = subprocess.run(
+            ["/usr/lib/wine/wine64", driver,
+             winpath(os.path.join(build, "bin", "DiskOnChip", "KelvadraCE", "KTR5000", "KelvadraCE.exe")),
+             winpath(os.path.join(build, "bin", "Rqd32.dll")),
+             winpath(os.path.join(build, "tests", "support", "ladder-print", "ladder-print.exe")),
+             winpath(os.path.join(HERE, "..", "support", "ladder-print", "example.txt")),
+             winpath(work)],
+            env=wine.env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=180)
+    print(out.stdout)
+    facts = [(line.split(" ", 1) + [""])[:2] for line in out.stdout.splitlines() if line.strip()]
+
+    def all_of(kind):
+        return [rest for k, rest in facts if k == kind]
+
+    def tops(n):
+        found = []
+        for rest in all_of("top"):
+            item, shown, caption = (rest.split(" ", 2) + [""])[:3]
+            found.append((int(item), shown == "1", caption))
+        return found[n * len(TOP_CAPTIONS):(n + 1) * len(TOP_CAPTIONS)]
+
+    check(out.returncode == 0, f"the driver ended with {out.returncode}")
+    x, shown = all_of("mainmenu")[0].split()
+    check(int(x) == MAIN_MENU_X and shown == "1", f"the main menu at x {x}, shown {shown}")
+    preview = tops(0)
+    check([t[0] for t in preview] == list(TOP_CAPTIONS), f"preview's top items {preview}")
+    for item, shown, caption in preview:
+        check(shown and caption == text[TOP_CAPTIONS[item]], f"top item {item}: shown {shown}, {caption!r}")
+
+    _, sent = all_of("esc")[0].split()
+    check(sent == "0", f"Esc on a sub-menu sent {sent} records")
+
+    saves = all_of("save")
+    check(len(saves) == 3, f"{len(saves)} of 3 writes reached the host")
+    for s in saves:
+        check(s.split() == ["1", "0", str(IMAGE_BYTES), str(SAVE_STORE), "1"],
+              f"the block at a save request: {s} (header, image as loaded)")
+    alerts = all_of("alert")
+    check(alerts[:3] == [text[SAVED], text[SAVE_FAILED], text[SAVED]], f"the answers' alerts {alerts}")
+    modes = all_of("mode")
+    check(modes[0] == text[MODE_PREVIEW], f"mode after a saved write {modes[0]!r}")
+    check([int(n) for n in all_of("saves")[:3]] == [1, 2, 3], "a failed write can be written again")
+
+    bar_shown, entries = all_of("pulldown")[0].split()
+    check(bar_shown == "1" and int(entries) == PALETTE_ENTRIES, f"palette bar {bar_shown}, {entries} entries")
+    edit = tops(1)
+    hidden = [item for item, shown, _ in edit if not shown]
+    check(hidden == [MONITOR_ITEM], f"edit state hides {hidden}")
+
+    check(all_of("title") == [text[TMR_TITLE]], f"the palette's TMR item gave the title {all_of('title')}")
+    check(all_of("refused") == [text[MAY_NOT_WRITE]], f"level 1 in edit state: {all_of('refused')}")
+    notified = [int(rest.split()[0]) for rest in all_of("notify")]
+    check(notified.count(SAVE) == 3, f"{notified.count(SAVE)} save requests in all")
+    first_save = notified.index(SAVE)
+    check(MONITOR_START in notified[:first_save] and notified[:first_save][-1] == MONITOR_STOP
+          and MONITOR_START not in notified[first_save:], f"the monitor around the write: {notified}")
+    check(all_of("exit") == ["0"], f"the editor ended with {all_of('exit')}")
+    print("ladder editor menus scenario: passed")
+
+
+if __name__ == "__main__":
+    main()
