@@ -153,15 +153,10 @@ void CKelvadraCEView::ArrangeMenus() {
 }
 
 void CKelvadraCEView::DestroyMenus() {
-    // The facades drop their queued events with a filtered peek, which also hands back a pending WM_QUIT
-    // (the frame posts it before the view goes): the quit is kept aside and posted again.
-    MSG quit;
-    const bool quitting = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
     if (m_mainMenu) {
         m_mainMenu->Show(0);
         m_mainMenu->DestroySubMenus();
     }
     m_mainMenu.reset();
     m_pullDown.reset();
-    if (quitting) ::PostQuitMessage(static_cast<int>(quit.wParam));
 }
