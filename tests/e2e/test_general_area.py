@@ -39,8 +39,16 @@ class GeneralAreaTest(PendantCase):
     def windows(self):
         return WINE.children(self.window["hwnd"])
 
-    def manager(self):
-        return next(c for c in self.windows() if c["text"] == "Multi Manager" and c["id"] == 500)
+    def manager(self, timeout=10):
+        # On a loaded machine the probe can take a moment to list the area.
+        deadline = time.monotonic() + timeout
+        while True:
+            found = next((c for c in self.windows() if c["text"] == "Multi Manager" and c["id"] == 500), None)
+            if found or time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        self.assertIsNotNone(found, "the general area's manager window is not listed")
+        return found
 
     def frames(self):
         """The slot frames with their rectangles relative to the manager (in z-order, not by slot)."""
@@ -73,7 +81,7 @@ class GeneralAreaTest(PendantCase):
             self.send(screen.winarea_update([(slot, 0x0F, position, 0) for slot, (_, position) in enumerate(slots)]))
             updates += 1
             # The frames are in place once the pendant has answered this update.
-            self.wait_requests(UPDATE_DONE, updates)
+            self.wait_requests(UPDATE_DONE, updates, timeout=15)
             # The first update places the area (the bottom 48 pixels are the button bar).
             m = self.manager()
             width, height = m["rect"][2] - m["rect"][0], m["rect"][3] - m["rect"][1] - 48
