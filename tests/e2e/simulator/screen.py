@@ -16,6 +16,7 @@ data also begins at record offset 8.
   QV_SUB_MENU_DISP_COMMAND_CODE 0xA3: 10 u16 top item, 12 u16 count n, 16 n u16 ids
   Menu texts are in code page 932.
   QV_MAIN_MENU_LOCK_COMMAND_CODE 0xA4: 8 u32 lock (0 unlock)
+  VPX_APP_RUN_COMMAND_CODE 0xA5: 8 program number, 9 1 (run)
   QV_OMENU_DATA_CODE 0xCB: 8 u16 caption count n, 10 the captions joined by "," and a zero (code page 932)
   QV_PULLDOWN_DATA_CODE 0xCE: 8 u16 count n, 10 u16 top index (from 1), 12 n item texts of 24 bytes
   QV_PULLDOWN_END_DATA_CODE 0xCF: the controller has answered a pull-down choice
@@ -520,3 +521,11 @@ def text_update():
 
 def text_end():
     return screen_record(TEXT_END, bytes(4))
+
+
+# A built-in program the controller has the pendant run (its answer to a menu-program request).
+APP_RUN = 0xA5
+
+
+def program_run(program):
+    return screen_record(APP_RUN, bytes([program, 1, 0, 0]))
