@@ -1,7 +1,8 @@
 """The external application beside the pendant screen, against the controller simulator: the main program is
 copied with the hosted-program stand-in (as type-1 programs of "PP_MENU.ini") into a program folder of the
 scenario's own. A draw in slot 0 starts it through "External Manager" with the manager's handle in its
-command line; its window report brings it forward; a second draw starts nothing, another program is refused
+command line; its window report brings it forward and sends the pendant to the bottom of the window order
+(its ZORDER report brings the pendant back on top); a second draw starts nothing, another program is refused
 with {3, 255}; its END ends the manager, closes the program and leaves the pendant above it. A stand-in that
 hangs after its window report, with a 1 s bound, gets one time-out and one error dialog naming it, which OK
 closes. The window list and the stand-in's log are checked."""
@@ -14,14 +15,16 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from codes import REQUESTS  # noqa: E402
+from codes import REQUESTS, read_codes  # noqa: E402
 from pendant_case import WINE, PendantCase, log_lines, wait_log_lines  # noqa: E402
 from simulator import screen  # noqa: E402
 from winrun import winpath  # noqa: E402
 
 PROGRAM_STATE = REQUESTS["REQ_PROGRAM_STATE"]
-# The stand-in's trigger (tests/support/hosted-peer) and the program's report codes.
-SEND_CODE, END, WM_COMMAND, APP_ERROR_OK = 0x8001, 0x10001, 0x111, 1051
+EXE = read_codes("shared/HostedProgramProtocol.h", "EXE2VPX_")
+END, HWND_REPORT, ZORDER = (EXE[n] for n in ("EXE2VPX_END_CMD", "EXE2VPX_HWND_CMD", "EXE2VPX_ZORDER_CMD"))
+# The stand-in's triggers (tests/support/hosted-peer): a code alone, a code with a 4-byte word.
+SEND_CODE, SEND_WORD, WM_COMMAND, APP_ERROR_OK = 0x8001, 0x800B, 0x111, 1051
 PEER_TITLE = "Hosted peer"
 
 MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
@@ -85,6 +88,11 @@ class ExternalProgramsTest(PendantCase):
         order = [w["hwnd"] for w in WINE.probe("list")]
         return [order.index(h) if h in order else None for h in hwnds]
 
+    def behind(self, peer):
+        """True once the program is above the pendant and the pendant is last of every top-level window."""
+        order = [w["hwnd"] for w in WINE.probe("list")]
+        return peer in order and order.index(peer) < order.index(self.window["hwnd"]) == len(order) - 1
+
     def draw(self, key):
         self.send(screen.winarea_create(0), screen.winarea_draw(0, 0, program=128, key=key))
 
@@ -104,6 +112,14 @@ class ExternalProgramsTest(PendantCase):
         self.assertIsNotNone(peer)
         self.assertEqual(self.wait_lines("code 20001", 1), ["code 20001 4 2"])
         pendant = self.window["hwnd"]
+
+        # The window report puts the pendant at the bottom of the window order, below the program; the
+        # program's ZORDER report brings it on top, and a second window report sends it back.
+        self.assertTrue(self.wait_for(lambda: self.behind(peer["hwnd"])), self.z_order(pendant, peer["hwnd"]))
+        WINE.probe("post", peer["hwnd"], SEND_CODE, ZORDER, 0)
+        self.assertTrue(self.wait_for(lambda: (lambda z: z[0] < z[1])(self.z_order(pendant, peer["hwnd"]))))
+        WINE.probe("post", peer["hwnd"], SEND_WORD, HWND_REPORT, peer["hwnd"])
+        self.assertTrue(self.wait_for(lambda: self.behind(peer["hwnd"])), self.z_order(pendant, peer["hwnd"]))
 
         # Drawn again it is activated, not started again; another program is refused with {3, 255}.
         before = len(self.requests(PROGRAM_STATE))

@@ -146,7 +146,10 @@ LRESULT CLayoutMng::OnExtApp(WPARAM code, LPARAM value) {
     const auto pendantTo = [&](HWND where, bool foreground) {
         if (!pendant) return;
         if (foreground) ::SetForegroundWindow(pendant);
-        ::SetWindowPos(pendant, where, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        // Without SWP_NOACTIVATE the call activates the pendant, which moves it to the top and leaves
+        // HWND_BOTTOM unused (measured under Wine, as documented for Windows).
+        const UINT keepInactive = where == HWND_BOTTOM ? SWP_NOACTIVATE : 0;
+        ::SetWindowPos(pendant, where, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | keepInactive);
     };
     switch (static_cast<uint32_t>(code)) {
     case EXE2VPX_HWND_CMD:
