@@ -20,6 +20,11 @@ from .filetransfer import FileTransferClient, NoAnswer, TransferError
 from .request import CODES, PARAM_READS, TOUCH_SETTINGS, RequestPeer, decode_ifpanel, name, touch_settings
 
 TOP_MENU = (("JOB", 1, 1), ("VARIABLE", 2, 2), ("IN/OUT", 3, 3), ("ROBOT", 4, 4), ("SETUP", 5, 5))
+# The manuals: the pendant fills the sub-menu of top item 102 itself (the menu file's entries, USERS MANUAL,
+# MANUAL LIST, MENU SETTING) when start-up parameter P1 offers manuals; the controller answers a choice with
+# the run command of the manual viewer.
+MANUALS, P1_MANUALS, MANUAL_VIEWER = 102, 1, 0x87
+TOP_MENU += (("MANUALS", MANUALS, 6),)
 # The sub-menus of the top items: (text, id, icon key, data).
 SUB_MENUS = (
     (1, (("SELECT JOB", 1, 16, 1), ("CREATE NEW JOB", 2, 17, 2), ("MASTER JOB", 3, 18, 3),
@@ -43,7 +48,7 @@ USER_LEVEL = 3
 # The controller's start-up of the pendant screen, in the order it is sent: (what the log says, message).
 START_UP = (
     # P0 = 1: the controller offers the interface panel (launcher button 3).
-    ("start-up parameters", screen.startup_params(level=25, p={0: 1, 2: P2_LAUNCHER_MENU}, w1=W1)),
+    ("start-up parameters", screen.startup_params(level=25, p={0: 1, 1: P1_MANUALS, 2: P2_LAUNCHER_MENU}, w1=W1)),
     ("pendant style", screen.pendant_style(pattern=0, main_shown=1)),
     ("top menu", screen.top_menu_info(TOP_MENU)),
     ("top menu display", screen.top_menu_disp([item for _, item, _ in TOP_MENU])),
@@ -323,6 +328,8 @@ class Session:
             if len(request.payload) >= 4 and (self._pulldown_top,) + struct.unpack_from("<HH", request.payload) == (
                     INSERT_ITEM + (0,)):
                 steps += tuple(("instruction list", part) for part in INST_LIST)
+        elif request.code == CODES["REQ_MENU_PROGRAM"] and request.payload[:1] == bytes([MANUAL_VIEWER]):
+            steps = (("manual viewer run", screen.program_run(MANUAL_VIEWER)),)
         elif request.code == CODES["REQ_INSTLIST_ITEM"]:
             steps = (("instruction chosen", inputs.input_end(inputs.INST_DIALOG, 0)),)
         elif request.code == CODES["REQ_CODE_16"] and request.payload[:4] == struct.pack("<HH", 2, 22):
