@@ -164,7 +164,7 @@ class HostedToolsTest(PendantCase):
     def test_3d_view_server(self):
         self.start_pendant()
         pose = bytes((i * 7 + 3) & 0xFF for i in range(288))
-        self.send(screen.screen_record(LINK["VPX_3D_INIT_DATA_CODE"], pose))
+        self.send(screen.view_3d_init(pose))
         # One hidden server from the program folder, told the main dialog; it read kind 1, 288 bytes.
         line = self.wait_lines("dim-command-line", 1)
         self.assertEqual(line, ["dim-command-line /L1 /H%d" % self.window["hwnd"]])
@@ -176,7 +176,7 @@ class HostedToolsTest(PendantCase):
         # A server still reading (its busy word set) drops the command; cleared, it takes the next.
         self.post(server["hwnd"], SERVER_BUSY, 1)
         time.sleep(0.3)
-        self.send(screen.screen_record(LINK["VPX_3D_INIT_DATA_CODE"], pose))
+        self.send(screen.view_3d_init(pose))
         time.sleep(0.5)
         self.assertEqual(len(self.lines("dim-notify")), 1)
         self.post(server["hwnd"], SERVER_BUSY, 0)
@@ -201,7 +201,7 @@ class HostedToolsTest(PendantCase):
         undocked = self.top_level("Dimview")
         self.assertIsNotNone(undocked)
         self.assertEqual(undocked["hwnd"], server["hwnd"])
-        self.send(screen.screen_record(LINK["VPX_3D_INIT_DATA_CODE"], pose))
+        self.send(screen.view_3d_init(pose))
         self.assertEqual(len(self.wait_lines("dim-notify", 3)), 3)
 
         # Hung: 0x6A is only posted and the pendant goes on at once; 0x6D gives the box after about 2 s.
