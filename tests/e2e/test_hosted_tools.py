@@ -211,11 +211,9 @@ class HostedToolsTest(PendantCase):
         self.assertTrue(self.ctl.command.send(screen.screen_record(0x6A, bytes(360))))
         self.assertTrue(self.ctl.command.send(screen.screen_record(0x6D, bytes(188))))
 
-        # Under Wine this box stays hidden and its OK is not taken (measured for 15 s): it is found by its
-        # owner and text, not by its visibility, and the scenario ends with it.
         def box():
             for w in WINE.windows():
-                if w["owner"] == self.window["hwnd"] and w["class"] == "#32770":
+                if w["owner"] == self.window["hwnd"] and w["class"] == "#32770" and w["visible"]:
                     if any(c["text"].startswith("3D Data Send Error") for c in WINE.children(w["hwnd"])):
                         return w
             return None
@@ -231,6 +229,9 @@ class HostedToolsTest(PendantCase):
         # The pendant took 0x6D right after 0x6A: the posted notify waited for nothing.
         posted, sent = self.log.commands(0x6A)[-1], self.log.commands(0x6D)[-1]
         self.assertLess(sent.when - posted.when, 0.3)
+        WINE.probe("command", shown["hwnd"], 1)
+        self.assertTrue(self.wait_for(lambda: box() is None), "the box stayed")
+        self.assertTrue(WINE.info(self.window["hwnd"])["enabled"])
         self.assertEqual(len(self.lines("dim-command-line")), 1)
 
 
