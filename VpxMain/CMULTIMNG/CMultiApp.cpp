@@ -152,6 +152,12 @@ void CMultiApp::UndockHostedWindow() {
     ::SetParent(m_programWnd, m_previousParent);
     ::SetWindowPos(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Measured under Wine: after a dock and undock the program's window was the foreground window. A program
+    // that runs on hidden (the 3D view server) would keep it, and our next activation (the message box of
+    // its time-out) would then wait on its thread for ever. The pendant takes it back while the program
+    // still answers.
+    if (::GetForegroundWindow() == m_programWnd && m_hWnd)
+        ::SetForegroundWindow(::GetAncestor(m_hWnd, GA_ROOT));
     m_previousParent = nullptr;
     m_savedStyle = 0;
     m_docked = 0;

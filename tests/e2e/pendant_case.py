@@ -116,6 +116,17 @@ class PendantCase(unittest.TestCase):
                 out.append(r)
         return out
 
+    @staticmethod
+    def wait_for(condition, timeout=10):
+        """The first true answer of condition, polled every 0.2 s; its last answer after timeout seconds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = condition()
+            if found:
+                return found
+            time.sleep(0.2)
+        return condition()
+
     def wait_requests(self, code, count, timeout=5):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline and len(self.requests(code)) < count:

@@ -153,6 +153,9 @@ TEST_F(GeneralArea, ThreeDServerIsFedDockedAndNeverStartedTwice) {
     EXPECT_EQ(frame->DetachHostedWnd(), 1);
     EXPECT_NE(::GetParent(server), view->m_hWnd);
     EXPECT_TRUE(::IsWindow(server));
+    // Given back hidden and without the foreground: a later activation of ours would wait on its thread.
+    EXPECT_FALSE(::IsWindowVisible(server));
+    EXPECT_NE(::GetForegroundWindow(), server);
     ASSERT_EQ(frame->RunProgram("Dimview.exe", ""), 0);
     EXPECT_EQ(frame->GetHostedWnd(), view);
     frame->UpdateFrame(0, 0);

@@ -83,6 +83,10 @@ START_UP += (
     ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
 )
 
+# The robot's data for the 3D view, which the pendant hands to its 3D view server (started hidden when there
+# is one in the program folder).
+START_UP += (("3D view: robot data", screen.view_3d_init(struct.pack("<6i", 0, -4410, 2311, 0, 9000, 0))),)
+
 # The registered words the software keyboard offers on its last page.
 REGISTERED_WORDS = ("WELD", "HOME", "TEST01")
 START_UP += (("registered words", regwords.word_list(REGISTERED_WORDS)),)

@@ -32,6 +32,7 @@ data also begins at record offset 8.
   USER_MENU_INDICATION_CODE 0x61 (L 22): 8 caption selector, 11 count n, 12 n bytes of shown items, one
       byte per tab (bit k: item 8 x tab + k)
   USER_MENU_OPERATION_CODE 0x62 (L 6): 8 value (1 lays the simple menu out and locks it, 0 unlocks)
+  VPX_3D_INIT_DATA_CODE 0x66: 8 the 3D view's robot data (288 bytes), handed to the 3D view server as it is
 """
 
 import struct
@@ -46,6 +47,7 @@ PROTECT_TOUCH, PROTECT_KEY = 0xF8, 0xF9
 PULLDOWN_CAPTIONS, PULLDOWN_ITEMS, PULLDOWN_END = 0xCB, 0xCE, 0xCF
 USER_MENU_INFO, USER_MENU_INDICATION, USER_MENU_OPERATION = 0x60, 0x61, 0x62
 MSG_INFO, STATUS_DATA, ERROR_DIALOG, ERROR_DIALOG_END = 0xDC, 0xD1, 0xD8, 0xD9
+VIEW_3D_INIT, VIEW_3D_INIT_BYTES = 0x66, 288
 
 
 def _field(size, placed):
@@ -148,6 +150,11 @@ def user_menu_indication(tab_bits, selector=0):
 
 def user_menu_operation(value):
     return wire.msg(USER_MENU_OPERATION, struct.pack("<I", value))
+
+
+def view_3d_init(data=b""):
+    """The 3D view's robot data, zero-filled to its size."""
+    return screen_record(VIEW_3D_INIT, bytes(data[:VIEW_3D_INIT_BYTES]).ljust(VIEW_3D_INIT_BYTES, b"\0"))
 
 
 def protect_key(value):

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Timing of a 3D command from the wire to the 3D view server, against the controller simulator: the
+hosted-program stand-in plays the server ("Dimview.exe" below the program folder of the bench's own copy of
+VpxMain.exe). Each sample is one 0x66 record (288 bytes) sent by the simulator, from the moment the packet
+goes out to the moment the stand-in's "dim-notify" line appears in its log (polled every millisecond). The
+first command starts the server and is not counted.
+
+Runs only inside a private network namespace with a Wine session, e.g. with the build tree's own prefix:
+
+  WINEPREFIX=$PWD/build/win/wineprefix unshare --user --map-root-user --net bash -c 'ip link set lo up;
+      scripts/wine-session start; bench/3d-link/run_3d_link_bench.py --build build/win;
+      scripts/wine-session stop'
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "bar-menus"))
+from codes import read_codes  # noqa: E402
+from run_bar_menus_bench import summary  # noqa: E402
+from simulator import Controller, screen  # noqa: E402
+from simulator.request import RequestPeer  # noqa: E402
+from winrun import Wine, winpath  # noqa: E402
+
+NAME = "DIMBENCH"
+POSE = read_codes("VpxMain/core/base/LinkCodes.h", "VPX_3D_")["VPX_3D_INIT_DATA_CODE"]
+
+
+def notices(log):
+    if not os.path.exists(log):
+        return 0
+    with open(log, encoding="utf-8", errors="replace") as f:
+        return sum(1 for line in f if line.startswith("dim-notify"))
+
+
+def one(ctl, log, n, timeout=10):
+    """Milliseconds from the send of the n-th pose to the stand-in's notify line."""
+    before = notices(log)
+    payload = bytes((i * 7 + n) & 0xFF for i in range(288))
+    start = time.monotonic()
+    ctl.command.send(screen.screen_record(POSE, payload))
+    deadline = start + timeout
+    while notices(log) <= before:
+        if time.monotonic() > deadline:
+            raise SystemExit("no notify within %d s" % timeout)
+        time.sleep(0.001)
+    return (time.monotonic() - start) * 1000
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--count", type=int, default=500)
+    args = parser.parse_args()
+    wine = Wine(args.build)
+    work = tempfile.mkdtemp(dir=wine.build, prefix="bench-3d-link-")
+    program = os.path.join(work, "program")
+    shutil.copytree(os.path.join(wine.build, "bin"), program)
+    target = os.path.join(program, "DiskOnChip", "3DGraphic")
+    os.makedirs(target, exist_ok=True)
+    shutil.copy(wine.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(target, "Dimview.exe"))
+    log = os.path.join(work, "peer.log")
+    try:
+        # The pendant ignores every command once a request went unanswered: the request peer must run.
+        with Controller() as ctl, RequestPeer() as peer:
+            peer.params[(147, 139)] = 1
+            wine.start(os.path.join(program, "VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1",
+                       "/N" + NAME, env={"VPX_PEER_LOG": winpath(log)})
+            window = wine.wait_window(r".*" + NAME, timeout=30)
+            if not window or not ctl.keys.wait(lambda p: True, timeout=30):
+                raise SystemExit("the pendant did not start")
+            ctl.command.resend_interval = 0.05
+            ctl.bring_up(watch_ms=3000)
+            if not screen.start_up(ctl.command):
+                raise SystemExit("the start-up was not echoed")
+            time.sleep(0.5)
+            one(ctl, log, 0, timeout=30)
+            samples = [one(ctl, log, n) for n in range(1, args.count + 1)]
+            summary("3D command 0x66, wire to notify", samples)
+            print("load average %.2f %.2f %.2f" % os.getloadavg())
+    finally:
+        wine.stop_all()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
