@@ -13,6 +13,7 @@
 #include <imm.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +84,22 @@ TEST_F(Keyboard, AnOutOfRangeLimitGives128AndAnEmptyField) {
         ::GetWindowRect(keyboard, &r);
         EXPECT_EQ(r.right - r.left, 613);
         EXPECT_EQ(r.bottom - r.top, 197);
+        dialog.reset();
+    }
+}
+
+// The fields' text fits their 38-pixel height: 14 pixels in the Japanese group, 14 points in the others.
+TEST_F(Keyboard, TheFieldsFontIsTheGroupsSize) {
+    HDC screen = ::GetDC(nullptr);
+    const int fourteenPoints = MulDiv(14, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ::ReleaseDC(nullptr, screen);
+    for (auto [group, height] : {std::pair{0, 14}, std::pair{1, -fourteenPoints}}) {
+        SCOPED_TRACE(group);
+        Open(group, 20, L"");
+        LOGFONTW font{};
+        const auto handle = reinterpret_cast<HFONT>(::SendMessageW(result, WM_GETFONT, 0, 0));
+        ASSERT_EQ(::GetObjectW(handle, sizeof font, &font), static_cast<int>(sizeof font));
+        EXPECT_EQ(font.lfHeight, height);
         dialog.reset();
     }
 }
