@@ -104,6 +104,21 @@ TEST_F(Keyboard, TheFieldsFontIsTheGroupsSize) {
     }
 }
 
+// The shown page keeps its colours: a key's face, read back from the keyboard window.
+TEST_F(Keyboard, TheShownPageHasTheKeysColours) {
+    for (int group : {0, 1}) {
+        SCOPED_TRACE(group);
+        Open(group, 20, L"");
+        const KeyboardEngine& engine = TheKeyboardEngine();
+        const KeyRect k = KeyRectangle(engine.Rows(), *engine.GroupInfo().rowTops, {1, 1});
+        HDC dc = ::GetDC(keyboard);
+        EXPECT_EQ(::GetPixel(dc, k.left + 4, k.top + 4), RGB(0xF4, 0xF4, 0xF4));
+        EXPECT_EQ(::GetPixel(dc, k.left + 1, k.top + 4), RGB(0x40, 0x40, 0x40));
+        ::ReleaseDC(keyboard, dc);
+        dialog.reset();
+    }
+}
+
 TEST_F(Keyboard, ClicksTypeEnterAnswersAndEscapeEmptiesThenCancels) {
     Open(1, 20, L"");
     for (uint32_t c : {u'Q', u'W', u'1'}) Click(c);
