@@ -10,6 +10,7 @@
 #include "VpxMain/input/KeyboardPictures.h"
 #include "VpxMain/input/KeyboardWnd.h"
 #include "VpxMain/res/InputResource.h"
+#include "classlib/CGdiObject.h"
 
 #include <imm.h>
 
@@ -138,10 +139,14 @@ void CKBDLG::LayOutGroup() {
         font.lfCharSet = SHIFTJIS_CHARSET;
         font.lfQuality = DRAFT_QUALITY;
         wcscpy_s(font.lfFaceName, L"MS Gothic");
+        m_font = CreateFontIndirectW(&font);
     } else {
+        // The LOGFONT holds tenths of a point: made as a point font, or its 140 would be pixels.
         MakeLogFont(&font, m_faceName.c_str(), 14, 0);
+        CFont pointFont;
+        pointFont.CreatePointFontIndirect(&font);
+        m_font = static_cast<HFONT>(pointFont.Detach());
     }
-    m_font = CreateFontIndirectW(&font);
     for (int id : {IDC_KBD_RESULT_CAPTION, IDC_KBD_CONVERSION_CAPTION, IDC_KBD_RESULT, IDC_KBD_CONVERSION,
                    IDC_KBD_TABS})
         SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);

@@ -111,7 +111,9 @@ HBITMAP KeyboardPagePicture(HDC reference, int group, const KeyRowChoice& choice
     auto rows = KeyRows(choice.set);
     const size_t first = std::min<size_t>(choice.firstRow, rows.size());
     rows = rows.subspan(first, std::min<size_t>(info.rowsPerPage, rows.size() - first));
-    HBITMAP bitmap = MakeBitmap(reference, width, height);
+    // Made for the screen: the reference is the memory DC the picture goes into, and a bitmap compatible
+    // with its first, one-bit bitmap would dither every colour to black and white.
+    HBITMAP bitmap = MakeBitmap(nullptr, width, height);
     if (!bitmap) return nullptr;
     HDC dc = CreateCompatibleDC(reference);
     HGDIOBJ old = SelectObject(dc, bitmap);

@@ -253,6 +253,12 @@ class KeyboardTest(PendantCase):
         [end] = self.wait_requests(PAGE_END, 1)
         self.assertEqual(bytes(end.payload[:4]), bytes([1, 0, 0, 0]))
         self.assertEqual(inputs.decode_page_end(bytes(end.payload)), 1)
+        # Shift with the page key goes back: to page 1, then past it, again without a wrap.
+        WINE.probe("shift-key", field["hwnd"], 0x9A)
+        self.assertEqual(len(self.requests(PAGE_END)), 1)
+        WINE.probe("shift-key", field["hwnd"], 0x9A)
+        [_, back] = self.wait_requests(PAGE_END, 2)
+        self.assertEqual(bytes(back.payload[:4]), bytes([0, 0, 0, 0]))
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
         self.assertIsNone(self.keyboard())
 

@@ -13,6 +13,7 @@
 #include <imm.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +84,37 @@ TEST_F(Keyboard, AnOutOfRangeLimitGives128AndAnEmptyField) {
         ::GetWindowRect(keyboard, &r);
         EXPECT_EQ(r.right - r.left, 613);
         EXPECT_EQ(r.bottom - r.top, 197);
+        dialog.reset();
+    }
+}
+
+// The fields' text fits their 38-pixel height: 14 pixels in the Japanese group, 14 points in the others.
+TEST_F(Keyboard, TheFieldsFontIsTheGroupsSize) {
+    HDC screen = ::GetDC(nullptr);
+    const int fourteenPoints = MulDiv(14, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ::ReleaseDC(nullptr, screen);
+    for (auto [group, height] : {std::pair{0, 14}, std::pair{1, -fourteenPoints}}) {
+        SCOPED_TRACE(group);
+        Open(group, 20, L"");
+        LOGFONTW font{};
+        const auto handle = reinterpret_cast<HFONT>(::SendMessageW(result, WM_GETFONT, 0, 0));
+        ASSERT_EQ(::GetObjectW(handle, sizeof font, &font), static_cast<int>(sizeof font));
+        EXPECT_EQ(font.lfHeight, height);
+        dialog.reset();
+    }
+}
+
+// The shown page keeps its colours: a key's face, read back from the keyboard window.
+TEST_F(Keyboard, TheShownPageHasTheKeysColours) {
+    for (int group : {0, 1}) {
+        SCOPED_TRACE(group);
+        Open(group, 20, L"");
+        const KeyboardEngine& engine = TheKeyboardEngine();
+        const KeyRect k = KeyRectangle(engine.Rows(), *engine.GroupInfo().rowTops, {1, 1});
+        HDC dc = ::GetDC(keyboard);
+        EXPECT_EQ(::GetPixel(dc, k.left + 4, k.top + 4), RGB(0xF4, 0xF4, 0xF4));
+        EXPECT_EQ(::GetPixel(dc, k.left + 1, k.top + 4), RGB(0x40, 0x40, 0x40));
+        ::ReleaseDC(keyboard, dc);
         dialog.reset();
     }
 }

@@ -12,6 +12,9 @@
 //   WindowProbe drag <hwnd> <x1> <y1> <x2> <y2>  posts a press at x1, y1, moves with the button held
 //                                                to x2, y2 in four steps, and the release there
 //   WindowProbe key <hwnd> <virtual key>         posts key down and key up
+//   WindowProbe shift-key <hwnd> <virtual key> [ms]   the same with Shift held in the window thread's
+//                                                key state (its input joined to the probe's) for ms
+//                                                milliseconds after the posts, 2000 unless given
 //   WindowProbe command <hwnd> <id>              posts WM_COMMAND with the control id (BN_CLICKED)
 //   WindowProbe commands <hwnd> <id>             the same once per line of standard input, answering
 //                                                each with the time it was posted (seconds since 1970)
@@ -260,6 +263,22 @@ int wmain(int argc, wchar_t** argv) {
         WPARAM vk = wcstoul(argv[3], nullptr, 0);
         PostMessageW(hwnd, WM_KEYDOWN, vk, 1);
         PostMessageW(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    } else if (cmd == L"shift-key" && argc >= 4) {
+        // A posted key leaves the key state alone: Shift is set in the state the window's thread reads
+        // with GetKeyState, shared with the probe while their inputs are joined.
+        const DWORD target = GetWindowThreadProcessId(hwnd, nullptr);
+        if (!AttachThreadInput(GetCurrentThreadId(), target, TRUE)) return 1;
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+        SetKeyboardState(keys);
+        WPARAM vk = wcstoul(argv[3], nullptr, 0);
+        PostMessageW(hwnd, WM_KEYDOWN, vk, 1);
+        PostMessageW(hwnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+        Sleep(argc >= 5 ? wcstoul(argv[4], nullptr, 10) : 2000);
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
+        SetKeyboardState(keys);
+        AttachThreadInput(GetCurrentThreadId(), target, FALSE);
     } else if (cmd == L"command" && argc >= 4) {
         int id = _wtoi(argv[3]);
         PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
