@@ -76,8 +76,9 @@ def main():
     for item, shown, caption in preview:
         check(shown and caption == text[TOP_CAPTIONS[item]], f"top item {item}: shown {shown}, {caption!r}")
 
-    _, sent = all_of("esc")[0].split()
-    check(sent == "0", f"Esc on a sub-menu sent {sent} records")
+    open_after, sent, focused = (all_of("esc")[0].split(" ", 2) + [""])[:3]
+    check(open_after == "0" and sent == "0" and focused == text[TOP_CAPTIONS[100]],
+          f"Esc on a sub-menu: shown after it {open_after}, {sent} records sent, focus on {focused!r}")
 
     saves = all_of("save")
     check(len(saves) == 3, f"{len(saves)} of 3 writes reached the host")

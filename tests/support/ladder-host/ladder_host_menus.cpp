@@ -3,7 +3,8 @@
 // what it sees, one fact a line, for the editor's menu scenario to judge:
 //   top <item> <shown> <caption>       the main menu's top items (again after entering edit state)
 //   mainmenu <x> <shown>                the main menu's place in the editor's client area
-//   esc <sub-menu shown> <records sent> Esc on an open sub-menu
+//   esc <sub-menu shown> <records sent> <focused window's text>
+//                                       Esc, as the keyboard sends it, on an open sub-menu
 //   save <h0> <h1> <h2> <h3> <same>     the block's header at a save request, the image unchanged or not
 //   alert <text> / mode <text>          the alert after the host's answer, the mode text after it
 //   saves <count>                       save requests so far
@@ -74,12 +75,33 @@ HWND FindAlert(DWORD thread) {
     return found;
 }
 
+// The window holding the editor's keyboard focus: where a stroke of the real keyboard goes.
+HWND Focused(DWORD thread) {
+    GUITHREADINFO info{sizeof info};
+    return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+// Returns once the editor waits for messages again (it takes a sent message only then), so that what it
+// does after a dialog closes is done.
+void Settle(HWND hwnd) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+}
+
 template <typename F> bool PumpUntil(StandIn& host, F done, DWORD ms = 5000) {
     for (DWORD waited = 0; waited < ms; waited += 10) {
         if (done()) return true;
         host.Pump(10);
     }
     return done();
+}
+
+// A key stroke as the keyboard delivers it: the press and the release each to the window focused then.
+void Stroke(StandIn& host, DWORD thread, UINT key) {
+    ::PostMessageW(Focused(thread), WM_KEYDOWN, key, 1);
+    host.Pump(150);
+    ::PostMessageW(Focused(thread), WM_KEYUP, key, 0xC0000001);
+    host.Pump(150);
 }
 
 void PrintTop(HWND panel) {
@@ -107,6 +129,7 @@ void AnswerAndClose(StandIn& host, DWORD thread, HWND view, int32_t answer, cons
     std::printf("alert %ls\n", alert ? Text(::GetDlgItem(alert, kAlertText)).c_str() : L"");
     if (alert) ::PostMessageW(alert, WM_COMMAND, IDOK, 0);
     PumpUntil(host, [&] { return FindAlert(thread) == nullptr; });
+    Settle(view);
     std::printf("mode %ls\n", Text(::GetDlgItem(view, kModeText)).c_str());
 }
 
@@ -147,15 +170,13 @@ int wmain(int argc, wchar_t** argv) {
     PumpUntil(host, [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; });
     const size_t logged = host.Log().size();
     if (sub) {
-        // Keys reach the menu through its focused top button.
-        HWND edit = FindChild(topPanel, L"Edit", true);
-        ::PostMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
-        ::PostMessageW(edit, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        Stroke(host, thread, VK_ESCAPE);
         PumpUntil(
             host, [&] { return !Shown(sub); }, 2000);
         host.Pump(200);
     }
-    std::printf("esc %d %u\n", Shown(sub) ? 1 : 0, static_cast<unsigned>(host.Log().size() - logged));
+    std::printf("esc %d %u %ls\n", Shown(sub) ? 1 : 0, static_cast<unsigned>(host.Log().size() - logged),
+                Text(Focused(thread)).c_str());
 
     // Writes: answered 0, then -1, then written again.
     const std::vector<uint8_t> loaded(host.Image(), host.Image() + kImageBytes);
