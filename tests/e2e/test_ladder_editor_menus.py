@@ -1,8 +1,10 @@
 """The ladder editor's menus with the stand-in host, driven from outside by LadderHostMenus: the preview's
-main menu in the compact layout, Esc on an open sub-menu, the write answered 0, -1 and 0 again (the
-monitor stopped before it and not restarted), Space on a user line entering edit state with the palette
-bar and its TMR item's title, and a main-menu command refused at level 1 in edit state. The codes and texts are this scenario's own (texts read from the English language file by id), so
-that a code misread by the programs shows up here.
+main menu in the compact layout, Esc on an open sub-menu, the preview's commands run by keys alone (Tab,
+the arrows, Space) and by clicks with the same outcome, the write answered 0, -1 and 0 again (the monitor
+stopped before it and not restarted), Space on a user line entering edit state with the palette bar and
+its TMR item's title, and a main-menu command refused at level 1 in edit state. The codes and texts are
+this scenario's own (texts read from the English language file by id), so that a code misread by the
+programs shows up here.
 """
 
 import os
@@ -23,6 +25,8 @@ MONITOR_ITEM = 500
 SAVED, SAVE_FAILED, MAY_NOT_WRITE, MODE_PREVIEW, TMR_TITLE = 1104, 1105, 1054, 1030, 503
 PALETTE_ENTRIES = 9
 MAIN_MENU_X = 578
+LINE_LABEL, SYSTEM_SECTION, USER_SECTION, MODE_MONITOR, MNEMONIC_CAPTION = 1007, 1037, 1038, 1031, 1060
+VERSION_CAPTION = "KelvadraCE"
 
 
 def texts():
@@ -39,6 +43,46 @@ def texts():
 def check(ok, what):
     if not ok:
         raise SystemExit(f"ladder editor menus scenario: {what}")
+
+
+def check_commands(all_of, text):
+    """The preview's commands run by keys alone and by clicks change the same: the line's place (last,
+    first), the section shown, the dialog opened, the monitor stopped and started again."""
+    line = re.compile(re.escape(text[LINE_LABEL]) + r":(\d{5})/(\d{5})$")
+
+    def at_line(which):
+        def ok(o):
+            m = line.match(o["line"])
+            return bool(m) and int(m.group(1)) == (int(m.group(2)) if which == "last" else 0)
+        return ok
+
+    expected = {
+        209: at_line("last"),
+        208: at_line("first"),
+        402: lambda o: o["section"] == text[SYSTEM_SECTION],
+        403: lambda o: o["section"] == text[USER_SECTION],
+        207: lambda o: o["dialog"] == text[MNEMONIC_CAPTION],
+        502: lambda o: o["dialog"] == VERSION_CAPTION,
+    }
+    # The monitor runs when the keys' pass starts: 500 stops it, and the clicks' 500 starts it again.
+    monitor = {"keys": ([MONITOR_STOP], text[MODE_PREVIEW]), "clicks": ([MONITOR_START], text[MODE_MONITOR])}
+    ran = {}
+    for rest in all_of("ran"):
+        head, line_text, section, mode, dialog, notified = (rest.split("\t") + [""] * 6)[:6]
+        way, item = head.split()
+        ran[(way, int(item))] = {"line": line_text, "section": section, "mode": mode, "dialog": dialog,
+                                 "notified": [int(n) for n in notified.split(",") if n]}
+    for way in ("keys", "clicks"):
+        for item, ok in expected.items():
+            o = ran.get((way, item))
+            check(o is not None and ok(o), f"{item} by {way}: {o}")
+            check(item in (207, 502) or not o["dialog"], f"{item} by {way} opened {o['dialog']!r}")
+        o = ran.get((way, MONITOR_ITEM))
+        stops_or_starts, mode = monitor[way]
+        check(o is not None and [n for n in o["notified"] if n in (MONITOR_START, MONITOR_STOP)] == stops_or_starts
+              and o["mode"] == mode, f"{MONITOR_ITEM} by {way}: {o}")
+    tabs = [int(t) for t in all_of("tab")]
+    check(tabs and all(t in TOP_CAPTIONS for t in tabs), f"Tab gave the keyboard to {tabs}")
 
 
 def main():
@@ -79,6 +123,8 @@ def main():
     open_after, sent, focused = (all_of("esc")[0].split(" ", 2) + [""])[:3]
     check(open_after == "0" and sent == "0" and focused == text[TOP_CAPTIONS[100]],
           f"Esc on a sub-menu: shown after it {open_after}, {sent} records sent, focus on {focused!r}")
+
+    check_commands(all_of, text)
 
     saves = all_of("save")
     check(len(saves) == 3, f"{len(saves)} of 3 writes reached the host")

@@ -5,6 +5,10 @@
 //   mainmenu <x> <shown>                the main menu's place in the editor's client area
 //   esc <sub-menu shown> <records sent> <focused window's text>
 //                                       Esc, as the keyboard sends it, on an open sub-menu
+//   tab <item>                          the top item focused by Tab
+//   ran <way> <item>\t<line>\t<section>\t<mode>\t<dialog>\t<codes>
+//                                       a preview command run by keys or clicks: the status texts after
+//                                       it, the title of a dialog it opened, the host's notifications
 //   save <h0> <h1> <h2> <h3> <same>     the block's header at a save request, the image unchanged or not
 //   alert <text> / mode <text>          the alert after the host's answer, the mode text after it
 //   saves <count>                       save requests so far
@@ -15,9 +19,13 @@
 //   LadderHostMenus EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,7 +34,8 @@ using namespace ladder_host;
 
 // The menus' own click message: to the top panel {item, 0}, to a sub-menu {0, item + 1}.
 constexpr UINT kButtonClick = 0x8104;
-constexpr int kViewId = 0xE900, kModeText = 1000, kTitleText = 1005, kAlertText = 1021;
+constexpr int kViewId = 0xE900, kModeText = 1000, kSectionText = 1001, kLineText = 1004, kTitleText = 1005,
+              kAlertText = 1021;
 
 bool Shown(HWND hwnd) { return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
@@ -104,6 +113,116 @@ void Stroke(StandIn& host, DWORD thread, UINT key) {
     host.Pump(150);
 }
 
+// The preview's top column and the sub-menus' items in the order shown (by item id), as a user moving
+// with the arrows meets them.
+constexpr int kTopOrder[] = {100, 200, 400, 500, 600};
+struct SubOrder {
+    int top;
+    std::vector<int> items;
+};
+const SubOrder kSubOrders[] = {
+    {200, {201, 203, 204, 207, 208, 209, 210}},
+    {400, {402, 403, 411, 412, 413, 424, 425, 426}},
+    {600, {502}},
+};
+
+// The shorter way round a column of n from one place to another: positive down, negative up.
+int Steps(int from, int to, int n) {
+    const int down = ((to - from) % n + n) % n;
+    return down <= n - down ? down : down - n;
+}
+
+int IndexIn(const int* begin, const int* end, int value) {
+    for (const int* p = begin; p != end; ++p)
+        if (*p == value) return static_cast<int>(p - begin);
+    return -1;
+}
+
+// Runs a main-menu command by keys alone: Tab when the keyboard is elsewhere, the arrows to the top item,
+// Space, the arrows to the item in its sub-menu and Space. Each stroke waits for the focus it moves, so
+// that the next goes where the keyboard would send it. `subFocus` follows each sub-menu's focus, which
+// stays on the item last run.
+void RunByKeys(StandIn& host, DWORD thread, int top, int item, std::vector<std::pair<int, int>>& subFocus) {
+    const int n = static_cast<int>(std::size(kTopOrder));
+    auto focusedTop = [&] {
+        return IndexIn(std::begin(kTopOrder), std::end(kTopOrder), ::GetDlgCtrlID(Focused(thread)));
+    };
+    if (focusedTop() < 0) {
+        Stroke(host, thread, VK_TAB);
+        PumpUntil(
+            host, [&] { return focusedTop() >= 0; }, 2000);
+        std::printf("tab %d\n", ::GetDlgCtrlID(Focused(thread)));
+    }
+    int at = focusedTop();
+    if (at < 0) return;
+    const int topIndex = IndexIn(std::begin(kTopOrder), std::end(kTopOrder), top);
+    for (int steps = Steps(at, topIndex, n); steps != 0; steps += steps > 0 ? -1 : 1) {
+        Stroke(host, thread, steps > 0 ? VK_DOWN : VK_UP);
+        at = (at + (steps > 0 ? 1 : n - 1)) % n;
+        PumpUntil(
+            host, [&] { return focusedTop() == at; }, 2000);
+    }
+    Stroke(host, thread, VK_SPACE);
+    if (item < 0) return;
+    PumpUntil(
+        host, [&] { return Text(Focused(thread)) == L"MainMenu SubMenu"; }, 2000);
+    for (const SubOrder& order : kSubOrders) {
+        if (order.top != top) continue;
+        auto known = std::find_if(subFocus.begin(), subFocus.end(), [&](auto& f) { return f.first == top; });
+        if (known == subFocus.end()) known = subFocus.insert(subFocus.end(), {top, 0});
+        const int count = static_cast<int>(order.items.size());
+        const int target = IndexIn(order.items.data(), order.items.data() + count, item);
+        for (int steps = Steps(known->second, target, count); steps != 0; steps += steps > 0 ? -1 : 1)
+            Stroke(host, thread, steps > 0 ? VK_DOWN : VK_UP);
+        known->second = target;
+        Stroke(host, thread, VK_SPACE);
+    }
+}
+
+// Runs a main-menu command by clicks: a press on the top button, then on the item in its sub-menu.
+void RunByClicks(StandIn& host, int top, int item) {
+    HWND panel = FindChild(host.Editor(), L"MainMenu", false);
+    HWND button = ::GetDlgItem(panel, top);
+    ::PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    if (item < 0) return;
+    HWND sub = nullptr;
+    if (!PumpUntil(host,
+                   [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; }))
+        return;
+    ::PostMessageW(sub, kButtonClick, 0, item + 1);
+}
+
+// What a command changed: the line, section and mode texts, the title of a dialog it opened (closed
+// again with its own button), and the host's notifications in the meantime.
+void PrintOutcome(StandIn& host, DWORD thread, HWND view, const char* way, int item,
+                  const std::function<void()>& run) {
+    auto texts = [&] {
+        return Text(::GetDlgItem(view, kLineText)) + L"\t" + Text(::GetDlgItem(view, kSectionText)) + L"\t" +
+               Text(::GetDlgItem(view, kModeText));
+    };
+    const std::wstring before = texts();
+    const size_t logged = host.Log().size();
+    run();
+    HWND dialog = nullptr;
+    PumpUntil(
+        host, [&] { return (dialog = FindAlert(thread)) != nullptr || texts() != before; }, 3000);
+    std::wstring title;
+    if (dialog) {
+        title = Text(dialog);
+        HWND close = ::GetDlgItem(dialog, IDCANCEL);
+        ::PostMessageW(close ? close : ::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        PumpUntil(host, [&] { return FindAlert(thread) == nullptr; });
+    }
+    host.Pump(200);
+    Settle(view);
+    std::string notified;
+    for (size_t i = logged; i < host.Log().size(); ++i)
+        if (host.Log()[i].message == kNotify)
+            notified += (notified.empty() ? "" : ",") + std::to_string(host.Log()[i].code);
+    std::printf("ran %s %d\t%ls\t%ls\t%s\n", way, item, texts().c_str(), title.c_str(), notified.c_str());
+}
+
 void PrintTop(HWND panel) {
     for (HWND b : DirectChildren(panel))
         std::printf("top %d %d %ls\n", ::GetDlgCtrlID(b), Shown(b) ? 1 : 0, Text(b).c_str());
@@ -170,6 +289,9 @@ int wmain(int argc, wchar_t** argv) {
     PumpUntil(host, [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; });
     const size_t logged = host.Log().size();
     if (sub) {
+        // The sub-menu takes the focus after it shows.
+        PumpUntil(
+            host, [&] { return Focused(thread) == sub; }, 2000);
         Stroke(host, thread, VK_ESCAPE);
         PumpUntil(
             host, [&] { return !Shown(sub); }, 2000);
@@ -177,6 +299,20 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::printf("esc %d %u %ls\n", Shown(sub) ? 1 : 0, static_cast<unsigned>(host.Log().size() - logged),
                 Text(Focused(thread)).c_str());
+
+    // The preview's commands by keys alone, then by clicks: the monitor goes off and on again on the way.
+    struct Command {
+        int top, item; // item -1: the top item is the command
+    };
+    const Command commands[] = {{200, 209}, {200, 208}, {400, 402}, {400, 403},
+                                {200, 207}, {600, 502}, {500, -1}};
+    std::vector<std::pair<int, int>> subFocus;
+    for (const Command& c : commands)
+        PrintOutcome(host, thread, view, "keys", c.item < 0 ? c.top : c.item,
+                     [&] { RunByKeys(host, thread, c.top, c.item, subFocus); });
+    for (const Command& c : commands)
+        PrintOutcome(host, thread, view, "clicks", c.item < 0 ? c.top : c.item,
+                     [&] { RunByClicks(host, c.top, c.item); });
 
     // Writes: answered 0, then -1, then written again.
     const std::vector<uint8_t> loaded(host.Image(), host.Image() + kImageBytes);
