@@ -185,12 +185,21 @@ void RunByKeys(StandIn& host, DWORD thread, int top, int item, std::vector<std::
     }
 }
 
+void Press(HWND button) {
+    ::PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+// Closes a dialog with its button (OK when it has no such button), as a click on it does.
+void PressDialogButton(HWND dialog, int button) {
+    HWND press = ::GetDlgItem(dialog, button);
+    ::PostMessageW(press ? press : ::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+}
+
 // Runs a main-menu command by clicks: a press on the top button, then on the item in its sub-menu.
 void RunByClicks(StandIn& host, int top, int item) {
     HWND panel = FindChild(host.Editor(), L"MainMenu", false);
-    HWND button = ::GetDlgItem(panel, top);
-    ::PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Press(::GetDlgItem(panel, top));
     if (item < 0) return;
     HWND sub = nullptr;
     if (!PumpUntil(host,
@@ -216,8 +225,7 @@ void PrintOutcome(StandIn& host, DWORD thread, HWND view, const char* way, int i
     std::wstring title;
     if (dialog) {
         title = Text(dialog);
-        HWND close = ::GetDlgItem(dialog, IDCANCEL);
-        ::PostMessageW(close ? close : ::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        PressDialogButton(dialog, IDCANCEL);
         PumpUntil(host, [&] { return FindAlert(thread) == nullptr; });
     }
     host.Pump(200);
@@ -278,11 +286,6 @@ void EditAtCursor(StandIn& host, HWND view) {
     Settle(view);
 }
 
-void Press(HWND button) {
-    ::PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-}
-
 // A panel's shown buttons: the bar's from left to right, a drop-down's in the order of their ids.
 std::vector<HWND> ShownByPlace(HWND panel) {
     std::vector<HWND> shown;
@@ -330,8 +333,7 @@ std::wstring CloseDialog(StandIn& host, DWORD thread, HWND view, int button) {
     // A line break of the message printed as "\n", one fact a line.
     for (const wchar_t c : message ? Text(message) : Text(dialog))
         text += c == L'\n' ? std::wstring(L"\\n") : std::wstring(1, c);
-    HWND press = ::GetDlgItem(dialog, button);
-    ::PostMessageW(press ? press : ::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    PressDialogButton(dialog, button);
     PumpUntil(host, [&] { return FindAlert(thread) == nullptr; });
     Settle(view);
     return text;
