@@ -305,15 +305,23 @@ int CKelvadraCEView::GetFocusState() {
 
 void CKelvadraCEView::SetFocusTarget(int target) {
     if (target == 0) target = m_focusTarget == 2 || m_focusTarget == 3 ? m_focusTarget : 1;
+    CMainMenu* mainMenu = m_mainMenu.get();
+    CPullDownMenu* bar = m_edit ? m_pullDown.get() : nullptr;
     switch (target) {
     case 2:
         m_control.SetActivate(FALSE);
+        if (bar) bar->Deactivate();
+        if (mainMenu) mainMenu->Activate(1);
         break;
     case 3:
+        if (mainMenu) mainMenu->Deactivate();
         m_control.SetActivate(m_edit ? FALSE : TRUE);
+        if (m_pullDown) m_pullDown->Activate(m_edit ? 1 : 0);
         break;
     default:
         target = 1;
+        if (mainMenu) mainMenu->Deactivate();
+        if (bar) bar->Deactivate();
         m_control.SetActivate(TRUE);
         break;
     }
@@ -519,6 +527,9 @@ BOOL CKelvadraCEView::PreTranslateMessage(MSG* msg) {
     } else if (message == WM_LBUTTONDBLCLK) {
         if (m_messageFlag) return TRUE;
     }
+    // A menu holding the keyboard takes its keys itself: the dialog manager would turn Esc into IDCANCEL
+    // and the arrows into moves between the view's controls before the menu saw them.
+    if (keyMessage && m_focusTarget != 1 && !onControl) return FALSE;
     return CFormView::PreTranslateMessage(msg);
 }
 

@@ -335,6 +335,51 @@ TEST_F(EditorCommandsTest, AnUnappliedLineIsAskedAboutBeforeTheWrite) {
     }
 }
 
+// While a menu holds the keyboard its keys pass the view's input filter to it (the dialog manager would
+// turn Esc into IDCANCEL and the arrows into moves between the view's controls): Tab gives the main menu
+// the focus, Down moves it, Space opens the sub-menu, Esc closes it and the focus returns to its top item.
+TEST_F(EditorCommandsTest, TheMenusTakeTheirKeysWhileTheyHoldTheKeyboard) {
+    Load();
+    Request(TELA_ACTIVE, 3);
+    const auto stroke = [&](UINT key) {
+        for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+            MSG msg{::GetFocus(),
+                    message,
+                    key,
+                    message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001),
+                    0,
+                    {}};
+            if (!view->PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+            host.Pump(30);
+        }
+    };
+    CMainMenu& menu = *view->MainMenu();
+    const auto focusedItem = [&] { return ::GetDlgCtrlID(::GetFocus()); };
+    struct Step {
+        UINT key;
+        int focusedItem; // the top item holding the focus after the key, 0: the sub-menu of item 200
+    };
+    const Step steps[] = {{VK_TAB, 100}, {VK_DOWN, 200}, {VK_SPACE, 0}, {VK_DOWN, 0}, {VK_ESCAPE, 200}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        stroke(step.key);
+        CQvMainMenuSubPanel* sub = menu.FindSubMenu(200);
+        ASSERT_TRUE(sub);
+        EXPECT_EQ(view->FocusTarget(), 2);
+        if (step.focusedItem) {
+            EXPECT_EQ(focusedItem(), step.focusedItem);
+            EXPECT_FALSE(sub->IsWindowVisible());
+        } else {
+            EXPECT_EQ(::GetFocus(), sub->GetSafeHwnd());
+            EXPECT_TRUE(sub->IsWindowVisible());
+        }
+    }
+    EXPECT_EQ(menu.FindSubMenu(200)->GetFocusIndex(), 1) << "Down moved within the sub-menu";
+}
+
 // Records of events that are still queued when the view goes are freed, and the focus request of the
 // main menu carries a plain value.
 TEST_F(EditorCommandsTest, MenuFocusRequestsAndQueuedRecords) {
