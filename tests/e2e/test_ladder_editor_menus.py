@@ -25,15 +25,30 @@ PALETTE_ENTRIES = 9
 MAIN_MENU_X = 578
 
 
-def texts():
+def texts(name="KelvadraCE_EN.LNG", encoding="utf-8-sig"):
     found = {}
-    path = os.path.join(ROOT, "data", "KelvadraCE", "KelvadraCE_EN.LNG")
-    with open(path, encoding="utf-8-sig") as f:
+    path = os.path.join(ROOT, "data", "KelvadraCE", name)
+    with open(path, encoding=encoding) as f:
         for line in f:
             m = re.match(r'(\d+)\s+"[^"]*",\s+"(.*)"\s*$', line)
             if m:
                 found[int(m.group(1))] = m.group(2)
     return found
+
+
+def run_driver(wine, name):
+    """Runs a stand-in host driver on the editor and the example ladder; its finished process."""
+    build = wine.build
+    driver = os.path.join(build, "tests", "support", "ladder-host", name)
+    with tempfile.TemporaryDirectory() as work:
+        return subprocess.run(
+            ["/usr/lib/wine/wine64", driver,
+             winpath(os.path.join(build, "bin", "DiskOnChip", "KelvadraCE", "KTR5000", "KelvadraCE.exe")),
+             winpath(os.path.join(build, "bin", "Rqd32.dll")),
+             winpath(os.path.join(build, "tests", "support", "ladder-print", "ladder-print.exe")),
+             winpath(os.path.join(HERE, "..", "support", "ladder-print", "example.txt")),
+             winpath(work)],
+            env=wine.env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=180)
 
 
 def check(ok, what):
@@ -43,18 +58,8 @@ def check(ok, what):
 
 def main():
     wine = Wine.from_args()
-    build = wine.build
     text = texts()
-    driver = os.path.join(build, "tests", "support", "ladder-host", "LadderHostMenus.exe")
-    with tempfile.TemporaryDirectory() as work:
-        out = subprocess.run(
-            ["/usr/lib/wine/wine64", driver,
-             winpath(os.path.join(build, "bin", "DiskOnChip", "KelvadraCE", "KTR5000", "KelvadraCE.exe")),
-             winpath(os.path.join(build, "bin", "Rqd32.dll")),
-             winpath(os.path.join(build, "tests", "support", "ladder-print", "ladder-print.exe")),
-             winpath(os.path.join(HERE, "..", "support", "ladder-print", "example.txt")),
-             winpath(work)],
-            env=wine.env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=180)
+    out = run_driver(wine, "LadderHostMenus.exe")
     print(out.stdout)
     facts = [(line.split(" ", 1) + [""])[:2] for line in out.stdout.splitlines() if line.strip()]
 
@@ -109,3 +114,90 @@ def main():
 
 if __name__ == "__main__":
     main()
+
+
+class StandardLayoutAndLanguage:
+    """The standard layout at 800 by 600 (LadderHostLayouts): the main menu's column right of the control
+    below the status line, its rows at the look's margins and pitch, moved below the palette bar in edit
+    state; then the menus' captions after switching to Japanese and back to English."""
+
+    VIEW_WIDTH, VIEW_HEIGHT = 800, 600
+    STATUS_HEIGHT, BAR_HEIGHT = 20, 35
+    # The control ends this far from the right edge; the bar is as wide as the control.
+    CONTROL_MARGIN = 62
+    # The main menu's look: margins, button size and gap between rows.
+    MARGIN_X, MARGIN_Y, BUTTON_WIDTH, BUTTON_HEIGHT, GAP = 3, 3, 56, 45, 3
+    BAR_TEXTS = range(300, 309)
+    ENGLISH, JAPANESE = 1, 0
+
+    def __init__(self, wine):
+        self.wine = wine
+        self.text = {self.ENGLISH: texts(), self.JAPANESE: texts("KelvadraCE_JP.LNG", "cp932")}
+
+    def run(self):
+        out = run_driver(self.wine, "LadderHostLayouts.exe")
+        print(out.stdout)
+        check(out.returncode == 0, f"the layouts driver ended with {out.returncode}")
+        facts = [line.split() for line in out.stdout.splitlines() if line.strip()]
+        check(["view", str(self.VIEW_WIDTH), str(self.VIEW_HEIGHT)] in facts, "the view is not 800 by 600")
+        self.check_places(facts)
+        self.check_captions(facts)
+        check(["exit", "0"] in facts, "the editor did not end with 0")
+        print("ladder editor menus scenario, standard layout and language: passed")
+
+    def check_places(self, facts):
+        column_width = self.BUTTON_WIDTH + 2 * self.MARGIN_X
+        for state, top, shown_items in (("preview", self.STATUS_HEIGHT, list(TOP_CAPTIONS)),
+                                        ("edit", self.STATUS_HEIGHT + self.BAR_HEIGHT,
+                                         [i for i in TOP_CAPTIONS if i != MONITOR_ITEM])):
+            menu = [f[2:] for f in facts if f[:2] == ["menu", state]]
+            expected = [self.VIEW_WIDTH - column_width, top, column_width, self.VIEW_HEIGHT - top, 1]
+            check(menu == [[str(v) for v in expected]], f"{state}: the main menu at {menu}, not {expected}")
+            rows = {int(f[2]): [int(v) for v in f[3:]] for f in facts if f[:2] == ["row", state]}
+            shown = [item for item in sorted(rows) if rows[item][4]]
+            check(shown == shown_items, f"{state}: rows shown {shown}")
+            for n, item in enumerate(shown):
+                place = [self.MARGIN_X, self.MARGIN_Y + n * (self.BUTTON_HEIGHT + self.GAP),
+                         self.BUTTON_WIDTH, self.BUTTON_HEIGHT, 1]
+                check(rows[item] == place, f"{state}: row {item} at {rows[item]}, not {place}")
+            bar = [[int(v) for v in f[2:]] for f in facts if f[:2] == ["bar", state]]
+            check(len(bar) == 1 and bar[0][4] == (state == "edit"), f"{state}: the palette bar {bar}")
+            if state == "edit":
+                x, y, width, height, _ = bar[0]
+                check([x, y, width, height] == [0, self.STATUS_HEIGHT, self.VIEW_WIDTH - self.CONTROL_MARGIN,
+                                                self.BAR_HEIGHT], f"edit: the palette bar at {bar[0]}")
+
+    def check_captions(self, facts):
+        # English at the start, Japanese after the switch, English again after switching back: one block of
+        # captions each, top buttons then bar entries.
+        rounds = [self.ENGLISH, self.JAPANESE, self.ENGLISH]
+        size = len(TOP_CAPTIONS) + len(self.BAR_TEXTS)
+        captions = [f[1:] for f in facts if f[0] == "caption"]
+        check(len(captions) == size * len(rounds), f"{len(captions)} captions, not {size * len(rounds)}")
+        for n, language in enumerate(rounds):
+            text = self.text[language]
+            block = captions[n * size:(n + 1) * size]
+            check({c[0] for c in block} == {str(language)}, f"round {n}: captions of {block}")
+            said = {(kind, int(key)): bytes.fromhex(h).decode("utf-8") if h != "-" else ""
+                    for _, kind, key, h in block}
+            # The monitor item is hidden in edit state: a hidden button draws nothing and keeps its text.
+            for item, text_id in TOP_CAPTIONS.items():
+                got = said.get(("top", item))
+                check(item == MONITOR_ITEM or got == text[text_id],
+                      f"language {language}, round {n}: top {item} says {got!r}")
+            for index, text_id in enumerate(self.BAR_TEXTS, 1):
+                got = said.get(("entry", index), "")
+                # A caption too wide for its entry shows cut, ending in "...".
+                whole = text[text_id]
+                check(got == whole or (got.endswith("...") and whole.startswith(got[:-3])),
+                      f"language {language}, round {n}: bar entry {index} says {got!r}, not {whole!r}")
+
+
+def build_folder():
+    # main() has taken --build out of sys.argv; the interpreter keeps the arguments it was given.
+    argv = sys.orig_argv
+    return argv[argv.index("--build") + 1] if "--build" in argv else os.environ["VPX_BUILD"]
+
+
+if __name__ == "__main__":
+    StandardLayoutAndLanguage(Wine(build_folder())).run()

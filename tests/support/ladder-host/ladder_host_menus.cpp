@@ -13,6 +13,7 @@
 // and "notify <code> <value>" / "copydata <code> <length>" for all the host received, and "exit <code>".
 //   LadderHostMenus EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER
 #include "tests/support/ladder-host/LadderHostStandIn.h"
+#include "tests/support/ladder-host/WindowProbe.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,41 +24,7 @@ namespace {
 
 using namespace ladder_host;
 
-// The menus' own click message: to the top panel {item, 0}, to a sub-menu {0, item + 1}.
-constexpr UINT kButtonClick = 0x8104;
-constexpr int kViewId = 0xE900, kModeText = 1000, kTitleText = 1005, kAlertText = 1021;
-
-bool Shown(HWND hwnd) { return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
-
-std::wstring Text(HWND hwnd) {
-    wchar_t text[256] = L"";
-    ::GetWindowTextW(hwnd, text, 256);
-    return text;
-}
-
-HWND FindChild(HWND parent, const std::wstring& title, bool shownOnly) {
-    struct Search {
-        const std::wstring& title;
-        bool shownOnly;
-        HWND found;
-    } s{title, shownOnly, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (Text(hwnd) != s->title || (s->shownOnly && !Shown(hwnd))) return TRUE;
-            s->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
-std::vector<HWND> DirectChildren(HWND parent) {
-    std::vector<HWND> out;
-    for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
-    return out;
-}
+constexpr int kModeText = 1000, kTitleText = 1005, kAlertText = 1021;
 
 HWND FindAlert(DWORD thread) {
     HWND found = nullptr;
@@ -72,14 +39,6 @@ HWND FindAlert(DWORD thread) {
         },
         reinterpret_cast<LPARAM>(&found));
     return found;
-}
-
-template <typename F> bool PumpUntil(StandIn& host, F done, DWORD ms = 5000) {
-    for (DWORD waited = 0; waited < ms; waited += 10) {
-        if (done()) return true;
-        host.Pump(10);
-    }
-    return done();
 }
 
 void PrintTop(HWND panel) {
@@ -107,6 +66,8 @@ void AnswerAndClose(StandIn& host, DWORD thread, HWND view, int32_t answer, cons
     std::printf("alert %ls\n", alert ? Text(::GetDlgItem(alert, kAlertText)).c_str() : L"");
     if (alert) ::PostMessageW(alert, WM_COMMAND, IDOK, 0);
     PumpUntil(host, [&] { return FindAlert(thread) == nullptr; });
+    // The editor sets the mode text once the alert's loop has ended, after the alert is gone.
+    host.Pump(300);
     std::printf("mode %ls\n", Text(::GetDlgItem(view, kModeText)).c_str());
 }
 
@@ -156,6 +117,12 @@ int wmain(int argc, wchar_t** argv) {
         host.Pump(200);
     }
     std::printf("esc %d %u\n", Shown(sub) ? 1 : 0, static_cast<unsigned>(host.Log().size() - logged));
+    // The writes below open the sub-menu with a click, which closes one left open.
+    if (Shown(sub)) {
+        ::PostMessageW(topPanel, kButtonClick, 100, 0);
+        PumpUntil(
+            host, [&] { return !Shown(sub); }, 2000);
+    }
 
     // Writes: answered 0, then -1, then written again.
     const std::vector<uint8_t> loaded(host.Image(), host.Image() + kImageBytes);

@@ -42,17 +42,7 @@ int wmain(int argc, wchar_t** argv) {
     const auto image = BuildImage(argv[3], argv[4], std::wstring(argv[5]) + L"\\shot-fixture.bin");
     if (image.empty()) return 4;
     StandIn host;
-    if (!host.Start(argv[1], 1, 3, 2)) return 5;
-    if (!host.WaitFor(kNotify, kWindow, 15000)) return 6;
-    host.PlaceUndocked(0, 0, 640 + 2 * ::GetSystemMetrics(SM_CXBORDER),
-                       400 + 2 * ::GetSystemMetrics(SM_CYBORDER));
-    host.SendWord(kSharedMemory, 0);
-    if (!host.WaitFor(kNotify, kLoad, 10000)) return 7;
-    host.AnswerLoad(image);
-    host.WaitFor(kNotify, kMonitorStart, 10000);
-    host.SendWord(kActive, 3);
-    const RECT slot{0, 0, 640, 400};
-    host.Send(kLayout, &slot, sizeof slot);
+    if (const int failed = StartLoadedUndocked(host, argv[1], image, 1, 2, 640, 400)) return failed;
     const std::wstring scene = argc > 7 ? argv[7] : L"preview";
     if (scene == L"menu") {
         host.Pump(300);
