@@ -36,7 +36,7 @@ def texts(name="KelvadraCE_EN.LNG", encoding="utf-8-sig"):
     return found
 
 
-def run_driver(wine, name):
+def run_driver(wine, name, *extra):
     """Runs a stand-in host driver on the editor and the example ladder; its finished process."""
     build = wine.build
     driver = os.path.join(build, "tests", "support", "ladder-host", name)
@@ -47,7 +47,7 @@ def run_driver(wine, name):
              winpath(os.path.join(build, "bin", "Rqd32.dll")),
              winpath(os.path.join(build, "tests", "support", "ladder-print", "ladder-print.exe")),
              winpath(os.path.join(HERE, "..", "support", "ladder-print", "example.txt")),
-             winpath(work)],
+             winpath(work), *extra],
             env=wine.env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=180)
 
 
@@ -116,13 +116,20 @@ if __name__ == "__main__":
     main()
 
 
-class StandardLayoutAndLanguage:
-    """The standard layout at 800 by 600 (LadderHostLayouts): the main menu's column right of the control
-    below the status line, its rows at the look's margins and pitch, moved below the palette bar in edit
-    state; then the menus' captions after switching to Japanese and back to English."""
+class LayoutsAndLanguages:
+    """The main menu's column and rows and the palette bar in the standard layout at 800 by 600 and in the
+    compact layout at 640 by 400 (LadderHostLayouts), in preview and in edit state; in each, the menus'
+    captions after switching to Japanese and back to English."""
 
-    VIEW_WIDTH, VIEW_HEIGHT = 800, 600
-    STATUS_HEIGHT, BAR_HEIGHT = 20, 35
+    # name, /P value, view size, status line and bar heights, the column's top below the status line in
+    # preview and its heights in preview and edit state (None: down to the view's bottom).
+    LAYOUTS = [
+        ("standard", 3, 800, 600, 20, 35, 20, None),
+        # The compact column starts one pixel below the 15-pixel status line and has heights of its own.
+        ("compact", 2, 640, 400, 15, 28, 16, {"preview": 329, "edit": 259}),
+    ]
+    # In edit state the column moves down by this much, whatever the bar's height.
+    EDIT_SHIFT = 35
     # The control ends this far from the right edge; the bar is as wide as the control.
     CONTROL_MARGIN = 62
     # The main menu's look: margins, button size and gap between rows.
@@ -135,62 +142,66 @@ class StandardLayoutAndLanguage:
         self.text = {self.ENGLISH: texts(), self.JAPANESE: texts("KelvadraCE_JP.LNG", "cp932")}
 
     def run(self):
-        out = run_driver(self.wine, "LadderHostLayouts.exe")
-        print(out.stdout)
-        check(out.returncode == 0, f"the layouts driver ended with {out.returncode}")
-        facts = [line.split() for line in out.stdout.splitlines() if line.strip()]
-        check(["view", str(self.VIEW_WIDTH), str(self.VIEW_HEIGHT)] in facts, "the view is not 800 by 600")
-        self.check_places(facts)
-        self.check_captions(facts)
-        check(["exit", "0"] in facts, "the editor did not end with 0")
-        print("ladder editor menus scenario, standard layout and language: passed")
+        for layout in self.LAYOUTS:
+            name, value, width, height = layout[:4]
+            out = run_driver(self.wine, "LadderHostLayouts.exe", str(value), str(width), str(height))
+            print(out.stdout)
+            check(out.returncode == 0, f"{name}: the layouts driver ended with {out.returncode}")
+            facts = [line.split() for line in out.stdout.splitlines() if line.strip()]
+            check(["view", str(width), str(height)] in facts, f"{name}: the view is not {width} by {height}")
+            self.check_places(layout, facts)
+            self.check_captions(name, facts)
+            check(["exit", "0"] in facts, f"{name}: the editor did not end with 0")
+        print("ladder editor menus scenario, layouts and languages: passed")
 
-    def check_places(self, facts):
+    def check_places(self, layout, facts):
+        name, _, view_width, view_height, status, bar_height, menu_top, heights = layout
         column_width = self.BUTTON_WIDTH + 2 * self.MARGIN_X
-        for state, top, shown_items in (("preview", self.STATUS_HEIGHT, list(TOP_CAPTIONS)),
-                                        ("edit", self.STATUS_HEIGHT + self.BAR_HEIGHT,
+        for state, top, shown_items in (("preview", menu_top, list(TOP_CAPTIONS)),
+                                        ("edit", menu_top + self.EDIT_SHIFT,
                                          [i for i in TOP_CAPTIONS if i != MONITOR_ITEM])):
+            where = f"{name}, {state}"
             menu = [f[2:] for f in facts if f[:2] == ["menu", state]]
-            expected = [self.VIEW_WIDTH - column_width, top, column_width, self.VIEW_HEIGHT - top, 1]
-            check(menu == [[str(v) for v in expected]], f"{state}: the main menu at {menu}, not {expected}")
+            column_height = heights[state] if heights else view_height - top
+            expected = [view_width - column_width, top, column_width, column_height, 1]
+            check(menu == [[str(v) for v in expected]], f"{where}: the main menu at {menu}, not {expected}")
             rows = {int(f[2]): [int(v) for v in f[3:]] for f in facts if f[:2] == ["row", state]}
             shown = [item for item in sorted(rows) if rows[item][4]]
-            check(shown == shown_items, f"{state}: rows shown {shown}")
+            check(shown == shown_items, f"{where}: rows shown {shown}")
             for n, item in enumerate(shown):
                 place = [self.MARGIN_X, self.MARGIN_Y + n * (self.BUTTON_HEIGHT + self.GAP),
                          self.BUTTON_WIDTH, self.BUTTON_HEIGHT, 1]
-                check(rows[item] == place, f"{state}: row {item} at {rows[item]}, not {place}")
+                check(rows[item] == place, f"{where}: row {item} at {rows[item]}, not {place}")
             bar = [[int(v) for v in f[2:]] for f in facts if f[:2] == ["bar", state]]
-            check(len(bar) == 1 and bar[0][4] == (state == "edit"), f"{state}: the palette bar {bar}")
+            check(len(bar) == 1 and bar[0][4] == (state == "edit"), f"{where}: the palette bar {bar}")
             if state == "edit":
-                x, y, width, height, _ = bar[0]
-                check([x, y, width, height] == [0, self.STATUS_HEIGHT, self.VIEW_WIDTH - self.CONTROL_MARGIN,
-                                                self.BAR_HEIGHT], f"edit: the palette bar at {bar[0]}")
+                expected = [0, status, view_width - self.CONTROL_MARGIN, bar_height, 1]
+                check(bar[0] == expected, f"{where}: the palette bar at {bar[0]}, not {expected}")
 
-    def check_captions(self, facts):
+    def check_captions(self, name, facts):
         # English at the start, Japanese after the switch, English again after switching back: one block of
         # captions each, top buttons then bar entries.
         rounds = [self.ENGLISH, self.JAPANESE, self.ENGLISH]
         size = len(TOP_CAPTIONS) + len(self.BAR_TEXTS)
         captions = [f[1:] for f in facts if f[0] == "caption"]
-        check(len(captions) == size * len(rounds), f"{len(captions)} captions, not {size * len(rounds)}")
+        check(len(captions) == size * len(rounds), f"{name}: {len(captions)} captions, not {size * len(rounds)}")
         for n, language in enumerate(rounds):
             text = self.text[language]
             block = captions[n * size:(n + 1) * size]
-            check({c[0] for c in block} == {str(language)}, f"round {n}: captions of {block}")
+            check({c[0] for c in block} == {str(language)}, f"{name}, round {n}: captions of {block}")
             said = {(kind, int(key)): bytes.fromhex(h).decode("utf-8") if h != "-" else ""
                     for _, kind, key, h in block}
             # The monitor item is hidden in edit state: a hidden button draws nothing and keeps its text.
             for item, text_id in TOP_CAPTIONS.items():
                 got = said.get(("top", item))
                 check(item == MONITOR_ITEM or got == text[text_id],
-                      f"language {language}, round {n}: top {item} says {got!r}")
+                      f"{name}, language {language}, round {n}: top {item} says {got!r}")
             for index, text_id in enumerate(self.BAR_TEXTS, 1):
                 got = said.get(("entry", index), "")
                 # A caption too wide for its entry shows cut, ending in "...".
                 whole = text[text_id]
                 check(got == whole or (got.endswith("...") and whole.startswith(got[:-3])),
-                      f"language {language}, round {n}: bar entry {index} says {got!r}, not {whole!r}")
+                      f"{name}, language {language}, round {n}: bar entry {index} says {got!r}, not {whole!r}")
 
 
 def build_folder():
@@ -200,4 +211,4 @@ def build_folder():
 
 
 if __name__ == "__main__":
-    StandardLayoutAndLanguage(Wine(build_folder())).run()
+    LayoutsAndLanguages(Wine(build_folder())).run()

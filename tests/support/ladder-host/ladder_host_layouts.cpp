@@ -1,6 +1,6 @@
-// The ladder editor's menus in the standard layout and across a language switch, driven from outside with
-// the stand-in host: starts the editor undocked at 800 by 600 in the standard layout at level 3 in English,
-// loads the example ladder, and prints one fact a line for the editor's menu scenario to judge:
+// The ladder editor's menus in a layout and across a language switch, driven from outside with the
+// stand-in host: starts the editor undocked with the given layout (/P) and client size at level 3 in
+// English, loads the example ladder, and prints one fact a line for the editor's menu scenario to judge:
 //   view <width> <height>                                  the view's client size
 //   menu <state> <x> <y> <width> <height> <shown>          the main menu's column in the view
 //   row <state> <item> <x> <y> <width> <height> <shown>    each top button in the column
@@ -9,18 +9,18 @@
 //   caption <language> entry <index> <utf-8 hex>           a bar entry's window text
 // in preview, then in edit state (Space on a user line), then with the captions after switching to
 // Japanese and back; "notify"/"copydata" lines for all the host received, and "exit <code>".
-//   LadderHostLayouts EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER
+//   LadderHostLayouts EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER LAYOUT WIDTH HEIGHT
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 #include "tests/support/ladder-host/WindowProbe.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace {
 
 using namespace ladder_host;
 
-constexpr int kWidth = 800, kHeight = 600;
 constexpr uint32_t kJapanese = 0, kEnglish = 1;
 
 RECT PlaceIn(HWND hwnd, HWND parent) {
@@ -69,13 +69,14 @@ void PrintCaptions(uint32_t language, HWND column, HWND bar) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 6) return 2;
+    if (argc < 9) return 2;
     if (!RegisterLadderControl(argv[2])) return 3;
     const auto image = BuildImage(argv[3], argv[4], std::wstring(argv[5]) + L"\\layouts-fixture.bin");
     if (image.empty()) return 4;
     StandIn host;
-    // /P3: the standard layout.
-    if (const int failed = StartLoadedUndocked(host, argv[1], image, kEnglish, 3, kWidth, kHeight))
+    const int layout = std::wcstol(argv[6], nullptr, 10), width = std::wcstol(argv[7], nullptr, 10),
+              height = std::wcstol(argv[8], nullptr, 10);
+    if (const int failed = StartLoadedUndocked(host, argv[1], image, kEnglish, layout, width, height))
         return failed;
     host.Pump(300);
     HWND view = ::GetDlgItem(host.Editor(), kViewId);
