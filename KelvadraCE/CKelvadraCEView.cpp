@@ -180,7 +180,8 @@ void CKelvadraCEView::SetTitle(uint16_t textId, UINT iconId) {
         text->ModifyStyle(oneWord ? 0 : SS_CENTERIMAGE, oneWord ? SS_CENTERIMAGE : 0);
         text->MoveWindow(left, area.top, area.right - left, area.bottom - area.top);
         text->SetWindowText(title);
-        text->ShowWindow(SW_SHOW);
+        // In preview the area lies over the main menu's first button: an empty title must not paint there.
+        text->ShowWindow(title.IsEmpty() ? SW_HIDE : SW_SHOW);
     }
     m_titleText = textId;
     m_titleIcon = iconId;

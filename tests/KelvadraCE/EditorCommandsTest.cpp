@@ -107,6 +107,16 @@ TEST_F(EditorCommandsTest, MenusShowTheItemsOfEachState) {
         EXPECT_EQ(TopItems(*menu), step.tops);
         EXPECT_EQ(SubItems(*menu, 100), step.editGroup);
         EXPECT_EQ(::IsWindowVisible(bar) != 0, step.barShown);
+        // No other shown window of the view overlaps the first top button: a sibling without
+        // WS_CLIPSIBLINGS paints over it whatever the order (the empty title area did in preview).
+        RECT first;
+        ::GetWindowRect(menu->TopPanel().GetDisplayed(0)->GetSafeHwnd(), &first);
+        for (HWND c = ::GetWindow(view->GetSafeHwnd(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            RECT r, common;
+            ::GetWindowRect(c, &r);
+            if (c != column && ::IsWindowVisible(c) && ::IntersectRect(&common, &r, &first))
+                ADD_FAILURE() << "child " << ::GetDlgCtrlID(c) << " covers the first top button";
+        }
     }
     EXPECT_EQ(view->PullDownMenu()->Bar().ItemCount(), 9);
 }
@@ -177,6 +187,8 @@ TEST_F(EditorCommandsTest, PaletteCommandsShowTheirTitle) {
         PaletteCommand(c.entry, c.command);
         EXPECT_EQ(TitleText(), c.title);
         EXPECT_EQ(::IsWindowVisible(icon) != 0, c.icon);
+        EXPECT_EQ(::IsWindowVisible(::GetDlgItem(view->GetSafeHwnd(), IDC_TITLE_TEXT)) != 0,
+                  !c.title.empty());
         EXPECT_EQ(view->FocusTarget(), 1);
     }
     PaletteCommand(1, 2004);

@@ -4,8 +4,9 @@ the arrows, Space) and by clicks with the same outcome, the write answered 0, -1
 stopped before it and not restarted), Space on a user line entering edit state with the palette bar, the
 palette's titles, an edit applied with Overwrite and written (decoded with ladder-print: exactly that line
 differs), leaving edit state, the refusals at level 1 in edit state, and a system section that does not
-compile written at level 1. The codes and texts are this scenario's own (texts read from the English
-language file by id), so that a code misread by the programs shows up here.
+compile written at level 1; then the menus' places in the standard and compact layouts and their
+captions across a language switch (LadderHostLayouts). The codes and texts are this scenario's own (texts
+read from the language files by id), so that a code misread by the programs shows up here.
 """
 
 import os
@@ -36,10 +37,10 @@ SYSTEM_SECTION_REFUSED = ("Error:  2064 At the present user level,  the system s
                           "nor edited. \nEnter password to change the user level. ")
 
 
-def texts():
+def texts(name="KelvadraCE_EN.LNG", encoding="utf-8-sig"):
     found = {}
-    path = os.path.join(ROOT, "data", "KelvadraCE", "KelvadraCE_EN.LNG")
-    with open(path, encoding="utf-8-sig") as f:
+    path = os.path.join(ROOT, "data", "KelvadraCE", name)
+    with open(path, encoding=encoding) as f:
         for line in f:
             m = re.match(r'(\d+)\s+"[^"]*",\s+"(.*)"\s*$', line)
             if m:
@@ -55,6 +56,24 @@ def decode(wine, build, image):
     out = subprocess.run(["/usr/lib/wine/wine64", tool, winpath(image), "--mnemonic"], env=wine.env,
                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
     return out.stdout
+
+
+def run_driver(wine, name, *extra, work=None):
+    """Runs a stand-in host driver on the editor and the example ladder, in `work` (a folder of its own
+    when none is given); its finished process."""
+    if work is None:
+        with tempfile.TemporaryDirectory() as work:
+            return run_driver(wine, name, *extra, work=work)
+    build = wine.build
+    driver = os.path.join(build, "tests", "support", "ladder-host", name)
+    return subprocess.run(
+        ["/usr/lib/wine/wine64", driver,
+         winpath(os.path.join(build, "bin", "DiskOnChip", "KelvadraCE", "KTR5000", "KelvadraCE.exe")),
+         winpath(os.path.join(build, "bin", "Rqd32.dll")),
+         winpath(os.path.join(build, "tests", "support", "ladder-print", "ladder-print.exe")),
+         winpath(os.path.join(HERE, "..", "support", "ladder-print", "example.txt")),
+         winpath(work), *extra],
+        env=wine.env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=180)
 
 
 def check(ok, what):
@@ -139,21 +158,11 @@ def check_commands(all_of, text):
     check(tabs and all(t in TOP_CAPTIONS for t in tabs), f"Tab gave the keyboard to {tabs}")
 
 
-def main():
-    wine = Wine.from_args()
-    build = wine.build
+def main(wine):
     text = texts()
-    driver = os.path.join(build, "tests", "support", "ladder-host", "LadderHostMenus.exe")
     with tempfile.TemporaryDirectory() as work:
-        out = subprocess.run(
-            ["/usr/lib/wine/wine64", driver,
-             winpath(os.path.join(build, "bin", "DiskOnChip", "KelvadraCE", "KTR5000", "KelvadraCE.exe")),
-             winpath(os.path.join(build, "bin", "Rqd32.dll")),
-             winpath(os.path.join(build, "tests", "support", "ladder-print", "ladder-print.exe")),
-             winpath(os.path.join(HERE, "..", "support", "ladder-print", "example.txt")),
-             winpath(work)],
-            env=wine.env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=180)
-        decoded = {name: decode(wine, build, os.path.join(work, name))
+        out = run_driver(wine, "LadderHostMenus.exe", work=work)
+        decoded = {name: decode(wine, wine.build, os.path.join(work, name))
                    for name in ("menus-fixture.bin", "menus-edited.bin")}
     print(out.stdout)
     facts = [(line.split(" ", 1) + [""])[:2] for line in out.stdout.splitlines() if line.strip()]
@@ -212,5 +221,95 @@ def main():
     print("ladder editor menus scenario: passed")
 
 
+class LayoutsAndLanguages:
+    """The main menu's column and rows and the palette bar in the standard layout at 800 by 600 and in the
+    compact layout at 640 by 400 (LadderHostLayouts), in preview and in edit state; in each, the menus'
+    captions after switching to Japanese and back to English."""
+
+    # name, /P value, view size, status line and bar heights, the column's top below the status line in
+    # preview and its heights in preview and edit state (None: down to the view's bottom).
+    LAYOUTS = [
+        ("standard", 3, 800, 600, 20, 35, 20, None),
+        # The compact column starts one pixel below the 15-pixel status line and has heights of its own.
+        ("compact", 2, 640, 400, 15, 28, 16, {"preview": 329, "edit": 259}),
+    ]
+    # In edit state the column moves down by this much, whatever the bar's height.
+    EDIT_SHIFT = 35
+    # The control ends this far from the right edge; the bar is as wide as the control.
+    CONTROL_MARGIN = 62
+    # The main menu's look: margins, button size and gap between rows.
+    MARGIN_X, MARGIN_Y, BUTTON_WIDTH, BUTTON_HEIGHT, GAP = 3, 3, 56, 45, 3
+    BAR_TEXTS = range(300, 309)
+    ENGLISH, JAPANESE = 1, 0
+
+    def __init__(self, wine):
+        self.wine = wine
+        self.text = {self.ENGLISH: texts(), self.JAPANESE: texts("KelvadraCE_JP.LNG", "cp932")}
+
+    def run(self):
+        for layout in self.LAYOUTS:
+            name, value, width, height = layout[:4]
+            out = run_driver(self.wine, "LadderHostLayouts.exe", str(value), str(width), str(height))
+            print(out.stdout)
+            check(out.returncode == 0, f"{name}: the layouts driver ended with {out.returncode}")
+            facts = [line.split() for line in out.stdout.splitlines() if line.strip()]
+            check(["view", str(width), str(height)] in facts, f"{name}: the view is not {width} by {height}")
+            self.check_places(layout, facts)
+            self.check_captions(name, facts)
+            check(["exit", "0"] in facts, f"{name}: the editor did not end with 0")
+        print("ladder editor menus scenario, layouts and languages: passed")
+
+    def check_places(self, layout, facts):
+        name, _, view_width, view_height, status, bar_height, menu_top, heights = layout
+        column_width = self.BUTTON_WIDTH + 2 * self.MARGIN_X
+        for state, top, shown_items in (("preview", menu_top, list(TOP_CAPTIONS)),
+                                        ("edit", menu_top + self.EDIT_SHIFT,
+                                         [i for i in TOP_CAPTIONS if i != MONITOR_ITEM])):
+            where = f"{name}, {state}"
+            menu = [f[2:] for f in facts if f[:2] == ["menu", state]]
+            column_height = heights[state] if heights else view_height - top
+            expected = [view_width - column_width, top, column_width, column_height, 1]
+            check(menu == [[str(v) for v in expected]], f"{where}: the main menu at {menu}, not {expected}")
+            rows = {int(f[2]): [int(v) for v in f[3:]] for f in facts if f[:2] == ["row", state]}
+            shown = [item for item in sorted(rows) if rows[item][4]]
+            check(shown == shown_items, f"{where}: rows shown {shown}")
+            for n, item in enumerate(shown):
+                place = [self.MARGIN_X, self.MARGIN_Y + n * (self.BUTTON_HEIGHT + self.GAP),
+                         self.BUTTON_WIDTH, self.BUTTON_HEIGHT, 1]
+                check(rows[item] == place, f"{where}: row {item} at {rows[item]}, not {place}")
+            bar = [[int(v) for v in f[2:]] for f in facts if f[:2] == ["bar", state]]
+            check(len(bar) == 1 and bar[0][4] == (state == "edit"), f"{where}: the palette bar {bar}")
+            if state == "edit":
+                expected = [0, status, view_width - self.CONTROL_MARGIN, bar_height, 1]
+                check(bar[0] == expected, f"{where}: the palette bar at {bar[0]}, not {expected}")
+
+    def check_captions(self, name, facts):
+        # English at the start, Japanese after the switch, English again after switching back: one block of
+        # captions each, top buttons then bar entries.
+        rounds = [self.ENGLISH, self.JAPANESE, self.ENGLISH]
+        size = len(TOP_CAPTIONS) + len(self.BAR_TEXTS)
+        captions = [f[1:] for f in facts if f[0] == "caption"]
+        check(len(captions) == size * len(rounds), f"{name}: {len(captions)} captions, not {size * len(rounds)}")
+        for n, language in enumerate(rounds):
+            text = self.text[language]
+            block = captions[n * size:(n + 1) * size]
+            check({c[0] for c in block} == {str(language)}, f"{name}, round {n}: captions of {block}")
+            said = {(kind, int(key)): bytes.fromhex(h).decode("utf-8") if h != "-" else ""
+                    for _, kind, key, h in block}
+            # The monitor item is hidden in edit state: a hidden button draws nothing and keeps its text.
+            for item, text_id in TOP_CAPTIONS.items():
+                got = said.get(("top", item))
+                check(item == MONITOR_ITEM or got == text[text_id],
+                      f"{name}, language {language}, round {n}: top {item} says {got!r}")
+            for index, text_id in enumerate(self.BAR_TEXTS, 1):
+                got = said.get(("entry", index), "")
+                # A caption too wide for its entry shows cut, ending in "...".
+                whole = text[text_id]
+                check(got == whole or (got.endswith("...") and whole.startswith(got[:-3])),
+                      f"{name}, language {language}, round {n}: bar entry {index} says {got!r}, not {whole!r}")
+
+
 if __name__ == "__main__":
-    main()
+    wine = Wine.from_args()
+    main(wine)
+    LayoutsAndLanguages(wine).run()

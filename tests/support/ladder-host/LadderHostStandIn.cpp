@@ -251,4 +251,20 @@ void CloseAndPrintLog(StandIn& host) {
     std::printf("exit %d\n", exitCode);
 }
 
+int StartLoadedUndocked(StandIn& host, const std::wstring& exe, const std::vector<uint8_t>& image,
+                        int language, int layout, int width, int height) {
+    if (!host.Start(exe, language, 3, layout)) return 5;
+    if (!host.WaitFor(kNotify, kWindow, 15000)) return 6;
+    host.PlaceUndocked(0, 0, width + 2 * ::GetSystemMetrics(SM_CXBORDER),
+                       height + 2 * ::GetSystemMetrics(SM_CYBORDER));
+    host.SendWord(kSharedMemory, 0);
+    if (!host.WaitFor(kNotify, kLoad, 10000)) return 7;
+    host.AnswerLoad(image);
+    host.WaitFor(kNotify, kMonitorStart, 10000);
+    host.SendWord(kActive, 3);
+    const RECT slot{0, 0, width, height};
+    host.Send(kLayout, &slot, sizeof slot);
+    return 0;
+}
+
 } // namespace ladder_host

@@ -117,4 +117,10 @@ private:
 // each ("notify <code> <value>", "copydata <code> <length>", "key <message> <key>") and "exit <code>".
 void CloseAndPrintLog(StandIn& host);
 
+// Starts the editor at level 3 as a top-level window at the desktop's top left with a client of width by
+// height, gives it the block, loads the image and makes it the active area with a layout record of that
+// size. 0, or the step that did not come: 5 the start, 6 the window report, 7 the load request.
+int StartLoadedUndocked(StandIn& host, const std::wstring& exe, const std::vector<uint8_t>& image,
+                        int language, int layout, int width, int height);
+
 } // namespace ladder_host

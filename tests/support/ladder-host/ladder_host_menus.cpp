@@ -24,6 +24,7 @@
 // and "notify <code> <value>" / "copydata <code> <length>" for all the host received, and "exit <code>".
 //   LadderHostMenus EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER
 #include "tests/support/ladder-host/LadderHostStandIn.h"
+#include "tests/support/ladder-host/WindowProbe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,42 +39,8 @@ namespace {
 
 using namespace ladder_host;
 
-// The menus' own click message: to the top panel {item, 0}, to a sub-menu {0, item + 1}.
-constexpr UINT kButtonClick = 0x8104;
-constexpr int kViewId = 0xE900, kModeText = 1000, kSectionText = 1001, kLineText = 1004, kTitleText = 1005,
-              kTitleIcon = 1019, kAlertText = 1021, kConfirmOverwrite = 1013;
-
-bool Shown(HWND hwnd) { return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
-
-std::wstring Text(HWND hwnd) {
-    wchar_t text[256] = L"";
-    ::GetWindowTextW(hwnd, text, 256);
-    return text;
-}
-
-HWND FindChild(HWND parent, const std::wstring& title, bool shownOnly) {
-    struct Search {
-        const std::wstring& title;
-        bool shownOnly;
-        HWND found;
-    } s{title, shownOnly, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (Text(hwnd) != s->title || (s->shownOnly && !Shown(hwnd))) return TRUE;
-            s->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
-std::vector<HWND> DirectChildren(HWND parent) {
-    std::vector<HWND> out;
-    for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
-    return out;
-}
+constexpr int kModeText = 1000, kSectionText = 1001, kLineText = 1004, kTitleText = 1005, kTitleIcon = 1019,
+              kAlertText = 1021, kConfirmOverwrite = 1013;
 
 HWND FindAlert(DWORD thread) {
     HWND found = nullptr;
@@ -101,14 +68,6 @@ HWND Focused(DWORD thread) {
 void Settle(HWND hwnd) {
     DWORD_PTR result = 0;
     ::SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-}
-
-template <typename F> bool PumpUntil(StandIn& host, F done, DWORD ms = 5000) {
-    for (DWORD waited = 0; waited < ms; waited += 10) {
-        if (done()) return true;
-        host.Pump(10);
-    }
-    return done();
 }
 
 // A key stroke as the keyboard delivers it: the press and the release each to the window focused then.
@@ -185,11 +144,6 @@ void RunByKeys(StandIn& host, DWORD thread, int top, int item, std::vector<std::
     }
 }
 
-void Press(HWND button) {
-    ::PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-}
-
 // Closes a dialog with its button (OK when it has no such button), as a click on it does.
 void PressDialogButton(HWND dialog, int button) {
     HWND press = ::GetDlgItem(dialog, button);
@@ -199,7 +153,7 @@ void PressDialogButton(HWND dialog, int button) {
 // Runs a main-menu command by clicks: a press on the top button, then on the item in its sub-menu.
 void RunByClicks(StandIn& host, int top, int item) {
     HWND panel = FindChild(host.Editor(), L"MainMenu", false);
-    Press(::GetDlgItem(panel, top));
+    PostClick(::GetDlgItem(panel, top), 5, 5);
     if (item < 0) return;
     HWND sub = nullptr;
     if (!PumpUntil(host,
@@ -313,14 +267,14 @@ std::vector<HWND> ShownById(HWND panel) {
 void PressPaletteItem(StandIn& host, HWND bar, int entry, int index) {
     const std::vector<HWND> entries = ShownByPlace(bar);
     if (entry < 1 || entry > static_cast<int>(entries.size())) return;
-    Press(entries[entry - 1]);
+    PostClick(entries[entry - 1], 5, 5);
     HWND drop = nullptr;
     if (!PumpUntil(host, [&] {
             return (drop = FindChild(host.Editor(), L"PullDownMenu SubMenu", true)) != nullptr;
         }))
         return;
     const std::vector<HWND> items = ShownById(drop);
-    if (index < static_cast<int>(items.size())) Press(items[index]);
+    if (index < static_cast<int>(items.size())) PostClick(items[index], 5, 5);
     host.Pump(200);
 }
 
@@ -458,7 +412,7 @@ int wmain(int argc, wchar_t** argv) {
     size_t saves = host.Count(kNotify, kSave);
     const std::vector<HWND> entries = ShownByPlace(bar);
     if (entries.size() > 1) {
-        Press(entries[1]);
+        PostClick(entries[1], 5, 5);
         std::printf("refused bar %ls\n", CloseDialog(host, thread, view, IDOK).c_str());
     }
     PressPaletteItem(host, bar, 9, 2);

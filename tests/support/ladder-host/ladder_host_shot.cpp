@@ -1,32 +1,56 @@
 // The ladder editor as its host shows it, for screenshots and the editor's scenario: starts the editor with
 // the stand-in host, places it undocked at the top left (640 by 400, the compact layout), loads the example
-// ladder and makes it the active area, keeps it on screen for a while, closes it, and prints what the
-// host received, one line each ("notify <code> <value>", "copydata <code> <length>", "key <message> <key>")
-// and "exit <code>".
-//   LadderHostShot EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER [seconds]
+// ladder and makes it the active area, optionally opens a menu, keeps it on screen for a while, closes it,
+// and prints what the host received, one line each ("notify <code> <value>", "copydata <code> <length>",
+// "key <message> <key>") and "exit <code>".
+//   LadderHostShot EDITOR RQD32_DLL LADDER_PRINT EXAMPLE_TEXT WORK_FOLDER [seconds [scene]]
+// Scenes: "preview" (default), "menu" (the main menu's edit group open), "edit" (edit state with the
+// palette bar's first drop-down open).
 #include "tests/support/ladder-host/LadderHostStandIn.h"
+#include "tests/support/ladder-host/WindowProbe.h"
 
 #include <cstdio>
 #include <cwchar>
 
+namespace {
+
+using namespace ladder_host;
+
+void OpenMainMenuGroup(StandIn& host) {
+    HWND panel = FindChild(host.Editor(), L"MainMenu", true);
+    if (!panel) return;
+    ::PostMessageW(panel, kButtonClick, 100, 0);
+    PumpUntil(host, [&] { return FindChild(host.Editor(), L"MainMenu SubMenu", true) != nullptr; });
+}
+
+void OpenPalette(StandIn& host) {
+    PostKey(::GetDlgItem(host.Editor(), kViewId), VK_SPACE);
+    HWND bar = nullptr;
+    if (!PumpUntil(host, [&] { return (bar = FindChild(host.Editor(), L"PullDownMenu", true)) != nullptr; }))
+        return;
+    HWND entry = ::GetWindow(bar, GW_CHILD);
+    if (!entry) return;
+    PostClick(entry, 5, 5);
+    PumpUntil(host, [&] { return FindChild(host.Editor(), L"TMR", true) != nullptr; });
+}
+
+} // namespace
+
 int wmain(int argc, wchar_t** argv) {
     if (argc < 6) return 2;
-    using namespace ladder_host;
     if (!RegisterLadderControl(argv[2])) return 3;
     const auto image = BuildImage(argv[3], argv[4], std::wstring(argv[5]) + L"\\shot-fixture.bin");
     if (image.empty()) return 4;
     StandIn host;
-    if (!host.Start(argv[1], 1, 3, 2)) return 5;
-    if (!host.WaitFor(kNotify, kWindow, 15000)) return 6;
-    host.PlaceUndocked(0, 0, 640 + 2 * ::GetSystemMetrics(SM_CXBORDER),
-                       400 + 2 * ::GetSystemMetrics(SM_CYBORDER));
-    host.SendWord(kSharedMemory, 0);
-    if (!host.WaitFor(kNotify, kLoad, 10000)) return 7;
-    host.AnswerLoad(image);
-    host.WaitFor(kNotify, kMonitorStart, 10000);
-    host.SendWord(kActive, 3);
-    const RECT slot{0, 0, 640, 400};
-    host.Send(kLayout, &slot, sizeof slot);
+    if (const int failed = StartLoadedUndocked(host, argv[1], image, 1, 2, 640, 400)) return failed;
+    const std::wstring scene = argc > 7 ? argv[7] : L"preview";
+    if (scene == L"menu") {
+        host.Pump(300);
+        OpenMainMenuGroup(host);
+    } else if (scene == L"edit") {
+        host.Pump(300);
+        OpenPalette(host);
+    }
     host.Pump(static_cast<DWORD>(argc > 6 ? std::wcstol(argv[6], nullptr, 10) : 8) * 1000);
     CloseAndPrintLog(host);
     return 0;
