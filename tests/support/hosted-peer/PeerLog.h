@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -12,7 +13,13 @@ inline void PeerLog(const std::string& line) {
     wchar_t path[1024] = {};
     DWORD n = GetEnvironmentVariableW(L"VPX_PEER_LOG", path, 1024);
     if (n == 0 || n >= 1024) return;
+    // An in-process test reads the log without sharing write access: while it reads, the open is refused and
+    // the line would be lost, so a refused open is tried again for up to a second.
     FILE* f = _wfopen(path, L"ab");
+    for (int attempt = 0; !f && errno == EACCES && attempt < 200; ++attempt) {
+        Sleep(5);
+        f = _wfopen(path, L"ab");
+    }
     if (!f) return;
     std::fprintf(f, "%s\n", line.c_str());
     std::fclose(f);
