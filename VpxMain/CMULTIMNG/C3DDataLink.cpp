@@ -5,6 +5,7 @@
 #include "VpxMain/CMULTIMNG/HostedProgramRules.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/CMULTIMNG/Shared3DBlock.h"
+#include "VpxMain/core/base/ProgramStart.h"
 #include "VpxMain/core/base/RecordView.h"
 #include "classlib/ModalHook.h"
 
@@ -56,22 +57,13 @@ int C3DDataLink::StartServer(HWND owner) {
             core.GetProgramFolder(),
             reinterpret_cast<const char16_t*>(static_cast<const wchar_t*>(kServerFile)));
         if (path.empty()) return -1;
-        std::wstring line = L"/L" + std::to_wstring(core.GetLanguageId()) + L" /H" +
-                            std::to_wstring(reinterpret_cast<uintptr_t>(owner));
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = SW_HIDE;
-        wchar_t title[] = L"Dimview";
-        startup.lpTitle = title;
-        PROCESS_INFORMATION process{};
-        if (!::CreateProcessW(reinterpret_cast<const wchar_t*>(path.c_str()), line.data(), nullptr, nullptr,
-                              FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
-            return -1;
-        ::CloseHandle(process.hThread);
+        const std::u16string line =
+            hosted::HostCommandLine(core.GetLanguageId(), reinterpret_cast<uintptr_t>(owner));
+        StartedProgram process;
+        if (!StartProgram(path, line, ProgramWindow::Hidden, L"Dimview", process)) return -1;
         if (m_process) ::CloseHandle(m_process);
-        m_process = process.hProcess;
-        m_processId = process.dwProcessId;
+        m_process = process.process;
+        m_processId = process.processId;
     }
     HWND found = FindServerWindow();
     for (int look = 1; !found && look < kWindowLooks; ++look) {

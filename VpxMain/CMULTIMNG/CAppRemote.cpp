@@ -2,11 +2,13 @@
 
 #include "VpxMain/CMESSAGEAREA/CAlertDlg.h"
 #include "VpxMain/CMULTIMNG/CSharedBlock.h"
+#include "VpxMain/CMULTIMNG/HostedProgramRules.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/CMULTIMNG/RemoteSettingsFile.h"
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/PendantHelpers.h"
 #include "VpxMain/core/base/PendantMessages.h"
+#include "VpxMain/core/base/ProgramStart.h"
 #include "VpxMain/core/link/LinkTestLog.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
@@ -111,22 +113,13 @@ int CAppRemote::StartApp() {
     // Started by absolute path from the program folder, never found along the search path; its current
     // folder stays the user folder, where its settings file lies.
     std::u16string path = core.GetProgramFolder() + kServerProgram;
-    std::wstring line = L"/L" + std::to_wstring(core.GetLanguageId()) + L" /H" +
-                        std::to_wstring(reinterpret_cast<uintptr_t>(m_hWnd));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    wchar_t title[] = L"Quorvanex";
-    startup.lpTitle = title;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(reinterpret_cast<const wchar_t*>(path.c_str()), line.data(), nullptr, nullptr,
-                          FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
-        return -1;
-    ::CloseHandle(process.hThread);
+    const std::u16string line =
+        hosted::HostCommandLine(core.GetLanguageId(), reinterpret_cast<uintptr_t>(m_hWnd));
+    StartedProgram process;
+    if (!StartProgram(path, line, ProgramWindow::Hidden, L"Quorvanex", process)) return -1;
     ForgetProcess();
-    m_process = process.hProcess;
-    m_processId = process.dwProcessId;
+    m_process = process.process;
+    m_processId = process.processId;
     return 0;
 }
 

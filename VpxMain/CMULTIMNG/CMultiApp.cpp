@@ -7,6 +7,7 @@
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/IPendantApp.h"
+#include "VpxMain/core/base/ProgramStart.h"
 #include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/core/link/ControllerLink.h"
 #include "VpxMain/core/transfer/RequestCodes.h"
@@ -88,21 +89,11 @@ int CMultiApp::StartHostedProgram(const std::u16string& path, const std::u16stri
     // in the user folder.
     if (!hosted::IsStartablePath(path, MultiCoreServices().GetProgramFolder())) return fail();
     SetProgramState(1);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_HIDE;
-    wchar_t consoleTitle[] = L"MultiApp";
-    startup.lpTitle = consoleTitle;
-    std::wstring line(Wide(commandLine));
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(Wide(path), line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                          nullptr, &startup, &process))
-        return fail();
-    ::CloseHandle(process.hThread);
+    StartedProgram process;
+    if (!StartProgram(path, commandLine, ProgramWindow::Hidden, L"MultiApp", process)) return fail();
     ForgetProcess();
-    m_process = process.hProcess;
-    m_processId = process.dwProcessId;
+    m_process = process.process;
+    m_processId = process.processId;
     m_goneReported = false;
     return 0;
 }

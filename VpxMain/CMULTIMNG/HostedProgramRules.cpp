@@ -97,16 +97,19 @@ std::u16string ProgramFolderFile(std::u16string_view programFolder, std::u16stri
     return IsStartablePath(path, programFolder) ? path : std::u16string();
 }
 
-std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
-                                      std::u16string_view controllerAddress,
-                                      std::u16string_view pendantAddress, std::u16string_view arguments) {
-    const auto number = [](long long n) {
+std::u16string HostCommandLine(int language, uint64_t hostWindow) {
+    const auto number = [](auto n) {
         std::string digits = std::to_string(n);
         return std::u16string(digits.begin(), digits.end());
     };
-    std::u16string line = u"/L" + number(language) + u" /H" + number(static_cast<long long>(hostWindow)) +
-                          u" /CIP" + std::u16string(controllerAddress) + u" /PIP" +
-                          std::u16string(pendantAddress);
+    return u"/L" + number(language) + u" /H" + number(hostWindow);
+}
+
+std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
+                                      std::u16string_view controllerAddress,
+                                      std::u16string_view pendantAddress, std::u16string_view arguments) {
+    std::u16string line = HostCommandLine(language, hostWindow) + u" /CIP" +
+                          std::u16string(controllerAddress) + u" /PIP" + std::u16string(pendantAddress);
     if (!arguments.empty()) line.append(u" ").append(arguments);
     return line;
 }

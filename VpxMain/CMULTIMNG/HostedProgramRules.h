@@ -39,6 +39,9 @@ inline constexpr std::u16string_view kPdfViewerFile = u"DiskOnChip\\PDFViewer\\V
 inline constexpr std::u16string_view kDebugConnectFiles[] = {u"DiskOnChip\\CONMANCLIENT2.EXE",
                                                              u"DiskOnChip\\CMACCEPT.EXE"};
 
+// The servers' command line "/L<lang> /H<host>", which the generic start's begins with.
+std::u16string HostCommandLine(int language, uint64_t hostWindow);
+
 // The generic start's command line "/L<lang> /H<host> /CIP<controller> /PIP<pendant>[ <arguments>]".
 std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
                                       std::u16string_view controllerAddress,

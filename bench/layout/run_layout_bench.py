@@ -18,14 +18,14 @@ other, so that builds are compared under the same machine load.
 import argparse
 import os
 import random
-import statistics
 import struct
 import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pendant_bench  # noqa: E402
 from linklog import LinkLog  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
@@ -34,19 +34,12 @@ NAME = "LAYOUTBENCH"
 CODE = 0x53  # VPX_WINAREA_UPDATE_CODE: any length, routed by the layout window
 
 
-def percentile(values, p):
-    ordered = sorted(values)
-    k = min(len(ordered) - 1, max(0, int(round(p / 100.0 * (len(ordered) - 1)))))
-    return ordered[k]
-
-
 def summary(label, values_ms):
-    print("%-44s n=%d median %.2f ms  p99 %.2f ms  max %.2f ms" % (
-        label, len(values_ms), statistics.median(values_ms), percentile(values_ms, 99), max(values_ms)))
+    pendant_bench.summary(label, values_ms, width=44)
 
 
 def bench_program(wine, args, label, exe):
-    print("== %s: %s (load %s)" % (label, exe, load()))
+    print("== %s: %s (load %s)" % (label, exe, pendant_bench.load()))
     workdir = tempfile.mkdtemp(prefix="layout-bench-")
     log = LinkLog(os.path.join(workdir, "link.log"))
     with Controller() as ctl:
@@ -85,11 +78,6 @@ def bench_program(wine, args, label, exe):
             summary("controller packet -> layout window", handled)
         finally:
             wine.stop_all()
-
-
-def load():
-    with open("/proc/loadavg") as f:
-        return " ".join(f.read().split()[:3])
 
 
 def main():

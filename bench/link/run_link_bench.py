@@ -21,29 +21,22 @@ Runs only inside a private network namespace with a Wine session (the simulator 
 import argparse
 import os
 import random
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pendant_bench  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
 
 NAME = "LINKBENCH"
 
 
-def percentile(values, p):
-    ordered = sorted(values)
-    k = min(len(ordered) - 1, max(0, int(round(p / 100.0 * (len(ordered) - 1)))))
-    return ordered[k]
-
-
 def summary(label, values_ms):
-    print("%-44s n=%d median %.2f ms  p99 %.2f ms  max %.2f ms" % (
-        label, len(values_ms), statistics.median(values_ms), percentile(values_ms, 99), max(values_ms)))
+    pendant_bench.summary(label, values_ms, width=44)
 
 
 def cpu_seconds(pid):
@@ -132,13 +125,8 @@ def bench_reference(wine, seconds):
         wine.stop_all()
 
 
-def load():
-    with open("/proc/loadavg") as f:
-        return " ".join(f.read().split()[:3])
-
-
 def bench_program(wine, args, label, exe):
-    print("== %s: %s (load %s)" % (label, exe, load()))
+    print("== %s: %s (load %s)" % (label, exe, pendant_bench.load()))
     idle = None
     workdir = tempfile.mkdtemp(prefix="link-bench-")
     with Controller() as ctl:
@@ -176,7 +164,7 @@ def main():
     programs = [p.split("=", 1) for p in args.program] or [("this build", wine.bin("VpxMain.exe"))]
     idle = {label: bench_program(wine, args, label, os.path.abspath(exe)) for label, exe in programs}
     if args.only in (None, "idle"):
-        print("== idle reference (load %s)" % load())
+        print("== idle reference (load %s)" % pendant_bench.load())
         reference = bench_reference(wine, args.idle)
         for label, seconds in idle.items():
             print("%-44s %.2f times the reference" % ("idle link, " + label + ":", seconds / reference))

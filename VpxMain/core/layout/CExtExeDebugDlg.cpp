@@ -2,6 +2,7 @@
 
 #include "VpxMain/CMULTIMNG/HostedProgramRules.h"
 #include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
+#include "VpxMain/core/base/ProgramStart.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
 
 CExtExeDebugDlg::CExtExeDebugDlg(CWnd* parent) : CDialog(IDD_EXT_EXE_DEBUG, parent) {}
@@ -19,15 +20,9 @@ BOOL CExtExeDebugDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     for (std::u16string_view file : hosted::kDebugConnectFiles) {
         std::u16string path = hosted::ProgramFolderFile(MultiCoreServices().GetProgramFolder(), file);
         if (path.empty()) continue;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        wchar_t noArguments[1] = {};
-        PROCESS_INFORMATION process{};
-        if (::CreateProcessW(reinterpret_cast<const wchar_t*>(path.c_str()), noArguments, nullptr, nullptr,
-                             FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process)) {
-            ::CloseHandle(process.hThread);
-            ::CloseHandle(process.hProcess);
-        }
+        StartedProgram process;
+        if (StartProgram(path, u"", ProgramWindow::AsStarted, nullptr, process))
+            ::CloseHandle(process.process);
     }
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/core/base/GeneralAreaMessages.h"
 #include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/core/base/ProgramStart.h"
 #include "VpxMain/core/layout/CLayoutMng.h"
 #include "VpxMain/core/layout/LayoutMessages.h"
 #include "VpxMain/core/link/ControllerLink.h"
@@ -18,8 +19,6 @@ namespace {
 
 // A setting of 0 would wait for a hung program for ever: the hosted programs' bound applies instead.
 constexpr UINT kUnsetTimeoutMs = 2000;
-
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 } // namespace
 
@@ -36,18 +35,12 @@ CExternalMng::~CExternalMng() {
 
 int CExternalMng::Start(const std::u16string& path, std::u16string commandLine, bool titled) {
     if (!m_hWnd || !hosted::IsStartablePath(path, MultiCoreServices().GetProgramFolder())) return 0;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    wchar_t title[] = L"External Application";
-    if (titled) startup.lpTitle = title;
-    std::wstring line(Wide(commandLine));
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(Wide(path), line.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                          nullptr, &startup, &process))
+    StartedProgram process;
+    if (!StartProgram(path, commandLine, ProgramWindow::AsStarted, titled ? L"External Application" : nullptr,
+                      process))
         return 0;
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    m_processId = process.dwProcessId;
+    ::CloseHandle(process.process);
+    m_processId = process.processId;
     return 1;
 }
 

@@ -21,19 +21,7 @@ bool g_hangOnNotify = false;
 
 // The block and its mutex for one call.
 template <typename Use> void WithBlock(Use use) {
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, reinterpret_cast<const wchar_t*>(k3DBlockName));
-    auto* view = mapping ? static_cast<uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
-    HANDLE mutex =
-        OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, reinterpret_cast<const wchar_t*>(k3DMutexName));
-    if (view && mutex && WaitForSingleObject(mutex, 3000) == WAIT_OBJECT_0) {
-        use(view);
-        ReleaseMutex(mutex);
-    } else {
-        PeerLog("dim-no-block");
-    }
-    if (mutex) CloseHandle(mutex);
-    if (view) UnmapViewOfFile(view);
-    if (mapping) CloseHandle(mapping);
+    if (!WithPeerBlock(k3DBlockName, k3DMutexName, use)) PeerLog("dim-no-block");
 }
 
 uint32_t Word(const uint8_t* at) {
@@ -88,23 +76,12 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 int RunDimviewRole(HINSTANCE instance, const wchar_t* commandLine) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, text.data(), n, nullptr, nullptr);
-    PeerLog("dim-command-line " + text);
+    PeerLogCommandLine("dim-command-line", commandLine);
     wchar_t mode[16] = {};
     GetEnvironmentVariableW(L"VPX_DIMVIEW_MODE", mode, 16);
     g_hangOnNotify = std::wcscmp(mode, L"hang") == 0;
     if (std::wcscmp(mode, L"busy") == 0) WithBlock([](uint8_t* view) { SetWord(view + k3DBusyOffset, 1); });
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ServerProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"VpxDimviewPeer";
-    RegisterClassW(&wc);
     // Never shown: the main program docks it into a slot when the 3D view is asked for.
-    CreateWindowW(wc.lpszClassName, reinterpret_cast<const wchar_t*>(k3DWindowTitle), WS_OVERLAPPEDWINDOW, 0,
-                  0, 200, 100, nullptr, nullptr, instance, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    return 0;
+    PeerWindow(instance, ServerProc, L"VpxDimviewPeer", reinterpret_cast<const wchar_t*>(k3DWindowTitle));
+    return PeerMessageLoop();
 }

@@ -7,6 +7,7 @@
 #include "tests/support/hosted-peer/ExternalAppRole.h"
 
 #include "shared/HostedProgramProtocol.h"
+#include "tests/support/hosted-peer/PeerLog.h"
 
 #include <cwchar>
 
@@ -14,20 +15,13 @@ namespace {
 
 bool g_viewer = false;
 
-std::string Narrow(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 } // namespace
 
 void StartExternalAppRole(const wchar_t* module, const wchar_t* commandLine, const PeerIo& io) {
     g_viewer = std::wcsstr(module, L"VpxPDFViewer.exe") != nullptr;
     if (!g_viewer) return;
     const wchar_t* name = std::wcsstr(commandLine, L" /N");
-    io.log("viewer-name " + (name ? Narrow(name + 3) : std::string()));
+    io.log("viewer-name " + (name ? PeerUtf8(name + 3) : std::string()));
 }
 
 void AfterWindowReport() {

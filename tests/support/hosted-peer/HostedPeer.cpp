@@ -24,6 +24,7 @@
 #include "tests/support/hosted-peer/QuorvanexRole.h"
 #include "tests/support/hosted-peer/OrtvaneRole.h"
 #include "tests/support/hosted-peer/DimviewRole.h"
+#include "tests/support/hosted-peer/PeerLog.h"
 
 #include <windows.h>
 
@@ -39,15 +40,7 @@ HWND g_host = nullptr;
 bool g_editor = false;
 HANDLE g_mutex = nullptr;
 
-void Log(const std::string& line) {
-    wchar_t path[1024] = {};
-    DWORD n = GetEnvironmentVariableW(L"VPX_PEER_LOG", path, 1024);
-    if (n == 0 || n >= 1024) return;
-    FILE* f = _wfopen(path, L"ab");
-    if (!f) return;
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-}
+constexpr auto Log = PeerLog;
 
 // The image area of "LadderMapFile", mapped for the call; null when there is none.
 struct LadderBlock {
@@ -213,20 +206,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
         if (std::wcsstr(module, L"Ortvane.exe")) return RunOrtvaneRole(instance, commandLine);
         if (std::wcsstr(module, L"Dimview.exe")) return RunDimviewRole(instance, commandLine);
     }
-    int n = WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, text.data(), n, nullptr, nullptr);
-    Log("command-line " + text);
-    if (const wchar_t* at = std::wcsstr(commandLine, L"/H"))
-        g_host = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(at + 2, nullptr, 10)));
+    PeerLogCommandLine("command-line", commandLine);
+    g_host = PeerHostWindow(commandLine);
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = PeerProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"VpxHostedPeer";
-    RegisterClassW(&wc);
-    HWND own = CreateWindowW(wc.lpszClassName, L"Hosted peer", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr, instance, nullptr);
+    HWND own = PeerWindow(instance, PeerProc, L"VpxHostedPeer", L"Hosted peer");
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     g_editor = std::wcsstr(self, L"KelvadraCE.exe") != nullptr;
@@ -237,7 +220,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
         Send(own, EXE2VPX_HWND_CMD, Word(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own))));
         AfterWindowReport();
     }
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    return 0;
+    return PeerMessageLoop();
 }

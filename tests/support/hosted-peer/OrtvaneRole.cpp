@@ -20,21 +20,11 @@ HWND g_host = nullptr;
 
 // The shared mailbox for one call, under its mutex.
 template <typename Use> void WithMailbox(Use use) {
-    HANDLE mapping =
-        OpenFileMappingW(FILE_MAP_WRITE, FALSE, reinterpret_cast<const wchar_t*>(kExternalMapName));
-    auto* view = mapping ? static_cast<uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
-    HANDLE mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE,
-                              reinterpret_cast<const wchar_t*>(kExternalMutexName));
-    if (view && mutex && WaitForSingleObject(mutex, 3000) == WAIT_OBJECT_0) {
-        ExeMailbox mailbox(view, kMailboxCapacity);
-        use(mailbox);
-        ReleaseMutex(mutex);
-    } else {
+    if (!WithPeerBlock(kExternalMapName, kExternalMutexName, [&](uint8_t* view) {
+            ExeMailbox mailbox(view, kMailboxCapacity);
+            use(mailbox);
+        }))
         PeerLog("zero-no-mailbox");
-    }
-    if (mutex) CloseHandle(mutex);
-    if (view) UnmapViewOfFile(view);
-    if (mapping) CloseHandle(mapping);
 }
 
 uint32_t Word(const std::vector<uint8_t>& bytes, size_t at) {
@@ -95,21 +85,10 @@ LRESULT CALLBACK ToolProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 } // namespace
 
 int RunOrtvaneRole(HINSTANCE instance, const wchar_t* commandLine) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, text.data(), n, nullptr, nullptr);
-    PeerLog("zero-command-line " + text);
+    PeerLogCommandLine("zero-command-line", commandLine);
     g_host = PeerHostWindow(commandLine);
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ToolProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"VpxZeroPointPeer";
-    RegisterClassW(&wc);
-    HWND own = CreateWindowW(wc.lpszClassName, L"ORTVANE", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr, instance, nullptr);
+    HWND own = PeerWindow(instance, ToolProc, L"VpxZeroPointPeer", L"ORTVANE");
     PostMessageW(g_host, WM_CALIBRATION_NOTIFY, 0, 0);
     PostMessageW(g_host, WM_CALIBRATION_NOTIFY, 8, reinterpret_cast<LPARAM>(own));
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-    return 0;
+    return PeerMessageLoop();
 }

@@ -14,6 +14,8 @@
 //   returned for each code sent, -1 when the send failed), "server-user <name>", "server-end"
 #include "tests/support/hosted-peer/QuorvanexRole.h"
 
+#include "tests/support/hosted-peer/PeerLog.h"
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -27,15 +29,7 @@ HWND g_own = nullptr;
 uint32_t g_ready = 1;
 uint32_t g_connected = 0;
 
-void Log(const std::string& line) {
-    wchar_t path[1024] = {};
-    DWORD n = GetEnvironmentVariableW(L"VPX_PEER_LOG", path, 1024);
-    if (n == 0 || n >= 1024) return;
-    FILE* f = _wfopen(path, L"ab");
-    if (!f) return;
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-}
+constexpr auto Log = PeerLog;
 
 void SendHost(uint32_t code, const std::vector<uint8_t>& data) {
     COPYDATASTRUCT copy{code, static_cast<DWORD>(data.size()), const_cast<uint8_t*>(data.data())};
@@ -144,21 +138,11 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 int RunQuorvanexRole(HINSTANCE instance, const wchar_t* commandLine) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, commandLine, -1, text.data(), n, nullptr, nullptr);
-    Log("server-command-line " + text);
-    if (const wchar_t* at = std::wcsstr(commandLine, L"/H"))
-        g_host = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(at + 2, nullptr, 10)));
+    PeerLogCommandLine("server-command-line", commandLine);
+    g_host = PeerHostWindow(commandLine);
     LogUsers();
     HANDLE end = CreateEventW(nullptr, TRUE, FALSE, L"QUORVANEX_END_EVENT_FROM_OTHER_APP");
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ServerProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = L"VpxQuorvanexPeer";
-    RegisterClassW(&wc);
-    g_own = CreateWindowW(wc.lpszClassName, L"Quorvanex", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                          nullptr, instance, nullptr);
+    g_own = PeerWindow(instance, ServerProc, L"VpxQuorvanexPeer", L"Quorvanex");
     std::vector<uint8_t> window;
     Put(window, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(g_own)), 4);
     SendHost(1, window);
