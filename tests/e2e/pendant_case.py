@@ -132,3 +132,34 @@ class PendantCase(unittest.TestCase):
         while time.monotonic() < deadline and len(self.requests(code)) < count:
             time.sleep(0.1)
         return self.requests(code)
+
+
+class StandInCase(PendantCase):
+    """A pendant started from a copy of the program folder in which the hosted stand-in stands in for the
+    programs it starts: STAND_INS lists (folder below the program folder, file name). The stand-ins log to
+    peer.log in the work folder."""
+    STAND_INS = ()
+    START_SCREEN = True
+
+    def setUp(self):
+        super().setUp()
+        self.program = os.path.join(self.work, "program")
+        shutil.copytree(os.path.join(WINE.build, "bin"), self.program)
+        peer = WINE.tool("support/hosted-peer/HostedPeer.exe")
+        for folder, name in self.STAND_INS:
+            target = os.path.join(self.program, folder)
+            os.makedirs(target, exist_ok=True)
+            shutil.copy(peer, os.path.join(target, name))
+        self.peer_log = os.path.join(self.work, "peer.log")
+
+    def start_pendant(self, env=None):
+        environment = {"VPX_PEER_LOG": winpath(self.peer_log)}
+        environment.update(env or {})
+        super().start_pendant(general_area=False, start_screen=self.START_SCREEN, env=environment,
+                              exe=os.path.join(self.program, "VpxMain.exe"))
+
+    def lines(self, prefix):
+        return log_lines(self.peer_log, prefix)
+
+    def wait_lines(self, prefix, count, timeout=10):
+        return wait_log_lines(self.peer_log, prefix, count, timeout)

@@ -9,16 +9,14 @@ closes. The window list and the stand-in's log are checked."""
 
 import os
 import re
-import shutil
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS, read_codes  # noqa: E402
-from pendant_case import WINE, PendantCase, log_lines, wait_log_lines  # noqa: E402
+from pendant_case import WINE, StandInCase  # noqa: E402
 from simulator import screen  # noqa: E402
-from winrun import winpath  # noqa: E402
 
 PROGRAM_STATE = REQUESTS["REQ_PROGRAM_STATE"]
 EXE = read_codes("shared/HostedProgramProtocol.h", "EXE2VPX_")
@@ -34,46 +32,22 @@ MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
         "APP_PATH = PP_APP\\Other\\Other.exe\r\nSUBMENU_NAME_ENGLISH = Other\r\nAPP_NAME = Other\r\n")
 
 
-class ExternalProgramsTest(PendantCase):
+class ExternalProgramsTest(StandInCase):
     NAME = "EXTAPP"
     WORK_PREFIX = "e2e-extapp-"
     CLEAR_PROFILE = False
+    STAND_INS = (("DiskOnChip/PP_APP/Ext", "ExtApp.exe"), ("DiskOnChip/PP_APP/Other", "Other.exe"))
 
     def setUp(self):
         super().setUp()
-        self.program = os.path.join(self.work, "program")
-        shutil.copytree(os.path.join(WINE.build, "bin"), self.program)
         apps = os.path.join(self.program, "DiskOnChip", "PP_APP")
-        peer = WINE.tool("support/hosted-peer/HostedPeer.exe")
-        for folder, name in (("Ext", "ExtApp.exe"), ("Other", "Other.exe")):
-            os.makedirs(os.path.join(apps, folder), exist_ok=True)
-            shutil.copy(peer, os.path.join(apps, folder, name))
         with open(os.path.join(apps, "PP_MENU.ini"), "w", newline="") as f:
             f.write(MENU)
         self.ext_path = os.path.join(apps, "Ext", "ExtApp.exe")
-        self.peer_log = os.path.join(self.work, "peer.log")
 
     def start_pendant(self, env=None):
-        environment = {"VPX_PEER_LOG": winpath(self.peer_log)}
-        environment.update(env or {})
         self.known_peers = {w["hwnd"] for w in WINE.windows() if w["text"] == PEER_TITLE}
-        super().start_pendant(general_area=False, start_screen=True, env=environment,
-                              exe=os.path.join(self.program, "VpxMain.exe"))
-
-    def lines(self, prefix):
-        return log_lines(self.peer_log, prefix)
-
-    def wait_lines(self, prefix, count, timeout=10):
-        return wait_log_lines(self.peer_log, prefix, count, timeout)
-
-    def wait_for(self, condition, timeout=10):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            found = condition()
-            if found:
-                return found
-            time.sleep(0.2)
-        return condition()
+        super().start_pendant(env)
 
     def peer_window(self):
         for w in WINE.windows():

@@ -18,10 +18,9 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS, read_codes  # noqa: E402
-from pendant_case import WINE, PendantCase, log_lines, wait_log_lines  # noqa: E402
+from pendant_case import WINE, StandInCase  # noqa: E402
 from simulator import screen  # noqa: E402
 from simulator.request import IMAGE_BYTES  # noqa: E402
-from winrun import winpath  # noqa: E402
 
 PROGRAM_STATE, USER_LEVEL = REQUESTS["REQ_PROGRAM_STATE"], REQUESTS["REQ_USER_LEVEL"]
 LADDER_WRITE, LADDER_STORE = REQUESTS["REQ_LADDER_WRITE"], REQUESTS["REQ_LADDER_STORE"]
@@ -48,33 +47,16 @@ def scripted_image():
     return bytearray((i * 13 + 5) & 0xFF for i in range(IMAGE_BYTES))
 
 
-class HostedProgramsTest(PendantCase):
+class HostedProgramsTest(StandInCase):
     NAME = "HOSTED"
     WORK_PREFIX = "e2e-hosted-"
     CLEAR_PROFILE = False
     PARAMS = {}
+    STAND_INS = (("DiskOnChip/KelvadraCE/KTR5000", EDITOR), ("DiskOnChip/KelvadraCE/KTR5000micro", EDITOR))
 
     def setUp(self):
         super().setUp()
-        self.program = os.path.join(self.work, "program")
-        shutil.copytree(os.path.join(WINE.build, "bin"), self.program)
-        peer = WINE.tool("support/hosted-peer/HostedPeer.exe")
-        for folder in ("KTR5000", "KTR5000micro"):
-            target = os.path.join(self.program, "DiskOnChip", "KelvadraCE", folder)
-            os.makedirs(target, exist_ok=True)
-            shutil.copy(peer, os.path.join(target, EDITOR))
-        self.peer_log = os.path.join(self.work, "peer.log")
         self.peer.image = scripted_image()
-
-    def start_pendant(self):
-        super().start_pendant(general_area=False, start_screen=True, env={"VPX_PEER_LOG": winpath(self.peer_log)},
-                              exe=os.path.join(self.program, "VpxMain.exe"))
-
-    def lines(self, prefix):
-        return log_lines(self.peer_log, prefix)
-
-    def wait_lines(self, prefix, count, timeout=10):
-        return wait_log_lines(self.peer_log, prefix, count, timeout)
 
     def editor(self):
         """The stand-in's window, wherever it is."""

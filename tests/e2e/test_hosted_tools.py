@@ -8,7 +8,6 @@ gets posted commands at once and the time-out box for a sent one, and no second 
 draw another process's docked window, so the window tree and the stand-in's log are checked, not pixels."""
 
 import os
-import shutil
 import struct
 import sys
 import time
@@ -16,9 +15,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS, read_codes  # noqa: E402
-from pendant_case import WINE, PendantCase, log_lines, wait_log_lines  # noqa: E402
+from pendant_case import WINE, StandInCase  # noqa: E402
 from simulator import screen  # noqa: E402
-from winrun import winpath  # noqa: E402
 
 ZEROING_NOTICE = REQUESTS["REQ_ZEROING_NOTICE"]
 LINK = read_codes("VpxMain/core/base/LinkCodes.h", "")
@@ -47,31 +45,11 @@ def input_data(kind, entries):
     return screen.screen_record(FILE_READ, bytes(head) + b"".join(entries))
 
 
-class HostedToolsTest(PendantCase):
+class HostedToolsTest(StandInCase):
     NAME = "TOOLS"
     WORK_PREFIX = "e2e-tools-"
     CLEAR_PROFILE = False
-
-    def setUp(self):
-        super().setUp()
-        self.program = os.path.join(self.work, "program")
-        shutil.copytree(os.path.join(WINE.build, "bin"), self.program)
-        peer = WINE.tool("support/hosted-peer/HostedPeer.exe")
-        for folder, name in (("Ortvane", "Ortvane.exe"), ("3DGraphic", "Dimview.exe")):
-            target = os.path.join(self.program, "DiskOnChip", folder)
-            os.makedirs(target, exist_ok=True)
-            shutil.copy(peer, os.path.join(target, name))
-        self.peer_log = os.path.join(self.work, "peer.log")
-
-    def start_pendant(self):
-        super().start_pendant(general_area=False, start_screen=True, env={"VPX_PEER_LOG": winpath(self.peer_log)},
-                              exe=os.path.join(self.program, "VpxMain.exe"))
-
-    def lines(self, prefix):
-        return log_lines(self.peer_log, prefix)
-
-    def wait_lines(self, prefix, count, timeout=10):
-        return wait_log_lines(self.peer_log, prefix, count, timeout)
+    STAND_INS = (("DiskOnChip/Ortvane", "Ortvane.exe"), ("DiskOnChip/3DGraphic", "Dimview.exe"))
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         WINE.probe("post", hwnd, message, wparam, lparam)

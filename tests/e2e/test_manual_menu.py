@@ -12,9 +12,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from pendant_case import WINE, PendantCase, log_lines, wait_log_lines  # noqa: E402
+from pendant_case import WINE, StandInCase  # noqa: E402
 from simulator import screen  # noqa: E402
-from winrun import winpath  # noqa: E402
 
 MENU_PROGRAM, EXTAPP_LINK, EXTAPP_ENDED = (REQUESTS[n] for n in ("REQ_MENU_PROGRAM", "REQ_EXTAPP_LINK",
                                                                  "REQ_EXTAPP_ENDED"))
@@ -35,19 +34,15 @@ def pairs(count):
     return "".join("FILE%d=m.pdf\r\nMENU%d=M\r\n" % (n, n) for n in range(1, count + 1))
 
 
-class ManualMenuTest(PendantCase):
+class ManualMenuTest(StandInCase):
     NAME = "MANUALS"
     WORK_PREFIX = "e2e-manuals-"
     CLEAR_PROFILE = False
+    STAND_INS = (("DiskOnChip/PDFViewer", "VpxPDFViewer.exe"),)
+    START_SCREEN = False
 
     def setUp(self):
         super().setUp()
-        self.program = os.path.join(self.work, "program")
-        shutil.copytree(os.path.join(WINE.build, "bin"), self.program)
-        viewer = os.path.join(self.program, "DiskOnChip", "PDFViewer")
-        os.makedirs(viewer, exist_ok=True)
-        shutil.copy(WINE.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(viewer, "VpxPDFViewer.exe"))
-        self.peer_log = os.path.join(self.work, "peer.log")
         # The pendant's current drive is the prefix's C: (its user folder), so "\USB Memory" is its root.
         self.usb = os.path.join(WINE.prefix, "drive_c", "USB Memory")
         shutil.rmtree(self.usb, ignore_errors=True)
@@ -89,8 +84,7 @@ class ManualMenuTest(PendantCase):
             os.remove(path)
 
     def start_pendant(self):
-        super().start_pendant(general_area=False, env={"VPX_PEER_LOG": winpath(self.peer_log)},
-                              exe=os.path.join(self.program, "VpxMain.exe"))
+        super().start_pendant()
         # Manual flags in start-up parameter P1, and a top item for the manuals' sub-menu.
         self.assertTrue(screen.start_up(self.ctl.command, p={1: 1}, menu=(("MANUALS", MANUALS, 1),)))
         self.wait_requests(PENDANT_READY, 1, timeout=10)
@@ -229,7 +223,7 @@ class ManualMenuTest(PendantCase):
                 request = self.wait_requests(MENU_PROGRAM, asked + 1)
                 self.assertEqual(request[-1].payload[:1], bytes([135]))
                 self.send(screen.program_run(VIEWER))
-                logged = wait_log_lines(self.peer_log, "viewer-name", len(cases))
+                logged = self.wait_lines("viewer-name", len(cases))
                 self.assertEqual(logged[-1], "viewer-name " + name)
                 viewer = None
                 deadline = time.monotonic() + 10
@@ -245,7 +239,7 @@ class ManualMenuTest(PendantCase):
                 deadline = time.monotonic() + 10
                 while self.viewer_window() and time.monotonic() < deadline:
                     time.sleep(0.2)
-        self.assertEqual(len(log_lines(self.peer_log, "viewer-name")), len(cases))
+        self.assertEqual(len(self.lines("viewer-name")), len(cases))
 
         # A listed manual missing from the stick: the alert, and no viewer.
         asked = len(self.requests(MENU_PROGRAM))
@@ -256,7 +250,7 @@ class ManualMenuTest(PendantCase):
         self.assertIn("There is no selected manual.", (controls[LINE1]["text"], controls[LINE2]["text"]))
         WINE.probe("command", alert["hwnd"], OK)
         self.wait_gone(alert)
-        self.assertEqual(len(log_lines(self.peer_log, "viewer-name")), len(cases))
+        self.assertEqual(len(self.lines("viewer-name")), len(cases))
 
 
 if __name__ == "__main__":
