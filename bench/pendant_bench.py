@@ -57,13 +57,15 @@ def load():
 
 
 @contextlib.contextmanager
-def started_pendant(wine, name, env=None, **start_up):
-    """The fake-areas build titled name, started with env against a fresh simulator and request peer, its
-    link brought up and the start-up screen sent (start_up: screen.start_up's arguments); yields the
-    simulator, the peer and the main dialog, and stops every Wine program it started afterwards."""
+def started_pendant(wine, name, env=None, exe=None, **start_up):
+    """The fake-areas build (or exe) titled name, started with env against a fresh simulator and request
+    peer (a pendant whose first request goes unanswered ignores the controller's commands), its link
+    brought up and the start-up screen sent (start_up: screen.start_up's arguments); yields the simulator,
+    the peer and the main dialog, and stops every Wine program it started afterwards."""
     with Controller() as ctl, RequestPeer() as peer:
         peer.params[(147, 139)] = 1
-        wine.start(wine.tool(FAKE_AREAS), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + name, env=env)
+        wine.start(exe or wine.tool(FAKE_AREAS), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + name,
+                   env=env)
         try:
             window = wine.wait_window(r".*" + name, timeout=30)
             if not window or not ctl.keys.wait(lambda p: True, timeout=30):

@@ -21,11 +21,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
-sys.path.insert(0, os.path.join(HERE, "..", "bar-menus"))
+sys.path.insert(0, os.path.join(HERE, ".."))
 from codes import read_codes  # noqa: E402
-from run_bar_menus_bench import summary  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
+import pendant_bench  # noqa: E402
+from simulator import screen  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
 
 NAME = "DIMBENCH"
@@ -67,22 +66,12 @@ def main():
     shutil.copy(wine.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(target, "Dimview.exe"))
     log = os.path.join(work, "peer.log")
     try:
-        # The pendant ignores every command once a request went unanswered: the request peer must run.
-        with Controller() as ctl, RequestPeer() as peer:
-            peer.params[(147, 139)] = 1
-            wine.start(os.path.join(program, "VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1",
-                       "/N" + NAME, env={"VPX_PEER_LOG": winpath(log)})
-            window = wine.wait_window(r".*" + NAME, timeout=30)
-            if not window or not ctl.keys.wait(lambda p: True, timeout=30):
-                raise SystemExit("the pendant did not start")
-            ctl.command.resend_interval = 0.05
-            ctl.bring_up(watch_ms=3000)
-            if not screen.start_up(ctl.command):
-                raise SystemExit("the start-up was not echoed")
+        with pendant_bench.started_pendant(wine, NAME, env={"VPX_PEER_LOG": winpath(log)},
+                                           exe=os.path.join(program, "VpxMain.exe")) as (ctl, _, _):
             time.sleep(0.5)
             one(ctl, log, 0, timeout=30)
             samples = [one(ctl, log, n) for n in range(1, args.count + 1)]
-            summary("3D command 0x66, wire to notify", samples)
+            pendant_bench.summary("3D command 0x66, wire to notify", samples)
             print("load average %.2f %.2f %.2f" % os.getloadavg())
     finally:
         wine.stop_all()

@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 import pendant_bench  # noqa: E402
 from linklog import LinkLog  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
+from simulator.request import RequestPeer  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
 
 NAME = "LAYOUTBENCH"
@@ -42,7 +43,9 @@ def bench_program(wine, args, label, exe):
     print("== %s: %s (load %s)" % (label, exe, pendant_bench.load()))
     workdir = tempfile.mkdtemp(prefix="layout-bench-")
     log = LinkLog(os.path.join(workdir, "link.log"))
-    with Controller() as ctl:
+    # A pendant whose first request goes unanswered ignores the controller's commands: the peer answers.
+    with Controller() as ctl, RequestPeer() as peer:
+        peer.params[(147, 139)] = 1
         wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
                    env={"VPXMAIN_LINK_LOG": winpath(log.path)})
         try:
