@@ -351,11 +351,12 @@ class RemoteServerTest(PendantCase):
         self.assertTrue(self.wait_for(lambda: self.server_lines("server-end")), "the server did not end")
         self.assertTrue(self.wait_for(lambda: len(self.peer.remote_users.states()) == 2), "no stopped state")
         self.assertEqual(self.peer.remote_users.states()[-1], (0, 0, ""))
-        # The stopped state goes out just before the file is rewritten.
-        self.wait_for(lambda: not self.file_values("username_"))
+        # The stopped state goes out just before the file is rewritten, in place: a read can meet it empty.
+        def rewritten():
+            with open(self.server_settings, "rb") as f:
+                return b"[loginuser]" in f.read() and not self.file_values("username_")
+        self.assertTrue(self.wait_for(rewritten), "the file was not rewritten without its users")
         self.assertEqual([k for k, _ in self.file_values("username_") + self.file_values("password_")], [])
-        with open(self.server_settings, "rb") as f:
-            self.assertIn(b"[loginuser]", f.read())
         self.assertIsNone(self.proc.poll())
 
     def test_a_miscounting_controller_yields_the_announced_users(self):
