@@ -49,10 +49,7 @@ int CJobInputBuff::PlaceWindow(int lines, const CRect& rect, int /*cellWidth*/, 
         m_show = 0;
         return 0;
     }
-    if (!m_textFont || m_fontsChanged) {
-        CreateFonts();
-        m_fontsChanged = 0;
-    }
+    RefreshFonts();
     return TakeCompanionRect(
         CRect(rect.left, rect.bottom - lines * cellHeight - kBevelHeight, rect.right, rect.bottom));
 }

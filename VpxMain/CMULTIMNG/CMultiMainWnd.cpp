@@ -20,10 +20,7 @@ bool CMultiMainWnd::CreateWnd(CWnd* parent, const wchar_t* name) {
 }
 
 int CMultiMainWnd::SetLayout(int titleHeight, int force) {
-    if (!m_textFont || m_fontsChanged) {
-        CreateFonts();
-        m_fontsChanged = 0;
-    }
+    RefreshFonts();
     if (!m_frame) return 0xFFFF;
     CRect next = m_frame->GetContentRect();
     next.top += titleHeight;

@@ -32,10 +32,7 @@ int CMultiSubWnd::SetLayout(uint8_t lines, const CRect& rect, int pitch) {
         m_show = 0;
         return 0;
     }
-    if (!m_textFont || m_fontsChanged) {
-        CreateFonts();
-        m_fontsChanged = 0;
-    }
+    RefreshFonts();
     return TakeCompanionRect(
         CRect(rect.left, rect.bottom - lines * pitch - kSubExtraHeight, rect.right, rect.bottom));
 }

@@ -55,10 +55,7 @@ int CMultiTitle::SetLayout(uint8_t lines) {
         m_show = 0;
         return 0;
     }
-    if (!m_textFont || m_fontsChanged) {
-        CreateFonts();
-        m_fontsChanged = 0;
-    }
+    RefreshFonts();
     if (!m_frame) return 0xFFFF;
     int32_t values[2] = {};
     m_frame->GetFrameValues(values);

@@ -93,6 +93,13 @@ void CMultiWnd::FreeBlinkLists() {
 
 // Fonts.
 
+void CMultiWnd::RefreshFonts() {
+    if (!m_textFont || m_fontsChanged) {
+        CreateFonts();
+        m_fontsChanged = 0;
+    }
+}
+
 void CMultiWnd::CreateFonts() {
     if (!m_hWnd || !m_frame) return;
     std::wstring face = m_frame->GetFaceName();

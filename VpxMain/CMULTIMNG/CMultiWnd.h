@@ -76,6 +76,8 @@ public:
 
     // Fonts.
     void CreateFonts();
+    // Makes the fonts when there are none yet or the frame's changed since.
+    void RefreshFonts();
     void SetFontsChanged(int value);
     CFont* GetTextFont() const { return m_textFont.get(); }
     int GetBold() const { return m_bold; }

@@ -418,10 +418,7 @@ void CMultiWnd::StopBlink() {
 }
 
 void CMultiWnd::DrawBlinkItems() {
-    if (!m_textFont || m_fontsChanged) {
-        CreateFonts();
-        m_fontsChanged = 0;
-    }
+    RefreshFonts();
     CDC* dc = GetFrontDC();
     if (!dc || !m_textFont) return;
     HGDIOBJ old = dc->SelectObject(m_textFont.get());

@@ -104,10 +104,7 @@ void CMultiWnd::SetInputEnd(const uint8_t* record) {
 }
 
 void CMultiWnd::StartInput() {
-    if (!m_textFont || m_fontsChanged) {
-        CreateFonts();
-        m_fontsChanged = 0;
-    }
+    RefreshFonts();
     int type = GetInputType();
     if (m_frame) m_frame->SetMode(254, 2);
     if (m_hWnd) UpdateWindow();
@@ -481,10 +478,7 @@ int CMultiWnd::DismissPopups(HWND focus) {
 
 void CMultiWnd::OpenListInput() {
     if (!m_hWnd || !m_inputData || !m_listDlg) return;
-    if (!m_textFont || m_fontsChanged) {
-        CreateFonts();
-        m_fontsChanged = 0;
-    }
+    RefreshFonts();
     bool wasOpen = m_listDlg->m_hWnd != nullptr;
     if (!wasOpen) m_listDlg->Open(INPUT_KIND_LIST, this);
     if (!m_listDlg->m_hWnd) return;
