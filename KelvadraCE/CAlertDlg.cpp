@@ -5,15 +5,15 @@
 #include "KelvadraCE/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CDC.h"
+#include "shared/AlertLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
 constexpr UINT kIconQuestion = 157;
 constexpr UINT kIconWarning = 156;
-constexpr int kButtonWidth = 100;
-constexpr int kButtonHeight = 40;
 } // namespace
 
 CAlertDlg::CAlertDlg() : CDialog(IDD_ALERT) {}
@@ -84,20 +84,10 @@ void CAlertDlg::Arrange() {
     ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
 
-    const bool three = m_buttons == 2 || m_buttons == 3;
-    const bool two = m_buttons == 1 || m_buttons == 4;
-    const int minimum = three ? 440 : two ? 350 : 200;
-    int breaks = static_cast<int>(lines.size()) - 1;
-    int width = std::max(widest, minimum) + 50;
-    if (width > 560) {
-        width = 560;
-        ++breaks;
-    }
-    int height = (lineHeight + 15) * (breaks + 1);
-    if (height < 40) height = 43;
-    const int boxWidth = width + 3, boxHeight = height + 3;
-    GetDlgItem(IDC_ALERT_TEXT)->MoveWindow(50, 10, boxWidth, boxHeight);
-    const int dialogWidth = boxWidth + 60, dialogHeight = boxHeight + 80;
+    const AlertBoxLayout box =
+        LayOutAlertBox(kEditorAlertBox, m_buttons, widest, lineHeight, static_cast<int>(lines.size()) - 1);
+    GetDlgItem(IDC_ALERT_TEXT)
+        ->MoveWindow(box.messageLeft, box.messageTop, box.messageWidth, box.messageHeight);
 
     RECT over{};
     CWnd* owner = m_ownerView ? m_ownerView : AfxGetMainWnd();
@@ -105,28 +95,18 @@ void CAlertDlg::Arrange() {
         owner->GetWindowRect(&over);
     else
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
-    SetWindowPos(static_cast<HWND>(nullptr), over.left + (over.right - over.left - dialogWidth) / 2,
-                 over.top + (over.bottom - over.top - dialogHeight) / 2, dialogWidth, dialogHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(static_cast<HWND>(nullptr), over.left + (over.right - over.left - box.dialogWidth) / 2,
+                 over.top + (over.bottom - over.top - box.dialogHeight) / 2, box.dialogWidth,
+                 box.dialogHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 
-    CWnd* ok = GetDlgItem(IDOK);
-    CWnd* no = GetDlgItem(IDC_ALERT_NO);
-    CWnd* cancel = GetDlgItem(IDCANCEL);
-    const int y = boxHeight;
-    no->ShowWindow(three ? SW_SHOW : SW_HIDE);
-    cancel->ShowWindow(three || two ? SW_SHOW : SW_HIDE);
-    if (three) {
-        const int x = (dialogWidth - 340) / 2;
-        ok->MoveWindow(x, y, kButtonWidth, kButtonHeight);
-        no->MoveWindow(x + kButtonWidth + 20, y, kButtonWidth, kButtonHeight);
-        cancel->MoveWindow(x + 2 * (kButtonWidth + 20), y, kButtonWidth, kButtonHeight);
-    } else if (two) {
-        const int x = (dialogWidth - 250) / 2;
-        ok->MoveWindow(x, y, kButtonWidth, kButtonHeight);
-        cancel->MoveWindow(x + kButtonWidth + 50, y, kButtonWidth, kButtonHeight);
-    } else {
-        ok->MoveWindow((dialogWidth - kButtonWidth) / 2, y, kButtonWidth, kButtonHeight);
-    }
+    // OK, then NO with three buttons, then CANCEL with two or three.
+    CWnd* row[3] = {GetDlgItem(IDOK), box.buttons == 3 ? GetDlgItem(IDC_ALERT_NO) : GetDlgItem(IDCANCEL),
+                    GetDlgItem(IDCANCEL)};
+    GetDlgItem(IDC_ALERT_NO)->ShowWindow(box.buttons == 3 ? SW_SHOW : SW_HIDE);
+    GetDlgItem(IDCANCEL)->ShowWindow(box.buttons > 1 ? SW_SHOW : SW_HIDE);
+    const std::array<int, 3> lefts = AlertButtonLefts(box.buttons, box.dialogWidth);
+    for (int i = 0; i < box.buttons; ++i)
+        row[i]->MoveWindow(lefts[i], box.buttonsTop, kAlertButtonWidth, kAlertButtonHeight);
 }
 
 BOOL CAlertDlg::PreTranslateMessage(MSG* msg) {

@@ -3,8 +3,10 @@
 #include "Rqd32/control/CRqd32App.h"
 #include "Rqd32/control/ControlUtil.h"
 #include "Rqd32/control/resource.h"
+#include "shared/AlertLayout.h"
 
 #include <algorithm>
+#include <array>
 
 CRqd32AlertDlg::CRqd32AlertDlg() : CDialog(IDD_RQD32_ALERT) {}
 
@@ -70,37 +72,22 @@ void CRqd32AlertDlg::Layout() {
     ::SelectObject(dc, old);
     ::ReleaseDC(m_hWnd, dc);
 
-    int minimum = 200;
-    if (m_buttons == 1 || m_buttons == 4) minimum = 350;
-    if (m_buttons == 2 || m_buttons == 3) minimum = 440;
-    int lines = lineFeeds + 1;
-    if (width < minimum) {
-        width = minimum + 6;
-    } else if (width > 560) {
-        width = 560;
-        ++lines;
-    }
-    int height = (lineHeight + 15) * lines;
-    if (height < 40) height = 43;
-
-    const int staticW = width + 3, staticH = height + 3;
-    ::MoveWindow(::GetDlgItem(m_hWnd, IDC_ALERT_MESSAGE), 50, 10, staticW, staticH, TRUE);
-    const int dialogW = staticW + 60;
-    const int dialogH = staticH + 80 + ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYDLGFRAME);
-    SetWindowPos(static_cast<HWND>(nullptr), 0, 0, dialogW, dialogH,
+    const AlertBoxLayout box = LayOutAlertBox(kControlAlertBox, m_buttons, width, lineHeight, lineFeeds);
+    ::MoveWindow(::GetDlgItem(m_hWnd, IDC_ALERT_MESSAGE), box.messageLeft, box.messageTop, box.messageWidth,
+                 box.messageHeight, TRUE);
+    const int dialogH =
+        box.dialogHeight + ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYDLGFRAME);
+    SetWindowPos(static_cast<HWND>(nullptr), 0, 0, box.dialogWidth, dialogH,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     RECT client;
     GetClientRect(&client);
-    const int top = 10 + staticH + 10, buttonH = 40;
-    const int centre = (client.right - client.left) / 2;
-    if (!m_secondEnabled) {
-        ::MoveWindow(::GetDlgItem(m_hWnd, IDOK), centre - 50, top, 100, buttonH, TRUE);
-    } else {
-        const int band = centre - 125;
-        ::MoveWindow(::GetDlgItem(m_hWnd, IDOK), band, top, 100, buttonH, TRUE);
-        ::MoveWindow(::GetDlgItem(m_hWnd, IDCANCEL), band + 150, top, 100, buttonH, TRUE);
-    }
+    const std::array<int, 3> lefts = AlertButtonLefts(box.buttons, client.right - client.left);
+    const int row[] = {IDOK, IDCANCEL};
+    for (int i = 0; i < box.buttons; ++i)
+        ::MoveWindow(::GetDlgItem(m_hWnd, row[i]), lefts[i], box.buttonsTop, kAlertButtonWidth,
+                     kAlertButtonHeight, TRUE);
+
     if (m_over && m_over->m_hWnd)
         CenterWindowOn(this, m_over);
     else
