@@ -1,7 +1,7 @@
 #include "KelvadraCE/CAlertDlg.h"
 
 #include "KelvadraCE/CKelvadraCEApp.h"
-#include "KelvadraCE/EditorTextIds.h"
+#include "KelvadraCE/portable/EditorTextIds.h"
 #include "KelvadraCE/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CDC.h"

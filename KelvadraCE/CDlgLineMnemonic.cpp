@@ -2,7 +2,7 @@
 
 #include "KelvadraCE/CKelvadraCEApp.h"
 #include "KelvadraCE/CRqd32.h"
-#include "KelvadraCE/EditorTextIds.h"
+#include "KelvadraCE/portable/EditorTextIds.h"
 #include "KelvadraCE/res/resource.h"
 #include "classlib/CDC.h"
 

@@ -1,7 +1,7 @@
 #include "KelvadraCE/CEditConfirm.h"
 
 #include "KelvadraCE/CKelvadraCEApp.h"
-#include "KelvadraCE/EditorTextIds.h"
+#include "KelvadraCE/portable/EditorTextIds.h"
 #include "KelvadraCE/res/resource.h"
 
 CEditConfirm::CEditConfirm() : CDialogEx(IDD_EDIT_CONFIRM) {}

@@ -1,7 +1,7 @@
 // The ladder editor's application: reads its command line, keeps the two-language text store, the host
 // window, the access level and the layout, and tells the host when it ends.
 #pragma once
-#include "KelvadraCE/core/CLanguageStore.h"
+#include "KelvadraCE/portable/CLanguageStore.h"
 #include "classlib/CString.h"
 #include "classlib/CWinApp.h"
 

@@ -4,13 +4,13 @@
 #include "KelvadraCE/CKelvadraCEApp.h"
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/CMainFrame.h"
-#include "KelvadraCE/EditorTextIds.h"
-#include "KelvadraCE/core/EditorMenus.h"
-#include "KelvadraCE/core/StatusTexts.h"
-#include "VpxMain/core/base/CMainMenuData.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/widgets/menus/CPullDownMenu.h"
+#include "KelvadraCE/portable/EditorMenus.h"
+#include "KelvadraCE/portable/EditorTextIds.h"
+#include "KelvadraCE/portable/StatusTexts.h"
 #include "shared/LadderEditorProtocol.h"
+#include "ui/base/CMainMenuData.h"
+#include "ui/base/portable/PendantMessages.h"
+#include "ui/menus/CPullDownMenu.h"
 
 #include <memory>
 

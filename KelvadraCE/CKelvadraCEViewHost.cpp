@@ -3,10 +3,10 @@
 #include "KelvadraCE/CKelvadraCEApp.h"
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/CMainFrame.h"
-#include "KelvadraCE/EditorTextIds.h"
-#include "KelvadraCE/core/HostRequests.h"
-#include "KelvadraCE/core/LadderMapHandshake.h"
-#include "KelvadraCE/core/StatusTexts.h"
+#include "KelvadraCE/portable/EditorTextIds.h"
+#include "KelvadraCE/portable/HostRequests.h"
+#include "KelvadraCE/portable/LadderMapHandshake.h"
+#include "KelvadraCE/portable/StatusTexts.h"
 
 #include <memory>
 

@@ -3,11 +3,11 @@
 #include "KelvadraCE/CKelvadraCEApp.h"
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/CMainFrame.h"
-#include "KelvadraCE/core/EditorMenus.h"
-#include "VpxMain/widgets/CQvPanel.h"
-#include "VpxMain/widgets/ImageSurface.h"
-#include "VpxMain/widgets/menus/CMainMenu.h"
-#include "VpxMain/widgets/menus/CPullDownMenu.h"
+#include "KelvadraCE/portable/EditorMenus.h"
+#include "ui/menus/CMainMenu.h"
+#include "ui/menus/CPullDownMenu.h"
+#include "ui/widgets/CQvPanel.h"
+#include "ui/widgets/ImageSurface.h"
 
 using namespace editor_menus;
 

@@ -2,7 +2,7 @@
 
 #include "KelvadraCE/CKelvadraCEApp.h"
 #include "KelvadraCE/CKelvadraCEView.h"
-#include "KelvadraCE/core/HostRequests.h"
+#include "KelvadraCE/portable/HostRequests.h"
 #include "shared/LadderEditorProtocol.h"
 
 #include <memory>

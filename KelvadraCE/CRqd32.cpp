@@ -1,6 +1,6 @@
 #include "KelvadraCE/CRqd32.h"
 
-#include "KelvadraCE/core/ControlMembers.h"
+#include "KelvadraCE/portable/ControlMembers.h"
 #include "shared/Rqd32Ids.h"
 
 namespace {

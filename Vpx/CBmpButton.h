@@ -2,7 +2,7 @@
 // transparent) stretched over the button, with an icon and a caption on top. Configured from a row of
 // the button tables.
 #pragma once
-#include "Vpx/LauncherPages.h"
+#include "Vpx/portable/LauncherPages.h"
 #include "classlib/CButton.h"
 #include "classlib/CImageList.h"
 

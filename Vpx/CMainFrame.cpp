@@ -10,13 +10,13 @@
 #include "Vpx/CVpxSelectController.h"
 #include "Vpx/LauncherDrawing.h"
 #include "Vpx/LauncherWait.h"
-#include "Vpx/MessageTypes.h"
-#include "Vpx/ParentRequests.h"
-#include "shared/LauncherMessages.h"
-#include "shared/VpxMainCommandLine.h"
+#include "Vpx/portable/MessageTypes.h"
+#include "Vpx/portable/ParentRequests.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CWaitCursor.h"
+#include "shared/LauncherMessages.h"
+#include "shared/VpxMainCommandLine.h"
 
 #include <shellapi.h>
 

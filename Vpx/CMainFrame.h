@@ -2,7 +2,7 @@
 // at a time (a new view on every switch), and the one place where errors reach the operator.
 #pragma once
 #include "Vpx/ILauncherSteps.h"
-#include "Vpx/LauncherError.h"
+#include "Vpx/portable/LauncherError.h"
 #include "classlib/CFrameWnd.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/LauncherDrawing.h"
-#include "Vpx/LauncherPages.h"
+#include "Vpx/portable/LauncherPages.h"
 #include "Vpx/res/resource.h"
 #include "shared/DibBitmap.h"
 

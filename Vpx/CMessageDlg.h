@@ -3,8 +3,8 @@
 // Its window text is the title line, so that tools can read which message is up.
 #pragma once
 #include "Vpx/CBmpCheckButton.h"
-#include "Vpx/LauncherError.h"
-#include "Vpx/MessageTypes.h"
+#include "Vpx/portable/LauncherError.h"
+#include "Vpx/portable/MessageTypes.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
 

@@ -1,6 +1,6 @@
 #include "Vpx/CSafetyAgreementDlg.h"
 
-#include "Vpx/AgreementText.h"
+#include "Vpx/portable/AgreementText.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CFile.h"

@@ -2,10 +2,10 @@
 
 #include "Vpx/CMainFrame.h"
 #include "Vpx/CVpxDoc.h"
-#include "Vpx/LauncherAddress.h"
 #include "Vpx/LauncherDrawing.h"
-#include "shared/LauncherMessages.h"
+#include "Vpx/portable/LauncherAddress.h"
 #include "Vpx/res/resource.h"
+#include "shared/LauncherMessages.h"
 
 #include <cwchar>
 

@@ -3,7 +3,7 @@
 // tables. Each page switch makes a new view, so a page starts from the tables and the document.
 #pragma once
 #include "Vpx/CBmpCheckButton.h"
-#include "Vpx/LauncherPages.h"
+#include "Vpx/portable/LauncherPages.h"
 #include "classlib/CFormView.h"
 #include "classlib/CGdiObject.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <winsock2.h>
 
-#include "Vpx/ConnectionCheck.h"
+#include "Vpx/portable/ConnectionCheck.h"
 
 class CVpxConnectController : public IConnectTransport {
 public:

@@ -1,6 +1,6 @@
 #include "Vpx/CVpxDoc.h"
 
-#include "Vpx/LauncherAddress.h"
+#include "Vpx/portable/LauncherAddress.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CFile.h"

@@ -2,12 +2,12 @@
 // language, the chosen adapter and controller, the start mode, the versions, the lists of adapters and
 // controllers). It lives as long as the launcher; the pages and the frame read and change it.
 #pragma once
-#include "Vpx/ControllerRecord.h"
-#include "Vpx/IAdapterSource.h"
-#include "Vpx/LauncherAddress.h"
-#include "Vpx/LauncherError.h"
-#include "Vpx/ListSort.h"
-#include "Vpx/VersionFile.h"
+#include "Vpx/portable/ControllerRecord.h"
+#include "Vpx/portable/IAdapterSource.h"
+#include "Vpx/portable/LauncherAddress.h"
+#include "Vpx/portable/LauncherError.h"
+#include "Vpx/portable/ListSort.h"
+#include "Vpx/portable/VersionFile.h"
 #include "classlib/CDocument.h"
 #include "classlib/CImageList.h"
 #include "classlib/CString.h"

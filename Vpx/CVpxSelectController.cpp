@@ -2,9 +2,9 @@
 
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/CVpxSelectRecvThread.h"
-#include "Vpx/LauncherPackets.h"
 #include "Vpx/LauncherSockets.h"
 #include "Vpx/LauncherWait.h"
+#include "Vpx/portable/LauncherPackets.h"
 
 #include <cstring>
 

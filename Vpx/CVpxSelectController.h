@@ -4,8 +4,8 @@
 #pragma once
 #include <winsock2.h>
 
-#include "Vpx/LauncherAddress.h"
-#include "Vpx/LauncherError.h"
+#include "Vpx/portable/LauncherAddress.h"
+#include "Vpx/portable/LauncherError.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/CVpxSelectController.h"
-#include "Vpx/LauncherPackets.h"
+#include "Vpx/portable/LauncherPackets.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <winsock2.h>
 
-#include "Vpx/LauncherAddress.h"
+#include "Vpx/portable/LauncherAddress.h"
 #include "classlib/CWinThread.h"
 
 #include <atomic>

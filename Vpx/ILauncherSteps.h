@@ -1,7 +1,7 @@
 // The two steps the frame hands on: finding the controllers of the chosen network and connecting to
 // the chosen one. The frame owns a default of each; a test puts its own in their place.
 #pragma once
-#include "Vpx/LauncherError.h"
+#include "Vpx/portable/LauncherError.h"
 #include "classlib/AfxWin.h"
 
 class CVpxDoc;

@@ -1,7 +1,7 @@
 // What the pages and the message window draw alike: texts of the string table in the document's
 // language, the two fonts of a page, a background bitmap over the client area, and body texts that wrap.
 #pragma once
-#include "Vpx/LauncherPages.h"
+#include "Vpx/portable/LauncherPages.h"
 #include "classlib/CDC.h"
 #include "classlib/CGdiObject.h"
 #include "classlib/CString.h"

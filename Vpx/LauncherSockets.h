@@ -2,7 +2,7 @@
 #pragma once
 #include <winsock2.h>
 
-#include "Vpx/LauncherAddress.h"
+#include "Vpx/portable/LauncherAddress.h"
 
 #include <cstdint>
 

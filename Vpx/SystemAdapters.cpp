@@ -1,6 +1,6 @@
 // The adapter list from GetAdaptersInfo: first with a buffer of 648 bytes (room for one adapter), then
 // with the size the system asks for.
-#include "Vpx/IAdapterSource.h"
+#include "Vpx/portable/IAdapterSource.h"
 
 #include "classlib/AfxWin.h"
 

@@ -1,4 +1,4 @@
 // The main pendant program's one application object.
-#include "VpxMain/core/app/CVpxMainApp.h"
+#include "VpxMain/app/CVpxMainApp.h"
 
 CVpxMainApp theApp;

@@ -1,6 +1,6 @@
 #include "VpxMain/input/CInputBase.h"
 
-#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/res/InputResource.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 // kind shows some. The value edit and the selection list derive from it; it keeps the answer block that
 // its owner reads when the answer arrives, and passes the pendant's own keys on to the owner.
 #pragma once
-#include "VpxMain/core/base/InputResult.h"
-#include "VpxMain/widgets/CEditEx.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
 #include "classlib/CListBox.h"
 #include "classlib/CRect.h"
 #include "classlib/CStatic.h"
+#include "ui/widgets/CEditEx.h"
 
 enum InputBaseKind : uint32_t {
     INPUT_KIND_CLOSED = 0,

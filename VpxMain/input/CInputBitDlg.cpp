@@ -1,7 +1,7 @@
 #include "VpxMain/input/CInputBitDlg.h"
 
-#include "VpxMain/core/base/CQvMatrix.h"
-#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "ui/base/CQvMatrix.h"
 
 #include <algorithm>
 

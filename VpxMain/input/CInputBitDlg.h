@@ -2,7 +2,7 @@
 // derives from it. Enter's release answers one '1' or '0' per bit, Esc's release cancels; a release only
 // counts after its press was seen here.
 #pragma once
-#include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "classlib/CDialog.h"
 
 #include <vector>

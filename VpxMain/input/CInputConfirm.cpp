@@ -1,12 +1,12 @@
 #include "VpxMain/input/CInputConfirm.h"
 
-#include "VpxMain/core/base/CQvLanguage.h"
-#include "VpxMain/core/base/GeneralAreaMessages.h"
-#include "VpxMain/core/base/PendantHelpers.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/input/ConfirmRules.h"
+#include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/input/portable/ConfirmRules.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CWinApp.h"
+#include "ui/base/CQvLanguage.h"
+#include "ui/base/portable/PendantMessages.h"
 
 #include <cstring>
 #include <string>

@@ -4,9 +4,9 @@
 // modally. An answer goes to the owner as WM_PP_INPUT_RESULT with the end code of the button (2109 0,
 // 2110 2, 2111 3, Esc 1).
 #pragma once
-#include "VpxMain/core/base/InputResult.h"
-#include "VpxMain/input/CInputDataMng.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/CInputStatic.h"
+#include "VpxMain/input/portable/CInputDataMng.h"
 #include "classlib/CButton.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"

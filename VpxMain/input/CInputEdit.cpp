@@ -1,8 +1,8 @@
 #include "VpxMain/input/CInputEdit.h"
 
-#include "VpxMain/core/base/GeneralAreaMessages.h"
-#include "VpxMain/core/base/IPendantApp.h"
-#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/link/PendantKeys.h"
+#include "ui/base/IPendantApp.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -4,7 +4,7 @@
 // cancels. A window owns two: one that takes the value and one that only shows a caption.
 #pragma once
 #include "VpxMain/input/CInputBase.h"
-#include "VpxMain/input/ValueEditRules.h"
+#include "VpxMain/input/portable/ValueEditRules.h"
 #include "classlib/CString.h"
 
 #include <string>

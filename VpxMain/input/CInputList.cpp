@@ -1,8 +1,8 @@
 #include "VpxMain/input/CInputList.h"
 
-#include "VpxMain/core/base/CQvLanguage.h"
-#include "VpxMain/core/base/PendantHelpers.h"
-#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/link/PendantKeys.h"
+#include "ui/base/CQvLanguage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // seen here; Shift with Up or Down pages.
 #pragma once
 #include "VpxMain/input/CInputBase.h"
-#include "VpxMain/input/ListRules.h"
+#include "VpxMain/input/portable/ListRules.h"
 
 #include <string_view>
 #include <vector>

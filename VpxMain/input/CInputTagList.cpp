@@ -1,6 +1,6 @@
 #include "VpxMain/input/CInputTagList.h"
 
-#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/res/InputResource.h"
 
 int CInputTagList::SetItems(const RecordView& record) {

@@ -2,9 +2,9 @@
 // sub-menu for the controller's tag record. It answers its answer window with WM_PP_TAG_LIST: the chosen
 // item's value on Enter or Space, Esc, and the loss of the focus.
 #pragma once
-#include "VpxMain/core/base/RecordView.h"
+#include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/input/CInputList.h"
-#include "VpxMain/input/InstListRecords.h"
+#include "VpxMain/input/portable/InstListRecords.h"
 
 #include <vector>
 

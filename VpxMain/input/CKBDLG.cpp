@@ -1,16 +1,17 @@
 #include "VpxMain/input/CKBDLG.h"
 
-#include "VpxMain/core/base/GeneralAreaMessages.h"
-#include "VpxMain/core/base/IPendantApp.h"
-#include "VpxMain/core/base/PendantHelpers.h"
-#include "VpxMain/core/link/PendantKeys.h"
-#include "VpxMain/core/transfer/RequestCodes.h"
-#include "VpxMain/core/transfer/RequestExchange.h"
+#include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/input/KeyboardPictures.h"
 #include "VpxMain/input/KeyboardWnd.h"
+#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/InputResource.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
+#include "VpxMain/transfer/portable/RequestExchange.h"
 #include "classlib/CGdiObject.h"
+#include "ui/base/FontHelpers.h"
+#include "ui/base/IPendantApp.h"
 
 #include <imm.h>
 

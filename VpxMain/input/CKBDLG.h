@@ -2,7 +2,7 @@
 // the keyboard window at the bottom, over the main-menu area. It routes keys and clicks to the keyboard
 // engine, the tabs and the registered-words panel, and posts the finished text or the cancel to its owner.
 #pragma once
-#include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/IRegWordHost.h"
 #include "classlib/CDialog.h"
 

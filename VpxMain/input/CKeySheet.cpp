@@ -1,11 +1,11 @@
 #include "VpxMain/input/CKeySheet.h"
 
-#include "VpxMain/core/base/CQvLanguage.h"
-#include "VpxMain/core/base/HelperRules.h"
-#include "VpxMain/core/base/IPendantApp.h"
-#include "VpxMain/core/link/PendantKeys.h"
-#include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/resource.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
+#include "ui/base/CQvLanguage.h"
+#include "ui/base/IPendantApp.h"
+#include "ui/base/portable/HelperRules.h"
 
 namespace {
 

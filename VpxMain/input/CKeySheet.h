@@ -4,8 +4,8 @@
 // capture, and the key is released on the button's release anywhere, on a lost capture, and when the
 // sheet is hidden or destroyed.
 #pragma once
-#include "VpxMain/input/IKeySheetOwner.h"
-#include "VpxMain/input/KeySheetRules.h"
+#include "VpxMain/input/portable/IKeySheetOwner.h"
+#include "VpxMain/input/portable/KeySheetRules.h"
 #include "classlib/CDialog.h"
 #include "classlib/CImage.h"
 

@@ -1,10 +1,10 @@
 #include "VpxMain/input/CNumericKeypad.h"
 
-#include "VpxMain/core/base/GeneralAreaMessages.h"
-#include "VpxMain/core/base/IPendantApp.h"
-#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/input/KeyInjector.h"
+#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/InputResource.h"
+#include "ui/base/IPendantApp.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // and the radix buttons convert the edit's text between hexadecimal, decimal and binary.
 #pragma once
 #include "VpxMain/input/CInputEdit.h"
-#include "VpxMain/input/KeypadRules.h"
-#include "VpxMain/widgets/CFlatButton.h"
+#include "VpxMain/input/portable/KeypadRules.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
+#include "ui/widgets/CFlatButton.h"
 
 class CNumericKeypad : public CDialog {
 public:

@@ -2,9 +2,10 @@
 // "Register" button, with the keyboard reached through IRegWordHost.
 #include "VpxMain/input/CRegWord.h"
 
-#include "VpxMain/core/base/CQvLanguage.h"
-#include "VpxMain/core/base/PendantHelpers.h"
+#include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/input/CRegWordAlert.h"
+#include "ui/base/CQvLanguage.h"
+#include "ui/base/FontHelpers.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,10 @@
 #include "VpxMain/input/CRegWordAlert.h"
 
-#include "VpxMain/core/base/CQvLanguage.h"
-#include "VpxMain/core/base/PendantHelpers.h"
-#include "VpxMain/input/RegWordRules.h"
+#include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/input/portable/RegWordRules.h"
 #include "VpxMain/res/InputResource.h"
+#include "ui/base/CQvLanguage.h"
+#include "ui/base/FontHelpers.h"
 
 CRegWordAlert* CRegWordAlert::s_open = nullptr;
 

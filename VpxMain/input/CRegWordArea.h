@@ -2,7 +2,7 @@
 // picture that is copied from the scroll offset, with the pressed word and the cursor frame over it and a
 // scroll bar while the words do not fit. Its clicks and scrolls go to the panel.
 #pragma once
-#include "VpxMain/input/RegWordTable.h"
+#include "VpxMain/input/portable/RegWordTable.h"
 #include "classlib/CWnd.h"
 
 class CRegWord;

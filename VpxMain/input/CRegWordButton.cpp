@@ -1,8 +1,8 @@
 #include "VpxMain/input/CRegWordButton.h"
 
-#include "VpxMain/core/base/CQvLanguage.h"
 #include "VpxMain/input/CRegWord.h"
-#include "VpxMain/input/RegWordRules.h"
+#include "VpxMain/input/portable/RegWordRules.h"
+#include "ui/base/CQvLanguage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // order, Delete, Delete all, Enter or Exit), greyed when unavailable, with the pressed row and the cursor
 // frame. Its clicks go to the panel.
 #pragma once
-#include "VpxMain/input/RegWordRules.h"
+#include "VpxMain/input/portable/RegWordRules.h"
 #include "classlib/CWnd.h"
 
 #include <array>

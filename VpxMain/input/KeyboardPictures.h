@@ -2,7 +2,7 @@
 // page from the rows the engine takes for it (each key framed at its rectangle with its character or a
 // short label), and the tab strip with the current page marked.
 #pragma once
-#include "VpxMain/input/KeyboardPages.h"
+#include "VpxMain/input/portable/KeyboardPages.h"
 #include "classlib/AfxWin.h"
 
 #include <span>

@@ -2,7 +2,7 @@
 // the input method (IMM32) and the window's drawing behind it, and the byte counts of the keyboard's
 // limits.
 #pragma once
-#include "VpxMain/input/KeyboardEngine.h"
+#include "VpxMain/input/portable/KeyboardEngine.h"
 #include "classlib/AfxWin.h"
 
 #include <functional>

@@ -17,5 +17,4 @@
 
 // Language texts the layout window uses (their built-in wording is in the string table).
 #define IDS_DISPLAY_SETUP 2001
-#define IDS_USER_DEFINITION 2035
 #define IDS_REMOTE_PENDANT_QUESTION 2206

@@ -28,7 +28,7 @@ from simulator import screen  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
 
 NAME = "DIMBENCH"
-POSE = read_codes("VpxMain/core/base/LinkCodes.h", "VPX_3D_")["VPX_3D_INIT_DATA_CODE"]
+POSE = read_codes("VpxMain/base/portable/LinkCodes.h", "VPX_3D_")["VPX_3D_INIT_DATA_CODE"]
 
 
 def notices(log):

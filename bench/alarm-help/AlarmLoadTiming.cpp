@@ -1,6 +1,6 @@
 // StartLoad to WM_PP_FILE_LOADED on a generated 2 MB help file, in-process under Wine, and the longest
 // time between two generation checks of a load (how long a superseded loader runs on at most).
-#include "VpxMain/CMESSAGEAREA/CMultiFileWnd.h"
+#include "VpxMain/messagearea/CMultiFileWnd.h"
 
 #include <algorithm>
 #include <chrono>

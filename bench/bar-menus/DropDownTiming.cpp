@@ -4,11 +4,11 @@
 // milliseconds.
 //
 //   DropDownTiming.exe [runs]
-#include "VpxMain/core/base/CMenuData.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/widgets/CQvPanel.h"
-#include "VpxMain/widgets/menus/CPullDownMenu.h"
 #include "classlib/Afx.h"
+#include "ui/base/CMenuData.h"
+#include "ui/base/portable/PendantMessages.h"
+#include "ui/menus/CPullDownMenu.h"
+#include "ui/widgets/CQvPanel.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,14 +4,14 @@
 // median and the 99th percentile in milliseconds over the runs.
 //
 //   vpxmain_controller_panes_bench [runs]
-#include "VpxMain/CMULTIMNG/CMultiFrame.h"
-#include "VpxMain/CMULTIMNG/CMultiMainWnd.h"
-#include "VpxMain/CMULTIMNG/CMultiMng.h"
-#include "VpxMain/CMULTIMNG/CMultiTitle.h"
-#include "VpxMain/core/app/CVpxMainApp.h"
-#include "VpxMain/core/base/LinkCodes.h"
+#include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/base/portable/LinkCodes.h"
+#include "VpxMain/generalarea/CMultiFrame.h"
+#include "VpxMain/generalarea/CMultiMainWnd.h"
+#include "VpxMain/generalarea/CMultiMng.h"
+#include "VpxMain/generalarea/CMultiTitle.h"
 
-#include "tests/VpxMain/CMULTIMNG/MailboxRecord.h"
+#include "tests/VpxMain/generalarea/MailboxRecord.h"
 
 #include <algorithm>
 #include <cstdio>

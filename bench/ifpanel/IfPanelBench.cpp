@@ -4,11 +4,11 @@
 // figure is the median and the 99th percentile in milliseconds over the runs.
 //
 //   vpxmain_ifpanel_bench [runs]
-#include "VpxMain/core/app/CVpxMainApp.h"
-#include "VpxMain/core/base/LinkCodes.h"
-#include "VpxMain/input/CIFPanel.h"
+#include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/base/portable/LinkCodes.h"
+#include "VpxMain/interfacepanel/CIFPanel.h"
 
-#include "tests/VpxMain/CMULTIMNG/MailboxRecord.h"
+#include "tests/VpxMain/generalarea/MailboxRecord.h"
 
 #include <algorithm>
 #include <cstdio>

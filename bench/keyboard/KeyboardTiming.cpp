@@ -5,11 +5,11 @@
 //  - every page picture of one group drawn from an empty picture cache.
 //
 //   KeyboardTiming.exe [runs]
-#include "VpxMain/core/base/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/input/CKBDLG.h"
-#include "VpxMain/input/KeyboardPages.h"
 #include "VpxMain/input/KeyboardPictures.h"
 #include "VpxMain/input/KeyboardWnd.h"
+#include "VpxMain/input/portable/KeyboardPages.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/Afx.h"
 #include "classlib/MessagePump.h"

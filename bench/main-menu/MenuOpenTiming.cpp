@@ -4,11 +4,11 @@
 // line: the runs, the median and the 99th percentile in milliseconds.
 //
 //   MenuOpenTiming.exe [runs]
-#include "VpxMain/core/base/CMenuData.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/widgets/CQvPanel.h"
-#include "VpxMain/widgets/menus/CMainMenu.h"
 #include "classlib/Afx.h"
+#include "ui/base/CMenuData.h"
+#include "ui/base/portable/PendantMessages.h"
+#include "ui/menus/CMainMenu.h"
+#include "ui/widgets/CQvPanel.h"
 
 #include <algorithm>
 #include <cstdio>

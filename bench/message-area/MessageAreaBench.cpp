@@ -7,11 +7,11 @@
 //             number of seconds (60 by default); a tick only copies bitmaps.
 //
 //   vpxmain_message_area_bench packets [runs] | scroll [seconds]
-#include "VpxMain/core/app/CVpxMainApp.h"
-#include "VpxMain/core/base/LinkCodes.h"
-#include "VpxMain/core/base/LinkEvents.h"
-#include "VpxMain/core/layout/CLayoutMng.h"
-#include "VpxMain/core/link/LinkMailbox.h"
+#include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/base/portable/LinkCodes.h"
+#include "VpxMain/base/portable/LinkEvents.h"
+#include "VpxMain/layout/CLayoutMng.h"
+#include "VpxMain/link/portable/LinkMailbox.h"
 
 #include <algorithm>
 #include <cstdio>

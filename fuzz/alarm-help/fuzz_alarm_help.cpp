@@ -1,7 +1,7 @@
 // Input: number (2 bytes), value (4), type (2), then the help file's bytes (one character each, so that
 // any 16-bit text can be reached through a second reading as UTF-16 pairs).
-#include "VpxMain/CMESSAGEAREA/AlarmFileRequest.h"
-#include "VpxMain/CMESSAGEAREA/AlarmHelpLoad.h"
+#include "VpxMain/messagearea/portable/AlarmFileRequest.h"
+#include "VpxMain/messagearea/portable/AlarmHelpLoad.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "KelvadraCE/core/CommandLineReader.h"
+#include "KelvadraCE/portable/CommandLineReader.h"
 
 namespace {
 void Require(bool ok) {

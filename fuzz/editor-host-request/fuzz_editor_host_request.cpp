@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "KelvadraCE/core/HostRequests.h"
+#include "KelvadraCE/portable/HostRequests.h"
 #include "shared/LadderEditorProtocol.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero). The seven
 // decoders run over it and the results go through a page, which must never index outside its grid.
-#include "VpxMain/input/IfPanelPageState.h"
-#include "VpxMain/input/IfPanelRecords.h"
-#include "VpxMain/input/IfPanelRules.h"
+#include "VpxMain/interfacepanel/portable/IfPanelPageState.h"
+#include "VpxMain/interfacepanel/portable/IfPanelRecords.h"
+#include "VpxMain/interfacepanel/portable/IfPanelRules.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The first byte picks the held type; the rest is the start of a mailbox record (the rest of the slot stays
 // zero). The record is decoded, then taken as an end record. Every text must stay within its field and
 // every count within the holder's limits.
-#include "VpxMain/core/base/RecordView.h"
-#include "VpxMain/input/CInputDataMng.h"
+#include "VpxMain/base/portable/RecordView.h"
+#include "VpxMain/input/portable/CInputDataMng.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero). Every item read
 // must lie inside the record's data, and the job-stack lines inside its text.
-#include "VpxMain/input/InstListRecords.h"
-#include "VpxMain/input/ListRules.h"
+#include "VpxMain/input/portable/InstListRecords.h"
+#include "VpxMain/input/portable/ListRules.h"
 
 #include <cstdlib>
 #include <cstring>

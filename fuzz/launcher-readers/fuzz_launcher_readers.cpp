@@ -1,11 +1,11 @@
 // Feeds arbitrary bytes to every reader of the launcher that takes outside input (files, the record and
 // both replies of a controller, a dotted address); the sanitizers catch any read past the input, and a
 // few properties must hold whatever the bytes.
-#include "Vpx/AgreementText.h"
-#include "Vpx/ControllerRecord.h"
-#include "Vpx/LauncherAddress.h"
-#include "Vpx/LauncherPackets.h"
-#include "Vpx/VersionFile.h"
+#include "Vpx/portable/AgreementText.h"
+#include "Vpx/portable/ControllerRecord.h"
+#include "Vpx/portable/LauncherAddress.h"
+#include "Vpx/portable/LauncherPackets.h"
+#include "Vpx/portable/VersionFile.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,8 +1,8 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
 // leaves it). Every decoder the layout window uses runs over it; each result must lie within the record.
-#include "VpxMain/CMESSAGEAREA/MessageRecords.h"
-#include "VpxMain/CMULTIMNG/WinAreaRecords.h"
-#include "VpxMain/core/layout/LayoutRecords.h"
+#include "VpxMain/generalarea/portable/WinAreaRecords.h"
+#include "VpxMain/layout/portable/LayoutRecords.h"
+#include "VpxMain/messagearea/portable/MessageRecords.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,12 +1,12 @@
 // The input is a run of datagrams, each a u16 size (little-endian) and its bytes. Odd-numbered
 // datagrams go the controller-packet way (check, receive ring, dispatcher, reassembly, mailbox); the
 // others are lamp packets (merge, decode, lamp state). The sink checks every record it gets.
-#include "VpxMain/core/link/CLampState.h"
-#include "VpxMain/core/link/CLinkDispatcher.h"
-#include "VpxMain/core/link/LinkMailbox.h"
-#include "VpxMain/core/link/LinkMessage.h"
-#include "VpxMain/core/link/LinkPackets.h"
-#include "VpxMain/core/link/LinkRing.h"
+#include "VpxMain/link/portable/CLampState.h"
+#include "VpxMain/link/portable/CLinkDispatcher.h"
+#include "VpxMain/link/portable/LinkMailbox.h"
+#include "VpxMain/link/portable/LinkMessage.h"
+#include "VpxMain/link/portable/LinkPackets.h"
+#include "VpxMain/link/portable/LinkRing.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,8 +3,8 @@
 //
 // Input: records of {command selector, 16-bit size, that many message bytes}; the selector picks one of
 // the codes 0x50-0x5E and the language (0 two-byte, 13 or 1).
-#include "VpxMain/CMULTIMNG/CMultiDataMng.h"
-#include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
+#include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "VpxMain/generalarea/portable/CMultiDataMng.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Language files come from the program folder or a memory stick: any bytes must parse without harm,
 // and so must controller text of any content.
-#include "VpxMain/core/base/ControllerText.h"
-#include "VpxMain/core/base/LanguageText.h"
+#include "VpxMain/base/portable/ControllerText.h"
+#include "ui/base/portable/LanguageText.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
 // The settings file is shared with other tools and may hold anything: reading and rewriting one entry
 // must never fail, and the rewrite must keep every line it does not touch.
-#include "VpxMain/core/base/ProfileText.h"
+#include "VpxMain/base/portable/ProfileText.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,8 +1,8 @@
 // The input is the start of a mailbox record (the rest of the slot stays zero), read as a word list twice
 // (so that a list replaces another), then walked with every cursor move. Counts and words must stay within
 // their limits.
-#include "VpxMain/core/base/RecordView.h"
-#include "VpxMain/input/RegWordTable.h"
+#include "VpxMain/base/portable/RecordView.h"
+#include "VpxMain/input/portable/RegWordTable.h"
 
 #include <cstdlib>
 #include <cstring>

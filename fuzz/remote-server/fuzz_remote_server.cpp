@@ -1,7 +1,7 @@
 // Byte 0 picks the reader; the rest is the payload, copied into an exact-size buffer so that any over-read
 // is caught.
-#include "VpxMain/CMULTIMNG/RemoteServerRules.h"
-#include "VpxMain/CMULTIMNG/RemoteServerSettings.h"
+#include "VpxMain/remote/portable/RemoteServerRules.h"
+#include "VpxMain/remote/portable/RemoteServerSettings.h"
 
 #include <vector>
 

@@ -2,10 +2,10 @@
 // Each record is one datagram the pendant receives next, on whichever socket it waits on; flag bit 0
 // sends it from another host, bit 1 gives it the code and sequence of the request just sent (so that
 // it reaches the reply parsing), bit 2 makes it an acknowledgement. Waits cost nothing.
-#include "VpxMain/core/transfer/IRequestTransport.h"
-#include "VpxMain/core/transfer/RequestCodes.h"
-#include "VpxMain/core/transfer/RequestExchange.h"
-#include "VpxMain/core/transfer/RequestHeader.h"
+#include "VpxMain/transfer/portable/IRequestTransport.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
+#include "VpxMain/transfer/portable/RequestExchange.h"
+#include "VpxMain/transfer/portable/RequestHeader.h"
 
 #include <cstring>
 #include <vector>

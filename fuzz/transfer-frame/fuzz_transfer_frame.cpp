@@ -1,7 +1,7 @@
 // One datagram as the file-transfer server receives it: the frame check and decoding, then what the
 // commands read from the data (name fields, the folder text, paths below the root).
-#include "VpxMain/core/transfer/FileTransferFrame.h"
-#include "VpxMain/core/transfer/TransferPath.h"
+#include "VpxMain/transfer/portable/FileTransferFrame.h"
+#include "VpxMain/transfer/portable/TransferPath.h"
 
 #include <cstdlib>
 #include <cstring>

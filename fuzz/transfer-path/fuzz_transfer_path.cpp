@@ -1,7 +1,7 @@
 // The path rules of the file-transfer server. Input: a language byte, then three texts separated by
 // zero bytes: the current folder as the server could hold it, a request name, a CDR text (also taken
 // as an LFP start folder). Whatever they hold, a path the rules accept stays below the root.
-#include "VpxMain/core/transfer/TransferPath.h"
+#include "VpxMain/transfer/portable/TransferPath.h"
 
 #include <cstdlib>
 #include <string>

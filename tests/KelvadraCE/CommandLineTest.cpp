@@ -1,5 +1,5 @@
 // The editor's command line: switches in any order, numbers in decimal or 0x hexadecimal, nothing without /L.
-#include "KelvadraCE/core/CommandLineReader.h"
+#include "KelvadraCE/portable/CommandLineReader.h"
 
 #include <gtest/gtest.h>
 

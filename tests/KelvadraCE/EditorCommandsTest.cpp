@@ -2,13 +2,13 @@
 // palette and the title, the write through the stand-in host, and compile errors.
 #include "tests/KelvadraCE/EditorViewFixture.h"
 
-#include "KelvadraCE/EditorTextIds.h"
-#include "KelvadraCE/core/StatusTexts.h"
-#include "VpxMain/core/base/CLayoutHeapCount.h"
-#include "VpxMain/core/base/CMainMenuData.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/widgets/menus/CMainMenu.h"
-#include "VpxMain/widgets/menus/CPullDownMenu.h"
+#include "KelvadraCE/portable/EditorTextIds.h"
+#include "KelvadraCE/portable/StatusTexts.h"
+#include "ui/base/CMainMenuData.h"
+#include "ui/base/portable/CLayoutHeapCount.h"
+#include "ui/base/portable/PendantMessages.h"
+#include "ui/menus/CMainMenu.h"
+#include "ui/menus/CPullDownMenu.h"
 
 #include <cstring>
 #include <fstream>

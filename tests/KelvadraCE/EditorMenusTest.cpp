@@ -2,8 +2,8 @@
 // and that every look property reaches a store that keeps it.
 #include <gtest/gtest.h>
 
-#include "KelvadraCE/core/ControlMembers.h"
-#include "KelvadraCE/core/EditorMenus.h"
+#include "KelvadraCE/portable/ControlMembers.h"
+#include "KelvadraCE/portable/EditorMenus.h"
 
 #include <algorithm>
 #include <functional>

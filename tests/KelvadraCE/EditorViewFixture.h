@@ -7,7 +7,7 @@
 #include "KelvadraCE/CKelvadraCEDoc.h"
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/CMainFrame.h"
-#include "KelvadraCE/core/HostRequests.h"
+#include "KelvadraCE/portable/HostRequests.h"
 #include "KelvadraCE/res/resource.h"
 #include "classlib/CSingleDocTemplate.h"
 #include "classlib/ModalHook.h"

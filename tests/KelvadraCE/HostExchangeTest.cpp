@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "KelvadraCE/core/HostRequests.h"
-#include "KelvadraCE/core/LadderMapHandshake.h"
+#include "KelvadraCE/portable/HostRequests.h"
+#include "KelvadraCE/portable/LadderMapHandshake.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The editor's two-language text store: which slot a language number selects, when a file is read, and
 // what a lookup answers once both files are joined.
-#include "KelvadraCE/core/CLanguageStore.h"
+#include "KelvadraCE/portable/CLanguageStore.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string_view>
 
-#include "KelvadraCE/core/EditorLanguages.h"
+#include "KelvadraCE/portable/EditorLanguages.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Where the view puts its windows, which status texts it shows and what the access level allows.
 #include <gtest/gtest.h>
 
-#include "KelvadraCE/core/StatusTexts.h"
-#include "KelvadraCE/core/ViewLayout.h"
+#include "KelvadraCE/portable/StatusTexts.h"
+#include "KelvadraCE/portable/ViewLayout.h"
 
 namespace {
 

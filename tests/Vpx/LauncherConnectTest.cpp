@@ -2,7 +2,7 @@
 // for each answer, what the controller receives, and the start of the main program (a stand-in) with the
 // reports it sends back. The programs are started from a folder of the test's own.
 #include "Vpx/CMessageDlg.h"
-#include "Vpx/MessageTypes.h"
+#include "Vpx/portable/MessageTypes.h"
 #include "shared/LauncherMessages.h"
 #include "shared/VpxMainCommandLine.h"
 #include "tests/Vpx/LauncherFixture.h"

@@ -1,13 +1,13 @@
 // The launcher's rules without windows: what each error code leads to, the readers of the version and
 // agreement files, the broadcast address, the controller list's texts, which controller may be
 // connected to, and the order of a sorted list.
-#include "Vpx/AgreementText.h"
-#include "Vpx/ControllerRecord.h"
-#include "Vpx/LauncherAddress.h"
-#include "Vpx/LauncherError.h"
-#include "Vpx/ListSort.h"
-#include "Vpx/MessageTypes.h"
-#include "Vpx/VersionFile.h"
+#include "Vpx/portable/AgreementText.h"
+#include "Vpx/portable/ControllerRecord.h"
+#include "Vpx/portable/LauncherAddress.h"
+#include "Vpx/portable/LauncherError.h"
+#include "Vpx/portable/ListSort.h"
+#include "Vpx/portable/MessageTypes.h"
+#include "Vpx/portable/VersionFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The launcher's datagrams with a controller and the decisions of the connection check, with a
 // scripted transport in place of the sockets; and how the main program's last request ends its run.
-#include "Vpx/ConnectionCheck.h"
-#include "Vpx/LauncherPackets.h"
-#include "Vpx/ParentRequests.h"
+#include "Vpx/portable/ConnectionCheck.h"
+#include "Vpx/portable/LauncherPackets.h"
+#include "Vpx/portable/ParentRequests.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@ def read_codes(header, prefix):
     return codes
 
 
-LINK_EVENTS = read_codes("VpxMain/core/base/LinkEvents.h", "LINK_EVENT_")
+LINK_EVENTS = read_codes("VpxMain/base/portable/LinkEvents.h", "LINK_EVENT_")
 LAUNCHER = read_codes("shared/VpxMainCommandLine.h", "VPX2LAUNCHER_")
-REQUESTS = read_codes("VpxMain/core/transfer/RequestCodes.h", "REQ_")
+REQUESTS = read_codes("VpxMain/transfer/portable/RequestCodes.h", "REQ_")
 
 
 def read_texts(script):

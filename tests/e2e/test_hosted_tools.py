@@ -19,7 +19,7 @@ from pendant_case import WINE, StandInCase  # noqa: E402
 from simulator import screen  # noqa: E402
 
 ZEROING_NOTICE = REQUESTS["REQ_ZEROING_NOTICE"]
-LINK = read_codes("VpxMain/core/base/LinkCodes.h", "")
+LINK = read_codes("VpxMain/base/portable/LinkCodes.h", "")
 FILE_READ = LINK["QV_FILE_READ_DATA_CODE"]
 OFFSET, ABSOLUTE, VIEW_3D = 65, 66, 73
 # The stand-ins' triggers (tests/support/hosted-peer): the tool's keyboard request and any notice of its own;

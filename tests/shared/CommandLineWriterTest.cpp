@@ -1,6 +1,6 @@
 // The launcher's command line of the main program, read back by the main program's own switch scan and
 // token parser: every value arrives, and no controller name can change another switch.
-#include "VpxMain/core/app/SwitchScan.h"
+#include "VpxMain/app/portable/SwitchScan.h"
 #include "shared/VpxMainCommandLine.h"
 
 #include <gtest/gtest.h>

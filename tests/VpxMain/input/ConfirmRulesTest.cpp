@@ -1,5 +1,5 @@
 // Where the confirmation dialog puts its buttons for each combination of captions.
-#include "VpxMain/input/ConfirmRules.h"
+#include "VpxMain/input/portable/ConfirmRules.h"
 
 #include <gtest/gtest.h>
 

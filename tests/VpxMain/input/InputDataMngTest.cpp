@@ -1,7 +1,7 @@
 // The input request holder: decoding by type, the refined numeric types, the second type over the main
 // one, and the clipping of whatever the controller puts in a record.
-#include "VpxMain/core/base/RecordView.h"
-#include "VpxMain/input/CInputDataMng.h"
+#include "VpxMain/base/portable/RecordView.h"
+#include "VpxMain/input/portable/CInputDataMng.h"
 
 #include <gtest/gtest.h>
 

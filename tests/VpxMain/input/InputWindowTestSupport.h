@@ -1,8 +1,8 @@
 // What the input windows' Wine tests share: keys posted as the keyboard delivers them and run through the
 // program's own pump (with its key filters), and an owner window that records the answers it is posted.
 #pragma once
-#include "VpxMain/core/base/GeneralAreaMessages.h"
-#include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "classlib/CWnd.h"
 #include "classlib/MessagePump.h"
 

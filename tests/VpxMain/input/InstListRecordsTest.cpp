@@ -1,9 +1,9 @@
 // The instruction-list menu, job-stack and tag-list records read within their data, and the menu events'
 // requests.
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/core/transfer/RequestCodes.h"
-#include "VpxMain/input/ConfirmRules.h"
-#include "VpxMain/input/InstListRecords.h"
+#include "VpxMain/input/portable/ConfirmRules.h"
+#include "VpxMain/input/portable/InstListRecords.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
+#include "ui/base/portable/PendantMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The key sheet's hit test, picture choice and window place.
-#include "VpxMain/input/KeySheetRules.h"
+#include "VpxMain/input/portable/KeySheetRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The key sheet under Wine, with a stand-in main dialog, the Ctrl key, the safety clock and SendInput
 // replaced by the test: the pictures, the latching keys, the robot-move guard, every way a held key is
 // released with its key-up, the saved place, and the outlines and lamps on the screen.
-#include "VpxMain/core/base/CQvLanguage.h"
-#include "VpxMain/core/link/PendantKeys.h"
 #include "VpxMain/input/CKeySheet.h"
+#include "VpxMain/link/PendantKeys.h"
 #include "classlib/ModalHook.h"
+#include "ui/base/CQvLanguage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The keyboard engine against fake entry fields, a scripted input method and a recording window.
-#include "VpxMain/input/KeyboardEngine.h"
+#include "VpxMain/input/portable/KeyboardEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The keyboard's row tables, the rows a page shows, page variants and the hit test.
-#include "VpxMain/input/KeyboardPages.h"
+#include "VpxMain/input/portable/KeyboardPages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The software keyboard dialog and its window under Wine: limits, pages offered, answers, the pictures'
 // key frames, the byte count against the system's converter and the clipboard.
-#include "VpxMain/core/base/GeneralAreaMessages.h"
-#include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/input/KeyboardPictures.h"
 #include "VpxMain/input/KeyboardWnd.h"

@@ -1,6 +1,6 @@
 // The numeric keypad's set-up by data type, its enabled buttons per radix, the append limits, the button
 // places and the room a slot makes for it.
-#include "VpxMain/input/KeypadRules.h"
+#include "VpxMain/input/portable/KeypadRules.h"
 
 #include <gtest/gtest.h>
 

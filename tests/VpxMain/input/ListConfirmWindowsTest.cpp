@@ -1,11 +1,11 @@
 // The selection list, the job-stack list, the tag list and the confirmation dialog as windows under Wine.
 // Keys are posted and run through the program's own pump, as the keyboard delivers them.
-#include "VpxMain/core/base/GeneralAreaMessages.h"
-#include "VpxMain/core/base/InputResult.h"
-#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/CInputConfirm.h"
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CInputTagList.h"
+#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CWinApp.h"
 #include "classlib/MessagePump.h"

@@ -1,5 +1,5 @@
 // The selection lists' sizes, places, job-stack lines and Shift paging.
-#include "VpxMain/input/ListRules.h"
+#include "VpxMain/input/portable/ListRules.h"
 
 #include <gtest/gtest.h>
 

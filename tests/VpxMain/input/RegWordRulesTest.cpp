@@ -1,9 +1,9 @@
 // The registered words: reading the controller's list within its bounds, the class bits that make a word
 // unusable, the cursor moves that skip and wrap, scrolling, and the register and delete operations with a
 // recording operator and controller.
-#include "VpxMain/core/base/RecordView.h"
-#include "VpxMain/core/transfer/RequestCodes.h"
-#include "VpxMain/input/RegWordTable.h"
+#include "VpxMain/base/portable/RecordView.h"
+#include "VpxMain/input/portable/RegWordTable.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
 
 #include <gtest/gtest.h>
 

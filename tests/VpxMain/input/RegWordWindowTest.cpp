@@ -1,11 +1,11 @@
 // The registered-words panel under Wine with a recording stand-in keyboard: a list kept from before the
 // panel, grey words the cursor skips, inserting a word cut to the entry's limit, words in the controller's
 // code page both ways, and the questions and requests of Register and Delete.
-#include "VpxMain/core/base/RecordView.h"
-#include "VpxMain/core/transfer/RequestCodes.h"
+#include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/input/CInputStatic.h"
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/res/InputResource.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/ModalHook.h"
 
 #include <gtest/gtest.h>

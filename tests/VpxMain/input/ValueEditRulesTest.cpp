@@ -1,5 +1,5 @@
 // The value edit's key filter, radix conversion and given value, as tables of typed sequences.
-#include "VpxMain/input/ValueEditRules.h"
+#include "VpxMain/input/portable/ValueEditRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The value edit, the numeric keypad and the bit pattern dialogs as windows under Wine. Keys are posted
 // and run through the program's own pump; the keypad's injected keys are recorded and delivered to the
 // focused window the same way.
-#include "VpxMain/core/base/GeneralAreaMessages.h"
-#include "VpxMain/core/base/InputResult.h"
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/CInputBit16Dlg.h"
 #include "VpxMain/input/CInputBitDlg.h"
 #include "VpxMain/input/CInputEdit.h"

@@ -4,8 +4,8 @@
 // (wparam the line) or WM_APP + 2 (wparam and lparam two lines started back to back). Every change of
 // what the window shows is logged as one line.
 //   AlarmDetailHarness <log file> <folder> <request file> [line]   line: started at once (screenshots)
-#include "VpxMain/CMESSAGEAREA/CMultiFileWnd.h"
-#include "VpxMain/core/app/CVpxMainApp.h"
+#include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/messagearea/CMultiFileWnd.h"
 #include "VpxMain/res/MessageResource.h"
 #include "classlib/Afx.h"
 

@@ -3,13 +3,13 @@
 // item 7 without any). It answers a focus request by activating the menu, logs every event as
 // "event item sub data" (hexadecimal event), and at its end the heap records still alive.
 //   InstListHarness <log file> [open]     open: item 5's sub-menu open, for the screenshot
-#include "VpxMain/core/app/CVpxMainApp.h"
-#include "VpxMain/core/base/CLayoutHeapCount.h"
-#include "VpxMain/core/base/CMenuData.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/widgets/CQvPanel.h"
-#include "VpxMain/widgets/menus/CInstMenu.h"
+#include "VpxMain/app/CVpxMainApp.h"
 #include "classlib/Afx.h"
+#include "ui/base/CMenuData.h"
+#include "ui/base/portable/CLayoutHeapCount.h"
+#include "ui/base/portable/PendantMessages.h"
+#include "ui/menus/CInstMenu.h"
+#include "ui/widgets/CQvPanel.h"
 
 #include <shellapi.h>
 

@@ -6,15 +6,15 @@
 // registered-words page of word editing with three words. The dialog's pixels are read back in process
 // through its window DC: Wine's X11 driver leaves the owned dialog black on the X display, while the
 // window's own surface holds what it painted.
-#include "VpxMain/core/base/CQvLanguage.h"
-#include "VpxMain/core/base/RecordView.h"
+#include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/input/CRegWord.h"
-#include "VpxMain/input/KeyboardEngine.h"
 #include "VpxMain/input/KeyboardWnd.h"
+#include "VpxMain/input/portable/KeyboardEngine.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/Afx.h"
 #include "classlib/MessagePump.h"
+#include "ui/base/CQvLanguage.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The main program with fake screen components, for the scenarios.
-#include "VpxMain/core/app/CVpxMainApp.h"
-#include "VpxMain/core/base/CMenuData.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/core/link/LinkTestLog.h"
-#include "VpxMain/core/link/PendantKeys.h"
+#include "VpxMain/app/CVpxMainApp.h"
 #include "VpxMain/input/KeyboardWnd.h"
-#include "tests/VpxMain/core/layout/FakeLayoutComponents.h"
+#include "VpxMain/link/LinkTestLog.h"
+#include "VpxMain/link/PendantKeys.h"
+#include "tests/VpxMain/layout/FakeLayoutComponents.h"
+#include "ui/base/CMenuData.h"
+#include "ui/base/portable/PendantMessages.h"
 
 #include <cwchar>
 

@@ -1,15 +1,15 @@
 // The pull-down bar, the launcher bar and the simple menu on a pendant screen of their own, for the
 // screenshot run. "pulldown" shows the bar with its second item's drop-down open; "simple" shows the
 // simple menu's first page over the launcher bar.
-#include "VpxMain/core/app/CVpxMainApp.h"
-#include "VpxMain/core/base/CMenuData.h"
-#include "VpxMain/core/base/CSimpleMenuData.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/widgets/CLAUNCHERMENU/CLauncherMenu.h"
-#include "VpxMain/widgets/CQvPanel.h"
-#include "VpxMain/widgets/CSIMPLEMENU/CSimpleMenu.h"
-#include "VpxMain/widgets/menus/CPullDownMenu.h"
+#include "VpxMain/app/CVpxMainApp.h"
 #include "classlib/Afx.h"
+#include "ui/base/CMenuData.h"
+#include "ui/base/portable/CSimpleMenuData.h"
+#include "ui/base/portable/PendantMessages.h"
+#include "ui/launchermenu/CLauncherMenu.h"
+#include "ui/menus/CPullDownMenu.h"
+#include "ui/simplemenu/CSimpleMenu.h"
+#include "ui/widgets/CQvPanel.h"
 
 #include <memory>
 #include <string>

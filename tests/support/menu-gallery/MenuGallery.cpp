@@ -1,11 +1,11 @@
 // The main menu on a pendant screen of its own, for the screenshot run: the column with its items and
 // paging buttons, active, with the first item's sub-menu open beside it.
-#include "VpxMain/core/app/CVpxMainApp.h"
-#include "VpxMain/core/base/CMenuData.h"
-#include "VpxMain/core/base/PendantMessages.h"
-#include "VpxMain/widgets/CQvPanel.h"
-#include "VpxMain/widgets/menus/CMainMenu.h"
+#include "VpxMain/app/CVpxMainApp.h"
 #include "classlib/Afx.h"
+#include "ui/base/CMenuData.h"
+#include "ui/base/portable/PendantMessages.h"
+#include "ui/menus/CMainMenu.h"
+#include "ui/widgets/CQvPanel.h"
 
 #include <memory>
 

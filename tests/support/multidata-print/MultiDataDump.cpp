@@ -1,6 +1,6 @@
 #include "tests/support/multidata-print/MultiDataDump.h"
 
-#include "VpxMain/CMULTIMNG/CMultiDataMng.h"
+#include "VpxMain/generalarea/portable/CMultiDataMng.h"
 
 #include <cstdio>
 

@@ -8,8 +8,8 @@
 // Latin-1 (the pendant converts it with the language's code page).
 #include "tests/support/multidata-print/MultiDataDump.h"
 
-#include "VpxMain/CMULTIMNG/CMultiDataMng.h"
-#include "VpxMain/CMULTIMNG/IMultiCoreServices.h"
+#include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "VpxMain/generalarea/portable/CMultiDataMng.h"
 
 #include <cstdio>
 #include <cstring>

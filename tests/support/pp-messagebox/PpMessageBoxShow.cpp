@@ -2,10 +2,10 @@
 // allows, or until the process is ended.
 //
 //   PpMessageBoxShow <mode> [language number]     (mode in decimal or 0x hexadecimal)
-#include "VpxMain/core/base/CQvLanguage.h"
-#include "VpxMain/core/base/CQvPpMessageBox.h"
-#include "VpxMain/core/base/LanguageText.h"
+#include "VpxMain/base/CQvPpMessageBox.h"
 #include "classlib/CWinApp.h"
+#include "ui/base/CQvLanguage.h"
+#include "ui/base/portable/LanguageText.h"
 
 #include <shellapi.h>
 

@@ -7,10 +7,10 @@
 //   RequestDriver /D <controller> /S <pendant> bench <count>         request round trips
 //
 // LINK_EVENT_REQUEST_FAILED goes to a window of the driver, which counts it.
-#include "VpxMain/core/base/LinkEvents.h"
-#include "VpxMain/core/transfer/RequestChannel.h"
-#include "VpxMain/core/transfer/RequestCodes.h"
-#include "VpxMain/core/transfer/RequestExchange.h"
+#include "VpxMain/base/portable/LinkEvents.h"
+#include "VpxMain/transfer/RequestChannel.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
+#include "VpxMain/transfer/portable/RequestExchange.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 // The folder becomes the current directory and gets its "PC-HDD"; the status file is written once the
 // server runs and again whenever the busy flag changes ("ready busy=0" / "busy=1"). The host runs until
 // it is ended.
-#include "VpxMain/core/transfer/FileTransferServer.h"
+#include "VpxMain/transfer/FileTransferServer.h"
 
 #include <windows.h>
 

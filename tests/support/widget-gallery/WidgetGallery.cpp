@@ -5,20 +5,20 @@
 //
 // The first log line, once the window is up: ready hwnd=<n>. Then one line per message:
 // panel=<name> message=0x<hex> wparam=<n> lparam=<n>
-#include "VpxMain/core/base/CQvMatrix.h"
-#include "VpxMain/core/app/CVpxMainApp.h"
-#include "VpxMain/widgets/CBmpButton.h"
-#include "VpxMain/widgets/CCaret.h"
-#include "VpxMain/widgets/CComponentFont.h"
-#include "VpxMain/widgets/CCustomCursor.h"
-#include "VpxMain/widgets/CEditEx.h"
-#include "VpxMain/widgets/CFlatButton.h"
-#include "VpxMain/widgets/CQvBlowOffButtonPanel.h"
-#include "VpxMain/widgets/CVpxBlowOffPanel.h"
-#include "VpxMain/widgets/ImageSurface.h"
-#include "VpxMain/widgets/WidgetMessages.h"
-#include "VpxMain/widgets/WidgetResources.h"
+#include "VpxMain/app/CVpxMainApp.h"
 #include "classlib/Afx.h"
+#include "ui/base/CQvMatrix.h"
+#include "ui/widgets/CBmpButton.h"
+#include "ui/widgets/CCaret.h"
+#include "ui/widgets/CComponentFont.h"
+#include "ui/widgets/CCustomCursor.h"
+#include "ui/widgets/CEditEx.h"
+#include "ui/widgets/CFlatButton.h"
+#include "ui/widgets/CQvBlowOffButtonPanel.h"
+#include "ui/widgets/CVpxBlowOffPanel.h"
+#include "ui/widgets/ImageSurface.h"
+#include "ui/widgets/WidgetResources.h"
+#include "ui/widgets/portable/WidgetMessages.h"
 
 #include <shellapi.h>
 

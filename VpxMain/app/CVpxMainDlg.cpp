@@ -1,0 +1,599 @@
+#include "VpxMain/app/CVpxMainDlg.h"
+
+#include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/app/FileTransferLibrary.h"
+#include "VpxMain/app/portable/MainDialogRules.h"
+#include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/generalarea/portable/TouchGesture.h"
+#include "VpxMain/input/CKeySheet.h"
+#include "VpxMain/layout/CLayoutMng.h"
+#include "VpxMain/link/ControllerLink.h"
+#include "VpxMain/link/PendantKeys.h"
+#include "VpxMain/link/PendantLamps.h"
+#include "VpxMain/res/resource.h"
+#include "VpxMain/transfer/FileTransferServer.h"
+#include "classlib/AfxResource.h"
+#include "shared/VpxMainCommandLine.h"
+#include "ui/base/CQvLanguage.h"
+#include "ui/base/portable/PendantMessages.h"
+
+#include <ctime>
+#include <vector>
+
+namespace {
+
+struct StripPlace {
+    int id;
+    int x;
+    unsigned images[3];
+};
+
+// Every switch is 74 by 50 at y 3; images 0 / 1 / 2 by icon resource.
+constexpr StripPlace kStrip[] = {
+    {IDC_SWITCH_REMOTE, 3, {IDI_REMOTE_0, IDI_REMOTE_1, 0}},
+    {IDC_SWITCH_PLAY, 80, {IDI_PLAY_0, IDI_PLAY_1, 0}},
+    {IDC_SWITCH_TEACH, 157, {IDI_TEACH_0, IDI_TEACH_1, 0}},
+    {IDC_SWITCH_ROBOT_MOVE, 264, {IDI_ROBOT_MOVE_0, IDI_ROBOT_MOVE_1, 0}},
+    {IDC_SWITCH_802B, 341, {IDI_SWITCH_802B_0, IDI_SWITCH_802B_1, 0}},
+    {IDC_SWITCH_8030, 448, {IDI_SWITCH_8030_0, IDI_SWITCH_8030_1, IDI_SWITCH_8030_2}},
+    {IDC_SWITCH_8031, 525, {IDI_SWITCH_8031_0, IDI_SWITCH_8031_1, 0}},
+};
+
+constexpr uint32_t kRobotMoveCode = 0x802C;
+constexpr uint32_t kSwitch802B = 0x802B;
+constexpr uint32_t kSwitch8030 = 0x8030;
+constexpr uint32_t kSwitch8031 = 0x8031;
+constexpr uint16_t kPressed = 0x8000;
+
+bool IsOffline() { return VpxApp().IsOffline(); }
+
+} // namespace
+
+CVpxMainDlg::CVpxMainDlg() : CDialog(IDD_VPXMAIN_DIALOG) {
+    m_icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME),
+                                             IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+}
+
+CVpxMainDlg::~CVpxMainDlg() {
+    DestroyKeySheet();
+    delete m_layout;
+    DestroyRemoteServerWindow();
+}
+
+void CVpxMainDlg::DoDataExchange(CDataExchange* dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_SWITCH_REMOTE, m_remote);
+    DDX_Control(dx, IDC_SWITCH_PLAY, m_play);
+    DDX_Control(dx, IDC_SWITCH_TEACH, m_teach);
+    DDX_Control(dx, IDC_SWITCH_ROBOT_MOVE, m_robotMove);
+    DDX_Control(dx, IDC_SWITCH_802B, m_switch802B);
+    DDX_Control(dx, IDC_SWITCH_8030, m_switch8030);
+    DDX_Control(dx, IDC_SWITCH_8031, m_switch8031);
+    DDX_Control(dx, IDC_KEYSHEET_BUTTON, m_sheetButton);
+}
+
+CHwButton& CVpxMainDlg::GetStripButton(int id) {
+    switch (id) {
+    case IDC_SWITCH_REMOTE:
+        return m_remote;
+    case IDC_SWITCH_PLAY:
+        return m_play;
+    case IDC_SWITCH_TEACH:
+        return m_teach;
+    case IDC_SWITCH_ROBOT_MOVE:
+        return m_robotMove;
+    case IDC_SWITCH_802B:
+        return m_switch802B;
+    case IDC_SWITCH_8030:
+        return m_switch8030;
+    case IDC_SWITCH_8031:
+        return m_switch8031;
+    default:
+        return m_sheetButton;
+    }
+}
+
+BOOL CVpxMainDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    ModifyStyle(0, WS_CAPTION, SWP_FRAMECHANGED);
+    ModifyStyle(0, WS_SYSMENU | WS_MINIMIZEBOX);
+    if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+        ::DeleteMenu(menu, SC_MINIMIZE, MF_BYCOMMAND);
+        ::DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+        ::DeleteMenu(menu, SC_RESTORE, MF_BYCOMMAND);
+    }
+    ::SetMenu(m_hWnd, nullptr);
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
+    m_sheetShown.LoadBitmap(IDB_KEYSHEET_SHOWN);
+    m_sheetHidden.LoadBitmap(IDB_KEYSHEET_HIDDEN);
+
+    CVpxMainApp& app = VpxApp();
+    // The application object reads /H after it has made the dialog object.
+    m_launcher = reinterpret_cast<HWND>(static_cast<uintptr_t>(app.m_launcherWindow));
+    SetWindowText(app.m_controllerName);
+    LayoutSwitchStrip();
+    PlaceWindow();
+    CreateLayoutWindow();
+    SendParentOwnHandle();
+
+    if (StartControllerLink(m_layout->m_hWnd, app.GetPendantKind(), m_launcher) == 0) {
+        // The link could not start: the dialog ends as soon as its loop runs, asking nothing.
+        m_exitBegun = 1;
+        EndDialog(IDCANCEL);
+    }
+    StartFileTransferLibrary();
+    ResetState();
+
+    for (uint32_t code : {kModeRemote, kModePlay, kModeTeach}) SetPendantKeyEntry(code, 0);
+    SetPendantKeyEntry(ModeKeyForStart(GetModeKeyStart()), kPressed);
+
+    // The sheet is made now, so that lamps and the move permission reach it, and shown only when the
+    // operator asks for it: a window beside the pendant screen that nobody asked for is in the way.
+    CreateKeySheet();
+    m_sheetButton.ShowWindow(SW_HIDE);
+
+    CString title;
+    title.Format(L"XQB %s : %s", CString::FromUtf16(MakeVersionText(GetFileVersion().ToUtf16())).GetString(),
+                 app.m_controllerName.GetString());
+    SetWindowText(title);
+    return TRUE;
+}
+
+void CVpxMainDlg::LayoutSwitchStrip() {
+    for (const StripPlace& place : kStrip) {
+        CHwButton& button = GetStripButton(place.id);
+        button.ShowWindow(SW_SHOW);
+        button.MoveWindow(place.x, 3, CHwButton::kWidth, CHwButton::kHeight);
+        for (int i = 0; i < 3; ++i)
+            if (place.images[i]) button.SetImage(i, place.images[i]);
+        button.SelectImage(0);
+    }
+    m_sheetButton.ShowWindow(SW_SHOW);
+    m_sheetButton.MoveWindow(608, 0, 32, 32);
+    m_sheetButton.SetBitmap(m_keySheetShown ? m_sheetShown : m_sheetHidden);
+}
+
+void CVpxMainDlg::PlaceWindow() {
+    CString file = VpxApp().m_settingsFolder + L"PP.INI";
+    int32_t top = static_cast<int32_t>(GetPrivateProfileIntW(L"POS", L"TOP", 0, file));
+    int32_t left = static_cast<int32_t>(GetPrivateProfileIntW(L"POS", L"LEFT", 0, file));
+    ClampMainWindowPosition(left, top, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    int width = kScreenWidth + 2 * GetSystemMetrics(SM_CXDLGFRAME);
+    int height =
+        kScreenHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME) + kStripHeight;
+    MoveWindow(left, top, width, height);
+}
+
+void CVpxMainDlg::CreateLayoutWindow() {
+    CRect client;
+    GetClientRect(&client);
+    client.top = kStripHeight;
+    m_layout = new CLayoutMng(this);
+    m_layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                       client, this, kLayoutWindowId);
+    m_layout->ShowWindow(SW_SHOW);
+}
+
+void CVpxMainDlg::StartFileTransferLibrary() {
+    char address[16];
+    GetPendantAddressText(address);
+    LoadFileTransferLibrary(address[0] ? address : VpxMainCommandLine::kDefaultPendant);
+}
+
+void CVpxMainDlg::StopFileTransferLibrary() { FreeFileTransferLibrary(); }
+
+// The remote-operation server's window and the 3D display link stay: they are ended by the close
+// sequence, which needs them.
+void CVpxMainDlg::ResetState() {
+    m_startingUp = 1;
+    m_readyPending = 1;
+    m_stateFlags = 0;
+    m_keyModeState = -1;
+    m_previousKeyModeState = -1;
+    m_upDownUsed = 0;
+    m_savedCursor = nullptr;
+    m_inputMaskFlag = 0;
+    m_holdTimerArmed = 0;
+    m_remoteStateSeen = 0;
+    m_tabFilter = 1;
+    // A finger that was on a slot before the restart holds no gesture any more.
+    ResetTouchGesture(CurrentTouchGesture());
+}
+
+CString CVpxMainDlg::GetFileVersion() {
+    wchar_t module[MAX_PATH] = {};
+    if (!GetModuleFileNameW(nullptr, module, MAX_PATH)) return {};
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(module, &ignored);
+    if (size == 0) return {};
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoW(module, 0, size, block.data())) return {};
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    }* translation = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                        &length) ||
+        length < sizeof(Translation))
+        return {};
+    CString item;
+    item.Format(L"\\StringFileInfo\\%04x%04x\\FileVersion", translation->language, translation->codePage);
+    wchar_t* value = nullptr;
+    if (!VerQueryValueW(block.data(), item, reinterpret_cast<void**>(&value), &length) || !value ||
+        length == 0)
+        return {};
+    return CString(value, static_cast<int>(wcsnlen(value, length)));
+}
+
+int CVpxMainDlg::SendParentData(uint32_t code, uint32_t size, const void* data) {
+    // The handle comes from the command line: a window that no longer exists (or never did) gets
+    // nothing.
+    if (!m_launcher || !::IsWindow(m_launcher)) return -1;
+    COPYDATASTRUCT copy{};
+    copy.dwData = code;
+    copy.cbData = size;
+    copy.lpData = const_cast<void*>(data);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        DWORD_PTR answer = 0;
+        if (::SendMessageTimeoutW(m_launcher, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                                  reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, 100, &answer))
+            return 0;
+    }
+    return -1;
+}
+
+void CVpxMainDlg::SendParentOwnHandle() {
+    uint32_t handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd));
+    SendParentData(VPX2LAUNCHER_HWND_CMD, sizeof handle, &handle);
+}
+
+void CVpxMainDlg::SendParentClosing() {
+    ClearModeSwitchMask();
+    SendParentData(VPX2LAUNCHER_CLOSE_CMD, 0, nullptr);
+}
+
+int CVpxMainDlg::RequestParentExit(int32_t request) {
+    m_exitBegun = 1;
+    ParentRequest data{request, CQvLanguage().GetLanguageId()};
+    int result = SendParentData(VPX2LAUNCHER_END_CMD, sizeof data, &data);
+    if (result == 0) {
+        CString title;
+        title.LoadString(IDS_PENDANT_WINDOW);
+        // The open settings dialog carries this caption; a window of another program may carry it too
+        // and is left alone. The dialog takes the close as Cancel.
+        for (HWND pendant = ::FindWindowW(nullptr, title); pendant;
+             pendant = ::FindWindowExW(nullptr, pendant, nullptr, title)) {
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(pendant, &process);
+            if (process != ::GetCurrentProcessId()) continue;
+            ::SendMessageW(pendant, WM_CLOSE, 0, 0);
+            break;
+        }
+        PostMessage(WM_CLOSE);
+    }
+    return result;
+}
+
+void CVpxMainDlg::ExitProgram() {
+    if (m_layout) m_layout->PrepareExit();
+    ParentRequest data{m_layout && m_layout->GetStartupParamByte() ? 0x4001 : 0x4002,
+                       CQvLanguage().GetLanguageId()};
+    SendParentData(VPX2LAUNCHER_END_CMD, sizeof data, &data);
+    m_exitBegun = 1;
+    EndDialog(IDCANCEL);
+}
+
+int CVpxMainDlg::WarningBox(int captionId, int textId, UINT buttons) {
+    CQvLanguage language;
+    return MessageBox(language.GetLanguageText(textId), language.GetLanguageText(captionId),
+                      buttons | MB_ICONWARNING);
+}
+
+void CVpxMainDlg::OnClose() {
+    if (m_closeCount != 0) return;
+    if (!m_exitBegun) {
+        if (IsFileTransferBusy()) {
+            WarningBox(9009, 9010, MB_OK);
+            ::SetActiveWindow(m_hWnd);
+            return;
+        }
+        if (!IsOffline() && WarningBox(9005, 9006, MB_OKCANCEL) != IDOK) {
+            ::SetActiveWindow(m_hWnd);
+            return;
+        }
+    }
+    // An end already reported (a lost link, a disconnection the controller asked for) stays the last one
+    // the launcher gets: a normal end reported after it would hide the failure.
+    bool endReported = m_exitBegun != 0;
+    m_closeCount = 1;
+    if (!endReported) RequestParentExit(0x1004);
+    VpxApp().SetClosing(1);
+    // The key packet asks the controller to disconnect; give it a second to see it.
+    SetLinkRequest(5);
+    ::Sleep(1000);
+    SavePosition();
+    SendParentClosing();
+    if (m_layout) {
+        m_layout->DestroyWindow();
+        delete m_layout;
+        m_layout = nullptr;
+    }
+    DestroyRemoteServerWindow();
+    DestroyKeySheet();
+    StopFileTransferLibrary();
+    StopControllerLink();
+    EndDialog(IDCANCEL);
+}
+
+void CVpxMainDlg::SavePosition() {
+    CString file = VpxApp().m_settingsFolder + L"PP.INI";
+    CString left, top;
+    left.Format(L"%d", m_windowX - GetSystemMetrics(SM_CXDLGFRAME));
+    top.Format(L"%d", m_windowY - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYDLGFRAME));
+    WritePrivateProfileStringW(L"POS", L"TOP", top, file);
+    WritePrivateProfileStringW(L"POS", L"LEFT", left, file);
+}
+
+void CVpxMainDlg::OnMove(int x, int y) {
+    Default();
+    m_windowX = x;
+    m_windowY = y;
+}
+
+BOOL CVpxMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == STN_CLICKED && lParam) {
+        switch (LOWORD(wParam)) {
+        case IDC_SWITCH_REMOTE:
+            OnModeKey(kModeRemote);
+            return TRUE;
+        case IDC_SWITCH_PLAY:
+            OnModeKey(kModePlay);
+            return TRUE;
+        case IDC_SWITCH_TEACH:
+            OnModeKey(kModeTeach);
+            return TRUE;
+        case IDC_SWITCH_ROBOT_MOVE:
+            OnRobotMove();
+            return TRUE;
+        case IDC_SWITCH_802B:
+            OnSwitch802B();
+            return TRUE;
+        case IDC_SWITCH_8030:
+            OnSwitch8030();
+            return TRUE;
+        case IDC_SWITCH_8031:
+            OnSwitch8031();
+            return TRUE;
+        case IDC_KEYSHEET_BUTTON:
+            ToggleKeySheet();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void CVpxMainDlg::OnModeKey(uint32_t code) {
+    for (uint32_t mode : {kModeRemote, kModePlay, kModeTeach})
+        if (mode != code) SetPendantKeyEntry(mode, 0);
+    SetPendantKeyEntry(code, kPressed);
+}
+
+void CVpxMainDlg::OnRobotMove() {
+    if (IsOffline() || (m_switchByte & 0x80)) return;
+    if (GetAsyncKeyState(VK_CONTROL) & 0x8000) {
+        // The first move, and the first after five quiet minutes, only asks for the safety confirmation.
+        if (IsSafetyWindowExpired() == 1) {
+            if (ConfirmSafetyArea() == 0) StampSafetyTime();
+            return;
+        }
+        SetPendantKeyEntry(kRobotMoveCode, kPressed);
+        ::Sleep(100);
+        SetPendantKeyEntry(kRobotMoveCode, 0);
+        return;
+    }
+    WarningBox(9001, 9002, MB_OK);
+    ::SetActiveWindow(m_hWnd);
+}
+
+void CVpxMainDlg::OnSwitch802B() {
+    SetPendantKeyEntry(kSwitch802B, kPressed);
+    ::Sleep(500);
+    SetPendantKeyEntry(kSwitch802B, 0);
+}
+
+void CVpxMainDlg::OnSwitch8030() {
+    if (GetPendantKeyState(kSwitch8030) < 0) {
+        SetPendantKeyEntry(kSwitch8030, 0);
+        if (!m_lamp15) m_switch8030.SelectImage(0);
+        return;
+    }
+    if (m_lamp15) {
+        SetPendantKeyEntry(kSwitch8030, kPressed);
+    } else if (ConfirmSafetyArea() == 0) {
+        SetPendantKeyEntry(kSwitch8030, kPressed);
+        m_switch8030.SelectImage(1);
+    }
+}
+
+void CVpxMainDlg::OnSwitch8031() {
+    SetPendantKeyEntry(kSwitch8031, GetPendantKeyState(kSwitch8031) < 0 ? 0 : kPressed);
+}
+
+void CVpxMainDlg::OnStatusByte(uint8_t byte) {
+    if (IsOffline()) {
+        m_play.SelectImage(1);
+        return;
+    }
+    if (byte == m_switchByte) return;
+    uint8_t changed = byte ^ m_switchByte;
+    auto show = [&](uint8_t bit, CHwButton& button) {
+        if (changed & bit) button.SelectImage(byte & bit ? 1 : 0);
+    };
+    show(0x01, m_switch8031);
+    show(0x04, m_remote);
+    show(0x08, m_play);
+    show(0x10, m_teach);
+    if ((changed & 0x10) && !(byte & 0x10)) ClearSafetyTime();
+    show(0x40, m_switch802B);
+    m_switchByte = byte;
+}
+
+void CVpxMainDlg::OnLamps() {
+    int lamp15 = IsLampOn(15);
+    if (lamp15 != m_lamp15) {
+        m_lamp15 = lamp15;
+        if (lamp15) {
+            m_switch8030.SelectImage(2);
+            if (m_switchByte & 0x10) StampSafetyTime();
+        } else {
+            m_switch8030.SelectImage(GetPendantKeyState(kSwitch8030) < 0 ? 1 : 0);
+            ClearSafetyTime();
+        }
+    }
+    int lamp14 = IsLampOn(14);
+    if (lamp14 != m_lamp14) {
+        m_robotMove.SelectImage(lamp14 ? 1 : 0);
+        m_lamp14 = lamp14;
+    }
+}
+
+void CVpxMainDlg::SetSheetLamps(uint32_t lampWord) {
+    if (lampWord == m_sheetLamps) return;
+    m_sheetLamps = lampWord;
+    if (m_keySheet) m_keySheet->SetLampMask(static_cast<uint16_t>(lampWord));
+}
+
+void CVpxMainDlg::RepaintKeySheet() {
+    if (m_keySheet && m_keySheetShown && m_keySheet->m_hWnd) m_keySheet->InvalidateRect(nullptr, false);
+}
+
+void CVpxMainDlg::ApplyMoveButtonRule() {
+    int enabled = IsMoveButtonEnabled(VpxApp().GetPendantKind(), m_movePermission);
+    for (CHwButton* button : {&m_robotMove, &m_switch8030}) {
+        button->SetEnabledLook(enabled);
+        if (button->m_hWnd) button->EnableWindow(enabled != 0);
+    }
+}
+
+void CVpxMainDlg::SetMovePermission(uint8_t permission) {
+    m_movePermission = permission;
+    if (m_keySheet) m_keySheet->SetMovePermission(permission);
+    ApplyMoveButtonRule();
+    UpdateWindow();
+}
+
+void CVpxMainDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    if (state != WA_INACTIVE) {
+        for (CHwButton* button : {&m_remote, &m_play, &m_teach, &m_switch802B, &m_switch8031})
+            button->SetEnabledLook(1);
+        if (IsMoveButtonEnabled(VpxApp().GetPendantKind(), m_movePermission)) {
+            m_robotMove.SetEnabledLook(1);
+            m_switch8030.SetEnabledLook(1);
+        }
+    } else {
+        CWnd* popup = m_layout ? m_layout->GetActiveAreaPopup() : nullptr;
+        HWND taking = other ? other->m_hWnd : nullptr;
+        if (!VpxApp().IsClosing() && popup && taking && taking != popup->m_hWnd && m_keySheet &&
+            taking != m_keySheet->m_hWnd &&
+            ::GetAncestor(taking, GA_ROOTOWNER) == ::GetAncestor(m_hWnd, GA_ROOTOWNER)) {
+            for (CHwButton* button :
+                 {&m_remote, &m_play, &m_teach, &m_robotMove, &m_switch802B, &m_switch8030, &m_switch8031})
+                button->SetEnabledLook(0);
+        }
+    }
+    CDialog::OnActivate(state, other, minimized);
+}
+
+int CVpxMainDlg::ConfirmSafetyArea() {
+    if (IsOffline()) return -1;
+    if (GetPendantKeyEntry(kModeTeach) != kPressed) return 0;
+    int answer = WarningBox(9003, 9004, MB_YESNO);
+    ::SetActiveWindow(m_hWnd);
+    return answer == IDYES ? 0 : -1;
+}
+
+int CVpxMainDlg::IsSafetyWindowExpired() { return SafetyWindowExpired(m_safetyStamp, std::time(nullptr)); }
+
+void CVpxMainDlg::StampSafetyTime() { m_safetyStamp = std::time(nullptr); }
+
+bool CVpxMainDlg::IsOfflineRun() const { return IsOffline(); }
+
+uint8_t CVpxMainDlg::GetSheetPendantKind() const { return VpxApp().GetPendantKind(); }
+
+void CVpxMainDlg::CreateKeySheet() {
+    if (m_keySheet) return;
+    m_keySheet = new CKeySheet(this, *this);
+    m_keySheet->SetFolder(CQvLanguage().GetLanguageId(), VpxApp().m_settingsFolder);
+}
+
+void CVpxMainDlg::ShowKeySheet(int command) {
+    if (!m_keySheet) CreateKeySheet();
+    if (command == SW_SHOW) {
+        if (m_keySheet->m_hWnd) m_keySheet->ShowWindow(SW_SHOW);
+        m_sheetButton.SetBitmap(m_sheetShown);
+        m_keySheetShown = 1;
+    } else if (command == SW_HIDE) {
+        if (m_keySheet->m_hWnd) m_keySheet->ShowWindow(SW_HIDE);
+        m_sheetButton.SetBitmap(m_sheetHidden);
+        m_keySheetShown = 0;
+    }
+}
+
+void CVpxMainDlg::ToggleKeySheet() { ShowKeySheet(m_keySheetShown ? SW_HIDE : SW_SHOW); }
+
+void CVpxMainDlg::DestroyKeySheet() {
+    if (!m_keySheet) return;
+    if (m_keySheet->m_hWnd) {
+        m_keySheet->ShowWindow(SW_HIDE);
+        m_keySheet->DestroyWindow();
+    }
+    delete m_keySheet;
+    m_keySheet = nullptr;
+    m_keySheetShown = 0;
+}
+
+void CVpxMainDlg::SetKeySheetLanguage(int language) {
+    if (m_keySheet) m_keySheet->SetLanguage(language);
+}
+
+void CVpxMainDlg::OnTimer(UINT_PTR id) {
+    KillTimer(id);
+    if (id == kHoldTimer && m_holdTimerArmed) {
+        m_holdTimerArmed = 0;
+        if (m_layout) m_layout->PostMessage(WM_PP_COMMAND, PP_CMD_ASSIST_MENU, 0);
+    }
+    Default();
+}
+
+BOOL CVpxMainDlg::OnCopyData(CWnd*, COPYDATASTRUCT* data) {
+    return data && data->dwData == VPX2LAUNCHER_WATCH_CMD ? TRUE : FALSE;
+}
+
+void CVpxMainDlg::OnPaint() {
+    if (::IsIconic(m_hWnd)) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        CRect client;
+        GetClientRect(&client);
+        int x = (client.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        int y = (client.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        dc.DrawIcon(x, y, m_icon);
+        return;
+    }
+    CDialog::OnPaint();
+}
+
+LRESULT CVpxMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_QUERYDRAGICON) return reinterpret_cast<LRESULT>(m_icon);
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CVpxMainDlg::OnDestroy() {
+    m_sheetShown.DeleteObject();
+    m_sheetHidden.DeleteObject();
+    CDialog::OnDestroy();
+}

@@ -1,0 +1,38 @@
+// The private window messages (WM_APP range) between the general area and the layout window, and the
+// general area's event codes. Heap records posted with them belong to the receiver (CLayoutHeapCount.h).
+#pragma once
+#include "ui/base/portable/PendantMessages.h"
+
+#include <cstdint>
+
+// PP_CMD_FOCUS (PendantMessages.h) asks the layout window for the focus.
+
+inline constexpr uint32_t WM_PP_KEY_PULSE = 0x8001;    // none
+inline constexpr uint32_t WM_PP_AREA_BUTTON = 0x8004;  // wparam: heap CAreaButtonCode
+inline constexpr uint32_t WM_PP_INPUT_RESULT = 0x8005; // wparam: InputResult, owned by the sender
+inline constexpr uint32_t WM_PP_INPUT_ACTIVE = 0x8006; // wparam 1 started / 0 ended, lparam 1 also 0x80
+inline constexpr uint32_t WM_PP_SET_STATE_8 = 0x8007;  // wparam non-zero sets, 0 clears
+inline constexpr uint32_t WM_PP_KEY_MODE = 0x8008;     // wparam key mode
+inline constexpr uint32_t WM_PP_KEY_MODE_RESET =
+    0x8009; // wparam: record whose first field points to two key words
+inline constexpr uint32_t WM_PP_LAYOUT_FLAG = 0x800A;  // wparam bits, lparam 1 set / 0 clear
+inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C; // none
+inline constexpr uint32_t WM_PP_SET_STATE_200 = 0x800E;
+inline constexpr uint32_t WM_PP_SET_STATE_800 = 0x8015;
+inline constexpr uint32_t WM_PP_SET_STATE_1000 = 0x8016;
+inline constexpr uint32_t WM_PP_AREA_COMMAND =
+    0x8051; // of the general area's windows, re-posted as WM_PP_COMMAND
+inline constexpr uint32_t WM_PP_APP_NOTICE = 0x8052;     // likewise
+inline constexpr uint32_t WM_PP_HIDE_MAIN_MENU = 0x8082; // none
+inline constexpr uint32_t WM_PP_LOCKED_INPUT = 0x8141;   // wparam 1
+// The tag list to its answer window: wparam PP_CMD_FOCUS_LEFT, PP_CMD_TAG_CHOSEN (lparam the item's value)
+// or PP_CMD_RESUME_MENU (Esc).
+inline constexpr uint32_t WM_PP_TAG_LIST = 0x8070;
+inline constexpr uint32_t PP_CMD_TAG_CHOSEN = 0x8111;
+
+// Event codes a hosted program's window sends up through WM_PP_APP_NOTICE, re-posted to the layout window
+// as WM_PP_COMMAND.
+inline constexpr uint32_t PP_CMD_MEMORY_ALERT = 0x810F;
+inline constexpr uint32_t PP_CMD_STATUS_ITEMS = 0x8133;
+inline constexpr uint32_t PP_CMD_AREA_REFRESH = 0x8136;
+inline constexpr uint32_t PP_CMD_TOGGLE_MENU = 0x813A;

@@ -1,9 +1,0 @@
-#include "VpxMain/core/base/IPendantApp.h"
-
-namespace {
-IPendantApp* g_pendantApp = nullptr;
-} // namespace
-
-void RegisterPendantApp(IPendantApp* app) { g_pendantApp = app; }
-
-IPendantApp* PendantApp() { return g_pendantApp; }

@@ -1,0 +1,49 @@
+#include "VpxMain/generalarea/CApp3D.h"
+
+#include "VpxMain/generalarea/CMultiAppMng.h"
+#include "VpxMain/generalarea/CMultiFrame.h"
+
+int CApp3D::StartApp() {
+    HWND server = CMultiAppMng::Get3DWindow();
+    if (!server || !::IsWindow(server)) return 0;
+    // The server is the process whose window the data link found: its codes are accepted from it alone.
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(server, &owner);
+    m_processId = owner;
+    const uint64_t word = reinterpret_cast<uintptr_t>(server);
+    const uint8_t data[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
+                             static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)};
+    OnProgramWindow(data);
+    return 0;
+}
+
+void CApp3D::ShowApp(int show) {
+    const bool known = m_programWnd && ::IsWindow(m_programWnd);
+    if (!show) {
+        m_shown = 0;
+        if (m_hWnd) ShowWindow(SW_HIDE);
+        if (known)
+            ::SetWindowPos(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
+                           SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return;
+    }
+    m_shown = 1;
+    if (!m_hWnd || !m_frame) return;
+    // A slot that shows the view again docks the server window that an earlier close gave back.
+    if (known && !m_docked) DockHostedWindow();
+    const CRect rect = m_frame->GetContentRect();
+    if (rect != m_slotRect) m_slotRect = rect;
+    SetWindowPos(static_cast<HWND>(nullptr), m_slotRect.left, m_slotRect.top, m_slotRect.Width(),
+                 m_slotRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(SW_SHOWNA);
+    if (!known) return;
+    CRect client;
+    GetClientRect(&client);
+    ::MoveWindow(m_programWnd, 0, 0, client.Width(), client.Height(), TRUE);
+    ::SetWindowPos(m_programWnd, HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+void CApp3D::UndockProgram() {
+    if (!m_starting && m_programWnd && ::IsWindow(m_programWnd)) UndockHostedWindow();
+}

@@ -1,0 +1,40 @@
+#include "VpxMain/generalarea/CHostedKeyboard.h"
+
+#include "VpxMain/input/CKBDLG.h"
+#include "VpxMain/res/InputResource.h"
+
+CHostedKeyboard::CHostedKeyboard() = default;
+
+CHostedKeyboard::~CHostedKeyboard() { Close(); }
+
+void CHostedKeyboard::Register() {
+    SetHostedKeyboardMaker([] { return std::make_unique<CHostedKeyboard>(); });
+}
+
+bool CHostedKeyboard::Open(CWnd* owner, const HostedKeyboardSetup& setup) {
+    Close();
+    if (!owner || !owner->m_hWnd) return false;
+    auto dialog = std::make_unique<CKBDLG>(owner, setup.notifyWindow);
+    const std::wstring text(setup.text.begin(), setup.text.end());
+    dialog->SetFontName(setup.faceName.c_str());
+    dialog->SetInputAttributes(static_cast<uint16_t>(setup.attributes[0]),
+                               static_cast<uint16_t>(setup.attributes[1]),
+                               static_cast<uint16_t>(setup.attributes[2]));
+    dialog->SetKeyboardLanguage(setup.layoutGroup);
+    dialog->SetText(text.c_str());
+    if (setup.maxLength > 0) dialog->SetMaxLength(setup.maxLength);
+    dialog->SetInputMode(static_cast<uint8_t>(setup.inputMode));
+    dialog->SetOptionFlag(setup.option);
+    dialog->SetLayoutWindow(setup.notifyWindow);
+    if (!dialog->Create(IDD_KBDLG, owner)) return false;
+    m_dialog = std::move(dialog);
+    return true;
+}
+
+bool CHostedKeyboard::IsOpen() const { return m_dialog && m_dialog->m_hWnd && ::IsWindow(m_dialog->m_hWnd); }
+
+void CHostedKeyboard::Close() {
+    if (!m_dialog) return;
+    if (m_dialog->m_hWnd) m_dialog->CloseKeyboard(1);
+    m_dialog.reset();
+}

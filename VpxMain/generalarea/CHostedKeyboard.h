@@ -1,0 +1,25 @@
+// The software keyboard dialog behind the hosting windows' keyboard seam: opened modeless over the hosting
+// window, it posts WM_PP_INPUT_RESULT with its InputResult to that window; the window then closes it.
+#pragma once
+#include "VpxMain/generalarea/IHostedKeyboard.h"
+
+class CKBDLG;
+
+class CHostedKeyboard final : public IHostedKeyboard {
+public:
+    CHostedKeyboard();
+    ~CHostedKeyboard() override;
+
+    bool Open(CWnd* owner, const HostedKeyboardSetup& setup) override;
+    bool IsOpen() const override;
+    void Close() override;
+
+    // Makes this keyboard the one the hosting windows open.
+    static void Register();
+
+    // Tests: the dialog while open.
+    CKBDLG* Dialog() const { return m_dialog.get(); }
+
+private:
+    std::unique_ptr<CKBDLG> m_dialog;
+};

@@ -1,0 +1,232 @@
+#include "VpxMain/link/CommandChannel.h"
+
+#include "VpxMain/base/portable/LinkEvents.h"
+#include "VpxMain/link/Buzzer.h"
+#include "VpxMain/link/ControllerLink.h"
+#include "VpxMain/link/LinkHooks.h"
+#include "VpxMain/link/portable/CLinkDispatcher.h"
+#include "VpxMain/link/portable/LinkMailbox.h"
+#include "VpxMain/link/portable/LinkMessage.h"
+#include "VpxMain/link/portable/LinkRing.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+// Holds a ring's mutex for the scope of a copy.
+class CRingLock {
+public:
+    CRingLock(HANDLE mutex, DWORD waitMs) : m_mutex(mutex) {
+        m_held = mutex && WaitForSingleObject(mutex, waitMs) == WAIT_OBJECT_0;
+    }
+    ~CRingLock() {
+        if (m_held) ReleaseMutex(m_mutex);
+    }
+    CRingLock(const CRingLock&) = delete;
+    CRingLock& operator=(const CRingLock&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    HANDLE m_mutex;
+    bool m_held = false;
+};
+
+class CLinkSink : public ILinkDispatchSink {
+public:
+    void QueueAnswer(const uint8_t* message) override { QueueLinkMessage(message); }
+    void ForwardRecord(const uint8_t* record) override { PostLinkCommand(record); }
+    void PostEvent(uint32_t event, intptr_t value) override { PostLinkEvent(event, value); }
+    void SetKeySending(bool on) override;
+    void StartWatchdog(uint16_t milliseconds) override;
+    void StopWatchdog() override { LinkWatchdog().Stop(); }
+    void SetReconnectCount(int32_t count) override { ::SetReconnectCount(count); }
+    void SetRequestLinkDown(int flag) override { LinkSetRequestLinkDown(flag); }
+    void SetLanguageCode(uint8_t code) override;
+    void PlayBellPattern(uint8_t pattern) override { ::PlayBellPattern(pattern); }
+    uint64_t MediaFreeBytes(uint8_t code) override;
+};
+
+// The receive ring: written by link thread 1, which only tries its mutex; read by link thread 2, which
+// waits for it. The send ring: written by any thread, which waits; read by link thread 2, which tries.
+// The mutexes are unnamed: a named one could be taken by any other program to freeze the link.
+HANDLE g_receiveMutex = nullptr;
+HANDLE g_sendMutex = nullptr;
+LinkRing g_receiveRing;
+LinkRing g_sendRing;
+// The bytes each ring holds, kept under its mutex and read without it: link thread 2 takes a mutex only
+// when its ring has something, so that an idle link makes no kernel calls for them (under Wine each one
+// is a round trip to the server).
+std::atomic<size_t> g_receiveUsed{0};
+std::atomic<size_t> g_sendUsed{0};
+// Signalled when either ring gets a message, so that an idle link thread 2 sleeps until there is work
+// instead of waking every 10 ms.
+HANDLE g_workEvent = nullptr;
+
+// Link thread 1 only.
+bool g_haveStored = false;
+uint16_t g_lastStoredSequence = 0;
+std::atomic<uint8_t> g_storedMark{0};
+std::atomic<bool> g_newPacket{false};
+
+// Link thread 2 only (under the send mutex).
+uint16_t g_sendSequence = 0;
+uint8_t g_messageCounter = 0;
+
+std::atomic<bool> g_keySending{false};
+std::atomic<uint8_t> g_languageCode{0};
+
+CLinkSink g_sink;
+CLinkDispatcher g_dispatcher(g_sink);
+
+// Both change what link thread 1 is to do next: it is woken to do it now.
+void CLinkSink::SetKeySending(bool on) {
+    g_keySending = on;
+    WakeLinkThread1();
+}
+
+void CLinkSink::StartWatchdog(uint16_t milliseconds) {
+    LinkWatchdog().Start(milliseconds, LinkClockUs());
+    WakeLinkThread1();
+}
+void CLinkSink::SetLanguageCode(uint8_t code) { g_languageCode = code; }
+
+uint64_t CLinkSink::MediaFreeBytes(uint8_t code) {
+    const wchar_t* folder = code == MEDIA_CF_FREE_CMD ? L"\\Storage Card" : L"\\USB Memory";
+    ULARGE_INTEGER available = {};
+    if (!GetDiskFreeSpaceExW(folder, &available, nullptr, nullptr)) return 0;
+    return available.QuadPart;
+}
+
+} // namespace
+
+bool OpenCommandChannel(uint8_t pendantKind) {
+    g_receiveRing.Clear();
+    g_sendRing.Clear();
+    g_receiveUsed = 0;
+    g_sendUsed = 0;
+    g_haveStored = false;
+    g_lastStoredSequence = 0;
+    g_storedMark = 0;
+    g_newPacket = false;
+    g_sendSequence = 0;
+    g_messageCounter = 0;
+    g_keySending = false;
+    g_dispatcher.Reset(pendantKind);
+    g_receiveMutex = CreateMutexW(nullptr, FALSE, nullptr);
+    g_sendMutex = CreateMutexW(nullptr, FALSE, nullptr);
+    g_workEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    return g_receiveMutex && g_sendMutex && g_workEvent;
+}
+
+void CloseCommandChannel() {
+    for (HANDLE* m : {&g_receiveMutex, &g_sendMutex, &g_workEvent}) {
+        if (*m) CloseHandle(*m);
+        *m = nullptr;
+    }
+}
+
+void QueueLinkMessage(const uint8_t* message) {
+    // A message that would not fit one pendant packet cannot be sent.
+    if (kLinkHeaderSize + ReadU16(message) > kMaxPendantMessage) return;
+    {
+        CRingLock lock(g_sendMutex, INFINITE);
+        if (!lock.Held()) return;
+        // A full ring drops the new message only; the answers queued before it stay.
+        g_sendRing.PutMessage(message);
+        g_sendUsed = g_sendRing.Used();
+    }
+    // Link thread 2 is woken only once the message is there to be seen: woken earlier, it would find
+    // nothing and sleep through its idle wait with the message in the ring. Also when nothing was
+    // queued: the thread may have found the ring held by this writer and be waiting for it.
+    SetEvent(g_workEvent);
+}
+
+void QueueLinkCode(uint8_t code) {
+    const uint8_t message[4] = {2, 0, code, 0};
+    QueueLinkMessage(message);
+}
+
+void QueueReconnectAnswer() { QueueLinkCode(RECONNECT_DLG_CMD); }
+
+void PostLinkCommand(const uint8_t* record) {
+    if (IsDisconnecting()) return;
+    int slot;
+    uint32_t tries = 0;
+    while ((slot = StoreLinkMailbox(record)) < 0) {
+        if (++tries == 6001) {
+            LinkWatchdog().SetMailboxFull();
+            WakeLinkThread1();
+        }
+        if (!LinkThreadsRunning()) return;
+        Sleep(10);
+    }
+    HWND target = LinkTargetWindow();
+    if (!target || !PostMessageW(target, WM_LINK_COMMAND, ReadU16(record + 2), slot)) FreeLinkMailbox(slot);
+}
+
+void GetNkbinVersion(char out[9]) { std::memcpy(out, "********", 9); }
+
+bool ReceiveControllerPacket(const uint8_t* datagram, size_t size) {
+    ControllerPacketHeader header;
+    // A packet whose lengths do not add up is neither stored nor echoed: the controller sends it again.
+    if (!ParseControllerPacket(datagram, size, header)) return false;
+    uint8_t pendingMark = header.mark;
+    LinkWatchdog().Reload(LinkClockUs());
+    LinkWatchdog().NoteSequence(header.sequence);
+    CRingLock lock(g_receiveMutex, 0);
+    if (!lock.Held()) return false;
+    if (header.payload > g_receiveRing.freeCount) return false;
+    if (g_haveStored && header.sequence == g_lastStoredSequence) return true;
+    g_haveStored = true;
+    g_lastStoredSequence = header.sequence;
+    g_receiveRing.Put(datagram + kCommandHeaderSize, header.payload);
+    g_receiveUsed = g_receiveRing.Used();
+    g_storedMark = pendingMark;
+    g_newPacket = true;
+    SetEvent(g_workEvent);
+    return true;
+}
+
+bool DispatchOneMessage() {
+    uint8_t message[LinkRing::kSize];
+    size_t taken;
+    if (g_receiveUsed == 0) return false;
+    {
+        CRingLock lock(g_receiveMutex, INFINITE);
+        if (!lock.Held() || g_receiveRing.Empty()) return false;
+        taken = g_receiveRing.TakeMessage(message, sizeof message);
+        g_receiveUsed = g_receiveRing.Used();
+    }
+    g_dispatcher.Dispatch(message, taken);
+    return true;
+}
+
+bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence) {
+    if (g_sendUsed == 0) return false;
+    CRingLock lock(g_sendMutex, 0);
+    if (!lock.Held() || g_sendRing.Empty()) return false;
+    uint8_t message[LinkRing::kSize] = {};
+    size_t taken = g_sendRing.TakeMessage(message, sizeof message);
+    g_sendUsed = g_sendRing.Used();
+    if (taken < kLinkHeaderSize) return false;
+    sequence = g_sendSequence++;
+    ++g_messageCounter;
+    BuildPendantPacket(sequence, g_messageCounter, g_storedMark, message, packet);
+    return true;
+}
+
+bool CommandWorkPending() { return g_receiveUsed != 0 || g_sendUsed != 0; }
+
+void WaitForCommandWork(uint32_t timeoutMs) {
+    if (g_workEvent) WaitForSingleObject(g_workEvent, timeoutMs);
+}
+
+void WakeCommandThread() {
+    if (g_workEvent) SetEvent(g_workEvent);
+}
+
+bool NewPacketArrived() { return g_newPacket; }
+void ClearNewPacketFlag() { g_newPacket = false; }
+bool KeySendingOn() { return g_keySending; }
+uint8_t LinkLanguageCode() { return g_languageCode; }

@@ -1,0 +1,62 @@
+// The controller link: the key and lamp channel, the command channels and the two link threads that
+// keep the pendant and the controller talking over UDP, the link request byte, the watchdog and the
+// link states. Link thread 1 sleeps until a datagram, a key change or its next duty comes: it sends the
+// key packet on a change (and every 80 ms), decodes lamp packets, stores and echoes controller command
+// packets, and runs the watchdog. Link thread 2 sleeps until there is a message: it dispatches the
+// controller's messages and sends the pendant's, waiting for each echo.
+#pragma once
+#include "VpxMain/link/portable/CLinkWatchdog.h"
+#include "classlib/AfxWin.h"
+
+#include <cstdint>
+
+// 1 on success, 0 when Winsock cannot be started. The link's window messages go to the layout window,
+// which frees what they carry.
+int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWindow);
+// 1. Ends the link threads (waiting briefly for each) and closes the sockets.
+int StopControllerLink();
+
+// Addresses as text of at most 15 characters in 16-byte fields; empty means the default
+// ("10.0.0.2" for the controller, "10.0.0.4" for the pendant).
+void SetControllerAddress(const char address[16]);
+void SetPendantAddress(const char address[16]);
+// The address, or the default text when none was set.
+void GetControllerAddress(wchar_t out[16]);
+void GetPendantAddress(wchar_t out[16]);
+// The pendant address text as stored (empty when none was set).
+void GetPendantAddressText(char out[16]);
+void SetRequestRetryMode(uint8_t mode);
+void SetModeKeyStart(uint8_t position);
+uint8_t GetModeKeyStart();
+
+// The pendant's link request byte of the key packet: 0 nothing, 5 asks to be disconnected, 2 declines
+// to give way to a remote pendant. Clears the question mark.
+void SetLinkRequest(uint8_t request);
+uint8_t GetLinkRequest();
+// Sets the disconnecting flag; with the cause flag and no cause yet the cause becomes 1 (a request
+// failed).
+void SetDisconnecting(int value, int causeFlag);
+int IsDisconnecting();
+// While not 0 the key and lamp slots are skipped and nothing is sent on the command channel.
+void SetLinkPaused(uint8_t paused);
+// 0 once the controller first unlocked the main menu: until then missing echoes count as a lost link
+// even while the watchdog is not armed.
+void SetStartupEchoCheck(int32_t on);
+void SetReconnectCount(int32_t count);
+int32_t GetReconnectCount();
+// Values of the layout window's start-up reads, kept without being used.
+void SetLinkOption(int32_t value);
+void SetLinkOption2(int32_t value);
+
+// Frees the text that LINK_EVENT_TEXT carries (the receiver does so).
+void FreeLinkEventText(LPARAM value);
+
+// For the link's own modules.
+void PostLinkEvent(uint32_t event, intptr_t value);
+HWND LinkTargetWindow();
+// Makes link thread 1 look at the keys, the flags and the watchdog at once (from any thread).
+void WakeLinkThread1();
+// Microseconds of a monotonic clock, the link's time base.
+uint64_t LinkClockUs();
+bool LinkThreadsRunning();
+CLinkWatchdog& LinkWatchdog();

@@ -1,0 +1,79 @@
+#include "VpxMain/link/LinkSocket.h"
+
+#include <cstring>
+
+bool CLinkSocket::Open(uint16_t port) {
+    if (IsOpen()) return true;
+    SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    if (s == INVALID_SOCKET) return false;
+    BOOL reuse = TRUE;
+    int buffer = 1024;
+    u_long nonBlocking = 1;
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse) != 0 ||
+        setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer) != 0 ||
+        setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer) != 0 ||
+        bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
+        closesocket(s);
+        return false;
+    }
+    m_socket = s;
+    return true;
+}
+
+void CLinkSocket::Close() {
+    if (!IsOpen()) return;
+    closesocket(m_socket);
+    m_socket = INVALID_SOCKET;
+}
+
+CLinkSocket::Result CLinkSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
+                                         uint32_t sender, size_t& size) {
+    size = 0;
+    std::memset(buffer, 0, capacity);
+    if (!IsOpen()) return kError;
+    if (timeoutMs > 0) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(m_socket, &readable);
+        timeval wait = {static_cast<long>(timeoutMs / 1000), static_cast<long>((timeoutMs % 1000) * 1000)};
+        int ready = select(0, &readable, nullptr, nullptr, &wait);
+        if (ready < 0) return kError;
+        if (ready == 0) return kNothing;
+    }
+    sockaddr_in from = {};
+    int fromSize = sizeof from;
+    int n = recvfrom(m_socket, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0,
+                     reinterpret_cast<sockaddr*>(&from), &fromSize);
+    if (n < 0) {
+        if (WSAGetLastError() == WSAEWOULDBLOCK) return kNothing;
+        // A datagram longer than any packet of the link is not one of them; the socket is fine.
+        if (WSAGetLastError() == WSAEMSGSIZE) {
+            std::memset(buffer, 0, capacity);
+            return kNothing;
+        }
+        return kError;
+    }
+    // Only the controller named on the command line may drive the link.
+    if (from.sin_family != AF_INET || from.sin_addr.s_addr != sender) {
+        std::memset(buffer, 0, capacity);
+        return kNothing;
+    }
+    size = static_cast<size_t>(n);
+    return kReceived;
+}
+
+bool CLinkSocket::SendTo(const sockaddr_in& to, const uint8_t* data, size_t size) {
+    if (!IsOpen()) return false;
+    int n = sendto(m_socket, reinterpret_cast<const char*>(data), static_cast<int>(size), 0,
+                   reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    return n == static_cast<int>(size);
+}
+
+bool CLinkSocket::SignalOnReceive(HANDLE ready) {
+    return IsOpen() && WSAEventSelect(m_socket, ready, FD_READ) == 0;
+}

@@ -1,0 +1,63 @@
+// The pendant's keys as the rest of the program sees them: the key matrix that the key sheet, the
+// switch strip and the remote-operation handling set, the key masks the screen selects, and the
+// screen-state bytes of the key packet. Plain functions over one program-wide key state.
+#pragma once
+#include "VpxMain/link/portable/CKeyState.h"
+#include "classlib/AfxWin.h"
+
+#include <cstdint>
+
+// 1; marks the key state initialised and clears the matrix (the link's start).
+int ResetKeyState();
+// 1; marks it not initialised (the link's stop).
+int EndKeyState();
+
+// 0 releases (and releases every key the key sheet latched), 0x8000 presses, 0x8100 latches, 0x8200
+// toggles. Codes outside the key table are ignored.
+void SetPendantKeyEntry(uint32_t code, uint16_t value);
+uint16_t GetPendantKeyEntry(uint32_t code);
+// A key message of the PC keyboard reached the pendant: the link reads the keyboard at once.
+void NotePcKeyboardInput();
+// The last read of the PC keyboard found a key down: the link then reads it every key slot, so that a
+// release whose message went to another program is seen.
+bool PcKeysHeld();
+// As GetKeyState: negative (0x8000) while the key's entry is set or Windows reports it down, else 0.
+// VK_SHIFT counts either emulated Shift key.
+int16_t GetPendantKeyState(uint32_t code);
+
+// The 8 key bytes under the active mask, with the PC keyboard's keys while the pendant is in front; a
+// change of the raw keys posts LINK_EVENT_PC_KEYS. 1, or 0 when not initialised.
+int ReadKeyBitmap(uint8_t out[8]);
+int ReadSwitchBytes(uint8_t out[2]);
+
+void BuildKeyMasks();
+// Mask index 0-10 and the hosted flag; 0, or 0xFFFF for an index above 10.
+int SelectKeyMask(uint32_t index, int hosted);
+int SetKeyMaskBytes(const uint8_t mask[8]);
+
+void SetRemoteKeyBitmap(const uint8_t bitmap[8]);
+void EnableRemoteKeyBitmap(uint32_t flag);
+// Set, the key is held in the key packet while the hosted-program mask is selected; setting waits
+// 20 ms so that a key slot sees it.
+void SetHostedKey99(int flag);
+void SetHostedKey802A(int flag);
+void EnableEscapeOverride(int flag);
+int SetEscapeOverrideKey(int flag);
+
+int SetModeSwitchMask(uint8_t value);
+void ClearModeSwitchMask();
+uint8_t GetModeSwitchPosition();
+// Right Shift for 10 key slots, Tab with it in the last 5.
+void StartEmulatedKeyPulse();
+
+void SetAreaLayoutStatus(uint8_t value);
+void SetAreaFontStatus(uint8_t code, int bold, int slot);
+void SetMainMenuSizeStatus(uint8_t value);
+void SetPulldownSizeStatus(uint8_t value);
+void SetMainMenuShownStatus(uint8_t value);
+void SetInstListSizeStatus(uint8_t value);
+
+// The program-wide key state (for the link thread).
+CKeyState& PendantKeyState();
+// The pendant's main window: the PC keyboard counts while a window of its root owner is in front.
+void SetPendantMainWindow(HWND window);

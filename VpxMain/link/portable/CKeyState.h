@@ -1,0 +1,113 @@
+// Everything of the pendant keys that the key packet carries, without the Windows side: the KeyMatrix,
+// the key masks and their selection, the remote server's bitmap, the hosted keys, the Escape override,
+// the key pulse, the Space release, the mode switch and the screen-state bytes.
+//
+// The user-interface thread writes, link thread 1 reads every key slot; every value is a single atomic
+// store, as a key entry is.
+#pragma once
+#include "VpxMain/link/portable/KeyMasks.h"
+#include "VpxMain/link/portable/KeyMatrix.h"
+#include "VpxMain/link/portable/LinkPackets.h"
+
+#include <atomic>
+#include <cstdint>
+
+inline constexpr uint8_t kNoKeyMask = 255;
+
+class CKeyState {
+public:
+    // Marks the state initialised and clears the matrix and the raw key state.
+    void Reset();
+    // Marks it not initialised: every query answers 0 and the setters do nothing.
+    void End();
+    bool Initialised() const { return m_initialised.load(std::memory_order_relaxed); }
+
+    void SetEntry(uint32_t code, uint16_t value);
+    uint16_t GetEntry(uint32_t code) const;
+
+    // The matrix plus the PC keyboard's keys (8 bytes at the matrix places, already read by the caller),
+    // compared with the raw key state; *rawChanged tells whether it changed (and was stored). Bytes 0-7
+    // ANDed with the active key mask go to out. 0 when not initialised (out all 0).
+    int ReadKeyBitmap(const uint8_t pcKeys[8], uint8_t out[8], bool* rawChanged);
+    // Switch byte 0 (0x802C bit 0, 0x802B bit 1, the mode-switch position at bits 2-3) and switch byte 1
+    // (15 while 0x8031 is pressed). 0 when not initialised.
+    int ReadSwitchBytes(uint8_t out[2]);
+    // The link thread's adjustments of switch byte 0: the mode-switch mask, bit 0 cleared while key
+    // sending is off, bit 5 set while 0x8030 is up, bit 6 set while 0x8031 is down.
+    uint8_t AdjustSwitchByte0(uint8_t byte0, bool keySending) const;
+    // The link thread's adjustments of the 8 key bytes while key sending is on: key pulse, Space
+    // release, hosted keys, Escape override. The pulse advances only when a key slot starts; a read
+    // between slots gets the pulse bits of the current slot.
+    void ApplyKeyAdjustments(uint8_t keys[8], bool newSlot = true);
+    // The remote server's bitmap ANDed with the remote key mask.
+    void ReadRemoteKeys(uint8_t out[8]) const;
+
+    void BuildKeyMasks();
+    // 0, or 0xFFFF for an index above 10 (the mask is then deselected, its bytes unchanged).
+    int SelectKeyMask(uint32_t index, int hosted);
+    int SetKeyMaskBytes(const uint8_t mask[8]);
+    uint8_t SelectedKeyMask() const { return m_selected.load(std::memory_order_relaxed); }
+    void ActiveKeyMask(uint8_t out[8]) const;
+    void RemoteKeyMask(uint8_t out[8]) const;
+    void KeyMask(int index, uint8_t out[8]) const;
+
+    void SetRemoteKeyBitmap(const uint8_t bitmap[8]);
+    void EnableRemoteKeyBitmap(uint32_t flag) { m_remote.store(flag, std::memory_order_relaxed); }
+    bool RemoteEnabled() const { return m_remote.load(std::memory_order_relaxed) != 0; }
+
+    void SetHostedKey99(int flag) { m_hosted99.store(flag ? 1 : 0, std::memory_order_relaxed); }
+    void SetHostedKey802A(int flag) { m_hosted802A.store(flag ? 1 : 0, std::memory_order_relaxed); }
+    void EnableEscapeOverride(int flag);
+    // Only while the override is enabled: stores the Escape state. Returns the override bit.
+    int SetEscapeOverrideKey(int flag);
+
+    // Bits 2-3 of the argument; when they are not both 0 the mask becomes the argument ORed with 0xF3.
+    int SetModeSwitchMask(uint8_t value);
+    void ClearModeSwitchMask() { m_modeSwitchMask.store(0, std::memory_order_relaxed); }
+    uint8_t GetModeSwitchPosition();
+
+    void StartEmulatedKeyPulse() { m_keyPulse.store(10, std::memory_order_relaxed); }
+    // While a pulse is to start or runs, the link reads the keys every key slot.
+    bool KeyPulseRunning() const {
+        return m_keyPulse.load(std::memory_order_relaxed) != 0 ||
+               m_pulseSlot.load(std::memory_order_relaxed) != 0;
+    }
+
+    void SetAreaLayoutStatus(uint8_t v) { m_areaLayout.store(v, std::memory_order_relaxed); }
+    void SetAreaFontStatus(uint8_t code, int bold, int slot);
+    void SetMainMenuSizeStatus(uint8_t v) { m_mainMenuSize.store(v, std::memory_order_relaxed); }
+    void SetPulldownSizeStatus(uint8_t v) { m_pulldownSize.store(v, std::memory_order_relaxed); }
+    void SetMainMenuShownStatus(uint8_t v) { m_mainMenuShown.store(v, std::memory_order_relaxed); }
+    void SetInstListSizeStatus(uint8_t v) { m_instListSize.store(v, std::memory_order_relaxed); }
+    KeyStatusBytes StatusBytes() const;
+
+private:
+    static void Load(const std::atomic<uint8_t> (&from)[8], uint8_t out[8]);
+    static void Store(std::atomic<uint8_t> (&to)[8], const uint8_t in[8]);
+    void ApplyMask(const uint8_t candidate[8], uint8_t index);
+
+    std::atomic<bool> m_initialised{false};
+    KeyMatrix m_matrix;
+    std::atomic<uint8_t> m_raw[kKeyRows] = {};
+    std::atomic<uint8_t> m_activeMask[8] = {};
+    std::atomic<uint8_t> m_remoteMask[8] = {};
+    std::atomic<uint8_t> m_selected{kNoKeyMask};
+    std::atomic<uint8_t> m_masks[kKeyMaskCount][8] = {};
+    std::atomic<uint8_t> m_remoteBitmap[8] = {};
+    std::atomic<uint32_t> m_remote{0};
+    std::atomic<uint8_t> m_hosted99{0};
+    std::atomic<uint8_t> m_hosted802A{0};
+    std::atomic<uint16_t> m_escapeOverride{0};
+    std::atomic<uint8_t> m_escapeKey{0};
+    std::atomic<uint16_t> m_keyPulse{0};  // key slots left
+    std::atomic<uint16_t> m_pulseSlot{0}; // the count at the current slot, which chooses its bits
+    std::atomic<uint16_t> m_spaceRelease{0};
+    std::atomic<uint8_t> m_modeSwitchMask{0};
+    std::atomic<uint8_t> m_modeSwitchPosition{0};
+    std::atomic<uint8_t> m_areaLayout{0};
+    std::atomic<uint8_t> m_areaFont[5] = {};
+    std::atomic<uint8_t> m_mainMenuSize{0};
+    std::atomic<uint8_t> m_pulldownSize{0};
+    std::atomic<uint8_t> m_mainMenuShown{0};
+    std::atomic<uint8_t> m_instListSize{0};
+};

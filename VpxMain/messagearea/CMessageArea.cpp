@@ -1,0 +1,213 @@
+#include "VpxMain/messagearea/CMessageArea.h"
+
+#include "VpxMain/messagearea/CQvMsgMultiPanel.h"
+#include "VpxMain/messagearea/CQvMsgSinglePanel.h"
+#include "ui/base/portable/PendantMessages.h"
+
+#include <cwchar>
+#include <imm.h>
+
+CMessageArea::CMessageArea(CWnd* owner, int parentWidth, int parentHeight) : m_owner(owner) {
+    m_single = std::make_unique<CQvMsgSinglePanel>(owner);
+    m_single->SetProperty(102, parentWidth);
+    m_single->SetProperty(103, parentHeight);
+    m_multi = std::make_unique<CQvMsgMultiPanel>(owner);
+    if (m_single->IsWindow()) m_single->PostMessage(WM_IME_NOTIFY, IMN_CLOSESTATUSWINDOW, 0);
+}
+
+CMessageArea::~CMessageArea() {
+    m_single.reset();
+    m_multi.reset();
+    m_list.RemoveAll();
+}
+
+void CMessageArea::SetBackgroundSource(CDC* source, int width, int height) {
+    if (m_multi) m_multi->SetBackgroundSource(source, width, height);
+}
+
+void CMessageArea::InitPanels() {
+    InitSinglePanel();
+    InitMultiPanel();
+}
+
+void CMessageArea::InitSinglePanel() {
+    if (!m_single) return;
+    m_single->SetArea(this);
+    static constexpr struct {
+        int id;
+        int32_t value;
+    } kValues[] = {{101, 1},        {104, 0},        {105, 240}, {106, 400},      {107, 42},
+                   {108, 0xA0A0A0}, {112, 0xFFFFFF}, {113, 0},   {114, 0xB44632}, {115, 0xA0A0A0},
+                   {201, 0},        {202, 0},        {203, 5},   {204, 45},       {205, 85}};
+    for (const auto& v : kValues) m_single->SetProperty(v.id, v.value);
+    m_single->SetMessageList(&m_list);
+}
+
+void CMessageArea::InitMultiPanel() {
+    if (!m_multi || !m_single) return;
+    m_multi->SetArea(this);
+    m_multi->SetProperty(322, 3);
+    m_multi->SetProperty(301, m_single->GetProperty(101));
+    m_multi->SetProperty(302, m_single->GetProperty(102));
+    m_multi->SetProperty(303, m_single->GetProperty(103));
+    m_multi->SetProperty(304, m_single->GetProperty(105));
+    m_multi->SetProperty(305, m_single->GetProperty(104));
+    for (int i = 0; i < 4; ++i) m_multi->SetProperty(306 + i, m_single->GetProperty(112 + i));
+    m_multi->SetProperty(310, 5);
+    m_multi->SetProperty(311, 47);
+    m_multi->SetProperty(320, 10);
+    m_multi->SetProperty(321, 15);
+    m_multi->SetProperty(318, 80);
+    m_multi->SetProperty(319, 30);
+    m_multi->SetMessageList(&m_list);
+}
+
+void CMessageArea::SetProperty(int id, int32_t value) {
+    if (id == 110) {
+        m_selected = value;
+        m_list.SelectNth(value);
+        if (m_multi && m_multi->IsWindow() && m_multi->IsWindowVisible()) m_multi->Close(0);
+        if (m_single) m_single->SelectMessage(value);
+        return;
+    }
+    if (id == 111) {
+        m_fontSize = value;
+        m_fontDirty = 1;
+        return;
+    }
+    if ((id >= 101 && id <= 108) || (id >= 112 && id <= 115) || (id >= 201 && id <= 205)) {
+        if (m_single) m_single->SetProperty(id, value);
+    } else if (id >= 301 && id <= 322) {
+        if (m_multi) m_multi->SetProperty(id, value);
+    }
+}
+
+int32_t CMessageArea::GetProperty(int id) {
+    if ((id >= 101 && id <= 108) || (id >= 112 && id <= 115) || (id >= 201 && id <= 205))
+        return m_single ? m_single->GetProperty(id) : 0;
+    if (id == 109) return m_list.CountActive();
+    if (id == 301 || (id >= 312 && id <= 322)) return m_multi ? m_multi->GetProperty(id) : 0;
+    return 0;
+}
+
+// The line's rectangle runs from property 105 for the line's width; the older rule (parent width less
+// the width) gives the same left for every value the layout window sets.
+void CMessageArea::RecalcLayout() {
+    m_list.MarkAllActive();
+    UpdateFont(0);
+    if (m_single) {
+        m_single->SetFont(Font());
+        int32_t parentHeight = m_single->GetProperty(103);
+        int32_t left = m_single->GetProperty(105);
+        int32_t top = m_single->GetProperty(104);
+        int32_t width = m_single->GetProperty(106);
+        int32_t height = m_single->GetProperty(107);
+        int32_t y = m_single->GetProperty(101) == 1 ? parentHeight - height - top : top;
+        m_single->Place(CRect(left, y, left + width, y + height));
+    }
+    if (m_multi && m_single) {
+        m_multi->SetFont(Font());
+        m_multi->SetProperty(301, m_single->GetProperty(101));
+        m_multi->SetProperty(315, m_single->GetProperty(105));
+        m_multi->SetProperty(314, m_single->GetProperty(104));
+        m_multi->SetProperty(316, 530);
+        m_multi->SetProperty(317, m_single->GetProperty(107));
+        for (int i = 0; i < 4; ++i) m_multi->SetProperty(306 + i, m_single->GetProperty(112 + i));
+        m_multi->SetProperty(302, m_single->GetProperty(102));
+        m_multi->SetProperty(303, m_single->GetProperty(103));
+        m_multi->RecalcLayout();
+    }
+}
+
+void CMessageArea::UpdateFont(int bold) {
+    if (!m_fontDirty) return;
+    m_font.DeleteObject();
+    LOGFONTW lf{};
+    lf.lfHeight = m_fontSize * 10;
+    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    const wchar_t* face = m_faceName.GetLength() < 32 ? m_faceName.GetString() : L"MS Gothic";
+    wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    m_font.CreatePointFontIndirect(&lf);
+    m_fontDirty = 0;
+}
+
+void CMessageArea::SetFontName(const wchar_t* face) {
+    m_faceName = face ? face : L"";
+    m_fontDirty = 1;
+}
+
+void CMessageArea::SetButtonText(int id, const wchar_t* text) {
+    if ((id == 312 || id == 313) && m_multi) m_multi->SetButtonText(id, text);
+}
+
+int CMessageArea::AddMessage(const wchar_t* text, int32_t iconId, int32_t commandValue, int32_t key) {
+    std::u16string wide(reinterpret_cast<const char16_t*>(text ? text : L""));
+    m_list.Add(wide, iconId, commandValue, key);
+    return 1;
+}
+
+int CMessageArea::SetMessageData(const uint8_t* data, int32_t key, int32_t length) {
+    return m_list.SetData(data, key, length);
+}
+
+void CMessageArea::UpdateMessages() {
+    m_list.MarkAllActive();
+    if (m_single) m_single->Relayout();
+    if (m_multi) m_multi->Refresh();
+}
+
+void CMessageArea::RemoveAllMessages() {
+    m_list.RemoveAll();
+    if (m_single) {
+        m_single->Reset();
+        m_single->Relayout();
+    }
+    if (m_multi) m_multi->ResetList();
+}
+
+void CMessageArea::Activate(int flag) {
+    if (!flag || !m_single) return;
+    if (m_multi && m_multi->IsWindow() && m_multi->IsWindowVisible()) return;
+    m_single->SetFocusLook();
+}
+
+void CMessageArea::Deactivate() {
+    if (m_single) m_single->ClearFocusLook();
+    if (m_multi && m_multi->IsWindow() && m_multi->IsWindowVisible()) m_multi->Close(0);
+}
+
+void CMessageArea::ShowArea() {
+    if (!m_single || !m_single->IsWindow()) return;
+    m_single->ShowWindow(SW_SHOWNORMAL);
+    m_single->Invalidate(false);
+    m_single->UpdateWindow();
+}
+
+void CMessageArea::OpenList() {
+    if (m_multi) m_multi->Open();
+}
+
+int32_t CMessageArea::OnSinglePanelEvent(uint32_t code, int32_t value) {
+    if (code == 4) {
+        OpenList();
+        return -1;
+    }
+    if (code == PP_CMD_FOCUS) {
+        LRESULT answer = m_owner && m_owner->IsWindow()
+                             ? m_owner->SendMessage(WM_PP_MESSAGE_AREA, PP_CMD_FOCUS, value)
+                             : -1;
+        if (answer != 0) return static_cast<int32_t>(answer);
+        OpenList();
+        return 0;
+    }
+    return -1;
+}
+
+int32_t CMessageArea::OnMultiPanelEvent(uint32_t code, int32_t value) {
+    if (code == 4 && m_single) {
+        m_single->SelectMessage(value);
+        m_single->SetFocusLook();
+    }
+    return -1;
+}

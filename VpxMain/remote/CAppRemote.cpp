@@ -1,0 +1,477 @@
+#include "VpxMain/remote/CAppRemote.h"
+
+#include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/base/ProgramStart.h"
+#include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "VpxMain/generalarea/CSharedBlock.h"
+#include "VpxMain/generalarea/portable/HostedProgramRules.h"
+#include "VpxMain/link/LinkTestLog.h"
+#include "VpxMain/link/PendantKeys.h"
+#include "VpxMain/messagearea/CAlertDlg.h"
+#include "VpxMain/remote/RemoteSettingsFile.h"
+#include "VpxMain/res/InputResource.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
+#include "classlib/CGdiObject.h"
+#include "ui/base/CQvLanguage.h"
+#include "ui/base/FontHelpers.h"
+#include "ui/base/portable/PendantMessages.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kServerEndEvent[] = L"QUORVANEX_END_EVENT_FROM_OTHER_APP";
+constexpr char16_t kServerProgram[] = u"DiskOnChip\\Quorvanex\\Quorvanex.exe";
+constexpr int kPermissionRequestText = 2270;
+constexpr int kPermissionQuestionText = 2271;
+constexpr int kYesText = 1036;
+constexpr int kNoText = 1037;
+// The permission question is wider than the confirmation template by this much on each side.
+constexpr int kPermissionWidening = 50;
+
+// What the liveness thread owns: its own copies of the windows, so that it never reads the host's members.
+struct AliveProbe {
+    HWND server;
+    HWND main;
+    HWND host;
+    HANDLE stop;
+    DWORD intervalMs;
+    DWORD boundMs;
+};
+
+DWORD WINAPI AliveLoop(void* parameter) {
+    std::unique_ptr<AliveProbe> probe(static_cast<AliveProbe*>(parameter));
+    if (!probe->server) return 0;
+    while (::WaitForSingleObject(probe->stop, probe->intervalMs) == WAIT_TIMEOUT) {
+        COPYDATASTRUCT copy{remote::kServerAlive, 0, nullptr};
+        DWORD_PTR answer = 0;
+        if (!::SendMessageTimeoutW(probe->server, WM_COPYDATA, reinterpret_cast<WPARAM>(probe->main),
+                                   reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, probe->boundMs,
+                                   &answer)) {
+            // A server that no longer takes the probe counts as the watchdog running out.
+            ::PostMessageW(probe->host, WM_PP_REMOTE_ALIVE_LOST, 0, 0);
+            break;
+        }
+    }
+    return 0;
+}
+
+// Waits for a thread while answering messages sent to this thread (the thread may be sending to one).
+void JoinAnsweringSent(HANDLE thread, DWORD boundMs) {
+    const ULONGLONG end = ::GetTickCount64() + boundMs;
+    for (;;) {
+        ULONGLONG now = ::GetTickCount64();
+        if (now >= end) return;
+        DWORD result =
+            ::MsgWaitForMultipleObjectsEx(1, &thread, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0);
+        if (result != WAIT_OBJECT_0 + 1) return;
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+} // namespace
+
+RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
+    RemoteServerHost host;
+    host.mainWindow = mainWindow;
+    host.sendInput = [](UINT count, INPUT* inputs) {
+        if (LinkTestLogEnabled()) {
+            for (UINT i = 0; i < count; ++i) {
+                if (inputs[i].type == INPUT_KEYBOARD)
+                    LinkTestLog("remoteinput key 0x%x %s", static_cast<unsigned>(inputs[i].ki.wVk),
+                                (inputs[i].ki.dwFlags & KEYEVENTF_KEYUP) ? "up" : "down");
+                else
+                    LinkTestLog("remoteinput mouse 0x%x", static_cast<unsigned>(inputs[i].mi.dwFlags));
+            }
+        }
+        return ::SendInput(count, inputs, sizeof(INPUT));
+    };
+    host.setKeyBitmap = [](const uint8_t(&bitmap)[8]) { SetRemoteKeyBitmap(bitmap); };
+    host.enableKeyBitmap = [](uint32_t flag) { EnableRemoteKeyBitmap(flag); };
+    host.report = [](const std::array<uint8_t, remote::kReportRecordBytes>& record) {
+        static_assert(remote::kReportRecordBytes == kRemoteUserRecord);
+        RequestRemoteUserSet(record.data());
+    };
+    return host;
+}
+
+CAppRemote::CAppRemote(RemoteServerHost host) : CAppCustom(nullptr), m_host(std::move(host)) {}
+
+CAppRemote::~CAppRemote() {
+    StopLiveness();
+    ClosePermission();
+    if (m_hWnd) DestroyWindow();
+}
+
+int CAppRemote::CreateRemoteWindow(CWnd* parent) {
+    return CreateAppWindow(parent, L"PP RemoteServer Window");
+}
+
+int CAppRemote::StartApp() {
+    IMultiCoreServices& core = MultiCoreServices();
+    // Started by absolute path from the program folder, never found along the search path; its current
+    // folder stays the user folder, where its settings file lies.
+    std::u16string path = core.GetProgramFolder() + kServerProgram;
+    const std::u16string line =
+        hosted::HostCommandLine(core.GetLanguageId(), reinterpret_cast<uintptr_t>(m_hWnd));
+    StartedProgram process;
+    if (!StartProgram(path, line, ProgramWindow::Hidden, L"Quorvanex", process)) return -1;
+    ForgetProcess();
+    m_process = process.process;
+    m_processId = process.processId;
+    return 0;
+}
+
+HWND CAppRemote::GetPermissionWnd() const { return m_permission ? m_permission->m_hWnd : nullptr; }
+
+bool CAppRemote::SendServer(uint32_t code, uint32_t length, const void* data) {
+    if (!m_serverWnd) return false;
+    COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(m_serverWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_host.mainWindow),
+                                 reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, m_host.sendBoundMs,
+                                 &answer) != 0;
+}
+
+void CAppRemote::NotifySettingChanged(int kind) {
+    if (kind != 2) return;
+    const uint32_t language = static_cast<uint32_t>(MultiCoreServices().GetLanguageId());
+    SendServer(remote::kServerLanguage, sizeof language, &language);
+}
+
+LRESULT CAppRemote::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        // Only the started server speaks the protocol, each code with its exact length.
+        if (!copy || !IsProgramWindow(reinterpret_cast<HWND>(wParam)) ||
+            !remote::IsServerLength(static_cast<uint32_t>(copy->dwData), copy->cbData) || !copy->lpData)
+            return 0;
+        OnServerCode(static_cast<uint32_t>(copy->dwData), static_cast<const uint8_t*>(copy->lpData),
+                     copy->cbData);
+        return 1;
+    }
+    if (message == WM_PP_ALERT_CLOSED) {
+        OnAlertClosed(static_cast<int>(lParam));
+        return 0;
+    }
+    if (message == WM_PP_REMOTE_ALIVE_LOST) {
+        if (m_aliveThread) OnWatchdog();
+        return 0;
+    }
+    return CMultiApp::WindowProc(message, wParam, lParam);
+}
+
+void CAppRemote::OnServerCode(uint32_t code, const uint8_t* data, size_t length) {
+    switch (code) {
+    case remote::kServerUp: {
+        uint32_t word = 0;
+        std::memcpy(&word, data, 4);
+        OnServerUp(reinterpret_cast<HWND>(static_cast<uintptr_t>(word)));
+        break;
+    }
+    case remote::kServerConnect: {
+        remote::ConnectRequest request;
+        if (remote::ReadConnectRequest(data, length, request)) OnConnectRequest(request);
+        break;
+    }
+    case remote::kServerInput: {
+        std::vector<remote::RemoteInput> records;
+        if (m_connected && remote::DecodeRemoteInput(data, length, records)) OnClientInput(records);
+        break;
+    }
+    case remote::kServerAlive: {
+        remote::AliveAnswer answer;
+        if (remote::ReadAliveAnswer(data, length, answer)) OnAliveAnswer(answer);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CAppRemote::OnServerUp(HWND window) {
+    // The reported window must belong to the server too: replies and probes go there.
+    if (!IsProgramWindow(window)) return;
+    m_serverWnd = window;
+    StartWatchdog();
+    StartLiveness();
+}
+
+void CAppRemote::OnConnectRequest(const remote::ConnectRequest& request) {
+    if (m_connected) return;
+    if (request.askFlag != 1) {
+        // The server's configuration lets clients in without the operator.
+        const uint32_t yes = 1;
+        SendServer(remote::kServerConnect, sizeof yes, &yes);
+        m_pendingClient = request.client;
+        SetRemoteConnected(true, 0);
+        return;
+    }
+    if (m_permission) return;
+    m_pendingClient = request.client;
+    AskPermission();
+    SetTimer(kPermissionTimer, m_host.askMs);
+}
+
+void CAppRemote::AskPermission() {
+    auto dialog = std::make_unique<CAlertDlg>(this);
+    dialog->SetOwner(m_hWnd);
+    if (!dialog->Create(IDD_INPUT_CONFIRM, this)) return;
+    if (!m_permissionFont) {
+        CString face;
+        CQvLanguage().GetFontName(face);
+        LOGFONTW logFont{};
+        MakeLogFont(&logFont, face, 13, 0);
+        m_permissionFont = std::make_unique<CFont>();
+        m_permissionFont->CreatePointFontIndirect(&logFont);
+    }
+    dialog->SetDialogFont(*m_permissionFont);
+    HWND wnd = dialog->m_hWnd;
+    RECT rect{};
+    ::GetWindowRect(wnd, &rect);
+    ::SetWindowPos(wnd, nullptr, 0, 0, rect.right - rect.left + 2 * kPermissionWidening,
+                   rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    ::GetClientRect(wnd, &client);
+    if (HWND frame = ::GetDlgItem(wnd, IDC_CONFIRM_FRAME))
+        ::MoveWindow(frame, 3, 3, client.right - 6, client.bottom - 6, TRUE);
+    // The text lines grow with the dialog: at this font the question is wider than the template's lines.
+    for (int id : {IDC_CONFIRM_LINE1, IDC_CONFIRM_LINE2, IDC_CONFIRM_LINE3, IDC_CONFIRM_LINE4}) {
+        HWND line = ::GetDlgItem(wnd, id);
+        RECT r{};
+        ::GetWindowRect(line, &r);
+        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&r), 2);
+        ::MoveWindow(line, r.left, r.top, r.right - r.left + 2 * kPermissionWidening, r.bottom - r.top, TRUE);
+    }
+    dialog->SetItemText(1, kPermissionRequestText);
+    dialog->SetItemText(2, kPermissionQuestionText);
+    dialog->SetItemText(10, kYesText);
+    dialog->SetItemText(11, kNoText);
+    dialog->ArrangeButtons();
+    for (int id : {IDC_CONFIRM_BUTTON1, IDC_CONFIRM_BUTTON2}) {
+        HWND button = ::GetDlgItem(wnd, id);
+        RECT b{};
+        ::GetWindowRect(button, &b);
+        ::MapWindowPoints(nullptr, wnd, reinterpret_cast<POINT*>(&b), 2);
+        ::MoveWindow(button, b.left + kPermissionWidening, b.top, b.right - b.left, b.bottom - b.top, TRUE);
+    }
+    dialog->RecalcLayout(SW_SHOW);
+    m_permission = std::move(dialog);
+}
+
+void CAppRemote::ClosePermission() {
+    if (m_hWnd) KillTimer(kPermissionTimer);
+    if (m_permission) {
+        if (m_permission->m_hWnd) m_permission->DestroyWindow();
+        m_permission.reset();
+    }
+    m_permissionFont.reset();
+    if (m_host.mainWindow) ::InvalidateRect(m_host.mainWindow, nullptr, FALSE);
+}
+
+void CAppRemote::OnAlertClosed(int button) {
+    if (button != IDC_CONFIRM_BUTTON1 && button != IDC_CONFIRM_BUTTON2) return;
+    if (!m_permission) return;
+    ClosePermission();
+    const uint32_t answer = button == IDC_CONFIRM_BUTTON1 ? 1 : 0;
+    SendServer(remote::kServerConnect, sizeof answer, &answer);
+    if (answer)
+        SetRemoteConnected(true, 0);
+    else
+        m_pendingClient.clear();
+}
+
+bool CAppRemote::IsInsideMainWindow(const remote::RemoteInput& mouse) const {
+    RECT window{};
+    if (!m_host.mainWindow || !::GetWindowRect(m_host.mainWindow, &window)) return false;
+    POINT point{};
+    if (mouse.mouseFlags & MOUSEEVENTF_ABSOLUTE) {
+        // Absolute points are normalised to 0-65535 over the primary screen.
+        const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+        point.x = static_cast<LONG>((static_cast<int64_t>(mouse.dx) * width) / 65536);
+        point.y = static_cast<LONG>((static_cast<int64_t>(mouse.dy) * height) / 65536);
+    } else {
+        ::GetCursorPos(&point);
+        point.x += mouse.dx;
+        point.y += mouse.dy;
+    }
+    return ::PtInRect(&window, point) != 0;
+}
+
+void CAppRemote::Inject(const std::vector<remote::RemoteInput>& records) {
+    if (records.empty() || !m_host.sendInput) return;
+    std::vector<INPUT> inputs(records.size());
+    static_assert(sizeof(INPUT) == remote::kInputRecord64);
+    for (size_t i = 0; i < records.size(); ++i) {
+        auto wide = remote::ToInput64(records[i]);
+        std::memcpy(&inputs[i], wide.data(), sizeof(INPUT));
+    }
+    m_host.sendInput(static_cast<UINT>(inputs.size()), inputs.data());
+}
+
+void CAppRemote::HandBitmap() {
+    if (m_host.setKeyBitmap) m_host.setKeyBitmap(m_bitmap);
+}
+
+void CAppRemote::OnClientInput(const std::vector<remote::RemoteInput>& records) {
+    remote::InputPlan plan = remote::PlanRemoteInput(records);
+    if (plan.mouse) {
+        if (IsInsideMainWindow(plan.mouseRecord)) Inject({plan.mouseRecord});
+        return;
+    }
+    const bool mainMenu = m_host.mainMenuFocused && m_host.mainMenuFocused();
+    if (!plan.presses.empty()) {
+        remote::ApplyRemoteKeys(m_bitmap, plan.presses, true, mainMenu);
+        HandBitmap();
+        Inject(plan.presses);
+    }
+    if (!plan.releases.empty()) {
+        if (!plan.presses.empty()) ::Sleep(m_host.releaseDelayMs);
+        remote::ApplyRemoteKeys(m_bitmap, plan.releases, false, mainMenu);
+        HandBitmap();
+        Inject(plan.releases);
+    }
+}
+
+void CAppRemote::OnAliveAnswer(const remote::AliveAnswer& answer) {
+    if (!m_watchdog) return;
+    KillTimer(kWatchdogTimer);
+    m_watchdog = false;
+    if (m_connected) {
+        if (!answer.ready) {
+            SetRemoteConnected(false, 0);
+            ReportRemoteState(remote::kStateNone, {});
+        } else if (!answer.connected) {
+            SetRemoteConnected(false, 0);
+        }
+    } else {
+        ReportRemoteState(answer.ready ? remote::kStateReady : remote::kStateNone, {});
+    }
+    StartWatchdog();
+}
+
+void CAppRemote::SetRemoteConnected(bool connected, int flag) {
+    m_connected = connected;
+    if (connected) {
+        std::memset(m_bitmap, 0, sizeof m_bitmap);
+        HandBitmap();
+    }
+    if (m_host.enableKeyBitmap) m_host.enableKeyBitmap(connected ? 1 : 0);
+    if (m_host.reselectKeyMode) m_host.reselectKeyMode();
+    if (connected) {
+        m_client = m_pendingClient;
+        m_pendingClient.clear();
+        ReportRemoteState(remote::kStateConnected, m_client);
+        return;
+    }
+    // Every key the client still holds is let go, not only the first.
+    std::vector<remote::RemoteInput> ups;
+    for (uint16_t vk : remote::HeldRemoteKeys(m_bitmap)) {
+        remote::RemoteInput up;
+        up.type = remote::kInputKeyboard;
+        up.vk = vk;
+        up.scan = static_cast<uint16_t>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        up.keyFlags = KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP;
+        ups.push_back(up);
+    }
+    Inject(ups);
+    std::memset(m_bitmap, 0, sizeof m_bitmap);
+    HandBitmap();
+    m_client.clear();
+    m_pendingClient.clear();
+    ReportRemoteState(flag == 1 ? remote::kStateNone : remote::kStateReady, {});
+}
+
+void CAppRemote::ReportRemoteState(uint16_t state, const std::string& client) {
+    if (!m_reporter.Changes(state)) return;
+    if (m_host.report) m_host.report(remote::MakeRemoteUserRecord(state, client));
+}
+
+void CAppRemote::StartWatchdog() {
+    if (!m_hWnd) return;
+    SetTimer(kWatchdogTimer, m_host.watchdogMs);
+    m_watchdog = true;
+}
+
+void CAppRemote::StartLiveness() {
+    if (m_aliveThread || !m_serverWnd) return;
+    m_aliveStop = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_aliveStop) return;
+    auto* probe = new AliveProbe{m_serverWnd, m_host.mainWindow, m_hWnd,
+                                 m_aliveStop, m_host.aliveMs,    m_host.sendBoundMs};
+    m_aliveThread = ::CreateThread(nullptr, 0, AliveLoop, probe, 0, nullptr);
+    if (!m_aliveThread) {
+        delete probe;
+        ::CloseHandle(m_aliveStop);
+        m_aliveStop = nullptr;
+    }
+}
+
+void CAppRemote::StopLiveness() {
+    if (!m_aliveThread) return;
+    ::SetEvent(m_aliveStop);
+    // Bounded: a probe in flight ends within its own send bound.
+    JoinAnsweringSent(m_aliveThread, m_host.sendBoundMs + 1000);
+    ::CloseHandle(m_aliveThread);
+    ::CloseHandle(m_aliveStop);
+    m_aliveThread = nullptr;
+    m_aliveStop = nullptr;
+}
+
+void CAppRemote::OnWatchdog() {
+    m_watchdog = false;
+    if (m_hWnd) KillTimer(kWatchdogTimer);
+    StopLiveness();
+    SetRemoteConnected(false, 1);
+    SendServer(remote::kServerDropped, 0, nullptr);
+}
+
+void CAppRemote::OnTimer(UINT_PTR id) {
+    if (id == kWatchdogTimer) {
+        KillTimer(id);
+        OnWatchdog();
+        return;
+    }
+    if (id == kPermissionTimer) {
+        KillTimer(id);
+        // Nobody answered: the client is refused.
+        if (m_permission) {
+            ClosePermission();
+            const uint32_t no = 0;
+            SendServer(remote::kServerConnect, sizeof no, &no);
+            m_pendingClient.clear();
+        }
+        return;
+    }
+    CAppCustom::OnTimer(id);
+}
+
+void CAppRemote::EndServer() {
+    if (m_hWnd) {
+        KillTimer(kWatchdogTimer);
+        KillTimer(kPermissionTimer);
+    }
+    m_watchdog = false;
+    // Straight to state 0: a server that ends is not "ready" for a moment.
+    if (m_connected) SetRemoteConnected(false, 1);
+    StopLiveness();
+    if (HANDLE event = ::OpenEventW(EVENT_ALL_ACCESS, FALSE, kServerEndEvent)) {
+        ::SetEvent(event);
+        ::CloseHandle(event);
+    }
+    ClosePermission();
+    ReportRemoteState(remote::kStateNone, {});
+    // The passwords stay in the file only while the server runs.
+    ClearRemoteLoginUsers();
+    m_serverWnd = nullptr;
+    ForgetProcess();
+    m_processId = 0;
+}
+
+void CAppRemote::OnDestroy() {
+    StopLiveness();
+    ClosePermission();
+    CAppCustom::OnDestroy();
+}

@@ -1,0 +1,105 @@
+// The hidden hosting window of the remote-operation server: it starts the server, learns its window,
+// keeps a liveness exchange with a watchdog, lets the operator admit a client, replays the client's keys
+// into the pendant and the key bits, and reports the connection to the controller. Only the process it
+// started is listened to, and every send to it is bounded, so a hung or foreign server cannot block or
+// drive the pendant.
+#pragma once
+#include "VpxMain/generalarea/CAppCustom.h"
+#include "VpxMain/remote/portable/RemoteServerRules.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CAlertDlg;
+class CFont;
+
+// The liveness thread's report that the server did not take a probe in time.
+inline constexpr UINT WM_PP_REMOTE_ALIVE_LOST = 0x8150;
+
+// What the hosting window needs of the main dialog and the platform; tests replace the platform parts.
+struct RemoteServerHost {
+    HWND mainWindow = nullptr;
+    // The main dialog selects its key mode again (the remote bitmap replaces or returns the local keys).
+    std::function<void()> reselectKeyMode;
+    // Whether the main menu has the focus (remote Space and arrows then set no key bits).
+    std::function<bool()> mainMenuFocused;
+    std::function<UINT(UINT, INPUT*)> sendInput;
+    std::function<void(const uint8_t (&)[8])> setKeyBitmap;
+    std::function<void(uint32_t)> enableKeyBitmap;
+    std::function<void(const std::array<uint8_t, remote::kReportRecordBytes>&)> report;
+    uint32_t aliveMs = 2000;
+    uint32_t watchdogMs = 20000;
+    uint32_t askMs = 10000;
+    uint32_t sendBoundMs = 2000;
+    uint32_t releaseDelayMs = remote::kReleaseDelayMs;
+};
+// The platform's parts: SendInput, the link's remote key bitmap, REQ_REMOTE_USERS sub-code 3.
+RemoteServerHost DefaultRemoteServerHost(HWND mainWindow);
+
+class CAppRemote : public CAppCustom {
+public:
+    static constexpr UINT_PTR kWatchdogTimer = 22;
+    static constexpr UINT_PTR kPermissionTimer = 24;
+
+    explicit CAppRemote(RemoteServerHost host);
+    ~CAppRemote() override;
+
+    // Under the main dialog, titled "PP RemoteServer Window".
+    int CreateRemoteWindow(CWnd* parent);
+    // Starts "Quorvanex.exe" from the program folder's DiskOnChip\Quorvanex\ with "/L<language> /H<window>".
+    int StartApp() override;
+    // Also for a server that never started: every connection ends, the server is told to end, and the
+    // login users leave the settings file.
+    void EndServer();
+    HWND GetServerWnd() const { return m_serverWnd; }
+    int IsRemoteConnected() const { return m_connected ? 1 : 0; }
+    int GetExtraFlag() const { return 0; }
+    void NotifySettingChanged(int kind) override;
+    // A bounded WM_COPYDATA to the server; false without a server window or when it did not answer.
+    bool SendServer(uint32_t code, uint32_t length, const void* data);
+    // Lets a test stand in for the started server process.
+    void AdoptServerProcess(DWORD processId) { m_processId = processId; }
+    bool IsLivenessRunning() const { return m_aliveThread != nullptr; }
+    bool IsAsking() const { return m_permission != nullptr; }
+    HWND GetPermissionWnd() const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnDestroy() override;
+
+private:
+    void OnServerCode(uint32_t code, const uint8_t* data, size_t length);
+    void OnServerUp(HWND window);
+    void OnConnectRequest(const remote::ConnectRequest& request);
+    void OnClientInput(const std::vector<remote::RemoteInput>& records);
+    void OnAliveAnswer(const remote::AliveAnswer& answer);
+    void OnAlertClosed(int button);
+    void OnWatchdog();
+    void AskPermission();
+    void ClosePermission();
+    void SetRemoteConnected(bool connected, int flag);
+    void ReportRemoteState(uint16_t state, const std::string& client);
+    void Inject(const std::vector<remote::RemoteInput>& records);
+    bool IsInsideMainWindow(const remote::RemoteInput& mouse) const;
+    void StartWatchdog();
+    void StartLiveness();
+    void StopLiveness();
+    void HandBitmap();
+
+    RemoteServerHost m_host;
+    HWND m_serverWnd = nullptr;
+    bool m_connected = false;
+    bool m_watchdog = false;
+    uint8_t m_bitmap[8] = {};
+    remote::RemoteReporter m_reporter;
+    std::string m_pendingClient;
+    std::string m_client;
+    std::unique_ptr<CAlertDlg> m_permission;
+    std::unique_ptr<CFont> m_permissionFont;
+    HANDLE m_aliveThread = nullptr;
+    HANDLE m_aliveStop = nullptr;
+};

@@ -1,0 +1,312 @@
+#include "VpxMain/transfer/FileTransferServer.h"
+
+#include "VpxMain/transfer/CFileTransferSocket.h"
+#include "VpxMain/transfer/FileTransferCommands.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr uint32_t kWindowMs = 2000;
+// Outside a connection the server waits without limit; it wakes this often to see the stop order.
+constexpr uint32_t kIdleSliceMs = 250;
+constexpr int kStartWaits = 16;
+constexpr int kErrorTries = 16;
+
+std::atomic<bool> g_run{false};
+std::atomic<int> g_busy{0};
+std::atomic<uint8_t (*)()> g_languageSource{nullptr};
+bool g_connected = false;
+IFrameTransport* g_transport = nullptr;
+bool g_recreate = true;
+
+uint16_t g_ownSequence = 0;
+uint16_t g_receivedSequence = 0;
+uint16_t g_acceptedSequence = 0;
+FileTransferFrame g_received;
+uint8_t g_lastCommand = FTC_NONE;
+std::vector<uint8_t> g_lastData;
+uint64_t g_waitStart = 0;
+
+std::string g_root;
+std::string g_current;
+
+char g_controller[16] = {};
+char g_pendant[16] = {};
+HANDLE g_thread = nullptr;
+CFileTransferSocket* g_socket = nullptr;
+
+// Makes the sockets that failed, trying until they work or the server is stopped.
+bool PrepareSockets() {
+    while (g_recreate) {
+        if (!g_run) return false;
+        if (g_transport->Prepare() == 0)
+            g_recreate = false;
+        else
+            Sleep(100);
+    }
+    return true;
+}
+
+// Receives one frame: 0, 2 (the 2-second window ran out), 1 (the wait failed), 3 (nothing came),
+// 24 (the receive failed or the length is wrong) or 23 (the checksum is wrong).
+int ReceiveFrame() {
+    g_received = FileTransferFrame{};
+    if (!PrepareSockets()) return 1;
+    uint8_t datagram[kMaxDatagram];
+    int n = 0;
+    if (g_connected) {
+        uint64_t spent = g_transport->NowMs() - g_waitStart;
+        if (spent >= kWindowMs) return 2;
+        n = g_transport->Receive(datagram, sizeof datagram, static_cast<uint32_t>(kWindowMs - spent));
+    } else {
+        do n = g_transport->Receive(datagram, sizeof datagram, kIdleSliceMs);
+        while (n == 0 && g_run);
+    }
+    if (n < 0) g_recreate = true;
+    if (n == 0 && g_connected) {
+        // A wait that runs out inside a connection counts like a receive error: the receive socket is
+        // made again before the next receive.
+        g_transport->CloseReceive();
+        g_recreate = true;
+    }
+    if (n == 0) return 3;
+    if (n == -1) return 1;
+    if (n < 0) return 24;
+    FileTransferFrame frame;
+    int result = DecodeFileTransferFrame(datagram, static_cast<size_t>(n), frame);
+    if (result != 0) return result;
+    g_received = frame;
+    g_receivedSequence = frame.sequence;
+    return 0;
+}
+
+bool RepeatsItsAnswer(uint8_t command) {
+    return command == FTC_FRD || command == FTC_LST || command == FTC_DSZ || command == FTC_FSZ ||
+           command == FTC_RDR || command == FTC_LFP;
+}
+
+void StartConnection() {
+    g_root = ".\\PC-HDD";
+    g_busy = 1;
+    SendAck();
+    for (int i = 0; i < kStartWaits; ++i)
+        if (WaitCommand() == 0) return;
+    // No command came: what is left in the record is at most a repetition, which must not run again.
+    g_received = FileTransferFrame{};
+}
+
+void Dispatch() {
+    switch (g_received.command) {
+    case FTC_EOT:
+        EndConnection();
+        break;
+    case FTC_FRD:
+        HandleFileRead();
+        break;
+    case FTC_FWT:
+        HandleFileWrite();
+        break;
+    case FTC_LST:
+        HandleList();
+        break;
+    case FTC_DSZ:
+        HandleDiskSize();
+        break;
+    case FTC_FSZ:
+        HandleFileSize();
+        break;
+    case FTC_DEL:
+        HandleDelete();
+        break;
+    case FTC_REN:
+        HandleRename();
+        break;
+    case FTC_RDR:
+        HandleFolderList();
+        break;
+    case FTC_MDR:
+        HandleMakeFolder();
+        break;
+    case FTC_CDR:
+        HandleChangeFolder();
+        break;
+    case FTC_DDR:
+        HandleRemoveFolder();
+        break;
+    case FTC_LFP:
+        HandleKindList();
+        break;
+    case FTC_CAN:
+        CancelConnection();
+        break;
+    case FTC_FMT:
+        break;
+    default:
+        ReplyFixedError(3);
+        break;
+    }
+}
+} // namespace
+
+void SetFileTransferAddresses(const char controller[16], const char pendant[16]) {
+    std::memset(g_controller, 0, sizeof g_controller);
+    std::memset(g_pendant, 0, sizeof g_pendant);
+    for (int i = 0; i < 15 && controller && controller[i]; ++i) g_controller[i] = controller[i];
+    for (int i = 0; i < 15 && pendant && pendant[i]; ++i) g_pendant[i] = pendant[i];
+}
+
+void SetFileTransferLanguageSource(uint8_t (*source)()) { g_languageSource = source; }
+int TransferLanguage() {
+    uint8_t (*source)() = g_languageSource;
+    return source ? source() : 0;
+}
+int IsFileTransferBusy() { return g_busy; }
+const FileTransferFrame& ReceivedFrame() { return g_received; }
+const std::string& TransferRoot() { return g_root; }
+std::string& CurrentFolder() { return g_current; }
+
+void SendFrame(uint8_t command, const uint8_t* data, size_t length, bool retry) {
+    uint16_t sequence;
+    if (command == FTC_ACK) {
+        sequence = g_receivedSequence;
+    } else {
+        if (!retry) g_ownSequence = static_cast<uint16_t>(g_ownSequence + 1);
+        sequence = g_ownSequence;
+        if (!retry) {
+            g_lastCommand = command;
+            g_lastData.assign(data, data + length);
+        }
+    }
+    uint8_t frame[kMaxDatagram];
+    size_t n =
+        EncodeFileTransferFrame(sequence, FileTransferLetters(command), data, length, frame, sizeof frame);
+    if (n && g_transport->Send(frame, n) != 0) g_recreate = true;
+}
+
+int WaitCommand() {
+    g_waitStart = g_transport->NowMs();
+    for (;;) {
+        int result = ReceiveFrame();
+        if (result != 0) return result;
+        switch (g_received.command) {
+        case FTC_ACK:
+            if (g_received.sequence == g_ownSequence) return 0;
+            if (!g_connected || g_transport->NowMs() - g_waitStart < kWindowMs) continue;
+            return kRepeatedFrame;
+        case FTC_NAK:
+        case FTC_ERR:
+        case FTC_FMT:
+        case FTC_NONE:
+            return 0;
+        default:
+            if (g_received.sequence == static_cast<uint16_t>(g_acceptedSequence + 1)) {
+                g_acceptedSequence = g_received.sequence;
+                return 0;
+            }
+            // A repetition: the controller missed the answer. Send it again instead of doing it twice.
+            if (RepeatsItsAnswer(g_received.command) && g_lastCommand != FTC_NONE)
+                SendFrame(g_lastCommand, g_lastData.data(), g_lastData.size(), true);
+            else
+                SendAck();
+            return kRepeatedFrame;
+        }
+    }
+}
+
+void SendAck() { SendFrame(FTC_ACK, nullptr, 0, false); }
+
+void SendError(int number, bool retry) {
+    uint8_t digits[2] = {static_cast<uint8_t>('0' + number / 10 % 10),
+                         static_cast<uint8_t>('0' + number % 10)};
+    SendFrame(FTC_ERR, digits, sizeof digits, retry);
+}
+
+void EndConnection() {
+    g_busy = 0;
+    SendAck();
+}
+
+void CancelConnection() {
+    SendAck();
+    while (WaitCommand() == kRepeatedFrame && g_run) {
+    }
+    EndConnection();
+}
+
+void ReplyFixedError(int number) {
+    for (int i = 0; i < kErrorTries && g_run; ++i) {
+        SendError(number, i > 0);
+        if (WaitCommand() != 0) continue;
+        if (g_received.command == FTC_CAN) return CancelConnection();
+        if (g_received.command == FTC_EOT) return EndConnection();
+    }
+}
+
+void ReplyError(int key) { ReplyFixedError(FileTransferErrorNumber(key)); }
+
+static void Serve(IFrameTransport& transport) {
+    g_transport = &transport;
+    g_recreate = true;
+    g_current.clear();
+    while (g_run) {
+        if (!PrepareSockets()) break;
+        g_connected = false;
+        // Back to waiting for ENQ: whatever way the last connection ended, none is open now.
+        g_busy = 0;
+        if (WaitCommand() != 0 || g_received.command != FTC_ENQ) continue;
+        g_connected = true;
+        do {
+            StartConnection();
+        } while (g_received.command == FTC_ENQ && g_run);
+        if (g_run) Dispatch();
+    }
+    g_connected = false;
+    g_busy = 0;
+}
+
+static DWORD WINAPI ServerThread(void*) {
+    WSADATA data;
+    while (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+        MessageBoxW(nullptr, L"WSA Startup initialize error.", L"ZE vozorure", MB_ICONERROR);
+        if (!g_run) return 0;
+    }
+    CFileTransferSocket socket(g_controller, g_pendant);
+    g_socket = &socket;
+    Serve(socket);
+    g_socket = nullptr;
+    socket.Close();
+    WSACleanup();
+    return 0;
+}
+
+DWORD WINAPI FileTransferThread(void* parameter) {
+    g_run = true;
+    return ServerThread(parameter);
+}
+
+void RunFileTransferServer(IFrameTransport& transport) {
+    g_run = true;
+    Serve(transport);
+}
+
+void StopFileTransferThread() { g_run = false; }
+
+bool StartFileTransferServer() {
+    if (g_thread) return true;
+    g_run = true;
+    g_thread = CreateThread(nullptr, 0, ServerThread, nullptr, 0, nullptr);
+    if (!g_thread) return false;
+    SetThreadPriority(g_thread, THREAD_PRIORITY_ABOVE_NORMAL);
+    return true;
+}
+
+void StopFileTransferServer(uint32_t waitMs) {
+    StopFileTransferThread();
+    if (!g_thread) return;
+    if (WaitForSingleObject(g_thread, waitMs) != WAIT_OBJECT_0) TerminateThread(g_thread, 0);
+    CloseHandle(g_thread);
+    g_thread = nullptr;
+    g_busy = 0;
+}

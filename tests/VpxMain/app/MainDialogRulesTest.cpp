@@ -1,0 +1,52 @@
+#include "VpxMain/app/portable/MainDialogRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainDialogRules, PlacementIsTheSavedCornerOnScreenElseCentredAtTheTop) {
+    struct {
+        int32_t left, top, width, height;
+        int32_t placedLeft, placedTop;
+    } cases[] = {
+        {10, 20, 1024, 768, 10, 20},   {980, 20, 1024, 768, 192, 0}, {10, 0, 1024, 768, 192, 0},
+        {0, 20, 1024, 768, 192, 0},    {-5, 20, 1024, 768, 192, 0},  {974, 718, 1024, 768, 974, 718},
+        {975, 20, 1024, 768, 192, 0},  {10, 719, 1024, 768, 192, 0}, {1, 1, 1920, 1080, 1, 1},
+        {5000, 5, 1920, 1080, 640, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t left = c.left, top = c.top;
+        ClampMainWindowPosition(left, top, c.width, c.height);
+        EXPECT_EQ(left, c.placedLeft) << c.left << "," << c.top;
+        EXPECT_EQ(top, c.placedTop) << c.left << "," << c.top;
+    }
+}
+
+TEST(MainDialogRules, VersionTextKeepsDigitsAndDotsUpToTheFirstDash) {
+    EXPECT_EQ(MakeVersionText(u"1.00.00-dev"), u"Ver.1.00.00");
+    EXPECT_EQ(MakeVersionText(u"V 2.3a.4"), u"Ver.2.3.4");
+    EXPECT_EQ(MakeVersionText(u"-1.0"), u"Ver.");
+    EXPECT_EQ(MakeVersionText(u""), u"Ver.");
+}
+
+TEST(MainDialogRules, SafetyWindowLastsFiveMinutesFromItsLastUse) {
+    int64_t stamp = 1000;
+    EXPECT_EQ(SafetyWindowExpired(stamp, 1000 + 299), 0);
+    EXPECT_EQ(stamp, 1299) << "a young stamp is renewed";
+    EXPECT_EQ(SafetyWindowExpired(stamp, 1299 + 300), 0);
+    EXPECT_EQ(SafetyWindowExpired(stamp, 1599 + 301), 1);
+    EXPECT_EQ(stamp, 1599) << "an expired stamp stays";
+    stamp = 0;
+    EXPECT_EQ(SafetyWindowExpired(stamp, 123456), 1) << "no stamp yet: the first move asks";
+    EXPECT_EQ(stamp, 0);
+}
+
+TEST(MainDialogRules, ModeKeyAtStart) {
+    EXPECT_EQ(ModeKeyForStart(2), kModeTeach);
+    EXPECT_EQ(ModeKeyForStart(3), kModePlay);
+    EXPECT_EQ(ModeKeyForStart(7), kModeRemote);
+    EXPECT_EQ(ModeKeyForStart(0), kModeRemote);
+    EXPECT_EQ(ModeKeyForStart(1), kModeRemote);
+}
+
+} // namespace

@@ -1,0 +1,354 @@
+// The main dialog under Wine, driven from inside its own modal loop: the mode key at start, the strip
+// switches on-line and offline, the switch byte, the launcher reports with their tries, WM_COPYDATA
+// and the close sequence. The link runs on loopback addresses.
+#include "VpxMain/app/CHwButton.h"
+#include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/app/CVpxMainDlg.h"
+#include "VpxMain/input/CKeySheet.h"
+#include "VpxMain/layout/CLayoutMng.h"
+#include "VpxMain/link/ControllerLink.h"
+#include "VpxMain/link/PendantKeys.h"
+#include "VpxMain/res/resource.h"
+#include "classlib/ModalHook.h"
+#include "shared/VpxMainCommandLine.h"
+#include "tests/VpxMain/WinTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+CVpxMainApp g_app;
+
+constexpr UINT kRunScript = WM_APP + 0x77;
+
+// A launcher window on a thread of its own that logs every WM_COPYDATA. A slow one takes 300 ms over
+// each, but keeps taking the sender's further tries meanwhile, so that every try is seen.
+class LauncherWindow {
+public:
+    struct Record {
+        uint32_t code;
+        std::vector<uint8_t> data;
+    };
+
+    explicit LauncherWindow(bool slow) : m_slow(slow) {
+        m_thread = std::thread([this] { Run(); });
+        while (!m_hwnd.load()) Sleep(1);
+    }
+    ~LauncherWindow() {
+        PostMessageW(m_hwnd, WM_CLOSE, 0, 0);
+        m_thread.join();
+    }
+    HWND Handle() const { return m_hwnd; }
+    std::vector<Record> Records() {
+        std::lock_guard lock(m_lock);
+        return m_records;
+    }
+    std::vector<uint32_t> Codes() {
+        std::vector<uint32_t> codes;
+        for (const Record& r : Records()) codes.push_back(r.code);
+        return codes;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<LauncherWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (message == WM_COPYDATA && self) {
+            auto* copy = reinterpret_cast<COPYDATASTRUCT*>(lParam);
+            {
+                std::lock_guard lock(self->m_lock);
+                auto* bytes = static_cast<const uint8_t*>(copy->lpData);
+                self->m_records.push_back(
+                    {static_cast<uint32_t>(copy->dwData),
+                     std::vector<uint8_t>(bytes, bytes ? bytes + copy->cbData : bytes)});
+            }
+            if (self->m_slow) {
+                DWORD until = GetTickCount() + 300;
+                for (DWORD now = GetTickCount(); now < until; now = GetTickCount()) {
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, until - now, QS_SENDMESSAGE);
+                    MSG peek;
+                    PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE); // takes the sent messages
+                }
+            }
+            return TRUE;
+        }
+        if (message == WM_CLOSE) {
+            DestroyWindow(hwnd);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    void Run() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TestLauncherWindow";
+        RegisterClassW(&wc);
+        HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"Test Launcher", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                    nullptr, wc.hInstance, nullptr);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_hwnd = hwnd;
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    }
+
+    bool m_slow;
+    std::atomic<HWND> m_hwnd{nullptr};
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::vector<Record> m_records;
+};
+
+// The dialog with a script that runs once its modal loop is going.
+class ScriptedDialog : public CVpxMainDlg {
+public:
+    std::function<void(ScriptedDialog&)> script;
+    BOOL OnInitDialog() override {
+        BOOL result = CVpxMainDlg::OnInitDialog();
+        PostMessage(kRunScript);
+        return result;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kRunScript) {
+            if (script) script(*this);
+            return 0;
+        }
+        return CVpxMainDlg::WindowProc(message, wParam, lParam);
+    }
+    void Click(int id) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
+    }
+    CRect ClientRectOf(int id) {
+        CRect r;
+        ::GetWindowRect(::GetDlgItem(m_hWnd, id), &r);
+        ScreenToClient(&r);
+        return r;
+    }
+};
+
+struct MainDialog : ::testing::Test {
+    ScratchFolder folder;
+    void SetUp() override {
+        char controller[16] = "127.0.0.2", pendant[16] = "127.0.0.1";
+        SetControllerAddress(controller);
+        SetPendantAddress(pendant);
+        g_app.m_settingsFolder = folder.Path().c_str();
+        g_app.m_controllerName = L"UNIT";
+        g_app.m_offline = 1;
+        g_app.m_launcherWindow = 0;
+        SetModeKeyStart(2);
+    }
+    void TearDown() override {
+        g_app.m_pMainWnd = nullptr;
+        AfxClearModalAnswers();
+    }
+    INT_PTR Run(ScriptedDialog& dialog) {
+        g_app.m_pMainWnd = &dialog;
+        INT_PTR result = dialog.DoModal();
+        g_app.m_pMainWnd = nullptr;
+        return result;
+    }
+    static bool Pressed(uint32_t code) { return GetPendantKeyEntry(code) == 0x8000; }
+};
+
+TEST_F(MainDialog, StartsWithTheStripTheScreenAHiddenKeySheetAndTheModeKey) {
+    ScriptedDialog dialog;
+    bool ran = false;
+    dialog.script = [&](ScriptedDialog& d) {
+        ran = true;
+        EXPECT_EQ(d.GetWindowText(), L"XQB Ver.1.00.00 : UNIT");
+        CRect client;
+        d.GetClientRect(&client);
+        EXPECT_EQ(client.Width(), 640);
+        EXPECT_EQ(client.Height(), 536);
+        const std::pair<int, int> strip[] = {{IDC_SWITCH_REMOTE, 3},  {IDC_SWITCH_PLAY, 80},
+                                             {IDC_SWITCH_TEACH, 157}, {IDC_SWITCH_ROBOT_MOVE, 264},
+                                             {IDC_SWITCH_802B, 341},  {IDC_SWITCH_8030, 448},
+                                             {IDC_SWITCH_8031, 525}};
+        for (auto [id, x] : strip) {
+            EXPECT_EQ(d.ClientRectOf(id), CRect(x, 3, x + 74, 53)) << id;
+            EXPECT_EQ(d.GetStripButton(id).GetImageIndex(), 0);
+        }
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d.m_hWnd, IDC_KEYSHEET_BUTTON)));
+        CLayoutMng* screen = d.GetLayoutWindow();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->GetWindowText(), L"Programming Pendant");
+        EXPECT_EQ(screen->GetDlgCtrlID(), 2);
+        EXPECT_EQ(d.ClientRectOf(2), CRect(0, 56, 640, 536));
+        // The key sheet is made at start-up but stays hidden until the operator asks for it.
+        ASSERT_NE(d.GetKeySheet(), nullptr);
+        EXPECT_FALSE(d.IsKeySheetShown());
+        EXPECT_FALSE(d.GetKeySheet()->IsWindowVisible());
+        EXPECT_EQ(::GetWindow(d.GetKeySheet()->m_hWnd, GW_OWNER), d.m_hWnd);
+        d.ToggleKeySheet();
+        EXPECT_TRUE(d.IsKeySheetShown());
+        EXPECT_TRUE(d.GetKeySheet()->IsWindowVisible());
+        // /L 2: teach.
+        EXPECT_TRUE(Pressed(0x802D));
+        EXPECT_FALSE(Pressed(0x802E));
+        EXPECT_FALSE(Pressed(0x802F));
+        d.PostMessage(WM_CLOSE);
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    EXPECT_TRUE(ran);
+    // Not placed before: centred at the top, and that is what the close saved.
+    int left = GetSystemMetrics(SM_CXSCREEN) / 2 - 320;
+    std::wstring ini = folder.Path() + L"PP.INI";
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileIntW(L"POS", L"LEFT", -1, ini.c_str())), left);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileIntW(L"POS", L"TOP", -1, ini.c_str())), 0);
+
+    SetModeKeyStart(7);
+    ScriptedDialog remote;
+    remote.script = [&](ScriptedDialog& d) {
+        EXPECT_TRUE(Pressed(0x802F));
+        EXPECT_FALSE(Pressed(0x802D));
+        d.PostMessage(WM_CLOSE);
+    };
+    Run(remote);
+}
+
+TEST_F(MainDialog, OfflineTheMoveSwitchesDoNothingAndPlayIsShown) {
+    ScriptedDialog dialog;
+    dialog.script = [&](ScriptedDialog& d) {
+        AfxAnswerNextModal(L"Operation of robot move", IDOK);
+        AfxAnswerNextModal(L"Notice of safety", IDYES);
+        d.Click(IDC_SWITCH_ROBOT_MOVE);
+        d.Click(IDC_SWITCH_8030);
+        EXPECT_FALSE(Pressed(0x8030));
+        INT_PTR unused = 0;
+        EXPECT_TRUE(AfxTakeModalAnswer(L"Operation of robot move", &unused)) << "offline, nothing was asked";
+        EXPECT_TRUE(AfxTakeModalAnswer(L"Notice of safety", &unused));
+        d.OnStatusByte(0);
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_PLAY).GetImageIndex(), 1);
+        EXPECT_EQ(d.ConfirmSafetyArea(), -1);
+        d.PostMessage(WM_CLOSE); // offline: no question
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+}
+
+TEST_F(MainDialog, OnLineSwitchesAskTheirQuestions) {
+    g_app.m_offline = -1;
+    ScriptedDialog dialog;
+    dialog.script = [&](ScriptedDialog& d) {
+        // Robot move without Ctrl: the warning, nothing pressed.
+        AfxAnswerNextModal(L"Operation of robot move", IDOK);
+        d.Click(IDC_SWITCH_ROBOT_MOVE);
+        INT_PTR unused = 0;
+        EXPECT_FALSE(AfxTakeModalAnswer(L"Operation of robot move", &unused)) << "the warning was not shown";
+        EXPECT_FALSE(Pressed(0x802C));
+
+        // Teach is pressed: the switch asks the safety question first.
+        AfxAnswerNextModal(L"Notice of safety", IDNO);
+        d.Click(IDC_SWITCH_8030);
+        EXPECT_FALSE(Pressed(0x8030));
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_8030).GetImageIndex(), 0);
+        AfxAnswerNextModal(L"Notice of safety", IDYES);
+        d.Click(IDC_SWITCH_8030);
+        EXPECT_TRUE(Pressed(0x8030));
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_8030).GetImageIndex(), 1);
+        d.Click(IDC_SWITCH_8030);
+        EXPECT_FALSE(Pressed(0x8030));
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_8030).GetImageIndex(), 0);
+
+        // The mode key and the toggle.
+        d.Click(IDC_SWITCH_PLAY);
+        EXPECT_TRUE(Pressed(0x802E));
+        EXPECT_FALSE(Pressed(0x802D));
+        EXPECT_FALSE(Pressed(0x802F));
+        d.Click(IDC_SWITCH_8031);
+        EXPECT_TRUE(Pressed(0x8031));
+        d.Click(IDC_SWITCH_8031);
+        EXPECT_FALSE(Pressed(0x8031));
+
+        // The switch byte's bits show on their switches; teach going off ends the safety window.
+        d.OnStatusByte(0x01 | 0x04 | 0x10 | 0x40);
+        for (int id : {IDC_SWITCH_8031, IDC_SWITCH_REMOTE, IDC_SWITCH_TEACH, IDC_SWITCH_802B})
+            EXPECT_EQ(d.GetStripButton(id).GetImageIndex(), 1) << id;
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_PLAY).GetImageIndex(), 0);
+        d.StampSafetyTime();
+        d.OnStatusByte(0x04);
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_TEACH).GetImageIndex(), 0);
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_8031).GetImageIndex(), 0);
+        EXPECT_EQ(d.GetSafetyStamp(), 0);
+
+        // The close question: Cancel keeps the dialog, OK closes it.
+        AfxAnswerNextModal(L"Confirmation of communication terminated", IDCANCEL);
+        d.SendMessage(WM_CLOSE);
+        EXPECT_EQ(d.GetCloseCount(), 0);
+        EXPECT_TRUE(d.IsWindow());
+        AfxAnswerNextModal(L"Confirmation of communication terminated", IDOK);
+        d.SendMessage(WM_CLOSE);
+        EXPECT_EQ(d.GetCloseCount(), 1);
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    EXPECT_EQ(g_app.IsClosing(), 1);
+}
+
+TEST_F(MainDialog, ReportsReachTheLauncherInOrderAndASecondCloseIsIgnored) {
+    LauncherWindow launcher(false);
+    g_app.m_launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(launcher.Handle()));
+    ScriptedDialog dialog;
+    HWND own = nullptr;
+    dialog.script = [&](ScriptedDialog& d) {
+        own = d.m_hWnd;
+        COPYDATASTRUCT watchdog{3, 0, nullptr}, handle{0, 0, nullptr};
+        EXPECT_EQ(d.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&watchdog)), TRUE);
+        EXPECT_EQ(d.SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&handle)), FALSE);
+        d.SendMessage(WM_CLOSE);
+        d.SendMessage(WM_CLOSE);
+    };
+    Run(dialog);
+    auto records = launcher.Records();
+    ASSERT_EQ(launcher.Codes(),
+              (std::vector<uint32_t>{VPX2LAUNCHER_HWND_CMD, VPX2LAUNCHER_END_CMD, VPX2LAUNCHER_CLOSE_CMD}));
+    ASSERT_EQ(records[0].data.size(), 4u);
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(records[0].data.data()),
+              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own)));
+    ASSERT_EQ(records[1].data.size(), sizeof(ParentRequest));
+    auto* request = reinterpret_cast<const ParentRequest*>(records[1].data.data());
+    EXPECT_EQ(request->request, 0x1004);
+    EXPECT_EQ(request->language, 0);
+    EXPECT_TRUE(records[2].data.empty());
+}
+
+TEST_F(MainDialog, ASilentLauncherGetsFiveTriesAndAMissingOneNone) {
+    LauncherWindow launcher(true);
+    g_app.m_launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(launcher.Handle()));
+    ScriptedDialog dialog;
+    dialog.script = [&](ScriptedDialog& d) {
+        EXPECT_EQ(launcher.Codes(), std::vector<uint32_t>(5, VPX2LAUNCHER_HWND_CMD));
+        DWORD started = GetTickCount();
+        uint32_t on = 1;
+        EXPECT_EQ(d.SendParentData(VPX2LAUNCHER_WATCH_CMD, 4, &on), -1);
+        EXPECT_GE(GetTickCount() - started, 450u);
+        EXPECT_EQ(launcher.Codes().size(), 10u);
+        // A program error: the end report (0x4002 before the controller's start-up parameters), no
+        // close sequence.
+        d.ExitProgram();
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    auto records = launcher.Records();
+    ASSERT_EQ(records.size(), 15u);
+    EXPECT_EQ(records[14].code, VPX2LAUNCHER_END_CMD);
+    EXPECT_EQ(reinterpret_cast<const ParentRequest*>(records[14].data.data())->request, 0x4002);
+
+    // A handle that names no window: nothing is sent, at once.
+    g_app.m_launcherWindow = 0x7FFFFFF0;
+    ScriptedDialog lonely;
+    lonely.script = [&](ScriptedDialog& d) {
+        DWORD started = GetTickCount();
+        EXPECT_EQ(d.SendParentData(VPX2LAUNCHER_WATCH_CMD, 0, nullptr), -1);
+        EXPECT_LT(GetTickCount() - started, 100u);
+        d.ExitProgram();
+    };
+    Run(lonely);
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#include "tests/VpxMain/app/RemoteServerWindow.h"
+
+#include "VpxMain/remote/CAppRemote.h"
+
+CAppRemote* MakeRemoteServerWindow(CWnd* parent) {
+    auto* server = new CAppRemote(DefaultRemoteServerHost(parent->m_hWnd));
+    if (server->CreateRemoteWindow(parent) == 0) return server;
+    delete server;
+    return nullptr;
+}
+
+HWND RemoteServerWindowOf(CAppRemote* server) { return server->m_hWnd; }

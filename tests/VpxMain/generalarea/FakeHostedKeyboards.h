@@ -1,0 +1,40 @@
+// The hosting windows' keyboard for tests: records each opening's set-up and owner, and answers as the
+// operator would, posting an InputResult to the owner.
+#pragma once
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/InputResult.h"
+#include "VpxMain/generalarea/IHostedKeyboard.h"
+
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct FakeKeyboards {
+    struct Keyboard final : IHostedKeyboard {
+        FakeKeyboards* all;
+        explicit Keyboard(FakeKeyboards* a) : all(a) {}
+        bool Open(CWnd* owner, const HostedKeyboardSetup& setup) override {
+            all->owner = owner->m_hWnd;
+            all->setups.push_back(setup);
+            all->open = true;
+            return true;
+        }
+        bool IsOpen() const override { return all->open; }
+        void Close() override { all->open = false; }
+    };
+    std::vector<HostedKeyboardSetup> setups;
+    HWND owner = nullptr;
+    bool open = false;
+    InputResult result{};
+    FakeKeyboards() {
+        SetHostedKeyboardMaker([this] { return std::make_unique<Keyboard>(this); });
+    }
+    ~FakeKeyboards() { SetHostedKeyboardMaker(nullptr); }
+    void Answer(const std::wstring& text, uint16_t endCode) {
+        result = InputResult{};
+        text.copy(result.text, std::size(result.text) - 1);
+        result.endCode = endCode;
+        ::PostMessageW(owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&result), 0);
+    }
+};

@@ -1,0 +1,980 @@
+// The general area's windows under Wine, with a recording layout window and a controller on a virtual
+// clock: slot frames made, sized and placed by the window commands, the button bar, the messages passed
+// up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
+// pictures and of the focused button.
+#include "tests/VpxMain/generalarea/GeneralAreaFixture.h"
+
+#include <gtest/gtest.h>
+
+CVpxMainApp theApp;
+
+namespace {
+
+TEST_F(GeneralArea, SlotsOfTheSevenPatternsAreAnsweredAndPlaced) {
+    // Area 521 x 347 above the button bar: sizes round up, positions down.
+    const struct {
+        int pattern;
+        std::vector<std::tuple<int, int, CRect>> slots; // size mode, position, frame rectangle
+    } cases[] = {
+        {0, {{0, 0, CRect(0, 0, 521, 347)}}},
+        {1, {{3, 0, CRect(0, 0, 261, 347)}, {3, 1, CRect(260, 0, 521, 347)}}},
+        {2, {{1, 0, CRect(0, 0, 521, 174)}, {1, 2, CRect(0, 173, 521, 347)}}},
+        {3,
+         {{1, 0, CRect(0, 0, 521, 174)}, {2, 2, CRect(0, 173, 261, 347)}, {2, 3, CRect(260, 173, 521, 347)}}},
+        {4,
+         {{3, 0, CRect(0, 0, 261, 347)}, {2, 1, CRect(260, 0, 521, 174)}, {2, 3, CRect(260, 173, 521, 347)}}},
+        {5,
+         {{2, 0, CRect(0, 0, 261, 174)}, {2, 1, CRect(260, 0, 521, 174)}, {1, 2, CRect(0, 173, 521, 347)}}},
+        {6,
+         {{2, 0, CRect(0, 0, 261, 174)},
+          {2, 1, CRect(260, 0, 521, 174)},
+          {2, 2, CRect(0, 173, 261, 347)},
+          {2, 3, CRect(260, 173, 521, 347)}}},
+    };
+    size_t updates = 0;
+    for (const auto& c : cases) {
+        std::vector<uint8_t> update = {static_cast<uint8_t>(c.slots.size()), 0, 0, 0};
+        for (size_t slot = 0; slot < c.slots.size(); ++slot) {
+            Slot(static_cast<uint8_t>(slot), static_cast<uint8_t>(std::get<0>(c.slots[slot])));
+            update.insert(update.end(), {static_cast<uint8_t>(slot), 0x0F,
+                                         static_cast<uint8_t>(std::get<1>(c.slots[slot])), 0});
+        }
+        Command(VPX_WINAREA_UPDATE_CODE, update);
+        ++updates;
+        for (size_t slot = 0; slot < c.slots.size(); ++slot) {
+            EXPECT_EQ(FrameRect(static_cast<int>(slot)), std::get<2>(c.slots[slot]))
+                << "pattern " << c.pattern << " slot " << slot;
+            wchar_t name[32] = {};
+            ::GetWindowTextW(*area->GetFrame(static_cast<int>(slot)), name, 32);
+            EXPECT_STREQ(name, L"Frame Window");
+        }
+    }
+    EXPECT_EQ(Requests(REQ_AREA_UPDATE_DONE), updates);
+    for (const auto& payload : Payloads(REQ_AREA_UPDATE_DONE))
+        EXPECT_EQ(payload, (std::vector<uint8_t>{0, 0, 0, 0}));
+
+    // A size mode outside 0-3 hides the slot and makes the draw fail without ending the program.
+    std::vector<uint8_t> draw = Record(VPX_WINAREA_DRAW_CODE, {0, 0, 9, 0, 0, 0, 0});
+    EXPECT_EQ(area->StartAreaProgram(draw.data()), -1);
+    EXPECT_FALSE(area->GetFrame(0)->IsWindowVisible());
+}
+
+TEST_F(GeneralArea, HiddenMaskAndOneClosedReportPerDelete) {
+    Slot(0, 2);
+    Slot(1, 2);
+    Command(VPX_WINAREA_UPDATE_CODE, {2, 0x02, 0, 0, 0, 0x0F, 0, 0, 1, 0x0F, 1, 0});
+    EXPECT_TRUE(area->GetFrame(0)->IsWindowVisible());
+    EXPECT_FALSE(area->GetFrame(1)->IsWindowVisible());
+    Command(VPX_WINAREA_UPDATE_CODE, {0, 0x00});
+    EXPECT_TRUE(area->GetFrame(1)->IsWindowVisible());
+
+    Command(VPX_WINAREA_DELETE_CODE, {1});
+    EXPECT_EQ(Requests(REQ_AREA_CLOSED), 1u);
+    LightLamp3();
+    ASSERT_TRUE(IsLampOn(3));
+    Command(VPX_WINAREA_DELETE_CODE, {0});
+    EXPECT_EQ(Requests(REQ_AREA_CLOSED), 1u);
+    // A slot without a frame is no delete at all.
+    DecodeLampBits(0, 0);
+    Command(VPX_WINAREA_DELETE_CODE, {3});
+    EXPECT_EQ(Requests(REQ_AREA_CLOSED), 1u);
+}
+
+TEST_F(GeneralArea, MessagesOfTheSlotsGoUpToTheLayoutWindow) {
+    Slot(0, 0);
+    HWND manager = *area;
+    HWND frame = *area->GetFrame(0);
+    const struct {
+        HWND to;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        PostedMessage up; // what the layout window gets; message 0: nothing
+    } cases[] = {
+        {manager, WM_PP_KEY_PULSE, 7, 9, {WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(manager), 9}},
+        {manager, WM_PP_INPUT_RESULT, 5, 6, {WM_PP_INPUT_RESULT, 5, 0}},
+        {manager, WM_PP_AREA_COMMAND, 0x810C, 3, {WM_PP_COMMAND, 0x810C, 3}},
+        {manager, WM_PP_APP_NOTICE, 0x8111, 4, {WM_PP_COMMAND, 0x8111, 4}},
+        {manager, WM_PP_LOCKED_INPUT, 1, 0, {WM_PP_LOCKED_INPUT, 1, 0}},
+        {frame, WM_PP_KEY_PULSE, 7, 9, {WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(manager), 9}},
+        {frame, WM_PP_AREA_COMMAND, 0x810C, 0, {WM_PP_COMMAND, 0x810C, reinterpret_cast<LPARAM>(frame)}},
+        {frame, WM_PP_APP_NOTICE, 0x8120, 0x1234, {0, 0, 0}},
+        {frame, WM_PP_APP_NOTICE, 0x8111, 5, {WM_PP_COMMAND, 0x8111, 5}},
+    };
+    for (const auto& c : cases) {
+        layout.seen.clear();
+        ::PostMessageW(c.to, c.message, c.wParam, c.lParam);
+        Pump();
+        std::vector<PostedMessage> expected;
+        if (c.up.message) expected.push_back(c.up);
+        EXPECT_EQ(layout.seen, expected)
+            << "0x" << std::hex << c.message << " to " << (c.to == frame ? "frame" : "manager");
+    }
+
+    // Heap codes travel through and are freed by the receiver; codes still queued when the area goes
+    // away are freed with it.
+    layout.seen.clear();
+    ::PostMessageW(frame, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(12)), 0);
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 12, 0}}));
+    ::PostMessageW(manager, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(13)), 0);
+    ::PostMessageW(frame, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(14)), 0);
+    EXPECT_EQ(LiveLayoutHeapRecords(), 2);
+    area.reset();
+    EXPECT_EQ(LiveLayoutHeapRecords(), 0);
+}
+
+TEST_F(GeneralArea, ButtonBarCaptionsClicksAndEnter) {
+    std::vector<uint8_t> buttons = ButtonRecord({{0, 44, "OK"}, {2, 7, "JOB"}, {3, 0, ""}});
+    area->SetButtonInfo(buttons.data());
+    wchar_t caption[32] = {};
+    ::GetWindowTextW(Button(0), caption, 32);
+    EXPECT_STREQ(caption, L"OK");
+    EXPECT_TRUE(::IsWindowEnabled(Button(2)));
+    EXPECT_FALSE(::IsWindowEnabled(Button(1)));
+    EXPECT_FALSE(::IsWindowEnabled(Button(3)));
+    // Four buttons of a quarter of the bar each, 40 high.
+    CRect r;
+    ::GetWindowRect(Button(1), &r);
+    EXPECT_EQ(r.Width(), (521 - 8) / 4);
+    EXPECT_EQ(r.Height(), 40);
+
+    // A click sends the button's code; the bar takes the focus (key mode 1).
+    layout.seen.clear();
+    Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_3, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Button(2)));
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 7, 0}}));
+    EXPECT_EQ(layout.Of(WM_PP_KEY_MODE), (std::vector<PostedMessage>{{WM_PP_KEY_MODE, 1, 0}}));
+
+    // Enter held in the area arms code 44 once; it is sent on the release only.
+    layout.seen.clear();
+    area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x00000001);
+    area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x40000001);
+    area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x40000001);
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
+    area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
+    area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 44, 0}}));
+
+    // A button record that drops code 44 between press and release sends nothing.
+    layout.seen.clear();
+    area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x00000001);
+    std::vector<uint8_t> without = ButtonRecord({{1, 45, "BACK"}});
+    area->SetButtonInfo(without.data());
+    area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
+}
+
+TEST_F(GeneralArea, ButtonKeysThroughPreTranslate) {
+    std::vector<uint8_t> buttons = ButtonRecord({{0, 1, "A"}, {2, 3, "C"}});
+    area->SetButtonInfo(buttons.data());
+    auto key = [&](HWND to, UINT message, WPARAM vk) {
+        MSG msg{to, message, vk, 1, 0, {}};
+        return Buttons().PreTranslateMessage(&msg);
+    };
+    // Where the buttons move the focus, seen in the focus requests (the test's window need not be in
+    // front: other tests' windows may hold the foreground).
+    FocusRequests focus;
+    EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_LEFT));
+    EXPECT_EQ(focus.last, Button(2)) << "Left from the first enabled button wraps to the last";
+    EXPECT_TRUE(key(Button(2), WM_KEYDOWN, VK_RIGHT));
+    EXPECT_EQ(focus.last, Button(0)) << "Right from the last wraps to the first";
+
+    // Enter sends the focused button's code on its release, once.
+    layout.seen.clear();
+    EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_RETURN));
+    EXPECT_TRUE(key(Button(0), WM_KEYUP, VK_RETURN));
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 1, 0}}));
+
+    // Mode 0 swallows every key and click.
+    area->SetButtonMode(0);
+    layout.seen.clear();
+    focus.last = nullptr;
+    EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_RIGHT));
+    EXPECT_EQ(focus.last, nullptr);
+    EXPECT_TRUE(key(Button(0), WM_KEYUP, VK_RETURN));
+    Pump();
+    EXPECT_TRUE(layout.seen.empty());
+    area->SetButtonMode(1);
+
+    // A disabled button's click is swallowed; its command gives the focus back to the slot (key mode).
+    EXPECT_TRUE(key(Button(1), WM_LBUTTONDOWN, 0));
+    layout.seen.clear();
+    Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_2, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Button(1)));
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
+    EXPECT_EQ(layout.Of(WM_PP_KEY_MODE).size(), 1u);
+
+    // The pendant-wide keys go to the manager.
+    EXPECT_TRUE(key(Button(0), WM_KEYDOWN, 0x9C));
+    MSG posted;
+    EXPECT_TRUE(::PeekMessageW(&posted, *area, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(posted.wParam, 0x9Cu);
+}
+
+TEST_F(GeneralArea, BuiltInProgramsAreLookedForOnceUnderTheProgramFolder) {
+    ScratchFolder user; // the current directory, as the pendant's user folder
+    std::wstring folder = user.Path() + L"program\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    services.folder.assign(folder.begin(), folder.end());
+    // The tools in the user folder, where file transfer can write them, do not count.
+    ::CreateDirectoryW(L"DiskOnChip", nullptr);
+    for (const wchar_t* tool : {L"Ortvane", L"Hovenack", L"Tismerow"}) {
+        ::CreateDirectoryW((std::wstring(L"DiskOnChip\\") + tool).c_str(), nullptr);
+        WriteBytes(std::wstring(L"DiskOnChip\\") + tool + L"\\" + tool + L".exe", "MZ");
+    }
+    for (const wchar_t* dir : {L"DiskOnChip", L"DiskOnChip\\ArcApplication"})
+        ::CreateDirectoryW((folder + dir).c_str(), nullptr);
+    WriteBytes(folder + L"DiskOnChip\\ArcApplication\\Brisolt.exe", "MZ");
+
+    CMultiDataMng store;
+    store.BuiltInProgramInfo(66); // Ortvane
+    EXPECT_EQ(area->StartBuiltInProgram(2), 0);
+    store.BuiltInProgramInfo(68);
+    EXPECT_EQ(area->StartBuiltInProgram(1), 1);
+    EXPECT_EQ(Payloads(REQ_PROGRAM_STATE), (std::vector<std::vector<uint8_t>>{{0, 2, 0, 0}}));
+
+    // Found once, never looked for again; missing once, reported on every start even when it appears.
+    ::DeleteFileW((folder + L"DiskOnChip\\ArcApplication\\Brisolt.exe").c_str());
+    store.BuiltInProgramInfo(68);
+    EXPECT_EQ(area->StartBuiltInProgram(1), 1);
+    ::CreateDirectoryW((folder + L"DiskOnChip\\Ortvane").c_str(), nullptr);
+    WriteBytes(folder + L"DiskOnChip\\Ortvane\\Ortvane.exe", "MZ");
+    store.BuiltInProgramInfo(66);
+    EXPECT_EQ(area->StartBuiltInProgram(3), 0);
+    EXPECT_EQ(Payloads(REQ_PROGRAM_STATE), (std::vector<std::vector<uint8_t>>{{0, 2, 0, 0}, {0, 3, 0, 0}}));
+
+    // Hovenack and Tismerow report the state byte alone.
+    for (int program : {70, 71}) {
+        store.BuiltInProgramInfo(program);
+        EXPECT_EQ(area->StartBuiltInProgram(0), 0) << program;
+    }
+    EXPECT_EQ(Payloads(REQ_PROGRAM_STATE).size(), 4u);
+
+    // A draw of a built-in program fails in its slot: no hosted program can be shown.
+    Command(VPX_WINAREA_CREATE_CODE, {1});
+    std::vector<uint8_t> draw = Record(VPX_WINAREA_DRAW_CODE, {1, 0, 0, 68, 0, 0, 0});
+    EXPECT_EQ(area->StartAreaProgram(draw.data()), 0);
+    EXPECT_EQ(Payloads(REQ_PROGRAM_STATE).back(), (std::vector<uint8_t>{0, 1, 0, 0}));
+}
+
+TEST_F(GeneralArea, SlotFontsFromTheSettingsFile) {
+    ScratchFolder user;
+    ::CreateDirectoryW(L"DiskOnChip", nullptr);
+    ::CreateDirectoryW(L"DiskOnChip\\PP_Sys", nullptr);
+    WriteBytes(L"DiskOnChip\\PP_Sys\\VpxMain.ini",
+               "[BtnSize]\r\nSIZE=1\r\n[MultiWnd]\r\nFONT_SIZE_1=0x3\r\nFONT_BOLD_2=1\r\nFONT_SIZE_2=\r\n"
+               "FONT_SIZE_3=7\r\n");
+    MakeArea(119, 43, 521, 395);
+    KeyStatusBytes bytes = PendantKeyState().StatusBytes();
+    EXPECT_EQ(bytes.areaFont[0], FontSizeStatusCode(2));
+    EXPECT_EQ(bytes.areaFont[1], FontSizeStatusCode(3));
+    EXPECT_EQ(bytes.areaFont[2], FontSizeStatusCode(2) | 0x80);
+    EXPECT_EQ(bytes.areaFont[3], FontSizeStatusCode(2)) << "a size outside 0-3 keeps the default";
+    EXPECT_EQ(FontSizeStatusCode(3), 1);
+
+    area->ResetFonts();
+    bytes = PendantKeyState().StatusBytes();
+    EXPECT_EQ(bytes.areaFont[1], FontSizeStatusCode(2));
+    EXPECT_EQ(bytes.areaFont[2], FontSizeStatusCode(2));
+    std::string file = ReadBytes(L"DiskOnChip\\PP_Sys\\VpxMain.ini");
+    EXPECT_NE(file.find("[BtnSize]\r\nSIZE=1\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("FONT_SIZE_1=2\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("FONT_BOLD_2=0\r\n"), std::string::npos) << file;
+}
+
+TEST_F(GeneralArea, StateLineOverTheActiveSlot) {
+    Slot(0, 0);
+    Command(VPX_WINAREA_UPDATE_CODE, {1, 0, 0, 0, 0, 0x0F, 0, 1});
+    std::vector<uint8_t> data(132, 0);
+    data[0] = 1;
+    std::string text(128, 'S'); // fills its field: taken whole
+    std::copy(text.begin(), text.end(), data.begin() + 4);
+    std::vector<uint8_t> show = Record(QV_STATE_MSG_CODE, data);
+    area->ShowStateMessage(show.data());
+    Pump();
+    HWND line = ::FindWindowExW(*area, nullptr, nullptr, L"State Msg Window");
+    ASSERT_NE(line, nullptr);
+    CRect r;
+    ::GetWindowRect(line, &r);
+    area->ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(4, 347 - 4 - 30, 521 - 4, 347 - 4));
+    EXPECT_EQ(area->GetFrame(0)->GetStateText(), std::wstring(128, L'S'));
+
+    data[0] = 0;
+    std::vector<uint8_t> hide = Record(QV_STATE_MSG_CODE, data);
+    area->ShowStateMessage(hide.data());
+    EXPECT_EQ(::FindWindowExW(*area, nullptr, nullptr, L"State Msg Window"), nullptr);
+    EXPECT_TRUE(area->GetFrame(0)->GetStateText().empty());
+}
+
+// An instruction-list menu record: top items {caption, id, state}, then sub items {caption, id, top id}.
+std::vector<uint8_t> InstMenuRecord(uint16_t mode,
+                                    std::vector<std::tuple<std::string, uint16_t, uint16_t>> top,
+                                    std::vector<std::tuple<std::string, uint16_t, uint16_t>> sub) {
+    std::vector<uint8_t> data(468 + 36 * sub.size(), 0);
+    auto put = [&](size_t at, const std::string& caption, uint16_t a, uint16_t b) {
+        std::copy(caption.begin(), caption.end(), data.begin() + static_cast<long>(at - 8));
+        data[at - 8 + 32] = static_cast<uint8_t>(a);
+        data[at - 8 + 33] = static_cast<uint8_t>(a >> 8);
+        data[at - 8 + 34] = static_cast<uint8_t>(b);
+        data[at - 8 + 35] = static_cast<uint8_t>(b >> 8);
+    };
+    data[0] = static_cast<uint8_t>(sub.size());
+    data[2] = static_cast<uint8_t>(mode);
+    for (size_t i = 0; i < 12; ++i) put(44 + 36 * i, "", 0xFFFF, 0);
+    for (size_t i = 0; i < top.size(); ++i)
+        put(44 + 36 * i, std::get<0>(top[i]), std::get<1>(top[i]), std::get<2>(top[i]));
+    for (size_t i = 0; i < sub.size(); ++i)
+        put(476 + 36 * i, std::get<0>(sub[i]), std::get<1>(sub[i]), std::get<2>(sub[i]));
+    return Record(QV_INST_DIALOG_DATA_CODE, data);
+}
+
+TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
+    Slot(0, 0);
+    std::vector<uint8_t> refused = InstMenuRecord(0, {}, {});
+    EXPECT_EQ(area->HandleInstructionRequest(refused.data(), QV_INST_DIALOG_DATA_CODE), -1);
+    EXPECT_EQ(area->GetInstMenu(), nullptr);
+    // The layout window gives the button sizes at start-up.
+    area->PlaceInstMenu(110, 44, 0, 40, 2, 0);
+
+    std::vector<uint8_t> menu =
+        InstMenuRecord(0, {{"MOVE", 1, 0}, {"I/O", 2, 0}, {"CONTROL", 3, 0}},
+                       {{"MOVJ", 11, 1}, {"MOVL", 12, 1}, {"DOUT", 21, 2}, {"JUMP", 31, 3}});
+    ASSERT_EQ(area->HandleInstructionRequest(menu.data(), QV_INST_DIALOG_DATA_CODE), 0);
+    Pump();
+    CInstMenu* inst = area->GetInstMenu();
+    ASSERT_NE(inst, nullptr);
+    ASSERT_TRUE(inst->GetSafeHwnd() && inst->IsWindowVisible());
+    CRect placed;
+    inst->GetWindowRect(&placed);
+    layout.ScreenToClient(&placed);
+    EXPECT_EQ(placed.top, 42);
+    EXPECT_EQ(placed.right, 640) << "on the right of the general area";
+    EXPECT_GT(placed.Width(), 0);
+    EXPECT_EQ(area->HandleInstructionRequest(refused.data(), QV_INST_DIALOG_DATA_CODE), -1);
+    std::vector<uint8_t> showOnly = InstMenuRecord(2, {}, {});
+    EXPECT_EQ(area->HandleInstructionRequest(showOnly.data(), QV_INST_DIALOG_DATA_CODE), 0);
+
+    const struct {
+        uint32_t event;
+        uint16_t code;
+        std::vector<uint8_t> payload;
+    } events[] = {
+        {PP_CMD_ITEM_EXECUTED, REQ_INSTLIST_ITEM, {1, 0, 12, 0}},
+        {PP_CMD_SUBITEM_CHOSEN, REQ_INSTLIST_ITEM, {1, 0, 12, 0}},
+        {PP_CMD_TOP_ITEM_EXECUTED, REQ_INSTLIST_ITEM, {1, 0, 0xFF, 0xFF}},
+        {PP_CMD_SUBITEM_ENTERED, REQ_CODE_16, {1, 0, 12, 0}},
+        {PP_CMD_ITEM_ENTERED, REQ_CODE_16, {1, 0, 0xFF, 0xFF}},
+        {PP_CMD_SUBITEM_FOCUSED, REQ_CODE_17, {1, 0, 12, 0}},
+        {PP_CMD_ITEM_FOCUSED, REQ_CODE_17, {1, 0, 0xFF, 0xFF}},
+    };
+    for (const auto& e : events) {
+        SCOPED_TRACE(testing::Message() << std::hex << e.event);
+        size_t before = Payloads(e.code).size();
+        area->PostMessage(WM_PP_INST_MENU, e.event, reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+        Pump();
+        auto sent = Payloads(e.code);
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(std::vector<uint8_t>(sent.back().begin(), sent.back().begin() + 4), e.payload);
+    }
+
+    std::vector<uint8_t> keep = Record(QV_INST_DIALOG_END_DATA_CODE, {1, 0});
+    area->OnInputEnd(keep.data(), QV_INST_DIALOG_END_DATA_CODE);
+    EXPECT_TRUE(inst->IsWindowVisible()) << "only 0 closes";
+    std::vector<uint8_t> end = Record(QV_INST_DIALOG_END_DATA_CODE, {0, 0});
+    area->OnInputEnd(end.data(), QV_INST_DIALOG_END_DATA_CODE);
+    Pump();
+    EXPECT_FALSE(inst->IsWindowVisible());
+    // Hidden: an event sends nothing, and its record is freed all the same (the heap count in TearDown).
+    size_t sent = Requests(REQ_INSTLIST_ITEM);
+    area->PostMessage(WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
+                      reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+    Pump();
+    EXPECT_EQ(Requests(REQ_INSTLIST_ITEM), sent);
+
+    // The menu's focus request leaves the cursor to the controller at the next entry into the area.
+    area->PostMessage(WM_PP_INST_MENU, PP_CMD_FOCUS, 0);
+    Pump();
+    EXPECT_EQ(layout.Of(WM_PP_COMMAND).back().wParam, PP_CMD_FOCUS);
+    area->EnterArea(0);
+    Pump();
+    auto cursor = Payloads(REQ_AREA_CURSOR);
+    ASSERT_EQ(cursor.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(cursor[0].begin(), cursor[0].begin() + 3),
+              (std::vector<uint8_t>{6, 0, 0}));
+    // A menu event still queued when the manager goes is freed with it.
+    area->PostMessage(WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
+                      reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+}
+
+TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
+    Slot(0, 0);
+    std::vector<uint8_t> stack =
+        Record(QV_JOB_STACK_DATA_CODE, {3, 0, 0, 0, 'A', '\r', '\n', '\r', '\n', 'B'});
+    ASSERT_EQ(area->HandleInstructionRequest(stack.data(), QV_JOB_STACK_DATA_CODE), 0);
+    Pump();
+    CInputList* list = area->GetJobStackList();
+    ASSERT_TRUE(list && list->m_hWnd && list->IsWindowVisible());
+    EXPECT_EQ(list->List().GetCount(), 2);
+    CRect at, client;
+    list->GetWindowRect(&at);
+    area->ScreenToClient(&at);
+    area->GetClientRect(&client);
+    EXPECT_EQ(at.right, client.right - 4);
+    EXPECT_EQ(at.top, (client.Height() - at.Height()) / 2);
+    // Its answer reaches the layout window with the type 0, for which nothing is sent.
+    HWND box = list->List().m_hWnd;
+    ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+    ::PostMessageW(box, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
+    for (int round = 0; round < 3; ++round) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg); // with the key filters
+        ::Sleep(1);
+    }
+    auto answers = layout.Of(WM_PP_INPUT_RESULT);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<const InputResult*>(answers[0].wParam)->inputType, 0);
+    std::vector<uint8_t> endStack = Record(QV_JOB_STACK_END_DATA_CODE, {0, 0});
+    area->OnInputEnd(endStack.data(), QV_JOB_STACK_END_DATA_CODE);
+    EXPECT_EQ(list->m_hWnd, nullptr);
+
+    std::vector<uint8_t> menu = InstMenuRecord(0, {{"MOVE", 1, 0}}, {{"MOVJ", 11, 1}});
+    ASSERT_EQ(area->HandleInstructionRequest(menu.data(), QV_INST_DIALOG_DATA_CODE), 0);
+    std::vector<uint8_t> none = Record(QV_TAG_LIST_DATA_CODE, {0, 0});
+    area->HandleInstructionRequest(none.data(), QV_TAG_LIST_DATA_CODE);
+    EXPECT_EQ(area->GetTagList(), nullptr) << "a count of 0 opens nothing";
+
+    std::vector<uint8_t> tags(2 + 3 * 34, 0);
+    tags[0] = 3;
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "TAG" + std::to_string(i);
+        std::copy(name.begin(), name.end(), tags.begin() + 2 + 34 * i);
+        tags[2 + 34 * i + 32] = static_cast<uint8_t>(0x20 + i);
+    }
+    std::vector<uint8_t> tagRecord = Record(QV_TAG_LIST_DATA_CODE, tags);
+    area->HandleInstructionRequest(tagRecord.data(), QV_TAG_LIST_DATA_CODE);
+    Pump();
+    ASSERT_NE(area->GetTagList(), nullptr);
+    EXPECT_EQ(area->GetTagList()->GetItemCount(), 3);
+    EXPECT_EQ(area->GetTagList()->List().GetCurSel(), 0);
+    area->PostMessage(WM_PP_TAG_LIST, PP_CMD_TAG_CHOSEN, 0x21);
+    Pump();
+    auto chosen = Payloads(REQ_TAG_LIST_SELECT);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(chosen[0].begin(), chosen[0].begin() + 2),
+              (std::vector<uint8_t>{0x21, 0}));
+    EXPECT_EQ(area->GetTagList(), nullptr);
+}
+
+// The menu side of the area's focus: the tag list while it is up, else the menu; leaving the area, or the
+// controller's status change, closes the tag list.
+TEST_F(GeneralArea, AreaFocusGoesToTheTagListOrTheMenu) {
+    Slot(0, 0);
+    area->PlaceInstMenu(110, 44, 0, 40, 2, 0);
+    std::vector<uint8_t> menu = InstMenuRecord(0, {{"MOVE", 1, 0}}, {{"MOVJ", 11, 1}});
+    ASSERT_EQ(area->HandleInstructionRequest(menu.data(), QV_INST_DIALOG_DATA_CODE), 0);
+    Pump();
+    CInstMenu* inst = area->GetInstMenu();
+    ASSERT_TRUE(inst && inst->IsWindowVisible());
+    std::vector<uint8_t> tags(2 + 2 * 34, 0);
+    tags[0] = 2;
+    std::vector<uint8_t> tagRecord = Record(QV_TAG_LIST_DATA_CODE, tags);
+    auto openTags = [&] {
+        area->HandleInstructionRequest(tagRecord.data(), QV_TAG_LIST_DATA_CODE);
+        Pump();
+        return area->GetTagList();
+    };
+
+    ASSERT_NE(openTags(), nullptr);
+    inst->Deactivate();
+    area->SetAreaFocus(1);
+    EXPECT_EQ(::GetFocus(), area->GetTagList()->List().m_hWnd);
+    EXPECT_EQ(inst->IsActive(), 0) << "the tag list takes the focus, not the menu";
+    area->SetAreaFocus(0);
+    EXPECT_EQ(area->GetTagList(), nullptr);
+    area->EnterArea(0x4000);
+    EXPECT_EQ(inst->IsActive(), 1);
+    ASSERT_NE(openTags(), nullptr);
+    area->LeaveArea(0);
+    EXPECT_EQ(inst->IsActive(), 0);
+    EXPECT_EQ(area->GetTagList(), nullptr);
+
+    ASSERT_NE(openTags(), nullptr);
+    area->CloseActivePopup();
+    Pump();
+    EXPECT_EQ(area->GetTagList(), nullptr);
+    area->CloseActivePopup();
+    EXPECT_TRUE(inst->IsWindowVisible());
+}
+
+// A frame whose active flag the test sets (the panes that would activate it come later).
+class LookFrame : public CMultiFrame {
+public:
+    using CMultiFrame::CMultiFrame;
+    void SetLook(int active) {
+        m_active = active;
+        RedrawWindow();
+    }
+};
+
+TEST_F(GeneralArea, BorderPicturesRingAndLooks) {
+    // A 200 x 150 source in two looks, each colour-coded: body, right 6 columns, bottom 6 rows, corner.
+    MemoryCanvas source(200, 300);
+    const COLORREF inactive[4] = {0x0000A0, 0x00A000, 0xA00000, 0xA0A0A0};
+    const COLORREF active[4] = {0x000050, 0x005000, 0x500000, 0x505050};
+    for (int look = 0; look < 2; ++look) {
+        const COLORREF* c = look ? active : inactive;
+        int top = look * 150;
+        source.dc()->FillSolidRect(CRect(0, top, 200, top + 150), c[0]);
+        source.dc()->FillSolidRect(CRect(194, top, 200, top + 150), c[1]);
+        source.dc()->FillSolidRect(CRect(0, top + 144, 200, top + 150), c[2]);
+        source.dc()->FillSolidRect(CRect(194, top + 144, 200, top + 150), c[3]);
+    }
+    LookFrame frame(area.get());
+    ASSERT_TRUE(frame.m_hWnd);
+    frame.SetBackgroundSource(source.dc(), 200, 150);
+    frame.SetFrameRect(CRect(10, 10, 110, 90));
+    frame.MoveWindow(CRect(10, 10, 110, 90));
+    ASSERT_EQ(frame.PrepareBackground(), 1);
+    for (int pair = 0; pair < 2; ++pair) {
+        CDC* dc = frame.PairDC(pair);
+        ASSERT_NE(dc, nullptr);
+        for (int look = 0; look < 2; ++look) {
+            const COLORREF* c = look ? active : inactive;
+            int top = look * 80;
+            EXPECT_EQ(dc->GetPixel(50, top + 40), c[0]) << pair << look;
+            EXPECT_EQ(dc->GetPixel(96, top + 40), c[1]) << pair << look;
+            EXPECT_EQ(dc->GetPixel(50, top + 76), c[2]) << pair << look;
+            EXPECT_EQ(dc->GetPixel(96, top + 76), c[3]) << pair << look;
+            EXPECT_EQ(dc->GetPixel(93, top + 73), c[0]) << pair << look;
+        }
+    }
+    // Only the 4-pixel ring belongs to the window.
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(::GetWindowRgn(frame, region), ERROR);
+    for (auto [x, y, inside] : std::vector<std::tuple<int, int, bool>>{
+             {0, 0, true}, {3, 40, true}, {4, 40, false}, {50, 40, false}, {96, 40, true}, {50, 77, true}})
+        EXPECT_EQ(::PtInRegion(region, x, y) != 0, inside) << x << "," << y;
+    ::DeleteObject(region);
+
+    // The window shows the inactive look, or the active one.
+    frame.UpdateFrame(0, 0);
+    auto shown = [&](int x, int y) {
+        MemoryCanvas copy(100, 80);
+        HDC window = ::GetDC(frame);
+        ::BitBlt(copy.dc()->GetSafeHdc(), 0, 0, 100, 80, window, 0, 0, SRCCOPY);
+        ::ReleaseDC(frame, window);
+        return copy.At(x, y);
+    };
+    EXPECT_EQ(shown(1, 40), inactive[0]);
+    EXPECT_EQ(shown(97, 40), inactive[1]);
+    frame.SetLook(1);
+    EXPECT_EQ(shown(1, 40), active[0]);
+    EXPECT_EQ(shown(97, 78), active[3]);
+}
+
+TEST_F(GeneralArea, FocusedButtonIsWhiteOnBlue) {
+    // The owner drawing on a memory DC: the focused enabled button, an enabled one, a disabled one.
+    std::vector<uint8_t> buttons = ButtonRecord({{0, 1, "A"}});
+    area->SetButtonInfo(buttons.data());
+    CMultiBtnButton* button = static_cast<CMultiBtnButton*>(CWnd::FromHandlePermanent(Button(0)));
+    ASSERT_NE(button, nullptr);
+    const struct {
+        UINT state;
+        bool blue;
+    } cases[] = {{ODS_FOCUS, true}, {0, false}, {ODS_FOCUS | ODS_DISABLED, false}};
+    for (const auto& c : cases) {
+        MemoryCanvas canvas(60, 40);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.hwndItem = Button(0);
+        item.hDC = canvas.dc()->GetSafeHdc();
+        item.rcItem = CRect(0, 0, 60, 40);
+        item.itemState = c.state;
+        button->DrawItem(&item);
+        EXPECT_EQ(canvas.At(4, 4) == CMultiBtnButton::kFocusFace, c.blue) << c.state;
+    }
+}
+
+} // namespace
+
+TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
+    PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
+    const auto lines = [&](const std::string& prefix) { return peers.Lines(prefix); };
+    const std::string path = peers.Path();
+
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_PROGRAM);
+    // Neither a bare name nor a path outside the program folder is started.
+    for (const char* refused : {"UserPeer.exe", "..\\UserPeer.exe", "C:\\windows\\notepad.exe"})
+        EXPECT_EQ(frame->RunProgram(refused, ""), -1) << refused;
+    attached->controller.requests.clear();
+    ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
+    CMultiApp* app = frame->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !lines("code 20005").empty(); }));
+    HWND peer = app->GetProgramWnd();
+    EXPECT_EQ(::GetParent(peer), app->m_hWnd);
+    EXPECT_TRUE(::GetWindowLongPtrW(peer, GWL_STYLE) & WS_CHILD);
+    const auto states = Payloads(REQ_PROGRAM_STATE);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(std::vector<uint8_t>(states[0].begin(), states[0].begin() + 2), (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(states[1].begin(), states[1].begin() + 2), (std::vector<uint8_t>{2, 0}));
+    const std::string host = std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd));
+    ASSERT_EQ(lines("command-line").size(), 1u);
+    EXPECT_EQ(lines("command-line")[0].rfind("command-line /L1 /H" + host + " /CIP", 0), 0u)
+        << lines("command-line")[0];
+    EXPECT_EQ(lines("code 20005"), (std::vector<std::string>{"code 20005 4 1"}));
+
+    // Shown with the slot: the hosting window fills the content rectangle, the program its client area.
+    frame->UpdateFrame(0, 0);
+    Pump();
+    EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
+    CRect hostRect, peerRect;
+    ::GetClientRect(app->m_hWnd, &hostRect);
+    ::GetClientRect(peer, &peerRect);
+    EXPECT_EQ(peerRect.Size(), hostRect.Size());
+    // Activating the slot tells the program it has the focus in the active slot.
+    Command(VPX_WINAREA_ACTIVE_CODE, {1, 0, 0, 0});
+    EXPECT_EQ(lines("code 20001"), (std::vector<std::string>{"code 20001 4 3"}));
+    // Status items and messages of the layout window reach the program in its slot.
+    EXPECT_EQ(area->HasHostedProgram(), 1);
+    const int32_t given[16] = {1}, values[16] = {7};
+    area->SendStatusToPrograms(given, values);
+    std::vector<uint8_t> message(kMessageEntryBytes, 0);
+    message[0] = 1;
+    message[2] = 'A';
+    area->SendMessagesToPrograms(1, message.data());
+    EXPECT_EQ(lines("code 20002"), (std::vector<std::string>{"code 20002 64 1"}));
+    EXPECT_EQ(lines("code 20004"), (std::vector<std::string>{"code 20004 260 65537"}));
+    EXPECT_EQ(frame->RunProgram(path.c_str(), ""), 0); // a second draw starts nothing
+    Pump();
+    EXPECT_EQ(lines("command-line").size(), 1u);
+
+    // Foreign senders and wrong lengths change nothing; the key words reach the layout window only from it.
+    layout.seen.clear();
+    COPYDATASTRUCT foreign{EXE2VPX_KEYMODE_CMD, 0, nullptr};
+    ::SendMessageW(app->m_hWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(layout.m_hWnd),
+                   reinterpret_cast<LPARAM>(&foreign));
+    ::PostMessageW(peer, WM_APP + 3, reinterpret_cast<WPARAM>(layout.m_hWnd), 0); // docks a window of ours
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 4);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_HWND_CMD, 8);
+    ::PostMessageW(peer, WM_APP + 1, 0x12345, 0);
+    ::Sleep(300);
+    Pump();
+    EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE_RESET).empty());
+    EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE).empty());
+    EXPECT_EQ(app->GetProgramWnd(), peer);
+    EXPECT_EQ(::GetParent(layout.m_hWnd), nullptr);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 8);
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !layout.Of(WM_PP_KEY_MODE).empty(); }, 3000));
+    EXPECT_EQ(layout.Of(WM_PP_KEY_MODE_RESET).size(), 1u);
+
+    // Closed when the slot shows something else: focus off, undocked, WM_CLOSE, and the process ends.
+    DWORD pid = app->GetProcessId();
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    EXPECT_EQ(lines("code 20001").back(), "code 20001 4 0");
+    EXPECT_EQ(lines("close").size(), 1u);
+    ::Sleep(150); // the close's release timer
+    Pump();
+
+    // Started again in the pooled object; a program that stops answering is released within the send's bound.
+    ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
+    CMultiApp* pooled = app;
+    app = frame->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    EXPECT_EQ(app, pooled);
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    peer = app->GetProgramWnd();
+    process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, app->GetProcessId());
+    ::PostMessageW(peer, WM_APP + 2, 0, 0);
+    ::Sleep(200);
+    const DWORD start = ::GetTickCount();
+    app->NotifySettingChanged(2);
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetHostedWnd() == nullptr; }, 5000));
+    EXPECT_LT(::GetTickCount() - start, 5000u);
+    ::TerminateProcess(process, 0);
+    ::WaitForSingleObject(process, 5000);
+    ::CloseHandle(process);
+}
+
+TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
+    PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
+    FakeKeyboards keyboards;
+    attached->controller.onRequest = [](FakeRequestController& c, const Datagram& d) {
+        // The store succeeds; the controller refuses to read its ladder.
+        if (d.header.code == REQ_LADDER_STORE)
+            c.Answer(d, StatusPayload(0, {0, 0, 0, 0}));
+        else
+            c.Answer(d, StatusPayload(d.header.code == REQ_LADDER_READ ? 3 : 0));
+    };
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_HOSTED);
+    attached->controller.requests.clear();
+    ASSERT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+    auto* app = dynamic_cast<CAppKV*>(frame->GetHostedWnd());
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !peers.Lines("code 6 ").empty(); }));
+    EXPECT_EQ(peers.Lines("command-line").at(0),
+              "command-line  /L1 /H" + std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd)) + " /S0 /P1");
+    std::vector<uint16_t> codes;
+    for (const Datagram& d : attached->controller.requests) codes.push_back(d.header.code);
+    EXPECT_EQ(codes, (std::vector<uint16_t>{REQ_USER_LEVEL, REQ_PROGRAM_STATE, REQ_PROGRAM_STATE}));
+    HWND editor = app->GetProgramWnd();
+    wchar_t title[64] = {};
+    ::GetWindowTextW(::GetParent(editor), title, 64);
+    EXPECT_STREQ(title, L"Kelvadra Window");
+    EXPECT_TRUE(::GetWindowLongPtrW(editor, GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
+    CRect placed;
+    ::GetWindowRect(editor, &placed);
+    ::MapWindowPoints(nullptr, app->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+    const CRect hostedArea = frame->GetHostedAreaRect();
+    EXPECT_EQ(placed, CRect(0, 0, hostedArea.Width(), hostedArea.Height()));
+    EXPECT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+    EXPECT_EQ(peers.Lines("command-line").size(), 1u);
+
+    // The user level and whether a message of kind 1 is listed.
+    area->NotifyUserLevel(3);
+    std::vector<uint8_t> message(kMessageEntryBytes, 0);
+    message[0] = 1;
+    area->SendMessagesToPrograms(1, message.data());
+    EXPECT_EQ(peers.Lines("code 14 "), (std::vector<std::string>{"code 14 4 3"}));
+    EXPECT_EQ(peers.Lines("code 1e "), (std::vector<std::string>{"code 1e 4 1"}));
+
+    // Monitor line with bit 31: passed on unchanged, the id gets bit 15.
+    ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_LINE, static_cast<LPARAM>(0x80000005));
+    ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_START, 0);
+    EXPECT_TRUE(PumpUntil([&] { return app->IsMonitoring(); }, 3000));
+    EXPECT_EQ(app->GetMonitorId(), 0x8005);
+    EXPECT_EQ(Payloads(REQ_LADDER_MONITOR_LINE).back().at(3), 0x80);
+
+    // A save to store: written, stored, answered 0.
+    ::PostMessageW(editor, WM_APP + 6, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("code 18 ").empty(); }, 8000));
+    EXPECT_EQ(peers.Lines("code 18 "), (std::vector<std::string>{"code 18 4 0"}));
+    EXPECT_EQ(Requests(REQ_LADDER_STORE), 1u);
+    // The editor keeps "Kelvadra" past the bound: the save gives up and says so, the pendant goes on.
+    ::PostMessageW(editor, WM_APP + 7, 0, 0);
+    ::Sleep(200);
+    ::PostMessageW(editor, WM_APP + 5, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return peers.Lines("code 18 ").size() == 2; }, 8000));
+    EXPECT_EQ(peers.Lines("code 18 ").back(), "code 18 4 4294967295");
+    ::PostMessageW(editor, WM_APP + 8, 0, 0);
+
+    // The relay name on the keyboard, at most 8 characters: Enter sends the typed name, cancel the editor's.
+    const auto relayAnswer = [&](const std::wstring& typed, uint16_t endCode) {
+        const size_t before = peers.Lines("code 1b ").size();
+        ::PostMessageW(editor, WM_APP + 10, 0, 0);
+        EXPECT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+        keyboards.Answer(typed, endCode);
+        EXPECT_TRUE(PumpUntil([&] { return peers.Lines("code 1b ").size() > before; }, 3000));
+        return peers.Lines("code 1b ").back();
+    };
+    EXPECT_EQ(relayAnswer(L"NEWNAME9X", 0), "code 1b 16 " + std::to_string('N' | 'E' << 16));
+    EXPECT_EQ(relayAnswer(L"NEWNAME9X", 1), "code 1b 16 " + std::to_string('R' | 'L' << 16));
+    ASSERT_EQ(keyboards.setups.size(), 2u);
+    EXPECT_EQ(keyboards.setups[0].maxLength, 8);
+    EXPECT_EQ(keyboards.setups[0].text, u"RLY1");
+
+    // A load the controller refuses: the header is freed, the slot's start is reported failed, no image
+    // comes.
+    {
+        HANDLE mapping = ::OpenFileMappingW(FILE_MAP_WRITE, FALSE, L"LadderMapFile");
+        ASSERT_TRUE(mapping);
+        auto* header = static_cast<LadderMapHeader*>(::MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 16));
+        *header = LadderMapHeader{};
+        attached->controller.requests.clear();
+        ::PostMessageW(editor, WM_APP + 5, TELA_LOAD_MIDCODE, 0);
+        EXPECT_TRUE(PumpUntil([&] { return !Payloads(REQ_PROGRAM_STATE).empty(); }, 5000));
+        ASSERT_EQ(Payloads(REQ_PROGRAM_STATE).size(), 1u);
+        EXPECT_EQ(Payloads(REQ_PROGRAM_STATE)[0][0], 0);
+        EXPECT_EQ(header->busy0 | header->busy1 | header->size | header->code, 0u);
+        ::Sleep(200);
+        Pump();
+        EXPECT_TRUE(peers.Lines("notice").empty());
+        ::UnmapViewOfFile(header);
+        ::CloseHandle(mapping);
+    }
+
+    // Closed when the slot shows something else: monitoring stops, TELA_CLOSE both ways, WM_CLOSE, TELA_EXIT.
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    EXPECT_EQ(Requests(REQ_LADDER_MONITOR_STOP), 1u);
+    EXPECT_EQ(peers.Lines("code 1d"), (std::vector<std::string>{"code 1d 0 0"}));
+    EXPECT_EQ(peers.Lines("close").size(), 1u);
+    CMultiApp* found = nullptr;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return CMultiAppMng(frame).FindApp(HostedAppTable::kBuiltIn, u"KelvadraCE.exe", u"", &found) == 2;
+        },
+        3000));
+}
+
+TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {
+    PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
+    FakeKeyboards keyboards;
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_PROGRAM);
+    ASSERT_EQ(frame->RunProgram(peers.Path().c_str(), ""), 0);
+    CMultiApp* app = frame->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    HWND peer = app->GetProgramWnd();
+
+    // Keys 0x99 and 0x802A held in the key packet under the hosted-program mask.
+    SelectKeyMask(4, 0);
+    const auto keyBytes = [] {
+        uint8_t keys[8] = {};
+        PendantKeyState().ApplyKeyAdjustments(keys);
+        return std::vector<uint8_t>{keys[0], keys[6]};
+    };
+    const auto key = [&](UINT message, WPARAM code, bool repeat) {
+        MSG msg{app->m_hWnd, message, code, repeat || message == WM_KEYUP ? (1 << 30) : 0};
+        return app->PreTranslateMessage(&msg);
+    };
+    EXPECT_TRUE(key(WM_KEYDOWN, 0x99, false));
+    EXPECT_EQ(keyBytes(), (std::vector<uint8_t>{0x10, 0}));
+    EXPECT_TRUE(key(WM_KEYUP, 0x99, false));
+    EXPECT_FALSE(key(WM_KEYDOWN, 0x802A, false));
+    EXPECT_TRUE(key(WM_KEYDOWN, 0x802A, true));
+    EXPECT_EQ(keyBytes(), (std::vector<uint8_t>{0, 0x20}));
+    EXPECT_FALSE(key(WM_KEYUP, 0x802A, false));
+    EXPECT_EQ(keyBytes(), (std::vector<uint8_t>{0, 0}));
+
+    // The program's keyboard: its group, its maximum clamped, its text; Enter returns the typed text.
+    layout.seen.clear();
+    ::PostMessageW(peer, WM_APP + 4, 2, 500);
+    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+    ASSERT_EQ(keyboards.setups.size(), 1u);
+    const HostedKeyboardSetup& setup = keyboards.setups[0];
+    EXPECT_EQ(keyboards.owner, app->m_hWnd);
+    EXPECT_EQ(setup.layoutGroup, 2);
+    EXPECT_EQ(setup.maxLength, 128);
+    EXPECT_EQ(setup.text, u"AB");
+    EXPECT_EQ(setup.notifyWindow, layout.m_hWnd);
+    ASSERT_EQ(layout.Of(WM_PP_INPUT_ACTIVE).size(), 1u);
+    EXPECT_EQ(layout.Of(WM_PP_INPUT_ACTIVE)[0].wParam, 1u);
+    keyboards.Answer(L"XY", 0);
+    ASSERT_TRUE(PumpUntil([&] { return !peers.Lines("code 20000").empty(); }, 3000));
+    EXPECT_EQ(peers.Lines("code 20000").back(), "code 20000 258 " + std::to_string('X' << 16));
+    EXPECT_FALSE(keyboards.open);
+    EXPECT_EQ(layout.Of(WM_PP_INPUT_ACTIVE).back().wParam, 0u);
+
+    // Under the message lock the result goes nowhere and the keyboard stays; Esc returns a code, no text.
+    ::PostMessageW(peer, WM_APP + 4, 0, 8);
+    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+    theApp.SetMessageLock(1);
+    keyboards.Answer(L"XY", 0);
+    ::Sleep(100);
+    Pump();
+    theApp.SetMessageLock(0);
+    EXPECT_TRUE(keyboards.open);
+    EXPECT_EQ(peers.Lines("code 20000").size(), 1u);
+    keyboards.Answer(L"XY", 1);
+    ASSERT_TRUE(PumpUntil([&] { return peers.Lines("code 20000").size() == 2; }, 3000));
+    EXPECT_EQ(peers.Lines("code 20000").back(), "code 20000 258 1");
+    EXPECT_FALSE(keyboards.open);
+
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+    EXPECT_EQ(frame->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    ::Sleep(150);
+    Pump();
+}
+
+// Records what the slot frames hand to the program in their slot.
+class RecordingApp : public CAppCustom {
+public:
+    using CAppCustom::CAppCustom;
+    std::vector<std::string> calls;
+    void NotifyLampState(int32_t value) override { calls.push_back("lamp " + std::to_string(value)); }
+    void OnInputData(const uint8_t* record) override {
+        calls.push_back("input " + std::to_string(RecordView(record).U8(9)));
+    }
+    void NotifySettingChanged(int kind) override { calls.push_back("setting " + std::to_string(kind)); }
+};
+
+TEST_F(GeneralArea, LampsInputDataAndSettingsReachTheSlotsProgram) {
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    RecordingApp app(frame);
+    ASSERT_EQ(app.CreateAppWindow(area.get(), L"Custom Window"), 0);
+    frame->SetHostedWnd(&app);
+    const auto input = [&](uint8_t slot, uint8_t tag, uint16_t kind) {
+        std::vector<uint8_t> data(262, 0);
+        data[0] = slot;
+        data[1] = tag;
+        data[260] = static_cast<uint8_t>(kind);
+        std::vector<uint8_t> r = Record(QV_FILE_READ_DATA_CODE, data);
+        area->PassInputData(r.data());
+    };
+    const struct {
+        uint16_t content;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {SLOT_CONTENT_HOSTED, {"lamp 32", "input 1", "setting 2"}},
+        {SLOT_CONTENT_PROGRAM, {"setting 2"}},
+    };
+    for (const auto& c : cases) {
+        app.calls.clear();
+        frame->SetContentKind(c.content);
+        area->NotifyLampState(32);
+        input(0, 1, 2);
+        input(0, 2, 1); // an alarm-detail request
+        input(1, 3, 2); // another slot's
+        area->OnLanguageChanged(area->GetFaceName());
+        EXPECT_EQ(app.calls, c.expected) << c.content;
+    }
+    frame->SetHostedWnd(nullptr);
+}
+
+TEST_F(GeneralArea, ReusedToolMovesToTheSlotThatDrawsIt) {
+    PeerFolder peers(services, L"DiskOnChip\\ArcApplication\\Brisolt.exe");
+    for (uint8_t slot : {0, 1}) Command(VPX_WINAREA_CREATE_CODE, {slot});
+    const auto draw = [&](uint8_t slot) {
+        std::vector<uint8_t> r = Record(VPX_WINAREA_DRAW_CODE, {slot, 0, 0, 68, 0, 0, 0});
+        return area->StartAreaProgram(r.data());
+    };
+    ASSERT_EQ(draw(0), 0);
+    CMultiApp* app = area->GetFrame(0)->GetHostedWnd();
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    ASSERT_EQ(draw(1), 0);
+    EXPECT_EQ(area->GetFrame(1)->GetHostedWnd(), app);
+    EXPECT_EQ(area->GetFrame(0)->GetHostedWnd(), nullptr);
+    EXPECT_EQ(peers.Lines("command-line").size(), 1u);
+    // Hiding and showing the slot looks the object up again in the table: still the same one.
+    area->GetFrame(1)->ShowFrame(0);
+    area->GetFrame(1)->ShowFrame(1);
+    EXPECT_EQ(area->GetFrame(1)->GetHostedWnd(), app);
+
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+    EXPECT_EQ(area->GetFrame(1)->DetachHostedWnd(), 1);
+    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    ::CloseHandle(process);
+    ::Sleep(150);
+    Pump();
+}

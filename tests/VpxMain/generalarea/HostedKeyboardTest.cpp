@@ -1,0 +1,102 @@
+// The software keyboard as the hosting windows open it: made by the registered maker, shown modeless with
+// the setup's text, answering the owner with WM_PP_INPUT_RESULT, gone after Close.
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/InputResult.h"
+#include "VpxMain/generalarea/CHostedKeyboard.h"
+#include "VpxMain/input/CKBDLG.h"
+#include "VpxMain/res/InputResource.h"
+#include "classlib/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Pump(DWORD forMs) {
+    DWORD until = GetTickCount() + forMs;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
+        if (GetTickCount() >= until) return;
+        Sleep(5);
+    }
+}
+
+void Press(HWND to, WPARAM key) {
+    ::PostMessageW(to, WM_KEYDOWN, key, 1);
+    ::PostMessageW(to, WM_KEYUP, key, 1 | (1 << 30) | (1u << 31));
+    Pump(30);
+}
+
+class Owner : public CWnd {
+public:
+    std::vector<std::pair<std::wstring, uint16_t>> answers;
+    bool Create() {
+        return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PP_INPUT_RESULT) {
+            auto* result = reinterpret_cast<const InputResult*>(wParam);
+            answers.emplace_back(result->text, result->endCode);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, 256);
+    return text;
+}
+
+TEST(HostedKeyboard, RegisteredKeyboardOpensAnswersTheOwnerAndCloses) {
+    Owner owner;
+    ASSERT_TRUE(owner.Create());
+    ::SetForegroundWindow(owner.m_hWnd);
+    CHostedKeyboard::Register();
+    std::unique_ptr<IHostedKeyboard> made = MakeHostedKeyboard();
+    SetHostedKeyboardMaker(nullptr);
+    ASSERT_NE(made, nullptr);
+    auto* keyboard = dynamic_cast<CHostedKeyboard*>(made.get());
+    ASSERT_NE(keyboard, nullptr);
+
+    HostedKeyboardSetup setup;
+    setup.text = u"AB";
+    setup.maxLength = 8;
+    setup.notifyWindow = owner.m_hWnd;
+    ASSERT_TRUE(keyboard->Open(&owner, setup));
+    Pump(30);
+    ASSERT_TRUE(keyboard->IsOpen());
+    const HWND dialog = keyboard->Dialog()->m_hWnd;
+    EXPECT_FALSE(keyboard->Dialog()->IsModal());
+    EXPECT_EQ(keyboard->Dialog()->GetMaxLength(), 8);
+    const HWND result = ::GetDlgItem(dialog, IDC_KBD_RESULT);
+    EXPECT_EQ(TextOf(result), L"AB");
+
+    Press(result, VK_RETURN);
+    ASSERT_EQ(owner.answers.size(), 1u);
+    EXPECT_EQ(owner.answers[0], std::make_pair(std::wstring(L"AB"), uint16_t{0}));
+    Press(result, VK_ESCAPE);
+    Press(result, VK_ESCAPE);
+    ASSERT_EQ(owner.answers.size(), 2u);
+    EXPECT_EQ(owner.answers[1], std::make_pair(std::wstring(), uint16_t{1}));
+
+    keyboard->Close();
+    EXPECT_FALSE(keyboard->IsOpen());
+    EXPECT_FALSE(::IsWindow(dialog));
+    // Opening again after a close works, and a missing owner window is refused.
+    ASSERT_TRUE(keyboard->Open(&owner, setup));
+    EXPECT_TRUE(keyboard->IsOpen());
+    made.reset();
+    EXPECT_FALSE(::IsWindow(dialog));
+    CHostedKeyboard orphan;
+    CWnd none;
+    EXPECT_FALSE(orphan.Open(&none, setup));
+    owner.DestroyWindow();
+    Pump(20);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+// The external-application manager against the hosted-program stand-in: the start from the program folder,
+// the reports it relays to the layout window, foreign senders and wrong lengths, the status mask, and a
+// program that stops answering being reported once. The layout window records WM_PP_EXTAPP instead of
+// acting on it.
+#include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "VpxMain/layout/CAppErrDlg.h"
+#include "VpxMain/layout/CExternalMng.h"
+#include "VpxMain/layout/CLayoutMng.h"
+#include "VpxMain/layout/portable/LayoutMessages.h"
+#include "VpxMain/res/ExternalProgramsResource.h"
+#include "classlib/AfxResource.h"
+#include "shared/HostedProgramProtocol.h"
+#include "tests/VpxMain/WinTestFiles.h"
+#include "tests/VpxMain/base/FakeCoreServices.h"
+#include "tests/VpxMain/generalarea/FakeHostedKeyboards.h"
+#include "tests/ui/WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+CVpxMainApp g_app;
+
+namespace {
+
+struct Report {
+    UINT message;
+    WPARAM code;
+    LPARAM value;
+};
+
+// Records the manager's reports; the time-out record is copied and freed as the real receiver does.
+class RecordingLayout : public CLayoutMng {
+public:
+    std::vector<Report> reports;
+    std::vector<external::TimeoutReport> timeouts;
+    std::vector<uint32_t> keyWords;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PP_EXTAPP) {
+            reports.push_back({message, wParam, lParam});
+            if (wParam == external::kExtAppTimeoutReport) {
+                std::unique_ptr<external::TimeoutReport> owned(
+                    reinterpret_cast<external::TimeoutReport*>(lParam));
+                timeouts.push_back(*owned);
+            }
+            return 0;
+        }
+        if (message == WM_PP_KEY_MODE_RESET) {
+            const uint32_t* words = *reinterpret_cast<const uint32_t* const*>(wParam);
+            keyWords = {words[0], words[1]};
+            return 0;
+        }
+        return CLayoutMng::WindowProc(message, wParam, lParam);
+    }
+};
+
+template <typename Done> bool PumpUntil(Done done, DWORD ms = 10000) {
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > ms) return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        Pump();
+    }
+    return true;
+}
+
+struct ExternalMng : ::testing::Test {
+    ScratchFolder user;
+    FakeCoreServices services;
+    std::wstring folder = user.Path() + L"program\\";
+    std::wstring log = user.Path() + L"peer.log";
+    std::wstring program = folder + L"DiskOnChip\\User\\ExtPeer.exe";
+    RecordingLayout layout;
+    std::unique_ptr<CExternalMng> manager;
+    DWORD peerId = 0; // ended with the test, also when a check fails
+
+    void SetUp() override {
+        for (const std::wstring& dir : {folder, folder + L"DiskOnChip\\", folder + L"DiskOnChip\\User\\"})
+            ::CreateDirectoryW(dir.c_str(), nullptr);
+        ::CopyFileW((AfxGetModuleFolder() + L"..\\..\\support\\hosted-peer\\HostedPeer.exe").GetString(),
+                    program.c_str(), FALSE);
+        services.programFolder.assign(folder.begin(), folder.end());
+        SetMultiCoreServices(&services);
+        ::SetEnvironmentVariableW(L"VPX_PEER_LOG", log.c_str());
+        ASSERT_TRUE(layout.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP, CRect(0, 56, 640, 536),
+                                    nullptr, 0));
+        manager = std::make_unique<CExternalMng>(layout);
+        ASSERT_TRUE(manager->m_hWnd);
+    }
+    void TearDown() override {
+        manager.reset();
+        if (HANDLE h = peerId ? ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, peerId) : nullptr) {
+            ::TerminateProcess(h, 0);
+            ::WaitForSingleObject(h, 5000);
+            ::CloseHandle(h);
+        }
+        Pump();
+        layout.DestroyWindow();
+        SetMultiCoreServices(nullptr);
+        ::SetEnvironmentVariableW(L"VPX_PEER_LOG", nullptr);
+    }
+
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::vector<std::string> out;
+        std::string all = ReadBytes(log);
+        for (size_t at = 0; at < all.size();) {
+            size_t end = all.find('\n', at);
+            std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (line.rfind(prefix, 0) == 0) out.push_back(line);
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        return out;
+    }
+    size_t Reported(WPARAM code) const {
+        size_t n = 0;
+        for (const Report& r : layout.reports) n += r.code == code;
+        return n;
+    }
+    HWND StartPeer() {
+        const std::u16string path(program.begin(), program.end());
+        if (!manager->StartLinkedApplication(path)) return nullptr;
+        peerId = manager->GetProcessId();
+        if (!PumpUntil([&] { return manager->HasProgramWindow(); })) return nullptr;
+        return ::FindWindowW(L"VpxHostedPeer", nullptr);
+    }
+};
+
+TEST_F(ExternalMng, StartsOnlyFromTheProgramFolderAndRelaysTheProgramsReports) {
+    for (std::u16string refused : {u"ExtPeer.exe", u"..\\ExtPeer.exe", u"C:\\windows\\notepad.exe"})
+        EXPECT_EQ(manager->StartLinkedApplication(refused), 0);
+    HWND peer = StartPeer();
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(Reported(EXE2VPX_HWND_CMD), 1u);
+    const std::string host = std::to_string(reinterpret_cast<uintptr_t>(manager->m_hWnd));
+    ASSERT_EQ(Lines("command-line").size(), 1u);
+    EXPECT_EQ(Lines("command-line")[0].rfind("command-line /L", 0), 0u);
+    EXPECT_NE(Lines("command-line")[0].find(" /H" + host + " /CIP"), std::string::npos)
+        << Lines("command-line")[0];
+    EXPECT_EQ(manager->GetProgramText(), std::u16string(program.begin(), program.end()));
+
+    // Each code with its length reaches the layout window; wrong lengths and unknown codes do not.
+    layout.reports.clear();
+    const struct {
+        uint32_t code;
+        LPARAM length;
+        WPARAM reported; // 0: nothing reported
+    } cases[] = {
+        {EXE2VPX_END_CMD, 0, EXE2VPX_END_CMD},
+        {EXE2VPX_END_CMD, 4, 0},
+        {EXE2VPX_STATUS_REQ_CMD, 0, EXE2VPX_STATUS_REQ_CMD},
+        {EXE2VPX_VERSION_REQ_CMD, 0, EXE2VPX_VERSION_REQ_CMD},
+        {EXE2VPX_REDRAW_CMD, 0, EXE2VPX_REDRAW_CMD},
+        {EXE2VPX_ZORDER_CMD, 0, EXE2VPX_ZORDER_CMD},
+        {EXE2VPX_ACTIVE_CMD, 0, EXE2VPX_ACTIVE_CMD},
+        {EXE2VPX_ACTIVE_CMD, 3, 0},
+        {EXE2VPX_RETURN_CMD, 4, EXE2VPX_RETURN_CMD},
+        {EXE2VPX_RETURN_CMD, 0, 0},
+        {EXE2VPX_HWND_CMD, 8, 0},
+        {0x1000C, 0, 0},
+    };
+    for (const auto& c : cases) {
+        layout.reports.clear();
+        ::PostMessageW(peer, WM_APP + 1, c.code, c.length);
+        ::Sleep(100);
+        PumpUntil([&] { return !layout.reports.empty(); }, 500);
+        if (c.reported) {
+            ASSERT_EQ(layout.reports.size(), 1u) << std::hex << c.code << " " << c.length;
+            EXPECT_EQ(layout.reports[0].code, c.reported);
+            EXPECT_EQ(layout.reports[0].value, 0);
+        } else {
+            EXPECT_TRUE(layout.reports.empty()) << std::hex << c.code << " " << c.length;
+        }
+    }
+    // The key words reach the layout window (0 and 0 without data).
+    ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !layout.keyWords.empty(); }, 3000));
+    EXPECT_EQ(layout.keyWords, (std::vector<uint32_t>{0, 0}));
+
+    // Another process, or our own, speaks for nobody: a forged report and a window of ours change nothing.
+    layout.reports.clear();
+    COPYDATASTRUCT forged{EXE2VPX_END_CMD, 0, nullptr};
+    ::SendMessageW(manager->m_hWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(layout.m_hWnd),
+                   reinterpret_cast<LPARAM>(&forged));
+    ::PostMessageW(peer, WM_APP + 3, reinterpret_cast<WPARAM>(layout.m_hWnd), 0);
+    ::Sleep(200);
+    Pump();
+    EXPECT_TRUE(layout.reports.empty());
+
+    // The status goes out only for an item the program's mask lets through.
+    const int32_t given[16] = {0, 1}, values[16] = {0, 9};
+    manager->SendStatus(given, values);
+    EXPECT_TRUE(PumpUntil([&] { return Lines("code 20002").size() == 1; }, 3000));
+    std::vector<uint8_t> mask = {0xFD, 0xFF, 0xFF, 0xFF}; // bit 1 cleared
+    COPYDATASTRUCT keyMask{EXE2VPX_KEYMASK_CMD, 4, mask.data()};
+    ::SendMessageW(manager->m_hWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(peer),
+                   reinterpret_cast<LPARAM>(&keyMask));
+    EXPECT_EQ(manager->GetKeyMask(), 0xFFFFFFFDu);
+    manager->SendStatus(given, values);
+    manager->SendLanguage(1);
+    EXPECT_TRUE(PumpUntil([&] { return !Lines("code 20005").empty(); }, 3000));
+    EXPECT_EQ(Lines("code 20002").size(), 1u);
+
+    // Destroying the manager closes the program.
+    manager.reset();
+    EXPECT_TRUE(PumpUntil([&] { return Lines("close").size() == 1; }));
+    EXPECT_TRUE(layout.timeouts.empty());
+}
+
+TEST_F(ExternalMng, TheProgramsKeyboardRequestOpensTheKeyboardAndItsAnswerGoesBack) {
+    FakeKeyboards keyboards;
+    HWND peer = StartPeer();
+    ASSERT_NE(peer, nullptr);
+    // Group 2, at most 10 characters, "AB" to start with; the layout window hears the keyboard's notices.
+    ::PostMessageW(peer, WM_APP + 4, 2, 10);
+    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+    ASSERT_EQ(keyboards.setups.size(), 1u);
+    EXPECT_EQ(keyboards.owner, manager->m_hWnd);
+    EXPECT_EQ(keyboards.setups[0].layoutGroup, 2);
+    EXPECT_EQ(keyboards.setups[0].maxLength, 10);
+    EXPECT_EQ(keyboards.setups[0].text, u"AB");
+    EXPECT_EQ(keyboards.setups[0].notifyWindow, layout.m_hWnd);
+    // Enter sends the text with code 0; Esc the code alone. Each answer closes the keyboard.
+    const struct {
+        const wchar_t* text;
+        uint16_t endCode;
+        const char* logged;
+    } answers[] = {{L"XY", 0, "code 20000 258 5767168"}, {L"XY", 1, "code 20000 258 1"}};
+    for (const auto& a : answers) {
+        if (!keyboards.open) {
+            ::PostMessageW(peer, WM_APP + 4, 2, 10);
+            ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+        }
+        keyboards.Answer(a.text, a.endCode);
+        ASSERT_TRUE(PumpUntil([&] { return !Lines(a.logged).empty(); })) << a.logged;
+        EXPECT_FALSE(keyboards.open);
+        EXPECT_FALSE(manager->IsKeyboardOpen());
+    }
+    // A keyboard still open goes with its manager.
+    ::PostMessageW(peer, WM_APP + 4, 2, 10);
+    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+    manager.reset();
+    EXPECT_FALSE(keyboards.open);
+}
+
+TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNamesIt) {
+    HWND peer = StartPeer();
+    ASSERT_NE(peer, nullptr);
+    layout.reports.clear();
+    ::PostMessageW(peer, WM_APP + 2, 0, 0); // hangs
+    ::Sleep(300);
+    const uint32_t active = 2;
+    const DWORD start = ::GetTickCount();
+    EXPECT_FALSE(manager->SendCopyData(VPX2EXE_CONTROL_CMD, 4, &active));
+    manager->SendAlarm(1);
+    EXPECT_LT(::GetTickCount() - start, 8000u); // two bounded sends of at most 3 s each
+    Pump();
+    EXPECT_EQ(Reported(EXE2VPX_END_CMD), 1u);
+    manager.reset();
+    ASSERT_TRUE(PumpUntil([&] { return layout.timeouts.size() == 1; }, 3000));
+    EXPECT_EQ(layout.timeouts[0].code, VPX2EXE_CONTROL_CMD);
+    EXPECT_EQ(std::u16string(layout.timeouts[0].program), std::u16string(program.begin(), program.end()));
+
+    // The error dialog: one at a time; a second report ends the first.
+    for (int round = 0; round < 2; ++round) {
+        auto* report = new external::TimeoutReport(layout.timeouts[0]);
+        report->window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(layout.m_hWnd));
+        ShowAppErrReport(report);
+        ASSERT_TRUE(PumpUntil([] { return GetAppErrDialog() != nullptr; }, 5000)) << round;
+    }
+    HWND dialog = GetAppErrDialog();
+    wchar_t text[300] = {};
+    ::GetWindowTextW(dialog, text, 300);
+    EXPECT_STREQ(text, L"Pendant Window");
+    ::GetDlgItemTextW(dialog, IDC_APP_ERROR_CODE, text, 300);
+    EXPECT_STREQ(text, L"VPX2EXE_CONTROL_CMD");
+    ::GetDlgItemTextW(dialog, IDC_APP_ERROR_PROGRAM, text, 300);
+    EXPECT_EQ(std::wstring(text), program);
+    int dialogs = 0;
+    ::EnumWindows(
+        [](HWND w, LPARAM count) -> BOOL {
+            wchar_t title[64] = {};
+            ::GetWindowTextW(w, title, 64);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(w, &pid);
+            if (pid == ::GetCurrentProcessId() && std::wstring(title) == L"Pendant Window" &&
+                ::IsWindowVisible(w))
+                ++*reinterpret_cast<int*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    EXPECT_EQ(dialogs, 1);
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_APP_ERROR_OK, BN_CLICKED), 0);
+    EXPECT_TRUE(PumpUntil([] { return GetAppErrDialog() == nullptr; }, 5000));
+    CancelAppErrDialog(); // joins the last worker
+}
+
+} // namespace

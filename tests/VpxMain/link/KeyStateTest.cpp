@@ -1,0 +1,529 @@
+// The key module without Windows: the matrix and its entries, packing under each mask, the switch bytes
+// and their adjustments, the key adjustments, when key packets go out, the lamp decoder and display
+// word, and the bell decisions.
+#include "VpxMain/link/portable/CBellControl.h"
+#include "VpxMain/link/portable/CKeyPacketTimer.h"
+#include "VpxMain/link/portable/CKeyState.h"
+#include "VpxMain/link/portable/CLampState.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Mask(const CKeyState& s, int index) {
+    uint8_t m[8];
+    s.KeyMask(index, m);
+    return Bytes(m, m + 8);
+}
+
+TEST(KeyMasks, BuiltFromPatterns) {
+    CKeyState s;
+    s.BuildKeyMasks();
+    const Bytes expected[11] = {{0x30, 0xF4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07},
+                                {0x70, 0xF4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x07},
+                                {0x70, 0xF4, 0xFF, 0xFF, 0xE3, 0xF1, 0x78, 0x04},
+                                {0x7F, 0xFC, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x1F},
+                                {0x60, 0xF4, 0xFF, 0xFF, 0xE3, 0xF1, 0x58, 0x04},
+                                {0x20, 0xF0, 0xFF, 0xFF, 0xC3, 0xC0, 0x00, 0x00},
+                                {0x20, 0xF0, 0xFF, 0xFF, 0x43, 0x80, 0x00, 0x00},
+                                {0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+                                Bytes(8, 0),
+                                Bytes(8, 0),
+                                Bytes(8, 0)};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(Mask(s, i), expected[i]) << "mask " << i;
+    // No mask passes Tab, 0x9C or 0x9D.
+    for (int i = 0; i < 11; ++i) {
+        EXPECT_EQ(Mask(s, i)[0] & 0x80, 0);
+        EXPECT_EQ(Mask(s, i)[1] & 0x03, 0);
+    }
+}
+
+TEST(KeyMatrix, PlacesOfEveryCode) {
+    std::set<std::pair<int, int>> places;
+    std::vector<uint32_t> codes = {0x09, 0x0D, 0x1B, 0x20, 0x25, 0x26, 0x27, 0x28, 0xA0,
+                                   0xA1, 0xBD, 0xBE, 0x98, 0x99, 0x9A, 0x9C, 0x9D};
+    for (uint32_t c = 0x30; c <= 0x39; ++c) codes.push_back(c);
+    for (uint32_t c = 0x8004; c <= 0x8014; ++c) codes.push_back(c);
+    for (uint32_t c = 0x801A; c <= 0x8031; ++c) codes.push_back(c);
+    for (uint32_t code : codes) {
+        int row = -1, bit = -1;
+        ASSERT_TRUE(LocateKey(code, row, bit)) << std::hex << code;
+        EXPECT_TRUE(places.insert({row, bit}).second) << "two codes share a place";
+    }
+    EXPECT_EQ(places.size(), 68u);
+    int row, bit;
+    for (uint32_t code : {0u, 0x10u, 0x8000u, 0x8015u, 0x8019u, 0x8032u, 0x9Bu, 0x9Eu})
+        EXPECT_FALSE(LocateKey(code, row, bit)) << std::hex << code;
+    struct Spot {
+        uint32_t code;
+        int row, bit;
+    } spots[] = {{0x25, 0, 0}, {0x09, 0, 7}, {0x1B, 1, 3},   {0x8006, 2, 4}, {0xA1, 4, 6},
+                 {0x30, 6, 7}, {0x20, 7, 4}, {0x802B, 8, 0}, {0x8031, 8, 6}};
+    for (const auto& s : spots) {
+        ASSERT_TRUE(LocateKey(s.code, row, bit));
+        EXPECT_EQ(row, s.row);
+        EXPECT_EQ(bit, s.bit);
+    }
+}
+
+TEST(KeyMatrix, RemoteKeyTable) {
+    // Ascending by byte and bit, the matrix places but for the listed differences.
+    std::set<uint32_t> absent = {0xA1, 0x8023, 0x8024, 0x8025, 0x8026};
+    uint32_t last = 0;
+    int extra = 0;
+    for (size_t i = 0; i < kRemoteKeyCount; ++i) {
+        const auto& k = kRemoteKeyTable[i];
+        uint32_t at = k.byte * 8 + k.bit;
+        if (i) {
+            EXPECT_GT(at, last);
+        }
+        last = at;
+        EXPECT_EQ(absent.count(k.code), 0u);
+        int row, bit;
+        ASSERT_TRUE(LocateKey(k.code, row, bit) || k.code == 0x9E || k.code == 0x9F);
+        if (k.code == 0x9E || k.code == 0x9F || static_cast<uint32_t>(row * 8 + bit) != at) ++extra;
+    }
+    EXPECT_EQ(extra, 4); // 0x9C and 0x9D again, 0x9E, 0x9F
+}
+
+struct KeyFixture : ::testing::Test {
+    CKeyState s;
+    const uint8_t noPc[8] = {};
+    void SetUp() override {
+        s.Reset();
+        s.BuildKeyMasks();
+    }
+    Bytes Read(const uint8_t* pc = nullptr) {
+        uint8_t out[8];
+        s.ReadKeyBitmap(pc ? pc : noPc, out, nullptr);
+        return Bytes(out, out + 8);
+    }
+    Bytes Switches() {
+        uint8_t out[2];
+        s.ReadSwitchBytes(out);
+        return Bytes(out, out + 2);
+    }
+};
+
+TEST_F(KeyFixture, EntryRules) {
+    struct Step {
+        uint32_t code;
+        uint16_t value;
+        uint16_t expected; // entry of 0x8005 afterwards
+    } steps[] = {
+        {0x8005, 0x8000, 0x8000}, {0x8005, 0x8100, 0x8100}, // ORed into a pressed entry
+        {0x8005, 0, 0},           {0x8005, 0x8200, 0x8200}, // toggled
+        {0x8005, 0x8200, 0},      {0x8005, 0x8200, 0x8200}, // a second toggle clears it
+        {0x8005, 0x8000, 0},                                // a press on a toggled entry clears it too
+    };
+    for (const auto& st : steps) {
+        s.SetEntry(st.code, st.value);
+        EXPECT_EQ(s.GetEntry(0x8005), st.expected);
+    }
+    // Releasing any key releases every latched key, in any row, and nothing else.
+    s.SetEntry(0x8005, 0x8100);
+    s.SetEntry(0x802B, 0x8100);
+    s.SetEntry(0x30, 0x8000);
+    s.SetEntry(0x8014, 0x8200);
+    s.SetEntry(0x25, 0);
+    EXPECT_EQ(s.GetEntry(0x8005), 0);
+    EXPECT_EQ(s.GetEntry(0x802B), 0);
+    EXPECT_EQ(s.GetEntry(0x30), 0x8000);
+    EXPECT_EQ(s.GetEntry(0x8014), 0x8200);
+    // Codes outside the table: ignored and read as 0.
+    s.SetEntry(0x10, 0x8000);
+    EXPECT_EQ(s.GetEntry(0x10), 0);
+    // Not initialised: queries answer 0 and the setter does nothing.
+    s.End();
+    EXPECT_EQ(s.GetEntry(0x30), 0);
+    s.SetEntry(0x31, 0x8000);
+    s.Reset();
+    EXPECT_EQ(s.GetEntry(0x31), 0);
+    EXPECT_EQ(s.GetEntry(0x30), 0); // Reset clears the matrix
+}
+
+TEST_F(KeyFixture, PackingUnderEachMask) {
+    // Every key pressed: the packed bytes are exactly the mask.
+    for (uint32_t c = 0; c < 0x8040; ++c) s.SetEntry(c, 0x8000);
+    for (int m = 0; m <= 10; ++m) {
+        ASSERT_EQ(s.SelectKeyMask(m, 0), 0);
+        EXPECT_EQ(Read(), Mask(s, m)) << "mask " << m;
+    }
+    // Before any mask is selected nothing passes.
+    CKeyState fresh;
+    fresh.Reset();
+    fresh.BuildKeyMasks();
+    fresh.SetEntry(0x8005, 0x8000);
+    uint8_t out[8];
+    fresh.ReadKeyBitmap(noPc, out, nullptr);
+    EXPECT_EQ(Bytes(out, out + 8), Bytes(8, 0));
+}
+
+TEST_F(KeyFixture, PcKeysAndRawChange) {
+    s.SelectKeyMask(3, 0);
+    uint8_t pc[8] = {0x01, 0, 0, 0, 0, 0, 0, 0x08}; // VK_LEFT and VK_RETURN from the PC keyboard
+    uint8_t out[8];
+    bool changed = false;
+    s.ReadKeyBitmap(pc, out, &changed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(out[0], 0x01);
+    EXPECT_EQ(out[7], 0x08);
+    s.ReadKeyBitmap(pc, out, &changed);
+    EXPECT_FALSE(changed);
+    s.SetEntry(0x802B, 0x8000); // the switch row counts for the raw state too
+    s.ReadKeyBitmap(pc, out, &changed);
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(KeyFixture, MaskSelection) {
+    s.SetEntry(0x99, 0x8000);
+    s.SetEntry(0x802A, 0x8000);
+    s.SelectKeyMask(2, 1); // hosted flag: 0x99 and 0x802A withheld
+    EXPECT_EQ(s.SelectedKeyMask(), 2);
+    EXPECT_EQ(Read()[0] & 0x10, 0);
+    EXPECT_EQ(Read()[6] & 0x20, 0);
+    s.SelectKeyMask(2, 0);
+    EXPECT_EQ(Read()[0] & 0x10, 0x10);
+    // An index above 10 deselects without touching the mask bytes.
+    EXPECT_EQ(s.SelectKeyMask(11, 0), 0xFFFF);
+    EXPECT_EQ(s.SelectedKeyMask(), kNoKeyMask);
+    EXPECT_EQ(Read()[0] & 0x10, 0x10);
+    // Remote mode: the candidate becomes the remote mask and local keys are withheld.
+    const uint8_t remote[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    s.SetRemoteKeyBitmap(remote);
+    s.EnableRemoteKeyBitmap(1);
+    s.SelectKeyMask(7, 0);
+    EXPECT_EQ(Read(), Bytes(8, 0));
+    uint8_t r[8];
+    s.ReadRemoteKeys(r);
+    EXPECT_EQ(Bytes(r, r + 8), Mask(s, 7));
+    // Given bytes instead of a mask: index 255.
+    const uint8_t given[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    s.EnableRemoteKeyBitmap(0);
+    s.SetKeyMaskBytes(given);
+    EXPECT_EQ(s.SelectedKeyMask(), kNoKeyMask);
+    s.SetEntry(0x25, 0x8000);
+    EXPECT_EQ(Read(), Bytes({1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(KeyFixture, SwitchBytesAndModePosition) {
+    EXPECT_EQ(Switches(), Bytes({0, 0}));
+    s.SetEntry(0x802D, 0x8000); // teach
+    EXPECT_EQ(Switches(), Bytes({0x08, 0}));
+    s.SetEntry(0x802E, 0x8000); // two at once: the position stays
+    s.SetEntry(0x802F, 0x8000);
+    EXPECT_EQ(Switches()[0] & 0x0C, 0x08);
+    s.SetEntry(0x802D, 0);
+    s.SetEntry(0x802E, 0);
+    s.SetEntry(0x802F, 0);
+    EXPECT_EQ(Switches()[0] & 0x0C, 0x08); // none: the position stays
+    s.SetEntry(0x802E, 0x8000);
+    EXPECT_EQ(Switches()[0] & 0x0C, 0x0C); // play
+    s.SetEntry(0x802E, 0);
+    s.SetEntry(0x802F, 0x8000);
+    EXPECT_EQ(s.GetModeSwitchPosition(), 0x04); // remote
+    s.SetEntry(0x802C, 0x8000);
+    s.SetEntry(0x802B, 0x8000);
+    s.SetEntry(0x8031, 0x8000);
+    EXPECT_EQ(Switches(), Bytes({0x07, 15}));
+    s.End();
+    EXPECT_EQ(Switches(), Bytes({0, 0}));
+    EXPECT_EQ(s.GetModeSwitchPosition(), 0);
+}
+
+TEST_F(KeyFixture, SwitchByteAdjustments) {
+    struct Case {
+        uint8_t modeMask;
+        bool sending;
+        bool down8030, down8031;
+        uint8_t in, out;
+    } cases[] = {
+        {0, true, true, false, 0x07, 0x07},
+        {0, false, true, false, 0x07, 0x06},   // bit 0 cleared while key sending is off
+        {0, true, false, false, 0x07, 0x27},   // bit 5 while 0x8030 is up
+        {0, true, true, true, 0x07, 0x47},     // bit 6 while 0x8031 is down
+        {0x08, true, true, false, 0x0F, 0x0B}, // mask 0x08 | 0xF3
+        {0x04, true, true, false, 0x0F, 0x07}, // mask 0x04 | 0xF3
+    };
+    for (const auto& c : cases) {
+        s.ClearModeSwitchMask();
+        if (c.modeMask) {
+            EXPECT_EQ(s.SetModeSwitchMask(c.modeMask), c.modeMask);
+        }
+        s.SetEntry(0x8030, 0);
+        s.SetEntry(0x8031, 0);
+        if (c.down8030) s.SetEntry(0x8030, 0x8000);
+        if (c.down8031) s.SetEntry(0x8031, 0x8000);
+        EXPECT_EQ(s.AdjustSwitchByte0(c.in, c.sending), c.out);
+    }
+    // Bits 2-3 both 0: no mask.
+    s.ClearModeSwitchMask();
+    EXPECT_EQ(s.SetModeSwitchMask(0x01), 0);
+    s.SetEntry(0x8030, 0x8000);
+    EXPECT_EQ(s.AdjustSwitchByte0(0x0F, true), 0x0F);
+}
+
+TEST_F(KeyFixture, KeyPulseLastsTenSlotsWithTabInTheLastFive) {
+    s.StartEmulatedKeyPulse();
+    std::vector<std::pair<int, int>> seen;
+    for (int slot = 0; slot < 12; ++slot) {
+        uint8_t keys[8] = {};
+        s.ApplyKeyAdjustments(keys);
+        seen.push_back({keys[4] & 0x40 ? 1 : 0, keys[0] & 0x80 ? 1 : 0});
+    }
+    std::vector<std::pair<int, int>> expected = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 1},
+                                                 {1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {0, 0}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(KeyFixture, KeyPulseAdvancesOnlyWhenASlotStarts) {
+    s.StartEmulatedKeyPulse();
+    EXPECT_TRUE(s.KeyPulseRunning());
+    uint8_t keys[8] = {};
+    s.ApplyKeyAdjustments(keys, false); // woken before the first slot: no pulse yet
+    EXPECT_EQ(keys[4] & 0x40, 0);
+    for (int slot = 0; slot < 10; ++slot) {
+        uint8_t first[8] = {}, between[8] = {};
+        s.ApplyKeyAdjustments(first, true);
+        s.ApplyKeyAdjustments(between, false); // read again within the slot: the same bits
+        EXPECT_EQ(Bytes(first, first + 8), Bytes(between, between + 8)) << "slot " << slot;
+    }
+    EXPECT_TRUE(s.KeyPulseRunning()); // the last slot still holds Shift and Tab
+    uint8_t after[8] = {};
+    s.ApplyKeyAdjustments(after, true);
+    EXPECT_EQ(Bytes(after, after + 8), Bytes(8, 0));
+    EXPECT_FALSE(s.KeyPulseRunning());
+}
+
+// Key packet timing: one step per row, at a time in ms with key byte 0 as read then; the packet that
+// goes out (its key byte 0, or -1 for none) and when the keys are to be looked at next.
+struct TimerStep {
+    const char* what;
+    uint64_t ms;
+    int key;
+    int sent;
+    uint64_t nextMs;
+};
+
+TEST(KeyPacketTimer, ChangesAtOnceNeverWithinTenMsAndTapsKept) {
+    const TimerStep steps[] = {
+        {"nothing changed: periodic at 80 ms", 0, 0, -1, 80},
+        {"periodic packet", 80, 0, 0, 160},
+        {"a change goes out at once", 130, 1, 1, 210},
+        {"unchanged before the period", 200, 1, -1, 210},
+        {"periodic", 210, 1, 1, 290},
+        {"a change 4 ms after a packet is held", 214, 2, -1, 220},
+        {"still within 10 ms", 219, 2, -1, 220},
+        {"sent at the 10 ms mark", 220, 2, 2, 300},
+        {"a tap right after a packet", 223, 3, -1, 230},
+        {"released before the mark", 226, 2, -1, 230},
+        {"the tap still goes out at the mark", 230, 2, 3, 240},
+        {"and its release 10 ms later", 240, 2, 2, 320},
+        {"a change and a second one within the hold", 243, 4, -1, 250},
+        {"the later one wins", 246, 5, -1, 250},
+        {"mark", 250, 5, 5, 330},
+    };
+    CKeyPacketTimer timer;
+    timer.Reset(0);
+    for (const TimerStep& step : steps) {
+        uint8_t state[kKeyStateSize] = {static_cast<uint8_t>(step.key)};
+        uint8_t out[kKeyStateSize] = {};
+        bool sent = timer.Decide(step.ms * 1000, state, out);
+        EXPECT_EQ(sent ? out[0] : -1, step.sent) << step.what;
+        EXPECT_EQ(timer.NextDue(), step.nextMs * 1000) << step.what;
+    }
+}
+
+TEST(KeyPacketTimer, KeySlotsEvery20MsWhileWanted) {
+    CKeyPacketTimer timer;
+    timer.Reset(0);
+    EXPECT_FALSE(timer.SlotDue(5000, false));
+    EXPECT_TRUE(timer.SlotDue(5000, true)); // the first at once
+    EXPECT_EQ(timer.NextDue(), 25000u);
+    EXPECT_FALSE(timer.SlotDue(24999, true));
+    EXPECT_TRUE(timer.SlotDue(26000, true)); // on the 20 ms grid, not from the late wake-up
+    EXPECT_EQ(timer.NextDue(), 45000u);
+    EXPECT_TRUE(timer.SlotDue(90000, true)); // far behind: a new start
+    EXPECT_EQ(timer.NextDue(), 80000u);      // the periodic packet is due first
+    EXPECT_FALSE(timer.SlotDue(95000, false));
+    EXPECT_TRUE(timer.SlotDue(96000, true));
+}
+
+TEST_F(KeyFixture, SpaceHeldAcrossAMaskChangeWaitsForItsRelease) {
+    s.SelectKeyMask(3, 0);
+    uint8_t keys[8] = {0, 0, 0, 0, 0, 0, 0, 0x10};
+    s.ApplyKeyAdjustments(keys);
+    EXPECT_EQ(keys[7], 0); // still held from before: withheld
+    uint8_t released[8] = {};
+    s.ApplyKeyAdjustments(released);
+    uint8_t again[8] = {0, 0, 0, 0, 0, 0, 0, 0x10};
+    s.ApplyKeyAdjustments(again);
+    EXPECT_EQ(again[7], 0x10); // pressed anew: sent
+    s.SelectKeyMask(3, 0);
+    uint8_t withOther[8] = {0, 0, 0, 0, 0x01, 0, 0, 0x10};
+    s.ApplyKeyAdjustments(withOther);
+    EXPECT_EQ(withOther[7], 0x10); // another key pressed with it: sent
+}
+
+TEST_F(KeyFixture, HostedKeysAndEscapeOverride) {
+    s.SelectKeyMask(4, 0);
+    s.SetHostedKey99(1);
+    uint8_t keys[8] = {};
+    s.ApplyKeyAdjustments(keys);
+    EXPECT_EQ(keys[0], 0x10);
+    EXPECT_EQ(keys[6], 0x00);
+    s.SetHostedKey99(0);
+    s.SetHostedKey802A(1);
+    uint8_t keys2[8] = {0x10};
+    s.ApplyKeyAdjustments(keys2);
+    EXPECT_EQ(keys2[0], 0x00);
+    EXPECT_EQ(keys2[6], 0x20);
+    s.SelectKeyMask(3, 0); // hosted flags only apply under mask 4
+    uint8_t keys3[8] = {};
+    s.ApplyKeyAdjustments(keys3);
+    EXPECT_EQ(keys3[6], 0);
+
+    EXPECT_EQ(s.SetEscapeOverrideKey(1), 0); // not enabled: not stored
+    s.EnableEscapeOverride(1);
+    uint8_t esc[8] = {0, 0x08};
+    s.ApplyKeyAdjustments(esc);
+    EXPECT_EQ(esc[1], 0); // the override's state (released) wins
+    EXPECT_EQ(s.SetEscapeOverrideKey(1), 1);
+    uint8_t esc2[8] = {};
+    s.ApplyKeyAdjustments(esc2);
+    EXPECT_EQ(esc2[1], 0x08);
+    s.EnableEscapeOverride(0);
+    uint8_t esc3[8] = {};
+    s.ApplyKeyAdjustments(esc3);
+    EXPECT_EQ(esc3[1], 0);
+}
+
+TEST_F(KeyFixture, StatusBytes) {
+    s.SetAreaLayoutStatus(4);
+    s.SetAreaFontStatus(3, 1, 0);
+    s.SetAreaFontStatus(2, 0, 4);
+    s.SetAreaFontStatus(9, 1, 5); // no such slot
+    s.SetMainMenuSizeStatus(2);
+    s.SetPulldownSizeStatus(1);
+    s.SetMainMenuShownStatus(1);
+    s.SetInstListSizeStatus(0);
+    KeyStatusBytes b = s.StatusBytes();
+    EXPECT_EQ(b.areaLayout, 4);
+    EXPECT_EQ(Bytes(b.areaFont, b.areaFont + 5), Bytes({0x83, 0, 0, 0, 2}));
+    EXPECT_EQ(b.mainMenuSize, 2);
+    EXPECT_EQ(b.pulldownSize, 1);
+    EXPECT_EQ(b.mainMenuShown, 1);
+}
+
+TEST(LampState, DecoderStatesAndSharedMask) {
+    CLampState lamps;
+    CLampState::Change changes[16];
+    bool steadyChanged = false;
+    struct Case {
+        uint16_t on, blink;
+        uint32_t steady;
+    } cases[] = {
+        {0x0000, 0x0000, 0x0000}, {0x0004, 0x0000, 0x0001}, // input 2 stands for 0x1
+        {0x0000, 0x0004, 0x0000},                           // blink bit alone: off
+        {0x0070, 0x0040, 0x0000}, // inputs 4, 5 on, 6 blinking: input 6 decides (not steady)
+        {0x0070, 0x0010, 0x8000}, // 4 blinking, 5 and 6 on: on
+        {0x0030, 0x0000, 0x0000}, // 6 off: cleared even though 4 and 5 are on
+        {0xC000, 0x0000, 0x6000}, // inputs 14 and 15
+        {0x2001, 0x0000, 0x0000}, // inputs 0 and 13 stand for nothing
+    };
+    for (const auto& c : cases) {
+        lamps.Decode(c.on, c.blink, changes, &steadyChanged);
+        EXPECT_EQ(lamps.SteadyWord(), c.steady) << std::hex << c.on << " " << c.blink;
+    }
+}
+
+TEST(LampState, ChangesAndBlinking) {
+    CLampState lamps;
+    CLampState::Change changes[16];
+    bool steadyChanged = false;
+    // Input 8 (0x4) blinks: one change, steady word unchanged.
+    ASSERT_EQ(lamps.Decode(0x0100, 0x0100, changes, &steadyChanged), 1);
+    EXPECT_FALSE(steadyChanged);
+    EXPECT_EQ(changes[0].mask, 0x4u);
+    EXPECT_EQ(changes[0].state, kLampBlink);
+    auto a = lamps.Apply(changes[0].mask, changes[0].state);
+    EXPECT_EQ(a.timer, CLampState::kTimerStart);
+    EXPECT_FALSE(a.displayChanged);
+    // Ticks toggle the display word.
+    a = lamps.Apply(0x4, kLampTick);
+    EXPECT_TRUE(a.displayChanged);
+    EXPECT_EQ(lamps.DisplayWord(), 0x4u);
+    a = lamps.Apply(0x4, kLampTick);
+    EXPECT_EQ(lamps.DisplayWord(), 0u);
+    // A tick of a lamp that does not blink answers 0.
+    EXPECT_EQ(lamps.Apply(0x8, kLampTick).result, 0);
+    // It becomes steady: bits set at once, timer killed.
+    ASSERT_EQ(lamps.Decode(0x0100, 0x0000, changes, &steadyChanged), 1);
+    EXPECT_TRUE(steadyChanged);
+    a = lamps.Apply(changes[0].mask, changes[0].state);
+    EXPECT_EQ(a.timer, CLampState::kTimerKill);
+    EXPECT_TRUE(a.displayChanged);
+    EXPECT_EQ(lamps.DisplayWord(), 0x4u);
+    EXPECT_EQ(lamps.BlinkingSet(), 0u);
+    // Same bits again: no change.
+    EXPECT_EQ(lamps.Decode(0x0100, 0x0000, changes, &steadyChanged), 0);
+    EXPECT_FALSE(steadyChanged);
+    // Off: bits cleared, no timer to kill.
+    ASSERT_EQ(lamps.Decode(0, 0, changes, &steadyChanged), 1);
+    a = lamps.Apply(changes[0].mask, changes[0].state);
+    EXPECT_EQ(a.timer, CLampState::kTimerNone);
+    EXPECT_EQ(lamps.DisplayWord(), 0u);
+    EXPECT_EQ(lamps.Apply(0x4, 7).result, 0);
+}
+
+TEST(Bell, PatternsUnderTheSwitches) {
+    BeepStep steps[21];
+    ASSERT_EQ(BellSteps(0, 1, 1, 1, steps), 2u);
+    EXPECT_EQ(steps[0].beepMs, 100u);
+    EXPECT_EQ(steps[0].pauseMs, 25u);
+    EXPECT_EQ(steps[1].beepMs, 50u);
+    EXPECT_EQ(steps[1].pauseMs, 1u);
+    ASSERT_EQ(BellSteps(2, 1, 1, 1, steps), 21u);
+    EXPECT_EQ(steps[19].beepMs, 60u);
+    EXPECT_EQ(steps[19].pauseMs, 40u);
+    EXPECT_EQ(steps[20].beepMs, 0u);
+    ASSERT_EQ(BellSteps(3, 1, 1, 1, steps), 1u);
+    EXPECT_EQ(steps[0].beepMs, 1000u);
+    for (int p : {1, 4, 5, 9}) EXPECT_EQ(BellSteps(p, 1, 1, 1, steps), 0u);
+    EXPECT_EQ(BellSteps(0, 0, 1, 1, steps), 0u);
+    EXPECT_EQ(BellSteps(2, 1, 0, 1, steps), 0u);
+    EXPECT_EQ(BellSteps(3, 1, 1, 2, steps), 0u);
+}
+
+TEST(Bell, RepeatStateMachine) {
+    CBellControl bell;
+    EXPECT_EQ(bell.Decide(5), CBellControl::kIgnore); // nothing repeats
+    EXPECT_EQ(bell.Decide(4), CBellControl::kStart);
+    EXPECT_EQ(bell.RepeatState(), 1);
+    bell.BeginPlay(4);
+    EXPECT_EQ(bell.Decide(4), CBellControl::kIgnore);
+    // Another pattern during the repetition plays once and hands back to it.
+    EXPECT_EQ(bell.Decide(2), CBellControl::kStart);
+    EXPECT_EQ(bell.RepeatState(), 2);
+    EXPECT_FALSE(bell.Repeating()); // the repeating thread ends its pause
+    bell.EndPlay();
+    bell.BeginPlay(2);
+    EXPECT_EQ(bell.Decide(2), CBellControl::kIgnore); // plays 2 already
+    EXPECT_TRUE(bell.AfterPlay());
+    EXPECT_EQ(bell.Pattern(), 4);
+    EXPECT_EQ(bell.Decide(5), CBellControl::kIgnore);
+    EXPECT_EQ(bell.RepeatState(), 0);
+    EXPECT_FALSE(bell.Repeating());
+    bell.EndPlay();
+    EXPECT_EQ(bell.Decide(3), CBellControl::kStart);
+    EXPECT_EQ(bell.RepeatState(), 0);
+    bell.BeginPlay(3);
+    EXPECT_FALSE(bell.AfterPlay());
+}
+
+} // namespace

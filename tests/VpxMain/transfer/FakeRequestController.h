@@ -1,0 +1,143 @@
+// A controller on a virtual clock for the request channel's tests: it records what the pendant sends
+// and answers through a rule the test chooses. Waits only advance the clock, so that the channel's
+// thirty 500 ms waits take no time.
+#pragma once
+#include "VpxMain/transfer/portable/IRequestTransport.h"
+#include "VpxMain/transfer/portable/RequestCodes.h"
+#include "VpxMain/transfer/portable/RequestExchange.h"
+#include "VpxMain/transfer/portable/RequestHeader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+inline constexpr uint32_t kController = 0x7F000002; // 127.0.0.2
+inline constexpr uint32_t kStranger = 0x7F000003;
+
+struct Datagram {
+    RequestHeader header;
+    std::vector<uint8_t> payload;
+    std::vector<uint8_t> bytes;
+};
+
+inline Datagram Parse(const std::vector<uint8_t>& bytes) {
+    Datagram d;
+    d.bytes = bytes;
+    DecodeRequestHeader(bytes.data(), bytes.size(), d.header);
+    if (bytes.size() > kRequestHeaderSize) d.payload.assign(bytes.begin() + kRequestHeaderSize, bytes.end());
+    return d;
+}
+
+inline std::vector<uint8_t> Build(RequestHeader h, const std::vector<uint8_t>& payload) {
+    h.length = static_cast<uint16_t>(payload.size());
+    std::vector<uint8_t> out(kRequestHeaderSize);
+    EncodeRequestHeader(h, out.data());
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+// {u32 status} followed by `rest`.
+inline std::vector<uint8_t> StatusPayload(uint32_t status, const std::vector<uint8_t>& rest = {}) {
+    std::vector<uint8_t> p = {uint8_t(status), uint8_t(status >> 8), uint8_t(status >> 16),
+                              uint8_t(status >> 24)};
+    p.insert(p.end(), rest.begin(), rest.end());
+    return p;
+}
+
+class FakeRequestController : public IRequestTransport {
+public:
+    // What the controller does with each request the pendant sends (the whole datagram).
+    std::function<void(FakeRequestController&, const Datagram&)> onRequest;
+
+    std::vector<Datagram> requests; // from the request socket
+    std::vector<Datagram> images;   // from the image socket
+    std::vector<Datagram> acks;     // the pendant's acknowledgements of replies
+    int failureReports = 0;
+    uint64_t clock = 0;
+
+    // Queues a datagram for the pendant's reply (or image) socket, to arrive `delayMs` from now.
+    void Queue(RequestSocket socket, std::vector<uint8_t> bytes, uint32_t from = kController,
+               uint64_t delayMs = 0) {
+        queues_[socket].push_back({clock + delayMs, from, std::move(bytes)});
+    }
+    void Acknowledge(const Datagram& request, uint32_t from = kController) {
+        RequestHeader h = request.header;
+        h.mark = kAckMark;
+        Queue(RequestSocket::Reply, Build(h, request.payload), from);
+    }
+    void Reply(const Datagram& request, const std::vector<uint8_t>& payload, uint32_t from = kController,
+               uint64_t delayMs = 0) {
+        RequestHeader h = request.header;
+        h.mark = kRequestMark;
+        Queue(request.header.code == REQ_LADDER_READ || request.header.code == REQ_LADDER_WRITE
+                  ? RequestSocket::Image
+                  : RequestSocket::Reply,
+              Build(h, payload), from, delayMs);
+    }
+    // The ordinary controller: acknowledges, then replies with `payload` when a reply is wanted.
+    void Answer(const Datagram& request, const std::vector<uint8_t>& payload) {
+        if (request.header.code != REQ_LADDER_READ && request.header.code != REQ_LADDER_WRITE)
+            Acknowledge(request);
+        if (request.header.replyWanted) Reply(request, payload);
+    }
+
+    int Open(RequestSocket s) override {
+        open_[s] = true;
+        return 0;
+    }
+    bool IsOpen(RequestSocket s) const override {
+        auto it = open_.find(s);
+        return it != open_.end() && it->second;
+    }
+    void Close(RequestSocket s) override { open_[s] = false; }
+    int Send(RequestSocket s, const uint8_t* data, size_t size) override {
+        Datagram d = Parse(std::vector<uint8_t>(data, data + size));
+        if (s == RequestSocket::Ack) {
+            acks.push_back(d);
+            return 0;
+        }
+        (s == RequestSocket::Image ? images : requests).push_back(d);
+        if (onRequest) onRequest(*this, d);
+        return 0;
+    }
+    int Receive(RequestSocket s, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
+                uint32_t& from) override {
+        auto& q = queues_[s];
+        if (q.empty() || q.front().at > clock + timeoutMs) {
+            clock += timeoutMs;
+            return 0;
+        }
+        auto [at, sender, bytes] = q.front();
+        q.pop_front();
+        clock = std::max(clock, at);
+        from = sender;
+        size_t keep = std::min(bytes.size(), capacity);
+        std::memcpy(buffer, bytes.data(), keep);
+        return bytes.size() > capacity ? int(capacity + 1) : int(bytes.size());
+    }
+    void Pause(uint32_t ms) override { clock += ms; }
+    void ReportRequestFailed() override { ++failureReports; }
+
+private:
+    struct Pending {
+        uint64_t at;
+        uint32_t from;
+        std::vector<uint8_t> bytes;
+    };
+    std::map<RequestSocket, std::deque<Pending>> queues_;
+    std::map<RequestSocket, bool> open_;
+};
+
+// Attaches a controller for one test and detaches it at the end.
+class AttachedController {
+public:
+    explicit AttachedController(bool bounded = true) {
+        SetRequestLinkDown(0);
+        AttachRequestTransport(&controller, kController, bounded);
+    }
+    ~AttachedController() { DetachRequestTransport(); }
+    FakeRequestController controller;
+};

@@ -1,4 +1,0 @@
-// The pendant's application object, so that the widgets can ask for held pendant keys.
-#include "VpxMain/core/app/CVpxMainApp.h"
-
-CVpxMainApp theApp;

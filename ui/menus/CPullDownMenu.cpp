@@ -1,0 +1,298 @@
+#include "ui/menus/CPullDownMenu.h"
+
+#include "ui/base/CMenuData.h"
+#include "ui/base/portable/PendantMessages.h"
+#include "ui/menus/MenuEventQueue.h"
+#include "ui/menus/portable/MenuProfile.h"
+#include "ui/widgets/portable/SmallControlRules.h"
+
+namespace {
+
+struct Default {
+    int id;
+    int32_t value;
+};
+
+constexpr Default kBarDefaults[] = {
+    {101, 0},        {102, 0},        {103, 0},        {105, 338},      {106, 43}, {107, 2},
+    {108, 0},        {109, 0xB44632}, {110, 0xA0A0A0}, {122, 0},        {123, 2},  {124, 1},
+    {125, 0xFFFFFF}, {126, 0},        {127, 0xB44632}, {128, 0xA0A0A0}, {130, 2},
+};
+
+constexpr Default kSubDefaults[] = {
+    {203, 338},      {204, 5},   {222, 120},      {223, 45},       {224, 0},  {225, 3},  {226, 3},
+    {227, 0xFFFFFF}, {228, 0},   {229, 0xB44632}, {230, 0xA0A0A0}, {231, 32}, {232, 32}, {233, 505},
+    {234, 506},      {235, 508}, {236, 507},      {237, 4},        {251, 4},  {252, 4},
+};
+
+bool IsStoredSubSetting(int id) {
+    return id == 203 || id == 204 || id == 206 || (id >= 222 && id <= 237) || id == 251 || id == 252;
+}
+
+constexpr bool kEditor = kMenuProfile.editorFacadeEvents;
+
+// The editor's records lead with their kind: 1 for a closed drop-down, 0 for anything chosen.
+CMenuData* Record(int kind, int index, int data) { return new CMenuData(kind, index, data); }
+
+} // namespace
+
+CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
+    : m_owner(owner), m_font(kComponentPullDown) {
+    m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
+    if (m_owner) m_bar.CreatePanel(m_owner);
+    m_bar.SetProperty(112, screenWidth);
+    m_bar.SetProperty(113, screenHeight);
+}
+
+CPullDownMenu::~CPullDownMenu() {
+    if constexpr (kEditor) DiscardQueuedMenuEvents(m_owner, WM_PP_PULLDOWN);
+    m_subMenus.clear();
+    if (m_bar.GetSafeHwnd()) m_bar.DestroyWindow();
+    m_font.DeleteFonts();
+}
+
+void CPullDownMenu::SetBackgroundSource(CDC* source, int width, int height) {
+    m_background = source;
+    m_backgroundWidth = width;
+    m_backgroundHeight = height;
+    m_bar.SetBackgroundSource(source, width, height);
+}
+
+void CPullDownMenu::InitProperties() {
+    for (const Default& d : kBarDefaults) m_bar.SetProperty(d.id, d.value);
+    for (const Default& d : kSubDefaults) SetSubMenuProperty(d.id, d.value);
+}
+
+void CPullDownMenu::SetFontName(const wchar_t* face) { m_font.CreateFonts(face); }
+
+CFont* CPullDownMenu::BarFont() const {
+    if (m_ownerFont) return m_ownerFont;
+    return m_font.GetFont(m_bar.GetProperty(107), m_bar.GetProperty(108));
+}
+
+int CPullDownMenu::SetTopItem(int index, const CString& caption) { return m_bar.SetTopItem(index, caption); }
+
+CQvPullDownSubPanel* CPullDownMenu::SubMenu(int index) const {
+    if (index < 1 || static_cast<size_t>(index) >= m_subMenus.size()) return nullptr;
+    return m_subMenus[static_cast<size_t>(index)].get();
+}
+
+int CPullDownMenu::SetSubItem(int index, int position, int icon, const CString& caption) {
+    if (index < 1 || !m_owner) return 0;
+    CQvPullDownSubPanel* sub = SubMenu(index);
+    if (!sub) {
+        auto made = std::make_unique<CQvPullDownSubPanel>();
+        if (!made->CreatePanel(m_owner, index)) return 0;
+        made->SetBackgroundSource(m_background, m_backgroundWidth, m_backgroundHeight);
+        made->SetOwner(static_cast<IPullDownOwner*>(this));
+        if (static_cast<size_t>(index) >= m_subMenus.size())
+            m_subMenus.resize(static_cast<size_t>(index) + 1);
+        sub = made.get();
+        m_subMenus[static_cast<size_t>(index)] = std::move(made);
+    }
+    sub->SetSubItem(position, icon, caption);
+    return 1;
+}
+
+void CPullDownMenu::HideSubMenus() {
+    for (auto& sub : m_subMenus)
+        if (sub) sub->HidePanel();
+}
+
+void CPullDownMenu::ResetSubItems() {
+    HideSubMenus();
+    for (auto& sub : m_subMenus)
+        if (sub) sub->ResetItems();
+}
+
+void CPullDownMenu::LayoutSubMenu(int index) {
+    CQvPullDownSubPanel* sub = SubMenu(index);
+    if (!sub) return;
+    auto stored = [this](int id) { return m_subSettings[id - 200]; };
+    static constexpr int kHandedOut[] = {203, 204, 222, 223, 225, 226, 251, 252, 224, 231,
+                                         232, 237, 227, 228, 229, 230, 233, 234, 235, 236};
+    for (int id : {101, 112, 113}) sub->SetProperty(id, m_bar.GetProperty(id));
+    for (int id : kHandedOut) sub->SetProperty(id, stored(id));
+    sub->SetProperty(205, m_bar.GetProperty(113) - m_bar.GetProperty(120) - stored(226) - stored(204));
+    sub->SetProperty(203, m_bar.GetProperty(120));
+}
+
+void CPullDownMenu::LayoutSubMenus() {
+    CFont* font = BarFont();
+    if (!font) return;
+    for (int i = 1; i <= m_bar.ItemCount(); ++i) {
+        CQvPullDownTopButton* button = m_bar.Item(i);
+        CQvPullDownSubPanel* sub = SubMenu(i);
+        if (!button || !button->GetSafeHwnd() || !sub || sub->GetTopIndex() != i) continue;
+        CRect anchor;
+        button->GetWindowRect(&anchor);
+        m_owner->ScreenToClient(&anchor);
+        LayoutSubMenu(i);
+        sub->SetProperty(201, anchor.left);
+        sub->SetProperty(202, m_bar.GetProperty(101) ? anchor.top : anchor.bottom);
+        sub->SetFont(font);
+        sub->LayOut();
+    }
+}
+
+int CPullDownMenu::OpenSubMenu(int index) {
+    m_bar.Select(index);
+    if constexpr (kMenuProfile.editorFacadeEvents) return ShowSubMenu(index);
+    if (CQvPullDownSubPanel* sub = SubMenu(index)) sub->Open();
+    return 1;
+}
+
+int CPullDownMenu::ShowSubMenu(int index) {
+    HideSubMenus();
+    if (CQvPullDownSubPanel* sub = SubMenu(index)) sub->Open();
+    return 1;
+}
+
+void CPullDownMenu::HideSubMenu(int index) {
+    if (index != -1) {
+        CQvPullDownSubPanel* sub = SubMenu(index);
+        if (sub && sub->GetSafeHwnd() && sub->IsWindowVisible()) sub->HidePanel();
+        return;
+    }
+    for (auto& sub : m_subMenus) {
+        if (!sub || !sub->GetSafeHwnd() || !sub->IsWindowVisible()) continue;
+        sub->HidePanel();
+        return;
+    }
+}
+
+void CPullDownMenu::Reset() {
+    if (m_bar.HasFocusMark()) {
+        m_bar.GiveFocusLook(m_bar.CurrentIndex());
+    } else {
+        for (int i = 1; i <= m_bar.ItemCount(); ++i) m_bar.DropLooks(i);
+    }
+}
+
+void CPullDownMenu::Refresh() {
+    m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
+    m_bar.SetFont(BarFont());
+    if constexpr (kEditor) m_bar.SetProperty(111, 1);
+    m_bar.Layout();
+    m_subSettings[203 - 200] = m_bar.GetProperty(120);
+}
+
+void CPullDownMenu::ApplyButtonSize() {
+    m_bar.SetFont(BarFont());
+    m_bar.SetProperty(111, 1);
+    m_bar.Layout();
+    for (auto& sub : m_subMenus) {
+        if (!sub) continue;
+        sub->SetProperty(222, m_subSettings[222 - 200]);
+        sub->SetProperty(223, m_subSettings[223 - 200]);
+    }
+    LayoutSubMenus();
+}
+
+int CPullDownMenu::Show(int show) {
+    if (!m_bar.GetSafeHwnd()) return 0;
+    if (!show) {
+        m_bar.ShowWindow(SW_HIDE);
+    } else if (!m_bar.IsWindowVisible()) {
+        m_bar.ShowWindow(SW_SHOW);
+    }
+    return 1;
+}
+
+void CPullDownMenu::Activate(int flag) {
+    if (!m_bar.GetSafeHwnd() || !m_bar.IsWindowVisible()) return;
+    if (!flag) {
+        m_active = 0;
+        return;
+    }
+    if (m_active && !kEditor) return;
+    m_active = 1;
+    int current = m_bar.CurrentIndex();
+    m_bar.SetFocusMark(1);
+    if (kEditor)
+        m_bar.GiveFocusLook(m_bar.Item(current) ? current : 1);
+    else if (!m_bar.Item(current))
+        m_bar.GiveFocusLook(1);
+}
+
+bool CPullDownMenu::PostEvent(uint32_t event, CMenuData* record) {
+    if (m_owner->PostMessage(WM_PP_PULLDOWN, event, reinterpret_cast<LPARAM>(record))) return true;
+    delete record;
+    return false;
+}
+
+void CPullDownMenu::Deactivate() {
+    m_active = 0;
+    m_bar.SetFocusMark(0);
+    for (int i = 1; i <= m_bar.ItemCount(); ++i) {
+        if (CQvPullDownTopButton* button = m_bar.Item(i)) {
+            if (::GetCapture() == button->GetSafeHwnd()) ::ReleaseCapture();
+            button->SetPressed(0);
+        }
+        m_bar.DropLooks(i);
+    }
+    OnTopPanelNotify(kCloseSubMenu, m_bar.CurrentIndex());
+    if (CQvPullDownSubPanel* sub = SubMenu(m_bar.CurrentIndex())) sub->HidePanel();
+}
+
+void CPullDownMenu::SetSubMenuProperty(int id, int32_t value) {
+    if (IsStoredSubSetting(id)) m_subSettings[id - 200] = value;
+}
+
+void CPullDownMenu::UpdateWindow() {
+    if (m_bar.GetSafeHwnd()) {
+        m_bar.Invalidate(false);
+        m_bar.UpdateWindow();
+    }
+}
+
+int CPullDownMenu::OnTopPanelNotify(int code, int value) {
+    if (!m_owner) return -1;
+    switch (code) {
+    case kCloseSubMenu: {
+        CMenuData* record = kEditor ? Record(1, value, 0) : new CMenuData(value, 0, 1);
+        return static_cast<int>(
+            m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED, reinterpret_cast<LPARAM>(record)));
+    }
+    case kAskFocus: {
+        if constexpr (kEditor)
+            return static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS,
+                                                         reinterpret_cast<LPARAM>(Record(0, value, 0))));
+        int answer = static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0));
+        if (answer == 0) m_active = 1;
+        return answer;
+    }
+    case kTopItemExecuted: {
+        bool posted =
+            PostEvent(PP_CMD_TOP_ITEM_EXECUTED, kEditor ? Record(0, value, 0) : new CMenuData(value, 0, 0));
+        return kEditor && posted ? 1 : 0;
+    }
+    default:
+        return -1;
+    }
+}
+
+int CPullDownMenu::OnSubPanelNotify(int code, int topIndex, int value) {
+    if (!m_owner) return -1;
+    switch (code) {
+    case kSubClosing:
+        if (m_active) m_bar.Select(topIndex);
+        PostEvent(PP_CMD_SUBMENU_CLOSED, kEditor ? Record(1, topIndex, 0) : new CMenuData(topIndex, 0, 1));
+        return 0;
+    case kSubItemExecuted:
+        m_bar.SetFocusMark(1);
+        if constexpr (kEditor) {
+            m_bar.GiveFocusLook(m_bar.CurrentIndex());
+            PostEvent(PP_CMD_ITEM_EXECUTED, Record(0, topIndex, value));
+            HideSubMenu(topIndex);
+            return 0;
+        }
+        PostEvent(PP_CMD_ITEM_EXECUTED, new CMenuData(topIndex, value, 0));
+        return 0;
+    case kSubLeftByKey:
+        m_bar.MoveByKey(static_cast<UINT>(value));
+        return 0;
+    default:
+        return -1;
+    }
+}
