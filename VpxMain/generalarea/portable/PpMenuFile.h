@@ -1,5 +1,4 @@
-// The program menu file "PP_MENU.ini" (8-bit text in the system code page) and the language and
-// controller-model variants of data-file paths.
+// The program menu file "PP_MENU.ini" (8-bit text in the system code page).
 #pragma once
 
 #include <cstddef>
