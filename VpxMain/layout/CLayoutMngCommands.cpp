@@ -60,6 +60,7 @@ LRESULT CLayoutMng::OnControllerCommand(WPARAM code, LPARAM slot) {
     if (record && !m_exitFlag) RouteCommand(static_cast<uint16_t>(code), record);
     FreeLinkMailbox(index);
     if (code != QV_PULLDOWN_END_DATA_CODE && m_pulldownAnswer == 2) m_pulldownAnswer = 0;
+    if (LinkTestLogEnabled()) LinkTestLog("handled code=0x%x slot=%d", static_cast<unsigned>(code), index);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "VpxMain/link/Buzzer.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/LinkHooks.h"
+#include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/portable/CLinkDispatcher.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/link/portable/LinkMessage.h"
@@ -162,7 +163,13 @@ void PostLinkCommand(const uint8_t* record) {
         Sleep(10);
     }
     HWND target = LinkTargetWindow();
-    if (!target || !PostMessageW(target, WM_LINK_COMMAND, ReadU16(record + 2), slot)) FreeLinkMailbox(slot);
+    uint16_t code = ReadU16(record + 2);
+    if (!target || !PostMessageW(target, WM_LINK_COMMAND, code, slot)) {
+        FreeLinkMailbox(slot);
+        return;
+    }
+    // Paired with the layout window's "handled" line: a test waits until every posted command was handled.
+    if (LinkTestLogEnabled()) LinkTestLog("posted code=0x%x slot=%d", static_cast<unsigned>(code), slot);
 }
 
 void GetNkbinVersion(char out[9]) { std::memcpy(out, "********", 9); }

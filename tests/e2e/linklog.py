@@ -1,11 +1,12 @@
 """Reads the pendant's test log (VPXMAIN_LINK_LOG): one line per controller command and link event that
-reached the layout window, per key-mode change of the main dialog, and per beep of the test build's beep sink."""
+reached the layout window ("command", and "handled" once its handler returned), per command the link posted
+to it ("posted"), per link event, per key-mode change of the main dialog and per beep."""
 
 import os
 import re
-import time
 
 from codes import LINK_EVENTS
+from winrun import wait_until
 
 LINE = re.compile(r"(?P<t>[0-9.]+) (?P<kind>\w+) (?P<rest>.*)")
 
@@ -14,7 +15,7 @@ LINE = re.compile(r"(?P<t>[0-9.]+) (?P<kind>\w+) (?P<rest>.*)")
 class Entry:
     def __init__(self, when, kind, fields, text):
         self.when = when
-        self.kind = kind        # "event", "command" or "beep"
+        self.kind = kind        # "event", "command", "posted", "handled", "beep" ...
         self.fields = fields
         self.text = text
 
@@ -69,16 +70,18 @@ class LinkLog:
     def commands(self, code=None):
         return [e for e in self.entries() if e.kind == "command" and (code is None or e.fields["code"] == code)]
 
+    def unhandled(self):
+        """How many commands the link posted to the layout window that it has not handled yet."""
+        entries = self.entries()
+        return sum(e.kind == "posted" for e in entries) - sum(e.kind == "handled" for e in entries)
+
     def beeps(self):
         return [e for e in self.entries() if e.kind == "beep"]
 
     def wait(self, predicate, timeout=5.0):
         """The entries once predicate(entries) holds, or None after timeout."""
-        deadline = time.monotonic() + timeout
-        while True:
+        def holds():
             entries = self.entries()
-            if predicate(entries):
-                return entries
-            if time.monotonic() >= deadline:
-                return None
-            time.sleep(0.05)
+            return [entries] if predicate(entries) else None
+        found = wait_until(holds, timeout, 0.05)
+        return found[0] if found else None

@@ -1,23 +1,24 @@
 """One pendant against the controller simulator and the request peer: the start-up and clean-up that
-the scenarios share. A scenario class sets NAME (the main dialog's title suffix) and WORK_PREFIX, and
-SETTINGS = True when it writes the settings file (kept aside before the test and put back after)."""
+the scenarios share. Each scenario runs in a Wine session of its own (scripts/wine-session run), so the
+pendant it starts is the only one and its settings and profile start from the run's prefix.
+
+A scenario class sets NAME (the main dialog's title suffix), WORK_PREFIX and PARAMS. It starts the shipped program
+with start_pendant() (or launch() for a start without the link), sends with send() and waits with
+wait_for() and the wait_ helpers: for a condition, never for a time."""
 
 import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from linklog import LinkLog  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
+from simulator import Controller, screen, wire  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from winrun import Wine, wait_until, winpath  # noqa: E402
 
 WINE = Wine.from_args()
-TEST_BUILD = "support/layout-fakes/VpxMainFakeAreas.exe"
-
 
 def log_lines(path, prefix):
     """The lines of a stand-in's log that start with prefix (none while the log does not exist)."""
@@ -28,47 +29,37 @@ def log_lines(path, prefix):
 
 
 def wait_log_lines(path, prefix, count, timeout=10):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline and len(log_lines(path, prefix)) < count:
-        time.sleep(0.1)
+    wait_until(lambda: len(log_lines(path, prefix)) >= count, timeout)
     return log_lines(path, prefix)
 
 
 class PendantCase(unittest.TestCase):
     NAME = "PENDANT"
     WORK_PREFIX = "e2e-"
-    SETTINGS = False  # the scenario writes VpxMain.ini: start without it, put the old one back after
     CLEAR_PROFILE = True  # start without the per-user profile folder
-    SETTLE = 0.3  # seconds the pendant gets to act on what send() sent
-    PARAMS = {(147, 139): 1}  # the controller parameters the request peer answers
+    SETTINGS = False  # start each test without the settings file VpxMain.ini (the scenario writes it)
+    # The controller parameters the request peer answers: 147/139 = 1 enables the launcher bar's program menu.
+    PARAMS = {(147, 139): 1}
 
     def setUp(self):
         self.work = tempfile.mkdtemp(dir=WINE.build, prefix=self.WORK_PREFIX)
         if self.CLEAR_PROFILE:
             shutil.rmtree(os.path.join(WINE.appdata(), "XQB"), ignore_errors=True)
         self.settings = os.path.join(WINE.documents(), "XQB", "DiskOnChip", "PP_Sys", "VpxMain.ini")
-        self.saved = None
         if self.SETTINGS and os.path.exists(self.settings):
-            with open(self.settings, "rb") as f:
-                self.saved = f.read()
             os.remove(self.settings)
+        self.log = LinkLog(os.path.join(self.work, "link.log"))
         self.start_peers()
 
     def tearDown(self):
         WINE.stop_all()
         self.peer.stop()
         self.ctl.stop()
-        if self.SETTINGS:
-            if self.saved is None:
-                if os.path.exists(self.settings):
-                    os.remove(self.settings)
-            else:
-                with open(self.settings, "wb") as f:
-                    f.write(self.saved)
         shutil.rmtree(self.work, ignore_errors=True)
 
     def start_peers(self):
         self.ctl = Controller().start()
+        self.ctl.command.resend_interval = 0.05
         self.peer = RequestPeer().start()
         self.peer.params.update(self.PARAMS)
 
@@ -78,34 +69,41 @@ class PendantCase(unittest.TestCase):
         self.peer.stop()
         self.start_peers()
 
-    def start_pendant(self, general_area=True, test_keys=False, start_screen=False, extra=(), env=None,
-                      exe=None, language=1):
-        """Starts exe (by default the test build; the program's own general area unless general_area is
-        false), waits for its main dialog and first key packet and brings the link up with the controller's
-        language number (1 English, 0 Japanese); start_screen also sends
-        the start-up screen, test_keys finds the test build's hidden key window as self.keys."""
-        self.log = LinkLog(os.path.join(self.work, "link.log"))
+    def launch(self, *args, env=None, exe=None, link=True, timeout=30):
+        """Starts exe (the shipped VpxMain.exe unless given) with its test log and, when link is true, the
+        test addresses and the name; waits for its main dialog (self.window) and returns the process."""
         environment = {"VPXMAIN_LINK_LOG": winpath(self.log.path)}
-        if general_area:
-            environment["VPXMAIN_REAL_GENERAL_AREA"] = "1"
         environment.update(env or {})
-        self.proc = WINE.start(exe or WINE.tool(TEST_BUILD), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1",
-                               "/N" + self.NAME, *extra, env=environment)
-        self.window = WINE.wait_window(r".*" + self.NAME, timeout=30)
+        if link:
+            args = ("/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + self.NAME) + args
+        self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment)
+        self.window = WINE.wait_window(r".*" + self.NAME, timeout=timeout)
         self.assertIsNotNone(self.window, "the main dialog did not appear")
+        return self.proc
+
+    def start_pendant(self, start_screen=False, extra=(), env=None, exe=None, language=1):
+        """Starts the program (launch), waits for its first key packet and brings the link up with the
+        controller's language number (1 English, 0 Japanese); start_screen also sends the start-up screen."""
+        self.launch(*extra, env=env, exe=exe)
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
         self.ctl.bring_up(language=language, watch_ms=3000)
         if start_screen:
             self.assertTrue(screen.start_up(self.ctl.command))
-        if test_keys:
-            self.keys = WINE.wait_window("VpxMain Test Keys", timeout=10, visible=False)
-            self.assertIsNotNone(self.keys)
+        self.settle()
+
+    def settle(self, timeout=10):
+        """Returns once the pendant has handled every command sent so far: a live check answered after them
+        shows that the link passed them on, and the layout window's trace that it has handled each."""
+        live = self.ctl.command.ask(wire.msg(wire.LIVE3, b"\x5a\x01\x02\x03"), wire.LIVE3, timeout=timeout)
+        self.assertIsNotNone(live, "the pendant did not answer a live check")
+        self.assertTrue(wait_until(lambda: self.log.unhandled() <= 0, timeout, 0.05),
+                        "the pendant did not handle the commands sent")
 
     def send(self, *messages):
+        """Sends each message in a packet of its own and waits until the pendant has handled them."""
         for m in messages:
             self.assertTrue(self.ctl.command.send(m))
-        time.sleep(self.SETTLE)
+        self.settle()
 
     def requests(self, code):
         """The requests of one code that reached the peer, each once however often it was resent."""
@@ -118,20 +116,17 @@ class PendantCase(unittest.TestCase):
 
     @staticmethod
     def wait_for(condition, timeout=10):
-        """The first true answer of condition, polled every 0.2 s; its last answer after timeout seconds."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            found = condition()
-            if found:
-                return found
-            time.sleep(0.2)
-        return condition()
+        """The first true answer of condition; its last answer after timeout seconds."""
+        return wait_until(condition, timeout, 0.2)
 
-    def wait_requests(self, code, count, timeout=5):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and len(self.requests(code)) < count:
-            time.sleep(0.1)
+    def wait_requests(self, code, count, timeout=10):
+        wait_until(lambda: len(self.requests(code)) >= count, timeout)
         return self.requests(code)
+
+    def visible(self, cls, parent=None):
+        """The visible descendants of parent (the main dialog unless given) of one window class."""
+        hwnd = parent if parent is not None else self.window["hwnd"]
+        return [c for c in WINE.children(hwnd) if c["class"].lower() == cls.lower() and c["visible"]]
 
 
 class StandInCase(PendantCase):
@@ -155,7 +150,7 @@ class StandInCase(PendantCase):
     def start_pendant(self, env=None):
         environment = {"VPX_PEER_LOG": winpath(self.peer_log)}
         environment.update(env or {})
-        super().start_pendant(general_area=False, start_screen=self.START_SCREEN, env=environment,
+        super().start_pendant(start_screen=self.START_SCREEN, env=environment,
                               exe=os.path.join(self.program, "VpxMain.exe"))
 
     def lines(self, prefix):

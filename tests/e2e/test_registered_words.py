@@ -4,7 +4,6 @@ words past 12 bytes, empty lines, a count above the lines) are taken too, with t
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -16,8 +15,9 @@ class RegisteredWordsTest(PendantCase):
     NAME = "WORDS"
     WORK_PREFIX = "e2e-words-"
     CLEAR_PROFILE = False
+
     def test_lists_in_and_out_of_bounds_are_taken(self):
-        self.start_pendant(general_area=False, start_screen=True)
+        self.start_pendant(start_screen=True)
         lists = {
             "three words": regwords.word_list(["WELD", "HOME", "かが"]),
             "forty words": regwords.word_list(["W%02d" % i for i in range(40)], count=255),
@@ -28,9 +28,9 @@ class RegisteredWordsTest(PendantCase):
         }
         for what, record in lists.items():
             self.assertTrue(self.ctl.command.send(record), what + ": not echoed")
-        time.sleep(0.5)
-        # Still there and answering.
-        self.assertTrue(self.ctl.command.send(screen.main_menu_lock(0)), "the pendant stopped answering")
+        # Every list handled, and the pendant still there and answering.
+        self.settle()
+        self.send(screen.main_menu_lock(0))
         self.assertIsNone(self.proc.poll(), "the pendant ended")
 
 

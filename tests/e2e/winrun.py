@@ -22,6 +22,17 @@ import time
 WINE64 = "/usr/lib/wine/wine64"
 
 
+def wait_until(condition, timeout=10, interval=0.1):
+    """The first true answer of condition, polled every interval seconds; its last answer after timeout
+    seconds. The one polling loop of the scenarios: a scenario waits for a condition, never for a time."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = condition()
+        if found or time.monotonic() >= deadline:
+            return found
+        time.sleep(interval)
+
+
 def winpath(path):
     """The Windows form of a Unix path (Wine maps / to drive Z:)."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -122,15 +133,10 @@ class Wine:
 
     def wait_window(self, title_pattern, timeout=10, visible=True):
         """The first top-level window whose title matches the regular expression, or None."""
-        deadline = time.monotonic() + timeout
         rx = re.compile(title_pattern)
-        while True:
-            for w in self.windows():
-                if rx.fullmatch(w["text"]) and (w["visible"] or not visible):
-                    return w
-            if time.monotonic() >= deadline:
-                return None
-            time.sleep(0.1)
+        return wait_until(lambda: next((w for w in self.windows()
+                                        if rx.fullmatch(w["text"]) and (w["visible"] or not visible)), None),
+                          timeout)
 
     def children(self, hwnd):
         return self.probe("children", hwnd)
@@ -157,11 +163,9 @@ class FakeLauncher:
         if not answer:
             args.append("--no-answer")
         self.proc = wine.start(wine.tool("support/fake-launcher/FakeLauncher.exe"), *args)
-        deadline = time.monotonic() + 15
-        while not os.path.exists(handle_file):
-            if time.monotonic() > deadline or self.proc.poll() is not None:
-                raise RuntimeError("the fake launcher did not start")
-            time.sleep(0.05)
+        if not wait_until(lambda: os.path.exists(handle_file) or self.proc.poll() is not None, 15, 0.05) or \
+                not os.path.exists(handle_file):
+            raise RuntimeError("the fake launcher did not start")
         with open(handle_file) as f:
             self.hwnd = int(f.read().strip())
 
@@ -179,14 +183,8 @@ class FakeLauncher:
         return out
 
     def wait_records(self, predicate, timeout=10):
-        deadline = time.monotonic() + timeout
-        while True:
-            recs = self.records()
-            if predicate(recs):
-                return recs
-            if time.monotonic() >= deadline:
-                return recs
-            time.sleep(0.05)
+        wait_until(lambda: predicate(self.records()), timeout, 0.05)
+        return self.records()
 
     def stop(self):
         if self.proc.poll() is None:
