@@ -129,9 +129,9 @@ BOOL CVpxMainDlg::OnInitDialog() {
     SetPendantKeyEntry(ModeKeyForStart(GetModeKeyStart()), kPressed);
 
     // The sheet is made now, so that lamps and the move permission reach it, and shown only when the
-    // operator asks for it: a window beside the pendant screen that nobody asked for is in the way.
+    // operator asks for it with the strip's sheet button (which therefore stays shown): a window beside the
+    // pendant screen that nobody asked for is in the way.
     CreateKeySheet();
-    m_sheetButton.ShowWindow(SW_HIDE);
 
     CString title;
     title.Format(L"XQB %s : %s", CString::FromUtf16(MakeVersionText(GetFileVersion().ToUtf16())).GetString(),

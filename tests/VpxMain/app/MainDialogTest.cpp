@@ -158,7 +158,7 @@ struct MainDialog : ::testing::Test {
     static bool Pressed(uint32_t code) { return GetPendantKeyEntry(code) == 0x8000; }
 };
 
-TEST_F(MainDialog, StartsWithTheStripTheScreenAHiddenKeySheetAndTheModeKey) {
+TEST_F(MainDialog, StartsWithTheStripTheScreenAHiddenKeySheetItsButtonAndTheModeKey) {
     ScriptedDialog dialog;
     bool ran = false;
     dialog.script = [&](ScriptedDialog& d) {
@@ -176,7 +176,8 @@ TEST_F(MainDialog, StartsWithTheStripTheScreenAHiddenKeySheetAndTheModeKey) {
             EXPECT_EQ(d.ClientRectOf(id), CRect(x, 3, x + 74, 53)) << id;
             EXPECT_EQ(d.GetStripButton(id).GetImageIndex(), 0);
         }
-        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d.m_hWnd, IDC_KEYSHEET_BUTTON)));
+        // The operator's way to the hidden key sheet.
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(d.m_hWnd, IDC_KEYSHEET_BUTTON)));
         CLayoutMng* screen = d.GetLayoutWindow();
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->GetWindowText(), L"Programming Pendant");
@@ -187,7 +188,10 @@ TEST_F(MainDialog, StartsWithTheStripTheScreenAHiddenKeySheetAndTheModeKey) {
         EXPECT_FALSE(d.IsKeySheetShown());
         EXPECT_FALSE(d.GetKeySheet()->IsWindowVisible());
         EXPECT_EQ(::GetWindow(d.GetKeySheet()->m_hWnd, GW_OWNER), d.m_hWnd);
-        d.ToggleKeySheet();
+        // A click on the strip's sheet button shows it.
+        HWND sheetButton = ::GetDlgItem(d.m_hWnd, IDC_KEYSHEET_BUTTON);
+        ::SendMessageW(sheetButton, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        ::SendMessageW(sheetButton, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         EXPECT_TRUE(d.IsKeySheetShown());
         EXPECT_TRUE(d.GetKeySheet()->IsWindowVisible());
         // /L 2: teach.
