@@ -64,12 +64,17 @@ int ReceiveFrame() {
         do n = g_transport->Receive(datagram, sizeof datagram, kIdleSliceMs);
         while (n == 0 && g_run);
     }
-    if (n < 0) g_recreate = true;
     if (n == 0 && g_connected) {
         // A wait that runs out inside a connection counts like a receive error: the receive socket is
-        // made again before the next receive.
+        // closed and made again.
         g_transport->CloseReceive();
+    }
+    if (n < 0 || (n == 0 && g_connected)) {
+        // Made again at once, before the frame sent next goes out: the controller answers a resend
+        // within a millisecond, and an answer that reaches the port while no socket is bound there is
+        // lost, so a remake at the next receive lost the answer to every resend and the transfer died.
         g_recreate = true;
+        PrepareSockets();
     }
     if (n == 0) return 3;
     if (n == -1) return 1;

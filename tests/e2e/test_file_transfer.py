@@ -8,12 +8,11 @@ import shutil
 import socket
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from winrun import Wine, winpath  # noqa: E402
-from simulator.filetransfer import FileTransferClient, NoAnswer, TransferError, encode  # noqa: E402
+from winrun import Wine, wait_until, winpath  # noqa: E402
+from simulator.filetransfer import FileTransferClient, TransferError, encode  # noqa: E402
 
 WINE = Wine.from_args()
 
@@ -35,12 +34,7 @@ class TransferHost:
             return ""
 
     def wait(self, predicate, timeout=5):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if predicate(self.state()):
-                return True
-            time.sleep(0.02)
-        return False
+        return wait_until(lambda: predicate(self.state()), timeout, 0.02)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -194,26 +188,32 @@ class FileTransferTest(unittest.TestCase):
         stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         stranger.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         stranger.bind(("127.0.0.3", 10013))
-        stranger.settimeout(1.0)
         try:
+            # The stranger takes the numbers the controller uses next: had the server taken its ENQ and
+            # DEL, the file would be gone and the controller's next connection would meet repetitions.
             seq = self.ft.sequence
             for i, (letters, data) in enumerate((("ENQ", b""), ("DEL", self.ft.field("KEEP.JBI")))):
                 stranger.sendto(encode(seq + 1 + i, letters, data), ("127.0.0.1", 10012))
-                time.sleep(0.2)
-            with self.assertRaises(socket.timeout):
+            # The server reads its port in order: the controller's connection after them shows that both
+            # were read, and that they left the sequence numbers and the file alone.
+            self.assertEqual(self.ft.list_files(), ["KEEP.JBI"])
+            stranger.setblocking(False)
+            with self.assertRaises(BlockingIOError):
                 stranger.recvfrom(512)
         finally:
             stranger.close()
         self.assertTrue(os.path.exists(target))
-        self.assertFalse(self.host.wait(lambda s: s.endswith("busy=1"), 0.5))
-        self.assertEqual(self.ft.list_files(), ["KEEP.JBI"])
 
     def test_a_megabyte_survives_ten_percent_loss(self):
         data = pattern(1024 * 1024, 7)
         self.ft.drop = 0.1
         self.ft.ack_copies = 2
         self.ft.write("LOSSY.BIN", data)
+        reacked = self.ft.reacked
         self.assertEqual(self.ft.read("LOSSY.BIN"), data)
+        # Both copies of an ACK get lost about once in a hundred parts, and the server sends the part
+        # again once its window ran out: the read went through such resends.
+        self.assertGreater(self.ft.reacked, reacked)
         self.ft.drop = 0.0
         self.assertEqual(content(os.path.join(self.root, "LOSSY.BIN")), data)
 
@@ -226,9 +226,22 @@ class FileTransferTest(unittest.TestCase):
         # FMT ends the connection without a word; the server waits for ENQ again and is not busy.
         self.ft.open()
         self.assertTrue(self.host.wait(lambda s: s.endswith("busy=1")))
-        self.ft.send_raw(self.ft.sequence + 1, "FMT")
+        fmt = (self.ft.sequence + 100) & 0xFFFF  # taken without a sequence check: a number of its own
+        self.ft.send_raw(fmt, "FMT")
         self.assertTrue(self.host.wait(lambda s: s.endswith("busy=0")))
-        self.assertIsNone(self.ft.receive(0.5))
+        # The server answers in order: up to the ACK of a new ENQ only repeated ACKs of frames sent
+        # before may come, nothing that answers the FMT.
+        enq = self.ft.next_sequence()
+        self.ft.send_raw(enq, "ENQ")
+        before = []
+        while True:
+            frame = self.ft.receive(10)
+            self.assertIsNotNone(frame, "no answer to ENQ")
+            if (frame.letters, frame.sequence) == ("ACK", enq):
+                break
+            before.append(frame)
+        self.assertEqual([f for f in before if f.letters != "ACK" or f.sequence == fmt], [])
+        self.ft.close()
 
 
 if __name__ == "__main__":

@@ -37,6 +37,9 @@ public:
     void CloseReceive() override { receiveClosed = true; }
     std::atomic<bool> receiveClosed{false};
     std::atomic<int> remade{0};
+    // Frames the server sent while its receive socket was closed: a controller answering at once
+    // would answer a port with no socket bound to it.
+    std::atomic<int> sentWhileClosed{0};
     int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) override {
         std::unique_lock<std::mutex> lock(m_);
         if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !toServer_.empty(); }))
@@ -49,14 +52,17 @@ public:
     }
     int Send(const uint8_t* data, size_t size) override {
         std::lock_guard<std::mutex> lock(m_);
+        if (receiveClosed) ++sentWhileClosed;
         toController_.emplace_back(data, data + size);
         cv_.notify_all();
         return 0;
     }
     uint64_t NowMs() override { return GetTickCount64(); }
 
+    // A datagram to the server; lost, as UDP loses it, while no receive socket is bound.
     void Put(Bytes d) {
         std::lock_guard<std::mutex> lock(m_);
+        if (receiveClosed) return;
         toServer_.push_back(std::move(d));
         cv_.notify_all();
     }
@@ -469,6 +475,32 @@ TEST_F(FileTransferServerTest, ASilentControllerInsideAConnectionGetsTheReceiveS
     EXPECT_FALSE(link_->receiveClosed);
     c().End();
     c().Open();
+    c().End();
+}
+
+TEST_F(FileTransferServerTest, TheAnswerToAFrameResentAfterATimeOutIsHeard) {
+    const std::string content = Pattern(300);
+    Put(Root() / "TWO.BIN", content);
+    c().Open();
+    c().Send("FRD", "TWO.BIN");
+    FileTransferFrame size = c().Next();
+    ASSERT_EQ("FSZ", Letters(size));
+    c().Ack(size);
+    FileTransferFrame first = c().Next();
+    ASSERT_EQ("FRD", Letters(first));
+    // Its ACK is lost: the window runs out, the receive socket is made again and the part comes again.
+    FileTransferFrame again = c().Next(4000);
+    ASSERT_EQ("FRD", Letters(again));
+    EXPECT_EQ(first.sequence, again.sequence);
+    // The resend left only once the receive socket was there again, so the ACK sent at once is heard.
+    EXPECT_EQ(0, link_->sentWhileClosed.load());
+    c().Ack(again);
+    FileTransferFrame second = c().Next(1000);
+    EXPECT_EQ("FRD", Letters(second));
+    EXPECT_EQ(static_cast<uint16_t>(first.sequence + 1), second.sequence);
+    EXPECT_EQ(content.substr(256), Data(second));
+    c().Ack(second);
+    c().Expect("EOF");
     c().End();
 }
 

@@ -15,6 +15,12 @@ LST, DSZ, FSZ, RDR, LFP) and not carried out twice.
 A connection: ENQ (ACK), one command with its exchange, EOT (ACK). ERR carries two digits; after one
 the controller ends the connection.
 
+Time-outs: the pendant waits WINDOW seconds for the answer to each frame it sends, then sends the frame
+again with its number; after SENDS sends it gives up with ERR 03. So while the pendant drives an
+exchange (FRD parts, listings) a lost ACK costs one window, and the client waits for the pendant's whole
+round of resends before it takes the pendant for gone. The client resends its own frames sooner
+(`resend`): the pendant answers a repetition again without carrying it out twice.
+
     ft = FileTransferClient().start()       # binds 127.0.0.2:10013
     ft.write("JOB1.JBI", data)
     assert ft.read("JOB1.JBI") == data
@@ -33,6 +39,8 @@ PORT_SERVER = 10012
 PORT_CLIENT = 10013
 MAX_DATA = 282
 FIELD = 36
+WINDOW = 2.0
+SENDS = 17
 
 
 class TransferError(Exception):
@@ -93,6 +101,7 @@ class FileTransferClient:
         self.sent = 0               # frames handed to the network (dropped ones included)
         self.received = 0           # valid frames from the pendant
         self.round_trips = []       # seconds from a frame's first send to the answer it waited for
+        self.reacked = 0            # pendant frames taken already that came again and were acknowledged again
         self.sock = None
         self._me = me
 
@@ -177,15 +186,19 @@ class FileTransferClient:
     def reack(self, frame):
         """A frame the pendant sends again because our ACK was lost."""
         if frame.letters not in ("ACK", "ERR") and frame.sequence == self.last_taken:
+            self.reacked += 1
             self.ack(frame)
 
     def take(self, frame):
         self.last_taken = frame.sequence
         self.ack(frame)
 
-    def follow(self, accept, timeout=30.0):
+    def follow(self, accept, timeout=None):
         """Waits for the pendant's next frame accepted by `accept` while it drives the exchange,
-        acknowledging its repeats of the frame taken last."""
+        acknowledging its repeats of the frame taken last. Unless given, the wait outlasts the pendant's
+        resends of one frame, so that a pendant that gives up is heard with its ERR."""
+        if timeout is None:
+            timeout = (SENDS + 1) * WINDOW
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             frame = self.receive(min(1.0, deadline - time.monotonic()))
