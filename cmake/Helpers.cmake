@@ -60,10 +60,12 @@ function(vpx_portable_library name)
 endfunction()
 
 # One GoogleTest executable, one ctest test. Under WIN32 it runs under Wine inside the test run's
-# Wine session (fixture WineSession).
-#   vpx_test(name SOURCES a_test.cpp ... [LIBS lib ...] [TIMEOUT seconds] [NO_MAIN])
+# Wine session (fixture WineSession); with OWN_SESSION in a Wine session and a network namespace of its own
+# (scripts/wine-session run, about 5 s more), for a test that needs the focus, the capture, fixed ports or
+# the session's named objects, so that it runs beside the others instead of alone.
+#   vpx_test(name SOURCES a_test.cpp ... [LIBS lib ...] [TIMEOUT seconds] [NO_MAIN] [OWN_SESSION])
 function(vpx_test name)
-  cmake_parse_arguments(ARG "NO_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_MAIN;OWN_SESSION" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   if(ARG_NO_MAIN)
@@ -74,7 +76,12 @@ function(vpx_test name)
   if(WIN32)
     target_link_options(${name} PRIVATE -mconsole)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  if(WIN32 AND ARG_OWN_SESSION)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-session run ${CMAKE_CROSSCOMPILING_EMULATOR}
+                                  $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

@@ -150,7 +150,7 @@ void CAppZeroing::CloseProgram() {
         SetProgramState(3);
         // Without a known window the tool's closing notices would be ignored, and the entry would stay in use
         // for good: it is released as soon as the close has gone out.
-        if (m_hWnd) SetTimer(APP_RELEASE_TIMER, 100);
+        if (m_hWnd) SetTimer(APP_RELEASE_TIMER, APP_RELEASE_MS);
     } else {
         if (m_keyboard) CloseKeyboard();
         PostCommand(kZeroingClose, 0);

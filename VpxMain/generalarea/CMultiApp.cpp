@@ -236,7 +236,7 @@ void CMultiApp::CloseProgram() {
     m_programWnd = nullptr;
     m_docked = 0;
     m_mailbox.reset();
-    if (m_hWnd) SetTimer(APP_RELEASE_TIMER, 100);
+    if (m_hWnd) SetTimer(APP_RELEASE_TIMER, APP_RELEASE_MS);
 }
 
 void CMultiApp::OnTimer(UINT_PTR id) {

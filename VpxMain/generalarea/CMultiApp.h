@@ -16,6 +16,8 @@
 
 // Timers of the hosting window.
 constexpr UINT_PTR APP_RELEASE_TIMER = 16;
+// After a program's end, the hosting object reports itself gone once this has passed.
+constexpr UINT APP_RELEASE_MS = 100;
 // WM_PP_APP_NOTICE codes of the hosting window to its frame.
 constexpr uint32_t PP_CMD_PROGRAM_GONE = 0x8120; // lparam: the hosting object, which the frame releases
 // The others are in GeneralAreaMessages.h.

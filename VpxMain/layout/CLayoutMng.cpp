@@ -579,7 +579,7 @@ void CLayoutMng::OnTimer(UINT_PTR id) {
         case 1:
             // The controller did not take up the link again: ask once more.
             RunReconnection();
-            SetTimer(kReconnectTimer, 1000);
+            SetTimer(kReconnectTimer, kReconnectPeriodMs);
             break;
         default:
             m_reconnectMode = 2;

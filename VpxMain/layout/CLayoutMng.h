@@ -45,7 +45,9 @@ public:
     static constexpr int kImageHeight = 480;
     static constexpr UINT_PTR kPulldownTimer = 1;
     static constexpr UINT_PTR kAreaButtonTimer = 2;
+    static constexpr UINT kAreaButtonGuardMs = 400; // a second area button within it sends nothing
     static constexpr UINT_PTR kReconnectTimer = 4;
+    static constexpr UINT kReconnectPeriodMs = 1000;
 
     // Construction and teardown.
     void InitLayout();

@@ -810,7 +810,7 @@ void CLayoutMng::OnLinkState(int32_t state) {
     if (state == 1) {
         m_reconnectMode = 1;
         RunReconnection();
-        SetTimer(kReconnectTimer, 1000);
+        SetTimer(kReconnectTimer, kReconnectPeriodMs);
         return;
     }
     m_exitFlag = 1;

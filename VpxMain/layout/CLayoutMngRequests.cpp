@@ -138,7 +138,7 @@ LRESULT CLayoutMng::OnLayoutRequest(UINT message, WPARAM wParam, LPARAM lParam) 
         // At most one button code per 400 ms reaches the controller.
         if (m_areaButtonGuard) return 0;
         m_areaButtonGuard = 1;
-        SetTimer(kAreaButtonTimer, 400);
+        SetTimer(kAreaButtonTimer, kAreaButtonGuardMs);
         RequestAreaButton(0, code);
         break;
     }

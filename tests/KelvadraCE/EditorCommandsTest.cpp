@@ -4,6 +4,7 @@
 
 #include "KelvadraCE/portable/EditorTextIds.h"
 #include "KelvadraCE/portable/StatusTexts.h"
+#include "tests/support/MessagePump.h"
 #include "ui/base/CMainMenuData.h"
 #include "ui/base/portable/CLayoutHeapCount.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -203,7 +204,7 @@ TEST_F(EditorCommandsTest, PaletteCommandsShowTheirTitle) {
 TEST_F(EditorCommandsTest, WriteSendsTheLadderThroughTheHost) {
     Load(); // the first load turns the monitor on
     Request(TELA_ACTIVE, 3);
-    host.Pump(50);
+    PumpPlain();
     ASSERT_EQ(g_app.GetMonitorFlag(), 1);
     const std::vector<uint8_t> loaded(host.Image(), host.Image() + ladder_host::kImageBytes);
     const size_t startsBefore = host.Count(ladder_host::kNotify, ladder_host::kMonitorStart);
@@ -217,7 +218,7 @@ TEST_F(EditorCommandsTest, WriteSendsTheLadderThroughTheHost) {
     EXPECT_EQ(h[2], 240640u);
     EXPECT_EQ(h[3], 23u);
     EXPECT_EQ(std::memcmp(host.Image(), loaded.data(), loaded.size()), 0) << "the image arrives as loaded";
-    host.Pump(50);
+    PumpPlain();
     EXPECT_EQ(host.Count(ladder_host::kNotify, ladder_host::kMonitorStop), stopsBefore + 1);
     EXPECT_EQ(host.Count(ladder_host::kNotify, ladder_host::kMonitorStart), startsBefore) << "not restarted";
     EXPECT_EQ(g_app.GetMonitorFlag(), 0);
@@ -232,7 +233,7 @@ TEST_F(EditorCommandsTest, WriteSendsTheLadderThroughTheHost) {
         std::memset(host.Header(), 0, 16);
         const size_t saves = Saves();
         MainMenuCommand(100, 111);
-        host.Pump(50);
+        PumpPlain();
         ASSERT_EQ(Saves(), saves + 1);
         EXPECT_EQ(h[3], 23u);
         std::wstring* told = ExpectAlert();
@@ -271,7 +272,7 @@ TEST_F(EditorCommandsTest, CompileErrorsJumpToTheLineWhereTheLevelAllows) {
         SCOPED_TRACE(c.level);
         Request(TELA_SHARED_MEMORY, 0);
         host.AnswerLoad(image);
-        host.Pump(0);
+        PumpPlain();
         view->ReadLadderReply();
         Request(TELA_ACTIVE, 3);
         Request(TELA_USER_LEVEL, c.level);
@@ -290,7 +291,7 @@ TEST_F(EditorCommandsTest, CompileErrorsJumpToTheLineWhereTheLevelAllows) {
             EXPECT_TRUE(NoAlertCame());
         EXPECT_EQ(view->Control().GetCurrentLadderType(), c.section);
         EXPECT_EQ(view->Control().GetCurrentLineNo(), c.line);
-        host.Pump(50);
+        PumpPlain();
         EXPECT_EQ(Saves(), saves);
     }
 }
@@ -336,7 +337,7 @@ TEST_F(EditorCommandsTest, AnUnappliedLineIsAskedAboutBeforeTheWrite) {
         AfxAnswerNextModal(AfxModalKey(kControlAlert), IDOK); // whatever the control reports
         MainMenuCommand(100, 111);
         EXPECT_EQ(*question, Text(TEXT_APPLY_LINE_FIRST));
-        host.Pump(50);
+        PumpPlain();
         EXPECT_EQ(Saves(), saves + c.written);
         if (c.written) {
             std::wstring* told = ExpectAlert();
@@ -365,7 +366,7 @@ TEST_F(EditorCommandsTest, TheMenusTakeTheirKeysWhileTheyHoldTheKeyboard) {
                 ::TranslateMessage(&msg);
                 ::DispatchMessageW(&msg);
             }
-            host.Pump(30);
+            PumpPlain();
         }
     };
     CMainMenu& menu = *view->MainMenu();

@@ -1,5 +1,6 @@
 // The ladder editor as its host meets it: started, docked, loaded, switched, closed; and the requests it
 // must refuse. The host is the stand-in of tests/support/ladder-host, with its own reading of the codes.
+#include "tests/support/MessagePump.h"
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 
 #include <gtest/gtest.h>
@@ -96,13 +97,13 @@ TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
 
     // A second answer without a ready header changes nothing.
     ::PostMessageW(editor, kNotify, kLoad, 0);
-    host.Pump(300);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(View(editor)));
     EXPECT_EQ(host.Count(kNotify, kMonitorStart), 1u);
 
     // Layout of the compact slot.
     const RECT slot{0, 0, 640, 400};
     ASSERT_TRUE(host.Send(kLayout, &slot, sizeof slot));
-    host.Pump(200);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(View(editor)));
     HWND view = View(editor);
     RECT r;
     ::GetClientRect(view, &r);
@@ -127,35 +128,35 @@ TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
     EXPECT_TRUE(host.WaitFor(WM_KEYDOWN, 0x9D, 2000));
     Key(view, WM_KEYDOWN, VK_SHIFT);
     Key(view, WM_KEYUP, VK_TAB);
-    host.Pump(200);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(view));
     EXPECT_EQ(host.Count(kNotify, kLocale), 0u) << "keys before activation";
     Key(view, WM_KEYUP, VK_SHIFT);
     ASSERT_TRUE(host.SendWord(kActive, 3));
     Key(view, WM_KEYDOWN, VK_SHIFT);
     Key(view, WM_KEYUP, VK_TAB);
     Key(view, WM_KEYUP, VK_TAB);
-    host.Pump(300);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(view));
     EXPECT_EQ(host.Count(kNotify, kLocale), 1u) << "once per latch";
     Key(view, WM_KEYUP, VK_SHIFT);
     Key(view, WM_KEYDOWN, VK_SHIFT);
     Key(view, WM_KEYUP, VK_TAB);
     Key(view, WM_KEYUP, VK_SHIFT);
-    host.Pump(300);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(view));
     EXPECT_EQ(host.Count(kNotify, kLocale), 2u);
 
     // The language swaps every status text.
     ASSERT_TRUE(host.SendWord(kLocale, 0));
-    host.Pump(300);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(view));
     EXPECT_EQ(Text(editor, kLevelText), L"教示");
     EXPECT_EQ(Text(editor, kModeText), L"モニタ");
     ASSERT_TRUE(host.SendWord(kLocale, 1));
-    host.Pump(300);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(view));
     EXPECT_EQ(Text(editor, kLevelText), L"Teaching");
 
     // The ladder switch key changes the section.
     const std::wstring firstSection = Text(editor, kSectionText);
     Key(view, WM_KEYDOWN, 0x9A);
-    host.Pump(300);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(view));
     const std::wstring secondSection = Text(editor, kSectionText);
     EXPECT_NE(secondSection, firstSection);
 
@@ -167,20 +168,17 @@ TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
     const DWORD posted = ::GetTickCount();
     ::PostMessageW(editor, kNotify, kLoad, 0);
     HWND busy = nullptr;
-    for (int i = 0; i < 200 && !busy; ++i) {
-        host.Pump(50);
-        busy = EditorDialog(host.ProcessId(), L"KelvadraCE");
-    }
+    PumpPlainUntil([&] { return (busy = EditorDialog(host.ProcessId(), L"KelvadraCE")) != nullptr; }, 10000);
     ASSERT_TRUE(busy) << "no message about the busy block";
     EXPECT_LT(::GetTickCount() - posted, 8000u);
     wchar_t busyText[256] = L"";
     ::GetDlgItemTextW(busy, 1021, busyText, 256);
     EXPECT_STREQ(busyText, L"The ladder could not be read: the shared block stays busy.");
     Key(view, WM_KEYDOWN, 0x9A);
-    host.Pump(300);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(view));
     EXPECT_EQ(Text(editor, kSectionText), firstSection);
     ::PostMessageW(busy, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(::GetDlgItem(busy, IDOK)));
-    host.Pump(300);
+    EXPECT_TRUE(host.WaitUntilPostedHandled(view));
     EXPECT_EQ(std::memcmp(host.Header(), answer, sizeof answer), 0) << "the header was touched";
     std::memset(host.Header(), 0, 16);
     ::ReleaseMutex(host.Mutex());
@@ -207,7 +205,7 @@ TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
                               const_cast<uint8_t*>(step.bytes.data())};
         ::SendMessageTimeoutW(editor, WM_COPYDATA, reinterpret_cast<WPARAM>(step.sender),
                               reinterpret_cast<LPARAM>(&record), SMTO_ABORTIFHUNG, 2000, nullptr);
-        host.Pump(200);
+        EXPECT_TRUE(host.WaitUntilPostedHandled(view));
         EXPECT_EQ(Text(editor, kLevelText), step.text);
     }
     ::DestroyWindow(stranger);
@@ -216,10 +214,7 @@ TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
     Key(view, WM_KEYDOWN, VK_SPACE);
     Key(view, WM_KEYUP, VK_SPACE);
     HWND alert = nullptr;
-    for (int i = 0; i < 100 && !alert; ++i) {
-        host.Pump(50);
-        alert = EditorDialog(host.ProcessId(), L"KelvadraCE");
-    }
+    PumpPlainUntil([&] { return (alert = EditorDialog(host.ProcessId(), L"KelvadraCE")) != nullptr; }, 5000);
     ASSERT_TRUE(alert) << "no alert at level 1";
     wchar_t message[256] = L"";
     ::GetDlgItemTextW(alert, 1021, message, 256);

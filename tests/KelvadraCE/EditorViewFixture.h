@@ -12,6 +12,7 @@
 #include "classlib/CSingleDocTemplate.h"
 #include "classlib/ModalHook.h"
 #include "shared/LadderEditorProtocol.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 
 #include <memory>
@@ -79,7 +80,7 @@ protected:
     void Load() {
         Request(TELA_SHARED_MEMORY, 0);
         host.AnswerLoad(Image()); // also posts code 21 to the editor's window, known here from TELA_WINDOW
-        host.Pump(0);
+        PumpPlain();
         view->ReadLadderReply();
     }
     // The text of the next alert, answered with OK.

@@ -16,6 +16,7 @@
 #include "shared/LadderEditorProtocol.h"
 #include "shared/Rqd32Ids.h"
 #include "tests/KelvadraCE/EditorViewFixture.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ private:
 
 TEST_F(EditorViewTest, ControlEventsArriveBeforeTheMemberReturns) {
     ASSERT_TRUE(view->Control().HasControl()) << "the ladder control is not registered";
-    host.Pump(100);
+    PumpPlain();
     ASSERT_TRUE(host.WaitFor(ladder_host::kNotify, ladder_host::kWindow, 1000));
     Load();
     EXPECT_EQ(view->Control().SetUserLadder(), 0);
@@ -203,7 +204,7 @@ TEST_F(EditorViewTest, AClickWhileInactiveAsksTheHostForTheFocus) {
         SCOPED_TRACE(step.name);
         if (step.activeWord) Request(TELA_ACTIVE, step.activeWord);
         EXPECT_EQ(Offer(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20)), step.swallowed);
-        host.Pump(50);
+        PumpPlain();
         EXPECT_EQ(host.Count(ladder_host::kNotify, ladder_host::kActive), step.notices);
     }
     const auto& log = host.Log();
@@ -241,7 +242,7 @@ TEST_F(EditorViewTest, MonitorDataReachesTheControlOnlyWhileOn) {
     Load(); // the first load turns the monitor on
     HWND control = view->Control().GetSafeHwnd();
     ASSERT_TRUE(control);
-    host.Pump(50);
+    PumpPlain();
     for (const bool on : {true, false, true}) {
         SCOPED_TRACE(on);
         view->SetMonitor(on);
@@ -331,7 +332,7 @@ TEST_F(EditorWithoutControlTest, StartsTakesRequestsAndClosesForTheHost) {
     Request(TELA_SHARED_MEMORY, 0);
     EXPECT_TRUE(host.WaitFor(ladder_host::kNotify, ladder_host::kLoad, 1000));
     host.AnswerLoad(Image());
-    host.Pump(0);
+    PumpPlain();
     view->ReadLadderReply();
     Request(TELA_ACTIVE, 3);
     Request(TELA_USER_LEVEL, 7);

@@ -7,6 +7,7 @@
 #include "shared/VpxMainCommandLine.h"
 #include "tests/Vpx/LauncherFixture.h"
 #include "tests/Vpx/StandInController.h"
+#include "tests/support/MessagePump.h"
 
 #include <chrono>
 #include <cstdio>
@@ -64,7 +65,7 @@ struct ConnectFixture : LauncherFixture {
     }
     void Connect(WPARAM how = 0) {
         frame->SendMessage(WM_LAUNCHER_CONNECT, how, 0);
-        Pump();
+        PumpPreTranslated();
     }
     void TearDown() override {
         LauncherFixture::TearDown();
@@ -184,8 +185,7 @@ TEST_F(ConnectFixture, ADisconnectingControllerIsAskedAgainAfterAFreshDiscovery)
     controller.Serve({{PACKET_CONNECT, Reply(0, 0x40)}, {PACKET_RESULT, kResultAnswer}});
     Answer(IDOK);
     Connect();
-    auto start = std::chrono::steady_clock::now();
-    while (titles.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) Pump();
+    PumpPreTranslatedUntil([&] { return !titles.empty(); }, 10000);
     controller.Stop();
     EXPECT_EQ(discovery.runs, 1);
     ASSERT_EQ(titles.size(), 1u);
@@ -236,14 +236,14 @@ struct StartedProgram : ConnectFixture {
     // The stand-in's log once it ended, pumping the frame's messages meanwhile.
     std::string WaitForEnd(bool* hiddenOffTaskBar = nullptr) {
         bool hidden = false;
-        auto start = std::chrono::steady_clock::now();
-        while (ReadLog().find("end\n") == std::string::npos &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-            Pump();
-            LONG_PTR style = ::GetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE);
-            hidden |= !frame->IsWindowVisible() && (style & WS_EX_TOOLWINDOW);
-        }
-        Pump();
+        PumpPreTranslatedUntil(
+            [&] {
+                LONG_PTR style = ::GetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE);
+                hidden |= !frame->IsWindowVisible() && (style & WS_EX_TOOLWINDOW);
+                return ReadLog().find("end\n") != std::string::npos;
+            },
+            20000);
+        PumpPreTranslated();
         if (hiddenOffTaskBar) *hiddenOffTaskBar = hidden;
         return ReadLog();
     }
@@ -379,7 +379,7 @@ TEST_F(ConnectFixture, ReportsFromAnyOtherProcessAreIgnored) {
     frame->SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(frame->m_hWnd),
                        reinterpret_cast<LPARAM>(&close));
     frame->PostMessage(WM_LAUNCHER_COPYDATA, 0, reinterpret_cast<LPARAM>(&hide));
-    Pump();
+    PumpPreTranslated();
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_TRUE(titles.empty());
 }

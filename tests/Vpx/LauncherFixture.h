@@ -7,6 +7,7 @@
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/res/resource.h"
 #include "classlib/Afx.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -56,20 +57,6 @@ inline ControllerRecord Controller(const std::string& name, uint8_t connectStatu
     return r;
 }
 
-// Dispatches what is queued (posted page switches, paints) until the queue stays empty.
-inline void Pump() {
-    MSG msg;
-    for (int idle = 0; idle < 3;) {
-        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            AfxDispatchOne(&msg);
-            idle = 0;
-        } else {
-            ++idle;
-            ::Sleep(5);
-        }
-    }
-}
-
 inline void SetKey(int key, bool down) {
     BYTE keys[256];
     ::GetKeyboardState(keys);
@@ -98,7 +85,7 @@ struct LauncherFixture : ::testing::Test {
         ASSERT_NE(frame, nullptr);
         frame->SetSteps(&discovery, &connection);
         frame->ShowWindow(SW_SHOW);
-        Pump();
+        PumpPreTranslated();
     }
     void TearDown() override {
         if (frame && frame->m_hWnd) frame->DestroyWindow();
@@ -124,12 +111,12 @@ struct LauncherFixture : ::testing::Test {
     bool Shown(int id) { return ::IsWindowVisible(Control(id)) != FALSE; }
     void Press(int id) {
         Page()->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
-        Pump();
+        PumpPreTranslated();
     }
     CListCtrl& List() { return static_cast<CViewAddrMain*>(Page())->GetList(); }
     void SelectRow(int row) {
         List().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        Pump();
+        PumpPreTranslated();
     }
     void ClickColumn(int column) {
         NMLISTVIEW click{};

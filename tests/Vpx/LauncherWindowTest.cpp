@@ -11,6 +11,7 @@
 #include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/Afx.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST_F(LauncherFixture, WithTwoAddressesTheSelectedRowIsChosen) {
     Doc().ReadAdapters();
     Doc().SelectAdapter(1);
     frame->SendMessage(WM_LAUNCHER_PAGE, PAGE_NETWORK);
-    Pump();
+    PumpPreTranslated();
     EXPECT_EQ(List().GetSelectedItem(), 1);
     EXPECT_TRUE(Shown(IDC_SELECT));
 }
@@ -214,7 +215,7 @@ TEST_F(LauncherFixture, EachErrorClassShowsItsMessageType) {
                     buttons.push_back(Text(::GetDlgItem(dialog, id)));
         });
         frame->ReportError(c.code);
-        Pump();
+        PumpPreTranslated();
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(buttons, c.buttons) << c.title;
         CRect area(0, 1, 640, 481);
@@ -228,11 +229,11 @@ TEST_F(LauncherFixture, DisconnectionAndDeclinedQuestionShowNoMessage) {
     Open();
     AfxAnswerNextModal(AfxModalKey(IDD_MESSAGE), IDOK);
     frame->ReportError(0x910001);
-    Pump();
+    PumpPreTranslated();
     EXPECT_TRUE(connection.controllers.empty());
 
     frame->ReportError(ERR_PENDANT_DISCONNECTING);
-    Pump();
+    PumpPreTranslated();
     EXPECT_EQ(Doc().m_statusMessage, STATUS_DISCONNECTED);
     EXPECT_EQ(connection.controllers.size(), 1u) << "the connection check runs again";
     INT_PTR unused = 0;
@@ -271,7 +272,7 @@ TEST_F(LauncherFixture, MessageLanguageButtonSwitchesAtOnceAndCtrlF4GivesTheWhit
         titles.push_back(Text(dialog));
     });
     frame->ReportError(ERR_NO_CONTROLLER);
-    Pump();
+    PumpPreTranslated();
     EXPECT_EQ(titles,
               (std::vector<std::wstring>{L"Error Message (0x00230003)", L"エラーメッセージ (0x00230003)",
                                          L"OK", L"", L"OK shown", L"エラーメッセージ (0x00230003)"}));

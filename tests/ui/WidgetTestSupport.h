@@ -39,18 +39,6 @@ private:
     HGDIOBJ m_old = nullptr;
 };
 
-// Delivers every queued message of the thread.
-inline void Pump() {
-    MSG msg;
-    for (int round = 0; round < 3; ++round) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(1);
-    }
-}
-
 struct PostedMessage {
     UINT message;
     WPARAM wParam;

@@ -1,6 +1,7 @@
 // The control's reference lists, driven through the modal-answer hook inside their modal loops: the relay
 // and register use reference, with its table, searches and used lines.
 #include "tests/Rqd32/control/Rqd32ControlHarness.h"
+#include "tests/support/MessagePump.h"
 
 using namespace rqd32_test;
 
@@ -259,8 +260,7 @@ TEST_F(Rqd32ControlTest, LineListShowsTheLinesOfBothSectionsByPartAndJumpsAcross
     EXPECT_EQ(all, L"0:1 0:2 2:2 3:2 ");
     EXPECT_EQ(coil, L"2:2 ");
     // The switch to the user ladder comes first, then the jump, posted to the control.
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    PumpPlain();
     std::vector<Event> moves;
     for (const Event& e : control.events)
         if (e.id == 6 || e.id == kChangeCurrentLine) moves.push_back(e);

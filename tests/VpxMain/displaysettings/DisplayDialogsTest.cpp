@@ -8,9 +8,9 @@
 #include "VpxMain/generalarea/CMultiLayoutDlg.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/res/DisplaySettingsResource.h"
-#include "classlib/MessagePump.h"
 #include "tests/VpxMain/generalarea/MailboxRecord.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
+#include "tests/support/MessagePump.h"
 #include "ui/base/portable/PendantMessages.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +21,11 @@
 
 namespace {
 
-void Pump(DWORD forMs) {
-    DWORD until = GetTickCount() + forMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-        if (GetTickCount() >= until) return;
-        Sleep(5);
-    }
-}
-
 // A press or a release as the keyboard delivers it, to the focused window.
 void Key(UINT message, WPARAM key) {
     LPARAM flags = message == WM_KEYUP ? (1 | (1 << 30) | (1u << 31)) : 1;
     ::PostMessageW(::GetFocus(), message, key, flags);
-    Pump(30);
+    PumpPreTranslated();
 }
 void Press(WPARAM key) {
     Key(WM_KEYDOWN, key);
@@ -43,7 +33,7 @@ void Press(WPARAM key) {
 }
 void Click(HWND dialog, int id) {
     ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-    Pump(30);
+    PumpPreTranslated();
 }
 bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 int FocusId() { return ::GetDlgCtrlID(::GetFocus()); }
@@ -74,7 +64,7 @@ bool EndedDuring(HWND dialog, const std::function<void()>& steps) {
     g_watched = dialog;
     g_ended = false;
     steps();
-    Pump(30);
+    PumpPreTranslated();
     UnhookWindowsHookEx(hook);
     return g_ended;
 }

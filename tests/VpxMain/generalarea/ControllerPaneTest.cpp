@@ -21,6 +21,7 @@
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CQvMatrix.h"
 #include "ui/base/portable/CLayoutHeapCount.h"
@@ -125,7 +126,7 @@ protected:
     }
     void TearDown() override {
         area.reset();
-        Pump();
+        PumpPlain();
         layout.DestroyWindow();
         attached.reset();
         SetMultiCoreServices(nullptr);
@@ -140,7 +141,7 @@ protected:
         if (code == VPX_WINAREA_DRAW_CODE) area->StartAreaProgram(r.data());
         if (code == VPX_WINAREA_ACTIVE_CODE) area->SetActiveArea(r.data());
         area->GeneralAreaCommand(code, r.data());
-        Pump();
+        PumpPlain();
     }
     void Ring(uint8_t slot, uint8_t kind, uint32_t start, uint32_t count, uint32_t width = 80) {
         std::vector<uint8_t> data = {slot, kind, 0, 0};
@@ -458,7 +459,7 @@ TEST_F(ControllerPane, EnterAndEscReachTheAreaOnce) {
         EXPECT_EQ(area->IsEnterArmed(), c.armed) << c.name;
         layout.codes.clear();
         ::SendMessageW(pane, WM_KEYUP, c.key, 0xC0000000);
-        Pump();
+        PumpPlain();
         // Key-ups always go up; they send the button's code once when the press armed it.
         EXPECT_EQ(layout.codes.size(), static_cast<size_t>(c.armed)) << c.name;
         EXPECT_EQ(area->IsEnterArmed(), 0) << c.name;
@@ -573,13 +574,13 @@ protected:
         std::vector<uint8_t> r = Record(QV_VALUE_CTRL_DATA_CODE, data);
         area->SetInputRequest(2, r.data(), QV_VALUE_CTRL_DATA_CODE);
         area->StartInput();
-        Pump();
+        PumpPlain();
     }
     void End() {
         std::vector<uint8_t> r = Record(QV_VALUE_END_DATA_CODE, {0, 0});
         area->OnInputEnd(r.data(), QV_VALUE_END_DATA_CODE);
         area->EndInput(0);
-        Pump();
+        PumpPlain();
     }
     // The caret field of a pane as its caret measures it, in screen coordinates.
     static CRect FieldOnScreen(CMultiWnd& pane) {
@@ -698,7 +699,7 @@ TEST_F(PaneEntry, OpenListFollowsAFontChange) {
     std::vector<uint8_t> r = Record(QV_SDIALOG_DATA_CODE, data);
     area->SetInputRequest(3, r.data(), QV_SDIALOG_DATA_CODE);
     area->StartInput();
-    Pump();
+    PumpPlain();
     CInputList* list = Main().GetListDialog();
     ASSERT_TRUE(list && list->m_hWnd);
     CRect before;

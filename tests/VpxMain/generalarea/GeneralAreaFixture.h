@@ -22,13 +22,13 @@
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/link/portable/CKeyState.h"
 #include "VpxMain/res/MultiMngResource.h"
-#include "classlib/MessagePump.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/generalarea/FakeHostedKeyboards.h"
 #include "tests/VpxMain/generalarea/MailboxRecord.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/HelperRules.h"
@@ -148,7 +148,7 @@ protected:
     }
     void TearDown() override {
         area.reset();
-        Pump();
+        PumpPlain();
         layout.DestroyWindow();
         attached.reset();
         SetMultiCoreServices(nullptr);
@@ -167,7 +167,7 @@ protected:
         if (code == VPX_WINAREA_DRAW_CODE) area->StartAreaProgram(r.data());
         if (code == VPX_WINAREA_ACTIVE_CODE) area->SetActiveArea(r.data());
         area->GeneralAreaCommand(code, r.data());
-        Pump();
+        PumpPlain();
     }
     // Create and draw a slot of a size mode (program number 0: a window drawn from controller data).
     void Slot(uint8_t slot, uint8_t sizeMode) {
@@ -199,17 +199,6 @@ protected:
     CMultiBtn& Buttons() { return *area->GetButtonFrame()->GetButtons(); }
     HWND Button(int i) { return ::GetDlgItem(Buttons(), IDC_MULTI_BTN_1 + i); }
 };
-
-// Pumps until `done` holds or `ms` have passed.
-template <typename Done> bool PumpUntil(Done done, DWORD ms = 10000) {
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > ms) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        Pump();
-    }
-    return true;
-}
 
 // A program folder in a scratch user folder holding the hosted-program stand-in under a name of the test's
 // choosing; the stand-in's log, and every stand-in process ended with the test, also when a check fails.

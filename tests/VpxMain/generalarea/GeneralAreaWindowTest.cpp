@@ -3,6 +3,7 @@
 // up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
 // pictures and of the focused button.
 #include "tests/VpxMain/generalarea/GeneralAreaFixture.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST_F(GeneralArea, MessagesOfTheSlotsGoUpToTheLayoutWindow) {
     for (const auto& c : cases) {
         layout.seen.clear();
         ::PostMessageW(c.to, c.message, c.wParam, c.lParam);
-        Pump();
+        PumpPlain();
         std::vector<PostedMessage> expected;
         if (c.up.message) expected.push_back(c.up);
         EXPECT_EQ(layout.seen, expected)
@@ -115,7 +116,7 @@ TEST_F(GeneralArea, MessagesOfTheSlotsGoUpToTheLayoutWindow) {
     // away are freed with it.
     layout.seen.clear();
     ::PostMessageW(frame, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(12)), 0);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 12, 0}}));
     ::PostMessageW(manager, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(13)), 0);
     ::PostMessageW(frame, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(14)), 0);
@@ -143,7 +144,7 @@ TEST_F(GeneralArea, ButtonBarCaptionsClicksAndEnter) {
     layout.seen.clear();
     Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_3, BN_CLICKED),
                           reinterpret_cast<LPARAM>(Button(2)));
-    Pump();
+    PumpPlain();
     EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 7, 0}}));
     EXPECT_EQ(layout.Of(WM_PP_KEY_MODE), (std::vector<PostedMessage>{{WM_PP_KEY_MODE, 1, 0}}));
 
@@ -152,11 +153,11 @@ TEST_F(GeneralArea, ButtonBarCaptionsClicksAndEnter) {
     area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x00000001);
     area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x40000001);
     area->SendMessage(WM_KEYDOWN, VK_RETURN, 0x40000001);
-    Pump();
+    PumpPlain();
     EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
     area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
     area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 44, 0}}));
 
     // A button record that drops code 44 between press and release sends nothing.
@@ -165,7 +166,7 @@ TEST_F(GeneralArea, ButtonBarCaptionsClicksAndEnter) {
     std::vector<uint8_t> without = ButtonRecord({{1, 45, "BACK"}});
     area->SetButtonInfo(without.data());
     area->SendMessage(WM_KEYUP, VK_RETURN, 0xC0000001);
-    Pump();
+    PumpPlain();
     EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
 }
 
@@ -188,7 +189,7 @@ TEST_F(GeneralArea, ButtonKeysThroughPreTranslate) {
     layout.seen.clear();
     EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_RETURN));
     EXPECT_TRUE(key(Button(0), WM_KEYUP, VK_RETURN));
-    Pump();
+    PumpPlain();
     EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 1, 0}}));
 
     // Mode 0 swallows every key and click.
@@ -198,7 +199,7 @@ TEST_F(GeneralArea, ButtonKeysThroughPreTranslate) {
     EXPECT_TRUE(key(Button(0), WM_KEYDOWN, VK_RIGHT));
     EXPECT_EQ(focus.last, nullptr);
     EXPECT_TRUE(key(Button(0), WM_KEYUP, VK_RETURN));
-    Pump();
+    PumpPlain();
     EXPECT_TRUE(layout.seen.empty());
     area->SetButtonMode(1);
 
@@ -207,7 +208,7 @@ TEST_F(GeneralArea, ButtonKeysThroughPreTranslate) {
     layout.seen.clear();
     Buttons().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MULTI_BTN_2, BN_CLICKED),
                           reinterpret_cast<LPARAM>(Button(1)));
-    Pump();
+    PumpPlain();
     EXPECT_TRUE(layout.Of(WM_PP_AREA_BUTTON).empty());
     EXPECT_EQ(layout.Of(WM_PP_KEY_MODE).size(), 1u);
 
@@ -298,7 +299,7 @@ TEST_F(GeneralArea, StateLineOverTheActiveSlot) {
     std::copy(text.begin(), text.end(), data.begin() + 4);
     std::vector<uint8_t> show = Record(QV_STATE_MSG_CODE, data);
     area->ShowStateMessage(show.data());
-    Pump();
+    PumpPlain();
     HWND line = ::FindWindowExW(*area, nullptr, nullptr, L"State Msg Window");
     ASSERT_NE(line, nullptr);
     CRect r;
@@ -348,7 +349,7 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
         InstMenuRecord(0, {{"MOVE", 1, 0}, {"I/O", 2, 0}, {"CONTROL", 3, 0}},
                        {{"MOVJ", 11, 1}, {"MOVL", 12, 1}, {"DOUT", 21, 2}, {"JUMP", 31, 3}});
     ASSERT_EQ(area->HandleInstructionRequest(menu.data(), QV_INST_DIALOG_DATA_CODE), 0);
-    Pump();
+    PumpPlain();
     CInstMenu* inst = area->GetInstMenu();
     ASSERT_NE(inst, nullptr);
     ASSERT_TRUE(inst->GetSafeHwnd() && inst->IsWindowVisible());
@@ -379,7 +380,7 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
         SCOPED_TRACE(testing::Message() << std::hex << e.event);
         size_t before = Payloads(e.code).size();
         area->PostMessage(WM_PP_INST_MENU, e.event, reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
-        Pump();
+        PumpPlain();
         auto sent = Payloads(e.code);
         ASSERT_EQ(sent.size(), before + 1);
         EXPECT_EQ(std::vector<uint8_t>(sent.back().begin(), sent.back().begin() + 4), e.payload);
@@ -390,21 +391,21 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
     EXPECT_TRUE(inst->IsWindowVisible()) << "only 0 closes";
     std::vector<uint8_t> end = Record(QV_INST_DIALOG_END_DATA_CODE, {0, 0});
     area->OnInputEnd(end.data(), QV_INST_DIALOG_END_DATA_CODE);
-    Pump();
+    PumpPlain();
     EXPECT_FALSE(inst->IsWindowVisible());
     // Hidden: an event sends nothing, and its record is freed all the same (the heap count in TearDown).
     size_t sent = Requests(REQ_INSTLIST_ITEM);
     area->PostMessage(WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
                       reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
-    Pump();
+    PumpPlain();
     EXPECT_EQ(Requests(REQ_INSTLIST_ITEM), sent);
 
     // The menu's focus request leaves the cursor to the controller at the next entry into the area.
     area->PostMessage(WM_PP_INST_MENU, PP_CMD_FOCUS, 0);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(layout.Of(WM_PP_COMMAND).back().wParam, PP_CMD_FOCUS);
     area->EnterArea(0);
-    Pump();
+    PumpPlain();
     auto cursor = Payloads(REQ_AREA_CURSOR);
     ASSERT_EQ(cursor.size(), 1u);
     EXPECT_EQ(std::vector<uint8_t>(cursor[0].begin(), cursor[0].begin() + 3),
@@ -419,7 +420,7 @@ TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
     std::vector<uint8_t> stack =
         Record(QV_JOB_STACK_DATA_CODE, {3, 0, 0, 0, 'A', '\r', '\n', '\r', '\n', 'B'});
     ASSERT_EQ(area->HandleInstructionRequest(stack.data(), QV_JOB_STACK_DATA_CODE), 0);
-    Pump();
+    PumpPlain();
     CInputList* list = area->GetJobStackList();
     ASSERT_TRUE(list && list->m_hWnd && list->IsWindowVisible());
     EXPECT_EQ(list->List().GetCount(), 2);
@@ -433,11 +434,7 @@ TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
     HWND box = list->List().m_hWnd;
     ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
     ::PostMessageW(box, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC0000001u));
-    for (int round = 0; round < 3; ++round) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg); // with the key filters
-        ::Sleep(1);
-    }
+    PumpPreTranslated(); // with the key filters
     auto answers = layout.Of(WM_PP_INPUT_RESULT);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(reinterpret_cast<const InputResult*>(answers[0].wParam)->inputType, 0);
@@ -460,12 +457,12 @@ TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
     }
     std::vector<uint8_t> tagRecord = Record(QV_TAG_LIST_DATA_CODE, tags);
     area->HandleInstructionRequest(tagRecord.data(), QV_TAG_LIST_DATA_CODE);
-    Pump();
+    PumpPlain();
     ASSERT_NE(area->GetTagList(), nullptr);
     EXPECT_EQ(area->GetTagList()->GetItemCount(), 3);
     EXPECT_EQ(area->GetTagList()->List().GetCurSel(), 0);
     area->PostMessage(WM_PP_TAG_LIST, PP_CMD_TAG_CHOSEN, 0x21);
-    Pump();
+    PumpPlain();
     auto chosen = Payloads(REQ_TAG_LIST_SELECT);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(std::vector<uint8_t>(chosen[0].begin(), chosen[0].begin() + 2),
@@ -480,7 +477,7 @@ TEST_F(GeneralArea, AreaFocusGoesToTheTagListOrTheMenu) {
     area->PlaceInstMenu(110, 44, 0, 40, 2, 0);
     std::vector<uint8_t> menu = InstMenuRecord(0, {{"MOVE", 1, 0}}, {{"MOVJ", 11, 1}});
     ASSERT_EQ(area->HandleInstructionRequest(menu.data(), QV_INST_DIALOG_DATA_CODE), 0);
-    Pump();
+    PumpPlain();
     CInstMenu* inst = area->GetInstMenu();
     ASSERT_TRUE(inst && inst->IsWindowVisible());
     std::vector<uint8_t> tags(2 + 2 * 34, 0);
@@ -488,7 +485,7 @@ TEST_F(GeneralArea, AreaFocusGoesToTheTagListOrTheMenu) {
     std::vector<uint8_t> tagRecord = Record(QV_TAG_LIST_DATA_CODE, tags);
     auto openTags = [&] {
         area->HandleInstructionRequest(tagRecord.data(), QV_TAG_LIST_DATA_CODE);
-        Pump();
+        PumpPlain();
         return area->GetTagList();
     };
 
@@ -508,7 +505,7 @@ TEST_F(GeneralArea, AreaFocusGoesToTheTagListOrTheMenu) {
 
     ASSERT_NE(openTags(), nullptr);
     area->CloseActivePopup();
-    Pump();
+    PumpPlain();
     EXPECT_EQ(area->GetTagList(), nullptr);
     area->CloseActivePopup();
     EXPECT_TRUE(inst->IsWindowVisible());
@@ -621,7 +618,7 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     CMultiApp* app = frame->GetHostedWnd();
     ASSERT_TRUE(app);
     peers.ids.push_back(app->GetProcessId());
-    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !lines("code 20005").empty(); }));
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked() && !lines("code 20005").empty(); }));
     HWND peer = app->GetProgramWnd();
     EXPECT_EQ(::GetParent(peer), app->m_hWnd);
     EXPECT_TRUE(::GetWindowLongPtrW(peer, GWL_STYLE) & WS_CHILD);
@@ -637,7 +634,7 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
 
     // Shown with the slot: the hosting window fills the content rectangle, the program its client area.
     frame->UpdateFrame(0, 0);
-    Pump();
+    PumpPlain();
     EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
     CRect hostRect, peerRect;
     ::GetClientRect(app->m_hWnd, &hostRect);
@@ -657,7 +654,7 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     EXPECT_EQ(lines("code 20002"), (std::vector<std::string>{"code 20002 64 1"}));
     EXPECT_EQ(lines("code 20004"), (std::vector<std::string>{"code 20004 260 65537"}));
     EXPECT_EQ(frame->RunProgram(path.c_str(), ""), 0); // a second draw starts nothing
-    Pump();
+    PumpPlain();
     EXPECT_EQ(lines("command-line").size(), 1u);
 
     // Foreign senders and wrong lengths change nothing; the key words reach the layout window only from it.
@@ -670,26 +667,25 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ::PostMessageW(peer, WM_APP + 1, EXE2VPX_HWND_CMD, 8);
     ::PostMessageW(peer, WM_APP + 1, 0x12345, 0);
     ::Sleep(300);
-    Pump();
+    PumpPlain();
     EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE_RESET).empty());
     EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE).empty());
     EXPECT_EQ(app->GetProgramWnd(), peer);
     EXPECT_EQ(::GetParent(layout.m_hWnd), nullptr);
     ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 8);
     ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !layout.Of(WM_PP_KEY_MODE).empty(); }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !layout.Of(WM_PP_KEY_MODE).empty(); }, 3000));
     EXPECT_EQ(layout.Of(WM_PP_KEY_MODE_RESET).size(), 1u);
 
     // Closed when the slot shows something else: focus off, undocked, WM_CLOSE, and the process ends.
     DWORD pid = app->GetProcessId();
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
     EXPECT_EQ(frame->DetachHostedWnd(), 1);
-    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
     ::CloseHandle(process);
     EXPECT_EQ(lines("code 20001").back(), "code 20001 4 0");
     EXPECT_EQ(lines("close").size(), 1u);
-    ::Sleep(150); // the close's release timer
-    Pump();
+    PumpPlainFor(APP_RELEASE_MS + 50); // the close's release timer
 
     // Started again in the pooled object; a program that stops answering is released within the send's bound.
     ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
@@ -698,14 +694,14 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ASSERT_TRUE(app);
     peers.ids.push_back(app->GetProcessId());
     EXPECT_EQ(app, pooled);
-    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked(); }));
     peer = app->GetProgramWnd();
     process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, app->GetProcessId());
     ::PostMessageW(peer, WM_APP + 2, 0, 0);
     ::Sleep(200);
     const DWORD start = ::GetTickCount();
     app->NotifySettingChanged(2);
-    EXPECT_TRUE(PumpUntil([&] { return frame->GetHostedWnd() == nullptr; }, 5000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 5000));
     EXPECT_LT(::GetTickCount() - start, 5000u);
     ::TerminateProcess(process, 0);
     ::WaitForSingleObject(process, 5000);
@@ -730,7 +726,7 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     auto* app = dynamic_cast<CAppKV*>(frame->GetHostedWnd());
     ASSERT_TRUE(app);
     peers.ids.push_back(app->GetProcessId());
-    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked() && !peers.Lines("code 6 ").empty(); }));
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked() && !peers.Lines("code 6 ").empty(); }));
     EXPECT_EQ(peers.Lines("command-line").at(0),
               "command-line  /L1 /H" + std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd)) + " /S0 /P1");
     std::vector<uint16_t> codes;
@@ -761,20 +757,20 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     // Monitor line with bit 31: passed on unchanged, the id gets bit 15.
     ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_LINE, static_cast<LPARAM>(0x80000005));
     ::PostMessageW(editor, WM_APP + 5, TELA_MONITOR_START, 0);
-    EXPECT_TRUE(PumpUntil([&] { return app->IsMonitoring(); }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return app->IsMonitoring(); }, 3000));
     EXPECT_EQ(app->GetMonitorId(), 0x8005);
     EXPECT_EQ(Payloads(REQ_LADDER_MONITOR_LINE).back().at(3), 0x80);
 
     // A save to store: written, stored, answered 0.
     ::PostMessageW(editor, WM_APP + 6, TELA_SAVE_STORE, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("code 18 ").empty(); }, 8000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !peers.Lines("code 18 ").empty(); }, 8000));
     EXPECT_EQ(peers.Lines("code 18 "), (std::vector<std::string>{"code 18 4 0"}));
     EXPECT_EQ(Requests(REQ_LADDER_STORE), 1u);
     // The editor keeps "Kelvadra" past the bound: the save gives up and says so, the pendant goes on.
     ::PostMessageW(editor, WM_APP + 7, 0, 0);
     ::Sleep(200);
     ::PostMessageW(editor, WM_APP + 5, TELA_SAVE_STORE, 0);
-    EXPECT_TRUE(PumpUntil([&] { return peers.Lines("code 18 ").size() == 2; }, 8000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return peers.Lines("code 18 ").size() == 2; }, 8000));
     EXPECT_EQ(peers.Lines("code 18 ").back(), "code 18 4 4294967295");
     ::PostMessageW(editor, WM_APP + 8, 0, 0);
 
@@ -782,9 +778,9 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     const auto relayAnswer = [&](const std::wstring& typed, uint16_t endCode) {
         const size_t before = peers.Lines("code 1b ").size();
         ::PostMessageW(editor, WM_APP + 10, 0, 0);
-        EXPECT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+        EXPECT_TRUE(PumpPlainUntil([&] { return keyboards.open; }, 3000));
         keyboards.Answer(typed, endCode);
-        EXPECT_TRUE(PumpUntil([&] { return peers.Lines("code 1b ").size() > before; }, 3000));
+        EXPECT_TRUE(PumpPlainUntil([&] { return peers.Lines("code 1b ").size() > before; }, 3000));
         return peers.Lines("code 1b ").back();
     };
     EXPECT_EQ(relayAnswer(L"NEWNAME9X", 0), "code 1b 16 " + std::to_string('N' | 'E' << 16));
@@ -802,12 +798,12 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
         *header = LadderMapHeader{};
         attached->controller.requests.clear();
         ::PostMessageW(editor, WM_APP + 5, TELA_LOAD_MIDCODE, 0);
-        EXPECT_TRUE(PumpUntil([&] { return !Payloads(REQ_PROGRAM_STATE).empty(); }, 5000));
+        EXPECT_TRUE(PumpPlainUntil([&] { return !Payloads(REQ_PROGRAM_STATE).empty(); }, 5000));
         ASSERT_EQ(Payloads(REQ_PROGRAM_STATE).size(), 1u);
         EXPECT_EQ(Payloads(REQ_PROGRAM_STATE)[0][0], 0);
         EXPECT_EQ(header->busy0 | header->busy1 | header->size | header->code, 0u);
         ::Sleep(200);
-        Pump();
+        PumpPlain();
         EXPECT_TRUE(peers.Lines("notice").empty());
         ::UnmapViewOfFile(header);
         ::CloseHandle(mapping);
@@ -816,13 +812,13 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     // Closed when the slot shows something else: monitoring stops, TELA_CLOSE both ways, WM_CLOSE, TELA_EXIT.
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
     EXPECT_EQ(frame->DetachHostedWnd(), 1);
-    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
     ::CloseHandle(process);
     EXPECT_EQ(Requests(REQ_LADDER_MONITOR_STOP), 1u);
     EXPECT_EQ(peers.Lines("code 1d"), (std::vector<std::string>{"code 1d 0 0"}));
     EXPECT_EQ(peers.Lines("close").size(), 1u);
     CMultiApp* found = nullptr;
-    EXPECT_TRUE(PumpUntil(
+    EXPECT_TRUE(PumpPlainUntil(
         [&] {
             return CMultiAppMng(frame).FindApp(HostedAppTable::kBuiltIn, u"KelvadraCE.exe", u"", &found) == 2;
         },
@@ -839,7 +835,7 @@ TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {
     CMultiApp* app = frame->GetHostedWnd();
     ASSERT_TRUE(app);
     peers.ids.push_back(app->GetProcessId());
-    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked(); }));
     HWND peer = app->GetProgramWnd();
 
     // Keys 0x99 and 0x802A held in the key packet under the hosted-program mask.
@@ -865,7 +861,7 @@ TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {
     // The program's keyboard: its group, its maximum clamped, its text; Enter returns the typed text.
     layout.seen.clear();
     ::PostMessageW(peer, WM_APP + 4, 2, 500);
-    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }, 3000));
     ASSERT_EQ(keyboards.setups.size(), 1u);
     const HostedKeyboardSetup& setup = keyboards.setups[0];
     EXPECT_EQ(keyboards.owner, app->m_hWnd);
@@ -876,32 +872,31 @@ TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {
     ASSERT_EQ(layout.Of(WM_PP_INPUT_ACTIVE).size(), 1u);
     EXPECT_EQ(layout.Of(WM_PP_INPUT_ACTIVE)[0].wParam, 1u);
     keyboards.Answer(L"XY", 0);
-    ASSERT_TRUE(PumpUntil([&] { return !peers.Lines("code 20000").empty(); }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return !peers.Lines("code 20000").empty(); }, 3000));
     EXPECT_EQ(peers.Lines("code 20000").back(), "code 20000 258 " + std::to_string('X' << 16));
     EXPECT_FALSE(keyboards.open);
     EXPECT_EQ(layout.Of(WM_PP_INPUT_ACTIVE).back().wParam, 0u);
 
     // Under the message lock the result goes nowhere and the keyboard stays; Esc returns a code, no text.
     ::PostMessageW(peer, WM_APP + 4, 0, 8);
-    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }, 3000));
     theApp.SetMessageLock(1);
     keyboards.Answer(L"XY", 0);
     ::Sleep(100);
-    Pump();
+    PumpPlain();
     theApp.SetMessageLock(0);
     EXPECT_TRUE(keyboards.open);
     EXPECT_EQ(peers.Lines("code 20000").size(), 1u);
     keyboards.Answer(L"XY", 1);
-    ASSERT_TRUE(PumpUntil([&] { return peers.Lines("code 20000").size() == 2; }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return peers.Lines("code 20000").size() == 2; }, 3000));
     EXPECT_EQ(peers.Lines("code 20000").back(), "code 20000 258 1");
     EXPECT_FALSE(keyboards.open);
 
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
     EXPECT_EQ(frame->DetachHostedWnd(), 1);
-    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
     ::CloseHandle(process);
-    ::Sleep(150);
-    Pump();
+    PumpPlainFor(APP_RELEASE_MS + 50); // the close's release timer
 }
 
 // Records what the slot frames hand to the program in their slot.
@@ -961,7 +956,7 @@ TEST_F(GeneralArea, ReusedToolMovesToTheSlotThatDrawsIt) {
     CMultiApp* app = area->GetFrame(0)->GetHostedWnd();
     ASSERT_TRUE(app);
     peers.ids.push_back(app->GetProcessId());
-    ASSERT_TRUE(PumpUntil([&] { return app->IsDocked(); }));
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked(); }));
     ASSERT_EQ(draw(1), 0);
     EXPECT_EQ(area->GetFrame(1)->GetHostedWnd(), app);
     EXPECT_EQ(area->GetFrame(0)->GetHostedWnd(), nullptr);
@@ -973,8 +968,7 @@ TEST_F(GeneralArea, ReusedToolMovesToTheSlotThatDrawsIt) {
 
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
     EXPECT_EQ(area->GetFrame(1)->DetachHostedWnd(), 1);
-    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
     ::CloseHandle(process);
-    ::Sleep(150);
-    Pump();
+    PumpPlainFor(APP_RELEASE_MS + 50); // the close's release timer
 }

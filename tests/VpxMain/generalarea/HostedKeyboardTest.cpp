@@ -5,7 +5,7 @@
 #include "VpxMain/generalarea/CHostedKeyboard.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/res/InputResource.h"
-#include "classlib/MessagePump.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,10 @@
 
 namespace {
 
-void Pump(DWORD forMs) {
-    DWORD until = GetTickCount() + forMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-        if (GetTickCount() >= until) return;
-        Sleep(5);
-    }
-}
-
 void Press(HWND to, WPARAM key) {
     ::PostMessageW(to, WM_KEYDOWN, key, 1);
     ::PostMessageW(to, WM_KEYUP, key, 1 | (1 << 30) | (1u << 31));
-    Pump(30);
+    PumpPreTranslated();
 }
 
 class Owner : public CWnd {
@@ -68,7 +58,7 @@ TEST(HostedKeyboard, RegisteredKeyboardOpensAnswersTheOwnerAndCloses) {
     setup.maxLength = 8;
     setup.notifyWindow = owner.m_hWnd;
     ASSERT_TRUE(keyboard->Open(&owner, setup));
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_TRUE(keyboard->IsOpen());
     const HWND dialog = keyboard->Dialog()->m_hWnd;
     EXPECT_FALSE(keyboard->Dialog()->IsModal());
@@ -96,7 +86,7 @@ TEST(HostedKeyboard, RegisteredKeyboardOpensAnswersTheOwnerAndCloses) {
     CWnd none;
     EXPECT_FALSE(orphan.Open(&none, setup));
     owner.DestroyWindow();
-    Pump(20);
+    PumpPreTranslated();
 }
 
 } // namespace

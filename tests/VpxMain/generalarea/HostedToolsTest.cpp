@@ -7,6 +7,7 @@
 #include "VpxMain/generalarea/portable/ZeroingRules.h"
 #include "classlib/ModalHook.h"
 #include "tests/VpxMain/generalarea/GeneralAreaFixture.h"
+#include "tests/support/MessagePump.h"
 
 #include <cstdio>
 
@@ -20,7 +21,7 @@ CAppZeroing* StartTool(CMultiFrame* frame, PeerFolder& peers, const char* argume
     auto* tool = dynamic_cast<CAppZeroing*>(frame->GetHostedWnd());
     if (!tool) return nullptr;
     peers.ids.push_back(tool->GetProcessId());
-    return PumpUntil([&] { return tool->IsDocked() != 0; }) ? tool : nullptr;
+    return PumpPlainUntil([&] { return tool->IsDocked() != 0; }) ? tool : nullptr;
 }
 
 TEST_F(GeneralArea, ZeroPointToolsDockTalkAndClose) {
@@ -40,7 +41,7 @@ TEST_F(GeneralArea, ZeroPointToolsDockTalkAndClose) {
     ::GetWindowTextW(tool->m_hWnd, title, 64);
     EXPECT_STREQ(title, L"ZEROING Window");
     EXPECT_EQ(tool->IsStarting(), 0);
-    EXPECT_TRUE(PumpUntil([&] { return peers.Lines("zero-command 6").size() == 1; }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return peers.Lines("zero-command 6").size() == 1; }, 3000));
     ASSERT_EQ(peers.Lines("zero-command-line").size(), 1u);
     EXPECT_TRUE(peers.Lines("zero-command-line")[0].ends_with(" /OFFSET"));
     // Another slot cannot start a tool while one is in use.
@@ -51,28 +52,28 @@ TEST_F(GeneralArea, ZeroPointToolsDockTalkAndClose) {
     // Notice 15 asks the controller; notice 2 alone changes no key mask, notice 3 sends the pair.
     ::PostMessageW(offset, WM_APP + 5, 15, 0);
     ::PostMessageW(offset, WM_APP + 5, 2, 7);
-    ASSERT_TRUE(PumpUntil([&] { return Requests(REQ_ZEROING_NOTICE) == 1; }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return Requests(REQ_ZEROING_NOTICE) == 1; }, 3000));
     EXPECT_EQ(Payloads(REQ_ZEROING_NOTICE)[0].at(0), 2);
     EXPECT_TRUE(layout.Of(WM_PP_KEY_MODE_RESET).empty());
     ::PostMessageW(offset, WM_APP + 5, 3, 5);
-    EXPECT_TRUE(PumpUntil([&] { return layout.Of(WM_PP_KEY_MODE_RESET).size() == 1; }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return layout.Of(WM_PP_KEY_MODE_RESET).size() == 1; }, 3000));
     // A window of another process is never docked, and notices posted by anyone to a host without a tool
     // window do nothing.
     ::PostMessageW(tool->m_hWnd, WM_CALIBRATION_NOTIFY, 8, reinterpret_cast<LPARAM>(layout.m_hWnd));
     CAppZeroing idle(area->GetFrame(1));
     ASSERT_EQ(idle.CreateAppWindow(area.get(), L"ZEROING Window"), 0);
     for (uint32_t code : {15u, 29u, 9u, 3u}) ::PostMessageW(idle.m_hWnd, WM_CALIBRATION_NOTIFY, code, 0);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(::GetParent(layout.m_hWnd), nullptr);
     EXPECT_EQ(Requests(REQ_ZEROING_NOTICE), 1u);
     EXPECT_EQ(layout.Of(WM_PP_KEY_MODE_RESET).size(), 1u);
 
     // Mailbox 14 opens the keyboard with the tool's text; Enter returns mailbox 10 with the typed text.
     ::PostMessageW(offset, WM_APP + 1, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }, 3000));
     EXPECT_EQ(keyboards.setups.back().text, u"P1");
     keyboards.Answer(L"12.5", 0);
-    EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("zero-mail 10").empty(); }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !peers.Lines("zero-mail 10").empty(); }, 3000));
     EXPECT_EQ(peers.Lines("zero-mail 10"), (Lines{"zero-mail 10 12.5"}));
     // Input data of kind 2 with six entries reaches the tool as four; another kind not at all.
     for (uint16_t kind : {1, 2}) {
@@ -83,10 +84,10 @@ TEST_F(GeneralArea, ZeroPointToolsDockTalkAndClose) {
         std::vector<uint8_t> record = Record(QV_FILE_READ_DATA_CODE, data);
         area->PassInputData(record.data());
     }
-    EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("zero-mail 15").empty(); }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !peers.Lines("zero-mail 15").empty(); }, 3000));
     EXPECT_EQ(peers.Lines("zero-mail 15"), (Lines{"zero-mail 15 4 17"}));
     area->NotifyLampState(32);
-    EXPECT_TRUE(PumpUntil([&] { return !peers.Lines("zero-command 1 32").empty(); }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !peers.Lines("zero-command 1 32").empty(); }));
 
     // The slot switches to the other tool: the first gets 29 and is released by its notices 29 and 9 while
     // the second starts beside it on the shared mailbox; closing the slot closes the second alike.
@@ -94,14 +95,14 @@ TEST_F(GeneralArea, ZeroPointToolsDockTalkAndClose) {
     CAppZeroing* absolute = StartTool(frame, peers, "/ABSO");
     ASSERT_TRUE(absolute);
     EXPECT_NE(absolute, tool);
-    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(first, 0) == WAIT_OBJECT_0; }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(first, 0) == WAIT_OBJECT_0; }));
     ::CloseHandle(first);
-    EXPECT_TRUE(PumpUntil([&] { return !CMultiAppMng(frame).GetAppWnd(u"Ortvane.exe", u"/OFFSET"); }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !CMultiAppMng(frame).GetAppWnd(u"Ortvane.exe", u"/OFFSET"); }));
     HANDLE second = ::OpenProcess(SYNCHRONIZE, FALSE, absolute->GetProcessId());
     EXPECT_EQ(frame->DetachHostedWnd(), 1);
-    EXPECT_TRUE(PumpUntil([&] { return ::WaitForSingleObject(second, 0) == WAIT_OBJECT_0; }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(second, 0) == WAIT_OBJECT_0; }));
     ::CloseHandle(second);
-    EXPECT_TRUE(PumpUntil([&] { return !CMultiAppMng(frame).GetAppWnd(u"Ortvane.exe", u"/ABSO"); }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !CMultiAppMng(frame).GetAppWnd(u"Ortvane.exe", u"/ABSO"); }));
     EXPECT_EQ(peers.Lines("zero-command 29").size(), 2u);
     EXPECT_EQ(CMultiAppMng(area->GetFrame(0)).IsZeroingActive(), 0);
 }
@@ -159,7 +160,7 @@ TEST_F(GeneralArea, ThreeDServerIsFedDockedAndNeverStartedTwice) {
     ASSERT_EQ(frame->RunProgram("Dimview.exe", ""), 0);
     EXPECT_EQ(frame->GetHostedWnd(), view);
     frame->UpdateFrame(0, 0);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(::GetParent(server), view->m_hWnd);
     EXPECT_EQ(peers.Lines("dim-msgwnd").size(), 2u);
     EXPECT_EQ(frame->DetachHostedWnd(), 1);

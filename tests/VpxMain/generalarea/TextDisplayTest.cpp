@@ -3,6 +3,7 @@
 #include "VpxMain/base/portable/LinkCodes.h"
 #include "VpxMain/generalarea/CTextDisplay.h"
 #include "tests/VpxMain/generalarea/MailboxRecord.h"
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(TextDisplay, AttributeThreeReversesWithoutBlinkingAndTwoBlinksEveryTick) 
     ASSERT_GT(Count(b, kBlue), 0);
     // The window's own timer: one tick within 400 ms (timer messages are coalesced) hides both.
     ::Sleep(400);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(Count(a, kRed), 0);
     EXPECT_EQ(Count(b, kBlue), 0);
     // Then they show and hide together.
@@ -160,7 +161,7 @@ TEST_F(TextDisplay, ClearingLinesRemovesOnlyTheBlinkingTextsWithinThem) {
 }
 
 TEST_F(TextDisplay, ADeferredBatchPaintsOnceOnRepaintWithAtMostFiveRectangles) {
-    Pump();
+    PumpPlain();
     const struct {
         const char* name;
         bool clearAll;
@@ -172,10 +173,10 @@ TEST_F(TextDisplay, ADeferredBatchPaintsOnceOnRepaintWithAtMostFiveRectangles) {
         for (uint16_t line = 0; line < 8; ++line)
             Text(static_cast<uint16_t>(line * 7), line, 0, 0, kBlack, 3, "abc");
         int before = display->GetPaintCount();
-        Pump();
+        PumpPlain();
         EXPECT_EQ(display->GetPaintCount(), before) << "a deferred change painted";
         Send(QV_TEXT_UPDATE_ALL_COMMAND_CODE, {});
-        Pump();
+        PumpPlain();
         EXPECT_EQ(display->GetPaintCount(), before + 1);
         const auto& copied = display->GetLastPaint();
         if (c.clearAll) {

@@ -4,23 +4,13 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/InputResult.h"
 #include "classlib/CWnd.h"
-#include "classlib/MessagePump.h"
+#include "tests/support/MessagePump.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace input_test {
-
-inline void Pump(DWORD forMs) {
-    DWORD until = GetTickCount() + forMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-        if (GetTickCount() >= until) return;
-        Sleep(5);
-    }
-}
 
 // lParam bit 30 set for an auto-repeated press and for a release.
 inline void PostKey(HWND to, UINT message, WPARAM key, bool repeated = false) {
@@ -33,7 +23,7 @@ inline void PostKey(HWND to, UINT message, WPARAM key, bool repeated = false) {
 inline void Press(HWND to, WPARAM key) {
     PostKey(to, WM_KEYDOWN, key);
     PostKey(to, WM_KEYUP, key);
-    Pump(30);
+    PumpPreTranslated();
 }
 
 inline std::wstring TextOf(HWND window) {

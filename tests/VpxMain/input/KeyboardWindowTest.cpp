@@ -6,8 +6,8 @@
 #include "VpxMain/input/KeyboardPictures.h"
 #include "VpxMain/input/KeyboardWnd.h"
 #include "VpxMain/res/InputResource.h"
-#include "classlib/MessagePump.h"
 #include "tests/VpxMain/input/InputWindowTestSupport.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <imm.h>
@@ -30,7 +30,7 @@ protected:
     void TearDown() override {
         dialog.reset();
         owner.DestroyWindow();
-        Pump(20);
+        PumpPreTranslated();
     }
     void Open(int group, int maxLength, const wchar_t* text, uint8_t inputMode = 0, uint16_t pageEnd = 0) {
         dialog = std::make_unique<CKBDLG>(&owner, owner.m_hWnd);
@@ -42,7 +42,7 @@ protected:
         dialog->SetOptionFlag(0);
         dialog->SetLayoutWindow(owner.m_hWnd);
         ASSERT_TRUE(dialog->Create(IDD_KBDLG, &owner));
-        Pump(30);
+        PumpPreTranslated();
         result = ::GetDlgItem(dialog->m_hWnd, IDC_KBD_RESULT);
         keyboard = ::FindWindowExW(dialog->m_hWnd, nullptr, kKeyboardClassName, kKeyboardWindowName);
         ASSERT_NE(keyboard, nullptr);
@@ -58,7 +58,7 @@ protected:
                     const LPARAM at = MAKELPARAM((k.left + k.right) / 2, (k.top + k.bottom) / 2);
                     ::PostMessageW(keyboard, WM_LBUTTONDOWN, MK_LBUTTON, at);
                     ::PostMessageW(keyboard, WM_LBUTTONUP, 0, at);
-                    Pump(30);
+                    PumpPreTranslated();
                     return;
                 }
         ADD_FAILURE() << "no key " << code;

@@ -8,8 +8,8 @@
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CWinApp.h"
-#include "classlib/MessagePump.h"
 #include "tests/VpxMain/input/InputWindowTestSupport.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ protected:
         list.ShowList(LIST_AT_ANCHOR, selected, anchor, available, 8, static_cast<int>(items.size()), items,
                       nullptr);
         list.FocusControl();
-        Pump(20);
+        PumpPreTranslated();
     }
     HWND ListWindow() { return list.List().m_hWnd; }
 
@@ -104,7 +104,7 @@ TEST_F(Lists, SelectionAnswersOnReleaseOnlyAfterItsPress) {
 
     PostKey(ListWindow(), WM_KEYUP, VK_RETURN); // the release of a press made elsewhere
     PostKey(ListWindow(), WM_KEYUP, VK_ESCAPE);
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_TRUE(owner.answers.empty());
 
     Press(ListWindow(), VK_DOWN);
@@ -112,7 +112,7 @@ TEST_F(Lists, SelectionAnswersOnReleaseOnlyAfterItsPress) {
     PostKey(ListWindow(), WM_KEYDOWN, VK_RETURN, true); // held: auto-repeat
     PostKey(ListWindow(), WM_KEYDOWN, VK_RETURN, true);
     PostKey(ListWindow(), WM_KEYUP, VK_RETURN);
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.answers.size(), 1u);
     EXPECT_EQ(owner.answers[0].code, 0);
     EXPECT_EQ(owner.answers[0].value, 1);
@@ -153,7 +153,7 @@ TEST_F(Lists, JobStackShowsItsLinesAtTheRightEdgeAndSwallowsClicks) {
     ASSERT_TRUE(list.m_hWnd);
     const char text[] = "A\r\n\r\nB";
     list.SetListText(3, std::string_view(text, sizeof text - 1), nullptr);
-    Pump(20);
+    PumpPreTranslated();
     EXPECT_EQ(list.List().GetCount(), 2);
     CRect at = WindowIn(list.m_hWnd, owner.m_hWnd);
     EXPECT_EQ(at.right, 640 - 4);
@@ -161,7 +161,7 @@ TEST_F(Lists, JobStackShowsItsLinesAtTheRightEdgeAndSwallowsClicks) {
     EXPECT_TRUE(::IsWindowVisible(list.m_hWnd));
     ::PostMessageW(ListWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3 + 16));
     ::PostMessageW(ListWindow(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3 + 16));
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_EQ(list.List().GetCurSel(), 0) << "a click does not choose";
 }
 
@@ -184,7 +184,7 @@ TEST_F(Lists, TagListOpensLeftOfTheMenuAndAnswersWithTheTagsValue) {
     ASSERT_EQ(tags.SetItems(RecordView(record.data())), 3);
     CRect menu(400, 42, 640, 300);
     tags.ShowList(menu, nullptr);
-    Pump(20);
+    PumpPreTranslated();
     CRect at = WindowIn(tags.m_hWnd, owner.m_hWnd);
     EXPECT_EQ(at.right, 400);
     EXPECT_EQ(at.top, 42);
@@ -193,7 +193,7 @@ TEST_F(Lists, TagListOpensLeftOfTheMenuAndAnswersWithTheTagsValue) {
     EXPECT_EQ(::GetFocus(), listWindow);
 
     PostKey(listWindow, WM_KEYUP, VK_ESCAPE); // its press happened before the list was there
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.tagEvents.size(), 1u);
     EXPECT_EQ(owner.tagEvents[0].first, PP_CMD_RESUME_MENU);
 
@@ -235,7 +235,7 @@ protected:
         dialog.SetConfirmText(request);
         dialog.RecalcLayout(SW_SHOW);
         ::SetFocus(::GetDlgItem(dialog.m_hWnd, dialog.GetFocusButton()));
-        Pump(20);
+        PumpPreTranslated();
     }
     HWND Button(int id) { return ::GetDlgItem(dialog.m_hWnd, id); }
 
@@ -261,15 +261,15 @@ TEST_F(Confirm, TwoCaptionsSitAroundTheMiddleAndEnterAnswersTheFocusedButtonOnce
     ASSERT_EQ(::GetFocus(), Button(IDC_CONFIRM_BUTTON3));
 
     PostKey(Button(IDC_CONFIRM_BUTTON3), WM_KEYUP, VK_RETURN); // released without its press
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_TRUE(owner.answers.empty());
     PostKey(Button(IDC_CONFIRM_BUTTON3), WM_KEYDOWN, VK_RETURN);
     PostKey(Button(IDC_CONFIRM_BUTTON3), WM_KEYDOWN, VK_RETURN, true);
     PostKey(Button(IDC_CONFIRM_BUTTON3), WM_KEYDOWN, VK_RETURN, true);
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_TRUE(owner.answers.empty()) << "a held Enter answers on its release";
     PostKey(Button(IDC_CONFIRM_BUTTON3), WM_KEYUP, VK_RETURN);
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.answers.size(), 1u);
     EXPECT_EQ(owner.answers[0].code, 3);
 }
@@ -279,7 +279,7 @@ TEST_F(Confirm, FocusChoiceFallsBackToTheSecondButtonAndTwoClicksAnswerOnce) {
     EXPECT_EQ(dialog.GetFocusButton(), IDC_CONFIRM_BUTTON2);
     ::SendMessageW(Button(IDC_CONFIRM_BUTTON1), BM_CLICK, 0, 0);
     ::SendMessageW(Button(IDC_CONFIRM_BUTTON1), BM_CLICK, 0, 0);
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.answers.size(), 1u);
     EXPECT_EQ(owner.answers[0].code, 0);
 }

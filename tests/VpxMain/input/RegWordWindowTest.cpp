@@ -7,6 +7,7 @@
 #include "VpxMain/res/InputResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/ModalHook.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,6 @@ std::unique_ptr<uint8_t[]> WordList(uint16_t result, const std::vector<std::stri
     return slot;
 }
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
 std::wstring Line(HWND dialog, int id) {
     auto* line = dynamic_cast<CInputStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(dialog, id)));
     return line ? std::wstring(static_cast<const wchar_t*>(line->GetText())) : L"";
@@ -128,7 +121,7 @@ protected:
         panel = std::make_unique<CRegWord>();
         ASSERT_TRUE(panel->CreatePanel(&keyboard, keyboard.window, CRect(0, 49, 640, 394)));
         panel->SendMessage(WM_PP_REGWORD_SHOW, 1);
-        Pump();
+        PumpPlain();
     }
     FakeKeyboard keyboard;
     std::unique_ptr<CRegWord> panel;

@@ -10,8 +10,8 @@
 #include "VpxMain/input/KeyInjector.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CDC.h"
-#include "classlib/MessagePump.h"
 #include "tests/VpxMain/input/InputWindowTestSupport.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +60,11 @@ protected:
             keypad.ShowWindow(SW_SHOW);
         }
         edit.FocusControl();
-        Pump(20);
+        PumpPreTranslated();
     }
     void Click(int row) {
         ::SendMessageW(keypad.Button(row).m_hWnd, BM_CLICK, 0, 0);
-        Pump(30);
+        PumpPreTranslated();
     }
     HWND EditWindow() { return edit.Edit().m_hWnd; }
 
@@ -118,7 +118,7 @@ TEST_F(ValueEntry, EscapeEmptiesThenCancelsAndOnlyAfterItsPress) {
     OpenEntry(6, 1, 0, 5, L"123", false);
     PostKey(EditWindow(), WM_KEYUP, VK_ESCAPE); // pressed before the entry had the focus
     PostKey(EditWindow(), WM_KEYUP, VK_RETURN); // the release of the Enter that confirmed the last entry
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_EQ(TextOf(EditWindow()), L"123");
     EXPECT_TRUE(owner.answers.empty());
 
@@ -138,7 +138,7 @@ TEST_F(ValueEntry, CancelInputAnswersAtOnceWhileTheKeypadsCancelFirstEmpties) {
     Press(EditWindow(), '5');
     EXPECT_EQ(TextOf(EditWindow()), L"5");
     keypad.CancelInput();
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.answers.size(), 1u);
     EXPECT_EQ(owner.answers[0].code, 1);
 }
@@ -187,14 +187,14 @@ TEST_F(BitEntry, EightBitsFollowTheTextAndAClickThenEnterAnswersThem) {
     EXPECT_GT(b4.left, b3.right); // a gap between the nibbles
 
     ::SendMessageW(dialog.Box(0), BM_CLICK, 0, 0);
-    Pump(20);
+    PumpPreTranslated();
     EXPECT_EQ(TextOf(dialog.Box(0)), L"0");
     PostKey(dialog.Box(0), WM_KEYUP, VK_RETURN); // a release without its press answers nothing
-    Pump(20);
+    PumpPreTranslated();
     EXPECT_TRUE(owner.answers.empty());
     PostKey(dialog.Box(0), WM_KEYDOWN, VK_RETURN);
     PostKey(dialog.Box(0), WM_KEYUP, VK_RETURN);
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.answers.size(), 1u);
     EXPECT_EQ(owner.answers[0].text, L"00100101");
     EXPECT_EQ(owner.answers[0].code, 0);
@@ -215,12 +215,12 @@ TEST_F(BitEntry, SixteenBitsLieInTwoRowsAndAnswerTheFirstRowFirst) {
     EXPECT_EQ(second.left - first.left, 2 * (box1.left - first.left)); // four cells further right
     PostKey(dialog.Box(0), WM_KEYDOWN, VK_RETURN);
     PostKey(dialog.Box(0), WM_KEYUP, VK_RETURN);
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.answers.size(), 1u);
     EXPECT_EQ(owner.answers[0].text, L"1111000000000000");
     PostKey(dialog.Box(0), WM_KEYDOWN, VK_ESCAPE);
     PostKey(dialog.Box(0), WM_KEYUP, VK_ESCAPE);
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.answers.size(), 2u);
     EXPECT_EQ(owner.answers[1].code, 1);
     dialog.DestroyWindow();

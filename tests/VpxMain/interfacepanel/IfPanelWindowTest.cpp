@@ -9,9 +9,9 @@
 #include "VpxMain/input/KeyInjector.h"
 #include "VpxMain/interfacepanel/CIFPanel.h"
 #include "VpxMain/res/InputResource.h"
-#include "classlib/MessagePump.h"
 #include "tests/VpxMain/generalarea/MailboxRecord.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -99,7 +99,7 @@ protected:
         ASSERT_EQ(panel->SetItemInfo(MailboxRecord(QV_IFP_INFO_DATA_CODE, info).data()), 0);
         panel->SetPageData(MailboxRecord(QV_IFP_PAGE_DATA_CODE, {0, 0, 0, 0, 0xFF, 0xF7, 0xFF, 0xFF}).data());
         panel->ShowPanel(SW_SHOWNORMAL, 395, 43, 1);
-        Pump();
+        PumpPlain();
         seen = Requests().size();
     }
     void TearDown() override {
@@ -108,7 +108,7 @@ protected:
         attached.reset();
         theApp.SetKeyHeld(0x98, 0);
         theApp.SetPanelPressed(0);
-        Pump();
+        PumpPlain();
     }
     std::vector<Request> Requests() const {
         std::vector<Request> out;
@@ -290,18 +290,11 @@ protected:
         LPARAM flags = message == WM_KEYUP ? LPARAM(1 | (1 << 30) | (1u << 31)) : 1;
         ::PostMessageW(to, message, key, flags);
     }
-    static void PumpAll() {
-        for (int round = 0; round < 4; ++round) {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-            ::Sleep(5);
-        }
-    }
     void Type(std::initializer_list<WPARAM> keys) {
         for (WPARAM key : keys) {
             Post(EditWindow(), WM_KEYDOWN, key);
             Post(EditWindow(), WM_KEYUP, key);
-            PumpAll();
+            PumpPreTranslated();
         }
     }
     // A large number field (kind 3, 5 characters, -100 to 100) at `column`, `row`.
@@ -310,7 +303,7 @@ protected:
             MailboxRecord(QV_IFP_VALUE_INPUT_DATA_CODE,
                           {column, row, 3, 5, 0x9C, 0xFF, 0xFF, 0xFF, 100, 0, 0, 0, flags, 0})
                 .data());
-        PumpAll();
+        PumpPreTranslated();
     }
     HWND EditWindow() { return panel->ValueEdit()->Edit().m_hWnd; }
     std::pair<int, int> Selection() {
@@ -359,7 +352,7 @@ TEST_F(IfPanelValueEdit, CoveredFieldScrollsAndAClickOutsideCancels) {
 
     Down(Cell(0, 0).x, Cell(0, 0).y);
     Up(Cell(0, 0).x, Cell(0, 0).y);
-    PumpAll();
+    PumpPreTranslated();
     // The release answers at once; the cancel comes with the edit's answer to the injected Esc.
     EXPECT_EQ(Sent(), (std::vector<Request>{Off(0, 0), {REQ_IFPANEL_VALUE, {0, 0, 0, 0, 4, 3, 1, 0}}}));
     EXPECT_EQ(panel->EndValueInput(MailboxRecord(QV_IFP_VALUE_INPUT_END_DATA_CODE, {0, 0, 0, 0}).data()), 1);
@@ -372,7 +365,7 @@ TEST_F(IfPanelValueEdit, WithoutKeypadAClickOutsideIsIgnored) {
     EXPECT_FALSE(panel->Keypad()->m_hWnd);
     Down(Cell(0, 0).x, Cell(0, 0).y);
     Up(Cell(0, 0).x, Cell(0, 0).y);
-    PumpAll();
+    PumpPreTranslated();
     EXPECT_EQ(panel->IsValueInputOpen(), 1);
     EXPECT_EQ(Sent(), (std::vector<Request>{Off(0, 0)}));
     // Taking the focus back gives it to the edit, its text selected.

@@ -14,6 +14,7 @@
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/base/FakeCoreServices.h"
 #include "tests/VpxMain/generalarea/FakeHostedKeyboards.h"
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,16 +60,6 @@ protected:
     }
 };
 
-template <typename Done> bool PumpUntil(Done done, DWORD ms = 10000) {
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > ms) return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        Pump();
-    }
-    return true;
-}
-
 struct ExternalMng : ::testing::Test {
     ScratchFolder user;
     FakeCoreServices services;
@@ -99,7 +90,7 @@ struct ExternalMng : ::testing::Test {
             ::WaitForSingleObject(h, 5000);
             ::CloseHandle(h);
         }
-        Pump();
+        PumpPlain();
         layout.DestroyWindow();
         SetMultiCoreServices(nullptr);
         ::SetEnvironmentVariableW(L"VPX_PEER_LOG", nullptr);
@@ -126,7 +117,7 @@ struct ExternalMng : ::testing::Test {
         const std::u16string path(program.begin(), program.end());
         if (!manager->StartLinkedApplication(path)) return nullptr;
         peerId = manager->GetProcessId();
-        if (!PumpUntil([&] { return manager->HasProgramWindow(); })) return nullptr;
+        if (!PumpPlainUntil([&] { return manager->HasProgramWindow(); })) return nullptr;
         return ::FindWindowW(L"VpxHostedPeer", nullptr);
     }
 };
@@ -168,7 +159,7 @@ TEST_F(ExternalMng, StartsOnlyFromTheProgramFolderAndRelaysTheProgramsReports) {
         layout.reports.clear();
         ::PostMessageW(peer, WM_APP + 1, c.code, c.length);
         ::Sleep(100);
-        PumpUntil([&] { return !layout.reports.empty(); }, 500);
+        PumpPlainUntil([&] { return !layout.reports.empty(); }, 500);
         if (c.reported) {
             ASSERT_EQ(layout.reports.size(), 1u) << std::hex << c.code << " " << c.length;
             EXPECT_EQ(layout.reports[0].code, c.reported);
@@ -179,7 +170,7 @@ TEST_F(ExternalMng, StartsOnlyFromTheProgramFolderAndRelaysTheProgramsReports) {
     }
     // The key words reach the layout window (0 and 0 without data).
     ::PostMessageW(peer, WM_APP + 1, EXE2VPX_KEYMODE_CMD, 0);
-    EXPECT_TRUE(PumpUntil([&] { return !layout.keyWords.empty(); }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !layout.keyWords.empty(); }, 3000));
     EXPECT_EQ(layout.keyWords, (std::vector<uint32_t>{0, 0}));
 
     // Another process, or our own, speaks for nobody: a forged report and a window of ours change nothing.
@@ -189,13 +180,13 @@ TEST_F(ExternalMng, StartsOnlyFromTheProgramFolderAndRelaysTheProgramsReports) {
                    reinterpret_cast<LPARAM>(&forged));
     ::PostMessageW(peer, WM_APP + 3, reinterpret_cast<WPARAM>(layout.m_hWnd), 0);
     ::Sleep(200);
-    Pump();
+    PumpPlain();
     EXPECT_TRUE(layout.reports.empty());
 
     // The status goes out only for an item the program's mask lets through.
     const int32_t given[16] = {0, 1}, values[16] = {0, 9};
     manager->SendStatus(given, values);
-    EXPECT_TRUE(PumpUntil([&] { return Lines("code 20002").size() == 1; }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return Lines("code 20002").size() == 1; }, 3000));
     std::vector<uint8_t> mask = {0xFD, 0xFF, 0xFF, 0xFF}; // bit 1 cleared
     COPYDATASTRUCT keyMask{EXE2VPX_KEYMASK_CMD, 4, mask.data()};
     ::SendMessageW(manager->m_hWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(peer),
@@ -203,12 +194,12 @@ TEST_F(ExternalMng, StartsOnlyFromTheProgramFolderAndRelaysTheProgramsReports) {
     EXPECT_EQ(manager->GetKeyMask(), 0xFFFFFFFDu);
     manager->SendStatus(given, values);
     manager->SendLanguage(1);
-    EXPECT_TRUE(PumpUntil([&] { return !Lines("code 20005").empty(); }, 3000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !Lines("code 20005").empty(); }, 3000));
     EXPECT_EQ(Lines("code 20002").size(), 1u);
 
     // Destroying the manager closes the program.
     manager.reset();
-    EXPECT_TRUE(PumpUntil([&] { return Lines("close").size() == 1; }));
+    EXPECT_TRUE(PumpPlainUntil([&] { return Lines("close").size() == 1; }));
     EXPECT_TRUE(layout.timeouts.empty());
 }
 
@@ -218,7 +209,7 @@ TEST_F(ExternalMng, TheProgramsKeyboardRequestOpensTheKeyboardAndItsAnswerGoesBa
     ASSERT_NE(peer, nullptr);
     // Group 2, at most 10 characters, "AB" to start with; the layout window hears the keyboard's notices.
     ::PostMessageW(peer, WM_APP + 4, 2, 10);
-    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+    ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }));
     ASSERT_EQ(keyboards.setups.size(), 1u);
     EXPECT_EQ(keyboards.owner, manager->m_hWnd);
     EXPECT_EQ(keyboards.setups[0].layoutGroup, 2);
@@ -234,16 +225,16 @@ TEST_F(ExternalMng, TheProgramsKeyboardRequestOpensTheKeyboardAndItsAnswerGoesBa
     for (const auto& a : answers) {
         if (!keyboards.open) {
             ::PostMessageW(peer, WM_APP + 4, 2, 10);
-            ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+            ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }));
         }
         keyboards.Answer(a.text, a.endCode);
-        ASSERT_TRUE(PumpUntil([&] { return !Lines(a.logged).empty(); })) << a.logged;
+        ASSERT_TRUE(PumpPlainUntil([&] { return !Lines(a.logged).empty(); })) << a.logged;
         EXPECT_FALSE(keyboards.open);
         EXPECT_FALSE(manager->IsKeyboardOpen());
     }
     // A keyboard still open goes with its manager.
     ::PostMessageW(peer, WM_APP + 4, 2, 10);
-    ASSERT_TRUE(PumpUntil([&] { return keyboards.open; }));
+    ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }));
     manager.reset();
     EXPECT_FALSE(keyboards.open);
 }
@@ -259,10 +250,10 @@ TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNam
     EXPECT_FALSE(manager->SendCopyData(VPX2EXE_CONTROL_CMD, 4, &active));
     manager->SendAlarm(1);
     EXPECT_LT(::GetTickCount() - start, 8000u); // two bounded sends of at most 3 s each
-    Pump();
+    PumpPlain();
     EXPECT_EQ(Reported(EXE2VPX_END_CMD), 1u);
     manager.reset();
-    ASSERT_TRUE(PumpUntil([&] { return layout.timeouts.size() == 1; }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return layout.timeouts.size() == 1; }, 3000));
     EXPECT_EQ(layout.timeouts[0].code, VPX2EXE_CONTROL_CMD);
     EXPECT_EQ(std::u16string(layout.timeouts[0].program), std::u16string(program.begin(), program.end()));
 
@@ -271,7 +262,7 @@ TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNam
         auto* report = new external::TimeoutReport(layout.timeouts[0]);
         report->window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(layout.m_hWnd));
         ShowAppErrReport(report);
-        ASSERT_TRUE(PumpUntil([] { return GetAppErrDialog() != nullptr; }, 5000)) << round;
+        ASSERT_TRUE(PumpPlainUntil([] { return GetAppErrDialog() != nullptr; }, 5000)) << round;
     }
     HWND dialog = GetAppErrDialog();
     wchar_t text[300] = {};
@@ -296,7 +287,7 @@ TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNam
         reinterpret_cast<LPARAM>(&dialogs));
     EXPECT_EQ(dialogs, 1);
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_APP_ERROR_OK, BN_CLICKED), 0);
-    EXPECT_TRUE(PumpUntil([] { return GetAppErrDialog() == nullptr; }, 5000));
+    EXPECT_TRUE(PumpPlainUntil([] { return GetAppErrDialog() == nullptr; }, 5000));
     CancelAppErrDialog(); // joins the last worker
 }
 

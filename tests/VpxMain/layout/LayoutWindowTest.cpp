@@ -28,6 +28,7 @@
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
 #include "tests/support/ExpectSequence.h"
+#include "tests/support/MessagePump.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/CQvLanguage.h"
 
@@ -130,19 +131,6 @@ public:
 
 std::vector<uint8_t> Le32(uint32_t v) {
     return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-}
-
-void Pump(DWORD forMs = 0) {
-    DWORD until = GetTickCount() + forMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (GetTickCount() >= until) return;
-        Sleep(5);
-    }
 }
 
 // A controller command, the calls it must set off in order (screen components and the main dialog),
@@ -577,7 +565,7 @@ TEST_F(LayoutWindow, TheReconnectionBoxQueuesTheAnswerAndCountsTheReconnection) 
               (std::vector<std::string>{"general.FreeDataStore", "general.InitDataStore"}));
     // The controller took the link up again (WATCH_START): timer 4 finds the count 0 and does nothing.
     SetReconnectCount(0);
-    Pump(1200);
+    PumpPlainFor(CLayoutMng::kReconnectPeriodMs + 200);
     EXPECT_EQ(fakes.CallsOf("general.FreeDataStore").size(), 1u);
 
     // A failed request marks the link as going down.
@@ -593,7 +581,7 @@ TEST_F(LayoutWindow, TheWaitScreenAndTheRebuildAfterIt) {
     ASSERT_NE(wait, nullptr);
     EXPECT_TRUE(wait->IsWindowVisible());
     HWND waitWindow = wait->m_hWnd;
-    Pump(1100);
+    PumpPlainUntil([&] { return wait->GetFrame() != -1; }, 5000);
     EXPECT_NE(wait->GetFrame(), -1) << "the animation did not run";
     Event(LINK_EVENT_WAIT_SCREEN, 1);
     EXPECT_EQ(layout->WaitDialog(), wait) << "one wait picture at a time";
@@ -652,7 +640,7 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
         ASSERT_EQ(LiveLayoutHeapRecords(), baseline) << state.what;
         postAll();
         EXPECT_GT(LiveLayoutHeapRecords(), baseline);
-        Pump(50);
+        PumpPlain();
         EXPECT_EQ(LiveLayoutHeapRecords(), baseline) << state.what;
     }
     // Records still queued when the window goes are freed with it.
@@ -671,7 +659,7 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     ASSERT_TRUE(
         layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD, CRect(0, 56, 640, 536), &owner, 2));
     postAll();
-    Pump(50);
+    PumpPlain();
     EXPECT_EQ(LiveLayoutHeapRecords(), baseline);
 }
 
@@ -747,7 +735,7 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(9)));
     layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(10)));
     EXPECT_EQ(Requests(REQ_AREA_BUTTON), 1u);
-    Pump(500);
+    PumpPlainFor(CLayoutMng::kAreaButtonGuardMs + 100);
     layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(11)));
     EXPECT_EQ(Requests(REQ_AREA_BUTTON), 2u);
 
@@ -870,7 +858,7 @@ TEST_F(LayoutWindow, AControllerErrorEndsTheOperatorsDialogAndOpensAfterIt) {
     EXPECT_TRUE(fakes.Called("error.SetErrorData"));
     EXPECT_TRUE(owner.Called("SetInputActive 1"));
     EXPECT_TRUE(owner.Called("SetInputActive 0"));
-    Pump(50);
+    PumpPlain();
     EXPECT_TRUE(fakes.Called("error.Open held")) << "reopened after the dialog";
     EXPECT_EQ(g_app.GetMessageLock(), 1);
     EXPECT_EQ(owner.keyModes.back(), 7);

@@ -5,6 +5,9 @@
 #include "VpxMain/messagearea/CMultiFileWnd.h"
 #include "VpxMain/res/MessageResource.h"
 #include "tests/VpxMain/WinTestFiles.h"
+#include "tests/support/MessagePump.h"
+
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -32,18 +35,18 @@ public:
     }
 };
 
-template <class Done> bool PumpUntil(Done done, DWORD ms = 5000) {
-    DWORD until = GetTickCount() + ms;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) return true;
-        if (GetTickCount() >= until) return false;
-        Sleep(5);
-    }
+// Threads of this process: each load runs on a loader thread of its own, and a superseded one is not waited
+// for.
+size_t ThreadsOfProcess() {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    size_t count = 0;
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == ::GetCurrentProcessId();
+    ::CloseHandle(snapshot);
+    return count;
 }
 
 std::vector<uint8_t> Request(const std::string& path, uint16_t number, uint32_t value, uint16_t type,
@@ -99,7 +102,7 @@ protected:
         ASSERT_EQ(wnd.StartLoad(r.data(), r.size()), 0);
     }
     bool Loaded() {
-        return PumpUntil(
+        return PumpPlainUntil(
             [&] { return !wnd.IsStatusMode() || wnd.GetStatusCode() != CMultiFileWnd::kLoadingStatus; });
     }
     CString Text(int id) {
@@ -193,11 +196,14 @@ TEST_F(AlarmDetail, OnlyTheNewestRequestShows) {
     wnd.SendMessage(WM_PP_FILE_LOADED, reinterpret_cast<WPARAM>(old), 0);
     EXPECT_EQ(wnd.GetStatusCode(), CMultiFileWnd::kLoadingStatus);
 
-    // Two requests back to back: the first one's result never reaches the screen.
+    // Two requests back to back: the first one's result never reaches the screen, also once both loaders
+    // have ended and whatever they posted was handled.
+    const size_t threads = ThreadsOfProcess();
     Start("\\ALARM\\EN\\help.csv", 7, 0, 0);
     Start("\\ALARM\\EN\\none.csv", 7, 0, 0);
     ASSERT_TRUE(Loaded());
-    PumpUntil([] { return false; }, 200);
+    PumpPlainUntil([&] { return ThreadsOfProcess() <= threads; }, 5000);
+    PumpPlain();
     EXPECT_EQ(wnd.GetStatusCode(), 2);
     EXPECT_TRUE(wnd.IsStatusMode());
 
@@ -205,7 +211,7 @@ TEST_F(AlarmDetail, OnlyTheNewestRequestShows) {
     owner.forwarded.clear();
     MSG msg{wnd.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
     EXPECT_TRUE(wnd.PreTranslateMessage(&msg));
-    PumpUntil([&] { return !owner.forwarded.empty(); }, 500);
+    PumpPlainUntil([&] { return !owner.forwarded.empty(); }, 500);
     EXPECT_EQ(owner.forwarded, std::vector<UINT>{VK_ESCAPE});
 }
 

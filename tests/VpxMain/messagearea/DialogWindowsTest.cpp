@@ -12,7 +12,7 @@
 #include "VpxMain/res/InputResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "classlib/CWinApp.h"
-#include "classlib/MessagePump.h"
+#include "tests/support/MessagePump.h"
 #include "ui/base/portable/PendantMessages.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +24,6 @@
 namespace {
 
 // Runs the thread's messages through the program's pump for a while.
-void Pump(DWORD forMs) {
-    DWORD until = GetTickCount() + forMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-        if (GetTickCount() >= until) return;
-        Sleep(5);
-    }
-}
 
 // A key as the keyboard delivers it: lParam bit 30 set for an auto-repeated press and for a release.
 void PostKey(HWND to, UINT message, WPARAM key, bool repeated = false) {
@@ -80,7 +71,7 @@ protected:
         yes = ::GetDlgItem(dialog.m_hWnd, IDC_CONFIRM_BUTTON1);
         no = ::GetDlgItem(dialog.m_hWnd, IDC_CONFIRM_BUTTON2);
         ::SetFocus(yes);
-        Pump(20);
+        PumpPreTranslated();
     }
     void TearDown() override {
         dialog.DestroyWindow();
@@ -95,21 +86,21 @@ protected:
 TEST_F(ConfirmKeys, HeldEnterAnswersOnceOnItsRelease) {
     PostKey(yes, WM_KEYDOWN, VK_RETURN);
     for (int i = 0; i < 5; ++i) PostKey(yes, WM_KEYDOWN, VK_RETURN, true);
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_TRUE(owner.answers.empty()) << "a press answers nothing";
     PostKey(yes, WM_KEYUP, VK_RETURN);
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_EQ(owner.answers, std::vector<uint16_t>{0});
     // Esc on the other button: code 1; Enter released on NO: code 2.
     ::SetFocus(no);
-    Pump(10);
+    PumpPreTranslated();
     ASSERT_EQ(::GetFocus(), no);
     PostKey(no, WM_KEYDOWN, VK_RETURN);
     PostKey(no, WM_KEYUP, VK_RETURN);
-    Pump(30); // the owner reads the dialog's one answer block
+    PumpPreTranslated(); // the owner reads the dialog's one answer block
     PostKey(no, WM_KEYDOWN, VK_ESCAPE);
     PostKey(no, WM_KEYUP, VK_ESCAPE);
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_EQ(owner.answers, (std::vector<uint16_t>{0, 2, 1}));
     EXPECT_TRUE(dialog.IsWindow()) << "the owner ends the input, not the keys";
 }
@@ -118,17 +109,17 @@ TEST_F(ConfirmKeys, AReleaseWithoutItsPressAndASecondClickAnswerNothing) {
     PostKey(yes, WM_KEYUP, VK_RETURN); // pressed before the dialog was there
     PostKey(yes, WM_KEYUP, VK_ESCAPE);
     PostKey(yes, WM_KEYUP, VK_SPACE);
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_TRUE(owner.answers.empty());
     ::SendMessageW(yes, BM_CLICK, 0, 0);
     ::SendMessageW(no, BM_CLICK, 0, 0);
-    Pump(30);
+    PumpPreTranslated();
     EXPECT_EQ(owner.answers, std::vector<uint16_t>{0}) << "one answer per press";
     HWND focused = ::GetFocus();
     // The owner's keys are passed on, and arrows go nowhere.
     PostKey(yes, WM_KEYDOWN, 0x9C);
     PostKey(yes, WM_KEYDOWN, VK_DOWN);
-    Pump(30);
+    PumpPreTranslated();
     ASSERT_EQ(owner.others.size(), 1u);
     EXPECT_EQ(owner.others[0].first, static_cast<UINT>(WM_KEYDOWN));
     EXPECT_EQ(::GetFocus(), focused);
@@ -168,7 +159,7 @@ TEST(Alert, ModeFourShowsTheLineNumberOrStars) {
             firstHidden = !::IsWindowVisible(::GetDlgItem(dlg, IDC_CONFIRM_BUTTON1));
             PostKey(::GetDlgItem(dlg, IDC_CONFIRM_BUTTON2), WM_KEYDOWN, VK_RETURN);
             PostKey(::GetDlgItem(dlg, IDC_CONFIRM_BUTTON2), WM_KEYUP, VK_RETURN);
-            Pump(50);
+            PumpPreTranslated();
         });
         EXPECT_EQ(line, expected);
         EXPECT_TRUE(firstHidden);
@@ -198,12 +189,12 @@ TEST(Alert, RemoteCheckOffersOnlyCloseUntilTheSwitchIsAtRemote) {
         SetPendantKeyEntry(0x802D, 0);
         SetPendantKeyEntry(0x802F, 0x8000); // REMOTE
         DWORD start = GetTickCount();
-        while (!::IsWindowVisible(yes) && GetTickCount() - start < 500) Pump(5);
+        PumpPreTranslatedUntil([&] { return ::IsWindowVisible(yes) != FALSE; }, 500);
         shownAfter = GetTickCount() - start;
         yesShownAtRemote = ::IsWindowVisible(yes);
         yesCaption = TextOf(yes);
         ::SendMessageW(yes, BM_CLICK, 0, 0);
-        Pump(20);
+        PumpPreTranslated();
     });
     EXPECT_EQ(lineAtTeach, L"Please change to REMOTE mode to disconnect.");
     EXPECT_FALSE(yesShownAtTeach);
@@ -227,19 +218,19 @@ TEST(Alert, EscapeCancelsAndAControllerErrorEndsWithOneHundred) {
          [](HWND dlg) {
              PostKey(dlg, WM_KEYDOWN, VK_ESCAPE);
              PostKey(dlg, WM_KEYUP, VK_ESCAPE);
-             Pump(40);
+             PumpPreTranslated();
          },
          IDCANCEL},
         {"controller error",
          [](HWND dlg) {
              ::PostMessageW(dlg, WM_PP_ERROR_DIALOG, 2, 0);
-             Pump(40);
+             PumpPreTranslated();
          },
          100},
         {"new controller request",
          [](HWND dlg) {
              ::PostMessageW(dlg, WM_PP_CLOSE_DIALOG, 2, 0);
-             Pump(40);
+             PumpPreTranslated();
          },
          101},
         {"OK of mode 1",
@@ -265,7 +256,7 @@ TEST(Alert, ModeZeroReportsItsButtonsToTheOwnerAndStaysOpen) {
     alert.RecalcLayout(SW_SHOW);
     ::SendMessageW(::GetDlgItem(alert.m_hWnd, IDC_CONFIRM_BUTTON1), BM_CLICK, 0, 0);
     PostKey(alert.m_hWnd, WM_KEYUP, VK_ESCAPE);
-    Pump(30);
+    PumpPreTranslated();
     std::vector<LPARAM> buttons;
     for (auto [message, lParam] : owner.others)
         if (message == WM_PP_ALERT_CLOSED) buttons.push_back(lParam);
@@ -288,13 +279,13 @@ TEST(Assist, ArrowsMoveBetweenItsTwoButtonsAndDisconnectIsTheResult) {
         // Up on Cancel stays; Right moves to Disconnect; Left there stays; Up goes back.
         for (WPARAM key : {VK_UP, VK_RIGHT, VK_LEFT, VK_UP}) {
             PostKey(::GetFocus(), WM_KEYDOWN, key);
-            Pump(20);
+            PumpPreTranslated();
             focus.push_back(::GetDlgCtrlID(::GetFocus()));
         }
         PostKey(::GetFocus(), WM_KEYDOWN, VK_DOWN);
-        Pump(20);
+        PumpPreTranslated();
         ::SendMessageW(::GetFocus(), BM_CLICK, 0, 0);
-        Pump(20);
+        PumpPreTranslated();
     });
     EXPECT_EQ(assist.DoModal(), IDOK);
     EXPECT_EQ(assist.GetResult(), 1);
@@ -305,7 +296,7 @@ TEST(Assist, ArrowsMoveBetweenItsTwoButtonsAndDisconnectIsTheResult) {
     CAssistDlg cancelled(&owner);
     AfxAnswerNextModal(AfxModalKey(IDD_ASSIST), 999, [](HWND dlg) {
         PostKey(dlg, WM_KEYUP, VK_ESCAPE);
-        Pump(30);
+        PumpPreTranslated();
     });
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetResult(), 0);
@@ -361,7 +352,7 @@ TEST(UserDialog, EmptyTextsStayHiddenAndClicksWaitForTheEnterRelease) {
     auto click = [](HWND button) {
         ::SetFocus(button);
         ::SendMessageW(button, BM_CLICK, 0, 0);
-        Pump(20);
+        PumpPreTranslated();
     };
     click(no);
     click(yes);
@@ -369,7 +360,7 @@ TEST(UserDialog, EmptyTextsStayHiddenAndClicksWaitForTheEnterRelease) {
     EXPECT_EQ(dialog.GetResult().value, 2);
     // The release of Enter answers for the focused button and lets the buttons answer again.
     PostKey(yes, WM_KEYUP, VK_RETURN);
-    Pump(20);
+    PumpPreTranslated();
     EXPECT_EQ(owner.answers.size(), 2u);
     EXPECT_EQ(dialog.GetResult().value, 1);
     click(no);

@@ -7,6 +7,7 @@
 #include "VpxMain/messagearea/CQvStatusAreaPanel.h"
 #include "VpxMain/messagearea/CStatusArea.h"
 #include "VpxMain/messagearea/portable/StatusTables.h"
+#include "tests/support/MessagePump.h"
 #include "ui/base/IPendantApp.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/widgets/portable/WidgetMessages.h"
@@ -52,19 +53,6 @@ public:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
-
-void Pump(DWORD forMs = 0) {
-    DWORD until = GetTickCount() + forMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (GetTickCount() >= until) return;
-        Sleep(5);
-    }
-}
 
 // The window's pixels, read back with a BitBlt of its client area.
 std::vector<COLORREF> Capture(CWnd& wnd, int& width, int& height) {
@@ -123,7 +111,7 @@ struct MessageArea : ::testing::Test {
         area->UpdateMessages();
         area->SetProperty(110, 0);
         area->SinglePanel()->UpdateWindow();
-        Pump();
+        PumpPlain();
     }
 };
 
@@ -193,7 +181,7 @@ TEST_F(MessageArea, LineShowsIconsTextAndHighlightedCells) {
 TEST_F(MessageArea, LongTextsScrollAndTheLineTurns) {
     Show({{std::wstring(120, L'W'), 500}});
     EXPECT_TRUE(area->SinglePanel()->IsScrolling());
-    Pump(700);
+    PumpPlainUntil([&] { return area->SinglePanel()->ScrollOffset() >= 20; }, 5000);
     EXPECT_GE(area->SinglePanel()->ScrollOffset(), 20);
     Show({{L"short", 500}});
     EXPECT_FALSE(area->SinglePanel()->IsScrolling());
@@ -203,7 +191,7 @@ TEST_F(MessageArea, LongTextsScrollAndTheLineTurns) {
     EXPECT_FALSE(area->SinglePanel()->IsRotating()) << "one message never turns";
     Show({{L"one", 500}, {L"two", 500}, {L"three", 500}});
     EXPECT_TRUE(area->SinglePanel()->IsRotating());
-    Pump(1150);
+    PumpPlainUntil([&] { return area->MessageList().CurrentIndex() != 0; }, 5000);
     EXPECT_EQ(area->MessageList().CurrentIndex(), 1);
     g_app.lock = 1;
     Show({{L"one", 500}, {L"two", 500}});
@@ -221,7 +209,7 @@ TEST_F(MessageArea, FirstClickAsksForTheFocusSecondOpensTheList) {
     line.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_TRUE(area->MultiPanel()->IsWindowVisible());
     area->MultiPanel()->UpdateWindow();
-    Pump();
+    PumpPlain();
     EXPECT_EQ(std::wstring(area->MultiPanel()->Counter().GetWindowText()), L"1 / 3");
 
     // Down, Down, Esc in the list: the line shows message 3.
@@ -231,7 +219,7 @@ TEST_F(MessageArea, FirstClickAsksForTheFocusSecondOpensTheList) {
     list.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(list.GetSelection(), 2) << "Down on the last message stays";
     list.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    Pump();
+    PumpPlain();
     EXPECT_FALSE(area->MultiPanel()->IsWindowVisible());
     EXPECT_EQ(area->MessageList().GetCurrent()->key, 2);
     EXPECT_TRUE(line.IsFocusLook());
@@ -307,7 +295,7 @@ TEST(StatusStrip, ItemsIconsAndClicks) {
         // A click on an icon goes to the layout window as a focus request, never to the item.
         MSG msg{first->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0};
         EXPECT_TRUE(status.Panel()->PreTranslateMessage(&msg));
-        Pump();
+        PumpPlain();
         ASSERT_EQ(owner.received.size(), 1u);
         EXPECT_EQ(owner.received[0], std::make_pair(UINT{WM_PP_STATUS_AREA}, WPARAM{PP_CMD_FOCUS}));
     }
@@ -341,7 +329,7 @@ TEST(ErrorDialog, OpensOverTheScreenAndOnlyTheControllerEndsIt) {
         std::vector<uint8_t> record = ErrorRecord("\x83\x65\x83\x58\x83\x67", "DETAIL", 1, 1);
         ASSERT_EQ(dialog.Open(record.data()), 1);
         EXPECT_EQ(dialog.Open(ErrorRecord("second", "", 0).data()), 0) << "a second record waits";
-        Pump();
+        PumpPlain();
         EXPECT_EQ(std::wstring(dialog.Message()), L"テスト");
         EXPECT_EQ(std::wstring(dialog.Title()), L"E1234 01");
         EXPECT_EQ(dialog.IconId(), 137);
@@ -367,7 +355,7 @@ TEST(ErrorDialog, OpensOverTheScreenAndOnlyTheControllerEndsIt) {
         EXPECT_TRUE(dialog.PreTranslateMessage(&space));
         HWND button = ::GetDlgItem(dialog.m_hWnd, 1037);
         dialog.SendMessage(WM_COMMAND, MAKEWPARAM(1037, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-        Pump();
+        PumpPlain();
         EXPECT_TRUE(dialog.IsWindow());
         ASSERT_EQ(owner.received.size(), 1u);
         EXPECT_EQ(owner.received[0], std::make_pair(UINT{WM_PP_ERROR_DIALOG}, WPARAM{1}));

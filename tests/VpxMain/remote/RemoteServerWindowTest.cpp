@@ -8,28 +8,16 @@
 #include "classlib/AfxResource.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/base/FakeCoreServices.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
-#include <functional>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-void Pump(DWORD ms) {
-    const ULONGLONG end = GetTickCount64() + ms;
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(5);
-    } while (GetTickCount64() < end);
-}
 
 // The server's side: a window that logs the codes it gets.
 struct ServerLog {
@@ -123,7 +111,7 @@ protected:
     }
     void Up() {
         ASSERT_EQ(1, Send(1, Words({static_cast<uint32_t>(reinterpret_cast<uintptr_t>(server))})));
-        Pump(250); // at least one probe
+        PumpPlainUntil([&] { return log.Count(5) >= 1; }, 5000); // at least one probe
         ASSERT_GE(log.Count(5), 1u);
         Send(5, Words({1, 0}));
     }
@@ -158,7 +146,7 @@ protected:
 TEST_F(RemoteServerWindow, UpProbesEveryIntervalAndReportsReadyOnce) {
     Up();
     Send(5, Words({1, 0}));
-    Pump(300);
+    PumpPlainUntil([&] { return log.Count(5) >= 3; }, 5000);
     Send(5, Words({1, 0}));
     EXPECT_GE(log.Count(5), 3u);
     EXPECT_EQ((std::vector<uint16_t>{1}), States());
@@ -218,7 +206,7 @@ TEST_F(RemoteServerWindow, AskFlagOneAsksTheOperator) {
     Send(3, Ask("client-10", 1)); // ignored while asking
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CONFIRM_BUTTON1, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_CONFIRM_BUTTON1)));
-    Pump(50);
+    PumpPlain();
     EXPECT_FALSE(app->IsAsking());
     EXPECT_EQ(1u, LastAnswer(3));
     EXPECT_EQ(1, app->IsRemoteConnected());
@@ -228,7 +216,7 @@ TEST_F(RemoteServerWindow, AskFlagOneAsksTheOperator) {
 TEST_F(RemoteServerWindow, NoAnswerInTimeRefuses) {
     Up();
     Send(3, Ask("client-9", 1));
-    Pump(450);
+    PumpPlainUntil([&] { return !app->IsAsking(); }, 5000); // the ask timer runs out
     EXPECT_FALSE(app->IsAsking());
     EXPECT_EQ(0u, LastAnswer(3));
     EXPECT_EQ(0, app->IsRemoteConnected());
@@ -267,8 +255,9 @@ TEST_F(RemoteServerWindow, ClientLeavingReleasesEveryHeldKey) {
     for (auto r : {Key(0x9D, 1), Key(0x8006, 1)}) records.insert(records.end(), r.begin(), r.end());
     Send(4, records);
     injected.calls.clear();
-    Pump(150);
-    Send(5, Words({1, 0})); // ready, no client
+    const size_t probes = log.Count(5);
+    PumpPlainUntil([&] { return log.Count(5) > probes; }, 5000); // one more probe
+    Send(5, Words({1, 0}));                                      // ready, no client
     EXPECT_EQ(0, app->IsRemoteConnected());
     EXPECT_EQ((std::vector<uint16_t>{1, 3, 1}), States());
     ASSERT_EQ(1u, injected.calls.size());
@@ -282,7 +271,8 @@ TEST_F(RemoteServerWindow, ClientLeavingReleasesEveryHeldKey) {
 
 TEST_F(RemoteServerWindow, SilentServerRunsOutTheWatchdog) {
     Connect();
-    Pump(1200); // probes go out, no answer comes back
+    // Probes go out, no answer comes back: the watchdog drops the server.
+    PumpPlainUntil([&] { return log.Count(2) >= 1; }, 5000);
     EXPECT_EQ(0, app->IsRemoteConnected());
     EXPECT_EQ((std::vector<uint16_t>{1, 3, 0}), States());
     EXPECT_EQ(1u, log.Count(2));
@@ -352,10 +342,6 @@ protected:
         host.sendBoundMs = 300;
         return host;
     }
-    bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
-        for (DWORD waited = 0; waited < ms && !done(); waited += 20) Pump(20);
-        return done();
-    }
     std::string PeerLog() { return ReadBytes(peerLog); }
 
     int Start() {
@@ -381,29 +367,37 @@ TEST_F(StartedRemoteServer, StartsHiddenConnectsReplaysKeysAndEndsOnTheEvent) {
     } users;
     ASSERT_EQ(0, WriteRemoteLoginUsers(users));
     ASSERT_EQ(0, Start());
-    ASSERT_TRUE(PumpUntil([&] { return app->GetServerWnd() != nullptr; }, 8000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->GetServerWnd() != nullptr; }, 8000));
     HWND serverWnd = app->GetServerWnd();
-    std::string log = PeerLog();
+    // The peer may write its log after its window shows.
+    std::string log;
+    PumpPlainUntil(
+        [&] {
+            log = PeerLog();
+            return log.find("server-command-line") != std::string::npos &&
+                   log.find("server-user op1\n") != std::string::npos;
+        },
+        5000);
     EXPECT_NE(std::string::npos, log.find("server-command-line")) << log;
     EXPECT_NE(std::string::npos,
               log.find(" /L1 /H" + std::to_string(reinterpret_cast<uintptr_t>(app->m_hWnd))));
     EXPECT_NE(std::string::npos, log.find("server-user op1\n"));
     EXPECT_EQ(std::string::npos, log.find("162636")); // the peer never logs a password
-    ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return !reports.empty(); }, 3000));
     EXPECT_EQ((std::vector<uint16_t>{1}), States());
 
     PostMessageW(serverWnd, WM_APP + 22, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return app->IsRemoteConnected() == 1; }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsRemoteConnected() == 1; }, 3000));
     PostMessageW(serverWnd, WM_APP + 21, 1, 1);
     PostMessageW(serverWnd, WM_APP + 23, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return injected.calls.size() == 2; }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return injected.calls.size() == 2; }, 3000));
     EXPECT_EQ(0x8006, injected.calls[0][1].ki.wVk);
     EXPECT_EQ((std::vector<uint16_t>{1, 3}), States());
 
     app->EndServer();
     EXPECT_FALSE(app->IsLivenessRunning());
     EXPECT_EQ((std::vector<uint16_t>{1, 3, 0}), States());
-    EXPECT_TRUE(PumpUntil([&] { return PeerLog().find("server-end") != std::string::npos; }, 5000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return PeerLog().find("server-end") != std::string::npos; }, 5000));
     log = PeerLog();
     EXPECT_NE(std::string::npos, log.find("server-code 5 0"));
     EXPECT_NE(std::string::npos, log.find("server-code 3 4"));
@@ -412,11 +406,11 @@ TEST_F(StartedRemoteServer, StartsHiddenConnectsReplaysKeysAndEndsOnTheEvent) {
 
 TEST_F(StartedRemoteServer, AHungServerRunsOutTheWatchdogWhileThePendantAnswers) {
     ASSERT_EQ(0, Start());
-    ASSERT_TRUE(PumpUntil([&] { return app->GetServerWnd() != nullptr; }, 8000));
-    ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->GetServerWnd() != nullptr; }, 8000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return !reports.empty(); }, 3000));
     PostMessageW(app->GetServerWnd(), WM_APP + 24, 0, 0);
     const ULONGLONG start = GetTickCount64();
-    EXPECT_TRUE(PumpUntil([&] { return States().back() == 0; }, 5000));
+    EXPECT_TRUE(PumpPlainUntil([&] { return States().back() == 0; }, 5000));
     EXPECT_LT(GetTickCount64() - start, 3000u);
     EXPECT_FALSE(app->IsLivenessRunning());
     // The pendant's window still answers at once.

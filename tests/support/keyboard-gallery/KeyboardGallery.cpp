@@ -13,7 +13,7 @@
 #include "VpxMain/input/portable/KeyboardEngine.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/Afx.h"
-#include "classlib/MessagePump.h"
+#include "tests/support/MessagePump.h"
 #include "ui/base/CQvLanguage.h"
 
 #include <cstdio>
@@ -49,19 +49,10 @@ void SetWords(const char* const* words, int count) {
     CRegWord::SetWordList(slot.get());
 }
 
-void Pump(DWORD forMs) {
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < forMs) {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-        ::Sleep(5);
-    }
-}
-
 void PressKey(HWND to, WPARAM key) {
     ::PostMessageW(to, WM_KEYDOWN, key, 1);
     ::PostMessageW(to, WM_KEYUP, key, 1 | (1 << 30) | (1u << 31));
-    Pump(50);
+    PumpPreTranslated();
 }
 
 // The window's pixels, children included, as a 24-bit bitmap file.
@@ -128,12 +119,12 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"KeyboardGallery: the keyboard dialog did not open (%lu)\n", ::GetLastError());
         return 1;
     }
-    Pump(200);
+    PumpPreTranslated();
     const HWND result = ::GetDlgItem(dialog->m_hWnd, IDC_KBD_RESULT);
     for (int i = 0; words && i < 8 && !TheKeyboardEngine().IsWordsPage(); ++i) PressKey(result, 0x9A);
     ::RedrawWindow(dialog->m_hWnd, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump(300);
+    PumpPreTranslated();
     const bool saved = SaveWindow(dialog->m_hWnd, argv[2]);
     if (!saved) fwprintf(stderr, L"KeyboardGallery: cannot write %ls\n", argv[2]);
     dialog.reset();

@@ -1,4 +1,5 @@
 #include "tests/support/ladder-host/LadderHostStandIn.h"
+#include "tests/support/MessagePump.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,45 +91,46 @@ bool StandIn::StartWith(const std::wstring& exe, const std::wstring& arguments) 
 }
 
 int StandIn::WaitForExit(DWORD ms) {
-    const DWORD deadline = ::GetTickCount() + ms;
-    while (static_cast<LONG>(deadline - ::GetTickCount()) > 0) {
-        if (::MsgWaitForMultipleObjects(1, &m_process.hProcess, FALSE, 20, QS_ALLINPUT) == WAIT_OBJECT_0) {
-            DWORD code = 0;
-            ::GetExitCodeProcess(m_process.hProcess, &code);
-            return static_cast<int>(code);
-        }
-        Pump(0);
-    }
-    return -1;
-}
-
-void StandIn::Pump(DWORD ms) {
-    const DWORD deadline = ::GetTickCount() + ms;
-    do {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        if (ms) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (static_cast<LONG>(deadline - ::GetTickCount()) > 0);
+    HANDLE process = m_process.hProcess;
+    if (!PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, ms)) return -1;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process, &code);
+    return static_cast<int>(code);
 }
 
 const Event* StandIn::WaitFor(UINT message, uint32_t code, DWORD ms) {
-    const DWORD deadline = ::GetTickCount() + ms;
+    const Event* found = nullptr;
     size_t seen = 0;
-    for (;;) {
-        for (; seen < m_log.size(); ++seen)
-            if (m_log[seen].message == message && m_log[seen].code == code) return &m_log[seen];
-        if (static_cast<LONG>(deadline - ::GetTickCount()) <= 0) return nullptr;
-        Pump(10);
-    }
+    PumpPlainUntil(
+        [&] {
+            for (; seen < m_log.size() && !found; ++seen)
+                if (m_log[seen].message == message && m_log[seen].code == code) found = &m_log[seen];
+            return found != nullptr;
+        },
+        ms);
+    return found;
 }
+
+void StandIn::Pump(DWORD ms) { PumpPlainFor(ms); }
 
 size_t StandIn::Count(UINT message, uint32_t code) const {
     size_t n = 0;
     for (const auto& e : m_log) n += e.message == message && e.code == code;
     return n;
+}
+
+bool StandIn::WaitUntilPostedHandled(HWND view, DWORD ms) {
+    constexpr WPARAM kMarkerKey = 0x99; // a host key: the editor passes it on before any other handling
+    auto marker = [](const Event& e) { return e.message == WM_KEYUP && e.code == kMarkerKey; };
+    // A second round: what the editor posted to itself while handling the first batch (a click's command)
+    // is queued before the second marker.
+    for (int round = 0; round < 2; ++round) {
+        ::PostMessageW(view, WM_KEYUP, kMarkerKey, 0xC0000001);
+        const bool back = PumpPlainUntil([&] { return std::any_of(m_log.begin(), m_log.end(), marker); }, ms);
+        m_log.erase(std::remove_if(m_log.begin(), m_log.end(), marker), m_log.end());
+        if (!back) return false;
+    }
+    return true;
 }
 
 void StandIn::Dock(int width, int height) {
@@ -236,7 +238,7 @@ LRESULT StandIn::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CloseAndPrintLog(StandIn& host) {
     host.Send(kClose, nullptr, 0);
-    host.Pump(300);
+    host.WaitFor(WM_COPYDATA, kClose, 3000);
     ::PostMessageW(host.Editor(), WM_CLOSE, 0, 0);
     host.WaitFor(kNotify, kExit, 3000);
     const int exitCode = host.WaitForExit(3000);

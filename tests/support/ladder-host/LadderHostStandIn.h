@@ -75,10 +75,15 @@ public:
 
     // Pumps messages until an event of this kind arrives (or the time is up); events so far stay logged.
     const Event* WaitFor(UINT message, uint32_t code, DWORD ms);
-    // Pumps messages for a while.
+    // Pumps for a fixed time (0: what is queued), for the benchmarks' timing loops; tests wait for an event.
     void Pump(DWORD ms);
     const std::vector<Event>& Log() const { return m_log; }
     size_t Count(UINT message, uint32_t code) const;
+    // Posts a host key's release to the editor's view behind whatever was posted to the editor's windows and
+    // pumps until the editor passed it back, twice: its thread handles posted messages in order, so
+    // everything posted before was handled, and what that posted in turn. The marker leaves no event in the
+    // log. False when it did not come back.
+    bool WaitUntilPostedHandled(HWND view, DWORD ms = 10000);
 
     // Docks the editor's frame into this window at the given size (or leaves it a top-level window).
     void Dock(int width, int height);

@@ -1,6 +1,7 @@
 // Looking at the editor's windows from outside, as the stand-in host's drivers do: visibility, window
 // texts, children by title, and pumping the host's messages until something shows.
 #pragma once
+#include "tests/support/MessagePump.h"
 #include "tests/support/ladder-host/LadderHostStandIn.h"
 
 #include <string>
@@ -46,12 +47,9 @@ inline std::vector<HWND> DirectChildren(HWND parent) {
     return out;
 }
 
-template <typename F> bool PumpUntil(StandIn& host, F done, DWORD ms = 5000) {
-    for (DWORD waited = 0; waited < ms; waited += 10) {
-        if (done()) return true;
-        host.Pump(10);
-    }
-    return done();
+// Pumps until the editor handled everything posted to its windows so far.
+inline bool EditorCaughtUp(StandIn& host) {
+    return host.WaitUntilPostedHandled(::GetDlgItem(host.Editor(), kViewId));
 }
 
 // A key pressed and released on a window, as the keyboard delivers it.

@@ -78,7 +78,7 @@ int wmain(int argc, wchar_t** argv) {
               height = std::wcstol(argv[8], nullptr, 10);
     if (const int failed = StartLoadedUndocked(host, argv[1], image, kEnglish, layout, width, height))
         return failed;
-    host.Pump(300);
+    EditorCaughtUp(host);
     HWND view = ::GetDlgItem(host.Editor(), kViewId);
     HWND column = FindChild(host.Editor(), L"MainMenu", false);
     HWND bar = FindChild(host.Editor(), L"PullDownMenu", false);
@@ -92,8 +92,8 @@ int wmain(int argc, wchar_t** argv) {
     PrintPlace("bar", "preview", bar, view);
 
     PostKey(view, VK_SPACE);
-    PumpUntil(host, [&] { return Shown(bar); });
-    host.Pump(200);
+    PumpPlainUntil([&] { return Shown(bar); });
+    EditorCaughtUp(host);
     PrintPlace("menu", "edit", column, view);
     PrintRows("edit", column);
     PrintPlace("bar", "edit", bar, view);
@@ -101,7 +101,7 @@ int wmain(int argc, wchar_t** argv) {
     PrintCaptions(kEnglish, column, bar);
     for (const uint32_t language : {kJapanese, kEnglish}) {
         host.SendWord(kLocale, language);
-        host.Pump(500);
+        EditorCaughtUp(host);
         PrintCaptions(language, column, bar);
     }
 

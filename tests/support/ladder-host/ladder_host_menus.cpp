@@ -73,9 +73,9 @@ void Settle(HWND hwnd) {
 // A key stroke as the keyboard delivers it: the press and the release each to the window focused then.
 void Stroke(StandIn& host, DWORD thread, UINT key) {
     ::PostMessageW(Focused(thread), WM_KEYDOWN, key, 1);
-    host.Pump(150);
+    EditorCaughtUp(host);
     ::PostMessageW(Focused(thread), WM_KEYUP, key, 0xC0000001);
-    host.Pump(150);
+    EditorCaughtUp(host);
 }
 
 // The preview's top column and the sub-menus' items in the order shown (by item id), as a user moving
@@ -114,8 +114,7 @@ void RunByKeys(StandIn& host, DWORD thread, int top, int item, std::vector<std::
     };
     if (focusedTop() < 0) {
         Stroke(host, thread, VK_TAB);
-        PumpUntil(
-            host, [&] { return focusedTop() >= 0; }, 2000);
+        PumpPlainUntil([&] { return focusedTop() >= 0; }, 2000);
         std::printf("tab %d\n", ::GetDlgCtrlID(Focused(thread)));
     }
     int at = focusedTop();
@@ -124,13 +123,11 @@ void RunByKeys(StandIn& host, DWORD thread, int top, int item, std::vector<std::
     for (int steps = Steps(at, topIndex, n); steps != 0; steps += steps > 0 ? -1 : 1) {
         Stroke(host, thread, steps > 0 ? VK_DOWN : VK_UP);
         at = (at + (steps > 0 ? 1 : n - 1)) % n;
-        PumpUntil(
-            host, [&] { return focusedTop() == at; }, 2000);
+        PumpPlainUntil([&] { return focusedTop() == at; }, 2000);
     }
     Stroke(host, thread, VK_SPACE);
     if (item < 0) return;
-    PumpUntil(
-        host, [&] { return Text(Focused(thread)) == L"MainMenu SubMenu"; }, 2000);
+    PumpPlainUntil([&] { return Text(Focused(thread)) == L"MainMenu SubMenu"; }, 2000);
     for (const SubOrder& order : kSubOrders) {
         if (order.top != top) continue;
         auto known = std::find_if(subFocus.begin(), subFocus.end(), [&](auto& f) { return f.first == top; });
@@ -156,8 +153,8 @@ void RunByClicks(StandIn& host, int top, int item) {
     PostClick(::GetDlgItem(panel, top), 5, 5);
     if (item < 0) return;
     HWND sub = nullptr;
-    if (!PumpUntil(host,
-                   [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; }))
+    if (!PumpPlainUntil(
+            [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; }))
         return;
     ::PostMessageW(sub, kButtonClick, 0, item + 1);
 }
@@ -174,15 +171,14 @@ void PrintOutcome(StandIn& host, DWORD thread, HWND view, const char* way, int i
     const size_t logged = host.Log().size();
     run();
     HWND dialog = nullptr;
-    PumpUntil(
-        host, [&] { return (dialog = FindAlert(thread)) != nullptr || texts() != before; }, 3000);
+    PumpPlainUntil([&] { return (dialog = FindAlert(thread)) != nullptr || texts() != before; }, 3000);
     std::wstring title;
     if (dialog) {
         title = Text(dialog);
         PressDialogButton(dialog, IDCANCEL);
-        PumpUntil(host, [&] { return FindAlert(thread) == nullptr; });
+        PumpPlainUntil([&] { return FindAlert(thread) == nullptr; });
     }
-    host.Pump(200);
+    EditorCaughtUp(host);
     Settle(view);
     std::string notified;
     for (size_t i = logged; i < host.Log().size(); ++i)
@@ -200,22 +196,21 @@ void PrintTop(HWND panel) {
 bool ClickWrite(StandIn& host, HWND topPanel) {
     ::PostMessageW(topPanel, kButtonClick, 100, 0);
     HWND sub = nullptr;
-    if (!PumpUntil(host,
-                   [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; }))
+    if (!PumpPlainUntil(
+            [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; }))
         return false;
     const size_t before = host.Count(kNotify, kSave);
     ::PostMessageW(sub, kButtonClick, 0, 111 + 1);
-    return PumpUntil(
-        host, [&] { return host.Count(kNotify, kSave) > before; }, 20000);
+    return PumpPlainUntil([&] { return host.Count(kNotify, kSave) > before; }, 20000);
 }
 
 void AnswerAndClose(StandIn& host, DWORD thread, HWND view, int32_t answer, const std::wstring& file) {
     host.AnswerSave(file, answer);
     HWND alert = nullptr;
-    PumpUntil(host, [&] { return (alert = FindAlert(thread)) != nullptr; });
+    PumpPlainUntil([&] { return (alert = FindAlert(thread)) != nullptr; });
     std::printf("alert %ls\n", alert ? Text(::GetDlgItem(alert, kAlertText)).c_str() : L"");
     if (alert) ::PostMessageW(alert, WM_COMMAND, IDOK, 0);
-    PumpUntil(host, [&] { return FindAlert(thread) == nullptr; });
+    PumpPlainUntil([&] { return FindAlert(thread) == nullptr; });
     Settle(view);
     std::printf("mode %ls\n", Text(::GetDlgItem(view, kModeText)).c_str());
 }
@@ -226,8 +221,8 @@ void EnterEdit(StandIn& host, HWND view) {
     for (int tries = 0; tries < 3 && !bar; ++tries) {
         ::PostMessageW(view, WM_KEYDOWN, VK_SPACE, 1);
         ::PostMessageW(view, WM_KEYUP, VK_SPACE, 0xC0000001);
-        PumpUntil(
-            host, [&] { return (bar = FindChild(host.Editor(), L"PullDownMenu", true)) != nullptr; }, 2000);
+        PumpPlainUntil([&] { return (bar = FindChild(host.Editor(), L"PullDownMenu", true)) != nullptr; },
+                       2000);
     }
     Settle(view);
 }
@@ -236,7 +231,7 @@ void EnterEdit(StandIn& host, HWND view) {
 void EditAtCursor(StandIn& host, HWND view) {
     ::PostMessageW(view, WM_KEYDOWN, VK_SPACE, 1);
     ::PostMessageW(view, WM_KEYUP, VK_SPACE, 0xC0000001);
-    host.Pump(200);
+    EditorCaughtUp(host);
     Settle(view);
 }
 
@@ -269,26 +264,25 @@ void PressPaletteItem(StandIn& host, HWND bar, int entry, int index) {
     if (entry < 1 || entry > static_cast<int>(entries.size())) return;
     PostClick(entries[entry - 1], 5, 5);
     HWND drop = nullptr;
-    if (!PumpUntil(host, [&] {
-            return (drop = FindChild(host.Editor(), L"PullDownMenu SubMenu", true)) != nullptr;
-        }))
+    if (!PumpPlainUntil(
+            [&] { return (drop = FindChild(host.Editor(), L"PullDownMenu SubMenu", true)) != nullptr; }))
         return;
     const std::vector<HWND> items = ShownById(drop);
     if (index < static_cast<int>(items.size())) PostClick(items[index], 5, 5);
-    host.Pump(200);
+    EditorCaughtUp(host);
 }
 
 // Waits for a dialog of the editor, reads its message (or its title) and closes it with the button.
 std::wstring CloseDialog(StandIn& host, DWORD thread, HWND view, int button) {
     HWND dialog = nullptr;
-    if (!PumpUntil(host, [&] { return (dialog = FindAlert(thread)) != nullptr; })) return L"";
+    if (!PumpPlainUntil([&] { return (dialog = FindAlert(thread)) != nullptr; })) return L"";
     HWND message = ::GetDlgItem(dialog, kAlertText);
     std::wstring text;
     // A line break of the message printed as "\n", one fact a line.
     for (const wchar_t c : message ? Text(message) : Text(dialog))
         text += c == L'\n' ? std::wstring(L"\\n") : std::wstring(1, c);
     PressDialogButton(dialog, button);
-    PumpUntil(host, [&] { return FindAlert(thread) == nullptr; });
+    PumpPlainUntil([&] { return FindAlert(thread) == nullptr; });
     Settle(view);
     return text;
 }
@@ -312,7 +306,7 @@ int wmain(int argc, wchar_t** argv) {
     host.AnswerLoad(image);
     host.WaitFor(kNotify, kMonitorStart, 10000);
     host.SendWord(kActive, 3);
-    host.Pump(300);
+    EditorCaughtUp(host);
     const DWORD thread = ::GetWindowThreadProcessId(host.Editor(), nullptr);
     HWND view = ::GetDlgItem(host.Editor(), kViewId);
     HWND topPanel = FindChild(host.Editor(), L"MainMenu", false);
@@ -327,16 +321,14 @@ int wmain(int argc, wchar_t** argv) {
     // Esc on an open sub-menu.
     ::PostMessageW(topPanel, kButtonClick, 100, 0);
     HWND sub = nullptr;
-    PumpUntil(host, [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; });
+    PumpPlainUntil([&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; });
     const size_t logged = host.Log().size();
     if (sub) {
         // The sub-menu takes the focus after it shows.
-        PumpUntil(
-            host, [&] { return Focused(thread) == sub; }, 2000);
+        PumpPlainUntil([&] { return Focused(thread) == sub; }, 2000);
         Stroke(host, thread, VK_ESCAPE);
-        PumpUntil(
-            host, [&] { return !Shown(sub); }, 2000);
-        host.Pump(200);
+        PumpPlainUntil([&] { return !Shown(sub); }, 2000);
+        EditorCaughtUp(host);
     }
     std::printf("esc %d %u %ls\n", Shown(sub) ? 1 : 0, static_cast<unsigned>(host.Log().size() - logged),
                 Text(Focused(thread)).c_str());
@@ -378,8 +370,10 @@ int wmain(int argc, wchar_t** argv) {
     // The palette's TMR item (entry 1) and a mode without a part (entry 8's Delete part): the title's text
     // and icon.
     for (const auto [entry, index] : {std::pair{1, 3}, std::pair{8, 2}}) {
+        const std::wstring before = Text(::GetDlgItem(view, kTitleText));
         PressPaletteItem(host, bar, entry, index);
-        host.Pump(300);
+        PumpPlainUntil([&] { return Text(::GetDlgItem(view, kTitleText)) != before; }, 5000);
+        EditorCaughtUp(host);
         std::printf("title %ls\t%d\n", Text(::GetDlgItem(view, kTitleText)).c_str(),
                     Shown(::GetDlgItem(view, kTitleIcon)) ? 1 : 0);
     }
@@ -399,8 +393,7 @@ int wmain(int argc, wchar_t** argv) {
     // Leaving edit state (entry 9's second item).
     EnterEdit(host, view);
     PressPaletteItem(host, bar, 9, 1);
-    PumpUntil(
-        host, [&] { return !Shown(bar); }, 2000);
+    PumpPlainUntil([&] { return !Shown(bar); }, 2000);
     Settle(view);
     std::printf("left %d %ls\n", Shown(bar) ? 1 : 0, Text(::GetDlgItem(view, kModeText)).c_str());
 
@@ -408,7 +401,7 @@ int wmain(int argc, wchar_t** argv) {
     // edit state is not.
     EnterEdit(host, view);
     host.SendWord(kUserLevel, 1);
-    host.Pump(200);
+    EditorCaughtUp(host);
     size_t saves = host.Count(kNotify, kSave);
     const std::vector<HWND> entries = ShownByPlace(bar);
     if (entries.size() > 1) {
@@ -418,14 +411,13 @@ int wmain(int argc, wchar_t** argv) {
     PressPaletteItem(host, bar, 9, 2);
     std::printf("refused palette %ls\n", CloseDialog(host, thread, view, IDOK).c_str());
     ::PostMessageW(topPanel, kButtonClick, 100, 0);
-    if (PumpUntil(host,
-                  [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; })) {
+    if (PumpPlainUntil(
+            [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; })) {
         ::PostMessageW(sub, kButtonClick, 0, 101 + 1);
         std::printf("refused menu %ls\n", CloseDialog(host, thread, view, IDOK).c_str());
     }
     PressPaletteItem(host, bar, 9, 1);
-    PumpUntil(
-        host, [&] { return !Shown(bar); }, 2000);
+    PumpPlainUntil([&] { return !Shown(bar); }, 2000);
     std::printf("left %d %ls\n", Shown(bar) ? 1 : 0, Text(::GetDlgItem(view, kModeText)).c_str());
     std::printf("saves %u\n", static_cast<unsigned>(host.Count(kNotify, kSave) - saves));
 
@@ -440,16 +432,15 @@ int wmain(int argc, wchar_t** argv) {
     const auto broken = BuildImage(argv[3], brokenText, work + L"\\menus-broken.bin");
     const size_t loads = host.Count(kNotify, kLoad);
     host.SendWord(kSharedMemory, 0);
-    if (!broken.empty() && PumpUntil(host, [&] { return host.Count(kNotify, kLoad) > loads; })) {
+    if (!broken.empty() && PumpPlainUntil([&] { return host.Count(kNotify, kLoad) > loads; })) {
         host.AnswerLoad(broken);
-        host.Pump(500);
+        EditorCaughtUp(host);
         Settle(view);
         std::printf("broken %ls\n", Text(::GetDlgItem(view, kSectionText)).c_str());
         saves = host.Count(kNotify, kSave);
         ::PostMessageW(topPanel, kButtonClick, 100, 0);
-        if (PumpUntil(host, [&] {
-                return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr;
-            })) {
+        if (PumpPlainUntil(
+                [&] { return (sub = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; })) {
             ::PostMessageW(sub, kButtonClick, 0, 111 + 1);
             // The control's own report of the error comes first.
             for (int i = 0; i < 2; ++i)

@@ -20,18 +20,18 @@ void OpenMainMenuGroup(StandIn& host) {
     HWND panel = FindChild(host.Editor(), L"MainMenu", true);
     if (!panel) return;
     ::PostMessageW(panel, kButtonClick, 100, 0);
-    PumpUntil(host, [&] { return FindChild(host.Editor(), L"MainMenu SubMenu", true) != nullptr; });
+    PumpPlainUntil([&] { return FindChild(host.Editor(), L"MainMenu SubMenu", true) != nullptr; });
 }
 
 void OpenPalette(StandIn& host) {
     PostKey(::GetDlgItem(host.Editor(), kViewId), VK_SPACE);
     HWND bar = nullptr;
-    if (!PumpUntil(host, [&] { return (bar = FindChild(host.Editor(), L"PullDownMenu", true)) != nullptr; }))
+    if (!PumpPlainUntil([&] { return (bar = FindChild(host.Editor(), L"PullDownMenu", true)) != nullptr; }))
         return;
     HWND entry = ::GetWindow(bar, GW_CHILD);
     if (!entry) return;
     PostClick(entry, 5, 5);
-    PumpUntil(host, [&] { return FindChild(host.Editor(), L"TMR", true) != nullptr; });
+    PumpPlainUntil([&] { return FindChild(host.Editor(), L"TMR", true) != nullptr; });
 }
 
 } // namespace
@@ -45,13 +45,14 @@ int wmain(int argc, wchar_t** argv) {
     if (const int failed = StartLoadedUndocked(host, argv[1], image, 1, 2, 640, 400)) return failed;
     const std::wstring scene = argc > 7 ? argv[7] : L"preview";
     if (scene == L"menu") {
-        host.Pump(300);
+        EditorCaughtUp(host);
         OpenMainMenuGroup(host);
     } else if (scene == L"edit") {
-        host.Pump(300);
+        EditorCaughtUp(host);
         OpenPalette(host);
     }
-    host.Pump(static_cast<DWORD>(argc > 6 ? std::wcstol(argv[6], nullptr, 10) : 8) * 1000);
+    // The editor stays up for the screenshots.
+    PumpPlainFor(static_cast<DWORD>(argc > 6 ? std::wcstol(argv[6], nullptr, 10) : 8) * 1000);
     CloseAndPrintLog(host);
     return 0;
 }

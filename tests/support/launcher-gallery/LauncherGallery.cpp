@@ -12,6 +12,7 @@
 #include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/Afx.h"
+#include "tests/support/MessagePump.h"
 
 #include <shellapi.h>
 
@@ -76,15 +77,6 @@ LauncherError ExampleCode(int type) {
 CString g_folder;
 CString g_language;
 
-void Pump(int milliseconds) {
-    DWORD end = ::GetTickCount() + static_cast<DWORD>(milliseconds);
-    MSG msg;
-    while (static_cast<int>(end - ::GetTickCount()) > 0) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) AfxDispatchOne(&msg);
-        ::Sleep(10);
-    }
-}
-
 // The screen's pixels of a rectangle as a 24-bit bitmap file.
 void SaveScreen(const RECT& r, const wchar_t* name) {
     int w = r.right - r.left, h = r.bottom - r.top;
@@ -116,7 +108,7 @@ void SaveScreen(const RECT& r, const wchar_t* name) {
 
 void SaveClient(CWnd& wnd, const wchar_t* name) {
     wnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump(400);
+    PumpPreTranslated();
     CRect r;
     wnd.GetClientRect(&r);
     wnd.ClientToScreen(&r);
@@ -125,7 +117,7 @@ void SaveClient(CWnd& wnd, const wchar_t* name) {
 
 void SaveWindow(HWND hwnd, const wchar_t* name) {
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    Pump(400);
+    PumpPreTranslated();
     RECT r;
     ::GetWindowRect(hwnd, &r);
     SaveScreen(r, name);
@@ -168,11 +160,11 @@ public:
         frame->SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         CVpxDoc& doc = *frame->GetLauncherDoc();
         doc.m_language = english ? 1 : 0;
-        Pump(300);
+        PumpPreTranslated();
 
         auto show = [&](int page) {
             frame->SendMessage(WM_LAUNCHER_PAGE, static_cast<WPARAM>(page));
-            Pump(200);
+            PumpPreTranslated();
         };
         show(PAGE_START);
         SaveClient(*frame, L"start");

@@ -9,6 +9,8 @@
 //       send <code> request <n> <lang>  8 bytes: request code and language
 //       send <code> bytes <count>       count zero bytes (0: no data)
 //       wait <ms>                       keeps answering messages meanwhile
+#include "tests/support/MessagePump.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -52,15 +54,6 @@ LRESULT CALLBACK StandInProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void Pump(DWORD milliseconds) {
-    DWORD start = GetTickCount();
-    for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = GetTickCount() - start) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    }
-}
-
 // The number after " /H " in the command line (0: none).
 HWND LauncherOf(const wchar_t* commandLine) {
     const wchar_t* at = std::wcsstr(commandLine, L"/H ");
@@ -90,7 +83,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
         if (step == "wait") {
             DWORD ms = 0;
             words >> ms;
-            Pump(ms);
+            PumpPlainFor(ms); // the script's own pause: the program stays up and answers meanwhile
             continue;
         }
         if (step != "send") continue;

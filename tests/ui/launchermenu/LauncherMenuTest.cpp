@@ -1,12 +1,12 @@
 // The launcher bar in a host window that records WM_PP_LAUNCHER: its panel and buttons, their looks by
 // state and blinking (pixels), the press and release reports, and the mouse capture after each.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/launchermenu/CLauncherMenu.h"
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     void Click(HWND button, bool release = true) {
         ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         if (release) ::SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        Pump();
+        PumpPlain();
     }
 
     Notify host;
@@ -154,12 +154,13 @@ TEST_F(LauncherMenuTest, ABlinkingButtonAlternatesItsLooksEvery700Ms) {
     menu->SetItemBlink(2, 1);
     EXPECT_EQ(simple->IsBlinking(), 1);
     std::vector<COLORREF> seen;
+    // Two and a half periods of the blink timer, looked at every 20 ms.
     auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1800)) {
-        Pump();
+    while (std::chrono::steady_clock::now() - start <
+           std::chrono::milliseconds(CMenuButton::kBlinkMs * 5 / 2)) {
+        PumpPlainFor(20);
         COLORREF c = Inside(simple);
         if (seen.empty() || seen.back() != c) seen.push_back(c);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(seen, (std::vector<COLORREF>{0xA0A0A0, 0xD2805A, 0xA0A0A0}));
     menu->SetItemBlink(2, 0);

@@ -1,6 +1,7 @@
 // The ladder editor's build of the menu facades against a recording owner: which events are sent or
 // posted with which records, the focus question's plain value, sub-menus hiding one another, and every
 // record freed once, also those still queued when the facades go.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CMainMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -114,13 +115,13 @@ protected:
         pull->Refresh();
         pull->LayoutSubMenus();
         pull->Show(1);
-        Pump();
+        PumpPlain();
     }
     void TearDown() override {
         if (main) main->DestroySubMenus();
         main.reset();
         pull.reset();
-        Pump();
+        PumpPlain();
         EXPECT_EQ(LiveLayoutHeapRecords(), 0);
     }
     HWND Top() { return main->TopPanel().GetSafeHwnd(); }
@@ -128,7 +129,7 @@ protected:
     HWND Drop(int index) { return pull->SubMenu(index)->GetSafeHwnd(); }
     static void Send(HWND window, UINT message, WPARAM w, LPARAM l) {
         ::SendMessageW(window, message, w, l);
-        Pump();
+        PumpPlain();
     }
 
     MemoryCanvas frames{640, 960};
@@ -226,7 +227,7 @@ TEST_F(EditorFacades, EventsStillQueuedAreFreedWithTheFacades) {
     pull->Activate(1);
     Send(Top(), WM_PP_BUTTON_CLICK, 100, 0);
     pull->OpenSubMenu(1);
-    Pump();
+    PumpPlain();
     owner.events.clear();
     // Posted but never dispatched: the view goes first.
     ::SendMessageW(Top(), WM_PP_BUTTON_CLICK, 400, 0);
@@ -236,7 +237,7 @@ TEST_F(EditorFacades, EventsStillQueuedAreFreedWithTheFacades) {
     main.reset();
     pull.reset();
     EXPECT_EQ(LiveLayoutHeapRecords(), 0);
-    Pump();
+    PumpPlain();
     EXPECT_TRUE(owner.events.empty());
 }
 

@@ -1,5 +1,6 @@
 // The ladder editor's build of the menu panels: the top column's numbering and layout, and the keys its
 // buttons take themselves.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/menus/CQvMainMenuSubPanel.h"
 #include "ui/menus/CQvMainMenuTopPanel.h"
@@ -168,7 +169,7 @@ TEST(EditorMenuButtons, TakeTheirKeysAndPressesThemselves) {
         for (const auto& step : steps) {
             SCOPED_TRACE(step.key);
             c.button->SendMessage(WM_KEYDOWN, step.key, step.flags);
-            Pump();
+            PumpPlain();
             EXPECT_EQ(panel.seen, step.posted);
             panel.seen.clear();
         }
@@ -176,11 +177,11 @@ TEST(EditorMenuButtons, TakeTheirKeysAndPressesThemselves) {
         c.button->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         EXPECT_NE(::GetCapture(), c.button->GetSafeHwnd());
         EXPECT_NE(::GetFocus(), c.button->GetSafeHwnd());
-        Pump();
+        PumpPlain();
         EXPECT_EQ(panel.seen, (std::vector<PostedMessage>{c.click}));
         panel.seen.clear();
         c.button->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        Pump();
+        PumpPlain();
         panel.seen.clear();
     }
     for (CQvButton* b :

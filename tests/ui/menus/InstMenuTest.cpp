@@ -1,5 +1,6 @@
 // The instruction-list menu under Wine, configured as the general area does: item order and reuse,
 // right anchoring, sub-menus opening to the left and paging, and the events of keys and clicks.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/CLayoutHeapCount.h"
@@ -86,7 +87,7 @@ protected:
     void TearDown() override {
         menu->Destroy();
         menu.reset();
-        Pump();
+        PumpPlain();
         EXPECT_EQ(LiveLayoutHeapRecords(), 0);
     }
     // Seven top items 1..7; item k has k + 1 sub items (ids 100 k + j), item 7 none, item 6 twenty.
@@ -97,18 +98,18 @@ protected:
         for (int j = 0; j < 20; ++j) menu->SetSubItem(6, 600 + j, 999, L"Wide sub item", 0);
         menu->SetSubMenuChars(6, 32);
         menu->Show(1);
-        Pump();
+        PumpPlain();
     }
     void Key(UINT vk) {
         HWND focus = ::GetFocus();
         ASSERT_TRUE(focus);
         ::SendMessageW(focus, WM_KEYDOWN, vk, 1);
-        Pump();
+        PumpPlain();
         ::SendMessageW(focus, WM_KEYUP, vk, 0xC0000001);
-        Pump();
+        PumpPlain();
     }
     std::vector<InstEvent> Take() {
-        Pump();
+        PumpPlain();
         auto e = host.events;
         host.events.clear();
         return e;

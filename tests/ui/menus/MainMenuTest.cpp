@@ -1,5 +1,6 @@
 // The main menu against a recording owner window: the column and its pages, a sub-menu's place and
 // region, what a choice posts (and that every record is freed), the focus answer, and the lock.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/MenuEventOwner.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CMenuData.h"
@@ -36,12 +37,12 @@ protected:
         for (int i = 0; i < 10; ++i) menu->SetSubItem(1, i, i == 3 ? 5 : 0x80 + i, 533, L"SUB", 0);
         for (int i = 0; i < 10; ++i) menu->ShowSubItem(1, i);
         menu->LayoutSubMenu(1);
-        Pump();
+        PumpPlain();
     }
     void TearDown() override {
         menu->DestroySubMenus();
         menu.reset();
-        Pump();
+        PumpPlain();
     }
     HWND Top() { return menu->TopPanel().GetSafeHwnd(); }
     HWND Sub(int topItem) {
@@ -50,7 +51,7 @@ protected:
     }
     void Click(HWND window, WPARAM w, LPARAM l) {
         ::SendMessageW(window, WM_PP_BUTTON_CLICK, w, l);
-        Pump();
+        PumpPlain();
     }
     CRect InOwner(HWND window) {
         CRect r;
@@ -152,7 +153,7 @@ TEST_F(MainMenuTest, TheLockHidesTheOpenSubMenuAndGivesTheLooksBack) {
     // Locked: clicks and keys do nothing.
     Click(Top(), 1, 0);
     ::SendMessageW(Top(), WM_PP_BUTTON_KEY, VK_SPACE, 0);
-    Pump();
+    PumpPlain();
     EXPECT_FALSE(::IsWindowVisible(Sub(1)));
     EXPECT_EQ(menu->Lock(0), 0);
     EXPECT_TRUE(first->GetSelected() && first->GetFocusLook());

@@ -1,5 +1,6 @@
 // The pull-down bar and its drop-downs against a recording owner window: places and buttons, what clicks
 // and keys post or send (every record freed, sent ones too), the focus answer, and the mouse capture.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/MenuEventOwner.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CMenuData.h"
@@ -35,17 +36,17 @@ protected:
         for (int i = 1; i <= 4; ++i) menu->SetTopItem(i, captions[i - 1]);
         menu->Refresh();
         menu->Show(1);
-        Pump();
+        PumpPlain();
     }
     void TearDown() override {
         menu.reset();
-        Pump();
+        PumpPlain();
         EXPECT_EQ(LiveLayoutHeapRecords(), 0);
     }
     HWND Bar() { return menu->Bar().GetSafeHwnd(); }
     void Post(UINT message, WPARAM w) {
         ::SendMessageW(Bar(), message, w, 0);
-        Pump();
+        PumpPlain();
     }
     CRect In(HWND window, HWND parent) {
         CRect r;
@@ -116,9 +117,9 @@ TEST_F(PullDownMenuTest, AReleasedOrHiddenButtonKeepsNoCapture) {
     HWND button = menu->Bar().Item(3)->GetSafeHwnd();
     owner.focusAnswer = 0;
     ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    Pump();
+    PumpPlain();
     ::SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    Pump();
+    PumpPlain();
     EXPECT_EQ(::GetCapture(), nullptr);
     ASSERT_EQ(owner.events.size(), 1u);
     EXPECT_EQ(owner.events[0], (Event{PP_CMD_TOP_ITEM_EXECUTED, 3, 0, 0}));
@@ -126,14 +127,14 @@ TEST_F(PullDownMenuTest, AReleasedOrHiddenButtonKeepsNoCapture) {
     ::SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     menu->Deactivate();
     EXPECT_EQ(::GetCapture(), nullptr);
-    Pump();
+    PumpPlain();
 }
 
 TEST_F(PullDownMenuTest, ANarrowBarPagesItsButtonsWithTheScrollButtons) {
     // 150 pixels leave 37 per button, too narrow for "－...": the bar pages.
     menu->SetProperty(105, 150);
     menu->ApplyButtonSize();
-    Pump();
+    PumpPlain();
     auto shown = [this] {
         std::vector<int> out;
         for (int i = 1; i <= 4; ++i)
@@ -155,7 +156,7 @@ TEST_F(PullDownMenuTest, ANarrowBarPagesItsButtonsWithTheScrollButtons) {
     // ">>" moves the shown buttons on by one, "<<" back; neither sends anything.
     ::SendMessageW(down, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     ::SendMessageW(down, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    Pump();
+    PumpPlain();
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(shown().front(), 2);
     EXPECT_EQ(shown().size(), first.size());
@@ -176,12 +177,12 @@ protected:
             menu->SetSubItem(top, k, 999, CString(L"ITEM ") + CString(std::to_wstring(k).c_str()));
         menu->LayoutSubMenus();
         menu->OpenSubMenu(top);
-        Pump();
+        PumpPlain();
         return menu->SubMenu(top);
     }
     void Key(CQvPullDownSubPanel* sub, UINT key) {
         ::SendMessageW(sub->GetSafeHwnd(), WM_PP_BUTTON_KEY, key, 0);
-        Pump();
+        PumpPlain();
     }
 };
 
@@ -229,10 +230,10 @@ TEST_F(DropDownTest, AClickedItemIsExecutedOnceAndItsDropDownHides) {
     CQvPullDownSubPanel* sub = Open(2, 10);
     HWND item = sub->Item(2)->GetSafeHwnd();
     ::SendMessageW(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    Pump();
+    PumpPlain();
     EXPECT_EQ(::GetCapture(), nullptr); // hidden while pressed: the capture goes with it
     ::SendMessageW(item, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    Pump();
+    PumpPlain();
     EXPECT_EQ(owner.events, (std::vector<Event>{{PP_CMD_ITEM_EXECUTED, 2, 3, 0}}));
     EXPECT_FALSE(::IsWindowVisible(sub->GetSafeHwnd()));
     EXPECT_FALSE(menu->Bar().Item(2)->GetPressed());
@@ -292,7 +293,7 @@ TEST_F(DropDownTest, SpaceOnTheOpenBarItemClosesItAndExecutesNothing) {
     Open(2, 4);
     owner.events.clear();
     ::SendMessageW(menu->Bar().GetSafeHwnd(), WM_PP_BUTTON_KEY, VK_SPACE, 0);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(owner.events, (std::vector<Event>{{PP_CMD_SUBMENU_CLOSED, 2, 0, 1}}));
     EXPECT_FALSE(menu->Bar().Item(2)->GetPressed());
 
@@ -300,7 +301,7 @@ TEST_F(DropDownTest, SpaceOnTheOpenBarItemClosesItAndExecutesNothing) {
     Open(2, 4);
     owner.events.clear();
     ::SendMessageW(menu->Bar().GetSafeHwnd(), WM_PP_BUTTON_CLICK, 3, 0);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(owner.events,
               (std::vector<Event>{{PP_CMD_SUBMENU_CLOSED, 2, 0, 1}, {PP_CMD_TOP_ITEM_EXECUTED, 3, 0, 0}}));
 }
@@ -321,7 +322,7 @@ TEST_F(DropDownTest, ANarrowScreenPagesByColumns) {
     EXPECT_FALSE(::IsWindowVisible(sub->Item(7)->GetSafeHwnd()));
 
     ::SendMessageW(sub->GetSafeHwnd(), WM_PP_BUTTON_CLICK, kPagingDownId, kPagingDownId);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(sub->GetFirstVisibleIndex(), 7);
     EXPECT_EQ(In(sub->Item(7)->GetSafeHwnd(), sub->GetSafeHwnd()).TopLeft(), CPoint(4, 9));
     EXPECT_FALSE(::IsWindowVisible(sub->Item(0)->GetSafeHwnd()));

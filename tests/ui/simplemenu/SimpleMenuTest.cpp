@@ -1,6 +1,7 @@
 // The simple menu in a host window that records WM_PP_SIMPLE_MENU: two pages with the layout window's
 // settings, their tabs and buttons, what clicks and keys post (every record freed), the lock, and the
 // mouse capture.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/portable/CLayoutHeapCount.h"
 #include "ui/base/portable/CSimpleMenuData.h"
@@ -52,12 +53,12 @@ protected:
         }
         menu->Layout();
         menu->Show(1);
-        Pump();
+        PumpPlain();
         owner.events.clear();
     }
     void TearDown() override {
         menu.reset();
-        Pump();
+        PumpPlain();
         EXPECT_EQ(LiveLayoutHeapRecords(), 0);
     }
     CTabPanel* Page(int i) { return menu->Menu()->Panel(i); }
@@ -70,12 +71,12 @@ protected:
     void Click(CWnd* button) {
         ::SendMessageW(button->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ::SendMessageW(button->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        Pump();
+        PumpPlain();
         EXPECT_EQ(::GetCapture(), nullptr);
     }
     void Key(CTabPanel* page, UINT key) {
         ::SendMessageW(page->GetSafeHwnd(), WM_PP_BUTTON_KEY, key, 0);
-        Pump();
+        PumpPlain();
     }
 
     Owner owner;
@@ -129,7 +130,7 @@ TEST_F(SimpleMenuTest, ChoicesPostOneEventEachAndLeaveNoCapture) {
     Key(page, VK_UP); // from EDIT to REGISTER
     Key(page, VK_UP); // to the last item
     ::SendMessageW(page->GetSafeHwnd(), WM_PP_BUTTON_KEYUP, VK_SPACE, 9);
-    Pump();
+    PumpPlain();
     EXPECT_EQ(owner.events, (std::vector<Event>{{PP_CMD_SIMPLE_ITEM, 1, 9}}));
 }
 
@@ -166,7 +167,7 @@ TEST_F(SimpleMenuTest, AHiddenMenuKeepsNoCapture) {
     ::SendMessageW(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     menu->Show(0);
     EXPECT_EQ(::GetCapture(), nullptr);
-    Pump();
+    PumpPlain();
     EXPECT_FALSE(::IsWindowVisible(menu->Menu()->GetSafeHwnd()));
 }
 

@@ -1,6 +1,7 @@
 // The pendant button and the paging button: keys and clicks go to the parent panel as private
 // messages, the mouse capture is let go on button up, and the looks, captions and icons they draw.
 #include "VpxMain/app/CVpxMainApp.h"
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/widgets/CQvButton.h"
 #include "ui/widgets/CQvScrollButton.h"
@@ -46,7 +47,7 @@ struct ButtonFixture : ::testing::Test {
     std::vector<PostedMessage> Keys(std::initializer_list<UINT> keys, UINT message = WM_KEYDOWN) {
         panel.seen.clear();
         for (UINT key : keys) button.SendMessage(message, key, 1);
-        Pump();
+        PumpPlain();
         return panel.seen;
     }
     // Draws the button into a canvas as its parent's WM_DRAWITEM would.
@@ -82,7 +83,7 @@ TEST_F(ButtonFixture, UpAndDownStayWithTheButtonWhilePendantKey9DIsHeld) {
 
 TEST_F(ButtonFixture, DoubleClickPostsTheControlIdAndItemData) {
     button.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    Pump();
+    PumpPlain();
     ASSERT_FALSE(panel.seen.empty());
     EXPECT_EQ(panel.seen.front(), (PostedMessage{WM_PP_BUTTON_CLICK, 7, 1234}));
 }
@@ -208,7 +209,7 @@ struct ScrollFixture : ::testing::Test {
         panel.seen.clear();
         up->SendMessage(message, wParam, lParam);
         up->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        Pump();
+        PumpPlain();
         return panel.seen;
     }
     // Only the clicks (a press also moves the focus to the button, which it reports).

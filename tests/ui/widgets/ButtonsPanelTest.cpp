@@ -2,6 +2,7 @@
 // pop-up face composed from a colour-coded frame image, and the windowless panels' hit test, keys and
 // looks.
 #include "VpxMain/app/CVpxMainApp.h"
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/widgets/CQvBlowOffButtonPanel.h"
 #include "ui/widgets/CVpxBlowOffPanel.h"
@@ -91,7 +92,7 @@ TEST_F(PanelFixture, RowsPerPage) {
 TEST_F(PanelFixture, PageQueriesAndLooks) {
     panel.ComputeRowsPerPage(3 * 44);
     panel.SetCurrentPage(1); // display indexes 3, 4, 5
-    Pump();
+    PumpPlain();
     Validate();
     // Nothing selected on the page: its first button is marked, without a repaint.
     EXPECT_EQ(panel.GetSelectedOnPage(), 3);
@@ -143,7 +144,7 @@ TEST_F(PanelFixture, PagingButtonsAtTheTopRightWithTheirGroove) {
 
     up->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     up->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
-    Pump();
+    PumpPlain();
     ASSERT_FALSE(panel.seen.empty());
     EXPECT_EQ(panel.seen.front(), (PostedMessage{WM_PP_BUTTON_CLICK, kPagingUpId, kPagingUpId}));
 
@@ -242,13 +243,13 @@ struct VpxPanelFixture : ::testing::Test {
     std::vector<PostedMessage> Press(int x, int y) {
         panel.seen.clear();
         panel.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        Pump();
+        PumpPlain();
         return panel.seen;
     }
     std::vector<PostedMessage> Key(UINT key, LPARAM flags = 1) {
         panel.seen.clear();
         panel.SendMessage(WM_KEYDOWN, key, flags);
-        Pump();
+        PumpPlain();
         return panel.seen;
     }
 };

@@ -1,5 +1,6 @@
 // The small controls: component fonts, the caret rectangle, the selection marker and its handles, and
 // the bitmap, flat and edit controls.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CQvMatrix.h"
 #include "ui/widgets/CBmpButton.h"
@@ -136,7 +137,7 @@ TEST(IconDraw, ForwardsPressesAndMovesInTheTargetsCoordinates) {
     target.seen.clear();
     handle.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 4));
     handle.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(6, 1));
-    Pump();
+    PumpPlain();
     EXPECT_EQ(target.seen, (std::vector<PostedMessage>{{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(53, 64)},
                                                        {WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(56, 61)}}));
 }

@@ -1,5 +1,6 @@
 // Where the pendant's and the ladder editor's builds of the widgets differ. This file is built twice, once
 // against each build; every case names what each build must do, so that one table covers both.
+#include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/widgets/CQvBlowOffButtonPanel.h"
 #include "ui/widgets/CQvButton.h"
@@ -54,7 +55,7 @@ struct ProfileFixture : ::testing::Test {
     }
     // What the panel got, without the focus reports of a paging button.
     std::vector<PostedMessage> Seen() {
-        Pump();
+        PumpPlain();
         std::vector<PostedMessage> out;
         for (const auto& m : panel.seen)
             if (m.message != WM_PP_BUTTON_FOCUS) out.push_back(m);
