@@ -4,6 +4,9 @@
   key      key change to key packet on the wire: a strip switch clicked 500 times at random moments
            (LinkKeyToggler), each click matched with the first key packet that shows it
   echo     controller packet to its echo: 500 command packets, each timed to its echo
+  period   the periodic key packet's gap while nothing changes (the kernel's receive times), and the
+           toggle period of a blinking strip lamp (the display word in the pendant's trace), --count
+           gaps and --blinks toggles
   idle     CPU time of the pendant process (and of the wineserver) over 60 s of an idle link: the
            simulator streaming lamps every 20 ms, key sending on; then, for scale, the same figures of
            IdleReference, a process that only sleeps 20 ms in a loop under the same Wine server
@@ -29,6 +32,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import pendant_bench  # noqa: E402
+from linklog import LinkLog  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
 
@@ -101,6 +105,24 @@ def bench_echo(ctl, count):
     summary("controller packet -> echo", latencies)
 
 
+def bench_period(ctl, log, count, blinks):
+    mark = ctl.keys.count()
+    if ctl.keys.wait(lambda p: True, timeout=count * 0.2 + 10, after=mark + count) is None:
+        print("period: too few key packets")
+    packets = ctl.keys.packets()[mark:mark + count + 1]
+    summary("periodic key packet gap", [(b.when - a.when) * 1000 for a, b in zip(packets, packets[1:])])
+    # Input 8 (display bit 0x4) blinking.
+    first = len(log.events("LINK_EVENT_LAMP_BLINK"))
+    ctl.set_lamps(on=0x0100, blink=0x0100)
+    toggles = log.wait(lambda es: len([e for e in es if e.kind == "event" and e.fields["event"] == 32])
+                       >= first + blinks + 1, timeout=blinks * 1.5 + 10)
+    ctl.set_lamps()
+    if toggles is None:
+        print("period: too few blink toggles")
+    ticks = [e for e in log.events("LINK_EVENT_LAMP_BLINK")[first:] if e.fields["value"] in (0, 0x4)]
+    summary("lamp blink toggle period", [(b.when - a.when) * 1000 for a, b in zip(ticks, ticks[1:])])
+
+
 def measure_idle(wine, proc, seconds, label):
     """Prints the CPU of the process and of the wineserver over `seconds`; their sum in seconds."""
     server = wineserver_pid(wine.prefix)
@@ -130,8 +152,9 @@ def bench_program(wine, args, label, exe):
     idle = None
     workdir = tempfile.mkdtemp(prefix="link-bench-")
     with Controller() as ctl:
+        log = LinkLog(os.path.join(workdir, "link.log"))
         proc = wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
-                          env={"VPXMAIN_LINK_LOG": winpath(os.path.join(workdir, "link.log"))})
+                          env={"VPXMAIN_LINK_LOG": winpath(log.path)})
         try:
             # The link first: a window probe started in the same instant as the program can hang in
             # Wine's start-up.
@@ -145,6 +168,8 @@ def bench_program(wine, args, label, exe):
                 bench_key(wine, ctl, window, args.count)
             if args.only in (None, "echo"):
                 bench_echo(ctl, args.count)
+            if args.only in (None, "period"):
+                bench_period(ctl, log, min(args.count, 500), args.blinks)
             if args.only in (None, "idle"):
                 idle = measure_idle(wine, proc, args.idle, "idle link")
         finally:
@@ -157,7 +182,8 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--count", type=int, default=1000)
     parser.add_argument("--idle", type=float, default=60.0)
-    parser.add_argument("--only", choices=("key", "echo", "idle"))
+    parser.add_argument("--blinks", type=int, default=30)
+    parser.add_argument("--only", choices=("key", "echo", "period", "idle"))
     parser.add_argument("--program", action="append", default=[], metavar="LABEL=PATH")
     args = parser.parse_args()
     wine = Wine(args.build)

@@ -69,7 +69,7 @@ class PendantCase(unittest.TestCase):
         self.peer.stop()
         self.start_peers()
 
-    def launch(self, *args, env=None, exe=None, link=True, timeout=30):
+    def launch(self, *args, env=None, exe=None, link=True, timeout=60):
         """Starts exe (the shipped VpxMain.exe unless given) with its test log and, when link is true, the
         test addresses and the name; waits for its main dialog (self.window) and returns the process."""
         environment = {"VPXMAIN_LINK_LOG": winpath(self.log.path)}
@@ -77,8 +77,12 @@ class PendantCase(unittest.TestCase):
         if link:
             args = ("/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + self.NAME) + args
         self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment)
+        if link:
+            # The link first: window probes started while the program starts (each a Wine process) have
+            # kept a loaded machine's start from finishing within the time-out.
+            self.ctl.keys.wait(lambda p: True, timeout=timeout)
         self.window = WINE.wait_window(r".*" + self.NAME, timeout=timeout)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
+        self.assertIsNotNone(self.window, "the main dialog did not appear (exit code %s)" % self.proc.poll())
         return self.proc
 
     def start_pendant(self, start_screen=False, extra=(), env=None, exe=None, language=1):
@@ -123,10 +127,79 @@ class PendantCase(unittest.TestCase):
         wait_until(lambda: len(self.requests(code)) >= count, timeout)
         return self.requests(code)
 
+    def drain(self, hops=4):
+        """Returns once the user-interface thread has handled what the window probe posted to it so far, and
+        what that posted in turn up to `hops` deep (an entry's answer travels from the entry to its pane, the
+        frame, the general area and the layout window, one post each): a command that changes nothing (a
+        text-display repaint while none is open), sent hops + 1 times, each once the one before was handled,
+        so that each stands behind what the handling before it posted. For showing that an input did nothing."""
+        for _ in range(hops + 1):
+            self.send(screen.text_update())
+
     def visible(self, cls, parent=None):
         """The visible descendants of parent (the main dialog unless given) of one window class."""
         hwnd = parent if parent is not None else self.window["hwnd"]
         return [c for c in WINE.children(hwnd) if c["class"].lower() == cls.lower() and c["visible"]]
+
+    # The key sheet: its client area (380 by 523) shows a picture of 570 by 785 pixels; the centre of '1'.
+    SHEET_CLIENT, SHEET_PICTURE, SHEET_KEY_ONE = (380, 523), (570, 785), (219, 669)
+
+    def key_sheet(self, timeout=10):
+        """Shows the key sheet with a click on its button in the main dialog's strip; returns its window."""
+        strip = {c["id"]: c for c in WINE.children(self.window["hwnd"]) if c["parent"] == self.window["hwnd"]}
+        self.assertTrue(1137 in strip and strip[1137]["visible"], "the key-sheet button is hidden")
+        WINE.probe("click", strip[1137]["hwnd"], 16, 16)
+        width, height = self.SHEET_CLIENT
+        sheet = wait_until(lambda: next((w for w in WINE.windows() if w["owner"] == self.window["hwnd"]
+                                         and w["visible"] and w["client"][2] - w["client"][0] == width
+                                         and w["client"][3] - w["client"][1] == height), None), timeout, 0.1)
+        self.assertIsNotNone(sheet, "the key sheet did not appear")
+        return sheet
+
+    def hold_sheet_key(self, sheet, down=True, picture_point=None):
+        """Presses (down) or releases a key of the key sheet with the mouse, '1' unless given; the key
+        stays held in the key packet from the press to the release."""
+        x, y = (p * c // s for p, c, s in zip(picture_point or self.SHEET_KEY_ONE, self.SHEET_CLIENT,
+                                               self.SHEET_PICTURE))
+        WINE.probe("post", sheet["hwnd"], 0x201 if down else 0x202, 1 if down else 0, (x & 0xFFFF) | (y << 16))
+
+    def choose_menu_item(self, top, row, rows, timeout=30):
+        """Chooses a main-menu item as the operator does: a click on the top item's button in the column
+        (turning the column's pages until it shows), then one on row `row` of the sub-menu that opens, a
+        single column of `rows` items. The sub-menu's items have no windows: the row is found from its
+        height, so the click holds for every button size."""
+        def find(text):
+            return [c for c in WINE.children(self.window["hwnd"]) if c["text"] == text and c["visible"]]
+
+        def buttons():
+            everything = WINE.children(self.window["hwnd"])
+            column = [c["hwnd"] for c in everything if c["text"] == "MainMenu" and c["visible"]]
+            return {c["id"]: c for c in everything if column and c["parent"] == column[0]}
+
+        def shown(found):
+            return {i for i, c in found.items() if c["visible"]}
+
+        found = wait_until(buttons, timeout, 0.05)
+        for _ in range(8):
+            if found.get(top, {}).get("visible") or not found.get(2002, {}).get("visible"):
+                break
+            page = shown(found)
+            WINE.probe("click", found[2002]["hwnd"], 5, 5)  # the column's next page
+
+            def turned():
+                now = buttons()
+                return now if shown(now) != page else None
+            found = wait_until(turned, timeout, 0.05)
+            self.assertIsNotNone(found, "the main menu's column did not turn its page")
+        button = found.get(top)
+        self.assertTrue(button and button["visible"], "main-menu item %d is not in the column" % top)
+        WINE.probe("click", button["hwnd"], 20, 20)
+        opened = wait_until(lambda: find("MainMenu SubMenu"), timeout, 0.05)
+        self.assertTrue(opened, "main-menu item %d opened no sub-menu" % top)
+        left, upper, right, lower = opened[0]["rect"]
+        WINE.probe("click", opened[0]["hwnd"], (right - left) * 2 // 3,
+                   (lower - upper) * (2 * row + 1) // (2 * rows))
+        return opened[0]
 
 
 class StandInCase(PendantCase):

@@ -5,7 +5,6 @@ the touched cell (unless the update parameters turn taps off), and a drag sends 
 import os
 import struct
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -22,10 +21,8 @@ class ControllerPanesTest(PendantCase):
     CLEAR_PROFILE = False
 
     def test_scripted_screen_and_touch(self):
-        self.start_pendant()
         # After the start-up a click reaches the screen (before it, the pendant only warns).
-        self.assertTrue(screen.start_up(self.ctl.command))
-        time.sleep(0.5)
+        self.start_pendant(start_screen=True)
         self.send(screen.winarea_create(0), screen.winarea_create(1))
         self.send(*screen.scripted_screen(0, 3))
         self.send(screen.winarea_draw(1, 3), screen.winarea_update([(0, 0x0F, 0, 1), (1, 0x0F, 1, 0)]))
@@ -50,18 +47,21 @@ class ControllerPanesTest(PendantCase):
         WINE.probe("click", main["hwnd"], 3, 2 * pitch + 5)
         cells = self.wait_requests(TOUCH_CELL, 1)
         self.assertEqual([bytes(r.payload[:7]) for r in cells], [bytes([0, 2, 0, 0, 2, 0, 0])])
-        # Bit 2 of update byte 8 turns taps off.
+        # Bit 2 of update byte 8 turns taps off: the tap sends nothing, as the pendant has shown once it
+        # handled what was posted after it.
         self.send(screen.update_params(0x04))
         WINE.probe("click", main["hwnd"], 3, 2 * pitch + 5)
-        time.sleep(0.5)
+        self.drain()
         self.assertEqual(len(self.requests(TOUCH_CELL)), 1)
         self.send(screen.update_params(0))
 
-        # A drag up by three lines scrolls by -3 lines and no columns.
+        # A drag up by three lines scrolls by -3 lines and no columns; its press and release are no tap.
         WINE.probe("drag", main["hwnd"], 20, 8 * pitch + 5, 20, 5 * pitch + 5)
         scrolls = self.wait_requests(TOUCH_SCROLL, 1)
         self.assertEqual([struct.unpack_from("<BBhh", r.payload, 0) for r in scrolls], [(0, 2, 0, -3)])
+        self.drain()
         self.assertEqual(len(self.requests(TOUCH_CELL)), 1)
+        self.assertEqual(len(self.requests(TOUCH_SCROLL)), 1)
 
 
 if __name__ == "__main__":

@@ -1,24 +1,24 @@
-"""The demo that scripts/run shows: the simulator program with --demo against the main program for 20
-seconds. The start-up ends with the user level read and one ready request, and the pendant still
-runs and answers at the end: its mode switch reaches the controller, which prints it. Then the operator
-closes the pendant and the controller sees it leave."""
+"""The demo that scripts/run shows: the simulator program with --demo against the main program, played to
+its end (the whole start-up sent, the pendant's transfer folder listed). The start-up ends with the user
+level read and one ready request, and the pendant still runs and answers at the end: its mode switch
+reaches the controller, which prints it. Then the operator closes the pendant and the controller sees it
+leave."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from winrun import Wine  # noqa: E402
+from winrun import Wine, wait_until  # noqa: E402
 
 WINE = Wine.from_args()
 SIMULATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "simulator")
 NAME = "DEMO"
-RUN_SECONDS = 20
 MODE_PLAY_BUTTON = 1129
 CLOSE_QUESTION = "Confirmation of communication terminated"
 
@@ -37,26 +37,24 @@ class DemoTest(unittest.TestCase):
             self.simulator.kill()
             self.simulator.wait()
         self.log_file.close()
+        shutil.rmtree(self.work, ignore_errors=True)
 
     def log(self):
         with open(self.log_path) as f:
             return f.read()
 
     def wait_log(self, pattern, timeout):
-        deadline = time.monotonic() + timeout
-        while not re.search(pattern, self.log(), re.M):
-            if time.monotonic() > deadline:
-                return False
-            time.sleep(0.1)
-        return True
+        return bool(wait_until(lambda: re.search(pattern, self.log(), re.M), timeout, 0.1))
 
-    def test_demo_runs_twenty_seconds_against_the_pendant(self):
-        started = time.monotonic()
+    def test_demo_plays_to_its_end_against_the_pendant(self):
         proc = WINE.start(WINE.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/N" + NAME)
-        window = WINE.wait_window(r".*" + NAME, timeout=30)
+        # A bound for failure only: on a loaded machine the main dialog has been seen to take over 30 s.
+        window = WINE.wait_window(r".*" + NAME, timeout=90)
         self.assertIsNotNone(window, "the main dialog did not appear")
         self.assertTrue(self.wait_log(r"REQ_PENDANT_READY", 30), self.log())
-        time.sleep(max(0.0, RUN_SECONDS - (time.monotonic() - started)))
+        # Everything the demo plays has gone out, and the file-transfer client has had its answer.
+        self.assertTrue(self.wait_log(r"start-up sent$", 30), self.log())
+        self.assertTrue(self.wait_log(r"file transfer: \d+ files", 30), self.log())
 
         # Still answering at the end: the strip's mode switch reaches the controller.
         WINE.probe("command", window["hwnd"], MODE_PLAY_BUTTON)

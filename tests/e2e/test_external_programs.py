@@ -10,7 +10,6 @@ closes. The window list and the stand-in's log are checked."""
 import os
 import re
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -95,16 +94,15 @@ class ExternalProgramsTest(StandInCase):
         WINE.probe("post", peer["hwnd"], SEND_WORD, HWND_REPORT, peer["hwnd"])
         self.assertTrue(self.wait_for(lambda: self.behind(peer["hwnd"])), self.z_order(pendant, peer["hwnd"]))
 
-        # Drawn again it is activated, not started again; another program is refused with {3, 255}.
+        # Drawn again it is activated (told so once more), not started again; another program is refused with
+        # {3, 255}, the first state request after the first draw's.
         before = len(self.requests(PROGRAM_STATE))
+        active = len(self.lines("code 20001"))
         self.draw(1)
-        time.sleep(1)
-        self.assertEqual(len(self.lines("command-line")), 1)
-        self.assertEqual(len(self.requests(PROGRAM_STATE)), before)
+        self.assertEqual(self.wait_lines("code 20001", active + 1)[active:], ["code 20001 4 2"])
         self.draw(2)
         refused = self.wait_requests(PROGRAM_STATE, before + 1)[before:]
         self.assertEqual([bytes(r.payload[:2]) for r in refused], [b"\3\xff"])
-        self.assertEqual(len(self.lines("command-line")), 1)
 
         # Its END ends it: the manager goes, the program is closed, the pendant comes back on top.
         WINE.probe("post", peer["hwnd"], SEND_CODE, END, 0)
@@ -112,6 +110,7 @@ class ExternalProgramsTest(StandInCase):
         self.assertEqual(self.wait_lines("close", 1), ["close"])
         z = self.z_order(pendant, peer["hwnd"])
         self.assertTrue(z[1] is None or z[0] < z[1], z)
+        self.assertEqual(len(self.lines("command-line")), 1, "a second start")
 
     def test_a_hung_program_is_reported_once(self):
         self.start_pendant(env={"VPX_PEER_HANG_AFTER_HWND": "1"})
@@ -128,7 +127,8 @@ class ExternalProgramsTest(StandInCase):
         texts = [w["text"] for w in WINE.children(shown[0]["hwnd"])]
         self.assertIn("VPX2EXE_CONTROL_CMD", texts)
         self.assertTrue(any(t.endswith("ExtApp.exe") for t in texts), texts)
-        time.sleep(2)
+        # The report is posted as the manager goes: a command handled after it shows that no second came.
+        self.send(screen.main_menu_lock(0))
         self.assertEqual(len(dialogs()), 1, "a second report")
 
         WINE.probe("post", shown[0]["hwnd"], WM_COMMAND, APP_ERROR_OK, 0)

@@ -1,13 +1,11 @@
-"""The general area of the main program against the controller simulator, in the test build with the
-program's own general area under the fake main menu: slot frames made, sized and placed by the window
-commands for the seven division patterns, the hidden mask, the closed-slot report, the button bar and
-its presses, a built-in program whose file is missing, the slot fonts of the settings file in the key
-packet, and the state line."""
+"""The general area of the shipped program against the controller simulator: slot frames made, sized and
+placed by the window commands for the seven division patterns, the hidden mask, the closed-slot report, the
+button bar and its presses, a built-in program whose file is missing, the slot fonts of the settings file in
+the key packet, and the state line."""
 
 import os
 import struct
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -36,17 +34,17 @@ class GeneralAreaTest(PendantCase):
     WORK_PREFIX = "e2e-general-"
     SETTINGS = True
 
+    @staticmethod
+    def wait_for(condition, timeout=30):
+        """PendantCase.wait_for with a bound for a loaded machine, where one probe call can take seconds."""
+        return PendantCase.wait_for(condition, timeout)
+
     def windows(self):
         return WINE.children(self.window["hwnd"])
 
-    def manager(self, timeout=10):
-        # On a loaded machine the probe can take a moment to list the area.
-        deadline = time.monotonic() + timeout
-        while True:
-            found = next((c for c in self.windows() if c["text"] == "Multi Manager" and c["id"] == 500), None)
-            if found or time.monotonic() > deadline:
-                break
-            time.sleep(0.2)
+    def manager(self, timeout=30):
+        found = self.wait_for(lambda: next((c for c in self.windows()
+                                            if c["text"] == "Multi Manager" and c["id"] == 500), None), timeout)
         self.assertIsNotNone(found, "the general area's manager window is not listed")
         return found
 
@@ -67,12 +65,12 @@ class GeneralAreaTest(PendantCase):
             f.write(b"[Settings]\r\nDebugPrint=0\r\n[MultiWnd]\r\nFONT_SIZE_1=0x3\r\nFONT_BOLD_2=1\r\n")
         self.start_pendant()
         # The fonts of the settings file are in the key packet until the pendant style sets them.
-        fonts = self.ctl.keys.wait(lambda p: p.fonts[1] != 0 or p.fonts[2] != 0, timeout=10)
+        fonts = self.ctl.keys.wait(lambda p: p.fonts[1] != 0 or p.fonts[2] != 0, timeout=15)
         self.assertIsNotNone(fonts, "the slot fonts are not in the key packet")
         self.assertEqual(fonts.raw[10], 1)
         self.assertTrue(fonts.raw[11] & 0x80)
         self.assertTrue(screen.start_up(self.ctl.command))
-        time.sleep(0.5)
+        self.settle()
 
         updates = 0
         for pattern, slots in sorted(PATTERNS.items()):
@@ -103,8 +101,6 @@ class GeneralAreaTest(PendantCase):
         self.assertTrue(all(f["visible"] for f in self.frames()))
         self.send(screen.winarea_delete(3))
         self.assertEqual(len(self.wait_requests(CLOSED, 1)), 1)
-        time.sleep(0.3)
-        self.assertEqual(len(self.requests(CLOSED)), 1)
 
         # The button bar: captions and a click.
         self.send(screen.button_info([(0, 44, "OK"), (1, 45, "CANCEL"), (3, 9, "NEXT")]))
@@ -113,10 +109,11 @@ class GeneralAreaTest(PendantCase):
         self.assertEqual([buttons[i]["text"] for i in BUTTON_IDS], ["OK", "CANCEL", "", "NEXT"])
         self.assertEqual([buttons[i]["enabled"] for i in BUTTON_IDS], [True, True, False, True])
         self.assertEqual(bar["rect"][3], m["rect"][3])
-        dialog = buttons[2160]["parent"]
-        WINE.probe("command", dialog, 2160)
+        WINE.probe("click", buttons[2160]["hwnd"], 10, 10)
         pressed = self.wait_requests(BUTTON, 1)
         self.assertEqual([struct.unpack_from("<H", r.payload, 4)[0] for r in pressed], [9])
+        # The delete was reported once: the press came after it on the same request channel.
+        self.assertEqual(len(self.requests(CLOSED)), 1)
 
         # A built-in program whose file is missing: its state is reported for the slot.
         self.send(screen.winarea_draw(1, 2, program=68))
@@ -135,4 +132,4 @@ class GeneralAreaTest(PendantCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0]])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:])

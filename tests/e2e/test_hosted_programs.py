@@ -24,7 +24,8 @@ from simulator.request import IMAGE_BYTES  # noqa: E402
 
 PROGRAM_STATE, USER_LEVEL = REQUESTS["REQ_PROGRAM_STATE"], REQUESTS["REQ_USER_LEVEL"]
 LADDER_WRITE, LADDER_STORE = REQUESTS["REQ_LADDER_WRITE"], REQUESTS["REQ_LADDER_STORE"]
-MONITOR_LINE, MONITOR_STOP = REQUESTS["REQ_LADDER_MONITOR_LINE"], REQUESTS["REQ_LADDER_MONITOR_STOP"]
+MONITOR_LINE, MONITOR_START_REQUEST, MONITOR_STOP = (REQUESTS[n] for n in (
+    "REQ_LADDER_MONITOR_LINE", "REQ_LADDER_MONITOR_START", "REQ_LADDER_MONITOR_STOP"))
 # The editor's notices and copy-data codes, this scenario's own reading of the exchange.
 TELA_NOTIFY, MONITOR_START, MONITOR_STOP_NOTICE, LINE, LOAD, SAVE_NOTICE, SAVE_STORE = 0x8201, 17, 18, 19, 21, 22, 23
 SAVE_RESULT, MONITOR_DATA, CLOSE = 0x18, 0x19, 0x1D
@@ -77,6 +78,10 @@ class HostedProgramsTest(StandInCase):
     def post(self, hwnd, message, wparam=0, lparam=0):
         WINE.probe("post", hwnd, message, wparam, lparam)
 
+    def docked(self):
+        """The stand-in's window once it is in the pendant's tree and visible."""
+        return self.wait_for(lambda: (lambda w: w if w and w["visible"] else None)(self.editor()))
+
     def test_ladder_editor_in_slot_0(self):
         self.start_pendant()
         self.send(screen.winarea_create(0), screen.winarea_draw(0, 0, program=129),
@@ -91,29 +96,23 @@ class HostedProgramsTest(StandInCase):
         self.assertRegex(line[0], r"^command-line  /L\d+ /H\d+ /S3 /P1$")
 
         # Docked: a child of "Kelvadra Window" at (0, 0), visible.
-        deadline = time.monotonic() + 10
-        editor = None
-        while time.monotonic() < deadline:
-            editor = self.editor()
-            if editor and editor["visible"]:
-                break
-            time.sleep(0.2)
+        editor = self.docked()
         self.assertIsNotNone(editor, "the editor's window is not in the pendant's window tree")
         host = WINE.info(editor["parent"])
         self.assertEqual(host["text"], "Kelvadra Window")
-        self.assertTrue(editor["visible"])
         self.assertEqual(editor["rect"][:2], host["client"][:2])
         hwnd = editor["hwnd"]
 
-        # A second draw starts no second editor.
+        # A second draw starts no second editor (checked once the load below has gone through the editor:
+        # a program started by the draw's handler would have logged its command line long before).
         self.send(screen.winarea_draw(0, 0, program=129))
-        time.sleep(1)
-        self.assertEqual(len(self.lines("command-line")), 1)
 
         # Load: the editor gets the controller's image as the controller holds it.
         self.post(hwnd, POST_NOTICE, LOAD, 0)
         images = self.wait_lines("image", 1, timeout=30)
         self.assertEqual(images, ["image %08x" % zlib.crc32(bytes(self.peer.image))])
+        self.assertEqual(len(self.lines("command-line")), 1, "a second editor started")
+        self.assertEqual(len(self.requests(PROGRAM_STATE)), 2)
 
         # Save to store: 239 chunks, the image as the editor left it, stored and answered 0.
         # Each save has its own answer: a missing one is never read as the one before.
@@ -135,8 +134,8 @@ class HostedProgramsTest(StandInCase):
         self.post(hwnd, SAVE, SAVE_STORE, 0)
         results = self.wait_lines("code %x " % SAVE_RESULT, 2, timeout=30)
         self.assertEqual(results, [stored, refused], self.diagnosis())
-        self.post(hwnd, HOLD_MUTEX)
-        time.sleep(0.3)
+        # Sent, not posted: the mutex is held once the probe returns.
+        WINE.probe("send", hwnd, HOLD_MUTEX, 0, 0)
         self.post(hwnd, POST_NOTICE, SAVE_NOTICE, 0)  # the editor's notice for every save
         self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
         results = self.wait_lines("code %x " % SAVE_RESULT, 3, timeout=30)
@@ -145,20 +144,20 @@ class HostedProgramsTest(StandInCase):
 
         # Monitor: the line goes to the controller unchanged; records of its id come through, others not,
         # and none once monitoring is off.
+        # The pendant forwards a monitor record within the command's handler, so once send() returns the
+        # editor has logged whatever reached it.
         self.post(hwnd, POST_NOTICE, LINE, 0x80000005)
         self.post(hwnd, POST_NOTICE, MONITOR_START, 0)
         lines = self.wait_requests(MONITOR_LINE, 1, timeout=10)
         self.assertEqual(struct.unpack_from("<I", lines[0].payload)[0], 0x80000005)
-        time.sleep(0.3)
+        self.assertEqual(len(self.wait_requests(MONITOR_START_REQUEST, 1)), 1)
         self.send(screen.ladder_monitor(0x8006, b"\x11" * 150), screen.ladder_monitor(0x8005, b"\x22" * 150))
-        data = self.wait_lines("code %x " % MONITOR_DATA, 1)
-        time.sleep(0.5)
         self.assertEqual(self.lines("code %x " % MONITOR_DATA), ["code %x 152 %d" % (MONITOR_DATA, 0x22228005)])
+        stops = len(self.requests(MONITOR_STOP))
         self.post(hwnd, POST_NOTICE, MONITOR_STOP_NOTICE, 0)
-        time.sleep(0.3)
+        self.assertEqual(len(self.wait_requests(MONITOR_STOP, stops + 1)), stops + 1)
         self.send(screen.ladder_monitor(0x8005, b"\x33" * 150))
-        time.sleep(0.5)
-        self.assertEqual(len(self.lines("code %x " % MONITOR_DATA)), len(data))
+        self.assertEqual(len(self.lines("code %x " % MONITOR_DATA)), 1)
 
         # Close: a controller window drawn into the slot stops the monitor and closes the editor.
         stops = len(self.requests(MONITOR_STOP))
@@ -166,10 +165,8 @@ class HostedProgramsTest(StandInCase):
         self.assertEqual(self.wait_lines("close", 1), ["close"])
         self.assertEqual(self.lines("code %x " % CLOSE), ["code %x 0 0" % CLOSE])
         self.assertEqual(len(self.wait_requests(MONITOR_STOP, stops + 1, timeout=10)), stops + 1)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and self.editor():
-            time.sleep(0.2)
-        self.assertIsNone(self.editor(), "the editor's window is still there")
+        self.assertTrue(self.wait_for(lambda: self.editor() is None), "the editor's window is still there")
+        self.assertEqual(len(self.lines("command-line")), 1, "a second editor started")
 
     def keyboard_field(self):
         """The result field of the visible software keyboard, or None."""
@@ -184,14 +181,13 @@ class HostedProgramsTest(StandInCase):
         """Opens the program's keyboard with the text "AB", presses keys in its field; the answer's line."""
         before = len(self.lines("code %x " % KEYPAD_RETURN))
         self.post(self.program_wnd, KEYBOARD, 0, 8)
-        deadline = time.monotonic() + 10
-        field = None
-        while time.monotonic() < deadline and field is None:
-            field = self.keyboard_field()
+        field = self.wait_for(self.keyboard_field)
         self.assertIsNotNone(field, "the program's keyboard did not open")
-        for key in keys:
+        self.assertEqual(field["text"], "AB")
+        for n, key in enumerate(keys):
             WINE.probe("key", field["hwnd"], key)
-            time.sleep(0.2)
+            if n < len(keys) - 1:  # an Esc before the last empties the field
+                self.assertTrue(self.wait_for(lambda: WINE.info(field["hwnd"])["text"] == ""))
         answers = self.wait_lines("code %x " % KEYPAD_RETURN, before + 1)
         self.assertEqual(len(answers), before + 1)
         return answers[-1]
@@ -215,13 +211,8 @@ class HostedProgramsTest(StandInCase):
         line = self.wait_lines("command-line", 1)
         self.assertEqual(len(line), 1)
         self.assertRegex(line[0], r"^command-line /L\d+ /H\d+ /CIP127\.0\.0\.2 /PIP127\.0\.0\.1$")
-        deadline = time.monotonic() + 10
-        program = None
-        while time.monotonic() < deadline and not (program and program["visible"]):
-            program = self.editor()
-            time.sleep(0.2)
+        program = self.docked()
         self.assertIsNotNone(program, "the program's window is not in the pendant's window tree")
-        self.assertTrue(program["visible"])
         host = WINE.info(program["parent"])
         self.assertEqual(host["text"], "Custom Window")
         self.program_wnd = program["hwnd"]
@@ -230,31 +221,34 @@ class HostedProgramsTest(StandInCase):
         states = self.wait_requests(PROGRAM_STATE, before + 2)[before:]
         self.assertEqual([bytes(r.payload[:2]) for r in states], [b"\1\0", b"\2\0"])
 
-        # A window report of the wrong length changes nothing.
-        self.post(self.program_wnd, SEND_CODE, EXE2VPX["EXE2VPX_HWND_CMD"], 8)
-        time.sleep(0.5)
+        # A window report of the wrong length changes nothing: sent through the stand-in, whose send to the
+        # pendant has returned once the probe's send does.
+        WINE.probe("send", self.program_wnd, SEND_CODE, EXE2VPX["EXE2VPX_HWND_CMD"], 8)
         self.assertEqual(self.editor()["parent"], host["hwnd"])
+        self.assertTrue(self.editor()["visible"])
 
         # The keyboard: Enter returns code 0 and the text, Esc (twice: the first empties the field) a
         # non-zero code and no text.
         self.assertEqual(self.keypad_answer([0x0D]), "code %x 258 %d" % (KEYPAD_RETURN, ord("A") << 16))
         self.assertEqual(self.keypad_answer([0x1B, 0x1B]), "code %x 258 1" % KEYPAD_RETURN)
-        self.assertIsNone(self.keyboard_field())
+        self.assertTrue(self.wait_for(lambda: self.keyboard_field() is None), "the keyboard stayed")
 
         # Hung: the next send to it gives up within its bound and the program is released, while the pendant
         # keeps answering the controller; once released, nothing waits on it any more.
         self.post(self.program_wnd, HANG, 0, 8000)
-        time.sleep(0.3)
+        self.assertEqual(self.wait_lines("hang", 1), ["hang 8000"])
         took = []
         for _ in range(2):
-            start = time.monotonic()
+            start = time.time()
             done = len(self.requests(UPDATE_DONE))
             self.assertTrue(self.ctl.command.send(screen.winarea_active(0)))
             self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
-            self.assertGreater(len(self.wait_requests(UPDATE_DONE, done + 1, timeout=5)), done)
-            took.append(time.monotonic() - start)
-        # The first answer waited for the send's 2-s bound, the second for nothing.
-        self.assertLess(took[0], 5)
+            answers = self.wait_requests(UPDATE_DONE, done + 1, timeout=15)
+            self.assertGreater(len(answers), done)
+            took.append(answers[done].wire_when - start)  # the kernel's receive time of the answer
+        # The first answer waited for the send's 2-s bound (and not for the 8-s hang), the second for nothing.
+        self.assertGreater(took[0], 1.9, took)
+        self.assertLess(took[0], 7, took)
         self.assertGreater(took[0] - took[1], 1, took)
         WINE.probe("close", self.program_wnd)
 

@@ -93,10 +93,9 @@ class HostedToolsTest(StandInCase):
         # Notice 8 is answered by command 6.
         self.assertEqual(self.wait_lines("zero-command 6 ", 1), ["zero-command 6 0"])
 
-        # While slot 0 has a tool, slot 1 starts none.
+        # While slot 0 has a tool, slot 1 starts none (checked once the keyboard below has gone through the
+        # tool: a tool started by the draw's handler would have logged its command line long before).
         self.draw(1, ABSOLUTE)
-        time.sleep(1)
-        self.assertEqual(len(self.lines("zero-command-line")), 1)
 
         # Notice 15 asks the controller with 2.
         self.post(tool["hwnd"], TOOL_NOTICE, 15, 0)
@@ -111,13 +110,15 @@ class HostedToolsTest(StandInCase):
         WINE.probe("key", field["hwnd"], 0x0D)
         self.assertEqual(self.wait_lines("zero-mail 10", 1), ["zero-mail 10 P1"])
         self.assertTrue(self.wait_for(lambda: self.keyboard_field() is None), "the keyboard stayed")
+        self.assertEqual(len(self.lines("zero-command-line")), 1, "slot 1 started a tool")
 
-        # Input data of kind 2 with six entries reaches the tool as four; kind 1 does not reach it.
+        # Input data of kind 2 with six entries reaches the tool as four; kind 1 does not reach it: the mail
+        # of a later kind 2 comes right after the first one's.
         entries = [struct.pack("<II", 0x11 * (i + 1), 0) for i in range(6)]
         self.send(input_data(1, entries), input_data(2, entries))
         self.assertEqual(self.wait_lines("zero-mail 15", 1), ["zero-mail 15 4 17"])
-        time.sleep(0.5)
-        self.assertEqual(len(self.lines("zero-mail 15")), 1)
+        self.send(input_data(2, [struct.pack("<II", 0x99, 0)] * 2))
+        self.assertEqual(self.wait_lines("zero-mail 15", 2), ["zero-mail 15 4 17", "zero-mail 15 2 153"])
 
         # The slot switches to /ABSO: the first tool gets 29 and ends by its notices 29 and 9 while the second
         # docks in its place.
@@ -151,16 +152,14 @@ class HostedToolsTest(StandInCase):
         self.assertIsNotNone(server)
         self.assertFalse(server["visible"])
 
-        # A server still reading (its busy word set) drops the command; cleared, it takes the next.
-        self.post(server["hwnd"], SERVER_BUSY, 1)
-        time.sleep(0.3)
+        # A server still reading (its busy word set) drops the command; cleared, it takes the next, whose
+        # notify is the second. The busy word is sent, not posted: it is set once the probe returns.
+        WINE.probe("send", server["hwnd"], SERVER_BUSY, 1, 0)
         self.send(screen.view_3d_init(pose))
-        time.sleep(0.5)
-        self.assertEqual(len(self.lines("dim-notify")), 1)
-        self.post(server["hwnd"], SERVER_BUSY, 0)
-        time.sleep(0.3)
+        WINE.probe("send", server["hwnd"], SERVER_BUSY, 0, 0)
         self.send(screen.screen_record(0x67, b"\x09\x09"))
-        self.assertEqual(self.wait_lines("dim-notify", 2)[1], "dim-notify 1 2 28 " + checksum(b"\x09\x09" + bytes(26)))
+        notified = self.wait_lines("dim-notify", 2)
+        self.assertEqual(notified[1:], ["dim-notify 1 2 28 " + checksum(b"\x09\x09" + bytes(26))])
 
         # Program 73 docks the running server: no new process, told its hosting window.
         self.send(screen.winarea_create(0))
@@ -184,7 +183,7 @@ class HostedToolsTest(StandInCase):
 
         # Hung: 0x6A is only posted and the pendant goes on at once; 0x6D gives the box after about 2 s.
         self.post(server["hwnd"], SERVER_HANG)
-        time.sleep(0.3)
+        self.assertEqual(self.wait_lines("dim-hang", 1), ["dim-hang"])
         start = time.monotonic()
         self.assertTrue(self.ctl.command.send(screen.screen_record(0x6A, bytes(360))))
         self.assertTrue(self.ctl.command.send(screen.screen_record(0x6D, bytes(188))))
@@ -201,12 +200,16 @@ class HostedToolsTest(StandInCase):
         self.assertIsNotNone(shown, "no time-out box")
         texts = [c["text"] for c in WINE.children(shown["hwnd"])]
         self.assertIn("3D Data Send Error: Timeout (MsgID=0x6d)\n", texts)
+        # Not before the send's 2-s bound, and not never (the server hangs for good).
         self.assertGreater(took, 1.5)
-        self.assertLess(took, 8)
+        self.assertLess(took, 10)
         self.assertFalse(WINE.info(self.window["hwnd"])["enabled"])
-        # The pendant took 0x6D right after 0x6A: the posted notify waited for nothing.
-        posted, sent = self.log.commands(0x6A)[-1], self.log.commands(0x6D)[-1]
-        self.assertLess(sent.when - posted.when, 0.3)
+        # The handler of 0x6A returned at once: the posted notify waited for nothing (a send would have
+        # waited for the 2-s bound).
+        entries = self.log.entries()
+        began = max(n for n, e in enumerate(entries) if e.kind == "command" and e.fields["code"] == 0x6A)
+        ended = next(e for e in entries[began:] if e.kind == "handled" and e.text.startswith("code=0x6a "))
+        self.assertLess(ended.when - entries[began].when, 1.0)
         WINE.probe("command", shown["hwnd"], 1)
         self.assertTrue(self.wait_for(lambda: box() is None), "the box stayed")
         self.assertTrue(WINE.info(self.window["hwnd"])["enabled"])

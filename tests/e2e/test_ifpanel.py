@@ -3,21 +3,15 @@ panel, its seven records, the general-area draw command that shows it, the reque
 grid item, an inoperable item and a page button clicked on screen, and a value typed for a number field."""
 
 import os
-import shutil
 import sys
-import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from linklog import LinkLog  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer, decode_ifpanel  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
+from simulator.request import decode_ifpanel  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "IFPANEL"
 PANEL_CODES = tuple(REQUESTS[n] for n in ("REQ_IFPANEL_SWITCH_ON", "REQ_IFPANEL_SWITCH_OFF", "REQ_IFPANEL_PAGE",
                                            "REQ_IFPANEL_VALUE"))
 NAMES = ["PAGE %d" % p for p in range(15)] + ["SEITE %d" % p for p in range(15)]
@@ -33,24 +27,9 @@ ITEMS = (
 MASKS = (0xFF, 0xF7, 0xFF, 0xFF)
 
 
-class IfPanelTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-ifpanel-")
-        shutil.rmtree(os.path.join(WINE.appdata(), "XQB"), ignore_errors=True)
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def send(self, *messages):
-        for m in messages:
-            self.assertTrue(self.ctl.command.send(m))
-        time.sleep(0.3)
+class IfPanelTest(PendantCase):
+    NAME = "IFPANEL"
+    WORK_PREFIX = "e2e-ifpanel-"
 
     def panel_requests(self):
         seen, out = set(), []
@@ -60,41 +39,49 @@ class IfPanelTest(unittest.TestCase):
                 out.append(decode_ifpanel(r.code, r.payload))
         return out
 
-    def wait_panel_requests(self, count, timeout=5):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and len(self.panel_requests()) < count:
-            time.sleep(0.1)
+    def wait_panel_requests(self, count, timeout=10):
+        self.wait_for(lambda: len(self.panel_requests()) >= count, timeout)
         return self.panel_requests()
 
     def value_edits(self, panel):
         return [c for c in WINE.children(panel) if c["class"].lower() == "edit" and c["visible"]]
 
-    def type_keys(self, hwnd, keys):
-        for key in keys:
-            WINE.probe("key", hwnd, key)
-            time.sleep(0.1)
+    def type_value(self, edit, digits):
+        """Types digits into the value edit and Enter once they show: a digit's character is posted only
+        when its key-down is handled, so an Enter posted with them could overtake them."""
+        for key in digits:
+            WINE.probe("key", edit["hwnd"], key)
+        self.assertTrue(self.wait_for(lambda: WINE.info(edit["hwnd"])["text"] == digits.decode()),
+                        "the value edit does not show %s" % digits)
+        WINE.probe("key", edit["hwnd"], 0x0D)
+
+    def panel(self):
+        """The one interface panel of the main dialog, or None."""
+        found = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == "Interface Panel"]
+        return found[0] if len(found) == 1 else None
+
+    def shown_panel(self):
+        panel = self.panel()
+        return panel if panel and panel["visible"] else None
+
+    def panel_hidden(self):
+        panel = self.panel()
+        return panel is not None and not panel["visible"]
+
+    def keypad_open(self):
+        return any(w["text"] == "Numeric Keypad" for w in WINE.windows())
 
     def test_panel_shows_and_sends_its_switches_and_pages(self):
-        self.log = LinkLog(os.path.join(self.work, "link.log"))
-        WINE.start(WINE.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME,
-                   env={"VPXMAIN_LINK_LOG": winpath(self.log.path)})
-        window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
+        self.start_pendant()
         # P0 = 1: the controller offers the panel.
         self.assertTrue(screen.start_up(self.ctl.command, p={0: 1}))
-        time.sleep(0.5)
+        self.settle()
         self.send(screen.ifp_group_names(NAMES), screen.ifp_group_state(0, [(0x7FFF, 43, 215), (0x0002, 10, 0)]),
                   *screen.ifp_item_info(0, ITEMS), screen.ifp_page(0, 0, MASKS),
                   screen.ifp_states(0, [(0, 0, 1), (1, 2, 42), (4, 0, 1234), (8, 4, 1)]),
                   screen.winarea_create(0), screen.winarea_draw(0, 0, program=0x40))
-        time.sleep(0.5)
-        panels = [c for c in WINE.children(window["hwnd"]) if c["text"] == "Interface Panel"]
-        self.assertEqual(len(panels), 1)
-        panel = panels[0]
-        self.assertTrue(panel["visible"])
+        panel = self.wait_for(self.shown_panel)
+        self.assertIsNotNone(panel, "no interface panel shows")
         self.assertEqual(panel["rect"][2] - panel["rect"][0], 640)
         buttons = [c for c in WINE.children(panel["hwnd"]) if c["text"].startswith("PAGE ")]
         self.assertEqual([b["text"] for b in buttons], ["PAGE %d" % p for p in range(5)])
@@ -104,7 +91,6 @@ class IfPanelTest(unittest.TestCase):
         cell = (panel["rect"][3] - panel["rect"][1]) // 5
         for x, y in ((600, 40), (2 * 80 + 40, 79 + cell + cell // 2), (3 * 80 + 40, 79 + cell + cell // 2)):
             WINE.probe("click", panel["hwnd"], x, y)
-            time.sleep(0.3)
         # A page button of group 0.
         second = next(b for b in buttons if b["text"] == "PAGE 3")
         WINE.probe("click", second["hwnd"], 5, 5)
@@ -116,25 +102,23 @@ class IfPanelTest(unittest.TestCase):
         self.send(screen.ifp_value_input(4, 0, 3, 5, -100, 100))
         edits = self.value_edits(panel["hwnd"])
         self.assertEqual([e["text"] for e in edits], ["1234"])
-        self.assertIsNotNone(WINE.wait_window("Numeric Keypad", timeout=3))
-        self.type_keys(edits[0]["hwnd"], b"150\r")
+        self.assertIsNotNone(WINE.wait_window("Numeric Keypad", timeout=10))
+        self.type_value(edits[0], b"150")
         got = self.wait_panel_requests(7)
         self.assertEqual(got[6:], [("value", 150, 4, 0, 0xFFFF)])
         # Refused: the edit stays with its text selected, so a typed value replaces it.
         self.send(screen.ifp_value_input_end(1))
         self.assertEqual(len(self.value_edits(panel["hwnd"])), 1)
-        self.type_keys(edits[0]["hwnd"], b"7\r")
+        self.type_value(edits[0], b"7")
         got = self.wait_panel_requests(8)
         self.assertEqual(got[7:], [("value", 7, 4, 0, 0)])
         self.send(screen.ifp_value_input_end(0))
         self.assertEqual(self.value_edits(panel["hwnd"]), [])
-        self.assertFalse(any(w["text"] == "Numeric Keypad" for w in WINE.windows()))
+        self.assertTrue(self.wait_for(lambda: not self.keypad_open()), "the keypad stayed")
 
         # 0x52 for the slot without 0x40 hides it again.
         self.send(screen.winarea_draw(0, 0, program=0))
-        time.sleep(0.5)
-        panel = next(c for c in WINE.children(window["hwnd"]) if c["text"] == "Interface Panel")
-        self.assertFalse(panel["visible"])
+        self.assertTrue(self.wait_for(self.panel_hidden), "the panel stayed")
 
 
 if __name__ == "__main__":

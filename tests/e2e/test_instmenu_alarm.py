@@ -7,11 +7,10 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from winrun import Wine, winpath  # noqa: E402
+from winrun import Wine, wait_until, winpath  # noqa: E402
 
 WINE = Wine.from_args()
 WM_APP = 0x8000
@@ -27,13 +26,7 @@ def read_lines(path):
 
 
 def wait_for(predicate, timeout=10):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return predicate()
+    return wait_until(predicate, timeout, 0.05)
 
 
 class InstListHarnessTest(unittest.TestCase):
@@ -159,8 +152,7 @@ class AlarmDetailHarnessTest(unittest.TestCase):
             return new if last and "status=5 mode=1" not in last[-1] else None
         states = wait_for(settled, timeout=10)
         self.assertIsNotNone(states, read_lines(self.log)[before:])
-        time.sleep(0.3)
-        return [x for x in read_lines(self.log)[before:] if x.startswith("status")]
+        return [x for x in states if x.startswith("status")]
 
     def test_pages_fall_back_and_failures(self):
         states = self.run_request(0)
@@ -180,12 +172,17 @@ class AlarmDetailHarnessTest(unittest.TestCase):
         self.assertIn("status=2 mode=1 caption=No file", states[-1])
         self.assertIn("detail=(x)", states[-1])
 
-        # A second request during a load: only its own result shows.
+        # A second request during a load: only its own result shows, also once the superseded load has
+        # ended: the next request's own result comes after it.
+        before = len(read_lines(self.log))
         states = self.run_request(0, 1)
         self.assertIn("status=2", states[-1])
-        self.assertFalse(any("mode=0" in x for x in states), states)
         states = self.run_request(3)
         self.assertIn("mode=0 caption=ALARM CONTENT page=0/0 prev=0 next=0", states[-1])
+        lines = read_lines(self.log)[before:]
+        between = lines[:lines.index("start 3")]
+        self.assertIn("status=2 mode=1 caption=No file", [x for x in between if x.startswith("status")][-1])
+        self.assertFalse(any("mode=0" in x for x in between), between)
 
 
 if __name__ == "__main__":

@@ -7,13 +7,13 @@ list, with the simulator keeping the controller's list."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS, read_texts  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
-from simulator import inputs, regwords, screen  # noqa: E402
+from simulator import inputs, regwords, screen, wire  # noqa: E402
+from winrun import wait_until  # noqa: E402
 
 INPUT_TEXT, PAGE_END = REQUESTS["REQ_INPUT_TEXT"], REQUESTS["REQ_KEYBOARD_PAGE_END"]
 EM_GETSEL, WM_GETTEXTLENGTH = 0xB0, 0x0E
@@ -30,11 +30,13 @@ VK_SPACE, VK_LEFT, PAGE_KEY = 0x20, 0x25, 0x9A
 class KeyboardTest(PendantCase):
     NAME = "KEYBOARD"
     WORK_PREFIX = "e2e-keyboard-"
-    SETTLE = 0.4
+
+    def setUp(self):
+        super().setUp()
+        self.keyboard_open = False
 
     def open_screen(self, language=1):
         self.start_pendant(start_screen=True, language=language)
-        time.sleep(0.5)
         self.send(screen.winarea_create(0))
         self.send(*screen.scripted_screen(0, 0))
         self.send(screen.winarea_update([(0, 0x0F, 0, 1)]))
@@ -51,6 +53,35 @@ class KeyboardTest(PendantCase):
                 return w, field, pad[0]
         return None
 
+    def open_keyboard(self, request):
+        """Sends a text request; (dialog, result field, keyboard window) once the keyboard shows. The keyboard
+        runs its own message loop inside the request's handler: the request stays unhandled until the
+        keyboard closes, and settle() leaves it out meanwhile."""
+        self.assertTrue(self.ctl.command.send(request))
+        found = self.wait_for(self.keyboard)
+        self.assertIsNotNone(found, "no keyboard")
+        self.keyboard_open = True
+        self.settle()
+        return found
+
+    def close_keyboard(self):
+        """The end record: the keyboard closes and its text request's handler returns."""
+        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
+        self.keyboard_open = False
+        self.assertTrue(self.wait_for(lambda: self.keyboard() is None), "the keyboard stayed")
+        self.settle()
+
+    def settle(self, timeout=10):
+        if not self.keyboard_open:
+            return super().settle(timeout)
+        live = self.ctl.command.ask(wire.msg(wire.LIVE3, b"\x5a\x01\x02\x03"), wire.LIVE3, timeout=timeout)
+        self.assertIsNotNone(live, "the pendant did not answer a live check")
+        self.assertTrue(wait_until(lambda: self.log.unhandled() <= 1, timeout, 0.05),
+                        "the pendant did not handle the commands sent")
+
+    def text_is(self, window, text):
+        return self.wait_for(lambda: self.text_of(window) == text)
+
     def conversion_field(self, dialog):
         return [c for c in WINE.children(dialog["hwnd"]) if c["id"] == CONVERSION_FIELD][0]
 
@@ -62,10 +93,7 @@ class KeyboardTest(PendantCase):
 
     def test_english_keyboard(self):
         self.open_screen()
-        self.send(inputs.text_request(attribute=0x800, max_length=20))
-        found = self.keyboard()
-        self.assertIsNotNone(found, "no keyboard")
-        dialog, field, pad = found
+        dialog, field, pad = self.open_keyboard(inputs.text_request(attribute=0x800, max_length=20))
         # Over the main-menu area: at the main menu's panel, 640 wide and as high as the panel.
         [menu] = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == "MainMenu"]
         self.assertEqual(dialog["rect"][:2], menu["rect"][:2])
@@ -79,8 +107,7 @@ class KeyboardTest(PendantCase):
         # Q and W of the second row (x from 12 in steps of 53) join it, then Enter.
         for x in (38, 91):
             WINE.probe("click", pad["hwnd"], x, 70)
-            time.sleep(0.2)
-        self.assertEqual(WINE.info(field["hwnd"])["text"], "1.00QW")
+        self.assertTrue(self.text_is(field, "1.00QW"), self.text_of(field))
         WINE.probe("key", field["hwnd"], 0x0D)
         [text] = self.wait_requests(INPUT_TEXT, 1)
         self.assertEqual(len(text.payload), 140)
@@ -96,27 +123,26 @@ class KeyboardTest(PendantCase):
 
         # Esc empties the field, a second Esc cancels with an empty text.
         WINE.probe("key", field["hwnd"], 0x1B)
-        time.sleep(0.2)
-        self.assertEqual(self.send_to(field["hwnd"], WM_GETTEXTLENGTH), 0)
+        self.assertTrue(self.wait_for(lambda: self.send_to(field["hwnd"], WM_GETTEXTLENGTH) == 0), "not emptied")
         WINE.probe("key", field["hwnd"], 0x1B)
         texts = self.wait_requests(INPUT_TEXT, 2)
         self.assertEqual(len(texts), 2)
         self.assertEqual(inputs.decode_input_text(bytes(texts[1].payload)), (b"", 1))
+        self.close_keyboard()
 
-        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
-        self.assertIsNone(self.keyboard())
-
-    def alert(self, timeout=5):
+    def alert(self, timeout=10):
         """(window, its text) of the open question box, or None."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def find():
+            # The pendant's visible dialogs other than the main one (a probe of each window's children costs a
+            # Wine process: the other programs' windows are left out).
             for w in WINE.windows():
-                if w["visible"]:
+                if w["visible"] and w["pid"] == self.window["pid"] and w["class"] == "#32770" and \
+                        w["hwnd"] != self.window["hwnd"]:
                     lines = [c["text"] for c in WINE.children(w["hwnd"]) if c["id"] in ALERT_LINES]
                     if lines:
                         return w, " ".join(lines)
-            time.sleep(0.2)
-        return None
+            return None
+        return self.wait_for(find, timeout)
 
     def answer(self, expected_ids, button=YES):
         """Checks that the question box shows the texts of expected_ids and answers it."""
@@ -126,9 +152,7 @@ class KeyboardTest(PendantCase):
         for i in expected_ids:
             self.assertIn(TEXTS[i], text)
         WINE.probe("command", box["hwnd"], button)
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and WINE.info(box["hwnd"]):
-            time.sleep(0.1)
+        self.assertTrue(self.wait_for(lambda: WINE.info(box["hwnd"]) is None), "the question box stayed")
         return text
 
     def test_registered_words_through_the_keyboard(self):
@@ -136,18 +160,21 @@ class KeyboardTest(PendantCase):
         add, delete, clear = (REQUESTS[n] for n in ("REQ_REGWORD_ADD", "REQ_REGWORD_DELETE", "REQ_REGWORD_CLEAR"))
 
         def keep(code, count):
-            """Waits for the count-th request of code and sends the controller's new list."""
+            """Waits for the count-th request of code, sends the controller's new list and waits until the
+            pendant has taken it up. Its handler shows the outcome's message box and runs that box's loop,
+            so the list stays unhandled until the box is answered: the wait is for its start."""
             found = self.wait_requests(code, count)
             self.assertEqual(len(found), count, "request %d" % code)
-            self.send(keeper.apply(code, bytes(found[-1].payload)))
+            lists = len(self.log.commands(regwords.WORD_LIST))
+            self.assertTrue(self.ctl.command.send(keeper.apply(code, bytes(found[-1].payload))))
+            self.assertTrue(self.wait_for(lambda: len(self.log.commands(regwords.WORD_LIST)) > lists),
+                            "the pendant did not take up the new list")
             return found[-1]
 
         self.open_screen()
         self.send(keeper.record())
-        self.send(inputs.text_request(attribute=0x800, max_length=20, text="ABCDEFGHIJ", input_mode=1))
-        found = self.keyboard()
-        self.assertIsNotNone(found, "no keyboard")
-        _, field, pad = found
+        _, field, pad = self.open_keyboard(
+            inputs.text_request(attribute=0x800, max_length=20, text="ABCDEFGHIJ", input_mode=1))
         parts = {c["id"]: c for c in WINE.children(pad["hwnd"])}
         register, grid, commands = parts[REGISTER_BUTTON], parts[WORD_GRID], parts[WORD_COMMANDS]
 
@@ -160,22 +187,19 @@ class KeyboardTest(PendantCase):
         WINE.probe("click", register["hwnd"], 45, 17)
         self.answer([TOO_LONG])
         self.answer([DUPLICATE])
-        time.sleep(0.3)
+        self.drain()
         self.assertEqual(len(self.requests(add)), 1)
 
         # The last page shows the words; Space types the word under the cursor (the new one) at the caret.
         self.assertFalse(WINE.info(grid["hwnd"])["visible"])
         for _ in range(2):
             WINE.probe("key", field["hwnd"], PAGE_KEY)
-            time.sleep(0.3)
-        self.assertTrue(WINE.info(grid["hwnd"])["visible"])
+        self.assertTrue(self.wait_for(lambda: WINE.info(grid["hwnd"])["visible"]), "the words page did not show")
         WINE.probe("key", field["hwnd"], VK_SPACE)
-        time.sleep(0.3)
-        self.assertEqual(self.text_of(field), "ABCDEFGHIJABCDEFGH")
+        self.assertTrue(self.text_is(field, "ABCDEFGHIJABCDEFGH"), self.text_of(field))
 
         # Delete the third word (the cursor moved left): its index goes out, the new list comes back.
-        WINE.probe("key", field["hwnd"], VK_LEFT)
-        time.sleep(0.2)
+        WINE.probe("key", field["hwnd"], VK_LEFT)  # handled before the click posted after it
         row_y = lambda row: 2 + 40 * row + 20  # noqa: E731 (command rows of 40 pixels from y 2)
         WINE.probe("click", commands["hwnd"], 90, row_y(3))
         self.answer([ASK_DELETE])
@@ -204,18 +228,14 @@ class KeyboardTest(PendantCase):
         self.send(regwords.word_list(["W%02d" % i for i in range(32)]))
         WINE.probe("click", register["hwnd"], 45, 17)
         self.answer([LIST_FULL])
-        time.sleep(0.3)
+        self.drain()
         self.assertEqual(len(self.requests(add)), 2)
-        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
-        self.assertIsNone(self.keyboard())
+        self.close_keyboard()
 
     def test_japanese_voiced_kana(self):
         self.open_screen(language=0)
         # The Japanese group starts empty even with a caret text on the screen.
-        self.send(inputs.text_request(attribute=0x1000, max_length=20))
-        found = self.keyboard()
-        self.assertIsNotNone(found, "no keyboard")
-        dialog, field, pad = found
+        dialog, field, pad = self.open_keyboard(inputs.text_request(attribute=0x1000, max_length=20))
         conversion = self.conversion_field(dialog)
         self.assertEqual((pad["rect"][2] - pad["rect"][0], pad["rect"][3] - pad["rect"][1]), (613, 246))
         self.assertEqual(self.text_of(field), "")
@@ -223,31 +243,28 @@ class KeyboardTest(PendantCase):
         # か (first row, second key of 54 pixels), then the voiced mark (fourth row, tenth key).
         for x, y in ((81, 25), (513, 171)):
             WINE.probe("click", pad["hwnd"], x, y)
-            time.sleep(0.2)
-        self.assertEqual(self.text_of(conversion), "が")
+        self.assertTrue(self.text_is(conversion, "が"), self.text_of(conversion))
         self.assertEqual(self.text_of(field), "")
 
         # Enter moves it to the result field, a second Enter sends it in the controller's code page.
         WINE.probe("key", conversion["hwnd"], 0x0D)
-        time.sleep(0.3)
-        self.assertEqual((self.text_of(conversion), self.text_of(field)), ("", "が"))
+        self.assertTrue(self.text_is(field, "が"), self.text_of(field))
+        self.assertEqual(self.text_of(conversion), "")
+        self.drain()
         self.assertEqual(self.requests(INPUT_TEXT), [])
         WINE.probe("key", field["hwnd"], 0x0D)
         [text] = self.wait_requests(INPUT_TEXT, 1)
         self.assertEqual(bytes(text.payload[4:136]), b"\x82\xaa".ljust(132, b"\0"))
         self.assertEqual(inputs.decode_input_text(bytes(text.payload)), (b"\x82\xaa", 0))
-        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
-        self.assertIsNone(self.keyboard())
+        self.close_keyboard()
 
     def test_paging_past_the_last_page_is_reported(self):
         self.open_screen()
-        self.send(inputs.text_request(attribute=0x800, max_length=20, start_page=1, page_end=1))
-        found = self.keyboard()
-        self.assertIsNotNone(found, "no keyboard")
-        _, field, _ = found
+        _, field, _ = self.open_keyboard(
+            inputs.text_request(attribute=0x800, max_length=20, start_page=1, page_end=1))
         # Two pages without registered words: the second press goes past the last one and does not wrap.
         WINE.probe("key", field["hwnd"], 0x9A)
-        time.sleep(0.2)
+        self.drain()
         self.assertEqual(self.requests(PAGE_END), [])
         WINE.probe("key", field["hwnd"], 0x9A)
         [end] = self.wait_requests(PAGE_END, 1)
@@ -255,12 +272,12 @@ class KeyboardTest(PendantCase):
         self.assertEqual(inputs.decode_page_end(bytes(end.payload)), 1)
         # Shift with the page key goes back: to page 1, then past it, again without a wrap.
         WINE.probe("shift-key", field["hwnd"], 0x9A)
+        self.drain()
         self.assertEqual(len(self.requests(PAGE_END)), 1)
         WINE.probe("shift-key", field["hwnd"], 0x9A)
         [_, back] = self.wait_requests(PAGE_END, 2)
         self.assertEqual(bytes(back.payload[:4]), bytes([0, 0, 0, 0]))
-        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
-        self.assertIsNone(self.keyboard())
+        self.close_keyboard()
 
 
 if __name__ == "__main__":

@@ -7,11 +7,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from winrun import WINE64, Wine  # noqa: E402
+from winrun import WINE64, Wine, wait_until  # noqa: E402
 
 WINE = Wine.from_args()
 FRAME_CLASS = "XqbVpxLauncherFrame"
@@ -34,19 +33,33 @@ class LauncherTest(unittest.TestCase):
         return window, {c["id"]: c for c in WINE.children(window["hwnd"])}
 
     def frame(self, timeout=20):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            for w in WINE.windows():
-                if w["class"] == FRAME_CLASS and w["text"] == "Vpx" and w["visible"]:
-                    return w
-            time.sleep(0.1)
-        self.fail("the launcher's frame did not appear")
+        found = wait_until(lambda: next((w for w in WINE.windows() if w["class"] == FRAME_CLASS
+                                         and w["text"] == "Vpx" and w["visible"]), None), timeout)
+        if not found:
+            self.fail("the launcher's frame did not appear")
+        return found
 
     def page(self, frame):
         """The active view's window and its controls by id."""
         children = WINE.children(frame["hwnd"])
         view = next(c for c in children if c["id"] == 0xE900 and c["parent"] == frame["hwnd"])
         return view, {c["id"]: c for c in children if c["parent"] == view["hwnd"]}
+
+    def press(self, frame, button, shown, what):
+        """Presses a button of the active view and waits until shown(items) holds on the page it leads to;
+        that page's view and controls."""
+        view, _ = self.page(frame)
+        WINE.probe("command", view["hwnd"], IDC[button])
+
+        def arrived():
+            try:  # between two pages there may be no view, or one without the control asked for
+                page = self.page(frame)
+                return page if shown(page[1]) else None
+            except (StopIteration, KeyError):
+                return None
+        page = wait_until(arrived, 10)
+        self.assertIsNotNone(page, what)
+        return page
 
     def agree_and_open(self):
         proc = self.start()
@@ -105,7 +118,8 @@ class LauncherTest(unittest.TestCase):
             self.assertIsNotNone(box, "no error box")
             texts = [c["text"] for c in WINE.children(box["hwnd"])]
             self.assertIn("txtfile open error!!", texts)
-            self.assertFalse(WINE.wait_window("Safety Precautions", timeout=1), "the dialog came before the box")
+            # The box is up: the dialog, had it come first, would be up too.
+            self.assertFalse(WINE.wait_window("Safety Precautions", timeout=0), "the dialog came before the box")
             WINE.probe("command", box["hwnd"], 1)
             window, items = self.agreement("Safety Precautions")
             self.assertEqual(items[IDC["contents"]]["text"], "")
@@ -139,37 +153,24 @@ class LauncherTest(unittest.TestCase):
         self.assertEqual((connect[0] - origin[0], connect[1] - origin[1], connect[2] - connect[0],
                           connect[3] - connect[1]), (245, 244, 155, 105))
 
-        WINE.probe("command", view["hwnd"], IDC["language"])
-        time.sleep(0.5)
-        view, items = self.page(frame)
-        self.assertEqual(items[IDC["language"]]["text"], "English")
+        view, items = self.press(frame, "language", lambda i: i[IDC["language"]]["text"] == "English",
+                                 "the language did not change")
         self.assertEqual(items[IDC["connect"]]["text"], "接続")
-        WINE.probe("command", view["hwnd"], IDC["language"])
-        time.sleep(0.5)
+        self.press(frame, "language", lambda i: i[IDC["language"]]["text"] == "Japanese",
+                   "the language did not change back")
 
-        view, items = self.page(frame)
-        WINE.probe("command", view["hwnd"], IDC["special"])
-        time.sleep(0.5)
-        view, items = self.page(frame)
-        self.assertEqual(items[IDC["connect"]]["text"], "Maintenance Mode")
+        view, items = self.press(frame, "special", lambda i: i[IDC["connect"]]["text"] == "Maintenance Mode",
+                                 "no maintenance mode")
         self.assertFalse(items[1001]["visible"], "upgrade mode without U or F6")
-        WINE.probe("command", view["hwnd"], IDC["special"])
-        time.sleep(0.5)
+        self.press(frame, "special", lambda i: i[IDC["connect"]]["text"] == "Connect", "no normal mode again")
 
         # Only loopback here: no adapter, so Connect leads to an empty network page.
-        view, items = self.page(frame)
-        WINE.probe("command", view["hwnd"], IDC["connect"])
-        time.sleep(0.5)
-        view, items = self.page(frame)
-        self.assertIn(IDC["list"], items, "not the network page")
+        view, items = self.press(frame, "connect", lambda i: IDC["list"] in i, "not the network page")
         count = WINE.probe("send", items[IDC["list"]]["hwnd"], LVM_GETITEMCOUNT, 0, 0)[0]["result"]
         self.assertEqual(count, 0)
         self.assertFalse(items[IDC["select"]]["visible"])
         self.assertTrue(items[IDC["search"]]["visible"] and items[IDC["back"]]["visible"])
-        WINE.probe("command", view["hwnd"], IDC["back"])
-        time.sleep(0.5)
-        view, items = self.page(frame)
-        self.assertIn(IDC["connect"], items)
+        self.press(frame, "back", lambda i: IDC["connect"] in i, "not the start page again")
 
         WINE.probe("close", frame["hwnd"])
         self.assertIsNotNone(WINE.wait_exit(proc, 20), "closing the frame did not end the launcher")

@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from testhosts import PENDANT, TestHosts  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from winrun import Wine, wait_until, winpath  # noqa: E402
 
 RUN_WINE = Wine.from_args()
 FRAME_CLASS = "XqbVpxLauncherFrame"
@@ -50,11 +50,8 @@ class DiscoveryTest(unittest.TestCase):
         window = self.wine.wait_window("Safety Precautions", timeout=60)
         self.assertIsNotNone(window, "the safety agreement did not appear")
         self.wine.probe("command", window["hwnd"], IDC["agree"])
-        cls.frame = None
-        deadline = time.monotonic() + 20
-        while cls.frame is None and time.monotonic() < deadline:
-            cls.frame = next((w for w in self.wine.windows() if w["class"] == FRAME_CLASS and w["visible"]), None)
-            time.sleep(0.1)
+        cls.frame = wait_until(lambda: next((w for w in self.wine.windows()
+                                             if w["class"] == FRAME_CLASS and w["visible"]), None), 20)
         self.assertIsNotNone(cls.frame, "the launcher's frame did not appear")
 
     def close_launcher(self):
@@ -71,9 +68,22 @@ class DiscoveryTest(unittest.TestCase):
         view = next(c for c in children if c["id"] == 0xE900 and c["parent"] == self.frame["hwnd"])
         return view, {c["id"]: c for c in children if c["parent"] == view["hwnd"]}
 
-    def discover(self, **settings):
+    def wait_page(self, shown, what, timeout=20):
+        """The view and controls once shown(items) holds on the active page."""
+        def arrived():
+            try:  # between two pages there may be no view, or one without the control asked for
+                page = self.page()
+                return page if shown(page[1]) else None
+            except (StopIteration, KeyError):
+                return None
+        page = wait_until(arrived, timeout)
+        self.assertIsNotNone(page, what)
+        return page
+
+    def discover(self, expect=lambda log: len(requests(log)) >= 5, **settings):
         """Sets the controller, presses Connect on the start page and waits for the controller page or a
-        message; the rows listed (None when a message came), the message's title and the controller's log."""
+        message, then goes back to the start page; the rows listed (None when a message came), the
+        message's title, the seconds it took, and the controller's log once expect(log) holds."""
         self.open_launcher()
         self.peer.set(**settings)
         self.peer.log()
@@ -81,34 +91,41 @@ class DiscoveryTest(unittest.TestCase):
         self.assertIn(IDC["connect"], items, "not the start page")
         started = time.monotonic()
         self.wine.probe("command", view["hwnd"], IDC["connect"])
-        deadline = started + 30
-        while time.monotonic() < deadline:
+
+        def outcome():
             message = self.wine.wait_window(r"Error Message \(0x[0-9a-f]{8}\)", timeout=0)
             if message:
-                seconds = time.monotonic() - started
-                self.wine.probe("command", message["hwnd"], IDOK)
-                time.sleep(0.5)
-                return None, message["text"], seconds, self.peer.log()
-            view, items = self.page()
-            if IDC["list"] in items:
-                rows = [r["texts"] for r in self.wine.probe("list-items", items[IDC["list"]]["hwnd"], 4)]
-                time.sleep(0.3)
-                self.wine.probe("command", view["hwnd"], IDC["back"])
-                time.sleep(0.5)
-                return rows, None, time.monotonic() - started, self.peer.log()
-            time.sleep(0.1)
-        self.fail("neither the controller page nor a message came")
+                return message, None
+            try:
+                view, items = self.page()
+            except StopIteration:
+                return None
+            return (None, (view, items)) if IDC["list"] in items else None
+        found = wait_until(outcome, 30)
+        self.assertIsNotNone(found, "neither the controller page nor a message came")
+        seconds = time.monotonic() - started
+        message, page = found
+        rows = None
+        if message:
+            self.wine.probe("command", message["hwnd"], IDOK)
+        else:
+            view, items = page
+            rows = [r["texts"] for r in self.wine.probe("list-items", items[IDC["list"]]["hwnd"], 4)]
+            self.wine.probe("command", view["hwnd"], IDC["back"])
+        self.wait_page(lambda items: IDC["connect"] in items, "not the start page again")
+        log = []
+        self.assertTrue(wait_until(lambda: log.extend(self.peer.log()) or expect(log), 10), log)
+        return rows, message["text"] if message else None, seconds, log
 
     def test_a_controller_is_listed_once_and_every_answer_acknowledged(self):
         for mode, answers in (("answer", 1), ("twice", 2)):
             with self.subTest(mode):
-                rows, message, _, log = self.discover(discovery=mode)
+                rows, message, _, log = self.discover(
+                    lambda log: len(requests(log)) >= 5 and len(acks(log)) >= 3 * answers, discovery=mode)
                 self.assertIsNone(message)
                 self.assertEqual(rows, [["KTR5000", "192.0.2.2", "normal", "connectable"]])
-                requests = [d for d in log if d["port"] == 10017 and d["bytes"] != ACK]
-                self.assertEqual([d["bytes"] for d in requests], [REQUEST] * 5, "five requests to the broadcast")
-                acks = [d for d in log if d["bytes"] == ACK]
-                self.assertEqual(len(acks), 3 * answers)
+                self.assertEqual([d["bytes"] for d in requests(log)], [REQUEST] * 5, "five requests to the broadcast")
+                self.assertEqual(len(acks(log)), 3 * answers)
                 self.assertTrue(all(d["from"] == PENDANT for d in log))
 
     def test_answers_that_do_not_fit_are_dropped(self):
@@ -117,15 +134,18 @@ class DiscoveryTest(unittest.TestCase):
                 rows, message, seconds, log = self.discover(discovery=mode, short=11)
                 self.assertIsNone(rows)
                 self.assertEqual(message, NO_CONTROLLER)
-                self.assertFalse([d for d in log if d["bytes"] == ACK], "an answer was acknowledged")
+                self.assertFalse(acks(log), "an answer was acknowledged")
                 if mode == "silent":
-                    self.assertLess(seconds, 5)
+                    # Told soon, well before the 13 s a reply port taken costs. Coarse: the figure holds the
+                    # probe's own start and polls, seconds on a loaded machine.
+                    self.assertLess(seconds, 10)
 
     def test_a_short_answer_lists_the_controller_with_the_rest_zero(self):
-        rows, message, _, log = self.discover(discovery="short", short=12)
+        rows, message, _, log = self.discover(lambda log: len(requests(log)) >= 5 and len(acks(log)) >= 3,
+                                              discovery="short", short=12)
         self.assertIsNone(message)
         self.assertEqual(rows, [["", "192.0.2.2", "normal", "connectable"]])
-        self.assertEqual(len([d for d in log if d["bytes"] == ACK]), 3)
+        self.assertEqual(len(acks(log)), 3)
 
     def test_a_reply_port_taken_is_told_after_the_bind_attempts(self):
         # The launcher keeps its sockets until its next discovery: a fresh one meets the port taken.
@@ -134,7 +154,8 @@ class DiscoveryTest(unittest.TestCase):
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         try:
             self.assertEqual(holder.stdout.readline().strip(), "held")
-            rows, message, seconds, log = self.discover(discovery="answer")
+            # No request can go out without the sockets: there is nothing to wait for.
+            rows, message, seconds, log = self.discover(lambda log: True, discovery="answer")
         finally:
             holder.stdin.close()
             holder.wait()
@@ -167,9 +188,8 @@ class DiscoveryTest(unittest.TestCase):
                 self.assertEqual(rows, [["KTR5000", "192.0.2.2", "normal", "connectable"]])
                 view, items = self.page()
                 self.wine.probe("click", items[IDC["list"]]["hwnd"], 20, 30)
-                time.sleep(0.5)
-                view, items = self.page()
-                self.assertTrue(items[IDC["select"]]["visible"], "the selected row offers no Connect")
+                view, items = self.wait_page(lambda items: items[IDC["select"]]["visible"],
+                                             "the selected row offers no Connect")
                 self.wine.probe("command", view["hwnd"], IDC["select"])
                 message = self.wine.wait_window(r"Infomation Message \(0x00510001\)", timeout=30)
                 self.assertIsNotNone(message, "the end of the main program's run was not told")
@@ -189,13 +209,17 @@ class DiscoveryTest(unittest.TestCase):
                 self.close_launcher()
 
     def wait_rows(self, timeout=20):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            view, items = self.page()
-            if IDC["list"] in items:
-                return [r["texts"] for r in self.wine.probe("list-items", items[IDC["list"]]["hwnd"], 4)]
-            time.sleep(0.1)
-        self.fail("the controller page did not come")
+        view, items = self.wait_page(lambda items: IDC["list"] in items, "the controller page did not come", timeout)
+        return [r["texts"] for r in self.wine.probe("list-items", items[IDC["list"]]["hwnd"], 4)]
+
+
+def requests(log):
+    """The discovery requests the controller received."""
+    return [d for d in log if d["port"] == 10017 and d["bytes"] != ACK]
+
+
+def acks(log):
+    return [d for d in log if d["bytes"] == ACK]
 
 
 if __name__ == "__main__":

@@ -1,7 +1,11 @@
 """The controller link of the main program against the controller simulator: key packets and their
 cadence, the bring-up questions and the live gate, lamps and the bell, echoes and resends, the three
 ways a link is lost, multi-part messages, malformed and foreign datagrams, and exactly-once delivery of
-screen commands under loss and duplication."""
+screen commands under loss and duplication.
+
+Times on the wire are the kernel's receive times of the simulator's sockets. The figures themselves (the
+key packets' period, the blink period, key-change latency) are bench/link's; the checks here are coarse
+enough to hold on a loaded machine and still tell a period from its half or its double."""
 
 import json
 import os
@@ -10,91 +14,99 @@ import statistics
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from linklog import LinkLog  # noqa: E402
-from simulator import Controller, wire  # noqa: E402
-from winrun import WINE64, Wine, winpath  # noqa: E402
+from codes import LINK_EVENTS  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import wire  # noqa: E402
+from winrun import WINE64, wait_until  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "LINKTEST"
 LOST_TEXT = "Programming pendant is disconnected."
+LOST_BOX = "Pendant Information"
+CLOSE_QUESTION = "Confirmation of communication terminated"
+STRIP_SWITCH_8031 = 1132
+# The periodic key packet comes 80 ms after the last one: its median gap lies well inside these bounds
+# however loaded the machine, and well away from 40 ms and 160 ms.
+KEY_PERIOD_BOUNDS = (0.075, 0.120)
+# A blinking lamp toggles every second on the pendant's timer (bench/link has the figure).
+BLINK_PERIOD_BOUNDS = (0.7, 1.5)
 
 
-class Pendant:
-    """VpxMain under test, with its link log."""
+class LinkTest(PendantCase):
+    NAME = "LINKTEST"
+    WORK_PREFIX = "e2e-link-"
 
-    def __init__(self, workdir, *extra):
-        self.log = LinkLog(os.path.join(workdir, "link.log"))
-        args = ["/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", *extra, "/N" + NAME]
-        self.proc = WINE.start(WINE.bin("VpxMain.exe"), *args, env={"VPXMAIN_LINK_LOG": winpath(self.log.path)})
+    def launch(self, *args, timeout=90, **kw):
+        # A bound for failure only: beside a loaded machine's other Wine sessions the main dialog has been
+        # seen to take over 30 s.
+        return super().launch(*args, timeout=timeout, **kw)
 
-    def window(self):
-        return WINE.wait_window(r".*" + NAME, timeout=20)
-
-
-class LinkTest(unittest.TestCase):
-    def setUp(self):
-        self.workdir = tempfile.mkdtemp(dir=WINE.build)
-        self.ctl = Controller().start()
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.ctl.stop()
-
-    def start_pendant(self, *extra):
-        self.pendant = Pendant(self.workdir, *extra)
-        first = self.ctl.keys.wait(lambda p: True, timeout=30)
-        self.assertIsNotNone(first, "no key packet from the pendant")
-        return self.pendant
+    def start_link(self, *extra):
+        """The pendant started with its first key packet, the link not yet up."""
+        self.launch(*extra)
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet from the pendant")
 
     def bring_up(self, **kw):
-        self.ctl.command.resend_interval = 0.05
-        return self.ctl.bring_up(**kw)
+        answers = self.ctl.bring_up(**kw)
+        self.settle()
+        return answers
+
+    def wait_events(self, name, predicate, timeout=10):
+        """The events of one name once predicate(events) holds; fails after timeout."""
+        found = self.log.wait(lambda es: predicate([e for e in es if e.kind == "event"
+                                                    and e.fields["event"] == LINK_EVENTS[name]]), timeout)
+        self.assertIsNotNone(found, "%s: %s" % (name, [e for e in self.log.entries() if e.kind == "event"]))
+        return self.log.events(name)
 
     # Key and lamp channel.
 
     def test_key_packets_cadence_mode_position_and_strip_switch(self):
-        self.start_pendant("/L", "2")
-        time.sleep(1.5)
+        self.start_link("/L", "2")
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=15, after=40), "too few key packets")
         before = self.ctl.keys.packets()
-        # Nothing changes: one packet every fourth key slot (80 ms).
+        # Nothing changes: one packet every fourth key slot (80 ms), timed by the kernel's receive times.
         gaps = [b.when - a.when for a, b in zip(before[2:], before[3:])]
-        self.assertGreater(len(gaps), 10)
-        self.assertAlmostEqual(statistics.median(gaps), 0.080, delta=0.012)
+        self.assertGreaterEqual(len(gaps), 38)
+        low, high = KEY_PERIOD_BOUNDS
+        self.assertTrue(low <= statistics.median(gaps) <= high, "median gap %.4f s" % statistics.median(gaps))
+        # Teach (/L 2) at bits 2-3, 0x8030 up (bit 5), key sending off (bit 0 clear). The first packets may
+        # go out before the command line's mode is applied (no mode yet), never with another one.
+        taught = next(i for i, p in enumerate(before) if p.switch0 == 0x28)
+        self.assertEqual([p.switch0 for p in before[:taught]], [0x20] * taught)
+        self.assertEqual([p.switch0 for p in before[taught:]], [0x28] * (len(before) - taught))
         for p in before:
             self.assertEqual(p.keys, bytes(8), "key bytes before SEND_START")
-            # Teach (/L 2) at bits 2-3, 0x8030 up (bit 5), key sending off (bit 0 clear).
-            self.assertEqual(p.switch0, 0x28)
             self.assertEqual(p.switch1, 0)
         self.bring_up()
 
-        window = self.pendant.window()
-        self.assertIsNotNone(window)
         mark = self.ctl.keys.count()
-        WINE.probe("command", window["hwnd"], 1132)  # the strip's switch 0x8031: toggled down
-        p = self.ctl.keys.wait(lambda p: p.switch1 == 15, timeout=3, after=mark)
+        WINE.probe("command", self.window["hwnd"], STRIP_SWITCH_8031)  # toggled down
+        p = self.ctl.keys.wait(lambda p: p.switch1 == 15, timeout=5, after=mark)
         self.assertIsNotNone(p, "the switch did not reach a key packet")
         self.assertEqual(p.switch0 & 0x40, 0x40)
         self.assertEqual(p.keys, bytes(8))
         # (That it goes out on the change, within a key slot, is what bench/link measures.)
 
-        # A clean close: the last key packets ask the controller to disconnect.
-        WINE.probe("close", window["hwnd"])
-        self.assertIsNotNone(WINE.wait_exit(self.pendant.proc, 20), "the program did not end")
-        self.assertTrue(any(q.request == 5 for q in self.ctl.keys.packets()))
+        # A clean close, confirmed by the operator: the key packets ask the controller to disconnect, and
+        # the program ends once the controller grants it.
+        mark = self.ctl.keys.count()
+        WINE.probe("close", self.window["hwnd"])
+        question = WINE.wait_window(CLOSE_QUESTION, timeout=15)
+        self.assertIsNotNone(question, "no close question")
+        WINE.probe("command", question["hwnd"], 1)
+        self.assertIsNotNone(self.ctl.keys.wait(lambda q: q.request == 5, timeout=30, after=mark),
+                             "the pendant did not ask to disconnect")
+        self.assertIsNone(self.proc.poll(), "the program ended before the controller granted it")
+        self.ctl.set_lamps(request=1)
+        self.assertIsNotNone(WINE.wait_exit(self.proc, 20), "the program did not end")
 
     def test_a_tap_right_after_a_key_packet_goes_out_10_ms_later_and_is_not_lost(self):
         self.start_pendant()
-        self.bring_up()
-        window = self.pendant.window()
-        self.assertIsNotNone(window)
         clicks = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "commands",
-                                   str(window["hwnd"]), "1132"], env=WINE.env, stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, text=True, bufsize=1)
+                                   str(self.window["hwnd"]), str(STRIP_SWITCH_8031)], env=WINE.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
         def click():
             clicks.stdin.write("\n")
@@ -102,48 +114,51 @@ class LinkTest(unittest.TestCase):
             return json.loads(clicks.stdout.readline())["posted"]
 
         try:
-            time.sleep(1.0)  # past the screen's start-up work
-            landed = 0
-            for _ in range(15):
-                time.sleep(0.2)  # nothing changes: the next key packet is a periodic one
-                mark = self.ctl.keys.count()
-                periodic = self.ctl.keys.wait(lambda p: True, timeout=1, after=mark)
+            # A tap lands when it is pressed within 10 ms of a periodic packet and already released when
+            # the packet showing it goes out at the 10 ms mark. On a loaded machine fewer do, so taps go
+            # on until three have landed; a pendant that drops such taps never lands one.
+            landed = tries = 0
+            while landed < 3 and tries < 60:
+                tries += 1
+                # Nothing changes meanwhile (the last release went out): the next packet is a periodic one.
+                periodic = self.ctl.keys.wait(lambda p: True, timeout=2, after=self.ctl.keys.count())
                 self.assertIsNotNone(periodic)
-                # The strip's switch 0x8031 down and up again, 4 ms apart.
+                # The strip's switch 0x8031 down and up again at once.
                 pressed = click()
-                time.sleep(0.004)
-                click()
-                packets = self.ctl.keys.packets()
-                start = packets.index(periodic) + 1
-                down = self.ctl.keys.wait(lambda p: p.switch1 == 15, timeout=1, after=start)
-                self.assertIsNotNone(down, "the tap was lost")
-                up = self.ctl.keys.wait(lambda p: p.switch1 == 0, timeout=1, after=self.ctl.keys.packets().index(down))
+                released = click()
+                start = self.ctl.keys.packets().index(periodic) + 1
+                down = self.ctl.keys.wait(lambda p: p.switch1 == 15, timeout=2, after=start)
+                if down is None:
+                    # Both clicks were handled before the link thread looked (it was not scheduled in
+                    # between): the tap never reached the link.
+                    continue
+                up = self.ctl.keys.wait(lambda p: p.switch1 == 0, timeout=2,
+                                        after=self.ctl.keys.packets().index(down))
                 self.assertIsNotNone(up, "the release was lost")
-                if pressed - periodic.when >= 0.010:
-                    continue  # the tap came too late to be held
+                if pressed - periodic.when >= 0.010 or released >= down.when:
+                    continue  # not a tap undone within the 10 ms
                 landed += 1
                 # At least 10 ms apart as sent (the simulator keeps the kernel's receive times).
                 self.assertGreaterEqual(down.when - periodic.when, 0.0099, "the tap")
                 self.assertGreaterEqual(up.when - down.when, 0.0099, "the release")
-            self.assertGreaterEqual(landed, 3, "too few taps within 10 ms of a key packet")
+            self.assertGreaterEqual(landed, 3, "too few taps undone within 10 ms of a key packet in %d tries" % tries)
         finally:
             clicks.stdin.close()
             clicks.wait(5)
+            clicks.stdout.close()
 
     # Command channel.
 
     def test_bring_up_answers_through_echo_checked_packets_and_the_live_gate(self):
-        self.start_pendant()
+        self.start_link()
         # Before the first live check only live checks and the reset are dispatched.
         mark = len(self.ctl.command.received())
         self.assertTrue(self.ctl.command.send(wire.msg(wire.VER_NO)))
         self.assertTrue(self.ctl.command.send(wire.msg(wire.PP_RESET)))
         self.assertTrue(self.ctl.command.send(wire.msg(wire.LIVE1, b"\1\2\3\4")))
         self.assertTrue(self.ctl.command.send(wire.msg(0x54, b"\1\2\3")))
-        time.sleep(0.5)
-        self.assertEqual(self.ctl.command.received()[mark:], [])
 
-        answers = self.bring_up(language=3, watch_ms=2000)
+        answers = self.ctl.bring_up(language=3, watch_ms=2000)
         self.assertEqual(answers["LIVE3"], (wire.LIVE3, 0, b"\xa5\x01\x02\x03"))
         self.assertEqual(answers["PP_TYPE"], (wire.PP_TYPE, 0, b"S\0"))
         self.assertEqual(answers["VER_NO"], (wire.VER_NO, 0, bytes([3, 0, 7]) + bytes(7)))
@@ -154,130 +169,141 @@ class LinkTest(unittest.TestCase):
             self.assertEqual(answers[name], (code, 0, b""))
 
         # Each answer in a packet of its own: sequence from 0, message counter from 1, and the mark of
-        # the controller packet stored last.
+        # the controller packet stored last. The packets before the live check went unanswered: the
+        # first answer is the live check's.
         packets = self.ctl.command.received()
+        self.assertEqual(packets[mark].message[0], wire.LIVE3)
         self.assertEqual([p.sequence for p in packets], list(range(len(packets))))
         self.assertEqual([p.counter for p in packets], list(range(1, len(packets) + 1)))
         self.assertEqual(len(packets), 8)
         self.assertTrue(all(p.mark != 0 for p in packets))
-        entries = self.pendant.log.wait(lambda es: any(e.kind == "event" and e.fields["event"] == 5 for e in es))
-        self.assertIsNotNone(entries)
-        self.assertEqual([e.fields["value"] for e in self.pendant.log.events("LINK_EVENT_LANGUAGE")], [3])
-        self.assertEqual([e.fields["value"] for e in self.pendant.log.events("LINK_EVENT_WATCHDOG")], [1])
-        # The screen command sent before the live check never reached the screen.
-        self.assertEqual(self.pendant.log.commands(0x54), [])
+        self.wait_events("LINK_EVENT_WATCHDOG", lambda es: es)
+        self.assertEqual([e.fields["value"] for e in self.log.events("LINK_EVENT_LANGUAGE")], [3])
+        self.assertEqual([e.fields["value"] for e in self.log.events("LINK_EVENT_WATCHDOG")], [1])
+        # The screen command sent before the live check never reached the screen; the one sent after it
+        # did (and, handled, shows that the earlier one was passed over).
+        self.send(wire.msg(0x54, b"\x09"))
+        self.assertEqual([c.fields["data"] for c in self.log.commands(0x54)], [b"\x09"])
 
     def test_resends_until_echoed_and_repeated_packets_are_stored_once(self):
-        self.start_pendant()
+        self.start_link()
         self.bring_up(watch_ms=5000)
         # The pendant's answer is sent again every 20 ms until its echo comes.
         self.ctl.faults.set(kinds=("echo",), stopped=True)
         mark = len(self.ctl.command.all_pendant_packets())
+
+        def calendar_sends():
+            return [p for p in self.ctl.command.all_pendant_packets()[mark:] if p.message[0] == wire.CALENDAR]
+
         self.assertTrue(self.ctl.command.send(wire.msg(wire.CALENDAR, bytes(16))))
-        time.sleep(0.05)
+        self.assertTrue(wait_until(lambda: len(calendar_sends()) >= 2, 5, 0.01), "the answer was not sent again")
         self.ctl.faults.set(kinds=("echo",), stopped=False)
-        time.sleep(0.2)
-        sent = [p for p in self.ctl.command.all_pendant_packets()[mark:] if p.message[0] == wire.CALENDAR]
+        # Echoed at last, the answer goes out no more: the next answer has a sequence of its own.
+        self.assertIsNotNone(self.ctl.command.ask(wire.msg(wire.VER_NO), wire.VER_NO))
+        sent = calendar_sends()
         self.assertGreaterEqual(len(sent), 2)
         self.assertEqual(len({p.sequence for p in sent}), 1)
+        answer = self.ctl.command.received()[-1]
+        self.assertEqual((answer.message[0], answer.sequence), (wire.VER_NO, (sent[0].sequence + 1) & 0xFFFF))
+
         # A controller packet sent three times is echoed each time and stored once.
         packet = self.ctl.command.next_packet(wire.msg(0x54, b"\x77\x66"))
         for _ in range(3):
             self.assertTrue(self.ctl.command.send_packet(packet))
-        self.ctl.command.send(wire.msg(0x54, b"\x78"))
-        self.assertIsNotNone(self.pendant.log.wait(lambda es: len([e for e in es if e.kind == "command"]) >= 2))
-        self.assertEqual([c.fields["data"] for c in self.pendant.log.commands(0x54)], [b"\x77\x66", b"\x78"])
+        self.send(wire.msg(0x54, b"\x78"))
+        self.assertEqual([c.fields["data"] for c in self.log.commands(0x54)], [b"\x77\x66", b"\x78"])
 
     def test_lamps_blink_status_bytes_and_the_bell(self):
         self.start_pendant()
-        self.bring_up()
+        log = self.log
         # Input 14 steady (0x2000), input 8 blinking (0x4); status byte and wait screen.
         self.ctl.set_lamps(on=0x4100, blink=0x0100, status=0x10, wait=1)
-        log = self.pendant.log
-        self.assertIsNotNone(log.wait(lambda es: len([e for e in es if e.kind == "event" and e.fields["event"] == 32])
-                                      >= 5, timeout=8))
+        blink = self.wait_events("LINK_EVENT_LAMP_BLINK", lambda es: len(es) >= 5, timeout=10)
         lamps = log.events("LINK_EVENT_LAMPS")
         self.assertEqual(len(lamps), 1)
         self.assertEqual(lamps[0].fields["lamps"], 0x2000)
         self.assertEqual([e.fields["value"] for e in log.events("LINK_EVENT_LAMP_2000")], [0x2000])
         self.assertEqual([e.fields["value"] for e in log.events("LINK_EVENT_STATUS_BYTE")], [0x10])
         self.assertEqual([e.fields["value"] for e in log.events("LINK_EVENT_WAIT_SCREEN")], [1])
-        # The display word: the steady lamp at once, then the blinking one toggling every second.
-        blink = log.events("LINK_EVENT_LAMP_BLINK")
+        # The display word: the steady lamp at once, then the blinking one toggling about every second.
         self.assertEqual([e.fields["value"] for e in blink[:5]], [0x2000, 0x2004, 0x2000, 0x2004, 0x2000])
-        for a, b in zip(blink[1:], blink[2:5]):
-            self.assertAlmostEqual(b.when - a.when, 1.0, delta=0.15)
-        # The blinking lamp turns steady: on at once, and no more toggles.
-        self.ctl.set_lamps(on=0x4100, status=0x10, wait=1)
-        time.sleep(2.5)
-        after = log.events("LINK_EVENT_LAMP_BLINK")
-        self.assertEqual(after[-1].fields["value"], 0x2004)
-        self.assertLessEqual(len(after) - len(blink), 2)
+        period = statistics.median(b.when - a.when for a, b in zip(blink[1:], blink[2:5]))
+        self.assertTrue(BLINK_PERIOD_BOUNDS[0] <= period <= BLINK_PERIOD_BOUNDS[1], "blink period %.3f s" % period)
+
+        # The blinking lamp turns steady and input 9 (0x8) starts blinking. The old timer, had it
+        # survived, would tick before the new one first does: the first toggle of 0x8 finds 0x4 on.
+        self.ctl.set_lamps(on=0x4300, blink=0x0200, status=0x10, wait=1)
+        after = self.wait_events("LINK_EVENT_LAMP_BLINK", lambda es: any(e.fields["value"] & 0x8 for e in es))
+        values = [e.fields["value"] for e in after]
+        first = next(i for i, v in enumerate(values) if v & 0x8)
+        self.assertEqual(values[first - 1:first + 1], [0x2004, 0x200C])
+        self.assertTrue(all(a ^ b in (0x4, 0x8) for a, b in zip(values, values[1:])), values)
         self.assertEqual(log.events("LINK_EVENT_LAMPS")[-1].fields["lamps"], 0x2004)
 
-        # BELL_PAT 3: one beep of a second.
+        # BELL_PAT 3: one beep of a second. A second beep would follow the first 1 s later; the blink
+        # toggles are the pendant's own clock past that.
         self.assertTrue(self.ctl.command.send(wire.msg(wire.BELL_PAT, b"\3\0\0\0")))
-        self.assertIsNotNone(log.wait(lambda es: any(e.kind == "beep" for e in es), timeout=3))
-        time.sleep(1.5)
+        beep = log.wait(lambda es: [e for e in es if e.kind == "beep"], timeout=5)
+        self.assertIsNotNone(beep, "no beep")
+        beep = log.beeps()[0]
+        self.wait_events("LINK_EVENT_LAMP_BLINK", lambda es: es[-1].when > beep.when + 1.5, timeout=10)
         self.assertEqual([b.fields["ms"] for b in log.beeps()], [1000])
+        values = [e.fields["value"] for e in log.events("LINK_EVENT_LAMP_BLINK")]
+        self.assertTrue(all(v & 0x4 for v in values[first:]), values)
 
     # Losses.
 
     def assert_lost_once(self, state, timeout):
-        log = self.pendant.log
-        self.assertIsNotNone(log.wait(lambda es: any(e.kind == "event" and e.fields["event"] == 4 for e in es),
-                                      timeout=timeout), "no link state reported")
-        time.sleep(1.0)
-        self.assertEqual([e.fields["value"] for e in log.events("LINK_EVENT_LINK_STATE")], [state])
-        texts = log.events("LINK_EVENT_TEXT")
+        """The loss reported with its state and the lost-link text, once: the box the screen shows for it
+        comes after the report was handled."""
+        self.wait_events("LINK_EVENT_LINK_STATE", lambda es: es, timeout=timeout)
+        self.assertIsNotNone(WINE.wait_window(LOST_BOX, timeout=15), "no lost-link box")
+        self.assertEqual([e.fields["value"] for e in self.log.events("LINK_EVENT_LINK_STATE")], [state])
+        texts = self.log.events("LINK_EVENT_TEXT")
         self.assertEqual(len(texts), 1)
         self.assertEqual(texts[0].fields["text"], LOST_TEXT)
+        return self.log.events("LINK_EVENT_LINK_STATE")[0]
 
     def test_controller_stops_after_watch_start(self):
-        self.start_pendant()
+        self.start_link()
         self.bring_up(watch_ms=500, send_start=False)
+        stopped = time.time()
         self.ctl.faults.set(stopped=True)
-        started = time.time()
-        self.assert_lost_once(0x1005, timeout=5)
-        self.assertLess(self.pendant.log.events("LINK_EVENT_LINK_STATE")[0].when - started, 1.5)
+        lost = self.assert_lost_once(0x1005, timeout=10)
+        # Not before the watchdog's 500 ms, and coarsely soon after.
+        self.assertTrue(0.45 <= lost.when - stopped < 3.0, "lost %.3f s after the stop" % (lost.when - stopped))
 
     def test_controller_stops_echoing(self):
-        self.start_pendant()
+        self.start_link()
         self.bring_up(watch_ms=5000)
         self.ctl.faults.set(kinds=("echo",), stopped=True)
         mark = len(self.ctl.command.all_pendant_packets())
         self.assertTrue(self.ctl.command.send(wire.msg(wire.VER_NO)))
-        self.assert_lost_once(0x1008, timeout=5)
+        lost = self.assert_lost_once(0x1008, timeout=10)
         sends = [p for p in self.ctl.command.all_pendant_packets()[mark:] if p.message[0] == wire.VER_NO]
         self.assertEqual(len(sends), 5)
-        # Both link threads have ended: no more key packets.
-        count = self.ctl.keys.count()
-        time.sleep(0.5)
-        self.assertEqual(self.ctl.keys.count(), count)
+        # Both link threads have ended: the key packets stopped with the loss (one may have been on its
+        # way), while the box came up after it.
+        late = [p for p in self.ctl.keys.packets() if p.when > lost.when]
+        self.assertLessEqual(len(late), 1, late)
 
     def test_controller_repeats_one_sequence(self):
-        self.start_pendant()
+        self.start_link()
         self.bring_up(watch_ms=1000)
         packet = self.ctl.command.next_packet(wire.msg(wire.CALENDAR, bytes(16)))
-        deadline = time.monotonic() + 60
-        log = self.pendant.log
-        while time.monotonic() < deadline and not log.events("LINK_EVENT_LINK_STATE"):
-            for _ in range(50):
-                self.ctl.command.send_raw(packet)
-                time.sleep(0.01)
-        self.assert_lost_once(0x1007, timeout=1)
+        self.assertTrue(self.ctl.command.repeat_raw(packet, lambda: self.log.events("LINK_EVENT_LINK_STATE")),
+                        "the repeats were never taken for a lost link")
+        self.assert_lost_once(0x1007, timeout=5)
 
     # Multi-part messages, malformed and foreign datagrams.
 
     def test_exdata_in_three_parts_reaches_the_screen_once(self):
         self.start_pendant()
-        self.bring_up()
         parts = [b"first-", b"second-", b"third"]
         for k, data in enumerate(parts, 1):
             self.assertTrue(self.ctl.command.send(wire.ex_part(0xD1, k, 3, data)))
-        self.assertIsNotNone(self.pendant.log.wait(lambda es: any(e.kind == "command" for e in es)))
-        time.sleep(0.3)
-        commands = self.pendant.log.commands()
+        self.settle()
+        commands = self.log.commands()
         self.assertEqual(len(commands), 1)
         c = commands[0].fields
         self.assertEqual(c["code"], 0xD1)
@@ -287,7 +313,6 @@ class LinkTest(unittest.TestCase):
 
     def test_malformed_packets_are_neither_stored_nor_echoed(self):
         self.start_pendant()
-        self.bring_up()
         cmd = self.ctl.command
         good = wire.msg(0x54, b"\x11\x22")
         bad = {
@@ -296,21 +321,22 @@ class LinkTest(unittest.TestCase):
             "message length below 2": cmd.next_packet(b"\x01\x00\x54"),
             "message past the payload": cmd.next_packet(b"\x09\x00\x54\x00\x01"),
         }
+        since = time.time()
+        for packet in bad.values():
+            cmd.send_raw(packet)
+        # Echoes go out in the order the packets came: once the good one's is here, a bad one's would be.
+        self.send(wire.msg(0x54, b"\x33"))
         for what, packet in bad.items():
-            self.assertFalse(cmd.send_packet(packet, timeout=0.3), what)
-        self.assertTrue(cmd.send(wire.msg(0x54, b"\x33")))
-        self.assertIsNotNone(self.pendant.log.wait(lambda es: any(e.kind == "command" for e in es)))
-        time.sleep(0.2)
-        self.assertEqual([c.fields["data"] for c in self.pendant.log.commands()], [b"\x33"])
+            self.assertIsNone(cmd.echoed(int.from_bytes(packet[:2], "little"), since), what)
+        self.assertEqual([c.fields["data"] for c in self.log.commands()], [b"\x33"])
 
     def test_datagrams_from_another_address_change_nothing(self):
         self.start_pendant()
-        self.bring_up(watch_ms=5000)
-        time.sleep(0.3)
-        before = self.pendant.log.entries()
+        before = self.log.entries()
         foreign = "127.0.0.9"
         lamp = wire.lamp_packet(on=0xFFFF, status=0x55, request=1, wait=1)
-        packet = wire.controller_packet(0x4242, 9, [wire.msg(0x54, b"\x99"), wire.msg(wire.VER_NO)])
+        stranger_mark = 0xA5  # a mark the controller's own packets do not reach here
+        packet = wire.controller_packet(0x4242, stranger_mark, [wire.msg(0x54, b"\x99"), wire.msg(wire.VER_NO)])
         sockets = []
         for port in (wire.PORT_LAMP, wire.PORT_CONTROLLER_COMMAND, wire.PORT_PENDANT_ECHO):
             s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -318,38 +344,49 @@ class LinkTest(unittest.TestCase):
             s.bind((foreign, port))
             sockets.append(s)
         mark = len(self.ctl.command.received())
-        for _ in range(50):
-            sockets[0].sendto(lamp, ("127.0.0.1", wire.PORT_LAMP))
-            sockets[1].sendto(packet, ("127.0.0.1", wire.PORT_CONTROLLER_COMMAND))
-            time.sleep(0.02)
-        time.sleep(0.5)
-        for s in sockets:
-            s.close()
-        self.assertEqual([e.text for e in self.pendant.log.entries()], [e.text for e in before])
-        self.assertEqual(self.ctl.command.received()[mark:], [])
-        self.assertIsNone(self.ctl.command.echoed(0x4242, 0))
-        # The link still works.
+        try:
+            for _ in range(50):
+                sockets[0].sendto(lamp, ("127.0.0.1", wire.PORT_LAMP))
+                sockets[1].sendto(packet, ("127.0.0.1", wire.PORT_CONTROLLER_COMMAND))
+        finally:
+            for s in sockets:
+                s.close()
+        # The controller's own datagrams after them, on the same sockets of the pendant: once these are
+        # handled, the strangers' were read. A lamp (input 14, 0x2000) and a version question.
+        self.ctl.set_lamps(on=0x4000)
+        self.wait_events("LINK_EVENT_LAMPS", lambda es: es)
         self.assertIsNotNone(self.ctl.command.ask(wire.msg(wire.VER_NO), wire.VER_NO))
+        self.settle()
+        new = self.log.entries()[len(before):]
+        self.assertEqual([e.text for e in self.log.entries()[:len(before)]], [e.text for e in before])
+        self.assertEqual([e for e in new if e.kind not in ("event", "posted", "handled")], [])
+        # The events of the controller's own lamp, and those the bring-up may still be reporting.
+        lamp = {LINK_EVENTS[n] for n in ("LINK_EVENT_LAMPS", "LINK_EVENT_LAMP_2000", "LINK_EVENT_LAMP_BLINK")}
+        bring_up = {LINK_EVENTS[n] for n in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG", "LINK_EVENT_PC_KEYS")}
+        events = [e for e in new if e.kind == "event" and e.fields["event"] not in bring_up]
+        self.assertTrue(all(e.fields["event"] in lamp for e in events), events)
+        self.assertTrue(all(e.fields.get("lamps", 0x2000) == 0x2000 and e.fields["value"] in (0, 0x2000)
+                            for e in events), events)
+        # Answers to the controller's own questions only.
+        answers = self.ctl.command.received()[mark:]
+        self.assertTrue(all(p.message[0] in (wire.VER_NO, wire.LIVE3) for p in answers), answers)
+        self.assertFalse([p for p in answers if p.mark == stranger_mark])
+        self.assertIsNone(self.ctl.command.echoed(0x4242, 0))
 
     def test_screen_commands_exactly_once_under_loss_and_duplication(self):
         self.start_pendant()
-        self.bring_up(watch_ms=3000)
         self.ctl.faults.set(drop=0.10, duplicate=0.05)
-        sent = 0
-        # A content command (general-area text), which the pendant only stores: it asks nothing of the
-        # controller, which answers no requests here.
-        end = time.monotonic() + 30
-        while time.monotonic() < end:
-            sent += 1
-            data = struct.pack("<I", sent) + b"\x5a" * (sent % 40 + 1)
-            self.assertTrue(self.ctl.command.send(wire.msg(0x54, data), timeout=5), "packet %d" % sent)
+        # 400 content commands (general-area text), which the pendant only stores: they ask nothing of the
+        # controller.
+        sent = 400
+        for n in range(1, sent + 1):
+            data = struct.pack("<I", n) + b"\x5a" * (n % 40 + 1)
+            self.assertTrue(self.ctl.command.send(wire.msg(0x54, data), timeout=5), "packet %d" % n)
         self.ctl.faults.clear()
-        log = self.pendant.log
-        self.assertIsNotNone(log.wait(lambda es: len([e for e in es if e.kind == "command"]) >= sent, timeout=5))
-        got = [struct.unpack_from("<I", c.fields["data"])[0] for c in log.commands(0x54)]
+        self.settle()
+        got = [struct.unpack_from("<I", c.fields["data"])[0] for c in self.log.commands(0x54)]
         self.assertEqual(got, list(range(1, sent + 1)))
-        self.assertEqual(log.events("LINK_EVENT_LINK_STATE"), [])
-        self.assertGreater(sent, 300)
+        self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 list over the caret field with the first item selected when the initial index is out of range; Down and
 Enter send REQ_INPUT_SELECT with the index, Esc answer code 1; the end record closes it, through both
 list codes. A confirmation with captions on buttons 1 and 3 focuses button 3 for focus choice 2, and its
-Enter sends REQ_INPUT_CONFIRM with code 3, once; the end record closes it. The general area's
+Enter sends REQ_INPUT_CONFIRM with code 3, once; the end record closes it; focus choice 0 answers 0
+through button 1. The general area's
 instruction-list menu, job-stack list and tag list: the menu's keys send requests 15, 16 and 17, a tag's
 Enter REQ_TAG_LIST_SELECT with its value, the job-stack list's Enter nothing; the end records close them.
 The job input buffer: two job lines show a strip at the bottom of the main pane under the sub window, a
@@ -11,7 +12,6 @@ numeric request of a job screen edits its caret field, and a drawing without job
 import os
 import struct
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -31,24 +31,18 @@ class ListsConfirmTest(PendantCase):
     NAME = "LISTS"
     WORK_PREFIX = "e2e-lists-"
     CLEAR_PROFILE = False
-    SETTLE = 0.4
-
-    def start_pendant(self):
-        super().start_pendant(start_screen=True)
-        time.sleep(0.5)
-
-    def visible(self, cls):
-        return [c for c in WINE.children(self.window["hwnd"]) if c["class"].lower() == cls and c["visible"]]
 
     def send_to(self, hwnd, message, wparam=0, lparam=0):
         return WINE.probe("send", hwnd, message, wparam, lparam)[0]["result"]
 
     def key(self, hwnd, vk):
         WINE.probe("key", hwnd, vk)
-        time.sleep(0.3)
+
+    def confirm_buttons(self):
+        return {c["id"]: c for c in self.visible("button") if c["id"] in (2109, 2110, 2111)}
 
     def test_lists_and_confirmation(self):
-        self.start_pendant()
+        self.start_pendant(start_screen=True)
         self.send(screen.winarea_create(0))
         self.send(*screen.scripted_screen(0, 0))
         self.send(screen.winarea_update([(0, 0x0F, 0, 1)]))
@@ -56,6 +50,7 @@ class ListsConfirmTest(PendantCase):
         answers = 0
         for code in (inputs.SDIALOG, inputs.EDIALOG):
             items = ["ITEM %d" % i for i in range(5)]
+            # The list opens while the request is handled, so it is there once send() returns.
             self.send(inputs.select_request(items, selected=5, code=code))
             [box] = self.visible("listbox")
             self.assertEqual(self.send_to(box["hwnd"], LB_GETCOUNT), 5)
@@ -74,22 +69,29 @@ class ListsConfirmTest(PendantCase):
             self.assertEqual(self.visible("listbox"), [])
 
         self.send(inputs.confirm_request(["CONTINUE?"], ["YES", "", "NO"], focus=2))
-        buttons = {c["id"]: c for c in self.visible("button") if c["id"] in (2109, 2110, 2111)}
+        buttons = self.confirm_buttons()
         self.assertEqual(sorted(buttons), [2109, 2111])
         self.assertEqual((buttons[2109]["text"], buttons[2111]["text"]), ("YES", "NO"))
         self.key(buttons[2111]["hwnd"], VK_RETURN)
         [answer] = self.wait_requests(INPUT_CONFIRM, 1)
         self.assertEqual(bytes(answer.payload)[:6], struct.pack("<IH", 0, 3))
-        time.sleep(0.5)
-        self.assertEqual(len(self.requests(INPUT_CONFIRM)), 1, "answered once")
         self.send(inputs.input_end(inputs.CDIALOG, 0))
-        self.assertEqual([c for c in self.visible("button") if c["id"] == 2111], [])
+        self.assertEqual(self.confirm_buttons(), {})
+
+        # Focus choice 0 focuses button 1, whose Enter answers 0. That answer travels the same posts as the
+        # first one did, so a second answer of the first Enter would have reached the controller before it:
+        # the first Enter answered once.
+        self.send(inputs.confirm_request(["AGAIN?"], ["YES", "", "NO"], focus=0))
+        self.key(self.confirm_buttons()[2109]["hwnd"], VK_RETURN)
+        answers = self.wait_requests(INPUT_CONFIRM, 2)
+        self.assertEqual([bytes(a.payload)[:6] for a in answers], [struct.pack("<IH", 0, c) for c in (3, 0)])
+        self.send(inputs.input_end(inputs.CDIALOG, 0))
+        self.assertEqual(self.confirm_buttons(), {})
 
 
 class InstructionListsTest(PendantCase):
     NAME = "INSTLISTS"
     WORK_PREFIX = "e2e-instlists-"
-    SETTLE = 0.5
 
     def children(self):
         return WINE.children(self.window["hwnd"])
@@ -105,7 +107,9 @@ class InstructionListsTest(PendantCase):
 
     def key(self, window, vk):
         WINE.probe("key", window["hwnd"], vk)
-        time.sleep(0.4)
+
+    def listboxes_gone(self):
+        return self.wait_for(lambda: self.listboxes() == [])
 
     def send_to(self, window, message, wparam=0, lparam=0):
         return WINE.probe("send", window["hwnd"], message, wparam, lparam)[0]["result"]
@@ -137,8 +141,8 @@ class InstructionListsTest(PendantCase):
         self.assertEqual(self.items(INST_ENTERED, 1), [(2, 0xFFFF)])
         self.key(self.button(menu, 1), VK_UP)
         self.key(self.button(menu, 0), VK_SPACE)
-        [sub] = self.shown("InstList SubMenu")
         self.assertEqual(self.items(INST_FOCUSED, 4)[-1], (1, 11))
+        [sub] = self.wait_for(lambda: self.shown("InstList SubMenu"))
 
         self.key(self.button(sub, 0), VK_RETURN)
         self.assertEqual(self.items(INST_ENTERED, 2)[-1], (1, 11))
@@ -153,16 +157,15 @@ class InstructionListsTest(PendantCase):
         self.key(tag_list, VK_RETURN)
         [chosen] = self.wait_requests(TAG_SELECT, 1)
         self.assertEqual(inputs.decode_tag_select(bytes(chosen.payload)), 101)
-        self.assertEqual(self.listboxes(), [])
+        self.assertTrue(self.listboxes_gone(), "the tag list stayed after its Enter")
         self.send(inputs.tag_list_request(tags))
         self.key(self.listboxes()[0], VK_ESCAPE)
-        self.assertEqual(self.listboxes(), [])
+        self.assertTrue(self.listboxes_gone(), "the tag list stayed after its Esc")
 
         self.key(self.button(sub, 0), VK_SPACE)
         self.assertEqual(self.items(INST_ITEM, 2)[-1], (1, 11))
         self.send(inputs.tag_list_request([]))
         self.assertEqual(self.listboxes(), [], "a count of 0 opens nothing")
-        self.assertEqual(len(self.requests(TAG_SELECT)), 1)
         self.send(inputs.input_end(inputs.INST_DIALOG, 0))
         self.assertEqual(self.shown("InstList"), [])
 
@@ -171,8 +174,9 @@ class InstructionListsTest(PendantCase):
         [stack] = self.listboxes()
         self.assertEqual(self.send_to(stack, LB_GETCOUNT), 2)
         self.key(stack, VK_RETURN)
-        time.sleep(0.5)
+        self.drain()
         self.assertEqual(self.requests(INPUT_SELECT), [])
+        self.assertEqual(len(self.requests(TAG_SELECT)), 1, "the tag list's Esc sent a choice")
         self.send(inputs.input_end(inputs.JOB_STACK, 0))
         self.assertEqual(self.listboxes(), [])
 
@@ -180,7 +184,6 @@ class InstructionListsTest(PendantCase):
 class JobInputBufferTest(PendantCase):
     NAME = "JOBBUFF"
     WORK_PREFIX = "e2e-jobbuff-"
-    SETTLE = 0.4
 
     def child(self, text):
         found = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == text]

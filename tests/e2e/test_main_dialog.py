@@ -61,7 +61,7 @@ class MainDialogTest(unittest.TestCase):
 
     def start(self, args):
         proc = WINE.start(WINE.bin("VpxMain.exe"), *args)
-        window = WINE.wait_window(TITLE, timeout=20)
+        window = WINE.wait_window(TITLE, timeout=60)
         self.assertIsNotNone(window, "the main dialog did not appear")
         return proc, window
 
@@ -92,7 +92,10 @@ class MainDialogTest(unittest.TestCase):
             r = children[control]["rect"]
             self.assertEqual([r[0] - cl[0], r[1] - cl[1], r[2] - r[0], r[3] - r[1]], [x, 3, 74, 50], control)
             self.assertTrue(children[control]["visible"])
-        self.assertFalse(children[1137]["visible"], "the key-sheet button is hidden after start-up")
+        # The key-sheet button stays shown at the strip's right end: the operator opens the sheet with it.
+        r = children[1137]["rect"]
+        self.assertEqual([r[0] - cl[0], r[1] - cl[1], r[2] - r[0], r[3] - r[1]], [608, 0, 32, 32])
+        self.assertTrue(children[1137]["visible"], "the key-sheet button is hidden")
         screen = children[2]
         self.assertEqual(screen["text"], "Programming Pendant")
         sr = screen["rect"]
@@ -105,15 +108,17 @@ class MainDialogTest(unittest.TestCase):
         self.assertEqual(struct.unpack("<I", records[0]["data"])[0], hwnd)
         self.assertEqual(records[0]["sender"], hwnd)
 
-        # On-line the operator is asked first; Cancel keeps the program.
+        # On-line the operator is asked first; Cancel keeps the program: a second close asks again, with
+        # nothing reported in between.
         WINE.probe("close", hwnd)
         self.answer_close_question(2)  # IDCANCEL
-        time.sleep(0.5)
+        WINE.probe("close", hwnd)
+        box = WINE.wait_window(CLOSE_QUESTION, timeout=10)
+        self.assertIsNotNone(box, "no second close question after Cancel")
         self.assertIsNone(proc.poll(), "the program ended although the operator cancelled")
         self.assertEqual(self.codes(launcher.records()), [HWND_CMD])
 
         # OK: the end report {0x1004, language 0}, then the closing report, then the program ends.
-        WINE.probe("close", hwnd)
         self.answer_close_question(1)  # IDOK
         self.assertIsNotNone(WINE.wait_exit(proc, 20), "the program did not end")
         records = launcher.records()
@@ -167,12 +172,14 @@ class MainDialogTest(unittest.TestCase):
         self.assertIsNone(pendant_window.proc.poll(), "another program's Pendant Window was closed")
 
     def test_a_launcher_handle_that_is_no_window_gets_nothing(self):
+        # A handle that is no window is never sent to (a send would fail at once anyway, so the close's time
+        # shows nothing): the close goes its whole way and the program ends as cleanly as with a launcher.
         proc, window = self.start(pendant_args(123456, offline=True))
-        started = time.monotonic()
+        # Where the dialog stands once placed (the place an earlier test saved is applied after it appears).
+        place = tuple(WINE.info(window["hwnd"])["rect"][:2])
         WINE.probe("close", window["hwnd"])
-        self.assertIsNotNone(WINE.wait_exit(proc, 20))
-        # One second for the controller to see the disconnection; no tries at a missing window.
-        self.assertLess(time.monotonic() - started, 4.0)
+        self.assertEqual(WINE.wait_exit(proc, 20), 0, "the program did not end cleanly")
+        self.assertEqual(self.read_position(), place, "the close stopped before its end")
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@ viewer, whose run command starts it with the quoted name; its end is reported to
 import os
 import shutil
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -88,39 +87,48 @@ class ManualMenuTest(StandInCase):
         # Manual flags in start-up parameter P1, and a top item for the manuals' sub-menu.
         self.assertTrue(screen.start_up(self.ctl.command, p={1: 1}, menu=(("MANUALS", MANUALS, 1),)))
         self.wait_requests(PENDANT_READY, 1, timeout=10)
-        time.sleep(0.5)
+        self.settle()
         self.screen = next(c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2)
+        self.button = self.wait_for(self.manuals_button)
+        self.assertIsNotNone(self.button, "no MANUALS item in the main menu")
 
     # The manuals' sub-menu.
-    def open_manuals_button(self):
-        """Clicks the top item, which opens its sub-menu or closes it again."""
-        column = next(w for w in WINE.children(self.screen["hwnd"]) if w["text"] == "MainMenu")
-        button = next(w for w in WINE.children(column["hwnd"]) if w["id"] == MANUALS)
-        WINE.probe("click", button["hwnd"], 20, 20)
-        time.sleep(0.3)
+    def manuals_button(self):
+        """The main menu's MANUALS item once it is shown."""
+        column = next((w for w in WINE.children(self.screen["hwnd"]) if w["text"] == "MainMenu"), None)
+        if column is None:
+            return None
+        return next((w for w in WINE.children(column["hwnd"]) if w["id"] == MANUALS and w["visible"]), None)
+
+    def sub_menu(self):
+        """The opened sub-menu, or None."""
+        return next((w for w in WINE.children(self.screen["hwnd"])
+                     if w["text"] == "MainMenu SubMenu" and w["visible"]), None)
 
     def open_manuals(self):
-        self.open_manuals_button()
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline:
-            shown = [w for w in WINE.children(self.screen["hwnd"])
-                     if w["text"] == "MainMenu SubMenu" and w["visible"]]
-            if shown:
-                return shown[0]
-            time.sleep(0.1)
-        self.fail("the manuals' sub-menu did not open")
+        """Clicks the top item and waits for its sub-menu."""
+        WINE.probe("click", self.button["hwnd"], 20, 20)
+        sub = self.wait_for(self.sub_menu)
+        self.assertIsNotNone(sub, "the manuals' sub-menu did not open")
+        return sub
+
+    def close_manuals(self):
+        """Clicks the top item again and waits until its sub-menu is gone."""
+        WINE.probe("click", self.button["hwnd"], 20, 20)
+        self.assertTrue(self.wait_for(lambda: self.sub_menu() is None), "the manuals' sub-menu stayed")
 
     def rows(self):
         """The height of the opened sub-menu, which grows by a row pitch per entry (closed again after)."""
         sub = self.open_manuals()
         height = sub["rect"][3] - sub["rect"][1]
-        self.open_manuals_button()
+        self.close_manuals()
         return height
 
     def choose(self, row):
+        """Clicks a row of the sub-menu. The choice closes it before the next click on the top item is
+        handled (clicks posted to one thread are handled in order), so nothing waits for that."""
         sub = self.open_manuals()
         WINE.probe("click", sub["hwnd"], 60, FIRST_ROW + row * ROW + 20)
-        time.sleep(0.5)
 
     # Dialogs.
     def dialogs(self):
@@ -130,20 +138,18 @@ class ManualMenuTest(StandInCase):
 
     def wait_dialog(self, control):
         """The pendant's dialog with a control of this id, and its controls by id."""
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
+        def found():
             for w in self.dialogs():
                 controls = {c["id"]: c for c in WINE.children(w["hwnd"])}
                 if control in controls:
                     return w, controls
-            time.sleep(0.2)
-        self.fail("no dialog with control %d" % control)
+            return None
+        shown = self.wait_for(found)
+        self.assertIsNotNone(shown, "no dialog with control %d" % control)
+        return shown
 
     def wait_gone(self, dialog):
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and WINE.info(dialog["hwnd"]) is not None:
-            time.sleep(0.1)
-        self.assertIsNone(WINE.info(dialog["hwnd"]), "the dialog stayed")
+        self.assertTrue(self.wait_for(lambda: WINE.info(dialog["hwnd"]) is None), "the dialog stayed")
 
     def setting(self, operation, fails=False):
         """MENU SETTING, the operation and YES; with fails, the failure alert's two lines (the alert closed
@@ -156,7 +162,8 @@ class ManualMenuTest(StandInCase):
         WINE.probe("command", question["hwnd"], YES)
         self.wait_gone(question)
         if not fails:
-            time.sleep(1)
+            # An alert would be made by the answer's handler before its thread takes a sent message again.
+            self.assertTrue(WINE.probe("send", self.window["hwnd"], 0, 0, 0), "the pendant did not answer")
             self.assertEqual(self.dialogs(), [])
             return None
         alert, controls = self.wait_dialog(LINE1)
@@ -225,31 +232,27 @@ class ManualMenuTest(StandInCase):
                 self.send(screen.program_run(VIEWER))
                 logged = self.wait_lines("viewer-name", len(cases))
                 self.assertEqual(logged[-1], "viewer-name " + name)
-                viewer = None
-                deadline = time.monotonic() + 10
-                while viewer is None and time.monotonic() < deadline:
-                    viewer = self.viewer_window()
-                    time.sleep(0.2)
+                viewer = self.wait_for(self.viewer_window)
                 self.assertIsNotNone(viewer, "the viewer did not report its window")
                 WINE.probe("close", viewer["hwnd"])
                 done = self.wait_requests(EXTAPP_ENDED, ended + 1)
                 self.assertEqual(done[-1].payload[:3], bytes([135, 0, 0]))
                 links = [r.sub for r in self.requests(EXTAPP_LINK)]
                 self.assertEqual(links[-1:], [2])
-                deadline = time.monotonic() + 10
-                while self.viewer_window() and time.monotonic() < deadline:
-                    time.sleep(0.2)
+                self.assertTrue(self.wait_for(lambda: self.viewer_window() is None), "the viewer stayed")
         self.assertEqual(len(self.lines("viewer-name")), len(cases))
 
         # A listed manual missing from the stick: the alert, and no viewer.
         asked = len(self.requests(MENU_PROGRAM))
         self.choose(2)
         self.wait_requests(MENU_PROGRAM, asked + 1)
-        self.send(screen.program_run(VIEWER))
+        # The run command's handler shows the alert and returns once it is closed: settled after that.
+        self.assertTrue(self.ctl.command.send(screen.program_run(VIEWER)))
         alert, controls = self.wait_dialog(LINE1)
         self.assertIn("There is no selected manual.", (controls[LINE1]["text"], controls[LINE2]["text"]))
         WINE.probe("command", alert["hwnd"], OK)
         self.wait_gone(alert)
+        self.settle()
         self.assertEqual(len(self.lines("viewer-name")), len(cases))
 
 

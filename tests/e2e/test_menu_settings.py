@@ -1,59 +1,64 @@
 """The menus' button sizes, the default layout, the launcher's move of the main dialog and the remote
-pendant's question, in the test build (its menus, fake general area) against the controller simulator:
-sizes from the pendant-style command reach the key packet without a write, CHANGE BUTTON writes its
-section and a restart reads it back before any style command, DEFAULT LAYOUT asks first and resets only
-what changed, and the controller's connection request asks the operator with the pendant's own alert."""
+pendant's question, in the shipped program against the controller simulator, chosen in the main menu as the
+operator does: sizes from the pendant-style command reach the key packet without a write, CHANGE BUTTON writes
+its section and a restart reads it back before any style command, DEFAULT LAYOUT asks first and resets only
+what changed, the controller's connection request asks the operator with the pendant's own alert, and the
+held assist key offers the disconnection in remote mode only."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pendant_case import WINE, PendantCase  # noqa: E402
 from simulator import screen  # noqa: E402
 
-EXECUTE_MENU_ITEM = 0x8002  # the test-key window's "execute menu item": wparam top item, lparam sub-item
-DISPLAY_SETUP, CHANGE_BUTTON, DEFAULT_LAYOUT = 1002, 1, 2
+# DISPLAY SETUP's sub-menu: its rows are its items in order.
+DISPLAY_SETUP, CHANGE_BUTTON, DEFAULT_LAYOUT, SETUP_ROWS = 1002, 1, 2, 5
+# The controller's launcher entry: its one sub-item moves the main dialog aside and back.
 LAUNCHER, MOVE_ASIDE = 1001, 1003
+MENU = (("JOB", 1, 1), ("LAUNCHER", LAUNCHER, LAUNCHER))
+SUB_MENUS = ((LAUNCHER, (("MOVE ASIDE", MOVE_ASIDE, 16, 1),)),)
 BM_CLICK = 0xF5
 SIZE_PULLDOWN, SIZE_BOLD, SIZE_SMALL = 2148, 2150, 2154
 ALERT_FIRST, ALERT_SECOND = 2109, 2110  # OK / YES, and NO
 REMOTE_REQUEST = 6  # the controller's link request in lamp byte 6: a remote pendant asks to connect
-SET_KEY, PRESSED = 0x8001, 0x8000  # the test-key window's key entry
 WM_KEYDOWN, WM_KEYUP, KEY_ASSIST = 0x100, 0x101, 0x9C
 ASSIST_DISCONNECT, ASSIST_CANCEL = 2109, 2258
-MODE_TEACH, MODE_REMOTE = 0x802D, 0x802F
+SWITCH_REMOTE = 1136  # the strip's mode switch at REMOTE
 
 
 class MenuSettingsTest(PendantCase):
-    """The test build with its menus and fake general area."""
     NAME = "SETTINGS"
     WORK_PREFIX = "e2e-settings-"
     SETTINGS = True
 
-    def start_pendant(self, extra=()):
-        super().start_pendant(general_area=False, test_keys=True, extra=extra)
+    @staticmethod
+    def wait_for(condition, timeout=30):
+        """PendantCase.wait_for with a bound for a loaded machine, where one probe call can take seconds."""
+        return PendantCase.wait_for(condition, timeout)
 
-    def restart(self):
-        self.restart_peers()
-        self.start_pendant()
-
-    def choose(self, item, sub_item):
-        WINE.probe("post", self.keys["hwnd"], EXECUTE_MENU_ITEM, item, sub_item)
+    def start_pendant(self, extra=(), style=True):
+        """The program with the controller's screen: its menu holds the launcher entry. Without style the
+        start-up sends no pendant-style command, so the stored sizes stay."""
+        super().start_pendant(extra=extra)
+        if style:
+            self.assertTrue(screen.start_up(self.ctl.command, menu=MENU, sub_menus=SUB_MENUS))
+        else:
+            steps = [screen.startup_params(), screen.top_menu_info(MENU), screen.top_menu_disp([m[1] for m in MENU])]
+            for top, entries in SUB_MENUS:
+                steps += [screen.sub_menu_info(top, entries), screen.sub_menu_disp(top, [e[1] for e in entries])]
+            self.send(*steps, screen.main_menu_lock(0))
+        self.settle()
 
     def new_dialog(self, control, before):
         """A top-level window of the pendant, not there before, that holds the control."""
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            for w in WINE.windows():
-                if w["hwnd"] in before or not w["visible"]:
-                    continue
-                if any(c["id"] == control for c in WINE.children(w["hwnd"])):
-                    time.sleep(0.3)
-                    return w
-            time.sleep(0.1)
-        self.fail("no dialog with control %d" % control)
+        def found():
+            return next((w for w in WINE.windows() if w["hwnd"] not in before and w["visible"]
+                         and any(c["id"] == control for c in WINE.children(w["hwnd"]))), None)
+        dialog = self.wait_for(found)
+        self.assertIsNotNone(dialog, "no dialog with control %d" % control)
+        return dialog
 
     def click(self, dialog, *ids):
         children = {c["id"]: c for c in WINE.children(dialog["hwnd"])}
@@ -61,10 +66,7 @@ class MenuSettingsTest(PendantCase):
             WINE.probe("send", children[control]["hwnd"], BM_CLICK, 0, 0)
 
     def closed(self, dialog):
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and any(w["hwnd"] == dialog["hwnd"] for w in WINE.windows()):
-            time.sleep(0.1)
-        return not any(w["hwnd"] == dialog["hwnd"] for w in WINE.windows())
+        return self.wait_for(lambda: WINE.info(dialog["hwnd"]) is None)
 
     def settings_text(self):
         if not os.path.exists(self.settings):
@@ -74,50 +76,51 @@ class MenuSettingsTest(PendantCase):
 
     def test_sizes_change_button_restart_default_layout_and_move_aside(self):
         self.start_pendant()
-        self.assertTrue(screen.start_up(self.ctl.command))
         # The controller's size codes 1, 2, 0: key bytes 14, 15, 19; nothing written.
-        self.assertTrue(self.ctl.command.send(screen.pendant_style(main_size=1, pulldown_size=2, inst_size=0)))
-        sized = self.ctl.keys.wait(lambda p: (p.main_menu_size, p.pulldown_size) == (1, 2), timeout=5)
+        self.send(screen.pendant_style(main_size=1, pulldown_size=2, inst_size=0))
+        sized = self.ctl.keys.wait(lambda p: (p.main_menu_size, p.pulldown_size) == (1, 2), timeout=15)
         self.assertIsNotNone(sized, "the style's sizes are not in the key packet")
         self.assertEqual(sized.inst_list_size, 0)
         self.assertIsNone(self.settings_text())
 
         # CHANGE BUTTON: the pull-down bar, bold, small.
         before = {w["hwnd"] for w in WINE.windows()}
-        self.choose(DISPLAY_SETUP, CHANGE_BUTTON)
+        self.choose_menu_item(DISPLAY_SETUP, CHANGE_BUTTON, SETUP_ROWS)
         dialog = self.new_dialog(SIZE_SMALL, before)
         self.click(dialog, SIZE_PULLDOWN, SIZE_BOLD, SIZE_SMALL)
         self.assertTrue(self.closed(dialog))
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.pulldown_size == 1, timeout=5))
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.pulldown_size == 1, timeout=15))
         self.assertEqual(self.settings_text(), "[PulldownMenu]\r\nBUTTON_SIZE=3\r\nBUTTON_BOLD=1\r\n")
 
-        # A restart reads it back before any style command (the controller's style would set its own).
-        self.restart()
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.pulldown_size == 1, timeout=10),
+        # A restart reads it back; the start-up sends no style command (the controller's style would set its
+        # own sizes).
+        self.restart_peers()
+        self.start_pendant(style=False)
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.pulldown_size == 1, timeout=15),
                              "the stored bar size was not read back")
 
         # DEFAULT LAYOUT asks first; OK resets the bar, writes its section only, and the bytes return to 0.
         before = {w["hwnd"] for w in WINE.windows()}
-        self.choose(DISPLAY_SETUP, DEFAULT_LAYOUT)
+        self.choose_menu_item(DISPLAY_SETUP, DEFAULT_LAYOUT, SETUP_ROWS)
         alert = self.new_dialog(ALERT_FIRST, before)
-        WINE.probe("command", alert["hwnd"], ALERT_FIRST)
+        self.click(alert, ALERT_FIRST)
         self.assertTrue(self.closed(alert))
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: (p.main_menu_size, p.pulldown_size) == (0, 0), timeout=5))
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: (p.main_menu_size, p.pulldown_size) == (0, 0), timeout=15))
         self.assertEqual(self.settings_text(), "[PulldownMenu]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n")
 
         # The launcher's move aside and back: at x 0 it moves to 100, from anywhere else back to 0.
         places = [WINE.info(self.window["hwnd"])["rect"][0]]
         for _ in range(3):
-            self.choose(LAUNCHER, MOVE_ASIDE)
-            time.sleep(0.5)
-            places.append(WINE.info(self.window["hwnd"])["rect"][0])
-        self.assertEqual(places[1:], [100 if before == 0 else 0 for before in places[:-1]])
+            expected = 100 if places[-1] == 0 else 0
+            self.choose_menu_item(LAUNCHER, 0, 1)
+            self.assertTrue(self.wait_for(lambda: WINE.info(self.window["hwnd"])["rect"][0] == expected),
+                            "the main dialog did not move from x %d to %d" % (places[-1], expected))
+            places.append(expected)
         self.assertIn(100, places)
         self.assertIsNone(self.proc.poll())
 
     def test_a_remote_pendants_request_asks_with_the_pendants_alert(self):
         self.start_pendant()
-        self.assertTrue(screen.start_up(self.ctl.command))
         for answer, request in ((ALERT_SECOND, 2), (ALERT_FIRST, 5)):
             with self.subTest(answer=answer):
                 before = {w["hwnd"] for w in WINE.windows()}
@@ -125,19 +128,21 @@ class MenuSettingsTest(PendantCase):
                 alert = self.new_dialog(ALERT_FIRST, before)
                 self.assertFalse(any(w["text"] == "VpxMain" for w in WINE.windows() if w["hwnd"] not in before),
                                  "a system box was shown")
-                WINE.probe("command", alert["hwnd"], answer)
+                self.click(alert, answer)
                 self.assertTrue(self.closed(alert))
-                self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.request == request, timeout=5),
+                self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.request == request, timeout=15),
                                      "link request %d not sent" % request)
-                # The controller takes the answer and withdraws its request.
+                # The controller takes the answer and withdraws its request: a refusal is withdrawn too, so
+                # that the next request asks again.
+                mark = self.ctl.keys.count()
                 self.ctl.set_lamps()
-                time.sleep(0.5)
+                if request == 2:
+                    self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.request == 0, timeout=15, after=mark),
+                                         "the refusal stayed in the key packet")
         self.assertIsNone(self.proc.poll())
 
-    def test_the_held_assist_key_offers_the_disconnection_in_remote_mode_only(self):
-        self.start_pendant(extra=("/L", "2"))  # the mode switch on teach
-        self.assertTrue(screen.start_up(self.ctl.command))
-        time.sleep(0.5)
+    def disconnection_alert(self):
+        """The held assist key and the assist dialog's DISCONNECT: the alert that follows."""
         before = {w["hwnd"] for w in WINE.windows()}
         WINE.probe("post", self.window["hwnd"], WM_KEYDOWN, KEY_ASSIST, 1)
         assist = self.new_dialog(ASSIST_CANCEL, before)
@@ -145,8 +150,12 @@ class MenuSettingsTest(PendantCase):
         texts = [c["text"] for c in WINE.children(assist["hwnd"])]
         self.assertIn("Please choose the operation.", texts)
         before = {w["hwnd"] for w in WINE.windows()}
-        WINE.probe("command", assist["hwnd"], ASSIST_DISCONNECT)
-        alert = self.new_dialog(ALERT_FIRST, before)
+        self.click(assist, ASSIST_DISCONNECT)
+        return self.new_dialog(ALERT_FIRST, before)
+
+    def test_the_held_assist_key_offers_the_disconnection_in_remote_mode_only(self):
+        self.start_pendant(extra=("/L", "2"))  # the mode switch on teach
+        alert = self.disconnection_alert()
 
         def buttons():
             return [c["text"] for c in WINE.children(alert["hwnd"])
@@ -154,17 +163,22 @@ class MenuSettingsTest(PendantCase):
 
         # The mode switch stands on teach: only Close (the alert draws its reason, text 2207, itself).
         self.assertEqual(buttons(), ["Close"])
-        # The switch turned to REMOTE: teach released, remote pressed.
-        WINE.probe("post", self.keys["hwnd"], SET_KEY, MODE_TEACH, 0)
-        WINE.probe("post", self.keys["hwnd"], SET_KEY, MODE_REMOTE, PRESSED)
-        deadline = time.monotonic() + 2
-        while time.monotonic() < deadline and "YES" not in buttons():
-            time.sleep(0.05)
-        self.assertIn("YES", buttons())
-        WINE.probe("command", alert["hwnd"], ALERT_FIRST)
+        self.click(alert, ALERT_FIRST)
         self.assertTrue(self.closed(alert))
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.request == 5, timeout=5), "no disconnection request")
+
+        # The operator turns the switch to REMOTE on the strip (the alert disables the main dialog, so it
+        # happens between two alerts): the key packet's switch byte says so, and the next alert offers YES.
+        mark = self.ctl.keys.count()
+        strip = {c["id"]: c for c in WINE.children(self.window["hwnd"])}
+        WINE.probe("click", strip[SWITCH_REMOTE]["hwnd"], 10, 10)
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.switch0 & 0x0C == 0x04, timeout=15, after=mark),
+                             "the switch at REMOTE is not in the key packet")
+        alert = self.disconnection_alert()
+        self.assertEqual(buttons(), ["YES", "NO"])
+        self.click(alert, ALERT_FIRST)
+        self.assertTrue(self.closed(alert))
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.request == 5, timeout=15), "no disconnection request")
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0]])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:])

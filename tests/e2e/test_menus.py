@@ -4,68 +4,41 @@ launcher's buttons, the simple menu's pages and choices, and that no click leave
 captured."""
 
 import os
-import shutil
 import struct
 import sys
-import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "MENUS"
-REQ_PENDANT_READY = REQUESTS["REQ_PENDANT_READY"]
 REQ_TOP, REQ_SUB = REQUESTS["REQ_PULLDOWN_TOP_ITEM"], REQUESTS["REQ_PULLDOWN_SUB_ITEM"]
 REQ_SIMPLE_MENU = REQUESTS["REQ_SIMPLE_MENU"]
 VK_ESCAPE, WM_KEYDOWN, WM_KEYUP, KEY_SIMPLE_MENU = 0x1B, 0x100, 0x101, 0x9C
 ITEMS = tuple("ITEM %d" % i for i in range(1, 11))
+PULLDOWN_END = screen.PULLDOWN_END
 
 
-class MenusTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-menus-")
-        shutil.rmtree(os.path.join(WINE.appdata(), "XQB"), ignore_errors=True)
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
+class MenusTest(PendantCase):
+    NAME = "MENUS"
+    WORK_PREFIX = "e2e-menus-"
 
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def start(self, p=None, fake_areas=True):
-        args = ["/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME]
-        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe") if fake_areas else WINE.bin("VpxMain.exe")
-        self.proc = WINE.start(exe, *args)
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
+    def start(self, p=None):
+        self.start_pendant()
         self.assertTrue(screen.start_up(self.ctl.command, p=p))
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and not self.peer.received(REQ_PENDANT_READY):
-            time.sleep(0.1)
-        time.sleep(0.5)
-        # The layout window is listed once the probe sees it; on a loaded machine that can take a moment.
-        self.screen = None
-        deadline = time.monotonic() + 10
-        while self.screen is None and time.monotonic() < deadline:
-            self.screen = next((c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2), None)
-            if self.screen is None:
-                time.sleep(0.2)
+        self.settle()
+        self.screen = self.wait_for(lambda: next((c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2),
+                                                 None))
         self.assertIsNotNone(self.screen, "no layout window")
 
     def named(self, text):
         found = [w for w in WINE.children(self.screen["hwnd"]) if w["text"] == text]
         return found[0] if found else None
+
+    def shown(self, text, visible=True):
+        """Waits until the window of this text is shown (or hidden); True when it came to be."""
+        return self.wait_for(lambda: bool(self.named(text) and self.named(text)["visible"]) == visible)
 
     def kids(self, w):
         return [c for c in WINE.children(w["hwnd"]) if c["parent"] == w["hwnd"]]
@@ -75,9 +48,14 @@ class MenusTest(unittest.TestCase):
         r = w["rect"]
         return [r[0] - x, r[1] - y, r[2] - r[0], r[3] - r[1]]
 
-    def click(self, w, x=20, y=20):
+    def click(self, w, effect=None, x=20, y=20):
+        """A click; then waits for its effect (a condition), or until the pendant has handled the click when
+        none is given, and checks that it left no mouse capture behind."""
         WINE.probe("click", w["hwnd"], x, y)
-        time.sleep(0.5)
+        if effect:
+            self.assertTrue(self.wait_for(effect), "the click had no effect")
+        else:
+            self.drain(hops=1)
         self.assertEqual(WINE.probe("capture", w["hwnd"]), [{"capture": 0}], "a click left the mouse captured")
 
     def sent(self, before):
@@ -88,8 +66,7 @@ class MenusTest(unittest.TestCase):
 
     def test_the_bar_shows_its_captions_and_a_blank_first_one_takes_no_click(self):
         self.start()
-        self.assertTrue(self.ctl.command.send(screen.pulldown_captions(("FILE", "EDIT", "VIEW", "TOOL"))))
-        time.sleep(0.5)
+        self.send(screen.pulldown_captions(("FILE", "EDIT", "VIEW", "TOOL")))
         bar = self.named("PullDownMenu")
         self.assertEqual(bar["id"], 200)
         self.assertEqual(self.at(bar, self.screen), [0, 0, 338, 43])
@@ -97,8 +74,7 @@ class MenusTest(unittest.TestCase):
         self.assertEqual([self.at(b, bar) for b in buttons], [[x, 2, 84, 39] for x in (1, 85, 169, 253)])
         self.assertEqual([b["text"] for b in buttons], ["FILE", "EDIT", "VIEW", "TOOL"])
 
-        self.assertTrue(self.ctl.command.send(screen.pulldown_captions((" ", "SAVE", "LOAD", "QUIT"))))
-        time.sleep(0.5)
+        self.send(screen.pulldown_captions((" ", "SAVE", "LOAD", "QUIT")))
         buttons = self.bar_buttons()
         self.assertEqual([b["text"] for b in buttons], [" ", "SAVE", "LOAD", "QUIT"])
         before = len(self.peer.arrived())
@@ -107,39 +83,39 @@ class MenusTest(unittest.TestCase):
 
     def test_a_choice_in_the_drop_down_sends_one_request(self):
         self.start()
-        self.assertTrue(self.ctl.command.send(screen.pulldown_captions(("FILE", "EDIT", "VIEW", "TOOL"))))
-        time.sleep(0.5)
+        self.send(screen.pulldown_captions(("FILE", "EDIT", "VIEW", "TOOL")))
         self.peer.hooks[REQ_TOP] = lambda r: self.ctl.command.send(
             screen.pulldown_items(struct.unpack_from("<H", r.payload)[0], ITEMS))
         before = len(self.peer.arrived())
-        self.click(self.bar_buttons()[1])
+        self.click(self.bar_buttons()[1], lambda: self.named("PullDownMenu SubMenu")
+                   and self.named("PullDownMenu SubMenu")["visible"])
         self.assertEqual(self.sent(before), [(REQ_TOP, struct.pack("<HH", 2, 0))])
         drop = self.named("PullDownMenu SubMenu")
-        self.assertIsNotNone(drop)
-        self.assertTrue(drop["visible"])
         self.assertEqual(self.at(drop, self.screen), [81, 41, 251, 394])
         items = sorted(self.kids(drop), key=lambda w: w["id"])
         self.assertEqual([w["text"] for w in items[:10]], list(ITEMS))
 
         # Item 3; a second choice before the controller's end answer sends nothing.
         before = len(self.peer.arrived())
-        self.click(items[2])
-        self.assertFalse(self.named("PullDownMenu SubMenu")["visible"])
+        self.click(items[2], lambda: not self.named("PullDownMenu SubMenu")["visible"])
         WINE.probe("click", items[4]["hwnd"], 20, 20)
-        time.sleep(0.8)
+        self.drain(hops=1)
         self.assertEqual(self.sent(before), [(REQ_SUB, struct.pack("<HH", 3, 0))])
 
         # The end answer frees the bar; Esc in an open drop-down asks to close it and leaves it shown.
-        self.assertTrue(self.ctl.command.send(screen.pulldown_end()))
-        time.sleep(0.6)
+        self.send(screen.pulldown_end())
         self.peer.hooks[REQ_SUB] = lambda r: self.ctl.command.send(screen.pulldown_end())
-        self.click(self.bar_buttons()[1])
+        self.click(self.bar_buttons()[1], lambda: self.named("PullDownMenu SubMenu")["visible"])
         drop = self.named("PullDownMenu SubMenu")
-        self.assertTrue(drop["visible"])
         before = len(self.peer.arrived())
+        ends = len(self.log.commands(PULLDOWN_END))
         first = sorted(self.kids(drop), key=lambda w: w["id"])[0]
         WINE.probe("key", first["hwnd"], VK_ESCAPE)
-        time.sleep(0.6)
+        # The request, then the controller's end answer that the hook sends, handled.
+        self.assertTrue(self.wait_for(lambda: self.sent(before)), "Esc sent nothing")
+        self.assertIsNotNone(self.log.wait(lambda _: len(self.log.commands(PULLDOWN_END)) > ends, 10),
+                             "the end answer did not reach the layout window")
+        self.settle()
         self.assertEqual(self.sent(before), [(REQ_SUB, struct.pack("<HH", 0, 1))])
         self.assertTrue(self.named("PullDownMenu SubMenu")["visible"])
 
@@ -158,8 +134,7 @@ class MenusTest(unittest.TestCase):
         self.assertTrue(buttons[2]["enabled"])
         for shown in (0, 1):
             mark = self.ctl.keys.count()
-            self.click(buttons[1])
-            self.assertEqual(self.named("MainMenu")["visible"], bool(shown))
+            self.click(buttons[1], lambda: self.named("MainMenu")["visible"] == bool(shown))
             self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.main_menu_shown == shown, timeout=5, after=mark))
 
     def test_without_the_start_up_flag_the_simple_menu_button_is_disabled(self):
@@ -169,15 +144,11 @@ class MenusTest(unittest.TestCase):
 
     def test_the_simple_menu_shows_the_controllers_pages_and_sends_choices(self):
         self.start(p={2: 1})
-        steps = [screen.user_menu_info([(i, "ITEM %d" % i) for i in range(10)]),
-                 screen.user_menu_indication([0xFF, 0x03]), screen.user_menu_operation(1)]
-        for step in steps:
-            self.assertTrue(self.ctl.command.send(step))
-        time.sleep(0.5)
+        self.send(screen.user_menu_info([(i, "ITEM %d" % i) for i in range(10)]),
+                  screen.user_menu_indication([0xFF, 0x03]), screen.user_menu_operation(1))
         launcher = {w["id"]: w for w in self.kids(self.named("Launcher Panel"))}
-        self.click(launcher[2])
+        self.click(launcher[2], lambda: self.named("TabMenu Window")["visible"])
         menu = self.named("TabMenu Window")
-        self.assertTrue(menu["visible"])
         self.assertEqual(self.at(menu, self.screen), [0, 43, 244, 394])
         pages = [p for p in self.kids(menu) if p["text"] == "TabMenu Panel"]
         self.assertEqual(len(pages), 2)
@@ -194,40 +165,53 @@ class MenusTest(unittest.TestCase):
         # Status 1 keeps the menu, 0 closes it.
         self.peer.simple_menu_status = 1
         before = len(self.peer.arrived())
-        self.click(buttons[1005])
-        self.click(buttons[3])
+
+        def choices(count):
+            return lambda: len([r for r in self.peer.arrived()[before:] if r.code == REQ_SIMPLE_MENU]) >= count
+        self.click(buttons[1005], choices(1))
+        self.click(buttons[3], choices(2))
+        self.drain(hops=1)
         sent = [r.payload[:4] for r in self.peer.arrived()[before:] if r.code == REQ_SIMPLE_MENU]
         self.assertEqual(sent, [struct.pack("<HH", 0, 255), struct.pack("<HH", 1, 3)])
         self.assertTrue(self.named("TabMenu Window")["visible"])
         self.peer.simple_menu_status = 0
-        self.click(buttons[3])
-        self.assertFalse(self.named("TabMenu Window")["visible"])
+        self.click(buttons[3], lambda: not self.named("TabMenu Window")["visible"])
 
         # The launcher opens and closes it again.
-        self.click(launcher[2])
-        self.assertTrue(self.named("TabMenu Window")["visible"])
-        self.click(launcher[2])
-        self.assertFalse(self.named("TabMenu Window")["visible"])
+        self.click(launcher[2], lambda: self.named("TabMenu Window")["visible"])
+        self.click(launcher[2], lambda: not self.named("TabMenu Window")["visible"])
+
+    def assist_menu(self):
+        """The assist menu: a dialog of the pendant's process that was not there before."""
+        return [w for w in WINE.windows() if w["pid"] == self.window["pid"] and w["visible"]
+                and w["class"] == "#32770" and w["hwnd"] not in self.before]
 
     def test_the_simple_menu_key_toggles_the_menu_only_when_released_soon(self):
         self.start(p={2: 1})
-        for step in (screen.user_menu_info([(0, "ITEM 0")]), screen.user_menu_indication([0x01]),
-                     screen.user_menu_operation(1)):
-            self.assertTrue(self.ctl.command.send(step))
-        time.sleep(0.5)
+        self.send(screen.user_menu_info([(0, "ITEM 0")]), screen.user_menu_indication([0x01]),
+                  screen.user_menu_operation(1))
 
-        def press(hold):
-            WINE.probe("post", self.screen["hwnd"], WM_KEYDOWN, KEY_SIMPLE_MENU, 1)
-            time.sleep(hold)
-            WINE.probe("post", self.screen["hwnd"], WM_KEYUP, KEY_SIMPLE_MENU, 0xC0000001)
-            time.sleep(0.5)
-            menu = self.named("TabMenu Window")
-            return bool(menu and menu["visible"])
+        def post(message):
+            WINE.probe("post", self.screen["hwnd"], message, KEY_SIMPLE_MENU,
+                       1 if message == WM_KEYDOWN else 0xC0000001)
 
-        self.assertTrue(press(0.1))
-        self.assertFalse(press(0.1))
-        self.assertFalse(press(2.3))
+        # Released soon (down and up posted together, so that a slow probe cannot stretch the press past the
+        # hold time): the menu opens, and closes with the next press.
+        for shown in (True, False):
+            WINE.probe("key", self.screen["hwnd"], KEY_SIMPLE_MENU)
+            self.assertTrue(self.shown("TabMenu Window", shown), shown)
+        # Held until its hold time has passed: the assist menu comes, and the release toggles nothing.
+        self.before = {w["hwnd"] for w in WINE.windows()}
+        post(WM_KEYDOWN)
+        assist = self.wait_for(self.assist_menu)
+        self.assertTrue(assist, "holding the key brought no assist menu")
+        post(WM_KEYUP)
+        WINE.probe("command", assist[0]["hwnd"], 2)
+        self.assertTrue(self.wait_for(lambda: not self.assist_menu()), "the assist menu stayed")
+        self.drain(hops=1)
+        menu = self.named("TabMenu Window")
+        self.assertFalse(menu and menu["visible"])
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0]])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:])

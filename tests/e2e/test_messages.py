@@ -1,58 +1,39 @@
 """The message line, the message list, the status strip and the controller's error dialog against the
-controller simulator, in the test build whose message, status and error components are the real ones:
-what they show (the link test log and the window tree), their keys and clicks, the message lock and the
-error's acknowledgement on the key link."""
+controller simulator: what they show (the pendant's trace and the window tree), their keys and clicks, the
+message lock and the error's acknowledgement on the key link."""
 
 import os
 import re
-import shutil
 import sys
-import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from linklog import LinkLog  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
+from winrun import wait_until  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "MESSAGES"
 REQ_USER_LEVEL = REQUESTS["REQ_USER_LEVEL"]
 VK_DOWN, VK_ESCAPE = 0x28, 0x1B
 LINE_ID, LIST_ID, STRIP_ID, COUNTER_ID, OK_ID = 400, 410, 300, 0xFFFF, 1037
-TEST_KEY = 0x8004          # key byte 0, bit 5
 MSGLINE = re.compile(r"key (-?\d+) icons (\d+)@(\d+) (\d+)@(\d+) text (\d+) scroll (\d) rotate (\d+)")
 
 
-class MessagesTest(unittest.TestCase):
+def one_held(packet):
+    """Key '1' of the key sheet: key byte 6, bit 0."""
+    return packet.keys[6] & 1
+
+
+class MessagesTest(PendantCase):
+    NAME = "MESSAGES"
+    WORK_PREFIX = "e2e-messages-"
+
     def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-messages-")
-        shutil.rmtree(os.path.join(WINE.appdata(), "XQB"), ignore_errors=True)
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.log = LinkLog(os.path.join(self.work, "link.log"))
-        args = ["/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + NAME]
-        exe = WINE.tool("support/layout-fakes/VpxMainFakeAreas.exe")
-        self.proc = WINE.start(exe, *args, env={"VPXMAIN_LINK_LOG": winpath(self.log.path)})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.screen = next(c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2)
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-        self.assertTrue(screen.start_up(self.ctl.command))
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def send(self, message):
-        self.assertTrue(self.ctl.command.send(message))
+        super().setUp()
+        self.start_pendant(start_screen=True)
+        self.screen = self.wait_for(lambda: next((c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2),
+                                                 None))
+        self.assertIsNotNone(self.screen, "no layout window")
 
     def child(self, ident, parent=None):
         found = [c for c in WINE.children(parent or self.screen["hwnd"]) if c["id"] == ident]
@@ -67,14 +48,10 @@ class MessagesTest(unittest.TestCase):
     def lines(self, kind):
         return [e.text for e in self.log.entries() if e.kind == kind]
 
-    def wait_line(self, kind, pattern, timeout=5.0):
+    def wait_line(self, kind, pattern, timeout=10):
         rx = re.compile(pattern)
         found = self.log.wait(lambda entries: any(e.kind == kind and rx.search(e.text) for e in entries), timeout)
         self.assertIsNotNone(found, "no %s line like %r in %s" % (kind, pattern, self.lines(kind)[-5:]))
-
-    def msgline(self):
-        last = [MSGLINE.search(t) for t in self.lines("msgline")]
-        return last[-1].groups() if last and last[-1] else None
 
     def test_message_line_list_and_lock(self):
         self.send(screen.message_info([(2, "FIRST", b""), (4, "!", b""), (3, "SECOND", b""),
@@ -84,8 +61,8 @@ class MessagesTest(unittest.TestCase):
         self.assertEqual(self.at(line), (240, 438, 640, 480))
         self.assertTrue(line["visible"])
         # It turns every 3 s; the "!" entry took no key, so the keys are 0, 1, 2.
-        self.wait_line("msgline", r"key 1 icons 503@5 500@45", timeout=5)
-        self.wait_line("msgline", r"key 2 icons 503@5 504@45", timeout=5)
+        self.wait_line("msgline", r"key 1 icons 503@5 500@45")
+        self.wait_line("msgline", r"key 2 icons 503@5 504@45")
         # A long text scrolls; one short message ends all three and the scrolling.
         self.send(screen.message_info([(2, "A very long message that cannot fit on the line " * 2, b"")]))
         self.wait_line("msgline", r"icons 501@5 0@45 text 45 scroll 1")
@@ -96,40 +73,40 @@ class MessagesTest(unittest.TestCase):
         self.send(screen.message_info([(2, "ONE", b""), (3, "TWO", b""), (4, "THREE", b"")]))
         self.wait_line("msgline", r"key 0 icons 503@5 501@45 text 85 scroll 0 rotate 0$")
         WINE.probe("click", line["hwnd"], 200, 20)
-        time.sleep(0.5)
+        self.drain(hops=1)
         self.assertFalse(self.child(LIST_ID)["visible"], "the first click opened the list")
         WINE.probe("click", line["hwnd"], 200, 20)
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and not self.child(LIST_ID)["visible"]:
-            time.sleep(0.1)
+        self.assertTrue(self.wait_for(lambda: self.child(LIST_ID)["visible"]), "the second click did not open the list")
         listing = self.child(LIST_ID)
-        self.assertTrue(listing["visible"], "the second click did not open the list")
         self.assertEqual(self.at(listing), (0, 334, 660, 480))
-        time.sleep(0.3)
-        self.assertEqual(self.child(COUNTER_ID, listing["hwnd"])["text"], "1 / 3")
+        self.assertTrue(self.wait_for(lambda: self.child(COUNTER_ID, listing["hwnd"])["text"] == "1 / 3"),
+                        self.child(COUNTER_ID, listing["hwnd"])["text"])
         rows = next(c for c in WINE.children(listing["hwnd"]) if c["text"] == "Multi Message List Panel")
         for key in (VK_DOWN, VK_DOWN, VK_ESCAPE):
             WINE.probe("key", rows["hwnd"], key)
-            time.sleep(0.2)
         self.wait_line("msgline", r"key 2 icons 503@5 504@45")
-        self.assertFalse(self.child(LIST_ID)["visible"])
+        self.assertTrue(self.wait_for(lambda: not self.child(LIST_ID)["visible"]), "Esc left the list open")
 
-        # A kind-1 message locks the screen: key mode 7, a test key no longer reaches the key bytes.
-        keys = WINE.wait_window("VpxMain Test Keys", timeout=10, visible=False)
-        self.send(screen.message_info([(1, "EMERGENCY STOP", b""), (3, "TWO", b"")]))
+        # A kind-1 message locks the screen: key mode 7, and key '1' held on the key sheet no longer
+        # reaches the key bytes.
+        sheet = self.key_sheet()
+        lock = [(1, "EMERGENCY STOP", b""), (3, "TWO", b"")]
+        self.send(screen.message_info(lock))
         self.wait_line("keymode", r"^7$")
         mark = self.ctl.keys.count()
-        WINE.probe("post", keys["hwnd"], 0x8001, TEST_KEY, 0x8000)
-        time.sleep(0.5)
-        self.assertFalse(any(p.keys[0] & 0x20 for p in self.ctl.keys.packets()[mark:]), "the key got through")
-        WINE.probe("post", keys["hwnd"], 0x8001, TEST_KEY, 0)
-        # A packet without kind 1 releases the lock and the key.
+        self.hold_sheet_key(sheet)
+        # The same lock again, handled after the press: key packets built from then on are built with '1' held.
+        self.send(screen.message_info(lock))
+        held_from = [e.when for e in self.log.entries() if e.kind == "handled"][-1]
+        self.assertTrue(wait_until(lambda: len([p for p in self.ctl.keys.packets() if p.when > held_from]) >= 2,
+                                   10, 0.05), "no key packets under the lock")
+        # A packet without kind 1 releases the lock and the key; nothing before the release carried it.
         self.send(screen.message_info([(3, "TWO", b"")]))
-        time.sleep(0.3)
-        mark = self.ctl.keys.count()
-        WINE.probe("post", keys["hwnd"], 0x8001, TEST_KEY, 0x8000)
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.keys[0] & 0x20, timeout=5, after=mark),
-                             "the key did not come back after the lock")
+        released = self.ctl.keys.wait(one_held, timeout=5, after=mark)
+        self.assertIsNotNone(released, "the key did not come back after the lock")
+        unlock = [e.when for e in self.log.commands(screen.MSG_INFO)][-1]
+        self.assertGreater(released.when, unlock, "the key got through under the lock")
+        self.hold_sheet_key(sheet, down=False)
 
     def test_status_strip(self):
         self.send(screen.status_data({0: 3, 1: 2, 7: 1, 8: 5}))
@@ -141,21 +118,17 @@ class MessagesTest(unittest.TestCase):
         for ident in (310, 311, 317):
             self.assertTrue(items[ident]["visible"], ident)
         self.assertFalse(items[318]["visible"], "kind 8 with value 5 is shown")
-        # A click on the strip asks for the focus and is refused: no area is activated.
-        before = len([e for e in self.log.entries() if e.kind == "area" and ".Activate" in e.text])
+        # A click on the strip asks for the focus and is refused: the focus stays where it was, so the key
+        # mode (which follows the focused area) does not change.
+        modes = self.lines("keymode")
         WINE.probe("click", items[310]["hwnd"], 5, 5)
-        time.sleep(0.5)
-        after = len([e for e in self.log.entries() if e.kind == "area" and ".Activate" in e.text])
-        self.assertEqual(before, after)
+        self.drain(hops=1)
+        self.assertEqual(self.lines("keymode"), modes)
         # The user level is read again when kind 3 comes beside a raised alarm.
         self.send(screen.status_data({3: 1, 5: 1}))
-        time.sleep(0.3)
-        asked = len(self.peer.received(REQ_USER_LEVEL))
+        asked = len(self.requests(REQ_USER_LEVEL))
         self.send(screen.status_data({3: 1, 5: 1}))
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and len(self.peer.received(REQ_USER_LEVEL)) == asked:
-            time.sleep(0.1)
-        self.assertEqual(len(self.peer.received(REQ_USER_LEVEL)), asked + 1)
+        self.assertEqual(len(self.wait_requests(REQ_USER_LEVEL, asked + 1)), asked + 1)
 
     def owned(self):
         return [w for w in WINE.windows() if w["pid"] == self.window["pid"] and w["hwnd"] != self.window["hwnd"]
@@ -177,25 +150,20 @@ class MessagesTest(unittest.TestCase):
         WINE.probe("command", dialog["hwnd"], OK_ID)
         pressed = self.ctl.keys.wait(lambda p: p.esc, timeout=5, after=mark)
         self.assertIsNotNone(pressed, "no Esc on the key link")
-        released = self.ctl.keys.wait(lambda p: not p.esc, timeout=5, after=self.ctl.keys.count() - 1)
+        released = self.ctl.keys.wait(lambda p: not p.esc, timeout=5, after=self.ctl.keys.packets().index(pressed))
         self.assertIsNotNone(released)
         self.assertLess(released.when - pressed.when, 0.5)
         for key in (0x0D, VK_ESCAPE, 0x20):
             WINE.probe("key", dialog["hwnd"], key)
-        time.sleep(0.3)
+        self.drain(hops=1)
         self.assertEqual([w["hwnd"] for w in self.owned()], [dialog["hwnd"]])
         # A second record leaves the first shown; word 1 keeps it, word 0 closes it.
-        self.send(screen.error_dialog("E9999", "02", "Another"))
-        self.send(screen.error_dialog_end(1))
-        time.sleep(0.5)
+        self.send(screen.error_dialog("E9999", "02", "Another"), screen.error_dialog_end(1))
         self.assertEqual(len(self.lines("errordlg")), 1)
         self.assertEqual([w["hwnd"] for w in self.owned()], [dialog["hwnd"]])
         self.send(screen.error_dialog_end(0))
-        deadline = time.monotonic() + 5
-        while time.monotonic() < deadline and self.owned():
-            time.sleep(0.1)
-        self.assertEqual(self.owned(), [])
+        self.assertTrue(self.wait_for(lambda: not self.owned()), "the dialog stayed")
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0]])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:])

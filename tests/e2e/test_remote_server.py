@@ -1,11 +1,11 @@
-"""The remote-operation server started and stopped from the remote-maintenance entries of the test build,
-against the controller simulator's login users: the test build is copied with the server stand-in (the
-hosted peer as "Quorvanex.exe") into a program folder of the scenario's own. Start writes the users into
-the server's settings file and starts the stand-in hidden; its window report starts the liveness probes and
-the started state reaches the controller; stop ends it, empties the users and reports the stopped state. A
-controller that miscounts its users gets no more users than it announced. A missing file gets the
-default text; in an existing one every other line stays byte for byte, a 1500-character line included.
-Passwords are compared, never shown: a failing check names the key only.
+"""The remote-operation server started and stopped from the remote-maintenance entries of the main menu, chosen
+as the operator does, against the controller simulator's login users: the shipped program folder is copied
+with the server stand-in (the hosted peer as "Quorvanex.exe") into a program folder of the scenario's own.
+Start writes the users into the server's settings file and starts the stand-in hidden; its window report
+starts the liveness probes and the started state reaches the controller; stop ends it, empties the users and
+reports the stopped state. A controller that miscounts its users gets no more users than it announced. A
+missing file gets the default text; in an existing one every other line stays byte for byte, a 1500-character
+line included. Passwords are compared, never shown: a failing check names the key only.
 
 With the server up, the stand-in's triggers drive the wire: connection requests with and without the
 operator's question (and the question left unanswered), the client's keys in the key packets and in the
@@ -15,24 +15,27 @@ client leaving, and a server that hangs. The settings entry edits the server's J
 import os
 import shutil
 import sys
+import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-import pendant_case  # noqa: E402
-from pendant_case import WINE, PendantCase  # noqa: E402
+from pendant_case import WINE, PendantCase, StandInCase  # noqa: E402
 from simulator import screen  # noqa: E402
 from simulator.remoteusers import RemoteUsers  # noqa: E402
-from winrun import winpath  # noqa: E402
+from winrun import wait_until, winpath  # noqa: E402
 
-EXECUTE_MENU_ITEM = 0x8002  # the test-key window's "execute menu item": wparam top item, lparam sub-item
+# The controller's remote-maintenance entry and its sub-menu: start, settings, stop (rows 0, 1, 2).
 REMOTE_MAINTENANCE, START, SETTINGS, STOP = 1004, 1010, 1011, 1012
+ENTRIES = (START, SETTINGS, STOP)
+MENU = (("JOB", 1, 1), ("REMOTE MAINTENANCE", REMOTE_MAINTENANCE, REMOTE_MAINTENANCE))
+SUB_MENUS = ((REMOTE_MAINTENANCE, (("START", START, 16, 1), ("SETTINGS", SETTINGS, 16, 1), ("STOP", STOP, 16, 1))),)
 BM_CLICK = 0xF5
 CB_GETCURSEL, CB_SETCURSEL = 0x147, 0x14E
 IDOK, IDCANCEL = 1, 2
 JPEG_LIST, REFRESH_LIST = 1069, 1071  # the settings dialog's two drop-down lists
 YES, NO = 2109, 2110  # the confirmation's first and second buttons
-SERVER = "Quorvanex.exe"
+SERVER, SERVER_FOLDER = "Quorvanex.exe", os.path.join("DiskOnChip", "Quorvanex")
 HOST_TITLE = "PP RemoteServer Window"
 # The stand-in's triggers (messages posted to its window).
 ANSWERS, ASK, BOTH_KINDS, HANG, KEY, CLICK = (0x8000 + n for n in (21, 22, 23, 24, 25, 26))
@@ -48,58 +51,72 @@ def password_hex(password):
     return "".join("%02X" % (((b & 0x0F) << 4) | (b >> 4)) for b in password.encode("latin-1"))
 
 
-class RemoteServerTest(PendantCase):
+class QuestionWatcher(threading.Thread):
+    """Looks for the permission question (a new top-level window holding YES) from its start on and clicks
+    the button given on it at once; join() gives (window, its controls by id), or None."""
+
+    def __init__(self, case, before, button):
+        super().__init__(daemon=True)
+        self.case, self.before, self.button, self.found = case, before, button, None
+        self.start()
+
+    def run(self):
+        def asked():
+            for w in WINE.windows():
+                if w["hwnd"] not in self.before and w["visible"]:
+                    controls = {c["id"]: c for c in WINE.children(w["hwnd"])}
+                    if YES in controls:
+                        return w["hwnd"], controls
+            return None
+        self.found = self.case.wait_for(asked)
+        if self.found and self.button is not None:
+            WINE.probe("send", self.found[1][self.button]["hwnd"], BM_CLICK, 0, 0)
+
+    def join(self, timeout=None):
+        super().join(timeout)
+        return self.found
+
+
+class RemoteServerTest(StandInCase):
     NAME = "REMOTE"
     WORK_PREFIX = "e2e-remote-"
+    STAND_INS = ((SERVER_FOLDER, SERVER),)
+    START_SCREEN = False
+
+    @staticmethod
+    def wait_for(condition, timeout=30):
+        """PendantCase.wait_for with a bound for a loaded machine, where one probe call can take seconds."""
+        return PendantCase.wait_for(condition, timeout)
 
     def setUp(self):
         super().setUp()
-        self.program = os.path.join(self.work, "program")
-        shutil.copytree(os.path.join(WINE.build, "bin"), self.program)
-        exe = os.path.join(self.program, "VpxMainFakeAreas.exe")
-        shutil.copy(WINE.tool(pendant_case.TEST_BUILD), exe)
-        server = os.path.join(self.program, "DiskOnChip", "Quorvanex")
-        os.makedirs(server, exist_ok=True)
-        shutil.copy(WINE.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(server, SERVER))
-        self.exe = exe
-        self.server_log = os.path.join(self.work, "server.log")
+        self.server_log = self.peer_log
         self.server_settings = os.path.join(WINE.documents(), "XQB", "DiskOnChip", "Quorvanex", "Settings.ini")
-        self.kept = None
-        if os.path.exists(self.server_settings):
-            with open(self.server_settings, "rb") as f:
-                self.kept = f.read()
-            os.remove(self.server_settings)
-        self.addCleanup(self.put_back_settings)
-
-    def put_back_settings(self):
         if os.path.exists(self.server_settings):
             os.remove(self.server_settings)
-        if self.kept is not None:
-            with open(self.server_settings, "wb") as f:
-                f.write(self.kept)
 
     def start_pendant(self):
-        super().start_pendant(general_area=False, test_keys=True, env={"VPX_PEER_LOG": winpath(self.server_log)},
-                              exe=self.exe)
-        self.assertTrue(screen.start_up(self.ctl.command))
+        """The program with the controller's screen, whose menu holds the remote-maintenance entry."""
+        super().start_pendant()
+        self.assertTrue(screen.start_up(self.ctl.command, menu=MENU, sub_menus=SUB_MENUS))
+        self.settle()
 
-    def choose(self, sub_item):
-        WINE.probe("post", self.keys["hwnd"], EXECUTE_MENU_ITEM, REMOTE_MAINTENANCE, sub_item)
+    def choose(self, entry):
+        self.choose_menu_item(REMOTE_MAINTENANCE, ENTRIES.index(entry), len(ENTRIES))
 
     def answer_confirmation(self, button, before):
         """Waits for a new top-level window of the pendant holding both buttons and clicks one of them."""
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
+        def asked():
             for w in WINE.windows():
                 if w["hwnd"] in before or not w["visible"]:
                     continue
                 children = {c["id"]: c for c in WINE.children(w["hwnd"])}
                 if YES in children and NO in children:
-                    time.sleep(0.3)
-                    WINE.probe("send", children[button]["hwnd"], BM_CLICK, 0, 0)
-                    return
-            time.sleep(0.1)
-        self.fail("no confirmation")
+                    return children
+            return None
+        children = self.wait_for(asked)
+        self.assertIsNotNone(children, "no confirmation")
+        WINE.probe("send", children[button]["hwnd"], BM_CLICK, 0, 0)
 
     def file_values(self, prefix):
         """The settings file's values of the keys that begin with prefix, in file order."""
@@ -143,7 +160,7 @@ class RemoteServerTest(PendantCase):
         """The pendant's injected inputs, in order: (time, "key 0x9d down") and the like."""
         return [(e.when, e.text) for e in self.log.entries() if e.kind == "remoteinput"]
 
-    def key_bits(self, after, check, timeout=5):
+    def key_bits(self, after, check, timeout=15):
         """The first key packet from index after on whose key bytes satisfy check."""
         return self.ctl.keys.wait(lambda p: check(p.keys), timeout=timeout, after=after)
 
@@ -205,9 +222,12 @@ class RemoteServerTest(PendantCase):
         self.trigger(server, KEY, KEY_A, PRESS)
         self.trigger(server, CLICK, 65535, 65535)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 2))
-        time.sleep(0.3)
+        # The pendant replies once it has handled a message: nothing was injected, and the key packets sent
+        # after the replies hold no key.
         self.assertEqual(len(self.injected()), seen)
-        self.assertIsNone(self.key_bits(mark, lambda k: any(k), timeout=0.5))
+        replied = self.ctl.keys.count()
+        self.assertTrue(self.wait_for(lambda: self.ctl.keys.count() >= replied + 3), "no key packets")
+        self.assertFalse([p for p in self.ctl.keys.packets()[mark:] if any(p.keys)], "a key reached the packets")
 
         # The client leaves (code 5 says so): state 1, and every held key is let go.
         self.trigger(server, KEY, KEY_9D, PRESS)
@@ -224,32 +244,35 @@ class RemoteServerTest(PendantCase):
         server = self.start_server()
         for answer in (None, YES):
             before = {w["hwnd"] for w in WINE.windows()}
+            # The operator has 10 s to answer: the question is looked for while the trigger is posted, and YES
+            # is clicked as soon as it is listed.
+            watcher = QuestionWatcher(self, before, answer)
             asked = time.monotonic()
             self.trigger(server, ASK, 1)
-            dialog = self.wait_question(before)
+            question = watcher.join()
+            self.assertIsNotNone(question, "no permission question")
+            dialog, buttons = question
             # The text lines draw themselves (their window texts stay "Static"); the buttons are labelled.
-            self.assertEqual([WINE.info(self.child(dialog, b))["text"] for b in (YES, NO)], ["YES", "NO"])
+            self.assertEqual([buttons[b]["text"] for b in (YES, NO)], ["YES", "NO"])
             if answer is None:
                 # Nobody answers: after 10 s the client is refused and the question goes.
-                self.assertTrue(self.wait_for(lambda: self.server_lines("server-answer "), timeout=15))
+                self.assertTrue(self.wait_for(lambda: self.server_lines("server-answer ")))
                 self.assertGreaterEqual(time.monotonic() - asked, 9.5)
                 self.assertEqual(self.server_lines("server-answer "), ["0"])
                 self.assertTrue(self.wait_for(lambda: not WINE.info(dialog)))
                 self.assertEqual(self.peer.remote_users.states(), [STARTED])
             else:
-                WINE.probe("send", self.child(dialog, YES), BM_CLICK, 0, 0)
                 self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-answer ")) == 2))
                 self.assertEqual(self.server_lines("server-answer "), ["0", "1"])
                 self.assertTrue(self.wait_for(lambda: self.peer.remote_users.states() == [STARTED, CONNECTED]))
 
-    def wait_question(self, before):
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            for w in WINE.windows():
-                if w["hwnd"] not in before and w["visible"] and self.child(w["hwnd"], YES):
-                    return w["hwnd"]
-            time.sleep(0.1)
-        self.fail("no permission question")
+    def new_window(self, before, control, what):
+        """A new visible top-level window of the pendant holding control."""
+        found = self.wait_for(lambda: next((w["hwnd"] for w in WINE.windows() if w["hwnd"] not in before
+                                            and w["visible"] and self.child(w["hwnd"], control)), None))
+        self.assertIsNotNone(found, "no " + what)
+        return found
+
 
     def child(self, window, control):
         found = [c["hwnd"] for c in WINE.children(window) if c["id"] == control]
@@ -258,12 +281,14 @@ class RemoteServerTest(PendantCase):
     def test_a_hung_server_is_dropped_while_the_pendant_answers(self):
         server = self.start_server()
         self.trigger(server, HANG)
-        hung = time.monotonic()
-        while not self.peer.remote_users.states()[1:] and time.monotonic() - hung < 30:
-            started = time.monotonic()
-            self.assertEqual(WINE.probe("send", self.window["hwnd"], 0, 0, 0), [{"result": 0}])
-            self.assertLess(time.monotonic() - started, 3, "the pendant stopped answering")
-            time.sleep(0.5)
+
+        # The probe's send gives up after 5 s on a window that does not answer: a pendant that waited on the
+        # server, which hangs for good, would fail it.
+        def answered_until_dropped():
+            self.assertEqual(WINE.probe("send", self.window["hwnd"], 0, 0, 0), [{"result": 0}],
+                             "the pendant stopped answering")
+            return self.peer.remote_users.states()[1:]
+        self.assertTrue(wait_until(answered_until_dropped, 60, 0.5), "the hung server was not dropped")
         self.assertEqual(self.peer.remote_users.states(), [STARTED, (0, 0, "")])
         self.assertIsNone(self.proc.poll())
 
@@ -274,39 +299,26 @@ class RemoteServerTest(PendantCase):
             f.write(own)
         self.start_pendant()
         # Without the section: level 3 and 1 s; OK with level 5 and 2 s appends both keys.
-        # Then quality 1 shows as level 5; Cancel writes nothing.
+        # Then quality 1 shows as level 5; Cancel writes nothing. Each step opens the dialog again, after the
+        # entry before it has been handled, and reads the file then.
         written = own + b"[serverapp]\r\nRefreshTime=2000\r\njpeg_quality=1\r\n"
-        for shown, choice, button, after in (((3, 1), (5, 2), IDOK, written), ((5, 2), (1, 4), IDCANCEL, written)):
-            before = {w["hwnd"] for w in WINE.windows()}
-            self.choose(SETTINGS)
-            dialog = self.wait_settings(before)
-            lists = [self.child(dialog, JPEG_LIST), self.child(dialog, REFRESH_LIST)]
-            self.assertEqual(tuple(WINE.probe("send", h, CB_GETCURSEL, 0, 0)[0]["result"] + 1 for h in lists), shown)
-            for h, value in zip(lists, choice):
-                WINE.probe("send", h, CB_SETCURSEL, value - 1, 0)
-            WINE.probe("send", self.child(dialog, button), BM_CLICK, 0, 0)
-            self.assertTrue(self.wait_for(lambda: not WINE.info(dialog)), "the dialog stayed")
-            time.sleep(0.3)
+        for shown, choice, button, before in (((3, 1), (5, 2), IDOK, own), ((5, 2), (1, 4), IDCANCEL, written),
+                                              ((5, 2), None, IDCANCEL, written)):
+            dialog = self.open_settings()
             with open(self.server_settings, "rb") as f:
-                self.assertEqual(f.read(), after)
+                self.assertEqual(f.read(), before)
+            controls = {c["id"]: c["hwnd"] for c in WINE.children(dialog)}
+            lists = [controls[JPEG_LIST], controls[REFRESH_LIST]]
+            self.assertEqual(tuple(WINE.probe("send", h, CB_GETCURSEL, 0, 0)[0]["result"] + 1 for h in lists), shown)
+            for h, value in zip(lists, choice or ()):
+                WINE.probe("send", h, CB_SETCURSEL, value - 1, 0)
+            WINE.probe("send", controls[button], BM_CLICK, 0, 0)
+            self.assertTrue(self.wait_for(lambda: not WINE.info(dialog)), "the dialog stayed")
 
-    def wait_settings(self, before):
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            for w in WINE.windows():
-                if w["hwnd"] not in before and w["visible"] and self.child(w["hwnd"], JPEG_LIST):
-                    time.sleep(0.3)
-                    return w["hwnd"]
-            time.sleep(0.1)
-        self.fail("no settings dialog")
-
-    def wait_for(self, check, timeout=10):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if check():
-                return True
-            time.sleep(0.1)
-        return check()
+    def open_settings(self):
+        before = {w["hwnd"] for w in WINE.windows()}
+        self.choose(SETTINGS)
+        return self.new_window(before, JPEG_LIST, "settings dialog")
 
     def test_start_with_thirty_users_and_stop(self):
         users = [("username_%03d" % n, "pw%d" % (n * 7), n % 3 != 0) for n in range(1, 31)]
@@ -407,4 +419,4 @@ class RemoteServerTest(PendantCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0]])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[1:])

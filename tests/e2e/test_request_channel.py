@@ -83,7 +83,8 @@ class RequestChannelTest(unittest.TestCase):
         self.assertEqual(copies, {201: 2, 202: 1, 203: 1, 204: 1})
         first, again = self.peer.received(201)
         self.assertEqual(first.sequence, again.sequence)
-        self.assertGreaterEqual(again.when - first.when, 0.45)
+        # Half a second apart on the wire (the kernel's receive times).
+        self.assertGreaterEqual(again.wire_when - first.wire_when, 0.45)
         for code in (201, 202, 203, 204):
             self.assertEqual(len(self.peer.acks_of(code)), 2, code)
 

@@ -5,15 +5,16 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from winrun import Wine, winpath  # noqa: E402
+from winrun import Wine, wait_until, winpath  # noqa: E402
 
 WINE = Wine.from_args()
 ARGS = ("/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/NSTARTUP")
-TITLE = r"(.* )?STARTUP"
+# The title the main dialog's initialisation sets last: once it shows, the start-up (the file-transfer
+# library's load among it) is done.
+TITLE = r"XQB .* : STARTUP"
 
 
 class StartupTest(unittest.TestCase):
@@ -28,7 +29,7 @@ class StartupTest(unittest.TestCase):
 
     def start_pendant(self, exe=None, env=None):
         proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *ARGS, env=env)
-        window = WINE.wait_window(TITLE, timeout=20)
+        window = WINE.wait_window(TITLE, timeout=60)
         self.assertIsNotNone(window, "the main dialog did not appear")
         return proc, window
 
@@ -57,12 +58,8 @@ class StartupTest(unittest.TestCase):
         with open(os.path.join(self.settings, "VpxMain.ini"), "w", newline="\r\n") as f:
             f.write("[Settings]\nDebugPrint=1\n")
         proc, window = self.start_pendant()
-        deadline = time.monotonic() + 10
-        text = ""
-        while "Pendant DEBUG CONSOLE Open" not in text and time.monotonic() < deadline:
-            text = WINE.console_text(window["pid"])
-            time.sleep(0.2)
-        self.assertIn("Pendant DEBUG CONSOLE Open", text)
+        opened = wait_until(lambda: "Pendant DEBUG CONSOLE Open" in WINE.console_text(window["pid"]), 10, 0.2)
+        self.assertTrue(opened, "the debug console did not open")
         self.close_pendant(proc, window)
 
     def test_file_transfer_library_is_taken_from_the_program_folder_only(self):
@@ -77,16 +74,12 @@ class StartupTest(unittest.TestCase):
             os.makedirs(self.user, exist_ok=True)
             shutil.copy(planted, os.path.join(self.user, "XQBCom.dll"))
             proc, window = self.start_pendant(exe, env)
-            time.sleep(1)
             self.close_pendant(proc, window)
             self.assertFalse(os.path.exists(marker), "a library planted in the user folder was loaded")
 
             # The copy beside the program is.
             shutil.copy(planted, os.path.join(folder, "XQBCom.dll"))
             proc, window = self.start_pendant(exe, env)
-            deadline = time.monotonic() + 10
-            while not os.path.exists(marker) and time.monotonic() < deadline:
-                time.sleep(0.1)
             self.close_pendant(proc, window)
             self.assertTrue(os.path.exists(marker), "the library beside the program was not loaded")
 

@@ -3,53 +3,19 @@ top-left of the pendant screen above its other windows, texts and clears are tak
 0xBF removes it, and commands after the end change nothing. The pixels are the Wine tests' part."""
 
 import os
-import shutil
 import sys
-import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from linklog import LinkLog  # noqa: E402
-from simulator import Controller, screen  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import screen  # noqa: E402
 
-WINE = Wine.from_args()
-NAME = "TEXTSCREEN"
 TITLE = "TextDisplay Wnd"
 
 
-class TextDisplayTest(unittest.TestCase):
-    def setUp(self):
-        self.work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-text-")
-        shutil.rmtree(os.path.join(WINE.appdata(), "XQB"), ignore_errors=True)
-        self.ctl = Controller().start()
-        self.peer = RequestPeer().start()
-        self.peer.params[(147, 139)] = 1
-
-    def tearDown(self):
-        WINE.stop_all()
-        self.peer.stop()
-        self.ctl.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def start_pendant(self):
-        self.log = LinkLog(os.path.join(self.work, "link.log"))
-        self.proc = WINE.start(WINE.bin("VpxMain.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1",
-                               "/N" + NAME, env={"VPXMAIN_LINK_LOG": winpath(self.log.path)})
-        self.window = WINE.wait_window(r".*" + NAME, timeout=30)
-        self.assertIsNotNone(self.window, "the main dialog did not appear")
-        self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=30), "no key packet")
-        self.ctl.command.resend_interval = 0.05
-        self.ctl.bring_up(watch_ms=3000)
-        self.assertTrue(screen.start_up(self.ctl.command))
-        self.layout = next(c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2)
-
-    def send(self, *messages):
-        for m in messages:
-            self.assertTrue(self.ctl.command.send(m))
-        time.sleep(0.3)
+class TextDisplayTest(PendantCase):
+    NAME = "TEXTSCREEN"
+    WORK_PREFIX = "e2e-text-"
 
     def layout_children(self):
         return [c for c in WINE.children(self.window["hwnd"]) if c["parent"] == self.layout["hwnd"]]
@@ -58,7 +24,8 @@ class TextDisplayTest(unittest.TestCase):
         return [c for c in self.layout_children() if c["text"] == TITLE]
 
     def test_opens_above_the_screen_takes_commands_and_ends(self):
-        self.start_pendant()
+        self.start_pendant(start_screen=True)
+        self.layout = next(c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2)
         self.send(screen.text_line(0, 0, "BEFORE"))  # no display yet: dropped
         self.assertEqual(self.text_screens(), [])
 

@@ -6,7 +6,6 @@ the controller as REQ_INPUT_TEXT."""
 
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -23,11 +22,6 @@ class ValueEntryTest(PendantCase):
     NAME = "ENTRY"
     WORK_PREFIX = "e2e-entry-"
     CLEAR_PROFILE = False
-    SETTLE = 0.4
-
-    def start_pendant(self):
-        super().start_pendant(start_screen=True)
-        time.sleep(0.5)
 
     def child(self, text, cls=None):
         found = [c for c in WINE.children(self.window["hwnd"])
@@ -44,8 +38,11 @@ class ValueEntryTest(PendantCase):
     def send_to(self, hwnd, message, wparam=0, lparam=0):
         return WINE.probe("send", hwnd, message, wparam, lparam)[0]["result"]
 
+    def text_length(self, edit):
+        return self.send_to(edit["hwnd"], WM_GETTEXTLENGTH)
+
     def test_numeric_and_password_entries(self):
-        self.start_pendant()
+        self.start_pendant(start_screen=True)
         self.send(screen.winarea_create(0))
         self.send(*screen.scripted_screen(0, 0))
         self.send(screen.winarea_update([(0, 0x0F, 0, 1)]))
@@ -57,14 +54,14 @@ class ValueEntryTest(PendantCase):
         [edit] = self.edits()
         selection = self.send_to(edit["hwnd"], EM_GETSEL)
         self.assertEqual((selection & 0xFFFF, selection >> 16), (0, 4))
-        pad = self.keypad()
+        pad = self.wait_for(self.keypad)
         self.assertIsNotNone(pad, "no keypad")
         layout = self.child("Programming Pendant")
         self.assertEqual(pad["rect"][1] - layout["rect"][1], 311)
         self.assertEqual((pad["rect"][2] - pad["rect"][0], pad["rect"][3] - pad["rect"][1]), (640, 170))
+        # Posted in order to the keypad's thread, so handled in order.
         for key in ("1", "2", "3", "Enter"):
             WINE.probe("command", pad["hwnd"], KEYPAD[key])
-            time.sleep(0.2)
         [number] = self.wait_requests(INPUT_NUMBER, 1)
         self.assertEqual(len(number.payload), 32)
         self.assertEqual(bytes(number.payload), b"\0" * 4 + b"123".ljust(24, b"\0") + b"\0\0\0\0")
@@ -72,12 +69,12 @@ class ValueEntryTest(PendantCase):
         # A refused value stays with its whole text selected; the end closes edit and keypad.
         self.send(inputs.input_end(inputs.VALUE_CTRL, 1))
         [edit] = self.edits()
-        length = self.send_to(edit["hwnd"], WM_GETTEXTLENGTH)
+        length = self.text_length(edit)
         selection = self.send_to(edit["hwnd"], EM_GETSEL)
         self.assertEqual((selection & 0xFFFF, selection >> 16), (0, length))
         self.send(inputs.input_end(inputs.VALUE_CTRL, 0))
         self.assertEqual(self.edits(), [])
-        self.assertIsNone(self.keypad())
+        self.assertTrue(self.wait_for(lambda: self.keypad() is None), "the keypad stayed")
 
         # The other numeric forms without a text caption their edit by type.
         for attribute, caption in ((0x10, "Jump to :"), (0x8000, "Page No. :"), (0x20, "No. :"), (0x40, " ")):
@@ -98,8 +95,7 @@ class ValueEntryTest(PendantCase):
                        key=lambda c: c["id"])
         self.assertEqual("".join(b["text"] for b in boxes), "10100101")
         WINE.probe("click", boxes[0]["hwnd"], 2, 2)
-        time.sleep(0.2)
-        self.assertEqual(WINE.info(boxes[0]["hwnd"])["text"], "0")
+        self.assertTrue(self.wait_for(lambda: WINE.info(boxes[0]["hwnd"])["text"] == "0"), "bit 0 stayed on")
         WINE.probe("key", boxes[0]["hwnd"], 0x0D)
         numbers = self.wait_requests(INPUT_NUMBER, 2)
         self.assertEqual(inputs.decode_input_number(bytes(numbers[-1].payload)), ("00100101", 0))
@@ -111,9 +107,11 @@ class ValueEntryTest(PendantCase):
         [edit] = self.edits()
         self.assertEqual(self.send_to(edit["hwnd"], EM_GETPASSWORDCHAR), ord("*"))
         self.assertIsNotNone(self.child("Password=", "Static"))
-        for key in (0x34, 0x32, 0x0D):
+        # A digit's character is posted only when its key-down is handled: Enter waits until both are typed.
+        for key in (0x34, 0x32):
             WINE.probe("key", edit["hwnd"], key)
-            time.sleep(0.2)
+        self.assertTrue(self.wait_for(lambda: self.text_length(edit) == 2), "the digits were not typed")
+        WINE.probe("key", edit["hwnd"], 0x0D)
         [text] = self.wait_requests(INPUT_TEXT, 1)
         self.assertEqual(len(text.payload), 140)
         self.assertEqual(inputs.decode_input_text(bytes(text.payload)), (b"42", 0))

@@ -16,9 +16,8 @@ import shutil
 import socket
 import subprocess
 import tempfile
-import time
 
-from winrun import WINE64, Wine
+from winrun import WINE64, Wine, wait_until
 
 PENDANT = "192.0.2.1"
 CONTROLLER = "192.0.2.2"
@@ -38,11 +37,8 @@ class Namespace:
     def __init__(self):
         self.holder = subprocess.Popen(["unshare", "--net", "sleep", "infinity"], stdin=subprocess.DEVNULL)
         own = os.readlink("/proc/self/ns/net")
-        deadline = time.monotonic() + 5
-        while os.readlink("/proc/%d/ns/net" % self.holder.pid) == own:
-            if time.monotonic() > deadline:
-                raise RuntimeError("the namespace holder did not unshare")
-            time.sleep(0.01)
+        if not wait_until(lambda: os.readlink("/proc/%d/ns/net" % self.holder.pid) != own, 5, 0.01):
+            raise RuntimeError("the namespace holder did not unshare")
         self.path = "/proc/%d/ns/net" % self.holder.pid
         self.run("ip", "link", "set", "lo", "up")
 

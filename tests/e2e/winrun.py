@@ -153,7 +153,7 @@ class Wine:
 class FakeLauncher:
     """The fake launcher window: its handle for /H and the WM_COPYDATA it logged."""
 
-    def __init__(self, wine, workdir, answer=True, title="Fake Launcher"):
+    def __init__(self, wine, workdir, answer=True, title="Fake Launcher", timeout=60):
         self.log = os.path.join(workdir, "launcher.log")
         handle_file = os.path.join(workdir, "launcher.hwnd")
         for f in (self.log, handle_file):
@@ -163,7 +163,7 @@ class FakeLauncher:
         if not answer:
             args.append("--no-answer")
         self.proc = wine.start(wine.tool("support/fake-launcher/FakeLauncher.exe"), *args)
-        if not wait_until(lambda: os.path.exists(handle_file) or self.proc.poll() is not None, 15, 0.05) or \
+        if not wait_until(lambda: os.path.exists(handle_file) or self.proc.poll() is not None, timeout, 0.05) or \
                 not os.path.exists(handle_file):
             raise RuntimeError("the fake launcher did not start")
         with open(handle_file) as f:

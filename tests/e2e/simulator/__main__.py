@@ -14,7 +14,6 @@ import ipaddress
 import os
 import signal
 import sys
-import time
 
 if not __package__:
     # Run as a folder (python3 tests/e2e/simulator): make the package importable by its name.
@@ -58,7 +57,7 @@ def main(argv=None):
     session.start()
     try:
         while True:
-            time.sleep(1)
+            signal.pause()  # the session runs on its own threads until a signal ends the program
     except KeyboardInterrupt:
         pass
     finally:

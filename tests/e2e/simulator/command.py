@@ -39,6 +39,22 @@ class CommandChannel:
         self.faults.send(sock or self.out_socket, data, address or (self.pendant, wire.PORT_CONTROLLER_COMMAND),
                          kind)
 
+    def repeat_raw(self, data, until, interval=0.01, timeout=60.0, check_every=50):
+        """A controller stuck on one packet: sends data every interval seconds (a pacing loop) until
+        until() holds, asked after each check_every sends. True when it held within timeout."""
+        deadline = time.monotonic() + timeout
+        next_send = time.monotonic()
+        while time.monotonic() < deadline:
+            for _ in range(check_every):
+                self.send_raw(data)
+                next_send += interval
+                delay = next_send - time.monotonic()
+                if delay > 0:
+                    time.sleep(delay)
+            if until():
+                return True
+        return False
+
     def echoed(self, sequence, since):
         """The time of the first echo of this sequence received after `since`, or None."""
         with self._cond:
@@ -117,7 +133,7 @@ class CommandChannel:
                 for p in self._received[after:]:
                     if p.message and predicate(p.message):
                         return p
-                after = len(self._received)
+                after = max(after, len(self._received))
                 remaining = deadline - time.monotonic()
                 if remaining <= 0:
                     return None

@@ -263,8 +263,9 @@ class Session:
     def _run(self):
         while not self._stop.is_set():
             self.say("waiting for the pendant at %s (the controller is %s)" % (self.pendant, self.me))
+            # Polled: the key packets' listener runs on the receiving thread and only notes the time.
             while not self._stop.is_set() and not self._pendant_here():
-                time.sleep(0.1)
+                self._stop.wait(0.1)
             if self._stop.is_set():
                 return
             self._serve_pendant()
@@ -301,7 +302,7 @@ class Session:
 
     def _wait_gone(self):
         while not self._stop.is_set() and self._pendant_here():
-            time.sleep(0.1)
+            self._stop.wait(0.1)
         if not self._stop.is_set():
             self.say("the pendant has left")
 

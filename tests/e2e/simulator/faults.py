@@ -2,6 +2,8 @@
 command packets) and "echo" (echoes of the pendant's packets)."""
 
 import random
+import socket
+import struct
 import threading
 import time
 
@@ -71,3 +73,19 @@ def udp_socket(address, port):
 
 def now():
     return time.time()
+
+
+SO_TIMESTAMPNS = 35  # Linux's number; Python does not name it
+
+
+def receive_stamped(sock, size):
+    """One datagram as (data, source, when): when is the kernel's receive time (seconds since 1970, as
+    now()), free of the receiving thread's own delays on a loaded machine. The socket must have
+    SO_TIMESTAMPNS set; without it, when is the time this call returned."""
+    data, ancillary, _, source = sock.recvmsg(size, 256)
+    when = now()
+    for level, kind, value in ancillary:
+        if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(value) >= 16:
+            seconds, nanoseconds = struct.unpack_from("qq", value)
+            when = seconds + nanoseconds / 1e9
+    return data, source, when

@@ -1,14 +1,11 @@
 """The key and lamp channel: the lamp stream every 20 ms and the pendant's key packets."""
 
 import socket
-import struct
 import threading
 import time
 
 from . import wire
-from .faults import now, udp_socket
-
-SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)  # Linux's number; Python does not name it
+from .faults import SO_TIMESTAMPNS, receive_stamped, udp_socket
 
 
 class KeyLampChannel:
@@ -52,16 +49,11 @@ class KeyLampChannel:
         self.key_socket.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
         while self._running:
             try:
-                data, ancillary, _, source = self.key_socket.recvmsg(2048, 256)
+                data, source, when = receive_stamped(self.key_socket, 2048)
             except OSError:
                 continue
             if source[0] != self.pendant:
                 continue
-            when = now()
-            for level, kind, value in ancillary:
-                if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(value) >= 16:
-                    seconds, nanoseconds = struct.unpack_from("qq", value)
-                    when = seconds + nanoseconds / 1e9
             packet = wire.KeyPacket(data.ljust(32, b"\0"), when)
             if self.keep_packets:
                 with self._cond:
@@ -86,7 +78,7 @@ class KeyLampChannel:
                 for p in self._packets[after:]:
                     if predicate(p):
                         return p
-                after = len(self._packets)
+                after = max(after, len(self._packets))
                 remaining = deadline - time.monotonic()
                 if remaining <= 0:
                     return None

@@ -30,6 +30,8 @@ import struct
 import threading
 import time
 
+from .faults import SO_TIMESTAMPNS, receive_stamped
+
 PORT_REQUEST = 10025
 PORT_REPLY = 10024
 PORT_REPLY_ACK = 10027
@@ -271,9 +273,10 @@ class RequestPeer:
             pass
 
     def _serve(self):
+        self._sock.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
         while self._running:
             try:
-                datagram, source = self._sock.recvfrom(2048)
+                datagram, source, wire_when = receive_stamped(self._sock, 2048)
             except socket.timeout:
                 continue
             except OSError:
@@ -285,6 +288,7 @@ class RequestPeer:
             if mark != MARK_REQUEST:
                 continue
             request = Request(time.monotonic(), code, sub, sequence, wanted, payload, source)
+            request.wire_when = wire_when  # the kernel's receive time (time.time() seconds)
             with self._lock:
                 self.requests.append(request)
                 key = (code, sequence)
@@ -319,9 +323,10 @@ class RequestPeer:
             if wanted:
                 fake_payload = struct.pack("<I", 0) + bytes([0x77]) * (len(reply_payload) - 4)
             fake = header(code, sub, sequence, wanted, MARK_REQUEST, len(fake_payload)) + fake_payload
+            # No pause before the real answer: on loopback a datagram is in the receiver's queue once
+            # sendto returns, so the pendant reads the stranger's frames first.
             self._send(ack, to_pendant, self._stranger)
             self._send(fake, to_pendant, self._stranger)
-            time.sleep(0.02)
         if rule == "wrong_sequence_first" and copies == 1:
             other = (sequence + 1) & 0xFFFF
             self._send(request[:4] + struct.pack("<H", other) + request[6:7] + bytes([MARK_ACK]) + request[8:],
@@ -329,7 +334,6 @@ class RequestPeer:
             if reply is not None:
                 self._send(header(code, sub, other, wanted, MARK_REQUEST, len(reply_payload)) + reply_payload,
                            to_pendant)
-            time.sleep(0.02)
         if rule == "reply_first" and reply is not None:
             self._send(reply, to_pendant)
             self._send(ack, to_pendant)

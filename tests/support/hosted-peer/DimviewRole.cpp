@@ -3,7 +3,7 @@
 // logs the message window that VPX2EXE_SET_MSGWND_CMD names. VPX_DIMVIEW_MODE "busy" keeps the block's busy
 // word set from the start, "hang" stops answering at the first notification. Messages posted to its window:
 //   WM_APP + 1  wparam 1 sets the busy word, 0 clears it
-//   WM_APP + 2  stops answering (a hung server) until the process is ended
+//   WM_APP + 2  stops answering (a hung server) until the process is ended, logging "dim-hang" as it begins
 //   VPX_PEER_LOG  lines "dim-command-line <text>", "dim-notify <ready> <kind> <size> <checksum, hex>",
 //                 "dim-msgwnd <window>", "dim-code <hex> <length>"
 #include "tests/support/hosted-peer/DimviewRole.h"
@@ -64,6 +64,7 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         WithBlock([wParam](uint8_t* view) { SetWord(view + k3DBusyOffset, wParam ? 1 : 0); });
         return 0;
     case WM_APP + 2:
+        PeerLog("dim-hang");
         for (;;) Sleep(1000);
     case WM_DESTROY:
         PostQuitMessage(0);

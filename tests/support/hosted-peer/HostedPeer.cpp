@@ -3,7 +3,7 @@
 // "/H<n>" names, logs every WM_COPYDATA it gets, and acts on messages posted to its window:
 //   WM_APP + 1  wparam a code, lparam a length: sends that code with `length` zero bytes to the host
 //   WM_APP + 2  stops answering (a hung program) for lparam milliseconds, or until the process is ended
-//               when lparam is 0
+//               when lparam is 0; logs "hang <lparam>" as it begins
 //   WM_APP + 3  sends EXE2VPX_HWND_CMD naming the window in wparam (a window of another process)
 //   WM_APP + 4  wparam a key layout group, lparam the maximum: EXE2VPX_KEYBOARD_CMD with the text "AB"
 // Copied as "KelvadraCE.exe" it plays the ladder editor: it reports its window with the TELA_WINDOW notice,
@@ -163,6 +163,8 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Send(hwnd, static_cast<uint32_t>(wParam), std::vector<uint8_t>(static_cast<size_t>(lParam), 0));
         return 0;
     case WM_APP + 2:
+        // Logged first, so that a test knows the hang has begun before it sends.
+        Log("hang " + std::to_string(lParam));
         if (lParam > 0) {
             Sleep(static_cast<DWORD>(lParam));
             return 0;
