@@ -135,7 +135,9 @@ class HostedToolsTest(StandInCase):
         self.assertEqual(len(self.wait_lines("zero-command 29", 2)), 2)
         self.assertTrue(self.wait_for(lambda: self.in_tree("ORTVANE") is None and not self.top_level("ORTVANE")),
                         "the tool's window stayed")
-        # Released: the slot takes a tool again.
+        # Released: the slot takes a tool again. The release is posted when the tool's last notice is handled,
+        # after its window went: a draw before it is refused as a second zero-point tool.
+        self.drain(1)
         self.draw(0, OFFSET)
         self.assertEqual(len(self.wait_lines("zero-command-line", 3)), 3)
         self.docked_tool()
