@@ -95,12 +95,13 @@ class PendantCase(unittest.TestCase):
             self.assertTrue(screen.start_up(self.ctl.command))
         self.settle()
 
-    def settle(self, timeout=10):
+    def settle(self, timeout=10, running=0):
         """Returns once the pendant has handled every command sent so far: a live check answered after them
-        shows that the link passed them on, and the layout window's trace that it has handled each."""
+        shows that the link passed them on, and the layout window's trace that it has handled each but
+        `running` (commands whose handler runs a dialog of its own, which returns only when it closes)."""
         live = self.ctl.command.ask(wire.msg(wire.LIVE3, b"\x5a\x01\x02\x03"), wire.LIVE3, timeout=timeout)
         self.assertIsNotNone(live, "the pendant did not answer a live check")
-        self.assertTrue(wait_until(lambda: self.log.unhandled() <= 0, timeout, 0.05),
+        self.assertTrue(wait_until(lambda: self.log.unhandled() <= running, timeout, 0.05),
                         "the pendant did not handle the commands sent")
 
     def send(self, *messages):

@@ -12,8 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS, read_texts  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
-from simulator import inputs, regwords, screen, wire  # noqa: E402
-from winrun import wait_until  # noqa: E402
+from simulator import inputs, regwords, screen  # noqa: E402
 
 INPUT_TEXT, PAGE_END = REQUESTS["REQ_INPUT_TEXT"], REQUESTS["REQ_KEYBOARD_PAGE_END"]
 EM_GETSEL, WM_GETTEXTLENGTH = 0xB0, 0x0E
@@ -71,13 +70,9 @@ class KeyboardTest(PendantCase):
         self.assertTrue(self.wait_for(lambda: self.keyboard() is None), "the keyboard stayed")
         self.settle()
 
-    def settle(self, timeout=10):
-        if not self.keyboard_open:
-            return super().settle(timeout)
-        live = self.ctl.command.ask(wire.msg(wire.LIVE3, b"\x5a\x01\x02\x03"), wire.LIVE3, timeout=timeout)
-        self.assertIsNotNone(live, "the pendant did not answer a live check")
-        self.assertTrue(wait_until(lambda: self.log.unhandled() <= 1, timeout, 0.05),
-                        "the pendant did not handle the commands sent")
+    def settle(self, timeout=10, running=0):
+        # The open keyboard's request is still being handled: its dialog runs inside the handler.
+        return super().settle(timeout, running + (1 if self.keyboard_open else 0))
 
     def text_is(self, window, text):
         return self.wait_for(lambda: self.text_of(window) == text)
