@@ -128,10 +128,10 @@ BOOL CVpxMainDlg::OnInitDialog() {
     for (uint32_t code : {kModeRemote, kModePlay, kModeTeach}) SetPendantKeyEntry(code, 0);
     SetPendantKeyEntry(ModeKeyForStart(GetModeKeyStart()), kPressed);
 
-    // The sheet is made now, so that lamps and the move permission reach it, and shown only when the
-    // operator asks for it with the strip's sheet button (which therefore stays shown): a window beside the
-    // pendant screen that nobody asked for is in the way.
-    CreateKeySheet();
+    // The sheet stands beside the screen from the start: for a mouse or tablet user it is the only way to
+    // the pendant's keys and robot moves.
+    ToggleKeySheet();
+    m_sheetButton.ShowWindow(SW_HIDE);
 
     CString title;
     title.Format(L"XQB %s : %s", CString::FromUtf16(MakeVersionText(GetFileVersion().ToUtf16())).GetString(),
@@ -528,6 +528,12 @@ void CVpxMainDlg::CreateKeySheet() {
     if (m_keySheet) return;
     m_keySheet = new CKeySheet(this, *this);
     m_keySheet->SetFolder(CQvLanguage().GetLanguageId(), VpxApp().m_settingsFolder);
+}
+
+// The controller answers requests once its start-up has ended: the sheet asks for its application code now.
+void CVpxMainDlg::EndStartUp() {
+    m_startingUp = 0;
+    if (m_keySheet) m_keySheet->ReadApplicationCode();
 }
 
 void CVpxMainDlg::ShowKeySheet(int command) {

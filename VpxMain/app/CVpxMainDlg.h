@@ -54,7 +54,7 @@ public:
 
     // Start-up state, kept for the layout window.
     void ResetState() override;
-    void EndStartUp() override { m_startingUp = 0; }
+    void EndStartUp() override;
     int IsStartingUp() const override { return m_startingUp; }
     void SetReadyPending(int value) override { m_readyPending = value; }
     int IsReadyPending() const override { return m_readyPending; }

@@ -48,7 +48,10 @@ void CInputBase::Open(uint32_t kind, CWnd* owner) {
         m_kind = kind;
     }
     m_frameRect.SetRectEmpty();
+    // A press seen by an earlier entry never arms this one: its release would confirm a value the
+    // operator has not seen.
     m_keyArmed = 0;
+    m_enterArmed = 0;
 }
 
 void CInputBase::Close() {

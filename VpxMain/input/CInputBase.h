@@ -23,13 +23,15 @@ public:
     CInputBase();
 
     // Creates the dialog under the owner when needed; a visible dialog stays as it is, otherwise the
-    // kind's controls are shown and the placement forgotten.
+    // kind's controls are shown and the placement and the keys pressed before forgotten.
     void Open(uint32_t kind, CWnd* owner);
     void Close();
     void FocusControl();
     void SetDialogFont(HFONT font);
     uint32_t GetKind() const { return m_kind; }
     HWND GetOwner() const { return m_owner; }
+    // The field the dialog was placed for (owner client coordinates).
+    const CRect& GetFieldRect() const { return m_frameRect; }
     CEditEx& Edit() { return m_edit; }
     const InputResult& GetAnswer() const { return m_answer; }
 
@@ -49,6 +51,8 @@ protected:
     HWND m_owner = nullptr;
     CRect m_frameRect;
     int32_t m_keyArmed = 0;
+    // Set by an Enter pressed on this entry; only then does Enter's release answer it.
+    int32_t m_enterArmed = 0;
     uint8_t m_placement = 0;
     InputResult m_answer{};
     uint32_t m_kind = INPUT_KIND_CLOSED;

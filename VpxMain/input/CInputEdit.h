@@ -56,6 +56,5 @@ private:
     EntrySettings m_entry;
     CString m_given;
     int m_limit = 0;
-    int32_t m_enterArmed = 0;
     CString m_captionText;
 };

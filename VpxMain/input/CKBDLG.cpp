@@ -212,7 +212,8 @@ BOOL CKBDLG::OnInitDialog() {
     SetKeyboardWordsPanelHider([this] {
         if (m_wordsWindow && m_words->IsShown()) m_words->ShowPanel(0);
     });
-    if (m_wordsWindow && engine.IsWordsPage()) m_words->ShowPanel(1);
+    // The show message also shows the "Register" button beside the result field, on every page.
+    if (m_wordsWindow && engine.IsWordsPage()) m_words->SendMessage(WM_PP_REGWORD_SHOW, 1, m_inputMode);
 
     // 8. The picture's device context, the cursor, the tab strip.
     HDC dc = ::GetDC(m_keyboard ? m_keyboard : m_hWnd);
@@ -222,7 +223,7 @@ BOOL CKBDLG::OnInitDialog() {
     engine.ResetCursor();
     if (!engine.IsWordsPage()) {
         SendKeyToKeyboard(WM_KEYUP, kKeyPendantPage);
-        if (m_wordsWindow) m_words->ShowPanel(0);
+        if (m_wordsWindow) m_words->SendMessage(WM_PP_REGWORD_SHOW, 0, m_inputMode);
     }
 
     // 9. The tab strip directly above the keyboard window.

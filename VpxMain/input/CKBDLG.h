@@ -41,6 +41,7 @@ public:
     int GetLayoutGroup() override { return m_group; }
     int GetMaxLength() override { return m_maxLength; }
     HWND GetKeyboardWindow() override { return m_keyboard; }
+    HWND GetDialogWindow() override { return m_hWnd; }
     HWND GetOwnerWindow() override;
     void InsertText(const wchar_t* text) override;
     std::wstring GetResultText() override;

@@ -7,6 +7,8 @@
 #include "ui/base/IPendantApp.h"
 #include "ui/base/portable/HelperRules.h"
 
+#include <cwchar>
+
 namespace {
 
 constexpr uint16_t kReleased = 0;
@@ -60,19 +62,20 @@ CString CKeySheet::ProfilePath() const { return m_folder + L"PP.INI"; }
 
 int CKeySheet::SetFolder(int, const wchar_t* folder) {
     m_folder = folder;
-    // The controller is asked when the sheet is first shown: a blocking request at the program's start
-    // held the whole screen for up to 15 s against a silent controller, for a sheet that starts hidden.
-    if (m_applicationCode != -1 || (m_hWnd && IsWindowVisible())) ReadApplicationAndLoad();
+    LoadPicture();
     return 0;
 }
 
-void CKeySheet::ReadApplicationAndLoad() {
-    if (m_applicationCode == -1) {
-        // Offline there is no controller to ask: its request would only fail after all its tries.
-        uint32_t value = 0;
-        bool read = !m_owner.IsOfflineRun() && m_readApplication && m_readApplication(&value) == 0;
-        m_applicationCode = read ? static_cast<int>(value) : 0;
-    }
+void CKeySheet::ReadApplicationCode() {
+    if (m_applicationCode != -1) return;
+    // Offline there is no controller to ask: its request would only fail after all its tries.
+    uint32_t value = 0;
+    bool read = !m_owner.IsOfflineRun() && m_readApplication && m_readApplication(&value) == 0;
+    m_applicationCode = read ? static_cast<int>(value) : 0;
+    // The sheet has shown the pictures of code 0 so far; another picture keeps the place the operator chose.
+    const wchar_t* picture = KeySheetPictureName(m_applicationCode, m_language);
+    if (std::wcscmp(picture, KeySheetPictureName(0, m_language)) == 0) return;
+    SavePosition();
     LoadPicture();
 }
 
@@ -82,7 +85,7 @@ int CKeySheet::SetLanguage(int language) {
     SavePosition();
     bool shown = IsWindowVisible();
     if (shown) ShowWindow(SW_HIDE);
-    if (m_applicationCode != -1) LoadPicture();
+    LoadPicture();
     if (shown) {
         ShowWindow(SW_SHOWNOACTIVATE);
         ActivateMainDialog();
@@ -96,18 +99,28 @@ void CKeySheet::SetLampMask(uint16_t mask) {
 }
 
 void CKeySheet::LoadPicture() {
-    CString path = m_pictureFolder + KeySheetPictureName(m_applicationCode, m_language);
+    // Until the controller has told its application code the sheet shows the pictures of code 0, those of
+    // a failed read.
+    int code = m_applicationCode == -1 ? 0 : m_applicationCode;
+    CString path = m_pictureFolder + KeySheetPictureName(code, m_language);
     if (FAILED(m_picture.Load(path)) || !m_hWnd) return;
     CString profile = ProfilePath();
     int top = static_cast<int>(::GetPrivateProfileIntW(L"POS", L"SHEET_TOP", 0, profile));
     int left = static_cast<int>(::GetPrivateProfileIntW(L"POS", L"SHEET_LEFT", 0, profile));
-    SheetScreen screen{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
-                       ::GetSystemMetrics(SM_CYCAPTION), ::GetSystemMetrics(SM_CYDLGFRAME)};
-    SheetPoint place = KeySheetPlace(left, top, screen);
     // The outer size from the window's own frame, so that the client area is exactly 380 x 523.
     RECT outer{0, 0, kSheetClientWidth, kSheetClientHeight};
     ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)), FALSE,
                          static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)));
+    RECT owner{};
+    if (m_mainDialog && m_mainDialog->m_hWnd) ::GetWindowRect(m_mainDialog->m_hWnd, &owner);
+    SheetScreen screen{::GetSystemMetrics(SM_CXSCREEN),
+                       ::GetSystemMetrics(SM_CYSCREEN),
+                       ::GetSystemMetrics(SM_CYCAPTION),
+                       ::GetSystemMetrics(SM_CYDLGFRAME),
+                       outer.right - outer.left,
+                       outer.bottom - outer.top,
+                       owner.right};
+    SheetPoint place = KeySheetPlace(left, top, screen);
     SetWindowPos(HWND(nullptr), place.x, place.y, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     m_placed = true;
@@ -258,7 +271,6 @@ void CKeySheet::OnCaptureChanged(CWnd* wnd) {
 
 void CKeySheet::OnShowWindow(BOOL show, UINT status) {
     if (!show) ReleaseHeldKey();
-    if (show && m_applicationCode == -1 && !m_folder.IsEmpty()) ReadApplicationAndLoad();
     CDialog::OnShowWindow(show, status);
 }
 

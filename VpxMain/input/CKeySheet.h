@@ -18,9 +18,12 @@ public:
     CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner);
     ~CKeySheet() override;
 
-    // The folder of "PP.INI". The controller's application code is read once, when the sheet is first
-    // shown (0 when the read fails or the pendant runs offline); then the picture is loaded.
+    // The folder of "PP.INI"; loads the picture and places the sheet.
     int SetFolder(int language, const wchar_t* folder);
+    // Reads the controller's application code once (0 when the read fails or the pendant runs offline) and
+    // loads its picture. The main dialog calls it when the controller's start-up has ended: a blocking
+    // request at the program's start held the whole screen for up to 15 s against a silent controller.
+    void ReadApplicationCode();
     int SetLanguage(int language);
     void SetLampMask(uint16_t mask);
     void SetMovePermission(uint8_t permission) { m_permission = permission; }
@@ -55,7 +58,6 @@ protected:
 
 private:
     void LoadPicture();
-    void ReadApplicationAndLoad();
     void SavePosition();
     const SheetKey* KeyAt(CPoint point) const;
     void PressKey(uint32_t code, uint16_t state);

@@ -114,7 +114,7 @@ bool CRegWord::MakeChildren() {
                 m_rect.top + 246};
     return m_grid.Create(this, m_keyboard, grid, *m_wordFont) &&
            m_column.Create(this, m_keyboard, column, *m_columnFont) &&
-           m_button.Create(m_hWnd, m_keyboard, Group(), *m_buttonFont);
+           m_button.Create(m_hWnd, m_host->GetDialogWindow(), Group(), *m_buttonFont);
 }
 
 LRESULT CRegWord::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,12 +10,12 @@ RECT PlaceOf(int group) { return group == 0 ? RECT{500, 14, 590, 44} : RECT{502,
 
 } // namespace
 
-bool CRegWordButton::Create(HWND panel, HWND keyboard, int group, HFONT font) {
+bool CRegWordButton::Create(HWND panel, HWND dialog, int group, HFONT font) {
     m_panel = panel;
     m_font = font;
     m_text = static_cast<const wchar_t*>(CQvLanguage().GetLanguageText(RegWordText::kRegister));
     static const wchar_t* name = RegisterClass(0, ::LoadCursorW(nullptr, IDC_ARROW));
-    return CreateEx(0, name, m_text.c_str(), WS_CHILD, PlaceOf(group), CWnd::FromHandle(keyboard), kId);
+    return CreateEx(0, name, m_text.c_str(), WS_CHILD, PlaceOf(group), CWnd::FromHandle(dialog), kId);
 }
 
 void CRegWordButton::SetMode(int inputMode, int group) {

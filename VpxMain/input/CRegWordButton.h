@@ -8,7 +8,8 @@
 class CRegWordButton : public CWnd {
 public:
     static constexpr UINT kId = 102;
-    bool Create(HWND panel, HWND keyboard, int group, HFONT font);
+    // A child of the keyboard dialog, beside its result field.
+    bool Create(HWND panel, HWND dialog, int group, HFONT font);
     void SetMode(int inputMode, int group);
 
 protected:

@@ -12,6 +12,8 @@ class IRegWordHost {
 public:
     // The keyboard window: parent of the panel, its grid and its command column.
     virtual HWND GetKeyboardWindow() = 0;
+    // The keyboard dialog: parent of the "Register" button, which stands beside its result field.
+    virtual HWND GetDialogWindow() = 0;
     // The window that owns the panel's questions and messages (the layout window).
     virtual HWND GetOwnerWindow() = 0;
     // 0-3: which class bits make a word unusable (0 none, 1 bit 0, 2 bit 1, 3 bit 2).

@@ -145,11 +145,14 @@ class PendantCase(unittest.TestCase):
     # The key sheet: its client area (380 by 523) shows a picture of 570 by 785 pixels; the centre of '1'.
     SHEET_CLIENT, SHEET_PICTURE, SHEET_KEY_ONE = (380, 523), (570, 785), (219, 669)
 
+    def is_key_sheet(self, w):
+        """Whether the top-level window w is the key sheet, which stands beside the screen all along."""
+        width, height = self.SHEET_CLIENT
+        return w["owner"] == self.window["hwnd"] and w["client"][2] - w["client"][0] == width \
+            and w["client"][3] - w["client"][1] == height
+
     def key_sheet(self, timeout=10):
-        """Shows the key sheet with a click on its button in the main dialog's strip; returns its window."""
-        strip = {c["id"]: c for c in WINE.children(self.window["hwnd"]) if c["parent"] == self.window["hwnd"]}
-        self.assertTrue(1137 in strip and strip[1137]["visible"], "the key-sheet button is hidden")
-        WINE.probe("click", strip[1137]["hwnd"], 16, 16)
+        """The key sheet, which the main dialog shows beside the screen from its start; returns its window."""
         width, height = self.SHEET_CLIENT
         sheet = wait_until(lambda: next((w for w in WINE.windows() if w["owner"] == self.window["hwnd"]
                                          and w["visible"] and w["client"][2] - w["client"][0] == width

@@ -1,8 +1,10 @@
 """The key sheet of the shipped program against the controller simulator, with moves granted by parameter
-360, opened with the strip's sheet button as the operator does: the application code asked for when the
-sheet is first shown, a click on '1' held in the key packet until the button's release (also outside the
-sheet), a robot-move key without Ctrl warning and sending nothing, and the sheet's place kept in PP.INI
-across starts (0 gives the default place)."""
+360: shown beside the screen from the start (the strip's sheet button hidden), the application code asked
+for once the controller's start-up has ended, a click on '1' held in the key packet until the button's
+release (also outside the sheet), a robot-move key without Ctrl warning and sending nothing, in teach a
+real Ctrl-click on a robot-move key asking the first-move question and, after the answer, its bit in the
+key packets until the release, and the sheet's place kept in PP.INI across starts (0 gives the default
+place)."""
 
 import os
 import struct
@@ -15,13 +17,18 @@ from pendant_case import WINE, PendantCase  # noqa: E402
 from simulator import screen  # noqa: E402
 
 CLOSE_QUESTION = "Confirmation of communication terminated"
-BM_CLICK, IDOK = 0xF5, 1
+BM_CLICK, IDOK, IDYES = 0xF5, 1, 6
+SAFETY_QUESTION = "Notice of safety"
 WM_LBUTTONDOWN, WM_LBUTTONUP = 0x201, 0x202
 PARAM_142, PARAM_147 = REQUESTS["REQ_PARAM_READ_142"], REQUESTS["REQ_PARAM_READ_147"]
 CLIENT, PICTURE = PendantCase.SHEET_CLIENT, PendantCase.SHEET_PICTURE
-# Key centres in picture pixels: '1' and a robot-move key (an axis key).
+# Key centres in picture pixels: '1' and a robot-move key (an axis key, 0x8021: key byte 3, bit 2).
 KEY_ONE = (219, 669)
 MOVE_KEY = (425, 306)
+
+
+def move_held(packet):
+    return packet.keys[3] & 0x04
 
 
 def client_point(picture_point):
@@ -64,8 +71,8 @@ class KeySheetTest(PendantCase):
             values[key.strip()] = value.strip()
         return int(values["SHEET_LEFT"]), int(values["SHEET_TOP"])
 
-    def start_pendant(self):
-        super().start_pendant()
+    def start_pendant(self, extra=()):
+        super().start_pendant(extra=extra)
         self.assertTrue(screen.start_up(self.ctl.command, level=25))
         self.settle()
         self.assertTrue(self.wait_for(lambda: self.application_reads(PARAM_147, 360)), "parameter 360 was not read")
@@ -95,11 +102,19 @@ class KeySheetTest(PendantCase):
 
     def test_keys_and_the_application_code(self):
         self.peer.application_code = 1
-        self.start_pendant()
-        # The start-up has been handled: the sheet, made hidden, has asked nothing yet.
-        self.assertEqual(self.application_reads(), [], "the application code was read before the sheet was shown")
+        self.launch()
+        # Shown from the start, before the controller is up; the strip's sheet button is hidden.
         sheet = self.show_sheet()
-        self.assertTrue(self.application_reads(), "the application code was not read when the sheet was shown")
+        strip = {c["id"]: c for c in WINE.children(self.window["hwnd"]) if c["parent"] == self.window["hwnd"]}
+        self.assertFalse(strip[1137]["visible"], "the key-sheet button is shown")
+        self.assertEqual(self.application_reads(), [], "the application code was read before the start-up")
+        self.ctl.bring_up(language=1, watch_ms=3000)
+        self.settle()
+        self.assertTrue(screen.start_up(self.ctl.command, level=25))
+        self.settle()
+        self.assertTrue(self.wait_for(lambda: self.application_reads()), "the application code was not read")
+        self.assertTrue(self.wait_for(lambda: self.application_reads(PARAM_147, 360)), "parameter 360 was not read")
+        self.assertEqual(self.show_sheet()["hwnd"], sheet["hwnd"])
 
         # '1' stays down while the button is held and comes up with a release outside the sheet.
         x, y = client_point(KEY_ONE)
@@ -128,6 +143,33 @@ class KeySheetTest(PendantCase):
         self.press_ok(box)
         self.assertTrue(self.wait_for(lambda: WINE.info(box["hwnd"]) is None), "the warning stayed")
         self.assertIsNone(self.proc.poll(), "the pendant ended")
+
+    def test_a_real_ctrl_click_on_a_move_key_in_teach_asks_first_then_moves(self):
+        self.start_pendant(extra=("/L", "2"))  # the mode key starts in teach
+        sheet = self.show_sheet()
+        x, y = client_point(MOVE_KEY)
+        after = self.ctl.keys.count()
+        WINE.probe("input-press", sheet["hwnd"], x, y, "ctrl")
+        WINE.probe("input-release", sheet["hwnd"], "ctrl")
+        question = WINE.wait_window(SAFETY_QUESTION, timeout=30)
+        self.assertIsNotNone(question, "no first-move question")
+        self.packets_after(self.ctl.keys.count())
+        self.assertFalse([p for p in self.ctl.keys.packets()[after:] if move_held(p)],
+                         "the asking click moved the robot")
+        WINE.probe("command", question["hwnd"], IDYES)
+        self.assertTrue(self.wait_for(lambda: WINE.info(question["hwnd"]) is None), "the question stayed")
+
+        # Answered: the next Ctrl-click moves, held until the button's release.
+        after = self.ctl.keys.count()
+        WINE.probe("input-press", sheet["hwnd"], x, y, "ctrl")
+        self.assertIsNotNone(self.ctl.keys.wait(move_held, timeout=15, after=after), "the move key never reached the packet")
+        held = self.ctl.keys.count()
+        self.assertTrue(all(move_held(p) for p in self.packets_after(held, 3)), "the move key did not stay down")
+        after = self.ctl.keys.count()
+        WINE.probe("input-release", sheet["hwnd"], "ctrl")
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: not move_held(p), timeout=15, after=after),
+                             "the move key stayed down after the release")
+        self.assertIsNone(WINE.wait_window(SAFETY_QUESTION, timeout=0), "asked again")
 
     def test_place_is_saved_and_restored(self):
         self.write_place(0, 0)

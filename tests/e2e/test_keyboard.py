@@ -17,7 +17,8 @@ from simulator import inputs, regwords, screen  # noqa: E402
 INPUT_TEXT, PAGE_END = REQUESTS["REQ_INPUT_TEXT"], REQUESTS["REQ_KEYBOARD_PAGE_END"]
 EM_GETSEL, WM_GETTEXTLENGTH = 0xB0, 0x0E
 RESULT_FIELD, CONVERSION_FIELD = 2118, 2119
-# The words panel's children of the keyboard window, the question box's lines and buttons.
+# The "Register" button (a child of the keyboard dialog), the words panel's children of the keyboard window,
+# the question box's lines and buttons.
 REGISTER_BUTTON, WORD_GRID, WORD_COMMANDS = 102, 103, 104
 ALERT_LINES, YES, NO = (2113, 2114), 2109, 2110
 TEXTS = read_texts("VpxMain/res/Input.rc")
@@ -168,18 +169,30 @@ class KeyboardTest(PendantCase):
 
         self.open_screen()
         self.send(keeper.record())
-        _, field, pad = self.open_keyboard(
+        dialog, field, pad = self.open_keyboard(
             inputs.text_request(attribute=0x800, max_length=20, text="ABCDEFGHIJ", input_mode=1))
         parts = {c["id"]: c for c in WINE.children(pad["hwnd"])}
-        register, grid, commands = parts[REGISTER_BUTTON], parts[WORD_GRID], parts[WORD_COMMANDS]
+        grid, commands = parts[WORD_GRID], parts[WORD_COMMANDS]
+        # "Register" stands beside the result field on the dialog, shown on the letters page too, clear of the
+        # keys.
+        [register] = [c for c in WINE.children(dialog["hwnd"])
+                      if c["id"] == REGISTER_BUTTON and c["parent"] == dialog["hwnd"]]
+        self.assertTrue(register["visible"], "the Register button is hidden")
+        self.assertGreaterEqual(register["rect"][0], field["rect"][2], "not beside the result field")
+        self.assertLess(register["rect"][1], field["rect"][3], "not beside the result field")
+        self.assertLessEqual(register["rect"][3], pad["rect"][1], "the Register button lies over the keys")
+
+        def click_register():
+            """A real click at the button's place on the screen, as an operator makes it."""
+            WINE.probe("input-click", register["hwnd"], 45, 17)
 
         # Ten letters on the letters page: the 8-byte question, then the request and the success message.
-        WINE.probe("click", register["hwnd"], 45, 17)
+        click_register()
         self.assertIn('"ABCDEFGH"', self.answer([TOO_LONG, ASK_REGISTER]))
         self.assertEqual(bytes(keep(add, 1).payload), b"ABCDEFGH\0\0\0\0")
         self.answer([REGISTERED])
         # The same word again: the question, then "already registered" and nothing sent.
-        WINE.probe("click", register["hwnd"], 45, 17)
+        click_register()
         self.answer([TOO_LONG])
         self.answer([DUPLICATE])
         self.drain()
@@ -213,7 +226,7 @@ class KeyboardTest(PendantCase):
         keep(clear, 2)
         self.assertEqual(keeper.words, [])
         keeper.result = 1
-        WINE.probe("click", register["hwnd"], 45, 17)
+        click_register()
         self.answer([TOO_LONG])
         keep(add, 2)
         self.answer([REGISTER_FAILED])
@@ -221,7 +234,7 @@ class KeyboardTest(PendantCase):
 
         # A full list: registering says so and sends nothing.
         self.send(regwords.word_list(["W%02d" % i for i in range(32)]))
-        WINE.probe("click", register["hwnd"], 45, 17)
+        click_register()
         self.answer([LIST_FULL])
         self.drain()
         self.assertEqual(len(self.requests(add)), 2)

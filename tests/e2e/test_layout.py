@@ -228,8 +228,12 @@ class LayoutTest(PendantCase):
         for attempt in (("key", box["hwnd"], 0x1B), ("key", box["hwnd"], 0x0D), ("command", box["hwnd"], 1),
                         ("command", box["hwnd"], 2), ("close", box["hwnd"])):
             WINE.probe(*attempt)
-        # The key sheet, asked for after the attempts, shows once the window thread has handled them.
-        self.key_sheet()
+        # The sheet's command, posted after the attempts, hides and shows the key sheet once the window
+        # thread has handled them.
+        sheet = self.key_sheet()
+        for shown in (False, True):
+            WINE.probe("command", self.window["hwnd"], 1137)
+            self.assertTrue(self.wait_for(lambda: WINE.info(sheet["hwnd"])["visible"] == shown), shown)
         self.assertIsNotNone(WINE.wait_window(BOX, timeout=0), "the box was closed")
         self.assertIsNone(self.proc.poll(), "the program ended")
         states = [e.fields["value"] for e in self.log.events("LINK_EVENT_LINK_STATE")]

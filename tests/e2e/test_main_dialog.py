@@ -92,10 +92,14 @@ class MainDialogTest(unittest.TestCase):
             r = children[control]["rect"]
             self.assertEqual([r[0] - cl[0], r[1] - cl[1], r[2] - r[0], r[3] - r[1]], [x, 3, 74, 50], control)
             self.assertTrue(children[control]["visible"])
-        # The key-sheet button stays shown at the strip's right end: the operator opens the sheet with it.
+        # The key sheet stands beside the screen from the start; the strip's key-sheet button, placed at the
+        # strip's right end, is hidden once the start has shown the sheet.
         r = children[1137]["rect"]
         self.assertEqual([r[0] - cl[0], r[1] - cl[1], r[2] - r[0], r[3] - r[1]], [608, 0, 32, 32])
-        self.assertTrue(children[1137]["visible"], "the key-sheet button is hidden")
+        self.assertFalse(children[1137]["visible"], "the key-sheet button is shown")
+        self.assertTrue([w for w in WINE.windows() if w["owner"] == hwnd and w["visible"]
+                         and w["client"][2] - w["client"][0] == 380 and w["client"][3] - w["client"][1] == 523],
+                        "the key sheet is not shown")
         screen = children[2]
         self.assertEqual(screen["text"], "Programming Pendant")
         sr = screen["rect"]

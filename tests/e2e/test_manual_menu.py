@@ -132,9 +132,9 @@ class ManualMenuTest(StandInCase):
 
     # Dialogs.
     def dialogs(self):
-        """The pendant's visible dialogs other than its main one."""
+        """The pendant's visible dialogs other than its main one and the key sheet."""
         return [w for w in WINE.windows() if w["visible"] and w["pid"] == self.window["pid"] and
-                w["class"] == "#32770" and w["hwnd"] != self.window["hwnd"]]
+                w["class"] == "#32770" and w["hwnd"] != self.window["hwnd"] and not self.is_key_sheet(w)]
 
     def wait_dialog(self, control):
         """The pendant's dialog with a control of this id, and its controls by id."""

@@ -1,6 +1,6 @@
 """The pull-down bar, the launcher bar and the simple menu against the controller simulator: the bar's
 captions, a drop-down that the controller's answer opens under its button, what a choice and Esc send, the
-launcher's buttons, the simple menu's pages and choices, and that no click leaves the pendant's mouse
+controller's end record closing the drop-down, the launcher's buttons, the simple menu's pages and choices, and that no click leaves the pendant's mouse
 captured."""
 
 import os
@@ -95,14 +95,15 @@ class MenusTest(PendantCase):
         items = sorted(self.kids(drop), key=lambda w: w["id"])
         self.assertEqual([w["text"] for w in items[:10]], list(ITEMS))
 
-        # Item 3; a second choice before the controller's end answer sends nothing.
+        # Item 3; a second choice (a bar item) before the controller's end answer sends nothing.
         before = len(self.peer.arrived())
         self.click(items[2], lambda: not self.named("PullDownMenu SubMenu")["visible"])
-        WINE.probe("click", items[4]["hwnd"], 20, 20)
+        WINE.probe("click", self.bar_buttons()[2]["hwnd"], 20, 20)
         self.drain(hops=1)
         self.assertEqual(self.sent(before), [(REQ_SUB, struct.pack("<HH", 3, 0))])
 
-        # The end answer frees the bar; Esc in an open drop-down asks to close it and leaves it shown.
+        # The end answer frees the bar; Esc in an open drop-down asks to close it, and the controller's end
+        # answer closes it.
         self.send(screen.pulldown_end())
         self.peer.hooks[REQ_SUB] = lambda r: self.ctl.command.send(screen.pulldown_end())
         self.click(self.bar_buttons()[1], lambda: self.named("PullDownMenu SubMenu")["visible"])
@@ -117,7 +118,7 @@ class MenusTest(PendantCase):
                              "the end answer did not reach the layout window")
         self.settle()
         self.assertEqual(self.sent(before), [(REQ_SUB, struct.pack("<HH", 0, 1))])
-        self.assertTrue(self.named("PullDownMenu SubMenu")["visible"])
+        self.assertFalse(self.named("PullDownMenu SubMenu")["visible"], "the end answer left the drop-down open")
 
     def test_the_launcher_bar_switches_the_main_menu(self):
         self.start(p={2: 1})

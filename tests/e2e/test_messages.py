@@ -132,7 +132,7 @@ class MessagesTest(PendantCase):
 
     def owned(self):
         return [w for w in WINE.windows() if w["pid"] == self.window["pid"] and w["hwnd"] != self.window["hwnd"]
-                and w["visible"] and w["class"] == "#32770"]
+                and w["visible"] and w["class"] == "#32770" and not self.is_key_sheet(w)]
 
     def test_error_dialog(self):
         self.send(screen.message_info([(3, "READY", b"")]))

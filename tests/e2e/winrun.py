@@ -124,6 +124,9 @@ class Wine:
     def probe(self, *args):
         """Runs the window probe; a list of the JSON objects it printed (empty when it failed)."""
         result = self.run(self.tool("support/window-probe/WindowProbe.exe"), *args)
+        if result.returncode == 3:
+            # A click the operator could not make (a hidden or covered window) is the scenario's fault.
+            raise AssertionError("window probe %s: %s" % (" ".join(map(str, args)), result.stderr.strip()))
         if result.returncode != 0:
             return []
         return [json.loads(line) for line in result.stdout.splitlines() if line.strip()]

@@ -167,6 +167,8 @@ void CPullDownMenu::Reset() {
     } else {
         for (int i = 1; i <= m_bar.ItemCount(); ++i) m_bar.DropLooks(i);
     }
+    // The controller's end record and a new bar close whatever drop-down was open.
+    ResetSubItems();
 }
 
 void CPullDownMenu::Refresh() {

@@ -124,5 +124,8 @@ SheetPoint KeySheetPlace(int32_t savedLeft, int32_t savedTop, const SheetScreen&
     bool valid =
         savedLeft >= 1 && savedLeft <= screen.width - 50 && savedTop >= 1 && savedTop <= screen.height - 50;
     if (valid) return {savedLeft, savedTop};
-    return {screen.width / 2 - 190, screen.captionHeight + 2 * screen.frameHeight + 536};
+    SheetPoint below{screen.width / 2 - 190, screen.captionHeight + 2 * screen.frameHeight + 536};
+    if (below.y + screen.sheetHeight <= screen.height) return below;
+    int32_t left = std::max(0, std::min(screen.ownerRight, screen.width - screen.sheetWidth));
+    return {left, std::max(0, screen.height - screen.sheetHeight)};
 }

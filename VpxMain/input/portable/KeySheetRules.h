@@ -62,8 +62,14 @@ struct SheetScreen {
     int32_t height;
     int32_t captionHeight;
     int32_t frameHeight;
+    // The sheet's outer size and the right edge of the main dialog; 0 when not known.
+    int32_t sheetWidth = 0;
+    int32_t sheetHeight = 0;
+    int32_t ownerRight = 0;
 };
 
 // The window's top-left from the saved SHEET_LEFT and SHEET_TOP: a value below 1 or beyond the screen
-// less 50 pixels gives the default place, centred below the pendant screen.
+// less 50 pixels gives the default place, centred below the pendant screen. On a screen too low for that
+// (a 768-pixel one leaves most keys below its edge) the default is beside the pendant screen, right of it
+// as far as the screen allows, standing on the screen's bottom, so that every key can be reached.
 SheetPoint KeySheetPlace(int32_t savedLeft, int32_t savedTop, const SheetScreen& screen);

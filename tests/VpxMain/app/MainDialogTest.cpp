@@ -158,7 +158,7 @@ struct MainDialog : ::testing::Test {
     static bool Pressed(uint32_t code) { return GetPendantKeyEntry(code) == 0x8000; }
 };
 
-TEST_F(MainDialog, StartsWithTheStripTheScreenAHiddenKeySheetItsButtonAndTheModeKey) {
+TEST_F(MainDialog, StartsWithTheStripTheScreenTheKeySheetShownAndTheModeKey) {
     ScriptedDialog dialog;
     bool ran = false;
     dialog.script = [&](ScriptedDialog& d) {
@@ -176,24 +176,26 @@ TEST_F(MainDialog, StartsWithTheStripTheScreenAHiddenKeySheetItsButtonAndTheMode
             EXPECT_EQ(d.ClientRectOf(id), CRect(x, 3, x + 74, 53)) << id;
             EXPECT_EQ(d.GetStripButton(id).GetImageIndex(), 0);
         }
-        // The operator's way to the hidden key sheet.
-        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(d.m_hWnd, IDC_KEYSHEET_BUTTON)));
         CLayoutMng* screen = d.GetLayoutWindow();
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->GetWindowText(), L"Programming Pendant");
         EXPECT_EQ(screen->GetDlgCtrlID(), 2);
         EXPECT_EQ(d.ClientRectOf(2), CRect(0, 56, 640, 536));
-        // The key sheet is made at start-up but stays hidden until the operator asks for it.
+        // The key sheet stands beside the screen from the start; the strip's sheet button
+        // is hidden after the start-up, and its command still hides and shows the sheet.
         ASSERT_NE(d.GetKeySheet(), nullptr);
-        EXPECT_FALSE(d.IsKeySheetShown());
-        EXPECT_FALSE(d.GetKeySheet()->IsWindowVisible());
-        EXPECT_EQ(::GetWindow(d.GetKeySheet()->m_hWnd, GW_OWNER), d.m_hWnd);
-        // A click on the strip's sheet button shows it.
-        HWND sheetButton = ::GetDlgItem(d.m_hWnd, IDC_KEYSHEET_BUTTON);
-        ::SendMessageW(sheetButton, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        ::SendMessageW(sheetButton, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         EXPECT_TRUE(d.IsKeySheetShown());
         EXPECT_TRUE(d.GetKeySheet()->IsWindowVisible());
+        EXPECT_EQ(::GetWindow(d.GetKeySheet()->m_hWnd, GW_OWNER), d.m_hWnd);
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(d.m_hWnd, IDC_KEYSHEET_BUTTON)));
+        for (bool shown : {false, true}) {
+            d.Click(IDC_KEYSHEET_BUTTON);
+            EXPECT_EQ(d.IsKeySheetShown(), shown);
+            EXPECT_EQ(d.GetKeySheet()->IsWindowVisible() != FALSE, shown);
+        }
+        // Offline the end of the start-up reads no application code: the pictures of code 0 stay.
+        d.EndStartUp();
+        EXPECT_EQ(d.GetKeySheet()->GetApplicationCode(), 0);
         // /L 2: teach.
         EXPECT_TRUE(Pressed(0x802D));
         EXPECT_FALSE(Pressed(0x802E));

@@ -96,6 +96,25 @@ TEST(KeySheetRules, PictureFollowsTheApplicationAndTheLanguage) {
     }
 }
 
+TEST(KeySheetRules, TheDefaultPlaceKeepsEveryKeyOnTheScreen) {
+    // The sheet 382 x 525, the main dialog's right edge at 838 (centred on a 1024-pixel screen).
+    const struct {
+        const char* name;
+        SheetScreen screen;
+        SheetPoint place;
+    } cases[] = {
+        {"below the pendant screen when it fits", {1280, 1200, 19, 3, 382, 525, 958}, {1280 / 2 - 190, 561}},
+        {"beside it, flush with the right edge", {1024, 768, 19, 3, 382, 525, 838}, {1024 - 382, 768 - 525}},
+        {"right of it where there is room", {1600, 900, 19, 3, 382, 525, 1118}, {1118, 900 - 525}},
+        {"never above or left of the screen", {300, 400, 19, 3, 382, 525, 838}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SheetPoint p = KeySheetPlace(0, 0, c.screen);
+        EXPECT_EQ(p.x, c.place.x) << c.name;
+        EXPECT_EQ(p.y, c.place.y) << c.name;
+    }
+}
+
 TEST(KeySheetRules, ASavedPlaceCountsOnlyWithinTheScreen) {
     const SheetScreen screen{1024, 768, 19, 3};
     const SheetPoint fallback{1024 / 2 - 190, 19 + 2 * 3 + 536};

@@ -65,7 +65,9 @@ protected:
         main.DestroyWindow();
         EndKeyState();
     }
-    void Make(int application) {
+    // A sheet shown at once, as the main dialog makes it at its start; with `read` the controller's start-up
+    // has ended and the application code has been read.
+    void Make(int application, bool read = true) {
         sheet.reset();
         sheet = std::make_unique<CKeySheet>(&main, owner);
         sheet->SetPictureFolder(BinFolder().c_str());
@@ -81,6 +83,7 @@ protected:
         sheet->SetMovePermission(1);
         sheet->SetFolder(0, (folder.wstring() + L"\\").c_str());
         sheet->ShowWindow(SW_SHOWNOACTIVATE);
+        if (read) sheet->ReadApplicationCode();
     }
     // The client point at the middle of a key.
     CPoint Centre(uint32_t code) {
@@ -116,6 +119,13 @@ TEST_F(KeySheet, EveryPictureDecodesAndTheApplicationChoosesOne) {
     CImage missing;
     EXPECT_NE(missing.Load((BinFolder() + L"none.jpg").c_str()), S_OK);
     EXPECT_TRUE(missing.IsNull());
+
+    // Shown before the controller's start-up has ended, the sheet asks nothing and shows the pictures of a
+    // failed read.
+    Make(1, false);
+    EXPECT_EQ(sheet->GetApplicationCode(), -1);
+    EXPECT_TRUE(sheet->HasPicture());
+    EXPECT_TRUE(sheet->IsWindowVisible());
 
     // The application code is read once; a failed read counts as 0.
     const struct {
@@ -245,7 +255,11 @@ TEST_F(KeySheet, ThePlaceIsSavedAndAZeroGivesTheDefault) {
     ::WritePrivateProfileStringW(L"POS", L"SHEET_LEFT", L"0", ini.c_str());
     Make(7);
     sheet->GetWindowRect(&r);
-    EXPECT_EQ(r.left, ::GetSystemMetrics(SM_CXSCREEN) / 2 - 190);
+    // The default place: on this 768-pixel screen the place below the pendant screen would leave keys off
+    // the screen, so the whole sheet stands beside the main window (0 to 200), on the screen's bottom.
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GE(r.top, 0);
 }
 
 TEST_F(KeySheet, ASheetNeverShownKeepsTheSavedPlace) {

@@ -88,6 +88,26 @@ TEST_F(Keyboard, AnOutOfRangeLimitGives128AndAnEmptyField) {
     }
 }
 
+// "Register" is the dialog's own child beside the result field, shown on a page of keys too (the show
+// message at the opening), and never over the keys.
+TEST_F(Keyboard, TheRegisterButtonStandsBesideTheResultField) {
+    for (int group : {0, 1}) {
+        SCOPED_TRACE(group);
+        Open(group, 20, L"", 1);
+        HWND button = ::GetDlgItem(dialog->m_hWnd, 102);
+        ASSERT_NE(button, nullptr) << "not a child of the dialog";
+        EXPECT_TRUE(::IsWindowVisible(button));
+        RECT field, place, keys;
+        ::GetWindowRect(result, &field);
+        ::GetWindowRect(button, &place);
+        ::GetWindowRect(keyboard, &keys);
+        EXPECT_GE(place.left, field.right);
+        EXPECT_LT(place.top, field.bottom);
+        EXPECT_LE(place.bottom, keys.top);
+        dialog.reset();
+    }
+}
+
 // The fields' text fits their 38-pixel height: 14 pixels in the Japanese group, 14 points in the others.
 TEST_F(Keyboard, TheFieldsFontIsTheGroupsSize) {
     HDC screen = ::GetDC(nullptr);

@@ -33,6 +33,7 @@ public:
     int finished = 0, changed = 0;
 
     HWND GetKeyboardWindow() override { return window; }
+    HWND GetDialogWindow() override { return window; }
     HWND GetOwnerWindow() override { return window; }
     int GetCharClass() override { return charClass; }
     int GetInputMode() override { return inputMode; }

@@ -130,6 +130,32 @@ TEST_F(ValueEntry, EscapeEmptiesThenCancelsAndOnlyAfterItsPress) {
     EXPECT_EQ(owner.answers[0].code, 1);
 }
 
+TEST_F(ValueEntry, AnEnterPressedOnAnEarlierEntryNeverConfirmsTheNext) {
+    // The controller ends the entry between Enter's press and its release; the next entry opens.
+    OpenEntry(6, 1, 0, 5, L"11", false);
+    PostKey(EditWindow(), WM_KEYDOWN, VK_RETURN);
+    PumpPreTranslated();
+    edit.Close();
+    OpenEntry(6, 1, 0, 5, L"22", false);
+    PostKey(EditWindow(), WM_KEYUP, VK_RETURN);
+    PumpPreTranslated();
+    EXPECT_TRUE(owner.answers.empty()) << "the earlier press confirmed the new entry";
+
+    // The same with the dialog only hidden, not destroyed, between the entries.
+    PostKey(EditWindow(), WM_KEYDOWN, VK_RETURN);
+    PumpPreTranslated();
+    edit.ShowWindow(SW_HIDE);
+    OpenEntry(6, 1, 0, 5, L"33", false);
+    PostKey(EditWindow(), WM_KEYUP, VK_RETURN);
+    PumpPreTranslated();
+    EXPECT_TRUE(owner.answers.empty()) << "the earlier press confirmed the new entry";
+
+    // A press on this entry answers it.
+    Press(EditWindow(), VK_RETURN);
+    ASSERT_EQ(owner.answers.size(), 1u);
+    EXPECT_EQ(owner.answers[0].text, L"33");
+}
+
 TEST_F(ValueEntry, CancelInputAnswersAtOnceWhileTheKeypadsCancelFirstEmpties) {
     OpenEntry(6, 1, 0, 5, L"77");
     Click(KeypadRow::kCancel);

@@ -1,6 +1,7 @@
 // Looks at and pokes the windows of programs under test. One command per run; the answer is one JSON
 // object per line on standard output. Exit code 0 on success, 1 when the window was not found in time,
-// 2 for a usage error.
+// 2 for a usage error, 3 when a click was refused: the window is not visible (a posted click must not
+// pass for one that an operator could make), or for input-click another window lies over the point.
 //
 //   WindowProbe find <title> [timeout ms]        the first top-level window with exactly this title
 //   WindowProbe wait-gone <title> [timeout ms]   waits until no such window exists
@@ -9,6 +10,11 @@
 //   WindowProbe list                             every top-level window
 //   WindowProbe close <hwnd>                     posts WM_CLOSE
 //   WindowProbe click <hwnd> <x> <y>             posts a left click at client x, y
+//   WindowProbe input-click <hwnd> <x> <y>       a real left click (SendInput) at the screen position of
+//                                                client x, y, once the window there is hwnd; prints
+//                                                {"clicked": [screen x, screen y]}
+//   WindowProbe input-press <hwnd> <x> <y> [ctrl]   the same press alone (with the Ctrl key pressed first)
+//   WindowProbe input-release <hwnd> [ctrl]      the left button's release (then Ctrl's) where the cursor is
 //   WindowProbe drag <hwnd> <x1> <y1> <x2> <y2>  posts a press at x1, y1, moves with the button held
 //                                                to x2, y2 in four steps, and the release there
 //   WindowProbe key <hwnd> <virtual key>         posts key down and key up
@@ -29,6 +35,7 @@
 //   WindowProbe region <hwnd> [x y]              {"region": bool, "box": [l, t, r, b]} of the window's
 //                                                region, and "inside" for the point when given
 //   WindowProbe capture <hwnd>                   {"capture": hwnd} the mouse capture of hwnd's thread
+//   WindowProbe focus <hwnd>                     {"focus": hwnd} the keyboard focus of hwnd's thread
 //   WindowProbe locale                            {"language": the system's default language id,
 //                                                "codepage": the ANSI code page} as Wine answers them
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
@@ -38,6 +45,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -148,6 +156,68 @@ int Usage() {
     return 2;
 }
 
+// Clicks go only to what an operator sees: a window that is hidden itself or under a hidden parent.
+int RefuseHidden(HWND hwnd) {
+    if (IsWindowVisible(hwnd)) return 0;
+    std::fprintf(stderr, "refused: window %llu is not visible\n",
+                 static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)));
+    return 3;
+}
+
+INPUT MouseInput(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+INPUT CtrlInput(bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = VK_CONTROL;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(VK_CONTROL, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+// The mouse as an operator moves it: the cursor to the point, the button through the system's input
+// queue, so that the click lands on whatever window lies there, as on a real screen. `press` and `release`
+// choose the halves of the click; with `ctrl` the Ctrl key goes down before the press and up after the
+// release.
+int InputClick(HWND hwnd, int x, int y, bool press, bool release, bool ctrl) {
+    std::vector<INPUT> inputs;
+    POINT at{};
+    if (press) {
+        if (int refused = RefuseHidden(hwnd)) return refused;
+        at = {x, y};
+        ClientToScreen(hwnd, &at);
+        HWND there = WindowFromPoint(at);
+        if (there != hwnd) {
+            std::fprintf(stderr, "refused: window %llu lies over %ld, %ld\n",
+                         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(there)), at.x, at.y);
+            return 3;
+        }
+        SetCursorPos(at.x, at.y);
+        // Also moved through the input queue, which is where the system takes the button's place from.
+        INPUT move = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+        move.mi.dx = static_cast<LONG>((at.x * 65535LL) / std::max(1, GetSystemMetrics(SM_CXSCREEN) - 1));
+        move.mi.dy = static_cast<LONG>((at.y * 65535LL) / std::max(1, GetSystemMetrics(SM_CYSCREEN) - 1));
+        inputs.push_back(move);
+        if (ctrl) inputs.push_back(CtrlInput(false));
+        inputs.push_back(MouseInput(MOUSEEVENTF_LEFTDOWN));
+    } else {
+        GetCursorPos(&at);
+    }
+    if (release) {
+        inputs.push_back(MouseInput(MOUSEEVENTF_LEFTUP));
+        if (ctrl) inputs.push_back(CtrlInput(true));
+    }
+    UINT n = static_cast<UINT>(inputs.size());
+    if (SendInput(n, inputs.data(), sizeof(INPUT)) != n) return 1;
+    std::printf("{\"clicked\": [%ld, %ld]}\n", at.x, at.y);
+    return 0;
+}
+
 // A list view of another process answers LVM_GETITEMTEXTW into that process's memory: the item and its
 // text buffer are placed there and read back.
 bool PrintListItems(HWND list, int columns) {
@@ -248,11 +318,20 @@ int wmain(int argc, wchar_t** argv) {
         EnumChildWindows(hwnd, PrintProc, 0);
     } else if (cmd == L"close") {
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    } else if (cmd == L"input-click" && argc >= 5) {
+        return InputClick(hwnd, _wtoi(argv[3]), _wtoi(argv[4]), true, true, false);
+    } else if (cmd == L"input-press" && argc >= 5) {
+        return InputClick(hwnd, _wtoi(argv[3]), _wtoi(argv[4]), true, false,
+                          argc >= 6 && std::wstring(argv[5]) == L"ctrl");
+    } else if (cmd == L"input-release") {
+        return InputClick(hwnd, 0, 0, false, true, argc >= 4 && std::wstring(argv[3]) == L"ctrl");
     } else if (cmd == L"click" && argc >= 5) {
+        if (int refused = RefuseHidden(hwnd)) return refused;
         LPARAM at = MAKELPARAM(_wtoi(argv[3]), _wtoi(argv[4]));
         PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
     } else if (cmd == L"drag" && argc >= 7) {
+        if (int refused = RefuseHidden(hwnd)) return refused;
         int x1 = _wtoi(argv[3]), y1 = _wtoi(argv[4]), x2 = _wtoi(argv[5]), y2 = _wtoi(argv[6]);
         PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x1, y1));
         for (int step = 1; step <= 4; ++step)
@@ -300,6 +379,7 @@ int wmain(int argc, wchar_t** argv) {
         while (std::fgets(line, sizeof line, stdin)) {
             int x = 0, y = 0;
             if (std::sscanf(line, "%d %d", &x, &y) != 2) return 2;
+            if (int refused = RefuseHidden(hwnd)) return refused;
             double when = WallClock();
             LPARAM at = MAKELPARAM(x, y);
             if (!PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at)) return 1;
@@ -337,6 +417,13 @@ int wmain(int argc, wchar_t** argv) {
         if (!GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info)) return 1;
         std::printf("{\"capture\": %llu}\n",
                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hwndCapture)));
+    } else if (cmd == L"focus") {
+        // Which window of the thread that owns hwnd has the keyboard focus (0 when none).
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info)) return 1;
+        std::printf("{\"focus\": %llu}\n",
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hwndFocus)));
     } else if (cmd == L"region") {
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         int kind = GetWindowRgn(hwnd, region);

@@ -289,6 +289,27 @@ TEST_F(DropDownTest, KeysMoveInsideOrLeaveToTheNeighbouringBarItem) {
     EXPECT_FALSE(::IsWindowVisible(sub->GetSafeHwnd()));
 }
 
+TEST_F(DropDownTest, TheEndRecordAndANewBarCloseTheOpenDropDown) {
+    // Esc leaves the drop-down shown until the controller answers: its end record (Reset), or a new bar
+    // of captions (Reset before the captions), closes it and clears what it showed.
+    const char* cases[] = {"end record", "new bar"};
+    for (const char* name : cases) {
+        CQvPullDownSubPanel* sub = Open(2, 4);
+        Key(sub, VK_ESCAPE);
+        ASSERT_TRUE(::IsWindowVisible(sub->GetSafeHwnd())) << name;
+        menu->Reset();
+        if (name == cases[1]) {
+            menu->SetTopItem(1, L"SAVE");
+            menu->Refresh();
+        }
+        PumpPlain();
+        EXPECT_FALSE(::IsWindowVisible(sub->GetSafeHwnd())) << name;
+        EXPECT_EQ(sub->GetDisplayedCount(), 0) << name;
+        EXPECT_EQ(sub->GetFocusIndex(), 0) << name;
+        EXPECT_FALSE(menu->Bar().Item(2)->GetPressed()) << name;
+    }
+}
+
 TEST_F(DropDownTest, SpaceOnTheOpenBarItemClosesItAndExecutesNothing) {
     Open(2, 4);
     owner.events.clear();
