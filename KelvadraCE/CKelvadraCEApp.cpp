@@ -112,7 +112,7 @@ std::optional<std::vector<language_text::Entry>> CKelvadraCEApp::ReadLanguageFil
     while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
     ::CloseHandle(file);
     const UINT codePage =
-        editor_languages::FileCodePage(language) ? editor_languages::FileCodePage(language) : CP_ACP;
+        language_text::FileCodePage(language) ? language_text::FileCodePage(language) : CP_ACP;
     return language_text::ParseFile(bytes, [codePage](std::string_view line) {
         std::u16string text;
         if (line.empty()) return text;
@@ -133,6 +133,12 @@ CString CKelvadraCEApp::GetText(uint16_t id) {
 CString CKelvadraCEApp::GetFontName() const {
     const std::u16string_view face = editor_languages::FontFace(GetLanguage());
     return CString(std::wstring(face.begin(), face.end()).c_str());
+}
+
+void CKelvadraCEApp::OnAppAbout() {
+    // Shown by the view, so that the host's close ends it like the editor's other dialogs.
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (CKelvadraCEView* view = frame ? frame->EditorView() : nullptr) view->ShowVersionDialog();
 }
 
 void CKelvadraCEApp::FlushIdle() {

@@ -27,6 +27,8 @@ public:
     void SetMonitorFlag(int on) { m_monitor = on; }
     // Runs the idle work until it wants no more (at most 1000 rounds).
     void FlushIdle();
+    // The about command: the about box, modally.
+    void OnAppAbout();
     // A missing language file is reported again after this.
     void ResetWarned() { m_warned = false; }
 

@@ -277,6 +277,7 @@ void CKelvadraCEView::ApplyLanguage() {
     m_control.SetLangNo(m_app->GetLanguageIndex(), m_app->GetLanguage());
     m_control.SetLanguage(static_cast<short>(m_app->GetLanguageIndex()));
     m_control.SetActivate(FALSE);
+    DeactivateMenus();
     m_app->ResetWarned();
     UpdateStatusTexts();
     if (m_edit) {
@@ -327,6 +328,11 @@ void CKelvadraCEView::SetFocusTarget(int target) {
         break;
     }
     m_focusTarget = target;
+}
+
+void CKelvadraCEView::DeactivateMenus() {
+    if (m_mainMenu) m_mainMenu->Deactivate();
+    if (m_edit && m_pullDown) m_pullDown->Deactivate();
 }
 
 void CKelvadraCEView::OnTabKeyUp() {

@@ -76,6 +76,8 @@ public:
     void SwitchLadder();
     // The mnemonic dialog of the current line (kind 0).
     INT_PTR ShowLineMnemonic();
+    // The about box on template 100 (also the version dialog), modal; closing for the host ends it.
+    void ShowVersionDialog();
 
     // Exchange with the host.
     void OnHostRequest(host_requests::Request* request);
@@ -153,7 +155,8 @@ private:
     // The alert of a command the level may not use, and where the focus goes back to.
     void RefuseCommand(uint16_t textId, int focusTarget);
     LRESULT OnMenuFocusRequest(int activeTarget);
-    void ShowVersionDialog();
+    // The main menu and, in edit state, the pull-down bar lose the keyboard and close what they have open.
+    void DeactivateMenus();
 
     CKelvadraCEApp* m_app = nullptr;
     CRqd32 m_control;

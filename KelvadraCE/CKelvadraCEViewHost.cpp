@@ -25,6 +25,7 @@ void CKelvadraCEView::OnHostRequest(host_requests::Request* posted) {
             m_active = 1;
             SetFocusTarget(0);
         } else if (m_active != 0) {
+            DeactivateMenus();
             m_control.SetActivate(FALSE);
             m_focusTarget = 1;
             m_active = 0;

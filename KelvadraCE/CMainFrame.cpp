@@ -3,6 +3,7 @@
 #include "KelvadraCE/CKelvadraCEApp.h"
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/portable/HostRequests.h"
+#include "KelvadraCE/res/resource.h"
 #include "shared/LadderEditorProtocol.h"
 
 #include <memory>
@@ -58,6 +59,14 @@ bool CMainFrame::SendHostData(uint32_t code, uint32_t length, const void* data) 
     return ::SendMessageTimeoutW(host, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
                                  reinterpret_cast<LPARAM>(&record), SMTO_NORMAL | SMTO_ABORTIFHUNG,
                                  kHostSendTimeoutMs, &answer) != 0;
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == ID_APP_ABOUT) {
+        EditorApp()->OnAppAbout();
+        return TRUE;
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
 }
 
 bool CMainFrame::FromHost(HWND sender) const {

@@ -30,6 +30,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     int OnCreate(CREATESTRUCTW* cs) override;
     BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data) override;
+    // The library's about command goes to the application.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -527,6 +527,24 @@ STDMETHODIMP COleControl::InitNew() {
     return S_OK;
 }
 
+// ---- Stock events ----
+
+void COleControl::FireClick() { FireEvent(DISPID_CLICK); }
+
+void COleControl::OnLButtonDown(UINT flags, CPoint point) {
+    m_leftPressed = true;
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void COleControl::OnLButtonUp(UINT flags, CPoint point) {
+    CWnd::OnLButtonUp(flags, point);
+    if (!m_leftPressed) return;
+    m_leftPressed = false;
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point)) FireClick();
+}
+
 // ---- Drawing and stock properties ----
 
 void COleControl::InvalidateControl(bool erase) {

@@ -133,6 +133,9 @@ public:
     // to last.
     void FireEvent(DISPID id, std::initializer_list<VARIANT> args = {});
 
+    // The stock Click event.
+    void FireClick();
+
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
     bool IsModified() const { return m_modified; }
     // Invalidates the window when there is one.
@@ -163,6 +166,10 @@ protected:
 
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    // Base handling of the left button: a press and then a release inside the client area raise the stock
+    // Click event. A double click's own release does not (its press comes as WM_LBUTTONDBLCLK).
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
     void PostNcDestroy() override {}
 
     ITypeLib* TypeLib();
@@ -193,6 +200,7 @@ private:
     ITypeLib* m_typeLib = nullptr;
     ConnectionPoint* m_connectionPoint;
     bool m_modified = false;
+    bool m_leftPressed = false;
     SIZEL m_extent{8467, 6350}; // HIMETRIC of 320 by 240 pixels at 96 dpi
 
     OLE_COLOR m_backColor = 0x80000000 | COLOR_WINDOW;

@@ -52,6 +52,21 @@ std::optional<Entry> ParseLine(std::u16string_view line) {
     return entry;
 }
 
+uint32_t FileCodePage(int32_t language) {
+    switch (language) {
+    case 0:
+        return 932;
+    case 8:
+        return 949;
+    case 9:
+        return 936;
+    case 10:
+        return 950;
+    default:
+        return 0;
+    }
+}
+
 std::vector<std::string_view> SplitLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
     while (!bytes.empty()) {

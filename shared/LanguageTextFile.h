@@ -1,7 +1,7 @@
 // The per-language text files of the ladder control and the ladder editor: one entry a line,
 //   <id> "<label>", "<text>"
-// in the system's ANSI code page. The parser is portable; the Win32 side reads the file and converts each
-// line to UTF-16 before handing it here.
+// in the language's code page (FileCodePage). The parser is portable; the Win32 side reads the file and
+// converts each line to UTF-16 before handing it here.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,11 @@ struct Entry {
 // digit, no blank or tab after the id, an id above 65535, or without the label's quotes, the comma or the
 // text's opening quote.
 std::optional<Entry> ParseLine(std::u16string_view line);
+
+// The code page a language's file is written in: the double-byte languages in their own code page (0
+// Japanese 932, 8 Korean 949, 9 Chinese 936, 10 Taiwanese 950), so that they read alike whatever the
+// system's ANSI code page; 0 for the others, which are read in the system's ANSI code page.
+uint32_t FileCodePage(int32_t language);
 
 // Splits file bytes into lines (LF or CR LF), each cut to kLineBytes bytes.
 std::vector<std::string_view> SplitLines(std::string_view bytes);

@@ -30,21 +30,6 @@ std::u16string_view FileSuffix(int32_t language) { return RowOf(language).suffix
 
 std::u16string_view FontFace(int32_t language) { return RowOf(language).face; }
 
-uint32_t FileCodePage(int32_t language) {
-    switch (language) {
-    case 0:
-        return 932;
-    case 8:
-        return 949;
-    case 9:
-        return 936;
-    case 10:
-        return 950;
-    default:
-        return 0;
-    }
-}
-
 std::u16string LanguageFilePath(std::u16string_view folder, int32_t language) {
     constexpr std::size_t kMaxPath = 260;
     std::u16string path = std::u16string(folder) + u"KelvadraCE" + std::u16string(FileSuffix(language));

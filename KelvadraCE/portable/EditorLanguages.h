@@ -14,9 +14,6 @@ inline constexpr int32_t kLanguageCount = 22;
 std::u16string_view FileSuffix(int32_t language);
 // The face of the language's texts; a number outside 0-21 uses the face of English (row 1).
 std::u16string_view FontFace(int32_t language);
-// The code page of the language's file: the double-byte languages are written in their own code page
-// (932, 949, 936, 950), so that they read alike on every system; 0 for the system's ANSI code page.
-uint32_t FileCodePage(int32_t language);
 // "<folder>KelvadraCE<suffix>"; empty when the path would exceed 260 characters.
 std::u16string LanguageFilePath(std::u16string_view folder, int32_t language);
 

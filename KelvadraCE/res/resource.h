@@ -16,6 +16,9 @@
 #define IDI_PART_FUNCTION 146
 #define IDD_LINE_MNEMONIC 182
 
+// The library's about command.
+#define ID_APP_ABOUT 57664
+
 // Form 101.
 #define IDC_MODE_TEXT 1000
 #define IDC_SECTION_TEXT 1001

@@ -78,8 +78,12 @@ void CRqd32App::LoadLanguageText(long slotArg) {
     }
     ::CloseHandle(file);
 
-    auto entries = language_text::ParseFile(bytes, [](std::string_view line) {
-        return CString::FromCodePage(line.data(), static_cast<int>(line.size()), CP_ACP).ToUtf16();
+    // The double-byte languages' files are read in their own code page whatever the system's, as the editor
+    // reads its own.
+    const uint32_t filePage = language_text::FileCodePage(static_cast<int32_t>(m_languageNo[slot]));
+    const UINT codePage = filePage ? filePage : CP_ACP;
+    auto entries = language_text::ParseFile(bytes, [codePage](std::string_view line) {
+        return CString::FromCodePage(line.data(), static_cast<int>(line.size()), codePage).ToUtf16();
     });
     for (auto& e : entries) {
         std::wstring text(e.text.begin(), e.text.end());

@@ -113,7 +113,6 @@ public:
     void FireClearDialog();
     void FireSetMatrixSize();
     void FireMouseMove(short button, short shift, long x, long y);
-    void FireClick();
 
     // ---- Methods ----
     short OpenText(const wchar_t* fileName);

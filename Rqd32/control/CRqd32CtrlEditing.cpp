@@ -306,15 +306,16 @@ short CRqd32Ctrl::GetRealDrawSize(long, short) { return -1; }
 short CRqd32Ctrl::GetRealDrawMatrixSize(long, short) { return -1; }
 
 short CRqd32Ctrl::GetViewSize(long* szX, long* szY) {
-    RECT client{0, 0, 0, 0};
-    if (m_hWnd) GetClientRect(&client);
-    if (szX) *szX = Display().viewWidth ? Display().viewWidth : client.right;
-    if (szY) *szY = Display().viewHeight ? Display().viewHeight : client.bottom;
+    int32_t width = 0, height = 0;
+    CLadderCore::GetViewSize(width, height);
+    if (szX) *szX = width;
+    if (szY) *szY = height;
     return 0;
 }
 
 void CRqd32Ctrl::ChangeEditMode() {
     CLadderCore::SetPictureDrawing(false);
+    CLadderCore::MoveCursor(0, 0, false);
     ResetUndo();
     Display().previewMode = false;
     if (m_scrollBar.m_hWnd) {

@@ -32,7 +32,7 @@ void CRqd32Ctrl::SelectEditMode(int16_t mode) {
 
 void CRqd32Ctrl::SelectPart(uint8_t op) {
     ResetMouse();
-    if (CLadderCore::SetPartsMode(op) == 0) EditState().insertSubState = 8;
+    CLadderCore::SetPartsMode(op);
 }
 
 // ---- Files and the ladder image ----

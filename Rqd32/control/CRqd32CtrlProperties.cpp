@@ -221,5 +221,3 @@ void CRqd32Ctrl::FireSetMatrixSize() { FireEvent(23); }
 void CRqd32Ctrl::FireMouseMove(short button, short shift, long x, long y) {
     FireEvent(-606, {EventArg(button), EventArg(shift), EventArg(x), EventArg(y)});
 }
-
-void CRqd32Ctrl::FireClick() { FireEvent(-600); }

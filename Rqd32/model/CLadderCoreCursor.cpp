@@ -82,9 +82,9 @@ int16_t CLadderCore::SetEditMode(int mode) {
         m_highlightShown = true;
         break;
     case kModeReset:
-        // No part selected; the cursor keeps its highlight as after entering part insert.
-        m_edit.selectedPart = -1;
-        m_highlightShown = true;
+        // Leaving every mode passes through part insert with no part selected, which also drops a
+        // connection started from the keyboard (Esc abandons it).
+        SetPartsMode(-1);
         break;
     default:
         break;

@@ -393,6 +393,49 @@ TEST_F(EditorCommandsTest, TheMenusTakeTheirKeysWhileTheyHoldTheKeyboard) {
     EXPECT_EQ(menu.FindSubMenu(200)->GetFocusIndex(), 1) << "Down moved within the sub-menu";
 }
 
+// The host giving the area or the keyboard to another window, or switching the language, closes what the
+// main menu and, in edit state, the palette bar have open.
+TEST_F(EditorCommandsTest, OpenMenusCloseWhenTheEditorIsLeftOrSwitchesItsLanguage) {
+    Load();
+    CMainMenu& menu = *view->MainMenu();
+    const auto subShown = [&] {
+        CQvMainMenuSubPanel* sub = menu.FindSubMenu(200);
+        return sub && sub->IsWindowVisible();
+    };
+    const auto dropShown = [&] {
+        CQvPullDownSubPanel* drop = view->PullDownMenu()->SubMenu(1);
+        return drop && drop->IsWindowVisible();
+    };
+    struct Leave {
+        const char* name;
+        uint32_t code, word;
+    };
+    const Leave leaves[] = {{"the keyboard elsewhere", TELA_ACTIVE, 2},
+                            {"another area", TELA_ACTIVE, 1},
+                            {"neither", TELA_ACTIVE, 0},
+                            {"a language switch", TELA_LOCALE, 1}};
+    for (const bool edit : {false, true}) {
+        if (edit) EnterEdit();
+        for (const Leave& leave : leaves) {
+            SCOPED_TRACE(testing::Message() << leave.name << (edit ? " in edit state" : " in preview"));
+            Request(TELA_ACTIVE, 3);
+            ASSERT_EQ(menu.OpenSubMenu(200), 1);
+            PumpPlain();
+            ASSERT_TRUE(subShown());
+            // Checked at once: in this process a panel also closes later when it loses the keyboard.
+            Request(leave.code, leave.word);
+            EXPECT_FALSE(subShown());
+            if (!edit) continue;
+            Request(TELA_ACTIVE, 3);
+            view->PullDownMenu()->OpenSubMenu(1);
+            PumpPlain();
+            ASSERT_TRUE(dropShown());
+            Request(leave.code, leave.word);
+            EXPECT_FALSE(dropShown());
+        }
+    }
+}
+
 // Records of events that are still queued when the view goes are freed, and the focus request of the
 // main menu carries a plain value.
 TEST_F(EditorCommandsTest, MenuFocusRequestsAndQueuedRecords) {

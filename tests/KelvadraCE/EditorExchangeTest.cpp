@@ -63,6 +63,9 @@ HWND EditorDialog(DWORD process, const wchar_t* caption) {
 }
 
 enum : int { kModeText = 1000, kSectionText = 1001, kLevelText = 1002, kStepText = 1003, kLineText = 1004 };
+// The library's about command and the about box's version text.
+constexpr WPARAM kAboutCommand = 57664;
+constexpr int kAboutVersion = 1031;
 
 TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
     ASSERT_TRUE(RegisterLadderControl(L"Z:" RQD32_DLL));
@@ -209,6 +212,18 @@ TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
         EXPECT_EQ(Text(editor, kLevelText), step.text);
     }
     ::DestroyWindow(stranger);
+
+    // The library's about command shows the about box with the program's version.
+    ::PostMessageW(editor, WM_COMMAND, kAboutCommand, 0);
+    HWND about = nullptr;
+    PumpPlainUntil([&] { return (about = EditorDialog(host.ProcessId(), L"KelvadraCE")) != nullptr; }, 5000);
+    ASSERT_TRUE(about) << "no about box";
+    wchar_t version[32] = L"";
+    ::GetDlgItemTextW(about, kAboutVersion, version, 32);
+    EXPECT_STREQ(version, L"Ver.1.10");
+    ::PostMessageW(about, WM_COMMAND, IDOK, 0);
+    PumpPlainUntil([&] { return !::IsWindow(about); }, 5000);
+    EXPECT_FALSE(::IsWindow(about));
 
     // Level 1 may not edit: Space opens the alert; the host's close ends it and the program.
     Key(view, WM_KEYDOWN, VK_SPACE);

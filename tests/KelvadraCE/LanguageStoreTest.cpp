@@ -96,8 +96,6 @@ TEST(EditorLanguages, FileNamesAndFaces) {
     EXPECT_EQ(FontFace(-1), FontFace(1));
     EXPECT_EQ(FontFace(99), u"ＭＳ ゴシック");
     EXPECT_TRUE(LanguageFilePath(std::u16string(250, u'a'), 0).empty());
-    EXPECT_EQ(FileCodePage(0), 932u);
-    EXPECT_EQ(FileCodePage(1), 0u);
 }
 
 } // namespace

@@ -3,7 +3,8 @@ main menu in the compact layout, Esc on an open sub-menu, the preview's commands
 the arrows, Space) and by clicks with the same outcome, the write answered 0, -1 and 0 again (the monitor
 stopped before it and not restarted), Space on a user line entering edit state with the palette bar, the
 palette's titles, an edit applied with Overwrite and written (decoded with ladder-print: exactly that line
-differs), leaving edit state, the refusals at level 1 in edit state, and a system section that does not
+differs), an open sub-menu and an open palette drop-down closed when the host makes another area active,
+leaving edit state, the refusals at level 1 in edit state, and a system section that does not
 compile written at level 1; then the menus' places in the standard and compact layouts and their
 captions across a language switch (LadderHostLayouts). The codes and texts are this scenario's own (texts
 read from the language files by id), so that a code misread by the programs shows up here.
@@ -211,6 +212,9 @@ def main(wine):
     # The title with its icon for a part, without one for a mode.
     check(all_of("title") == [f"{text[TMR_TITLE]}\t1", f"{text[DELETE_PART_TITLE]}\t0"],
           f"the palette's TMR and Delete part items gave the titles {all_of('title')}")
+    inactive = all_of("inactive")
+    check(inactive == ["menu 1 0", "bar 1 0"],
+          f"the host made another area active with a sub-menu, then a drop-down, open: {inactive}")
     check_edit(all_of, text, decoded)
     notified = [int(rest.split()[0]) for rest in all_of("notify")]
     check(notified.count(SAVE) == 4, f"{notified.count(SAVE)} save requests in all")

@@ -68,4 +68,10 @@ TEST(LanguageTextFile, LongLineYieldsOneEntryAtMost) {
     EXPECT_EQ(entries[1].text, u"next");
 }
 
+TEST(LanguageTextFile, DoubleByteLanguagesAreReadInTheirOwnCodePage) {
+    const std::pair<int32_t, uint32_t> cases[] = {{0, 932u}, {8, 949u}, {9, 936u}, {10, 950u},
+                                                  {1, 0u},   {13, 0u},  {-1, 0u},  {0xFFFF, 0u}};
+    for (const auto& [language, codePage] : cases) EXPECT_EQ(FileCodePage(language), codePage) << language;
+}
+
 } // namespace

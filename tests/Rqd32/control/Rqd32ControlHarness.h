@@ -159,7 +159,7 @@ private:
 
 // Event DISPIDs.
 inline constexpr DISPID kChangeCurrentLine = 2, kAltLineEvent = 9, kInsertLineEvent = 10, kDeleteLineEx = 13,
-                        kRefreshLadderList = 16;
+                        kRefreshLadderList = 16, kClickEvent = -600;
 
 // A dialog nobody answered would block the run: it is reported and closed.
 struct UnexpectedDialogs {

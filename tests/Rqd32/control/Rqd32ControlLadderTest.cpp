@@ -6,6 +6,7 @@
 #include "shared/LadderImageLayout.h"
 #include "tests/Rqd32/model/LadderFixtures.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace rqd32_test;
@@ -163,7 +164,12 @@ TEST_F(Rqd32ControlTest, PreviewScrollBarKeysAndClicksRaiseTheirEvents) {
     ::SendMessageW(w, WM_KEYUP, VK_DOWN, 0);
     EXPECT_TRUE(control.events.empty());
 
-    // A click: ignored until the mouse has moved over the control since the last edit-mode member.
+    // A click: ignored until the mouse has moved over the control since the last edit-mode member; then it
+    // moves the cursor line and raises the stock Click.
+    const auto clicks = [&] {
+        return std::count_if(control.events.begin(), control.events.end(),
+                             [](const Event& e) { return e.id == kClickEvent; });
+    };
     control.Call(85); // SetStrParts
     ::SendMessageW(w, WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar));
     control.events.clear();
@@ -171,10 +177,19 @@ TEST_F(Rqd32ControlTest, PreviewScrollBarKeysAndClicksRaiseTheirEvents) {
     ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, thirdLine);
     ::SendMessageW(w, WM_LBUTTONUP, 0, thirdLine);
     EXPECT_EQ(lastEvent(kChangeCurrentLine), std::vector<long>{-99});
+    EXPECT_EQ(clicks(), 0);
     ::SendMessageW(w, WM_MOUSEMOVE, 0, thirdLine);
     ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, thirdLine);
     ::SendMessageW(w, WM_LBUTTONUP, 0, thirdLine);
     EXPECT_EQ(lastEvent(kChangeCurrentLine), std::vector<long>{2});
+    EXPECT_EQ(clicks(), 1);
+    // A double click is one click: the release that ends it raises none.
+    control.events.clear();
+    ::SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, thirdLine);
+    ::SendMessageW(w, WM_LBUTTONUP, 0, thirdLine);
+    ::SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, thirdLine);
+    ::SendMessageW(w, WM_LBUTTONUP, 0, thirdLine);
+    EXPECT_EQ(clicks(), 1);
 }
 
 TEST_F(Rqd32ControlTest, LinesTallerThanTheWindowAreWalkedOneByOne) {

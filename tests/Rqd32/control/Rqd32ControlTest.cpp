@@ -1,6 +1,7 @@
-// The ladder control through COM, as its host uses it: registration, the member table against the type
-// library, properties and persistence.
+// The ladder control through COM, as its host uses it: registration, the interface's members against the
+// type library and the control's name lookup, properties and persistence.
 #include "tests/Rqd32/control/Rqd32ControlHarness.h"
+#include "tests/Rqd32/control/Rqd32Interface.h"
 
 using namespace rqd32_test;
 
@@ -42,37 +43,58 @@ TEST_F(Rqd32ControlTest, RegistersAndUnregistersItsClassAndLibrary) {
     ASSERT_EQ(CallExport("DllRegisterServer"), S_OK);
 }
 
-// Every member line against the type library, and the control's own name lookup.
-struct MemberLine {
-    const wchar_t* name;
-    DISPID id;
-    bool event;
-    bool property;
-    const char* type;
-    const char* params;
-};
-#define RQD_PROPERTY(id, name, type) {L## #name, id, false, true, #type, "()"},
-#define RQD_STOCK_PROPERTY(id, name, type) {L## #name, id, false, true, #type, "()"},
-#define RQD_METHOD(id, name, result, params) {L## #name, id, false, false, #result, #params},
-#define RQD_EVENT(id, name, params) {L## #name, id, true, false, "void", #params},
-const MemberLine kMemberLines[] = {
-#include "shared/Rqd32Members.inc"
-};
-#undef RQD_PROPERTY
-#undef RQD_STOCK_PROPERTY
-#undef RQD_METHOD
-#undef RQD_EVENT
-
 VARTYPE TypeDescVt(const TYPEDESC& t) {
     if (t.vt == VT_PTR) return static_cast<VARTYPE>(t.lptdesc->vt | VT_BYREF);
     if (t.vt == VT_USERDEFINED) return VT_ILLEGAL;
     return t.vt == VT_VOID ? VARTYPE{VT_EMPTY} : t.vt;
 }
-VARTYPE IdlVt(const std::string& t) {
-    return t == "IDispatch*" ? VARTYPE{VT_DISPATCH} : afx_dispatch::IdlType(t);
+
+// What the type library says of one member: its kind, type and parameter types; false when it has none of
+// that DISPID.
+struct Described {
+    MemberKind kind;
+    VARTYPE result;
+    std::vector<VARTYPE> params;
+};
+bool Describe(ITypeInfo* info, bool events, DISPID id, Described& out) {
+    TYPEATTR* attr = nullptr;
+    if (FAILED(info->GetTypeAttr(&attr))) return false;
+    bool found = false;
+    for (UINT v = 0; v < attr->cVars && !found; ++v) {
+        VARDESC* vd = nullptr;
+        info->GetVarDesc(v, &vd);
+        if (vd->memid == id) {
+            found = true;
+            out = {kProperty, TypeDescVt(vd->elemdescVar.tdesc), {}};
+        }
+        info->ReleaseVarDesc(vd);
+    }
+    for (UINT f = 0; f < attr->cFuncs && !found; ++f) {
+        FUNCDESC* fd = nullptr;
+        info->GetFuncDesc(f, &fd);
+        if (fd->memid == id) {
+            found = true;
+            out = {events ? kEvent : kMethod, TypeDescVt(fd->elemdescFunc.tdesc), {}};
+            for (int p = 0; p < fd->cParams; ++p)
+                out.params.push_back(TypeDescVt(fd->lprgelemdescParam[p].tdesc));
+        }
+        info->ReleaseFuncDesc(fd);
+    }
+    info->ReleaseTypeAttr(attr);
+    return found;
 }
 
-TEST_F(Rqd32ControlTest, MemberTableMatchesTheTypeLibraryAndNameLookup) {
+UINT MemberCount(ITypeInfo* info) {
+    TYPEATTR* attr = nullptr;
+    if (FAILED(info->GetTypeAttr(&attr))) return 0;
+    const UINT n = attr->cVars + attr->cFuncs;
+    info->ReleaseTypeAttr(attr);
+    return n;
+}
+
+// The type library and the control's own name lookup against the interface's member list
+// (Rqd32Interface.h): every name at its DISPID with its types, and no member besides.
+TEST_F(Rqd32ControlTest, TypeLibraryAndNameLookupHoldTheInterfacesMembers) {
     ITypeLib* lib = nullptr;
     ASSERT_EQ(::LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, &lib), S_OK);
     TLIBATTR* libAttr = nullptr;
@@ -87,45 +109,32 @@ TEST_F(Rqd32ControlTest, MemberTableMatchesTheTypeLibraryAndNameLookup) {
 
     Control control(false);
     ASSERT_EQ(control.Created(), S_OK);
-    int methods = 0, properties = 0, eventCount = 0;
-    for (const MemberLine& m : kMemberLines) {
-        ITypeInfo* info = m.event ? events : dispatch;
+    UINT dispatchMembers = 0, eventMembers = 0;
+    for (const InterfaceMember& m : kInterface) {
+        SCOPED_TRACE(testing::Message() << std::wstring(m.name).c_str() << " " << m.id);
+        const bool isEvent = m.kind == kEvent;
+        ITypeInfo* info = isEvent ? events : dispatch;
+        (isEvent ? eventMembers : dispatchMembers)++;
         LPOLESTR name = const_cast<LPOLESTR>(m.name);
         MEMBERID id = 0;
-        ASSERT_EQ(info->GetIDsOfNames(&name, 1, &id), S_OK) << m.name;
-        EXPECT_EQ(id, m.id) << m.name;
-        if (!m.event) {
+        ASSERT_EQ(info->GetIDsOfNames(&name, 1, &id), S_OK);
+        EXPECT_EQ(id, m.id);
+        if (!isEvent) {
             DISPID live = 0;
             EXPECT_EQ(control.Dispatch()->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &live),
                       S_OK);
-            EXPECT_EQ(live, m.id) << m.name;
+            EXPECT_EQ(live, m.id);
         }
-        (m.event ? eventCount : m.property ? properties : methods)++;
-        if (m.property) continue;
-        // The function's result and parameter types.
-        afx_dispatch::IdlParams params = afx_dispatch::ParseParams(m.params);
-        TYPEATTR* attr = nullptr;
-        info->GetTypeAttr(&attr);
-        bool found = false;
-        for (UINT f = 0; f < attr->cFuncs && !found; ++f) {
-            FUNCDESC* fd = nullptr;
-            info->GetFuncDesc(f, &fd);
-            if (fd->memid == m.id) {
-                found = true;
-                EXPECT_EQ(TypeDescVt(fd->elemdescFunc.tdesc), IdlVt(m.type)) << m.name;
-                ASSERT_EQ(fd->cParams, params.count) << m.name;
-                for (int p = 0; p < params.count; ++p)
-                    EXPECT_EQ(TypeDescVt(fd->lprgelemdescParam[p].tdesc), params.types[p])
-                        << m.name << " " << p;
-            }
-            info->ReleaseFuncDesc(fd);
-        }
-        info->ReleaseTypeAttr(attr);
-        EXPECT_TRUE(found) << m.name;
+        Described d{};
+        ASSERT_TRUE(Describe(info, isEvent, m.id, d));
+        EXPECT_EQ(static_cast<int>(d.kind), static_cast<int>(m.kind));
+        EXPECT_EQ(d.result, m.result);
+        EXPECT_EQ(d.params, std::vector<VARTYPE>(m.params));
     }
-    EXPECT_EQ(methods, 208);   // 26 to 232 and AboutBox
-    EXPECT_EQ(properties, 29); // 25 and the four stock properties
-    EXPECT_EQ(eventCount, 25); // 23 and the two stock events
+    EXPECT_EQ(dispatchMembers, 29u + 208u); // 25 properties and the four stock ones; 26 to 232 and AboutBox
+    EXPECT_EQ(eventMembers, 25u);           // 23 and the two stock events
+    EXPECT_EQ(MemberCount(dispatch), dispatchMembers) << "members the interface does not have";
+    EXPECT_EQ(MemberCount(events), eventMembers) << "events the interface does not have";
     events->Release();
     dispatch->Release();
     lib->Release();

@@ -6,6 +6,7 @@
 #include "Rqd32/model/PartLabelIds.h"
 #include "Rqd32/model/PartsTable.h"
 #include "shared/LadderImageLayout.h"
+#include "shared/LanguageTextFile.h"
 #include "tests/Rqd32/model/LadderFixtures.h"
 
 using namespace rqd32_test;
@@ -115,7 +116,64 @@ TEST_F(Rqd32ControlTest, AlertWithTwoButtonsTakesTheLanguageLabelsAndIsAsWideAsI
     EXPECT_EQ(width, expected) << "widest line " << AlertProbe::widestLine;
 }
 
+// A text of the control's Japanese language file as Windows decodes code page 932.
+std::wstring JapaneseText(uint16_t id) {
+    std::wstring path = DllPath();
+    path.resize(path.find_last_of(L'.'));
+    path += L"_JP.lng";
+    HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return L"<no " + path + L">";
+    std::string bytes(1 << 16, '\0');
+    DWORD got = 0;
+    ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    ::CloseHandle(file);
+    bytes.resize(got);
+    for (const auto& e : language_text::ParseFile(bytes, [](std::string_view line) {
+             std::u16string text(line.size(), u'\0');
+             const int n = ::MultiByteToWideChar(932, 0, line.data(), static_cast<int>(line.size()),
+                                                 reinterpret_cast<wchar_t*>(text.data()),
+                                                 static_cast<int>(text.size()));
+             text.resize(n > 0 ? n : 0);
+             return text;
+         }))
+        if (e.id == id) return std::wstring(e.text.begin(), e.text.end());
+    return L"<no text " + std::to_wstring(id) + L">";
+}
+
 } // namespace
+
+// The Japanese file is read in code page 932 whatever the system's ANSI code page (the test prefix's is
+// not 932): the alert's buttons say what the file says.
+TEST_F(Rqd32ControlTest, JapaneseTextsAreReadInTheirOwnCodePage) {
+    std::vector<uint8_t> image = fx::ImageOfSections(
+        fx::List(), fx::List().Append(fx::SimpleLine(10, 20)).Append(fx::SimpleLine(11, 20)));
+    image.resize(ladder_image::kImageBytes, 0);
+    SharedBlock block(L"LadderMapFileJapanese", ladder_image::kMapFileBytes, image);
+    Control control(true);
+    Text name(L"LadderMapFileJapanese"), file(L"x");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    // English in text slot 0 (as the other tests have it), Japanese merged in as slot 1 and chosen.
+    control.Call(223, {I4(0), I4(1)});
+    control.Call(220, {I4(0)});
+    control.Call(223, {I4(1), I4(0)});
+    control.Call(220, {I4(1)});
+
+    AlertProbe::seen = false;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AlertProbe::Tick);
+    VARIANT_BOOL jump = VARIANT_TRUE;
+    VARIANT ref;
+    ref.vt = VT_BOOL | VT_BYREF;
+    ref.pboolVal = &jump;
+    EXPECT_EQ(control.Long(204, {ref}), -1); // Compile2 asks whether to jump to the error
+    ::KillTimer(nullptr, timer);
+    control.Call(220, {I4(0)}); // the English slot again for the tests after this one
+    ASSERT_TRUE(AlertProbe::seen);
+    EXPECT_EQ(AlertProbe::firstLabel, JapaneseText(1017));
+    EXPECT_EQ(AlertProbe::secondLabel, JapaneseText(1018));
+    EXPECT_EQ(AlertProbe::firstLabel, L"\x306F\x3044") << "the file's Yes";
+}
 
 TEST_F(Rqd32ControlTest, GridMovesAndClicksReachTheEditLayerThroughTheWindow) {
     SharedBlock block(L"LadderMapFileGrid", ladder_image::kMapFileBytes, FixtureImage());
@@ -295,8 +353,43 @@ TEST_F(Rqd32ControlTest, EditingKeysMoveTheGridCursorAndSpaceActsAtIt) {
     key(VK_SPACE);
     EXPECT_EQ(control.Long(49), -1) << "the line is changed";
     control.Call(85); // a fresh mode change moves the highlight back to the corner
-    WindowPixels p(w);
-    EXPECT_GT(inkIn(p, 3, 2), 5) << "a contact at (3, 2)";
+    {
+        WindowPixels p(w);
+        EXPECT_GT(inkIn(p, 3, 2), 5) << "a contact at (3, 2)";
+    }
+
+    // Back to the preview (the edit is dropped) and into editing again: the cursor starts at the corner.
+    control.Call(217); // ChangePreviewMode
+    control.Call(216); // ChangeEditMode
+    control.Call(85);
+    key(VK_DOWN);
+    key(VK_SPACE);
+    {
+        WindowPixels p(w);
+        EXPECT_GT(inkIn(p, 0, 1), 5) << "a contact at (0, 1)";
+        EXPECT_EQ(inkIn(p, 3, 3), 0);
+    }
+
+    // After SetModeInsParts a part member chooses the part but places nothing; the line still counts as
+    // edited.
+    control.Call(217);
+    control.Call(216);
+    EXPECT_EQ(control.Long(49), 0);
+    control.Call(77); // SetModeInsParts
+    control.Call(85);
+    EXPECT_EQ(control.Long(63), -1) << "IsPartsSTR";
+    key(VK_DOWN);
+    const auto inkInGrid = [&] {
+        WindowPixels p(w);
+        int ink = 0;
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 10; ++col) ink += inkIn(p, col, row);
+        return ink;
+    };
+    const int before = inkInGrid();
+    key(VK_SPACE);
+    EXPECT_EQ(inkInGrid(), before) << "nothing placed";
+    EXPECT_EQ(control.Long(49), -1) << "the line is changed";
 }
 
 TEST_F(Rqd32ControlTest, EveryCursorThePartsAskForAndThePartLabelsAreResourcesOfTheModule) {

@@ -332,7 +332,7 @@ TEST_F(GridTest, ConnectionLines) {
     }
 }
 
-TEST_F(GridTest, SpaceDrawsALineFromCellToCell) {
+TEST_F(GridTest, SpaceDrawsALineFromCellToCellAndLeavingTheModeAbandonsIt) {
     Place(0, 0, kOpAnd);
     Place(3, 0, kOpAnd);
     core->MoveCursor(0, 0, false);
@@ -343,6 +343,22 @@ TEST_F(GridTest, SpaceDrawsALineFromCellToCell) {
     EXPECT_FALSE(core->IsLineDrawingPending());
     EXPECT_EQ(Code(1, 0), kCellHlineDrawn);
     EXPECT_TRUE(core->IsLineAltFlag());
+
+    // Esc resets the mode: the started line is dropped, and the next Space starts a new one.
+    Place(0, 2, kOpAnd);
+    Place(3, 2, kOpAnd);
+    core->MoveCursor(0, 2, false);
+    core->ExecuteAtCursor();
+    ASSERT_TRUE(core->IsLineDrawingPending());
+    core->SetEditMode(kModeReset);
+    EXPECT_FALSE(core->IsLineDrawingPending());
+    EXPECT_TRUE(core->IsResetMode());
+    EXPECT_EQ(core->EditState().selectedPart, -1);
+    core->MoveCursorBy(3, 0, false);
+    core->ExecuteAtCursor();
+    EXPECT_TRUE(core->IsLineDrawingPending()) << "a new line starts at (3, 2)";
+    EXPECT_TRUE(Grid().IsEmpty(1, 2));
+    EXPECT_TRUE(Grid().IsEmpty(2, 2));
 }
 
 // Random presses, drags, releases, Space with line drawing and grid edits: the grid keeps its link rules

@@ -14,6 +14,8 @@
 //   saves <count>                       save requests so far (at the end: during the level-1 refusals)
 //   pulldown <shown> <entries>          the palette bar after Space on a user line
 //   title <text>\t<icon shown>          the title after the palette's TMR item, then its Delete part item
+//   inactive <menu|bar> <opened> <shown> a main-menu sub-menu, then a palette drop-down, opened and the
+//                                       editor made inactive by the host: whether it is still shown
 //   confirm <text> / applied <bar shown> the apply question answered Overwrite, the bar after it
 //   edited <h0> <h1> <h2> <h3>          the block's header at the write after the edit (image to
 //                                       WORK_FOLDER\menus-edited.bin)
@@ -377,6 +379,35 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("title %ls\t%d\n", Text(::GetDlgItem(view, kTitleText)).c_str(),
                     Shown(::GetDlgItem(view, kTitleIcon)) ? 1 : 0);
     }
+
+    // Another area made active by the host while a main-menu sub-menu, then a palette drop-down, is open:
+    // each closes.
+    const auto inactive = [&](const char* which, const std::function<HWND()>& open) {
+        HWND panel = nullptr;
+        PumpPlainUntil([&] { return (panel = open()) != nullptr; });
+        host.SendWord(kActive, 0);
+        if (panel) PumpPlainUntil([&] { return !Shown(panel); }, 2000);
+        EditorCaughtUp(host);
+        std::printf("inactive %s %d %d\n", which, panel ? 1 : 0, Shown(panel) ? 1 : 0);
+        host.SendWord(kActive, 3);
+        EditorCaughtUp(host);
+    };
+    inactive("menu", [&] {
+        ::PostMessageW(topPanel, kButtonClick, 100, 0);
+        HWND shown = nullptr;
+        PumpPlainUntil(
+            [&] { return (shown = FindChild(host.Editor(), L"MainMenu SubMenu", true)) != nullptr; });
+        return shown;
+    });
+    inactive("bar", [&] {
+        const std::vector<HWND> barEntries = ShownByPlace(bar);
+        if (barEntries.empty()) return HWND{};
+        PostClick(barEntries[0], 5, 5);
+        HWND shown = nullptr;
+        PumpPlainUntil(
+            [&] { return (shown = FindChild(host.Editor(), L"PullDownMenu SubMenu", true)) != nullptr; });
+        return shown;
+    });
 
     // The part at the cursor deleted with Space and the line applied (entry 9's first item, Overwrite),
     // then written: the host's copy goes to its own file for the scenario to decode.
