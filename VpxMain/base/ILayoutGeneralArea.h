@@ -53,6 +53,13 @@ public:
     virtual int GetActiveOperationMode() = 0;
     virtual void OnInstructionRequest(const uint8_t* record, uint16_t code) = 0;
     virtual bool IsInstMenuActive() = 0;
+    // 1 while the instruction-list menu is visible and lamp 3 is off.
+    virtual int IsSelectMenuOpen() = 0;
+    // The active slot's font size class (2 without an active slot) and bold flag (0 without one).
+    virtual int GetActiveFontSize() = 0;
+    virtual int GetActiveFontBold() = 0;
+    // Every slot back to size class 2, not bold, and the settings written.
+    virtual void ResetFonts() = 0;
     virtual void SetAreaFocus(int flag) = 0;
     virtual void AddFlags(uint32_t flags) = 0;
     virtual int HasHostedProgram() = 0;

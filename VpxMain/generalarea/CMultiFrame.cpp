@@ -83,6 +83,9 @@ void CMultiFrame::UpdateFrame(uint8_t updateBits, int hidden) {
     } else {
         Invalidate();
     }
+    // Only a slot that shows alarm detail keeps the alarm-detail window.
+    if (m_contentKind != SLOT_CONTENT_FILE && m_mainPane && m_mainPane->IsAlarmDetailVisible())
+        m_mainPane->HideAlarmDetail();
     UpdatePanes(updateBits, hidden);
 }
 
@@ -95,7 +98,8 @@ void CMultiFrame::ShowFrame(int show) {
         ShowWindow(SW_HIDE);
     }
     RefreshHostedWnd();
-    ShowPanes(show);
+    // The panes stay hidden under a hosted program's window.
+    if (!show || !m_hostedApp) ShowPanes(show);
 }
 
 void CMultiFrame::SetMode(uint8_t mode, uint8_t value) {
@@ -179,6 +183,13 @@ void CMultiFrame::DrawStateMessage() {
     m_stateWnd->Invalidate();
     if (!m_stateWnd->IsWindowVisible())
         m_stateWnd->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+}
+
+void CMultiFrame::RemakeStateFont() {
+    m_stateFont.reset();
+    auto font = std::make_unique<CFont>();
+    if (font->CreatePointFont(kStatePointTenths, GetFaceName().c_str())) m_stateFont = std::move(font);
+    if (m_stateWnd && m_stateWnd->m_hWnd) m_stateWnd->Invalidate();
 }
 
 void CMultiFrame::PaintStateMessage(CDC& dc) {

@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+class CKBDLG;
 class CMultiApp;
 class CMultiMainWnd;
+class CMultiWnd;
 class CMultiMng;
 class CMultiTitle;
 
@@ -76,6 +78,11 @@ public:
     uint8_t GetSlotIndex() const { return m_slot; }
     int IsActiveFrame() const;
     int IsActiveLook() const { return m_active; }
+    // A touch picked a part of the slot: its mode, and the focus moves to the general area.
+    void SelectPart(uint8_t mode, uint8_t value);
+    // The mode the last touch-down on a plane handed over (1 title or main pane, 9 sub window, 2 job input
+    // buffer).
+    int GetKeyFlags(uint8_t plane) const { return m_keyFlags[plane & 0x0F]; }
 
     // Fonts.
     void SetFontSize(int size) { m_fontSize = size; }
@@ -98,6 +105,8 @@ public:
     void PlaceKind(uint8_t kind, int x, int y, int store);
     void RaiseMainPane(int top);
     int IsInputOpen() const;
+    // The main pane's software keyboard while the main pane has a window, else none.
+    CKBDLG* GetKeyboard() const;
 
     // Input requests, for the main pane.
     void SetInputRequest(int type, const uint8_t* record);
@@ -126,6 +135,8 @@ public:
     void ShowStateMessage(const uint8_t* record);
     void DrawStateMessage();
     void PaintStateMessage(CDC& dc);
+    // The state line's 13-point font made again in the manager's face (after a font or language change).
+    void RemakeStateFont();
     HWND GetStateWindow() const { return m_stateWnd ? m_stateWnd->m_hWnd : nullptr; }
     const std::wstring& GetStateText() const { return m_stateText; }
 
@@ -157,6 +168,13 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void SetActiveFlag(int active);
+    // Content kinds 2 and 3 show the hosted program's window, the others the controller-drawn panes.
+    bool ShowsHostedProgram() const;
+    // The pane whose focus and modes count: the hosting window for kinds 2 and 3, else the main pane; none
+    // when it has no window.
+    CMultiWnd* ContentPane() const;
+    // The content's focus state; a hosting window answers with its program's protocol.
+    int SetContentFocusState(int focus, uint16_t flags);
     int SetOperationMode(int type, int flags, int value);
     void UpdatePanes(uint8_t updateBits, int hidden);
     void ShowPanes(int show);

@@ -6,6 +6,7 @@
 #include "VpxMain/generalarea/CMultiApp.h"
 #include "VpxMain/generalarea/CMultiAppMng.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
+#include "VpxMain/generalarea/CMultiMainWnd.h"
 #include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
@@ -39,6 +40,7 @@ int CMultiFrame::RunProgram(const char* file, const char* argument) {
     } else if (name == kZeroingFile && programs.IsZeroingActive()) {
         return fail();
     }
+    if (m_mainPane && m_mainPane->IsAlarmDetailVisible()) m_mainPane->HideAlarmDetail();
     ShowPanes(0);
     if (stays) return 0;
 
@@ -100,6 +102,8 @@ void CMultiFrame::PassInputData(const uint8_t* record) {
     RecordView r(record);
     if (r.U16(kInputDataKindOffset) == kInputDataForProgram) {
         if (m_contentKind == SLOT_CONTENT_HOSTED && m_hostedApp) m_hostedApp->OnInputData(record);
+    } else if (m_contentKind == SLOT_CONTENT_FILE && m_mainPane) {
+        m_mainPane->ShowAlarmDetail(record);
     }
 }
 

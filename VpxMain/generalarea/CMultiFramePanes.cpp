@@ -1,5 +1,6 @@
 // The slot frame's controller-drawn panes: making and destroying them, setting up a drawing, showing it
 // at the update, activation and the operation mode, and the finger on the slot.
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/generalarea/CJobInputBuff.h"
 #include "VpxMain/generalarea/CMultiApp.h"
@@ -13,6 +14,7 @@
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "ui/base/portable/PendantMessages.h"
 
 namespace {
 
@@ -94,6 +96,10 @@ void CMultiFrame::RaiseMainPane(int top) {
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
+CKBDLG* CMultiFrame::GetKeyboard() const {
+    return m_mainPane && m_mainPane->m_hWnd ? m_mainPane->GetKeyboard() : nullptr;
+}
+
 int CMultiFrame::IsInputOpen() const {
     if (m_title && (m_title->IsInputOpen() || m_title->IsKeypadOpen())) return -1;
     if (m_mainPane && (m_mainPane->IsInputOpen() || m_mainPane->IsKeypadOpen())) return -1;
@@ -164,6 +170,12 @@ void CMultiFrame::SetupControllerWindow(const uint8_t* record) {
 }
 
 void CMultiFrame::UpdatePanes(uint8_t updateBits, int hidden) {
+    // Over a hosted program the controller's panes stay hidden whatever the update names: shown, they
+    // would lie under the program's window and could take its focus.
+    if (ShowsHostedProgram()) {
+        m_freshKinds = 0;
+        updateBits = 0;
+    }
     int titleHeight = 0;
     if (m_title) {
         if (updateBits & WINAREA_KIND_TITLE) m_title->Update();
@@ -210,8 +222,10 @@ void CMultiFrame::ShowPanes(int show) {
 void CMultiFrame::RedrawPanes(int kind) {
     if (!m_mainPane) return;
     if (m_title && m_title->m_hWnd) m_title->SetFontsChanged(kind);
-    if (m_mainPane->m_hWnd && m_hostedApp) m_hostedApp->NotifySettingChanged(kind);
-    if (m_mainPane->m_hWnd) m_mainPane->SetFontsChanged(kind);
+    if (!m_mainPane->m_hWnd) return;
+    RemakeStateFont();
+    if (m_hostedApp) m_hostedApp->NotifySettingChanged(kind);
+    m_mainPane->SetFontsChanged(kind);
 }
 
 // Activation.
@@ -219,9 +233,26 @@ void CMultiFrame::RedrawPanes(int kind) {
 // The border's look; the title's follows the manager's active slot (SetFocusToContent).
 void CMultiFrame::SetActiveFlag(int active) { m_active = active; }
 
+bool CMultiFrame::ShowsHostedProgram() const {
+    return m_contentKind == SLOT_CONTENT_HOSTED || m_contentKind == SLOT_CONTENT_PROGRAM;
+}
+
+CMultiWnd* CMultiFrame::ContentPane() const {
+    CMultiWnd* pane = ShowsHostedProgram() ? static_cast<CMultiWnd*>(m_hostedApp) : m_mainPane.get();
+    return pane && pane->m_hWnd ? pane : nullptr;
+}
+
+int CMultiFrame::SetContentFocusState(int focus, uint16_t flags) {
+    if (!ContentPane()) return 0;
+    // The hosting window's own answer also tells its program (TELA_ACTIVE, VPX2EXE_CONTROL_CMD, command 5).
+    return ShowsHostedProgram() ? m_hostedApp->SetFocusState(focus, flags)
+                                : m_mainPane->SetFocusState(focus, flags);
+}
+
 int CMultiFrame::SetOperationMode(int type, int flags, int value) {
-    CMultiMainWnd* target = m_mainPane.get();
-    if (!target || !target->m_hWnd) return 0;
+    // Over a hosted program the panes are hidden: the focus and the modes belong to the hosting window.
+    CMultiWnd* target = ContentPane();
+    if (!target) return 0;
     if (target->FocusOpenInput()) {
         m_requestedMode = 254;
         return 1;
@@ -271,24 +302,25 @@ int CMultiFrame::SetOperationMode(int type, int flags, int value) {
 
 int CMultiFrame::SetActive(int type, int flags, int value) {
     SetActiveFlag(SetOperationMode(type, flags, value) == 1 ? 1 : 0);
-    if (m_active && m_hostedApp) m_hostedApp->SetFocusState(1, 0);
+    if (m_active && ShowsHostedProgram() && m_hostedApp) m_hostedApp->SetFocusState(1, 0);
     if (m_hWnd) Invalidate();
     return m_active;
 }
 
 void CMultiFrame::ShowSlot(int flag, uint16_t flags) {
     if (!m_hWnd) return;
-    if (IsWindowVisible()) {
-        if (!m_mainPane || !m_mainPane->m_hWnd) return;
+    const bool inputOpen = m_mainPane && m_mainPane->m_hWnd && m_mainPane->GetInputType() != 0;
+    if (IsWindowVisible() || inputOpen) {
+        if (!ContentPane()) return;
         if (flags & 0x200) {
             if (m_requestedMode != 255) {
-                m_mainPane->SetFocusState(1, flags);
+                SetContentFocusState(1, flags);
             } else if ((flags & 0x2000) && flag) {
                 m_requestedMode = 1;
-                m_mainPane->SetFocusState(1, flags);
+                SetContentFocusState(1, flags);
             }
         } else if (flag) {
-            m_mainPane->SetFocusState(1, flags);
+            SetContentFocusState(1, flags);
         }
     }
     if (!m_active) {
@@ -300,11 +332,9 @@ void CMultiFrame::ShowSlot(int flag, uint16_t flags) {
 int CMultiFrame::Deactivate(int flag, uint16_t flags) {
     if (!m_hWnd) return -1;
     int result = -1;
-    if (IsWindowVisible() && flag && m_hostedApp) {
-        result = m_hostedApp->SetFocusState(0, flags) != 0 ? 0 : -1;
-    } else if (IsWindowVisible() && flag) {
-        if (!m_mainPane || !m_mainPane->m_hWnd) return -1;
-        result = m_mainPane->SetFocusState(0, flags) != 0 ? 0 : -1;
+    if (IsWindowVisible() && flag) {
+        if (!ContentPane()) return -1;
+        result = SetContentFocusState(0, flags) != 0 ? 0 : -1;
     } else if (IsWindowVisible()) {
         if (m_hostedApp && m_contentKind == SLOT_CONTENT_HOSTED) m_hostedApp->NotifyInactive();
         result = 0;
@@ -317,13 +347,19 @@ int CMultiFrame::Deactivate(int flag, uint16_t flags) {
 }
 
 int CMultiFrame::SetFocusToContent(int flag) {
-    if (!m_mainPane || !m_mainPane->m_hWnd) return 0;
+    HWND content = GetContentWnd();
+    if (!content) return 0;
+    const bool hosted = ShowsHostedProgram() && m_hostedApp;
     if (flag == 1) {
         if (m_title) m_title->SetActiveLook(1);
-        m_mainPane->SetFocusState(1, 0x100);
-        if (m_active) m_mainPane->SetFocus();
-        if (m_manager) return static_cast<int>(m_manager->SendKeyMode(-1));
-        return 0;
+        if (m_mainPane && m_mainPane->m_hWnd) m_mainPane->SetFocusState(1, 0x100);
+        // A hosted program takes the focus itself once it hears that its slot is the active one; the hidden
+        // panes under it never get it.
+        if (hosted)
+            m_hostedApp->NotifyActive(1, m_active);
+        else if (m_active)
+            ::SetFocus(content);
+        return m_manager ? static_cast<int>(m_manager->SendKeyMode(-1)) : 0;
     }
     if (m_hWnd) SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (m_title) {
@@ -331,8 +367,16 @@ int CMultiFrame::SetFocusToContent(int flag) {
         if (m_title->m_hWnd)
             m_title->SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    m_mainPane->SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (hosted) m_hostedApp->NotifyActive(0, m_active);
+    ::SetWindowPos(content, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return 0;
+}
+
+void CMultiFrame::SelectPart(uint8_t mode, uint8_t value) {
+    if (m_manager && m_manager->IsSelectMenuOpen()) return;
+    SetMode(mode, value);
+    // The layout window moves the focus to the general area (posted on through the manager).
+    if (m_manager && m_manager->m_hWnd) m_manager->PostMessage(WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
 }
 
 // Touch.

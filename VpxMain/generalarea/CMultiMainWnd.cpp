@@ -2,6 +2,8 @@
 
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiSubWnd.h"
+#include "VpxMain/input/CInputEdit.h"
+#include "VpxMain/input/CInputList.h"
 
 CMultiMainWnd::CMultiMainWnd(CMultiFrame* frame) : CMultiWnd(frame) {
     m_caretKind = WINAREA_KIND_MAIN;
@@ -21,6 +23,7 @@ bool CMultiMainWnd::CreateWnd(CWnd* parent, const wchar_t* name) {
 
 int CMultiMainWnd::SetLayout(int titleHeight, int force) {
     RefreshFonts();
+    SetAlarmDetailFont();
     if (!m_frame) return 0xFFFF;
     CRect next = m_frame->GetContentRect();
     next.top += titleHeight;
@@ -45,6 +48,8 @@ void CMultiMainWnd::UpdateLayout(int titleHeight) {
     region.bottom -= GetCompanionRect(WINAREA_KIND_SUB).Height();
     region.bottom -= GetCompanionRect(WINAREA_KIND_JOBBUF).Height();
     ShowDrawn(WINAREA_KIND_MAIN, region);
+    RelayoutOpenInputs();
+    if (m_alarmDetail) m_alarmDetail->RecalcLayout();
 }
 
 void CMultiMainWnd::DrawRegion(const PaneRegion& region) { DrawRegionInBack(WINAREA_KIND_MAIN, region); }
@@ -64,4 +69,15 @@ void CMultiMainWnd::GetFrameValues(int32_t out[2]) const {
 void CMultiMainWnd::OnPaint() {
     CPaintDC dc(this);
     BlitKind(WINAREA_KIND_MAIN, &dc);
+}
+
+void CMultiMainWnd::RelayoutOpenInputs() {
+    if (m_listDlg && m_listDlg->m_hWnd) m_listDlg->RecalcLayout();
+    if (m_valueEdit && m_valueEdit->m_hWnd) {
+        CRect placed = m_valueEdit->RecalcLayout();
+        if (!placed.IsRectEmpty()) m_valueEdit->MoveWindow(placed, TRUE);
+    }
+    // Above the field it was opened for: the pane's region is in the manager's coordinates, not the box's.
+    if (m_captionBox && m_captionBox->m_hWnd)
+        m_captionBox->RecalcLayoutWithCaption(m_captionBox->GetFieldRect());
 }

@@ -198,6 +198,7 @@ void CMultiMng::UpdateLayout() {
     MoveWindow(m_windowRect, true);
     GetActiveIndex();
     if (m_buttonFrame) m_buttonFrame->ShowAndPlace();
+    RelayoutLists();
 }
 
 void CMultiMng::ShowManager() {
@@ -352,7 +353,10 @@ void CMultiMng::OnLampChanged() {
     int lamp = IsLampOn(3) ? 1 : 0;
     if (lamp == m_lamp3) return;
     m_lamp3 = lamp;
-    if (lamp) SendInputActive(0);
+    if (lamp)
+        SendInputActive(0);
+    else if (m_instMenu)
+        m_instMenu->SetKeepOpen(0);
 }
 
 // Input: every request goes to the active slot's main pane; the buttons are off while it is open.
@@ -510,6 +514,16 @@ void CMultiMng::SetSlotFont(int slot, int size, int bold) {
         frame->Redraw(1);
     }
     SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(size)), bold, slot);
+}
+
+int CMultiMng::GetActiveFontSize() {
+    CMultiFrame* frame = GetActiveFrame();
+    return frame ? frame->GetFontSize() : 2;
+}
+
+int CMultiMng::GetActiveFontBold() {
+    CMultiFrame* frame = GetActiveFrame();
+    return frame ? frame->GetBold() : 0;
 }
 
 void CMultiMng::ResetFonts() {

@@ -63,6 +63,10 @@ public:
     int GetActiveOperationMode() override;
     void OnInstructionRequest(const uint8_t* record, uint16_t code) override;
     bool IsInstMenuActive() override;
+    int IsSelectMenuOpen() override;
+    int GetActiveFontSize() override;
+    int GetActiveFontBold() override;
+    void ResetFonts() override;
     void PlaceInstMenu(int32_t buttonWidth, int32_t buttonHeight, int32_t subWidth, int32_t subHeight,
                        int32_t fontSize, int32_t fontBold) override;
     void SetAreaFocus(int flag) override;
@@ -91,6 +95,8 @@ public:
     int ShowInstMenu(const uint8_t* record);
     void ShowTagList(const uint8_t* record);
     void CloseTagList();
+    // The job-stack list and a shown tag list placed again (the area or the menu moved).
+    void RelayoutLists();
     CInstMenu* GetInstMenu() const { return m_instMenu.get(); }
     CInputList* GetJobStackList() const { return m_jobStack.get(); }
     CInputTagList* GetTagList() const { return m_tagList.get(); }
@@ -131,7 +137,6 @@ public:
     // Fonts.
     void ReadFontSettings();
     void WriteFontSettings();
-    void ResetFonts();
     int GetSlotFontSize(int slot) const { return m_fontSize[slot & 3]; }
     int GetSlotFontBold(int slot) const { return m_fontBold[slot & 3]; }
     void SetFaceName(const std::wstring& face) { m_faceName = face; }
@@ -176,6 +181,7 @@ private:
     void ReleaseSlots();
     void ReportProgramState(const struct BuiltInProgramCheck& check, int slot);
     CInstMenu* MakeInstMenu();
+    void FocusInstMenuFor(uint8_t operation);
     // Menu, job-stack and tag-list end records; false for the codes the active frame ends.
     bool EndInstructionInput(const uint8_t* record, uint16_t code);
     LRESULT OnInstMenuEvent(WPARAM event, LPARAM value);

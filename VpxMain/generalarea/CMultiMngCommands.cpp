@@ -1,5 +1,6 @@
 // The general-area manager's window commands: create, delete, draw, update and activate a slot, and the
 // availability check of the built-in programs. Content commands go to the data store.
+#include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/LinkCodes.h"
 #include "VpxMain/generalarea/CMultiBtnFrame.h"
@@ -7,8 +8,11 @@
 #include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/generalarea/portable/HostedProgramRules.h"
+#include "VpxMain/input/CInputList.h"
+#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/menus/CInstMenu.h"
 
 #include <cstring>
 
@@ -162,11 +166,14 @@ void CMultiMng::UpdateGeneralAreaObject(const uint8_t* record) {
         if (entry.activate) SelectActiveSlot(frame);
         frame->UpdateFrame(entry.updateBits, (m_hiddenMask >> entry.slot) & 1);
     }
+    if (m_jobStack && m_jobStack->m_hWnd) m_jobStack->RecalcLayout();
     RequestAreaUpdateDone(0);
 }
 
 int CMultiMng::SetActiveArea(const uint8_t* record) {
+    if (!record) return 0;
     RecordView r(record);
+    FocusInstMenuFor(r.U8(8));
     uint8_t slot = r.U8(9);
     CMultiFrame* frame = GetFrame(slot);
     if (!frame) return 0;
@@ -182,6 +189,20 @@ int CMultiMng::SetActiveArea(const uint8_t* record) {
         if (m_buttonFrame) m_buttonFrame->SetInactiveLook();
     }
     return result;
+}
+
+// Operation type 6 works in the instruction-list menu; any other type takes an active menu's focus away.
+void CMultiMng::FocusInstMenuFor(uint8_t operation) {
+    if (!m_instMenu) return;
+    const bool menu = operation == 6;
+    if (!menu && !m_instMenu->IsActive()) return;
+    SetAreaFocus(menu ? 1 : 0);
+    if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_PP_LAYOUT_FLAG, 2, menu ? 1 : 0);
+    if (!menu)
+        SendInputActive(0);
+    else if (!IsLampOn(3))
+        SendInputActive(1);
+    SendKeyMode(menu ? 1 : 3);
 }
 
 void CMultiMng::ReportProgramState(const BuiltInProgramCheck& check, int slot) {

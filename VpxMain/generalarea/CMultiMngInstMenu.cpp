@@ -55,6 +55,11 @@ CInstMenu* CMultiMng::MakeInstMenu() {
 
 bool CMultiMng::IsInstMenuActive() { return m_instMenu && m_instMenu->IsActive(); }
 
+int CMultiMng::IsSelectMenuOpen() {
+    const bool shown = m_instMenu && m_instMenu->GetSafeHwnd() && m_instMenu->IsWindowVisible();
+    return shown && !IsLampOn(3) ? 1 : 0;
+}
+
 void CMultiMng::PlaceInstMenu(int32_t buttonWidth, int32_t buttonHeight, int32_t, int32_t subHeight,
                               int32_t fontSize, int32_t fontBold) {
     CInstMenu* menu = MakeInstMenu();
@@ -128,6 +133,12 @@ int CMultiMng::ShowInstMenu(const uint8_t* record) {
     menu->Show(1);
     menu->Activate(0);
     return 0;
+}
+
+void CMultiMng::RelayoutLists() {
+    if (m_jobStack && m_jobStack->m_hWnd) m_jobStack->RecalcLayout();
+    if (m_tagList && m_tagList->m_hWnd && m_tagList->IsWindowVisible() && m_instMenu)
+        m_tagList->RecalcLayout(CRect(m_instMenu->GetOpenSubMenuRect()));
 }
 
 void CMultiMng::CloseTagList() {

@@ -18,6 +18,7 @@
 #include "VpxMain/input/portable/CInputDataMng.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/PendantLamps.h"
+#include "VpxMain/messagearea/CUserDialog.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
@@ -348,7 +349,8 @@ uint8_t CMultiWnd::GetAttributeFlags(const TextRegion& region, uint8_t kind) con
 void CMultiWnd::OnLButtonDown(UINT flags, CPoint point) {
     CPoint screen = point;
     ClientToScreen(&screen);
-    OnTouchDownAt(screen.x, screen.y, static_cast<int>(flags), WINAREA_KIND_MAIN);
+    // Mode 1: the main plane (the title, the sub window and the job input buffer hand over 1, 9 and 2).
+    OnTouchDownAt(screen.x, screen.y, 1, WINAREA_KIND_MAIN);
     CMultiPanel::OnLButtonDown(flags, point);
 }
 
@@ -413,8 +415,10 @@ void CMultiWnd::OnTouchUpAt(uint8_t plane, int x, int y, int given) {
             if (!g.keyHeld && !(flags & 0x02) && IsLampOn(0) && (out == TOUCH_RIGHT || out == TOUCH_LEFT) &&
                 touch.SendTouchScroll(at.x, at.y) == 0)
                 m_frame->AddScrollHeld(plane);
-        } else if (!(flags & 0x04) && !g.cellFlag) {
-            touch.SendTouchCell(at);
+        } else {
+            // A tap picks the part it touched, in the mode its touch-down handed over.
+            m_frame->SelectPart(static_cast<uint8_t>(m_frame->GetKeyFlags(plane)), 0);
+            if (!(flags & 0x04) && !g.cellFlag) touch.SendTouchCell(at);
         }
     } else {
         int sent = -1;
@@ -529,3 +533,9 @@ void CMultiWnd::SetJobInputBuffShown(int flag) {
 }
 
 int CMultiWnd::IsJobInputBuffShown() const { return m_jobBuff && m_jobBuff->GetShowFlag(); }
+
+void CMultiWnd::RaisePopup() {
+    if (m_valueEdit && m_valueEdit->m_hWnd)
+        m_valueEdit->SetWindowPos(HWND_TOP, 0, 0, 0, 0,
+                                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}

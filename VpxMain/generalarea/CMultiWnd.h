@@ -22,6 +22,7 @@ class CNumericKeypad;
 class CInputList;
 class CInputConfirm;
 class CKBDLG;
+class CUserDialog;
 
 // One blinking attribute of a drawing.
 struct BlinkItem {
@@ -93,6 +94,9 @@ public:
     void SendCursorRequest(uint8_t mode, uint8_t slot, uint8_t value);
     int GetInputType() const;
     int DismissPopups(HWND focus);
+    // Brings the open value edit to the top of the z-order and shows it, so that a window placed over the
+    // pane (the alarm detail) does not cover it.
+    void RaisePopup();
     int CancelTouchInput() { return -1; }
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -116,6 +120,10 @@ public:
     void OpenConfirmInput();
     void CloseList();
     void CloseConfirm();
+    // The controller-defined dialog of a type-10 request, over the main window.
+    void OpenUserDialog();
+    void CloseUserDialog();
+    CUserDialog* GetUserDialog() const { return m_userDialog.get(); }
     CInputList* GetListDialog() const { return m_listDlg.get(); }
     CInputConfirm* GetConfirmDialog() const { return m_confirm.get(); }
     CNumericKeypad* GetKeypad() const { return m_keypad.get(); }
@@ -235,6 +243,7 @@ protected:
     std::unique_ptr<CNumericKeypad> m_keypad;
     std::unique_ptr<CInputList> m_listDlg;
     std::unique_ptr<CInputConfirm> m_confirm;
+    std::unique_ptr<CUserDialog> m_userDialog;
     int32_t m_listFullSize = 0;
     // Shared with the modal run, so that a pane destroyed while the keyboard is up does not free it
     // under its own loop.

@@ -1,7 +1,6 @@
 // The pane's input requests: the held request, the value edit or bit pattern boxes opened over the caret
 // field with the numeric keypad, the room the slot makes for the keypad, and the end of the entry.
-// Lists and the confirmation open over the pane; requests whose dialog this pane does not own
-// (keyboard, controller dialog) are held without opening anything.
+// Lists and the confirmation open over the pane, the controller-defined dialog over the main window.
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/generalarea/CJobInputBuff.h"
@@ -17,6 +16,7 @@
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/input/portable/CInputDataMng.h"
+#include "VpxMain/messagearea/CUserDialog.h"
 #include "VpxMain/res/InputResource.h"
 #include "ui/base/CQvLanguage.h"
 
@@ -47,6 +47,7 @@ void CMultiWnd::CreateInputControls() {
     m_captionBox = std::make_unique<CInputEdit>();
     m_bitDlg = std::make_unique<CInputBitDlg>(this);
     m_bit16Dlg = std::make_unique<CInputBit16Dlg>(this);
+    m_userDialog = std::make_unique<CUserDialog>(this);
     m_keypad = std::make_unique<CNumericKeypad>(this, m_valueEdit.get(), nullptr);
     m_listDlg = std::make_unique<CInputList>();
     m_confirm = std::make_unique<CInputConfirm>(this);
@@ -59,6 +60,8 @@ void CMultiWnd::DestroyInputControls() {
     if (m_listDlg) m_listDlg->Close();
     if (m_confirm) m_confirm->DestroyChild();
     m_confirm.reset();
+    CloseUserDialog();
+    m_userDialog.reset();
     m_listDlg.reset();
     for (CInputBitDlg* dialog : {static_cast<CInputBitDlg*>(m_bitDlg.get()), GetBit16Dialog()})
         if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
@@ -87,7 +90,7 @@ void CMultiWnd::SetInputRequest(int type, const uint8_t* record) {
         m_screenCode = view.U16(8);
     else if (type == 3 || type == 4 || type == 6 || type == 10)
         m_screenCode = 38;
-    else
+    else if (type != 8) // a type-8 request keeps the screen code of the request before it
         m_screenCode = view.U16(10);
     SetInputType(type);
     m_inputData->DecodeInputRequest(record);
@@ -134,6 +137,9 @@ void CMultiWnd::StartInput() {
         break;
     case 4:
         OpenConfirmInput();
+        break;
+    case 10:
+        OpenUserDialog();
         break;
     default:
         break;
@@ -409,6 +415,9 @@ int CMultiWnd::EndInput(int ignoreEndCode) {
     case 4:
         CloseConfirm();
         break;
+    case 10:
+        CloseUserDialog();
+        break;
     default:
         break;
     }
@@ -428,6 +437,10 @@ int CMultiWnd::FocusOpenInput() {
         m_confirm->SetFocus();
         return 1;
     }
+    if (m_userDialog && m_userDialog->m_hWnd) {
+        m_userDialog->FocusDefaultControl();
+        return 1;
+    }
     if (m_valueEdit && m_valueEdit->m_hWnd && m_valueEdit->GetKind() != INPUT_KIND_CAPTION) {
         m_valueEdit->FocusControl();
         m_valueEdit->SetSel(0, -1);
@@ -442,6 +455,10 @@ int CMultiWnd::FocusOpenInput() {
             ::SetFocus(dialog->Box(0));
             return 1;
         }
+    if (m_keyboard && m_keyboard->m_hWnd) {
+        m_keyboard->FocusEdit();
+        return 1;
+    }
     return 0;
 }
 
@@ -449,7 +466,8 @@ int CMultiWnd::IsInputOpen() const {
     for (const CWnd* control :
          {static_cast<const CWnd*>(m_valueEdit.get()), static_cast<const CWnd*>(m_captionBox.get()),
           static_cast<const CWnd*>(m_bitDlg.get()), static_cast<const CWnd*>(m_bit16Dlg.get()),
-          static_cast<const CWnd*>(m_listDlg.get()), static_cast<const CWnd*>(m_confirm.get())})
+          static_cast<const CWnd*>(m_listDlg.get()), static_cast<const CWnd*>(m_confirm.get()),
+          static_cast<const CWnd*>(m_keyboard.get()), static_cast<const CWnd*>(m_userDialog.get())})
         if (control && control->m_hWnd) return 1;
     return 0;
 }

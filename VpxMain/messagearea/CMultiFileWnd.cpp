@@ -7,6 +7,7 @@
 #include "ui/base/IPendantApp.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -23,6 +24,12 @@ bool KeyHeld(int code) {
 }
 
 std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+
+bool SameFont(const LOGFONTW& a, const LOGFONTW& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight &&
+           a.lfItalic == b.lfItalic && a.lfCharSet == b.lfCharSet &&
+           std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
 
 std::u16string LfToCrLf(const std::u16string& s) {
     std::u16string out;
@@ -51,13 +58,20 @@ BOOL CMultiFileWnd::OnInitDialog() {
 }
 
 void CMultiFileWnd::SetTextFont(CFont* font) {
-    m_font = font;
-    if (!GetSafeHwnd() || !font) return;
-    for (int id = IDC_ALARM_CONTENT_CAPTION; id <= IDC_ALARM_MEASURE; ++id)
-        if (HWND item = ::GetDlgItem(m_hWnd, id)) {
-            ::SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*font)), TRUE);
-            ::InvalidateRect(item, nullptr, TRUE);
-        }
+    LOGFONTW next{}, current{};
+    if (!font || !font->GetLogFont(&next)) return;
+    if (m_font.GetSafeHandle() && m_font.GetLogFont(&current) && SameFont(current, next)) return;
+    CFont copy;
+    if (!copy.CreateFontIndirect(&next)) return;
+    if (GetSafeHwnd())
+        for (int id = IDC_ALARM_CONTENT_CAPTION; id <= IDC_ALARM_MEASURE; ++id)
+            if (HWND item = ::GetDlgItem(m_hWnd, id)) {
+                ::SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(copy)), TRUE);
+                ::InvalidateRect(item, nullptr, TRUE);
+            }
+    // The controls hold the new font now; the old one can go.
+    m_font.DeleteObject();
+    m_font.Attach(copy.Detach());
 }
 
 CString CMultiFileWnd::StatusText(int code) const {

@@ -31,6 +31,7 @@ public:
 
     // Creates the hidden child dialog in the owner's window.
     bool CreateDlg(IMultiFileOwner* owner, CWnd* ownerWindow);
+    // Takes a copy of the font (nothing when it describes the font already in use).
     void SetTextFont(CFont* font);
     // Serves a request read from its message bytes: 0, or -1 without a record.
     int StartLoad(const uint8_t* record, size_t size);
@@ -88,5 +89,7 @@ private:
     std::u16string m_fullCause;
     std::u16string m_scrollingCause;
     CBrush m_background;
-    CFont* m_font = nullptr;
+    // A copy of the owner's font: the owner makes its fonts again when the slot's font changes, and the
+    // controls must never draw with one already deleted.
+    CFont m_font;
 };

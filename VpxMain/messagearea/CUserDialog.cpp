@@ -94,6 +94,12 @@ void CUserDialog::DrawItems(const uint8_t* request, size_t size, HFONT textFont)
                    layout.width, layout.height, SWP_SHOWWINDOW);
 }
 
+void CUserDialog::FocusDefaultControl() {
+    if (!m_hWnd) return;
+    HWND first = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    ::SetFocus(first ? first : m_hWnd);
+}
+
 int CUserDialog::FocusedButton() const {
     HWND focus = ::GetFocus();
     for (int k = 0; k < kUserDialogItems; ++k)

@@ -22,6 +22,8 @@ public:
     // Lays the request block out in the text font's character cells and shows the dialog.
     void DrawItems(const uint8_t* request, size_t size, HFONT textFont);
     const InputResult& GetResult() const { return m_result; }
+    // The focus goes to the first button shown.
+    void FocusDefaultControl();
 
     BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -3,7 +3,9 @@ copied with the hosted-program stand-in (as "KelvadraCE.exe") into a program fol
 so that nothing test-only lies beside the shipped programs. Program 129 is drawn into slot 0: the start's
 requests, the command line and the docked window; the load of the controller's ladder; the save with its
 store, both answers of the store; the monitor relay; and the close when a controller window replaces the
-editor. A user program of the program menu (128) in slot 0: its command line, the docked window, the
+editor. Beside a controller window, the active slot is told to the editor (active, then not) and the
+keyboard focus stays in its hosting window, never on the hidden panes under it. A user program of the
+program menu (128) in slot 0: its command line, the docked window, the
 language, the keyboard's Enter and Esc, a report of the wrong length, and a hung program released while the
 pendant keeps answering. Wine does not draw another process's docked window, so the window tree is checked,
 not pixels."""
@@ -29,6 +31,8 @@ MONITOR_LINE, MONITOR_START_REQUEST, MONITOR_STOP = (REQUESTS[n] for n in (
 # The editor's notices and copy-data codes, this scenario's own reading of the exchange.
 TELA_NOTIFY, MONITOR_START, MONITOR_STOP_NOTICE, LINE, LOAD, SAVE_NOTICE, SAVE_STORE = 0x8201, 17, 18, 19, 21, 22, 23
 SAVE_RESULT, MONITOR_DATA, CLOSE = 0x18, 0x19, 0x1D
+# TELA_ACTIVE and its bit for "the editor's slot is the active one".
+ACTIVE, ACTIVE_BIT = 5, 0x2
 # The stand-in's triggers (tests/support/hosted-peer).
 POST_NOTICE, SAVE, HOLD_MUTEX, FREE_MUTEX = 0x8005, 0x8006, 0x8007, 0x8008
 EDITOR = "KelvadraCE.exe"
@@ -167,6 +171,63 @@ class HostedProgramsTest(StandInCase):
         self.assertEqual(len(self.wait_requests(MONITOR_STOP, stops + 1, timeout=10)), stops + 1)
         self.assertTrue(self.wait_for(lambda: self.editor() is None), "the editor's window is still there")
         self.assertEqual(len(self.lines("command-line")), 1, "a second editor started")
+
+    def focus(self):
+        """The window that has the keyboard focus in the pendant's user-interface thread (0 when none)."""
+        found = WINE.probe("focus", self.window["hwnd"])
+        return found[0]["focus"] if found else None
+
+    def test_active_slot_tells_the_editor_and_keeps_the_focus_in_it(self):
+        """A controller window in slot 0 and the editor in slot 1. Making slot 1 the active one tells the
+        editor (TELA_ACTIVE with the active bit) and puts the keyboard focus into its hosting window, never on
+        the hidden panes under it; making slot 0 active again tells the editor that its slot is not active."""
+        self.start_pendant()
+        self.send(screen.winarea_create(0), screen.winarea_create(1), screen.winarea_draw(0, 3),
+                  screen.winarea_draw(1, 3, program=129),
+                  screen.winarea_update([(0, 0x0F, 0, 1), (1, 0x0F, 1, 0)]))
+        editor = self.docked()
+        self.assertIsNotNone(editor, "the editor's window is not in the pendant's window tree")
+        host = editor["parent"]
+
+        def words():
+            return [int(line.split()[3]) for line in self.lines("code %x " % ACTIVE)]
+
+        def hidden_panes():
+            return {w["hwnd"] for w in WINE.children(self.window["hwnd"])
+                    if w["text"] in ("Multi Window", "Title Window") and not w["visible"]}
+
+        def in_host():
+            inside = {host} | {w["hwnd"] for w in WINE.children(host)}
+            return self.focus() in inside
+
+        before = len(words())
+        self.send(screen.winarea_active(1))
+        told = words()[before:]
+        # Activation: the first word with the active bit; from then on the slot stays active.
+        first = next((n for n, w in enumerate(told) if w & ACTIVE_BIT), None)
+        self.assertIsNotNone(first, "the editor was not told that its slot is active: %s" % told)
+        self.assertTrue(all(w & ACTIVE_BIT for w in told[first:]), told)
+        self.assertTrue(self.wait_for(in_host), "the focus is not in the editor's hosting window")
+        self.assertNotIn(self.focus(), hidden_panes())
+        # Slot 1 hidden and shown again: its panes stay hidden under the editor, only slot 0's is shown.
+        self.send(screen.winarea_update([], hidden=2), screen.winarea_update([(1, 0x0F, 1, 0)]))
+        panes = [w for w in WINE.children(self.window["hwnd"]) if w["text"] == "Multi Window"]
+        self.assertEqual((len(panes), sum(w["visible"] for w in panes)), (2, 1))
+        self.assertTrue(self.docked(), "the editor did not come back")
+
+        before = len(words())
+        self.send(screen.winarea_active(0))
+        told = words()[before:]
+        self.assertTrue(told, "the editor was not told that its slot became inactive")
+        self.assertFalse(any(w & ACTIVE_BIT for w in told), told)
+        self.assertNotIn(self.focus(), hidden_panes())
+
+        # And back: active again, the focus in the hosting window again.
+        before = len(words())
+        self.send(screen.winarea_active(1))
+        told = words()[before:]
+        self.assertTrue(told and told[-1] & ACTIVE_BIT, told)
+        self.assertTrue(self.wait_for(in_host), "the focus is not in the editor's hosting window")
 
     def keyboard_field(self):
         """The result field of the visible software keyboard, or None."""

@@ -46,7 +46,36 @@ std::vector<UserDialogItem> ReadItems(const Reader& r, size_t countAt, size_t co
     return items;
 }
 
+void PutU16(std::vector<uint8_t>& block, size_t at, uint16_t value) {
+    block[at] = static_cast<uint8_t>(value);
+    block[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutS32(std::vector<uint8_t>& block, size_t at, int32_t value) {
+    PutU16(block, at, static_cast<uint16_t>(static_cast<uint32_t>(value)));
+    PutU16(block, at + 2, static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16));
+}
+
+void PutEntries(std::vector<uint8_t>& block, const UserDialogEntries& entries, size_t columnsAt,
+                size_t textsAt) {
+    for (int k = 0; k < kUserDialogItems; ++k) {
+        PutU16(block, columnsAt + 2 * k, entries.first[k]);
+        PutU16(block, columnsAt + 2 * kUserDialogItems + 2 * k, entries.second[k]);
+        std::memcpy(&block[textsAt + kUserDialogTextBytes * k], entries.texts[k], kUserDialogTextBytes);
+    }
+}
+
 } // namespace
+
+std::vector<uint8_t> MakeUserDialogRequest(const UserDialogRequestData& held) {
+    static_assert(sizeof held.lines.texts[0] == kUserDialogTextBytes);
+    std::vector<uint8_t> block(kUserDialogRequestBytes, 0);
+    PutS32(block, kTextCount, std::clamp(held.lineCount, 0, kUserDialogItems));
+    PutS32(block, kButtonCount, std::clamp(held.buttonCount, 0, kUserDialogItems));
+    PutEntries(block, held.lines, kTextColumns, kTexts);
+    PutEntries(block, held.buttons, kButtonColumns, kCaptions);
+    return block;
+}
 
 UserDialogContent DecodeUserDialogRequest(const uint8_t* block, size_t size) {
     Reader r{block, size};

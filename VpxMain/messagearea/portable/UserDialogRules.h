@@ -1,6 +1,8 @@
 // The controller-defined dialog of an input request of type 10: its request block (up to five texts and
 // five buttons placed on the character grid) and where each part goes for the measured character cell.
 #pragma once
+#include "VpxMain/input/portable/CInputDataMng.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +26,9 @@ struct UserDialogContent {
     std::vector<UserDialogItem> buttons;
 };
 UserDialogContent DecodeUserDialogRequest(const uint8_t* block, size_t size);
+// The request block of a held type-10 request: counts, then each kind's columns (first parameters), rows
+// (second parameters) and 36-byte texts.
+std::vector<uint8_t> MakeUserDialogRequest(const UserDialogRequestData& held);
 
 struct UserDialogPlace {
     int index = 0;

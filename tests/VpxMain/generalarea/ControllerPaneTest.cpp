@@ -19,6 +19,8 @@
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/PendantLamps.h"
+#include "VpxMain/messagearea/CUserDialog.h"
+#include "VpxMain/res/MessageResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
 #include "tests/support/MessagePump.h"
@@ -716,6 +718,56 @@ TEST_F(PaneEntry, OpenListFollowsAFontChange) {
     EXPECT_NE(list->List().SendMessage(WM_GETFONT), oldFont);
     EXPECT_GT(after.Width(), before.Width());
     EXPECT_EQ(list->List().GetCount(), 3);
+}
+
+// A controller-defined dialog stands over an open list as the second request: it takes the focus from the
+// list, its button answers through the pane as type 10, and its end leaves the list and its type open.
+TEST_F(PaneEntry, UserDialogOverAListEndsAloneAndAnswersAsTypeTen) {
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Ring(0, 2, 0, 4);
+    Draw(0, 0, 0x02, {0, 0, 0, 0, 0, 0, 4, 0});
+    Update(0, 0x02, 0, 1);
+    std::vector<uint8_t> items = {2, 0, 0, 0};
+    items.resize(4 + 2 * 44, 'A');
+    std::vector<uint8_t> list = Record(QV_SDIALOG_DATA_CODE, items);
+    area->SetInputRequest(3, list.data(), QV_SDIALOG_DATA_CODE);
+    area->StartInput();
+    // One line and one button (heads: kind, column, row), then their 36-byte texts.
+    std::vector<uint8_t> heads = {2, 0, 1, 0, 0, 2, 2, 1};
+    heads.resize(32, 0);
+    for (const char* text : {"SAVE?", "YES"}) {
+        std::string field(text);
+        field.resize(36, '\0');
+        heads.insert(heads.end(), field.begin(), field.end());
+    }
+    std::vector<uint8_t> dialog = Record(QV_USER_DIALOG_DATA_CODE, heads);
+    area->SetInputRequest(10, dialog.data(), QV_USER_DIALOG_DATA_CODE);
+    area->StartInput();
+    PumpPlain();
+    CMultiMainWnd& pane = Main();
+    CUserDialog* user = pane.GetUserDialog();
+    ASSERT_TRUE(user && user->m_hWnd);
+    ASSERT_TRUE(pane.GetListDialog()->m_hWnd);
+    EXPECT_EQ(pane.GetInputType(), 10);
+    HWND yes = ::GetDlgItem(user->m_hWnd, IDC_USER_BUTTON1);
+    EXPECT_TRUE(::IsWindowVisible(yes));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(user->m_hWnd, IDC_USER_BUTTON1 + 1)));
+    ::SetFocus(nullptr);
+    EXPECT_EQ(pane.FocusOpenInput(), 1);
+    EXPECT_EQ(::GetFocus(), yes) << "the list took the focus over the dialog";
+
+    ::SendMessageW(yes, BM_CLICK, 0, 0);
+    PumpPlain();
+    const InputResult& answer = user->GetResult();
+    EXPECT_EQ(answer.inputType, 10);
+    EXPECT_EQ(answer.value, 1);
+
+    std::vector<uint8_t> end = Record(QV_USER_DIALOG_END_DATA_CODE, {0, 0});
+    area->OnInputEnd(end.data(), QV_USER_DIALOG_END_DATA_CODE);
+    EXPECT_EQ(area->EndInput(0), 0) << "the list is still open";
+    EXPECT_FALSE(user->m_hWnd);
+    EXPECT_TRUE(pane.GetListDialog()->m_hWnd);
+    EXPECT_EQ(pane.GetInputType(), 3);
 }
 
 TEST(InputResultText, NumbersAreCutWholeAndTextsReadWithinTheirField) {

@@ -115,6 +115,28 @@ inline std::vector<uint8_t> Record(uint16_t code, std::vector<uint8_t> data) {
     return MailboxRecord(code, data);
 }
 
+// An instruction-list menu record: top items {caption, id, state}, then sub items {caption, id, top id}.
+inline std::vector<uint8_t> InstMenuRecord(uint16_t mode,
+                                           std::vector<std::tuple<std::string, uint16_t, uint16_t>> top,
+                                           std::vector<std::tuple<std::string, uint16_t, uint16_t>> sub) {
+    std::vector<uint8_t> data(468 + 36 * sub.size(), 0);
+    auto put = [&](size_t at, const std::string& caption, uint16_t a, uint16_t b) {
+        std::copy(caption.begin(), caption.end(), data.begin() + static_cast<long>(at - 8));
+        data[at - 8 + 32] = static_cast<uint8_t>(a);
+        data[at - 8 + 33] = static_cast<uint8_t>(a >> 8);
+        data[at - 8 + 34] = static_cast<uint8_t>(b);
+        data[at - 8 + 35] = static_cast<uint8_t>(b >> 8);
+    };
+    data[0] = static_cast<uint8_t>(sub.size());
+    data[2] = static_cast<uint8_t>(mode);
+    for (size_t i = 0; i < 12; ++i) put(44 + 36 * i, "", 0xFFFF, 0);
+    for (size_t i = 0; i < top.size(); ++i)
+        put(44 + 36 * i, std::get<0>(top[i]), std::get<1>(top[i]), std::get<2>(top[i]));
+    for (size_t i = 0; i < sub.size(); ++i)
+        put(476 + 36 * i, std::get<0>(sub[i]), std::get<1>(sub[i]), std::get<2>(sub[i]));
+    return Record(QV_INST_DIALOG_DATA_CODE, data);
+}
+
 inline std::vector<uint8_t> ButtonRecord(std::vector<std::tuple<uint16_t, uint16_t, std::string>> entries) {
     std::vector<uint8_t> data = {static_cast<uint8_t>(entries.size()), 0};
     for (auto& [position, code, caption] : entries) {

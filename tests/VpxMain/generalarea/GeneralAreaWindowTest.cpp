@@ -2,6 +2,7 @@
 // clock: slot frames made, sized and placed by the window commands, the button bar, the messages passed
 // up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
 // pictures and of the focused button.
+#include "VpxMain/generalarea/CMultiMainWnd.h"
 #include "tests/VpxMain/generalarea/GeneralAreaFixture.h"
 #include "tests/support/MessagePump.h"
 
@@ -315,28 +316,6 @@ TEST_F(GeneralArea, StateLineOverTheActiveSlot) {
     EXPECT_TRUE(area->GetFrame(0)->GetStateText().empty());
 }
 
-// An instruction-list menu record: top items {caption, id, state}, then sub items {caption, id, top id}.
-std::vector<uint8_t> InstMenuRecord(uint16_t mode,
-                                    std::vector<std::tuple<std::string, uint16_t, uint16_t>> top,
-                                    std::vector<std::tuple<std::string, uint16_t, uint16_t>> sub) {
-    std::vector<uint8_t> data(468 + 36 * sub.size(), 0);
-    auto put = [&](size_t at, const std::string& caption, uint16_t a, uint16_t b) {
-        std::copy(caption.begin(), caption.end(), data.begin() + static_cast<long>(at - 8));
-        data[at - 8 + 32] = static_cast<uint8_t>(a);
-        data[at - 8 + 33] = static_cast<uint8_t>(a >> 8);
-        data[at - 8 + 34] = static_cast<uint8_t>(b);
-        data[at - 8 + 35] = static_cast<uint8_t>(b >> 8);
-    };
-    data[0] = static_cast<uint8_t>(sub.size());
-    data[2] = static_cast<uint8_t>(mode);
-    for (size_t i = 0; i < 12; ++i) put(44 + 36 * i, "", 0xFFFF, 0);
-    for (size_t i = 0; i < top.size(); ++i)
-        put(44 + 36 * i, std::get<0>(top[i]), std::get<1>(top[i]), std::get<2>(top[i]));
-    for (size_t i = 0; i < sub.size(); ++i)
-        put(476 + 36 * i, std::get<0>(sub[i]), std::get<1>(sub[i]), std::get<2>(sub[i]));
-    return Record(QV_INST_DIALOG_DATA_CODE, data);
-}
-
 TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
     Slot(0, 0);
     std::vector<uint8_t> refused = InstMenuRecord(0, {}, {});
@@ -640,9 +619,10 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ::GetClientRect(app->m_hWnd, &hostRect);
     ::GetClientRect(peer, &peerRect);
     EXPECT_EQ(peerRect.Size(), hostRect.Size());
-    // Activating the slot tells the program it has the focus in the active slot.
+    // Activating the slot tells the program it has the focus in the active slot: once as the slot is shown
+    // active again (operation mode 1), once as it is activated.
     Command(VPX_WINAREA_ACTIVE_CODE, {1, 0, 0, 0});
-    EXPECT_EQ(lines("code 20001"), (std::vector<std::string>{"code 20001 4 3"}));
+    EXPECT_EQ(lines("code 20001"), (std::vector<std::string>{"code 20001 4 3", "code 20001 4 3"}));
     // Status items and messages of the layout window reach the program in its slot.
     EXPECT_EQ(area->HasHostedProgram(), 1);
     const int32_t given[16] = {1}, values[16] = {7};
@@ -971,4 +951,37 @@ TEST_F(GeneralArea, ReusedToolMovesToTheSlotThatDrawsIt) {
     EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }));
     ::CloseHandle(process);
     PumpPlainFor(APP_RELEASE_MS + 50); // the close's release timer
+}
+
+TEST_F(GeneralArea, AlarmHelpReachesOnlyASlotShowingAlarmDetail) {
+    const auto request = [&](uint8_t slot, uint16_t form) {
+        std::vector<uint8_t> data(0x118 - 8, 0);
+        data[0] = slot;
+        const std::string path = "\\ALARM\\EN\\none.csv";
+        std::copy(path.begin(), path.end(), data.begin() + (0x0C - 8));
+        data[0x10C - 8] = static_cast<uint8_t>(form);
+        data[0x10E - 8] = 7;
+        std::vector<uint8_t> r = Record(QV_FILE_READ_DATA_CODE, data);
+        area->PassInputData(r.data());
+    };
+    Command(VPX_WINAREA_CREATE_CODE, {0});
+    Command(VPX_WINAREA_DRAW_CODE, {0, 0, 0, 1, 0, 0, 0}); // program 1: alarm detail
+    CMultiFrame* frame = area->GetFrame(0);
+    ASSERT_EQ(frame->GetContentKind(), SLOT_CONTENT_FILE);
+    CMultiMainWnd* pane = frame->GetMainPane();
+    request(0, 2); // input for a hosted program
+    request(1, 0); // another slot's
+    EXPECT_EQ(pane->GetAlarmDetail(), nullptr);
+    request(0, 0);
+    ASSERT_NE(pane->GetAlarmDetail(), nullptr);
+    EXPECT_TRUE(pane->IsAlarmDetailVisible());
+    EXPECT_EQ(::GetParent(pane->GetAlarmDetail()->GetSafeHwnd()), pane->GetSafeHwnd());
+    EXPECT_TRUE(PumpPlainUntil([&] { return pane->GetAlarmDetail()->GetStatusCode() == 2; }));
+
+    // Drawn as a plain controller window: its update hides the detail, and a request leaves it hidden.
+    Command(VPX_WINAREA_DRAW_CODE, {0, 0, 0, 0, 0, 0, 0});
+    Command(VPX_WINAREA_UPDATE_CODE, {1, 0, 0, 0, 0, 0x0F, 0, 1});
+    EXPECT_FALSE(pane->IsAlarmDetailVisible());
+    request(0, 0);
+    EXPECT_FALSE(pane->IsAlarmDetailVisible());
 }

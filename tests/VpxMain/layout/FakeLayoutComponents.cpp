@@ -216,6 +216,10 @@ public:
         m_f.Say("general.OnInstructionRequest 0x%x", code);
     }
     bool IsInstMenuActive() override { return false; }
+    int IsSelectMenuOpen() override { return 0; }
+    int GetActiveFontSize() override { return 2; }
+    int GetActiveFontBold() override { return 0; }
+    void ResetFonts() override { m_f.Say("general.ResetFonts"); }
     void SetAreaFocus(int flag) override { m_f.Say("general.SetAreaFocus %d", flag); }
     void AddFlags(uint32_t flags) override { m_f.Say("general.AddFlags 0x%x", flags); }
     int HasHostedProgram() override { return m_f.answers.hostedProgram; }

@@ -216,3 +216,33 @@ TEST_F(AlarmDetail, OnlyTheNewestRequestShows) {
 }
 
 } // namespace
+
+TEST_F(AlarmDetail, KeepsItsOwnCopyOfTheOwnersFont) {
+    auto fontOf = [&](int id) {
+        return reinterpret_cast<HFONT>(::SendMessageW(GetDlgItem(wnd.GetSafeHwnd(), id), WM_GETFONT, 0, 0));
+    };
+    auto* first = new CFont;
+    ASSERT_TRUE(first->CreatePointFont(120, L"MS Gothic"));
+    wnd.SetTextFont(first);
+    HFONT shown = fontOf(IDC_ALARM_CAUSE);
+    // The owner makes its fonts again when the slot's font changes: the old one goes first.
+    delete first;
+    EXPECT_EQ(::GetObjectType(shown), static_cast<DWORD>(OBJ_FONT));
+    EXPECT_EQ(fontOf(IDC_ALARM_CONTENT_CAPTION), shown);
+
+    // The same font again changes nothing; another one replaces the copy in every text control.
+    CFont same, larger;
+    ASSERT_TRUE(same.CreatePointFont(120, L"MS Gothic"));
+    ASSERT_TRUE(larger.CreatePointFont(160, L"MS Gothic"));
+    wnd.SetTextFont(&same);
+    EXPECT_EQ(fontOf(IDC_ALARM_CAUSE), shown);
+    wnd.SetTextFont(&larger);
+    HFONT next = fontOf(IDC_ALARM_CAUSE);
+    EXPECT_NE(next, shown);
+    EXPECT_NE(next, static_cast<HFONT>(larger));
+    LOGFONTW want{}, got{};
+    larger.GetLogFont(&want);
+    ASSERT_NE(::GetObjectW(next, sizeof got, &got), 0);
+    EXPECT_EQ(got.lfHeight, want.lfHeight);
+    for (int id = IDC_ALARM_CONTENT_CAPTION; id <= IDC_ALARM_MEASURE; ++id) EXPECT_EQ(fontOf(id), next) << id;
+}

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +82,43 @@ TEST(UserDialogRules, CountsAndTextsStayInsideTheirFields) {
     ASSERT_EQ(cut.buttons.size(), 1u);
     EXPECT_EQ(cut.buttons[0].text, "O") << "the caption ends with the block";
     EXPECT_TRUE(DecodeUserDialogRequest(nullptr, 0).texts.empty());
+}
+
+TEST(UserDialogRules, HeldRequestBlockReadsBackAsTheDialogsParts) {
+    UserDialogRequestData held;
+    held.lineCount = 1;
+    held.buttonCount = 2;
+    held.lines.first[0] = 3;
+    held.lines.second[0] = 0xF4;
+    std::memcpy(held.lines.texts[0], "CONTINUE WITH THE NEXT STEP?", 28);
+    held.buttons.first[1] = 12;
+    held.buttons.second[1] = 2;
+    std::memcpy(held.buttons.texts[0], "YES", 3);
+    // A caption that fills its field has no zero of its own.
+    std::memset(held.buttons.texts[1], 'N', kUserDialogTextBytes);
+    // Entries past the counts (left from an earlier request) are not shown.
+    std::memcpy(held.lines.texts[1], "STALE", 5);
+
+    std::vector<uint8_t> block = MakeUserDialogRequest(held);
+    ASSERT_EQ(block.size(), kUserDialogRequestBytes);
+    UserDialogContent content = DecodeUserDialogRequest(block.data(), block.size());
+    ASSERT_EQ(content.texts.size(), 1u);
+    EXPECT_EQ(content.texts[0].text, "CONTINUE WITH THE NEXT STEP?");
+    EXPECT_EQ((std::pair{content.texts[0].column, content.texts[0].row}),
+              (std::pair<uint16_t, uint16_t>{3, 0xF4}));
+    ASSERT_EQ(content.buttons.size(), 2u);
+    EXPECT_EQ(content.buttons[0].text, "YES");
+    EXPECT_EQ(content.buttons[1].index, 1);
+    EXPECT_EQ(content.buttons[1].text, std::string(kUserDialogTextBytes, 'N'));
+    EXPECT_EQ((std::pair{content.buttons[1].column, content.buttons[1].row}),
+              (std::pair<uint16_t, uint16_t>{12, 2}));
+
+    held.lineCount = 9; // counts beyond five are cut to five
+    held.buttonCount = -1;
+    block = MakeUserDialogRequest(held);
+    content = DecodeUserDialogRequest(block.data(), block.size());
+    EXPECT_EQ(content.texts.size(), 2u) << "the two non-empty texts of five";
+    EXPECT_TRUE(content.buttons.empty());
 }
 
 TEST(UserDialogRules, PlacesPartsOnTheCellGridAndSizesTheDialogAroundThem) {

@@ -58,9 +58,10 @@ START_UP = (
 )) + (
     ("unlock", screen.main_menu_lock(0)),
     ("pull-down bar", screen.pulldown_captions(("FILE", "EDIT", "DISPLAY", "UTILITY"))),
-    # The general area: one slot over the whole area showing a job screen, and the button bar under it.
+    # The general area: a job screen in the left half (the alarm detail takes the right one), and the button
+    # bar under it.
     ("general area: slot 0", screen.winarea_create(0)),
-) + tuple(("general area: job screen", step) for step in screen.scripted_screen(0, 0)) + (
+) + tuple(("general area: job screen", step) for step in screen.scripted_screen(0, 3)) + (
     ("general area: slot 0 shown", screen.winarea_update([(0, 0x0F, 0, 1)])),
     ("general area: slot 0 active", screen.winarea_active(0)),
     ("button bar", screen.button_info([(0, 44, "OK"), (1, 45, "CANCEL"), (3, 9, "NEXT")])),
@@ -72,13 +73,33 @@ START_UP = (
 START_UP += tuple(("general area: job input buffer", step)
                   for step in screen.job_lines(0, ["  0008 MOVL V=138.0 PL=1"])) + (
     ("general area: job input buffer drawn",
-     screen.winarea_draw_planes(0, 0, screen.KIND_JOB, {screen.KIND_JOB: (0, 0, 1)})),
+     screen.winarea_draw_planes(0, 3, screen.KIND_JOB, {screen.KIND_JOB: (0, 0, 1)})),
     ("general area: job input buffer shown", screen.winarea_update([(0, screen.KIND_JOB, 0, 0)])),
 )
 
+# An alarm in the message list and its help text beside the job screen: slot 2, drawn for alarm detail,
+# asks for the alarm's help file, which the demo's data folder holds (demo_data/DiskOnChip, copied beside
+# the program by scripts/run). The status texts are what the slot shows while the help text has not come.
+ALARM_SLOT, ALARM_NUMBER, ALARM_HELP = 2, 7, "\\ALARM\\EN\\DEMO.csv"
+ALARM_STATUS_TEXTS = ("NO CONNECTION", "HELP FILE NOT FOUND", "NO HELP FOR THIS ALARM", "HELP FILE DAMAGED",
+                      "LOADING HELP")
+START_UP += (
+    ("general area: alarm slot", screen.winarea_create(ALARM_SLOT)),
+    ("general area: alarm title", screen.winarea_buff(ALARM_SLOT, screen.KIND_TITLE, 0, 1)),
+    ("general area: alarm pane", screen.winarea_buff(ALARM_SLOT, screen.KIND_MAIN, 0, 4)),
+    ("general area: alarm title text", screen.winarea_text(ALARM_SLOT, screen.KIND_TITLE, 0, 0, "ALARM 0007")),
+    ("general area: alarm detail drawn",
+     screen.winarea_draw_planes(ALARM_SLOT, 3, screen.KIND_TITLE | screen.KIND_MAIN,
+                                {screen.KIND_TITLE: (0, 0, 1), screen.KIND_MAIN: (0, 0, 4)},
+                                program=screen.ALARM_DETAIL_PROGRAM)),
+    ("general area: alarm detail shown", screen.winarea_update([(ALARM_SLOT, 0x0F, 1, 0)])),
+) + tuple(("general area: alarm help", part)
+          for part in screen.alarm_file_request(ALARM_SLOT, ALARM_HELP, ALARM_NUMBER, texts=ALARM_STATUS_TEXTS))
+
 # The message line with a few messages that turn every 3 s, and the status strip.
 START_UP += (
-    ("messages", screen.message_info([(3, "Servo power is on", b""), (2, "Job TEST01.JBI loaded", b""),
+    ("messages", screen.message_info([(1, "ALARM 0007 SERVO POWER CUT OFF", b""),
+                                      (3, "Servo power is on", b""), (2, "Job TEST01.JBI loaded", b""),
                                       (4, "Speed limit of teach mode: 250 mm/s", b"")], period=3)),
     ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
 )
@@ -155,6 +176,12 @@ START_UP += (
     ("simple menu shown items", screen.user_menu_indication([0x1F, 0x03])),
     ("simple menu laid out", screen.user_menu_operation(1)),
 )
+
+# The controller's own question over the job screen, last so that it is what the operator sees first: two
+# lines and two buttons; the chosen button comes back as REQ_INPUT_LIST2, which the controller ends.
+USER_DIALOG = inputs.user_dialog_request([(1, 1, 0, "JOB TEST01.JBI WAS CHANGED."), (1, 1, 1, "SAVE IT NOW?"),
+                                          (2, 2, 3, "SAVE"), (2, 12, 3, "DISCARD")])
+START_UP += (("general area: user dialog", USER_DIALOG),)
 
 # The pull-down bar's drop-downs by top index; the controller sends one when its bar item is chosen and
 # ends every choice of an item with the end record.
@@ -343,6 +370,8 @@ class Session:
             # A tap on the job screen's timer line asks for a new value there.
             if struct.unpack_from("<H", request.payload, 4)[0] == TIMER_LINE:
                 steps = (("value request", inputs.numeric_request(data_type=8, scale=100, max_chars=6)),)
+        elif request.code == CODES["REQ_INPUT_LIST2"]:
+            steps = (("user dialog answered", inputs.input_end(inputs.USER_DIALOG, 0)),)
         elif request.code in (CODES["REQ_INPUT_NUMBER"], CODES["REQ_INPUT_TEXT"]):
             kind = inputs.VALUE_CTRL if request.code == CODES["REQ_INPUT_NUMBER"] else inputs.CHAR_CTRL
             steps = (("value taken", inputs.input_end(kind, 0)),)
@@ -429,6 +458,11 @@ def describe(request, reply_payload):
         return " %d bytes of text, answer %d" % (len(text), answer)
     if request.code in (CODES["REQ_INSTLIST_ITEM"], CODES["REQ_CODE_16"], CODES["REQ_CODE_17"]) and len(p) >= 4:
         return " item %d sub-item %d" % inputs.decode_inst_item(bytes(p))
+    if request.code == CODES["REQ_INPUT_LIST2"]:
+        try:
+            return " button %d" % inputs.decode_input_list2(bytes(p))
+        except ValueError as e:
+            return " %s" % e
     if request.code == CODES["REQ_TAG_LIST_SELECT"] and len(p) >= 2:
         return " tag %d" % inputs.decode_tag_select(bytes(p))
     if request.code == CODES["REQ_KEYBOARD_PAGE_END"] and len(p) >= 4:

@@ -24,6 +24,7 @@ controller's code page (932) and zero-padded.
 
   REQ_INPUT_TEXT (5) payload, 140 bytes: u32 0, 132 bytes text, u16 answer code at 136, 2 bytes
   REQ_INPUT_NUMBER (7) payload, 32 bytes: u32 0, 24 bytes text, u16 answer code at 28, 2 bytes
+  REQ_INPUT_LIST2 (10) payload, 4 bytes: u16 number of the chosen button (1 to 5), 2 bytes 0
   REQ_INSTLIST_ITEM (15), REQ_CODE_16 (16), REQ_CODE_17 (17) payload, 4 bytes: u16 item, u16 sub-item
       (0xFFFF for a top item alone)
   REQ_TAG_LIST_SELECT (19) payload, 4 bytes: u16 tag value, 2 bytes
@@ -140,6 +141,13 @@ def decode_page_end(payload):
     if len(payload) < 4:
         raise ValueError("REQ_KEYBOARD_PAGE_END payload of %d bytes" % len(payload))
     return payload[0]
+
+
+def decode_input_list2(payload):
+    """The chosen button number of a REQ_INPUT_LIST2 payload."""
+    if len(payload) != 4 or payload[2:4] != b"\0\0":
+        raise ValueError("REQ_INPUT_LIST2 payload %r" % bytes(payload))
+    return struct.unpack_from("<H", payload, 0)[0]
 
 
 def decode_input_number(payload):

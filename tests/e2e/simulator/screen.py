@@ -338,9 +338,9 @@ def winarea_buff(slot, kind, start, count, width=80):
     return wire.msg(WINAREA_BUFF, bytes([slot, kind, 0, 0]) + struct.pack("<III", start, count, width))
 
 
-def winarea_draw_planes(slot, size_mode, planes, groups, flags=0, parts_off=0):
+def winarea_draw_planes(slot, size_mode, planes, groups, flags=0, parts_off=0, program=0):
     """groups: {kind: (first column, first line, line count)}."""
-    placed = [(8, bytes([slot, 0, size_mode, 0, planes, 0, parts_off, flags]))]
+    placed = [(8, bytes([slot, 0, size_mode, program, planes, 0, parts_off, flags]))]
     for kind, offset in ((KIND_TITLE, 16), (KIND_MAIN, 20), (KIND_SUB, 24), (8, 28)):
         if kind in groups:
             placed.append((offset, bytes(groups[kind]) + b"\0"))
@@ -536,3 +536,26 @@ APP_RUN = 0xA5
 
 def program_run(program):
     return screen_record(APP_RUN, bytes([program, 1, 0, 0]))
+
+
+# The controller's alarm-help request (screen-component code, record offsets). The slot it names shows the
+# alarm's help text when it shows alarm detail: a slot drawn with program number ALARM_DETAIL_PROGRAM.
+#   QV_FILE_READ_DATA_CODE 0xA6: 0x008 slot, 0x00C the help file's path (256 bytes, zero-ended, system code
+#       page, relative to the data folder), 0x10C u16 record form (1 short; 2 is input for a hosted program,
+#       any other value long), 0x10E u16 alarm number, 0x110 the value (short form u16 with its u16 type at
+#       0x112; long form u32 with its u16 type at 0x114), 0x116 u16 status-text count, 0x118 the status
+#       texts (controller code page, separated by CR, zero-ended, at most 1024 bytes): text k is shown for
+#       status k (1 no link, 2 no help file, 3 no help for the alarm, 4 a damaged help file, 5 loading)
+FILE_READ, ALARM_DETAIL_PROGRAM = 0xA6, 1
+ALARM_FORM_SHORT, ALARM_FORM_LONG = 1, 0
+
+
+def alarm_file_request(slot, path, number, value=0, value_type=0, texts=(), short=False):
+    raw = "\r".join(texts).encode("cp932")[:1023] + b"\0"
+    if short:
+        numbers = struct.pack("<HHHH", ALARM_FORM_SHORT, number, value & 0xFFFF, value_type)
+    else:
+        numbers = struct.pack("<HHIH", ALARM_FORM_LONG, number, value & 0xFFFFFFFF, value_type)
+    fields = [(0x008, bytes([slot])), (0x00C, path.encode("cp932")[:255]), (0x10C, numbers),
+              (0x116, struct.pack("<H", len(texts))), (0x118, raw)]
+    return screen_record_parts(FILE_READ, _field(0x118 + len(raw) - 8, fields))
