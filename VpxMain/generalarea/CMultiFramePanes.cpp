@@ -226,6 +226,7 @@ void CMultiFrame::RedrawPanes(int kind) {
     RemakeStateFont();
     if (m_hostedApp) m_hostedApp->NotifySettingChanged(kind);
     m_mainPane->SetFontsChanged(kind);
+    if (m_manager && m_manager->IsRemoteActive()) m_manager->NotifyRemoteServer(kind);
 }
 
 // Activation.

@@ -339,6 +339,15 @@ LRESULT CMultiMng::SendInputActive(int flag) {
     return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_INPUT_ACTIVE, flag, 0) : 0;
 }
 
+int CMultiMng::IsRemoteActive() const {
+    if (!m_owner || !m_owner->m_hWnd) return 0;
+    return m_owner->SendMessage(WM_PP_COMMAND, PP_CMD_REMOTE_ACTIVE, 0) == 1 ? 1 : 0;
+}
+
+void CMultiMng::NotifyRemoteServer(int kind) {
+    if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_PP_COMMAND, PP_CMD_REMOTE_SETTING, kind);
+}
+
 LRESULT CMultiMng::SendSetState200(int flag) {
     return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_SET_STATE_200, flag, 0) : 0;
 }

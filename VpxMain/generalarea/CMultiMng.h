@@ -132,6 +132,10 @@ public:
     // The numeric keypad is up (1) or gone (0): the main dialog relays clicks to the general area meanwhile.
     LRESULT SendSetState200(int flag);
     HWND GetLayoutWnd() const { return m_owner ? m_owner->m_hWnd : nullptr; }
+    // Remote operation (the main dialog's flag, through the layout window) and a slot's setting change
+    // (1 font, 2 language) passed on to its server.
+    int IsRemoteActive() const;
+    void NotifyRemoteServer(int kind);
     CMultiBtnFrame* GetButtonFrame() const { return m_buttonFrame.get(); }
 
     // Fonts.

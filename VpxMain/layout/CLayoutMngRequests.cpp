@@ -260,6 +260,11 @@ LRESULT CLayoutMng::OnLayoutCommand(WPARAM sub, LPARAM value) {
     case PP_CMD_ASSIST_MENU:
         ShowAssistMenu();
         break;
+    case PP_CMD_REMOTE_ACTIVE:
+        return GetRemoteFlag();
+    case PP_CMD_REMOTE_SETTING:
+        if ((value == 1 || value == 2) && GetRemoteFlag()) NotifyRemoteServer(static_cast<int>(value));
+        break;
     case PP_CMD_TOGGLE_MENU: {
         bool shown = m_areas[AREA_MAIN_MENU].state != 0;
         if ((value == 2 && shown) || (value == 1 && !shown)) ToggleMainMenu();

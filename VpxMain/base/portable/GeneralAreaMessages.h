@@ -36,3 +36,8 @@ inline constexpr uint32_t PP_CMD_MEMORY_ALERT = 0x810F;
 inline constexpr uint32_t PP_CMD_STATUS_ITEMS = 0x8133;
 inline constexpr uint32_t PP_CMD_AREA_REFRESH = 0x8136;
 inline constexpr uint32_t PP_CMD_TOGGLE_MENU = 0x813A;
+
+// The general area asks the layout window, sent as WM_PP_COMMAND: whether remote operation is active
+// (answer 1 or 0), and to pass a slot's setting change (lparam 1 font, 2 language) to the remote server.
+inline constexpr uint32_t PP_CMD_REMOTE_ACTIVE = 0x8137;
+inline constexpr uint32_t PP_CMD_REMOTE_SETTING = 0x8138;

@@ -48,7 +48,9 @@ extern CVpxMainApp theApp;
 class RecordingLayout : public CWnd {
 public:
     std::vector<PostedMessage> seen;
+    LRESULT remoteActive = 0; // the answer to the remote-operation question
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PP_COMMAND && wParam == PP_CMD_REMOTE_ACTIVE) return remoteActive;
         if (message >= WM_APP && message < 0xC000) {
             if (message == WM_PP_AREA_BUTTON) {
                 auto* code = reinterpret_cast<CAreaButtonCode*>(wParam);

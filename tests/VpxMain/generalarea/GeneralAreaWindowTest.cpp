@@ -291,6 +291,22 @@ TEST_F(GeneralArea, SlotFontsFromTheSettingsFile) {
     EXPECT_NE(file.find("FONT_BOLD_2=0\r\n"), std::string::npos) << file;
 }
 
+TEST_F(GeneralArea, ASlotsSettingChangeReachesTheRemoteServerOnlyWhileRemoteOperationRuns) {
+    Slot(0, 0);
+    auto notices = [&] {
+        std::vector<LPARAM> kinds;
+        for (const PostedMessage& m : layout.Of(WM_PP_COMMAND))
+            if (m.wParam == PP_CMD_REMOTE_SETTING) kinds.push_back(m.lParam);
+        return kinds;
+    };
+    area->GetFrame(0)->Redraw(1);
+    EXPECT_TRUE(notices().empty());
+    layout.remoteActive = 1;
+    area->GetFrame(0)->Redraw(1);
+    area->GetFrame(0)->OnLanguageChanged();
+    EXPECT_EQ(notices(), (std::vector<LPARAM>{1, 2}));
+}
+
 TEST_F(GeneralArea, StateLineOverTheActiveSlot) {
     Slot(0, 0);
     Command(VPX_WINAREA_UPDATE_CODE, {1, 0, 0, 0, 0, 0x0F, 0, 1});
