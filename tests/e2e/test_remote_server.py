@@ -410,11 +410,16 @@ class RemoteServerTest(StandInCase):
         self.assertTrue(self.file_values("password_")[0][1] == password_hex("abc"), "password_001 differs")
         self.assertEqual(self.other_lines(), own.replace(b"username_001=stale\r\n", b""))
 
-        # NO: the users leave again and the rest is as it was.
+        # NO: the users leave again and the rest is as it was (read until the rewrite has ended: a file read
+        # while it is written is short).
         self.answer_confirmation(NO, before)
-        self.assertTrue(self.wait_for(lambda: not self.file_values("username_")), "the users stayed in the file")
-        with open(self.server_settings, "rb") as f:
-            self.assertEqual(f.read(), own.replace(b"username_001=stale\r\n", b""))
+        expected = own.replace(b"username_001=stale\r\n", b"")
+
+        def settings():
+            with open(self.server_settings, "rb") as f:
+                return f.read()
+        self.wait_for(lambda: settings() == expected)
+        self.assertEqual(settings(), expected)
         self.assertIsNone(self.proc.poll())
 
 
