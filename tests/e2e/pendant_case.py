@@ -77,12 +77,17 @@ class PendantCase(unittest.TestCase):
         if link:
             args = ("/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + self.NAME) + args
         self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment)
+        keyed = None
         if link:
             # The link first: window probes started while the program starts (each a Wine process) have
             # kept a loaded machine's start from finishing within the time-out.
-            self.ctl.keys.wait(lambda p: True, timeout=timeout)
+            keyed = self.ctl.keys.wait(lambda p: True, timeout=timeout) is not None
         self.window = WINE.wait_window(r".*" + self.NAME, timeout=timeout)
-        self.assertIsNotNone(self.window, "the main dialog did not appear (exit code %s)" % self.proc.poll())
+        if self.window is None:
+            # What the program showed instead (a box in front of its dialog, or nothing) says why.
+            shown = ["%s (%s)" % (w["text"], w["class"]) for w in WINE.windows() if w["visible"]]
+            self.fail("the main dialog did not appear (exit code %s, key packets %s); windows shown: %s"
+                      % (self.proc.poll(), keyed, shown))
         return self.proc
 
     def start_pendant(self, start_screen=False, extra=(), env=None, exe=None, language=1):
