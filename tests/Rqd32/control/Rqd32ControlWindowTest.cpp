@@ -64,6 +64,33 @@ struct AlertProbe {
     }
 };
 
+// A ladder whose compile fails (one coil twice) in a control with these text slots loaded (slot, language
+// number), the last one chosen: Compile2 asks whether to jump to the error while the alert probe looks at
+// the box. Slot 0 is chosen again afterwards for the tests that follow.
+void AskWhetherToJump(const wchar_t* blockName, std::initializer_list<std::pair<long, long>> languages,
+                      VARIANT_BOOL& jump) {
+    std::vector<uint8_t> image = fx::ImageOfSections(
+        fx::List(), fx::List().Append(fx::SimpleLine(10, 20)).Append(fx::SimpleLine(11, 20)));
+    image.resize(ladder_image::kImageBytes, 0);
+    SharedBlock block(blockName, ladder_image::kMapFileBytes, image);
+    Control control(true);
+    Text name(blockName), file(L"x");
+    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+    ASSERT_EQ(control.Long(27, {file.v}), 0);
+    for (const auto& [slot, language] : languages) {
+        control.Call(223, {I4(slot), I4(language)});
+        control.Call(220, {I4(slot)});
+    }
+    AlertProbe::seen = false;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AlertProbe::Tick);
+    VARIANT ref;
+    ref.vt = VT_BOOL | VT_BYREF;
+    ref.pboolVal = &jump;
+    EXPECT_EQ(control.Long(204, {ref}), -1);
+    ::KillTimer(nullptr, timer);
+    control.Call(220, {I4(0)});
+}
+
 TEST_F(Rqd32ControlTest, AlertWithOneButtonCentresItAndEndsOnEscRelease) {
     Control control(true);
     AlertProbe::seen = false;
@@ -82,27 +109,9 @@ TEST_F(Rqd32ControlTest, AlertWithOneButtonCentresItAndEndsOnEscRelease) {
 }
 
 TEST_F(Rqd32ControlTest, AlertWithTwoButtonsTakesTheLanguageLabelsAndIsAsWideAsItsLongestLine) {
-    // A ladder whose compile fails (one coil twice): Compile2 asks whether to jump to the error.
-    std::vector<uint8_t> image = fx::ImageOfSections(
-        fx::List(), fx::List().Append(fx::SimpleLine(10, 20)).Append(fx::SimpleLine(11, 20)));
-    image.resize(ladder_image::kImageBytes, 0);
-    SharedBlock block(L"LadderMapFileTwice", ladder_image::kMapFileBytes, image);
-    Control control(true);
-    Text name(L"LadderMapFileTwice"), file(L"x");
-    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
-    ASSERT_EQ(control.Long(27, {file.v}), 0);
     // Language 0xFFFF (no language) reads the English file.
-    control.Call(223, {I4(0), I4(0xFFFF)});
-    control.Call(220, {I4(0)});
-
-    AlertProbe::seen = false;
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AlertProbe::Tick);
     VARIANT_BOOL jump = VARIANT_TRUE;
-    VARIANT ref;
-    ref.vt = VT_BOOL | VT_BYREF;
-    ref.pboolVal = &jump;
-    EXPECT_EQ(control.Long(204, {ref}), -1);
-    ::KillTimer(nullptr, timer);
+    AskWhetherToJump(L"LadderMapFileTwice", {{0, 0xFFFF}}, jump);
     ASSERT_TRUE(AlertProbe::seen);
     EXPECT_EQ(jump, VARIANT_FALSE) << "Esc answers No";
     EXPECT_TRUE(AlertProbe::secondVisible);
@@ -146,29 +155,9 @@ std::wstring JapaneseText(uint16_t id) {
 // The Japanese file is read in code page 932 whatever the system's ANSI code page (the test prefix's is
 // not 932): the alert's buttons say what the file says.
 TEST_F(Rqd32ControlTest, JapaneseTextsAreReadInTheirOwnCodePage) {
-    std::vector<uint8_t> image = fx::ImageOfSections(
-        fx::List(), fx::List().Append(fx::SimpleLine(10, 20)).Append(fx::SimpleLine(11, 20)));
-    image.resize(ladder_image::kImageBytes, 0);
-    SharedBlock block(L"LadderMapFileJapanese", ladder_image::kMapFileBytes, image);
-    Control control(true);
-    Text name(L"LadderMapFileJapanese"), file(L"x");
-    ASSERT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
-    ASSERT_EQ(control.Long(27, {file.v}), 0);
     // English in text slot 0 (as the other tests have it), Japanese merged in as slot 1 and chosen.
-    control.Call(223, {I4(0), I4(1)});
-    control.Call(220, {I4(0)});
-    control.Call(223, {I4(1), I4(0)});
-    control.Call(220, {I4(1)});
-
-    AlertProbe::seen = false;
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AlertProbe::Tick);
     VARIANT_BOOL jump = VARIANT_TRUE;
-    VARIANT ref;
-    ref.vt = VT_BOOL | VT_BYREF;
-    ref.pboolVal = &jump;
-    EXPECT_EQ(control.Long(204, {ref}), -1); // Compile2 asks whether to jump to the error
-    ::KillTimer(nullptr, timer);
-    control.Call(220, {I4(0)}); // the English slot again for the tests after this one
+    AskWhetherToJump(L"LadderMapFileJapanese", {{0, 1}, {1, 0}}, jump);
     ASSERT_TRUE(AlertProbe::seen);
     EXPECT_EQ(AlertProbe::firstLabel, JapaneseText(1017));
     EXPECT_EQ(AlertProbe::secondLabel, JapaneseText(1018));
