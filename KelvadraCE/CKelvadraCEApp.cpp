@@ -111,8 +111,8 @@ std::optional<std::vector<language_text::Entry>> CKelvadraCEApp::ReadLanguageFil
     DWORD got = 0;
     while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
     ::CloseHandle(file);
-    const UINT codePage =
-        language_text::FileCodePage(language) ? language_text::FileCodePage(language) : CP_ACP;
+    // 0 is CP_ACP, the system's ANSI code page.
+    const UINT codePage = language_text::FileCodePage(language);
     return language_text::ParseFile(bytes, [codePage](std::string_view line) {
         std::u16string text;
         if (line.empty()) return text;

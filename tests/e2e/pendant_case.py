@@ -158,10 +158,8 @@ class PendantCase(unittest.TestCase):
 
     def key_sheet(self, timeout=10):
         """The key sheet, which the main dialog shows beside the screen from its start; returns its window."""
-        width, height = self.SHEET_CLIENT
-        sheet = wait_until(lambda: next((w for w in WINE.windows() if w["owner"] == self.window["hwnd"]
-                                         and w["visible"] and w["client"][2] - w["client"][0] == width
-                                         and w["client"][3] - w["client"][1] == height), None), timeout, 0.1)
+        sheet = wait_until(lambda: next((w for w in WINE.windows() if w["visible"] and self.is_key_sheet(w)), None),
+                           timeout, 0.1)
         self.assertIsNotNone(sheet, "the key sheet did not appear")
         return sheet
 

@@ -267,3 +267,13 @@ struct PeerFolder {
     }
     std::wstring program;
 };
+
+// Starts the folder's user program in the slot's frame and waits until it is docked; null when it is not.
+inline CMultiApp* StartUserProgram(CMultiFrame* frame, PeerFolder& peers) {
+    frame->SetContentKind(SLOT_CONTENT_PROGRAM);
+    if (frame->RunProgram(peers.Path().c_str(), "") != 0) return nullptr;
+    CMultiApp* app = frame->GetHostedWnd();
+    if (!app) return nullptr;
+    peers.ids.push_back(app->GetProcessId());
+    return PumpPlainUntil([&] { return app->IsDocked() != 0; }) ? app : nullptr;
+}

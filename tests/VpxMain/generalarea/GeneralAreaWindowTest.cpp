@@ -826,12 +826,8 @@ TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {
     FakeKeyboards keyboards;
     Slot(0, 0);
     CMultiFrame* frame = area->GetFrame(0);
-    frame->SetContentKind(SLOT_CONTENT_PROGRAM);
-    ASSERT_EQ(frame->RunProgram(peers.Path().c_str(), ""), 0);
-    CMultiApp* app = frame->GetHostedWnd();
+    CMultiApp* app = StartUserProgram(frame, peers);
     ASSERT_TRUE(app);
-    peers.ids.push_back(app->GetProcessId());
-    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked(); }));
     HWND peer = app->GetProgramWnd();
 
     // Keys 0x99 and 0x802A held in the key packet under the hosted-program mask.

@@ -134,12 +134,8 @@ TEST_F(GeneralArea, HostedSlotIsToldItsActivationAndKeepsTheFocus) {
     Slot(0, 3);
     Slot(1, 3);
     CMultiFrame* frame = area->GetFrame(1);
-    frame->SetContentKind(SLOT_CONTENT_PROGRAM);
-    ASSERT_EQ(frame->RunProgram(peers.Path().c_str(), ""), 0);
-    CMultiApp* app = frame->GetHostedWnd();
+    CMultiApp* app = StartUserProgram(frame, peers);
     ASSERT_TRUE(app);
-    peers.ids.push_back(app->GetProcessId());
-    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked(); }));
     Command(VPX_WINAREA_UPDATE_CODE, {2, 0, 0, 0, 0, 0x0F, 0, 1, 1, 0x0F, 1, 0});
     CMultiMainWnd* hiddenPane = frame->GetMainPane();
     ASSERT_TRUE(hiddenPane && hiddenPane->m_hWnd);
