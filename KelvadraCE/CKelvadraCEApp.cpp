@@ -59,7 +59,7 @@ void CKelvadraCEApp::ParseCommandLine(const wchar_t* rawLine) {
         ::GetWindowThreadProcessId(m_hostWindow, &owner);
         // The host window must belong to the process that started the editor; another window's owner
         // gets no requests through.
-        m_hostProcess = owner && owner == ParentProcess() ? owner : 0;
+        m_hostProcess = owner && owner == ParentProcess() ? HeldProcess::Open(owner) : HeldProcess();
     }
 }
 

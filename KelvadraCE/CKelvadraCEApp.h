@@ -4,6 +4,7 @@
 #include "KelvadraCE/portable/CLanguageStore.h"
 #include "classlib/CString.h"
 #include "classlib/CWinApp.h"
+#include "shared/HeldProcess.h"
 
 class CKelvadraCEApp : public CWinApp {
 public:
@@ -33,8 +34,8 @@ public:
     void ResetWarned() { m_warned = false; }
 
     HWND HostWindow() const { return m_hostWindow; }
-    // The process that started the editor: only its host window may send requests.
-    DWORD HostProcess() const { return m_hostProcess; }
+    // The process that started the editor, while it runs: only its host window may send requests.
+    DWORD HostProcess() const { return m_hostProcess.Id(); }
     const CString& MapName() const { return m_mapName; }
     uint32_t MapSize() const { return m_mapSize; }
     int16_t AccessLevel() const { return m_level; }
@@ -47,7 +48,7 @@ private:
     CLanguageStore m_texts;
     bool m_warned = false;
     HWND m_hostWindow = nullptr;
-    DWORD m_hostProcess = 0;
+    HeldProcess m_hostProcess;
     CString m_mapName;
     uint32_t m_mapSize = 0;
     int16_t m_level = 0;

@@ -11,6 +11,7 @@
 #include "KelvadraCE/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "shared/LadderEditorProtocol.h"
+#include "shared/PostedMessage.h"
 #include "shared/RelayNameFilePath.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/CMainMenu.h"
@@ -94,13 +95,13 @@ void CKelvadraCEView::FreeQueuedRequests() {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        delete reinterpret_cast<host_requests::Request*>(msg.lParam);
+        DropPosted<host_requests::Request>(msg.lParam);
     }
 }
 
 LRESULT CKelvadraCEView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_HOST_REQUEST) {
-        OnHostRequest(reinterpret_cast<host_requests::Request*>(lParam));
+        OnHostRequest(TakePosted<host_requests::Request>(message, lParam));
         return 0;
     }
     if (message == WM_PP_MAIN_MENU) return OnMainMenuNotify(wParam, lParam);

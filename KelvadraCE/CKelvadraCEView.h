@@ -80,7 +80,7 @@ public:
     void ShowVersionDialog();
 
     // Exchange with the host.
-    void OnHostRequest(host_requests::Request* request);
+    void OnHostRequest(std::unique_ptr<host_requests::Request> request);
     // The control's events, as its sink delivers them.
     void OnControlEvent(DISPID id, DISPPARAMS* params);
     void SetupLadderMap();

@@ -8,6 +8,7 @@
 #include "KelvadraCE/portable/EditorTextIds.h"
 #include "KelvadraCE/portable/StatusTexts.h"
 #include "shared/LadderEditorProtocol.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CMainMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/CPullDownMenu.h"
@@ -58,7 +59,7 @@ LRESULT CKelvadraCEView::OnMainMenuNotify(WPARAM event, LPARAM lParam) {
     // The focus request carries 0 or 1, not a record.
     if (event == PP_CMD_FOCUS) return OnMenuFocusRequest(kFocusMainMenu);
     // The record is a CMainMenuData; deleted through its base, whose destructor is virtual.
-    const std::unique_ptr<CMenuData> record(reinterpret_cast<CMenuData*>(lParam));
+    const std::unique_ptr<CMenuData> record = TakePosted<CMenuData>(WM_PP_MAIN_MENU, lParam);
     Invalidate();
     if (!record) return 0;
     if (m_edit && !LevelMayUseMenus()) {
@@ -95,7 +96,7 @@ LRESULT CKelvadraCEView::OnMainMenuNotify(WPARAM event, LPARAM lParam) {
 }
 
 LRESULT CKelvadraCEView::OnPullDownNotify(WPARAM event, LPARAM lParam) {
-    const std::unique_ptr<CMenuData> record(reinterpret_cast<CMenuData*>(lParam));
+    const std::unique_ptr<CMenuData> record = TakePosted<CMenuData>(WM_PP_PULLDOWN, lParam);
     const int index = record ? record->m_subItem : -1;
     switch (event) {
     case PP_CMD_ITEM_EXECUTED: {
@@ -134,7 +135,7 @@ void CKelvadraCEView::FreeQueuedMenuEvents() {
                 break;
             }
             if (message == WM_PP_MAIN_MENU && msg.wParam == PP_CMD_FOCUS) continue;
-            delete reinterpret_cast<CMenuData*>(msg.lParam);
+            DropPosted<CMenuData>(msg.lParam);
         }
     }
 }

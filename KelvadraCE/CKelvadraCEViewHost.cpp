@@ -14,8 +14,7 @@ namespace {
 constexpr UINT_PTR kSaveTimer = 1;
 } // namespace
 
-void CKelvadraCEView::OnHostRequest(host_requests::Request* posted) {
-    std::unique_ptr<host_requests::Request> request(posted);
+void CKelvadraCEView::OnHostRequest(std::unique_ptr<host_requests::Request> request) {
     if (!request) return;
     switch (request->code) {
     case TELA_ACTIVE: {

@@ -5,6 +5,7 @@
 #include "KelvadraCE/portable/HostRequests.h"
 #include "KelvadraCE/res/resource.h"
 #include "shared/LadderEditorProtocol.h"
+#include "shared/PostedMessage.h"
 
 #include <memory>
 
@@ -86,12 +87,11 @@ BOOL CMainFrame::OnCopyData(CWnd* from, COPYDATASTRUCT* data) {
     if (!request) return FALSE;
     CKelvadraCEView* view = EditorView();
     if (!view) return FALSE;
-    auto posted = std::make_unique<host_requests::Request>(std::move(*request));
-    if (!::PostMessageW(view->GetSafeHwnd(), WM_HOST_REQUEST, posted->code,
-                        reinterpret_cast<LPARAM>(posted.get())))
-        return FALSE;
-    posted.release(); // the view frees it
-    return TRUE;
+    const uint32_t code = request->code;
+    return PostItemInLParam(view->GetSafeHwnd(), WM_HOST_REQUEST, code,
+                            std::make_unique<host_requests::Request>(std::move(*request)))
+               ? TRUE
+               : FALSE;
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

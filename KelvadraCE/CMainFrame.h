@@ -8,8 +8,8 @@
 
 class CKelvadraCEView;
 
-// WM_APP + 0x93: a checked host request for the view; lParam a heap host_requests::Request that the view
-// frees.
+// WM_APP + 0x93: a checked host request for the view; lParam the token of a posted host_requests::Request
+// (PostedItems.h).
 inline constexpr UINT WM_HOST_REQUEST = WM_APP + 0x93;
 
 class CMainFrame : public CFrameWnd {

@@ -11,11 +11,13 @@
 #include "Vpx/LauncherDrawing.h"
 #include "Vpx/LauncherWait.h"
 #include "Vpx/portable/MessageTypes.h"
+#include "Vpx/portable/LauncherReports.h"
 #include "Vpx/portable/ParentRequests.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CWaitCursor.h"
 #include "shared/LauncherMessages.h"
+#include "shared/PostedMessage.h"
 #include "shared/VpxMainCommandLine.h"
 
 #include <shellapi.h>
@@ -320,9 +322,8 @@ int CMainFrame::StartMainProgram(LauncherError* code) {
         return 0;
     }
     ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    m_mainProcess = process.dwProcessId;
-    m_startedProcesses.push_back(process.dwProcessId);
+    m_mainProcess = HeldProcess(process.hProcess);
+    KeepStartedProcess(process.dwProcessId);
     *code = 0;
     return 1;
 }
@@ -349,6 +350,11 @@ LRESULT CMainFrame::SendCopyData(HWND window, uint32_t code) {
     return static_cast<LRESULT>(answer);
 }
 
+void CMainFrame::KeepStartedProcess(DWORD process) {
+    std::erase_if(m_startedProcesses, [](const HeldProcess& started) { return !started.Running(); });
+    m_startedProcesses.push_back(HeldProcess::Open(process));
+}
+
 bool CMainFrame::MaySend(DWORD process, uint32_t code) const {
     if (process == 0) return false;
     switch (code) {
@@ -356,19 +362,19 @@ bool CMainFrame::MaySend(DWORD process, uint32_t code) const {
     case VPX2LAUNCHER_CLOSE_CMD:
     case VPX2LAUNCHER_END_CMD:
     case VPX2LAUNCHER_WATCH_CMD:
-        return process == m_mainProcess;
+        return m_mainProcess.Is(process);
     case EXE2LAUNCHER_UPGRADE_CMD:
     case EXE2LAUNCHER_UPGRADE_FAILED:
-        return process == m_upgradeProcesses[UPGRADE_AUTO];
+        return m_upgradeProcesses[UPGRADE_AUTO].Is(process);
     case EXE2LAUNCHER_3DMODEL_CMD:
     case EXE2LAUNCHER_3DMODEL_FAILED:
-        return process == m_upgradeProcesses[UPGRADE_3DMODEL];
+        return m_upgradeProcesses[UPGRADE_3DMODEL].Is(process);
     case EXE2LAUNCHER_BITMAP_CMD:
     case EXE2LAUNCHER_BITMAP_FAILED:
-        return process == m_upgradeProcesses[UPGRADE_BITMAP];
+        return m_upgradeProcesses[UPGRADE_BITMAP].Is(process);
     default:
-        for (DWORD started : m_startedProcesses)
-            if (started == process) return true;
+        for (const HeldProcess& started : m_startedProcesses)
+            if (started.Is(process)) return true;
         return false;
     }
 }
@@ -381,38 +387,21 @@ BOOL CMainFrame::OnCopyData(CWnd* from, COPYDATASTRUCT* data) {
     ::GetWindowThreadProcessId(from->m_hWnd, &process);
     uint32_t code = static_cast<uint32_t>(data->dwData);
     if (!MaySend(process, code)) return FALSE;
-    size_t size = data->cbData;
-    size_t expected = code == VPX2LAUNCHER_CLOSE_CMD ? 0
-                      : code == VPX2LAUNCHER_END_CMD ? sizeof(ParentRequest)
-                                                     : 4;
-    bool unread = code == EXE2LAUNCHER_SHOW_CMD || code == EXE2LAUNCHER_SHOW_SHOW;
-    if (unread)
-        size = 0;
-    else if (size != expected || (size && !data->lpData))
-        return FALSE;
+    auto kept = TakeLauncherReport(code, static_cast<const uint8_t*>(data->lpData), data->cbData);
+    if (!kept) return FALSE;
     auto report = std::make_unique<Report>();
     report->code = code;
     report->senderProcess = process;
-    const auto* bytes = static_cast<const uint8_t*>(data->lpData);
-    if (size) report->data.assign(bytes, bytes + size);
-    Report* posted = report.get();
-    m_reports.push_back(std::move(report));
-    PostMessage(WM_LAUNCHER_COPYDATA, reinterpret_cast<WPARAM>(from->m_hWnd),
-                reinterpret_cast<LPARAM>(posted));
+    report->data = std::move(*kept);
+    PostItemInLParam(m_hWnd, WM_LAUNCHER_COPYDATA, reinterpret_cast<WPARAM>(from->m_hWnd), std::move(report));
     return FALSE;
 }
 
-void CMainFrame::OnLauncherRequest(Report* report) {
-    auto queued = std::find_if(m_reports.begin(), m_reports.end(),
-                               [report](const std::unique_ptr<Report>& r) { return r.get() == report; });
-    if (queued == m_reports.end()) return; // not one of ours
-    std::unique_ptr<Report> owned = std::move(*queued);
-    m_reports.erase(queued);
+void CMainFrame::OnLauncherRequest(std::unique_ptr<Report> owned) {
+    if (!owned) return; // not one of ours
 
     auto window = [&owned] {
-        uint32_t value = 0;
-        std::memcpy(&value, owned->data.data(), sizeof value);
-        return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+        return reinterpret_cast<HWND>(static_cast<uintptr_t>(ReportWindow(owned->data)));
     };
     // Answers go only to a window of the process that reported.
     auto answer = [&](uint32_t answerCode) {
@@ -430,13 +419,12 @@ void CMainFrame::OnLauncherRequest(Report* report) {
         ShowLauncher(1);
         ReportError(ParentRequestError(m_lastRequest));
         break;
-    case VPX2LAUNCHER_END_CMD: {
-        ParentRequest request;
-        std::memcpy(&request, owned->data.data(), sizeof request);
-        m_lastRequest = request.request;
-        m_doc->m_language = request.language == 0 ? 0 : 1;
+    case VPX2LAUNCHER_END_CMD:
+        if (auto request = ReportParentRequest(owned->data)) {
+            m_lastRequest = request->request;
+            m_doc->m_language = request->language == 0 ? 0 : 1;
+        }
         break;
-    }
     case EXE2LAUNCHER_SHOW_SHOW:
         ShowLauncher(1);
         break;
@@ -482,7 +470,7 @@ int CMainFrame::RunUpgradeTool(LauncherError* code) {
         return 0;
     }
     if (run.hProcess) {
-        m_startedProcesses.push_back(::GetProcessId(run.hProcess));
+        KeepStartedProcess(::GetProcessId(run.hProcess));
         ::CloseHandle(run.hProcess);
     }
     PostMessage(WM_LAUNCHER_PAGE, PAGE_START);
@@ -512,9 +500,8 @@ LauncherError CMainFrame::StartUpgradeProgram(UpgradeProgram program) {
                           nullptr, &startup, &process))
         return row.notStarted;
     ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    m_upgradeProcesses[program] = process.dwProcessId;
-    m_startedProcesses.push_back(process.dwProcessId);
+    m_upgradeProcesses[program] = HeldProcess(process.hProcess);
+    KeepStartedProcess(process.dwProcessId);
     return 0;
 }
 
@@ -543,7 +530,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return result;
     }
     case WM_LAUNCHER_COPYDATA:
-        OnLauncherRequest(reinterpret_cast<Report*>(lParam));
+        OnLauncherRequest(TakePosted<Report>(message, lParam));
         return 0;
     case WM_LAUNCHER_AUTO_UPGRADE:
         return StartUpgradeProgram(UPGRADE_AUTO);

@@ -4,6 +4,7 @@
 #include "Vpx/ILauncherSteps.h"
 #include "Vpx/portable/LauncherError.h"
 #include "classlib/CFrameWnd.h"
+#include "shared/HeldProcess.h"
 
 #include <memory>
 #include <string>
@@ -63,8 +64,10 @@ private:
         DWORD senderProcess;
         std::vector<uint8_t> data;
     };
-    void OnLauncherRequest(Report* report);
+    void OnLauncherRequest(std::unique_ptr<Report> report);
     // Whether the sending process may send this code at all.
+    // Holds a started program (after dropping those that have ended) so that it may report.
+    void KeepStartedProcess(DWORD process);
     bool MaySend(DWORD process, uint32_t code) const;
     int RunUpgradeTool(LauncherError* code);
     // The upgrade programs other programs ask for, started from the program folder's "DiskOnChip".
@@ -86,11 +89,10 @@ private:
     // The last request code the main program reported (0: none since the last check).
     int32_t m_lastRequest = 0;
     // The processes the frame started: only they report, each only its own codes.
-    DWORD m_mainProcess = 0;
-    DWORD m_upgradeProcesses[UPGRADE_PROGRAMS] = {};
-    std::vector<DWORD> m_startedProcesses;
-    // Reports posted to the frame and not yet handled (freed with the frame when it goes first).
-    std::vector<std::unique_ptr<Report>> m_reports;
+    // Each is held open while it is trusted, so that its id cannot pass to another process.
+    HeldProcess m_mainProcess;
+    HeldProcess m_upgradeProcesses[UPGRADE_PROGRAMS];
+    std::vector<HeldProcess> m_startedProcesses;
     // A discovery or connection runs: the frame takes no input and refuses another one.
     bool m_busy = false;
 };

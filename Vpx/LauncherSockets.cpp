@@ -11,7 +11,11 @@ sockaddr_in AddressOf(const Ipv4Bytes& address, uint16_t port) {
 }
 
 bool BindTo(SOCKET socket, const sockaddr_in& address) {
-    return bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    // For this socket alone: another program binding the port with SO_REUSEADDR could take the replies.
+    BOOL exclusive = TRUE;
+    return setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+                      sizeof exclusive) == 0 &&
+           bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 void CloseSocket(SOCKET& socket) {

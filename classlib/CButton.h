@@ -4,6 +4,7 @@
 
 class CButton : public CWnd {
 public:
+    using CWnd::Create;
     bool Create(const wchar_t* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CreateEx(0, L"BUTTON", caption, style | WS_CHILD, rect, parent, id);
     }

@@ -50,6 +50,7 @@ public:
 
     // Runs the dialog modally; returns what EndDialog was given, -1 when the dialog could not be made.
     virtual INT_PTR DoModal();
+    using CWnd::Create;
     // Creates the dialog modelessly.
     virtual bool Create(UINT templateId, CWnd* parent = nullptr);
     void EndDialog(INT_PTR result);

@@ -4,6 +4,7 @@
 
 class CEdit : public CWnd {
 public:
+    using CWnd::Create;
     bool Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CreateEx(0, L"EDIT", L"", style | WS_CHILD, rect, parent, id);
     }

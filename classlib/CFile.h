@@ -3,9 +3,30 @@
 #pragma once
 #include "classlib/CString.h"
 
-// Why an Open failed: the system's error code.
+// Why an Open failed: the class library's cause code and the system's error code.
 class CFileException {
 public:
+    enum Cause : int {
+        none = 0,
+        genericException = 1,
+        fileNotFound = 2,
+        badPath = 3,
+        tooManyOpenFiles = 4,
+        accessDenied = 5,
+        invalidFile = 6,
+        removeCurrentDir = 7,
+        directoryFull = 8,
+        badSeek = 9,
+        hardIO = 10,
+        sharingViolation = 11,
+        lockViolation = 12,
+        diskFull = 13,
+        endOfFile = 14,
+    };
+    // The cause of a system error code; genericException for one without its own cause.
+    static int OsErrorToCause(DWORD osError);
+
+    int m_cause = none;
     DWORD m_lOsError = 0;
 };
 

@@ -7,6 +7,7 @@ class CFormView : public CView {
 public:
     explicit CFormView(UINT templateId) : m_templateId(templateId) {}
 
+    using CView::Create;
     bool Create(CWnd* parent, UINT id, CCreateContext* context) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     UINT GetTemplateId() const { return m_templateId; }

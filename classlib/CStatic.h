@@ -4,6 +4,7 @@
 
 class CStatic : public CWnd {
 public:
+    using CWnd::Create;
     bool Create(const wchar_t* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {
         return CreateEx(0, L"STATIC", text, style | WS_CHILD, rect, parent, id);
     }

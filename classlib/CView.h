@@ -20,6 +20,7 @@ public:
     CDocument* GetDocument() const { return m_pDocument; }
     CFrameWnd* GetParentFrame() const;
 
+    using CWnd::Create;
     // Creates the view's window as a child of parent with the given id, on the context's document.
     virtual bool Create(CWnd* parent, UINT id, CCreateContext* context);
     // Once, after the view is created and before it is first shown.

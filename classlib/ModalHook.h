@@ -6,6 +6,10 @@
 // the dialog shows and work it (type, select, click) before the answer, also in a dialog of a DLL. A
 // queued message-box answer is returned without showing the box; a queued file-dialog answer returns its
 // path as if the user had chosen it (an empty path is Cancel).
+//
+// The seam is off in a program started as a user starts it: only a program whose environment sets
+// kAfxTestSeamSwitch to 1 at its start (a test starts it so) takes queued answers; otherwise queuing does
+// nothing and every modal loop shows its window, so that no other program can answer for the operator.
 #pragma once
 #include "classlib/AfxWin.h"
 
@@ -17,6 +21,9 @@ struct AfxModalAnswer {
     std::wstring path;                 // file dialogs
     std::function<void(HWND)> inspect; // dialogs: runs before the button is pressed
 };
+
+// The environment variable that turns the seam on ("1"), read once when the seam is first used.
+inline constexpr wchar_t kAfxTestSeamSwitch[] = L"XQB_TEST_SEAM";
 
 // Key of a dialog template for the modal hook.
 std::wstring AfxModalKey(UINT templateId);

@@ -7,6 +7,17 @@ option(VPX_SANITIZE "native tree: AddressSanitizer, UndefinedBehaviorSanitizer a
 # The tree's own Wine prefix, copied from build/prefix-test by the session start of its test run.
 set(VPX_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix the Windows tests run in")
 
+# A near-miss override (an interface method misspelt, or with another parameter type) fails the build: a
+# declaration that hides a base class's virtual, or overrides one without saying `override`, is an error.
+# GoogleTest's own sources are exempted on their targets only (see the top CMakeLists.txt).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(VPX_OVERRIDE_CHECKS -Werror=overloaded-virtual -Werror=inconsistent-missing-override
+                          -Werror=suggest-override)
+else()
+  set(VPX_OVERRIDE_CHECKS -Werror=overloaded-virtual -Werror=suggest-override)
+endif()
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${VPX_OVERRIDE_CHECKS}>")
+
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
   add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
@@ -87,6 +98,11 @@ function(vpx_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   vpx_wine_test_properties(${name})
+  if(WIN32)
+    # Test programs answer their own dialogs through the class library's modal seam (kAfxTestSeamSwitch,
+    # classlib/ModalHook.h), which is off in every program started without it.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XQB_TEST_SEAM=1")
+  endif()
 endfunction()
 
 # Test properties every test that runs a Windows program needs.

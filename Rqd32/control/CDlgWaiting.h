@@ -14,6 +14,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Made only through the Create above, which knows its template.
+    using CDialog::Create;
     bool m_painted = false;
     HFONT m_font = nullptr;
 };

@@ -2,6 +2,8 @@
 // this record in step with its automation properties; the core only reads it.
 #pragma once
 
+#include "shared/LadderEditorProtocol.h"
+
 #include <array>
 #include <cstdint>
 
@@ -26,6 +28,8 @@ inline constexpr uint32_t kEditColorOther = 0xFFCCCC;
 // state bytes for the preview rows from that line on.
 inline constexpr int kMonitorRows = 15;
 inline constexpr int kMonitorBytes = 2 + kMonitorRows * 10;
+// The control copies this many bytes from the record the editor hands it: the two sizes must agree.
+static_assert(kMonitorBytes == kMonitorDataBytes);
 
 struct LadderDisplayProps {
     bool dispRelayName = true;

@@ -10,6 +10,7 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/PendantLamps.h"
+#include "VpxMain/remote/RemoteSettingsFile.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/FileTransferServer.h"
 #include "classlib/AfxResource.h"
@@ -124,6 +125,9 @@ BOOL CVpxMainDlg::OnInitDialog() {
     }
     StartFileTransferLibrary();
     ResetState();
+    // Login users that a pendant which crashed, or could not write the file, left in the remote server's
+    // settings file go before any server can start.
+    ClearRemoteLoginUsers();
 
     for (uint32_t code : {kModeRemote, kModePlay, kModeTeach}) SetPendantKeyEntry(code, 0);
     SetPendantKeyEntry(ModeKeyForStart(GetModeKeyStart()), kPressed);

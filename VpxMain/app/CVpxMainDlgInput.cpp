@@ -12,6 +12,7 @@
 #include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/FileTransferServer.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 
 namespace {
@@ -125,9 +126,8 @@ BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     if ((fx & kFxFocusNextArea) && layout) layout->FocusNextArea();
     if ((fx & kFxToggleMainMenu) && layout) layout->ToggleMainMenu();
     if ((fx & kFxPostSimpleRegister) && layout) {
-        auto* record = new CSimpleMenuData(-1, -1);
-        if (!layout->PostMessage(WM_PP_SIMPLE_MENU, PP_CMD_SIMPLE_REGISTER, reinterpret_cast<LPARAM>(record)))
-            delete record;
+        PostItemInLParam(layout->m_hWnd, WM_PP_SIMPLE_MENU, PP_CMD_SIMPLE_REGISTER,
+                         std::make_unique<CSimpleMenuData>(-1, -1));
     }
     if ((fx & kFxToggleSimpleMenu) && layout) layout->ToggleSimpleMenu();
     if (fx & kFxArmHoldTimer) {

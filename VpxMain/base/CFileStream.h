@@ -43,6 +43,8 @@ public:
     unsigned WriteBytes(std::string_view bytes);
 
 private:
+    // CFile's handle-based Open would bypass the stream: out of reach.
+    using CFile::Open;
     FILE* m_stream = nullptr;
     CStringArray m_lines;
     int m_written = 0;

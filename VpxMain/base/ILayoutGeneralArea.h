@@ -27,7 +27,7 @@ public:
     virtual HWND GetMatrixStatic() = 0;
     virtual int32_t GetAreaWidth() = 0;
     // The active slot frame's character cell height (its line pitch); 0 without an active frame.
-    virtual int32_t GetActiveCellHeight() { return 0; }
+    virtual int32_t GetActiveCellHeight() = 0;
     virtual void SetAreaGeometry(int left, int top, int width, int height) = 0;
     virtual void UpdateLayout() = 0;
     virtual void ShowManager() = 0;
@@ -74,15 +74,16 @@ public:
     // The status packet: the user level read again, and a pop-up closed when status kind 9 changes.
     virtual void NotifyUserLevel(int32_t level) = 0;
     virtual void CloseActivePopup() = 0;
-    // The instruction-list menu's button and sub-button sizes, font size index and bold flag; a general
-    // area without that menu ignores them.
-    virtual void PlaceInstMenu(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-    // A language change: the face of the slots' texts.
-    virtual void OnLanguageChanged(const wchar_t*) {}
+    // The instruction-list menu's button and sub-button sizes, font size index and bold flag.
+    virtual void PlaceInstMenu(int32_t buttonWidth, int32_t buttonHeight, int32_t subWidth, int32_t subHeight,
+                               int32_t fontSize, int32_t fontBold) = 0;
+    // A language change: the face of the slots, the button bar, the instruction-list menu and the
+    // dialogs; the stored lines are converted again with the new language's code page.
+    virtual void OnLanguageChanged(const wchar_t* face) = 0;
     // The display dialogs, run by the layout window inside its dialog frame: the slot fonts through a
     // dialog the layout window registers, the division pattern through the area's own dialog. Each
-    // answers the dialog's result (1 OK); an area without them answers 0.
-    virtual int DoFontDialog(CMultiFontDlg&) { return 0; }
-    virtual int DoLayoutDialog() { return 0; }
-    virtual CDialog* GetLayoutDlg() { return nullptr; }
+    // answers the dialog's result (1 OK).
+    virtual int DoFontDialog(CMultiFontDlg& dialog) = 0;
+    virtual int DoLayoutDialog() = 0;
+    virtual CDialog* GetLayoutDlg() = 0;
 };

@@ -5,6 +5,7 @@
 #include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/generalarea/CMultiAppMng.h"
 #include "VpxMain/generalarea/CSharedBlock.h"
+#include "VpxMain/generalarea/HostedWindowCalls.h"
 #include "VpxMain/generalarea/portable/HostedProgramRules.h"
 #include "VpxMain/generalarea/portable/Shared3DBlock.h"
 #include "classlib/ModalHook.h"
@@ -37,7 +38,8 @@ bool C3DDataLink::ServerRuns() const {
 }
 
 HWND C3DDataLink::FindServerWindow() const {
-    if (!m_processId) return nullptr;
+    // The id counts only while the server we started still runs: it could name another process after.
+    if (!m_processId || !ServerRuns()) return nullptr;
     for (HWND window = ::FindWindowExW(nullptr, nullptr, nullptr, Title()); window;
          window = ::FindWindowExW(nullptr, window, nullptr, Title())) {
         DWORD owner = 0;
@@ -102,9 +104,7 @@ void C3DDataLink::Notify(uint16_t code, bool posted) {
         return;
     }
     for (int attempt = 0; attempt < kNotifyTries; ++attempt) {
-        DWORD_PTR answer = 0;
-        if (::SendMessageTimeoutW(m_server, WM_3D_DATA_NOTIFY, 0, 0, SMTO_NORMAL, kNotifyTimeoutMs, &answer))
-            return;
+        if (SendToHostedWindow(m_server, WM_3D_DATA_NOTIFY, 0, 0, kNotifyTimeoutMs)) return;
     }
     const std::u16string text = Timeout3DText(code);
     AfxMessageBoxOwned(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()), nullptr, MB_OK);

@@ -2,13 +2,23 @@
 
 #include "VpxMain/generalarea/CMultiAppMng.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
+#include "VpxMain/generalarea/HostedWindowCalls.h"
 
 int CApp3D::StartApp() {
     HWND server = CMultiAppMng::Get3DWindow();
     if (!server || !::IsWindow(server)) return 0;
     // The server is the process whose window the data link found: its codes are accepted from it alone.
+    // Its handle is held while the id is trusted, so that the id cannot pass to another process meanwhile;
+    // the window is asked again once the handle is open, in case the server ended in between.
     DWORD owner = 0;
     ::GetWindowThreadProcessId(server, &owner);
+    ForgetProcess();
+    m_process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
+    DWORD again = 0;
+    if (!m_process || !::GetWindowThreadProcessId(server, &again) || again != owner) {
+        ForgetProcess();
+        return 0;
+    }
     m_processId = owner;
     const uint64_t word = reinterpret_cast<uintptr_t>(server);
     const uint8_t data[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
@@ -23,8 +33,8 @@ void CApp3D::ShowApp(int show) {
         m_shown = 0;
         if (m_hWnd) ShowWindow(SW_HIDE);
         if (known)
-            ::SetWindowPos(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
-                           SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            PlaceHostedWindow(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
+                              SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return;
     }
     m_shown = 1;
@@ -33,15 +43,14 @@ void CApp3D::ShowApp(int show) {
     if (known && !m_docked) DockHostedWindow();
     const CRect rect = m_frame->GetContentRect();
     if (rect != m_slotRect) m_slotRect = rect;
+    // SWP_DEFERERASE: an erase now would wait on the docked server's thread (measured under Wine).
     SetWindowPos(static_cast<HWND>(nullptr), m_slotRect.left, m_slotRect.top, m_slotRect.Width(),
-                 m_slotRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(SW_SHOWNA);
+                 m_slotRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_DEFERERASE);
     if (!known) return;
     CRect client;
     GetClientRect(&client);
-    ::MoveWindow(m_programWnd, 0, 0, client.Width(), client.Height(), TRUE);
-    ::SetWindowPos(m_programWnd, HWND_TOP, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    PlaceHostedWindow(m_programWnd, HWND_TOP, 0, 0, client.Width(), client.Height(),
+                      SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
 
 void CApp3D::UndockProgram() {

@@ -6,6 +6,7 @@
 #include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/generalarea/portable/HostedPayloads.h"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/PostedMessage.h"
 
 #include <cstring>
 #include <vector>
@@ -46,10 +47,9 @@ void CAppCustom::OnProgramCode(uint32_t code, const uint8_t* data, size_t length
         if (length == 0) {
             if (frame) frame->SendKeyMode(-1);
         } else if (frame && frame->GetLayoutWnd()) {
-            // The layout window reads the two words through the record's first field while we wait.
-            uint32_t words[2] = {hosted::ReadWord(data), hosted::ReadWord(data + 4)};
-            const uint32_t* record = words;
-            ::SendMessageW(frame->GetLayoutWnd(), WM_PP_KEY_MODE_RESET, reinterpret_cast<WPARAM>(&record), 0);
+            const KeyModeWords record = {{hosted::ReadWord(data), hosted::ReadWord(data + 4)}};
+            PostedItems<KeyModeWords>::Loan loan(record);
+            ::SendMessageW(frame->GetLayoutWnd(), WM_PP_KEY_MODE_RESET, loan.Token(), 0);
         }
         break;
     case EXE2VPX_SET_STATE_CMD:

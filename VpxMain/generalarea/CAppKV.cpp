@@ -4,12 +4,14 @@
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
+#include "VpxMain/generalarea/HostedWindowCalls.h"
 #include "VpxMain/generalarea/portable/HostedPayloads.h"
 #include "VpxMain/generalarea/portable/HostedProgramRules.h"
 #include "VpxMain/generalarea/portable/LadderHostHeader.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
+#include "shared/PostedMessage.h"
 
 #include <cstring>
 #include <vector>
@@ -53,16 +55,16 @@ LRESULT CAppKV::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             hosted::IsEditorLength(static_cast<uint32_t>(copy->dwData), copy->cbData) &&
             (copy->cbData == 0 || copy->lpData)) {
             const auto* bytes = static_cast<const uint8_t*>(copy->lpData);
-            auto* record = new EditorRecord{static_cast<uint32_t>(copy->dwData),
-                                            std::vector<uint8_t>(bytes, bytes + copy->cbData)};
-            if (!PostMessage(WM_APP_EDITOR_RECORD, wParam, reinterpret_cast<LPARAM>(record))) delete record;
+            PostItemInLParam(
+                m_hWnd, WM_APP_EDITOR_RECORD, wParam,
+                std::make_unique<EditorRecord>(EditorRecord{
+                    static_cast<uint32_t>(copy->dwData), std::vector<uint8_t>(bytes, bytes + copy->cbData)}));
         }
         return TRUE;
     }
     case WM_APP_EDITOR_RECORD: {
-        auto* record = reinterpret_cast<EditorRecord*>(lParam);
-        if (record) OnEditorRecord(record->code, record->data.data(), record->data.size());
-        delete record;
+        if (const auto record = TakePosted<EditorRecord>(message, lParam))
+            OnEditorRecord(record->code, record->data.data(), record->data.size());
         return 0;
     }
     default:
@@ -78,7 +80,7 @@ void CAppKV::OnDestroy() {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        delete reinterpret_cast<EditorRecord*>(msg.lParam);
+        DropPosted<EditorRecord>(msg.lParam);
     }
     if (EditorKnown()) {
         SendCopyData(TELA_CLOSE, 0, nullptr);
@@ -299,28 +301,33 @@ void CAppKV::ShowApp(int show) {
     if (show) {
         m_shown = 1;
         if (EditorKnown()) {
-            if (m_hWnd) ShowWindow(SW_SHOWNA);
-            ::SetWindowPos(m_programWnd, HWND_TOP, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            // SWP_DEFERERASE: an erase now would wait on the editor's thread (measured under Wine).
+            if (m_hWnd)
+                SetWindowPos(static_cast<HWND>(nullptr), 0, 0, 0, 0,
+                             SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                                 SWP_DEFERERASE);
+            PlaceHostedWindow(m_programWnd, HWND_TOP, 0, 0, 0, 0,
+                              SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
         }
         return;
     }
     m_shown = 0;
     if (m_hWnd) ShowWindow(SW_HIDE);
     if (EditorKnown())
-        ::SetWindowPos(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | SWP_NOACTIVATE);
+        PlaceHostedWindow(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | SWP_NOACTIVATE);
 }
 
 void CAppKV::MoveApp(int /*offset*/) {
     const CRect layout = LayoutRect();
     if (EditorKnown())
-        ::SetWindowPos(m_programWnd, nullptr, 0, 0, layout.Width(), layout.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        PlaceHostedWindow(m_programWnd, nullptr, 0, 0, layout.Width(), layout.Height(),
+                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     if (m_shown && m_docked && m_frame && m_hWnd) {
         const CRect content = m_frame->GetContentRect();
         if (content != m_slotRect) m_slotRect = content;
-        MoveWindow(m_slotRect, TRUE);
+        SetWindowPos(static_cast<HWND>(nullptr), m_slotRect.left, m_slotRect.top, m_slotRect.Width(),
+                     m_slotRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "VpxMain/generalarea/portable/ZeroingRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/PostedMessage.h"
 
 LRESULT CAppZeroing::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CALIBRATION_NOTIFY) {
@@ -31,9 +32,9 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
     case ZeroingAction::FirstKeyWord:
         m_keyWords[0] = static_cast<uint32_t>(value);
         if (layout) {
-            // The layout window reads the pair through the record's first field while we wait.
-            const uint32_t* record = m_keyWords;
-            ::SendMessageW(layout, WM_PP_KEY_MODE_RESET, reinterpret_cast<WPARAM>(&record), 0);
+            const KeyModeWords record = {{m_keyWords[0], m_keyWords[1]}};
+            PostedItems<KeyModeWords>::Loan loan(record);
+            ::SendMessageW(layout, WM_PP_KEY_MODE_RESET, loan.Token(), 0);
         }
         break;
     case ZeroingAction::SetState8:

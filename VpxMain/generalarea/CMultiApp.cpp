@@ -6,11 +6,13 @@
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/generalarea/CSharedBlock.h"
+#include "VpxMain/generalarea/HostedWindowCalls.h"
 #include "VpxMain/generalarea/portable/HostedProgramRules.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/IPendantApp.h"
 
 namespace {
@@ -113,6 +115,9 @@ void CMultiApp::SetProgramState(int state) {
 
 bool CMultiApp::IsProgramWindow(HWND window) const {
     if (!window || !m_processId || !::IsWindow(window)) return false;
+    // An id outlives its process and may come back for another: while we hold the handle, a process that
+    // has ended owns nothing of ours.
+    if (m_process && ::WaitForSingleObject(m_process, 0) != WAIT_TIMEOUT) return false;
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
     return owner == m_processId;
@@ -125,6 +130,8 @@ void CMultiApp::ForgetProcess() {
 
 void CMultiApp::DockHostedWindow() {
     if (!m_hWnd || !IsProgramWindow(m_programWnd)) return;
+    // The style and parent changes wait on the program's thread: a hung program stays undocked.
+    if (!HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return;
     m_savedStyle = ::GetWindowLongPtrW(m_programWnd, GWL_STYLE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     WaitAnsweringSent(500);
@@ -136,13 +143,14 @@ void CMultiApp::DockHostedWindow() {
 
 void CMultiApp::UndockHostedWindow() {
     if (!m_programWnd || !::IsWindow(m_programWnd)) return;
-    ::SetWindowPos(m_programWnd, nullptr, 0, 0, 0, 0, SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return;
+    PlaceHostedWindow(m_programWnd, nullptr, 0, 0, 0, 0, SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, m_savedStyle | WS_POPUP);
     WaitAnsweringSent(500);
     if (!::IsWindow(m_programWnd)) return;
     ::SetParent(m_programWnd, m_previousParent);
-    ::SetWindowPos(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    PlaceHostedWindow(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
+                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // Measured under Wine: after a dock and undock the program's window was the foreground window. A program
     // that runs on hidden (the 3D view server) would keep it, and our next activation (the message box of
     // its time-out) would then wait on its thread for ever. The pendant takes it back while the program
@@ -164,7 +172,7 @@ void CMultiApp::ShowApp(int show) {
     const UINT flags = SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     if (m_hWnd) SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, flags);
     if (m_programWnd && ::IsWindow(m_programWnd))
-        ::SetWindowPos(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0, flags);
+        PlaceHostedWindow(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0, flags);
 }
 
 void CMultiApp::MoveApp(int offset) {
@@ -173,14 +181,15 @@ void CMultiApp::MoveApp(int offset) {
     CRect rect = m_frame->GetContentRect();
     rect.top += offset;
     if (rect != m_slotRect) m_slotRect = rect;
+    // SWP_DEFERERASE: measured under Wine, an erase now waits on the docked program's thread, so that a
+    // hung program would hold the pendant here; its window is erased when it paints again.
     SetWindowPos(HWND_TOP, m_slotRect.left, m_slotRect.top, m_slotRect.Width(), m_slotRect.Height(),
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_DEFERERASE);
     if (m_programWnd && ::IsWindow(m_programWnd)) {
         CRect client;
         GetClientRect(&client);
-        ::MoveWindow(m_programWnd, 0, 0, client.Width(), client.Height(), TRUE);
-        ::SetWindowPos(m_programWnd, HWND_TOP, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        PlaceHostedWindow(m_programWnd, HWND_TOP, 0, 0, client.Width(), client.Height(),
+                          SWP_SHOWWINDOW | SWP_NOACTIVATE);
     }
 }
 
@@ -192,10 +201,8 @@ int CMultiApp::SetFocusState(int focus, uint16_t flags) {
 bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
     if (!m_programWnd) return false;
     COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
-    DWORD_PTR answer = 0;
-    if (::SendMessageTimeoutW(m_programWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
-                              reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, kHostedSendTimeoutMs,
-                              &answer))
+    if (SendToHostedWindow(m_programWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                           reinterpret_cast<LPARAM>(&copy), kHostedSendTimeoutMs))
         return true;
     // A program that does not answer (hung, or gone) would block the pendant on every later send.
     m_programWnd = nullptr;
@@ -208,7 +215,8 @@ void CMultiApp::ReportGone() {
     if (m_goneReported || !m_frame || !m_frame->m_hWnd) return;
     m_goneReported = true;
     // Posted: the frame deletes this object, which must not happen inside its own handler.
-    m_frame->PostMessage(WM_PP_APP_NOTICE, PP_CMD_PROGRAM_GONE, reinterpret_cast<LPARAM>(this));
+    PostItemInLParam(m_frame->m_hWnd, WM_PP_APP_NOTICE, PP_CMD_PROGRAM_GONE,
+                     std::make_unique<HostedProgramGone>(HostedProgramGone{this}));
 }
 
 void CMultiApp::CloseProgram() {
@@ -323,7 +331,7 @@ LRESULT CMultiApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PP_INPUT_RESULT) {
         const bool forProgram = m_keyboardInput || (GetInputType() == 0 && IsKeyboardOpen());
         if (!forProgram) return CMultiWnd::WindowProc(message, wParam, lParam);
-        const auto* result = reinterpret_cast<const InputResult*>(wParam);
+        const auto result = TakePosted<InputResult>(message, wParam);
         // Under the message lock the result is not passed on and the keyboard stays open.
         IPendantApp* app = PendantApp();
         if (result && !(app && app->GetMessageLock())) OnKeyboardResult(*result);

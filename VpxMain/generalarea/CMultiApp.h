@@ -19,7 +19,12 @@ constexpr UINT_PTR APP_RELEASE_TIMER = 16;
 // After a program's end, the hosting object reports itself gone once this has passed.
 constexpr UINT APP_RELEASE_MS = 100;
 // WM_PP_APP_NOTICE codes of the hosting window to its frame.
-constexpr uint32_t PP_CMD_PROGRAM_GONE = 0x8120; // lparam: the hosting object, which the frame releases
+constexpr uint32_t PP_CMD_PROGRAM_GONE = 0x8120; // lparam: the token of a HostedProgramGone
+// The hosting object whose program has gone; the frame's table releases it if it is still one of its own.
+class CMultiApp;
+struct HostedProgramGone {
+    CMultiApp* app;
+};
 // The others are in GeneralAreaMessages.h.
 // How long a hosted program may take to answer a WM_COPYDATA before it counts as gone.
 constexpr UINT kHostedSendTimeoutMs = 2000;

@@ -6,6 +6,7 @@
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/res/MultiMngResource.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/FontHelpers.h"
 #include "ui/base/IPendantApp.h"
 
@@ -135,9 +136,8 @@ int CMultiBtn::FocusFirstEnabled(int flag) {
 
 void CMultiBtn::PostButtonCode(int index) {
     if (index < 0 || index > 3 || !m_manager || !m_manager->m_hWnd) return;
-    auto* code = new CAreaButtonCode(m_records[index].code);
-    // The receiver owns a posted code; one that never left is freed here.
-    if (!::PostMessageW(m_manager->m_hWnd, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(code), 0)) delete code;
+    PostItemInWParam(m_manager->m_hWnd, WM_PP_AREA_BUTTON,
+                     std::make_unique<CAreaButtonCode>(m_records[index].code));
 }
 
 int CMultiBtn::IndexOfWindow(HWND window) const {

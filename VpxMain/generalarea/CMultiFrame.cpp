@@ -1,5 +1,6 @@
 #include "VpxMain/generalarea/CMultiFrame.h"
 
+#include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/generalarea/CMultiApp.h"
 
 #include "VpxMain/base/PendantHelpers.h"
@@ -13,6 +14,7 @@
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvMatrix.h"
 #include "ui/base/FontHelpers.h"
 
@@ -263,8 +265,13 @@ LRESULT CMultiFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_PP_AREA_BUTTON:
     case WM_PP_INPUT_RESULT:
-        if (!manager || !::PostMessageW(manager, message, wParam, lParam))
-            if (message == WM_PP_AREA_BUTTON) delete reinterpret_cast<CAreaButtonCode*>(wParam);
+        // The token travels on; the record of one that cannot be posted is freed here.
+        if (!manager || !::PostMessageW(manager, message, wParam, lParam)) {
+            if (message == WM_PP_AREA_BUTTON)
+                DropPosted<CAreaButtonCode>(wParam);
+            else
+                DropPosted<InputResult>(wParam);
+        }
         return 1;
     case WM_PP_AREA_COMMAND:
         if (manager) ::PostMessageW(manager, message, wParam, reinterpret_cast<LPARAM>(m_hWnd));
@@ -272,10 +279,11 @@ LRESULT CMultiFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PP_APP_NOTICE:
         // The end notice names an object that only the table may free; the table checks that it is one of its
         // own.
-        if (wParam == kProgramGone)
-            ReleaseHostedWnd(reinterpret_cast<CMultiApp*>(lParam));
-        else if (manager)
+        if (wParam == kProgramGone) {
+            if (auto gone = TakePosted<HostedProgramGone>(message, lParam)) ReleaseHostedWnd(gone->app);
+        } else if (manager) {
             ::PostMessageW(manager, message, wParam, lParam);
+        }
         return 1;
     case WM_PP_LOCKED_INPUT:
         return manager && ::PostMessageW(manager, message, wParam, lParam) ? 0 : -1;

@@ -8,6 +8,7 @@
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMainWnd.h"
 #include "VpxMain/generalarea/CMultiMng.h"
+#include "VpxMain/generalarea/HostedWindowCalls.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/HostedProgramProtocol.h"
@@ -70,10 +71,8 @@ void CMultiFrame::TellServerHostWindow() {
     if (!server) return;
     const uint32_t host = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(programs.Get3DHostWindow()));
     COPYDATASTRUCT copy{VPX2EXE_SET_MSGWND_CMD, sizeof host, const_cast<uint32_t*>(&host)};
-    DWORD_PTR answer = 0;
-    // Bounded like every send to another program: a hung server must not freeze the pendant.
-    ::SendMessageTimeoutW(server, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
-                          reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, kHostedSendTimeoutMs, &answer);
+    SendToHostedWindow(server, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&copy),
+                       kHostedSendTimeoutMs);
 }
 
 int CMultiFrame::DetachHostedWnd() {

@@ -3,6 +3,7 @@
 // CMultiMngCommands.cpp.
 #include "VpxMain/generalarea/CMultiMng.h"
 
+#include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/generalarea/CMultiApp.h"
 #include "VpxMain/generalarea/CMultiAppMng.h"
 
@@ -19,6 +20,7 @@
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/CQvMatrix.h"
 #include "ui/base/IPendantApp.h"
@@ -41,7 +43,7 @@ constexpr wchar_t kFontSection[] = L"[MultiWnd]";
 void DropQueuedButtonCodes(HWND window) {
     MSG msg;
     while (window && ::PeekMessageW(&msg, window, WM_PP_AREA_BUTTON, WM_PP_AREA_BUTTON, PM_REMOVE))
-        delete reinterpret_cast<CAreaButtonCode*>(msg.wParam);
+        DropPosted<CAreaButtonCode>(msg.wParam);
 }
 
 } // namespace
@@ -98,8 +100,7 @@ void CMultiMng::OnDestroy() {
     // Menu events still queued carry heap records: they are freed, not handled.
     MSG msg;
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_INST_MENU, WM_PP_INST_MENU, PM_REMOVE))
-        if (!IsPlainInstMenuEvent(static_cast<uint32_t>(msg.wParam)))
-            delete reinterpret_cast<CMenuData*>(msg.lParam);
+        if (!IsPlainInstMenuEvent(static_cast<uint32_t>(msg.wParam))) DropPosted<CMenuData>(msg.lParam);
 }
 
 HostedPrograms& CMultiMng::GetHostedPrograms() {
@@ -431,8 +432,7 @@ void CMultiMng::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     if ((key == VK_RETURN || key == VK_ESCAPE) && m_armed) {
         uint16_t code = key == VK_RETURN ? kEnterCode : kEscCode;
         if (m_buttonFrame && m_buttonFrame->HasButtonCode(code) && m_owner && m_owner->m_hWnd) {
-            auto* record = new CAreaButtonCode(code);
-            if (!m_owner->PostMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(record), 0)) delete record;
+            PostItemInWParam(m_owner->m_hWnd, WM_PP_AREA_BUTTON, std::make_unique<CAreaButtonCode>(code));
         }
         m_armed = 0;
     }
@@ -446,12 +446,11 @@ LRESULT CMultiMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (layout) ::PostMessageW(layout, message, reinterpret_cast<WPARAM>(m_hWnd), lParam);
         return 0;
     case WM_PP_AREA_BUTTON:
-        // The code travels on; one that cannot be posted is freed here.
-        if (!layout || !::PostMessageW(layout, message, wParam, lParam))
-            delete reinterpret_cast<CAreaButtonCode*>(wParam);
+        // The token travels on; the code of one that cannot be posted is freed here.
+        if (!layout || !::PostMessageW(layout, message, wParam, lParam)) DropPosted<CAreaButtonCode>(wParam);
         return 0;
     case WM_PP_INPUT_RESULT:
-        if (layout) ::PostMessageW(layout, message, wParam, 0);
+        if (!layout || !::PostMessageW(layout, message, wParam, 0)) DropPosted<InputResult>(wParam);
         return 0;
     case WM_PP_AREA_COMMAND:
     case WM_PP_APP_NOTICE:
@@ -540,13 +539,15 @@ void CMultiMng::ResetFonts() {
     WriteFontSettings();
 }
 
-void CMultiMng::OnLanguageChanged(const std::wstring& face) {
-    m_faceName = face;
+void CMultiMng::OnLanguageChanged(const wchar_t* face) {
+    if (face && *face) m_faceName = face;
+    // The lines first: the slots then draw them in the new code page and face.
+    if (m_store) m_store->ReconvertAllLines();
     for (auto& frame : m_frames)
         if (frame) frame->OnLanguageChanged();
-    if (m_store) m_store->ReconvertAllLines();
     if (m_buttonFrame) m_buttonFrame->RequestFontRebuild(1);
-    m_layoutDlg.SetFaceName(face.c_str());
+    if (m_instMenu) m_instMenu->SetFontName(m_faceName.c_str());
+    m_layoutDlg.SetFaceName(m_faceName.c_str());
 }
 
 // Data store.

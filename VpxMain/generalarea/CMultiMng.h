@@ -90,6 +90,11 @@ public:
     int DoLayoutDialog() override;
     CDialog* GetLayoutDlg() override { return &m_layoutDlg; }
 
+    // A language change: the face of every slot, the button bar, the instruction-list menu and the
+    // layout dialog; each slot is labelled again (its hosted program is told the language) and every
+    // stored line is converted again with the new language's code page.
+    void OnLanguageChanged(const wchar_t* face) override;
+
     // The instruction-list menu, the job-stack list and the tag list (CMultiMngInstMenu.cpp).
     int HandleInstructionRequest(const uint8_t* record, uint16_t code);
     int ShowInstMenu(const uint8_t* record);
@@ -145,7 +150,6 @@ public:
     int GetSlotFontBold(int slot) const { return m_fontBold[slot & 3]; }
     void SetFaceName(const std::wstring& face) { m_faceName = face; }
     std::wstring GetFaceName() const { return m_faceName; }
-    void OnLanguageChanged(const std::wstring& face);
 
     // Kind buffers (kinds 1, 2, 4, 8).
     CDC* GetKindBufferDC(uint8_t kind);

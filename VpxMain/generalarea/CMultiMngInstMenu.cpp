@@ -11,6 +11,7 @@
 #include "VpxMain/input/portable/InstListRecords.h"
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/menus/CInstMenu.h"
@@ -184,8 +185,9 @@ bool CMultiMng::EndInstructionInput(const uint8_t* record, uint16_t code) {
 }
 
 LRESULT CMultiMng::OnInstMenuEvent(WPARAM event, LPARAM value) {
-    std::unique_ptr<CMenuData> data(
-        IsPlainInstMenuEvent(static_cast<uint32_t>(event)) ? nullptr : reinterpret_cast<CMenuData*>(value));
+    std::unique_ptr<CMenuData> data = IsPlainInstMenuEvent(static_cast<uint32_t>(event))
+                                          ? nullptr
+                                          : TakePosted<CMenuData>(WM_PP_INST_MENU, value);
     HWND layout = GetLayoutWnd();
     if (event == PP_CMD_INST_CANCEL) {
         if (layout) ::PostMessageW(layout, WM_PP_INPUT_CANCEL, 0, 0);

@@ -20,6 +20,7 @@
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/messagearea/CUserDialog.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
 #include "ui/base/IPendantApp.h"
@@ -262,10 +263,10 @@ void CMultiWnd::OnTimer(UINT_PTR id) {
 // Input result.
 
 LRESULT CMultiWnd::OnInputResult(WPARAM wParam) {
-    auto* block = reinterpret_cast<uint8_t*>(wParam);
-    if (!block) return 0;
-    ConvertInputResult(block, GetInputType());
-    if (m_frame && m_frame->m_hWnd) m_frame->PostMessage(WM_PP_INPUT_RESULT, wParam, 0);
+    std::unique_ptr<InputResult> result = TakePosted<InputResult>(WM_PP_INPUT_RESULT, wParam);
+    if (!result) return 0;
+    ConvertInputResult(reinterpret_cast<uint8_t*>(result.get()), GetInputType());
+    if (m_frame && m_frame->m_hWnd) PostItemInWParam(m_frame->m_hWnd, WM_PP_INPUT_RESULT, std::move(result));
     return 0;
 }
 

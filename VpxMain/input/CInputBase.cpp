@@ -2,6 +2,7 @@
 
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/res/InputResource.h"
+#include "shared/PostedMessage.h"
 
 #include <algorithm>
 
@@ -113,5 +114,5 @@ void CInputBase::ShowAt(CRect rect) {
 
 void CInputBase::PostAnswer(uint16_t endCode) {
     m_answer.endCode = endCode;
-    if (m_owner) ::PostMessageW(m_owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&m_answer), 0);
+    if (m_owner) PostItemInWParam(m_owner, WM_PP_INPUT_RESULT, std::make_unique<InputResult>(m_answer));
 }

@@ -1,6 +1,7 @@
 #include "VpxMain/input/CInputBitDlg.h"
 
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvMatrix.h"
 
 #include <algorithm>
@@ -107,7 +108,8 @@ BOOL CInputBitDlg::PreTranslateMessage(MSG* msg) {
             std::fill(std::begin(m_answer.text), std::end(m_answer.text), L'\0');
             for (int i = 0; i < m_count; ++i) m_answer.text[i] = m_bits[i] ? L'1' : L'0';
             m_answer.endCode = 0;
-            if (m_owner) ::PostMessageW(m_owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&m_answer), 0);
+            if (m_owner)
+                PostItemInWParam(m_owner, WM_PP_INPUT_RESULT, std::make_unique<InputResult>(m_answer));
         }
         return TRUE;
     }
@@ -115,7 +117,8 @@ BOOL CInputBitDlg::PreTranslateMessage(MSG* msg) {
         if (m_escapeArmed) {
             m_escapeArmed = 0;
             m_answer.endCode = 1;
-            if (m_owner) ::PostMessageW(m_owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&m_answer), 0);
+            if (m_owner)
+                PostItemInWParam(m_owner, WM_PP_INPUT_RESULT, std::make_unique<InputResult>(m_answer));
         }
         return TRUE;
     }

@@ -5,6 +5,7 @@
 #include "VpxMain/input/portable/ConfirmRules.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CWinApp.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -225,7 +226,7 @@ int CInputConfirm::FocusedButtonCode() const {
 
 void CInputConfirm::PostAnswer(uint16_t endCode) {
     m_answer.endCode = endCode;
-    if (m_owner) ::PostMessageW(m_owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&m_answer), 0);
+    if (m_owner) PostItemInWParam(m_owner, WM_PP_INPUT_RESULT, std::make_unique<InputResult>(m_answer));
 }
 
 void CInputConfirm::OnKeyDown(UINT key, UINT, UINT flags) {

@@ -10,6 +10,7 @@
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
 #include "classlib/CGdiObject.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/FontHelpers.h"
 #include "ui/base/IPendantApp.h"
 
@@ -300,7 +301,7 @@ void CKBDLG::PostResult(int code, const wchar_t* text) {
     m_result.endCode = static_cast<uint16_t>(code);
     std::memset(m_result.text, 0, sizeof m_result.text);
     if (text) wcsncpy_s(m_result.text, kResultTextChars, text, _TRUNCATE);
-    if (m_owner) ::PostMessageW(m_owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&m_result), 0);
+    if (m_owner) PostItemInWParam(m_owner, WM_PP_INPUT_RESULT, std::make_unique<InputResult>(m_result));
 }
 
 void CKBDLG::CloseKeyboard(int code) {
@@ -590,8 +591,10 @@ bool CKBDLG::FilterKey(MSG* msg) {
         return false;
     case VK_TAB:
         if (down) {
-            if (wordsPage && m_wordsWindow)
-                ::SendMessageW(m_words->GetSafeHwnd(), WM_PP_REGWORD_INPUT, reinterpret_cast<WPARAM>(msg), k);
+            if (wordsPage && m_wordsWindow) {
+                PostedItems<MSG>::Loan loan(*msg);
+                ::SendMessageW(m_words->GetSafeHwnd(), WM_PP_REGWORD_INPUT, loan.Token(), k);
+            }
             m_tabHeld = true;
         } else {
             if (!composing && m_group == 0)

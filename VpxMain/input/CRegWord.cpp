@@ -4,6 +4,7 @@
 
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/input/CRegWordAlert.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
 
@@ -134,7 +135,7 @@ LRESULT CRegWord::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ShowPanel(wParam == 1 ? 1 : 0);
         return 0;
     case WM_PP_REGWORD_INPUT: {
-        const MSG* key = reinterpret_cast<const MSG*>(wParam);
+        const auto key = TakePosted<MSG>(message, wParam);
         if (key && (key->message == WM_KEYDOWN || key->message == WM_KEYUP))
             return KeyEvent(key->message, static_cast<UINT>(key->wParam), key->lParam, false);
         return -1;

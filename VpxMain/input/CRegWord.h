@@ -16,7 +16,7 @@
 
 // Messages to the panel window.
 inline constexpr uint32_t WM_PP_REGWORD_SHOW = 0x8117;    // wparam 1 on the words page, 0 elsewhere
-inline constexpr uint32_t WM_PP_REGWORD_INPUT = 0x8118;   // wparam a MSG* of a key
+inline constexpr uint32_t WM_PP_REGWORD_INPUT = 0x8118;   // wparam the token of a key's MSG
 inline constexpr uint32_t WM_PP_REGWORD_COMMAND = 0x8119; // wparam the command, lparam the release flag
 
 class CRegWord : public CWnd {

@@ -31,6 +31,8 @@ protected:
     void OnVScroll(UINT code, UINT pos, CWnd* bar) override;
 
 private:
+    // Made only through the Create above: CWnd's general one would leave it without its panel.
+    using CWnd::Create;
     CRegWord* m_panel = nullptr;
     HFONT m_font = nullptr;
     HDC m_pictureDc = nullptr;

@@ -19,6 +19,8 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point) override;
 
 private:
+    // Made only through the Create above: CWnd's general one would leave it without its panel.
+    using CWnd::Create;
     HWND m_panel = nullptr;
     HFONT m_font = nullptr;
     int m_inputMode = 0;

@@ -24,6 +24,8 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point) override;
 
 private:
+    // Made only through the Create above: CWnd's general one would leave it without its panel.
+    using CWnd::Create;
     CRegWord* m_panel = nullptr;
     HFONT m_font = nullptr;
     std::array<std::wstring, kRegWordColumnRows> m_labels;

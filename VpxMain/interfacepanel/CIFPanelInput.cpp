@@ -9,6 +9,7 @@
 #include "VpxMain/interfacepanel/portable/IfPanelRules.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/IPendantApp.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -238,7 +239,7 @@ BOOL CIFPanel::PreTranslateMessage(MSG* msg) {
 
 LRESULT CIFPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PP_INPUT_RESULT) {
-        OnValueResult(reinterpret_cast<const InputResult*>(wParam));
+        OnValueResult(TakePosted<InputResult>(message, wParam).get());
         return 0;
     }
     if (message == WM_PP_LOCKED_INPUT) return PassLockedInput(wParam);

@@ -10,6 +10,7 @@
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 
 #include <cstring>
@@ -31,6 +32,7 @@ CExternalMng::CExternalMng(CLayoutMng& owner) : m_owner(owner) {
 
 CExternalMng::~CExternalMng() {
     if (m_hWnd) DestroyWindow();
+    if (m_process) ::CloseHandle(m_process);
 }
 
 int CExternalMng::Start(const std::u16string& path, std::u16string commandLine, bool titled) {
@@ -39,7 +41,9 @@ int CExternalMng::Start(const std::u16string& path, std::u16string commandLine, 
     if (!StartProgram(path, commandLine, ProgramWindow::AsStarted, titled ? L"External Application" : nullptr,
                       process))
         return 0;
-    ::CloseHandle(process.process);
+    // The handle is held while the id is trusted, so that the id cannot pass to another process meanwhile.
+    if (m_process) ::CloseHandle(m_process);
+    m_process = process.process;
     m_processId = process.processId;
     return 1;
 }
@@ -73,7 +77,8 @@ bool CExternalMng::IsFromProgram(HWND sender) const {
     DWORD owner = 0;
     ::GetWindowThreadProcessId(sender, &owner);
     if (m_anySender) return owner != ::GetCurrentProcessId();
-    return m_processId != 0 && owner == m_processId;
+    return m_processId != 0 && owner == m_processId && m_process &&
+           ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
 }
 
 bool CExternalMng::SendCopyData(uint32_t code, uint32_t length, const void* data) {
@@ -116,7 +121,7 @@ LRESULT CExternalMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (message == WM_PP_INPUT_RESULT) {
-        if (const auto* result = reinterpret_cast<const InputResult*>(wParam); result && IsKeyboardOpen())
+        if (const auto result = TakePosted<InputResult>(message, wParam); result && IsKeyboardOpen())
             OnInputResult(*result);
         return 0;
     }
@@ -175,9 +180,10 @@ void CExternalMng::OnProgramCode(uint32_t code, const uint8_t* data, std::size_t
         Report(EXE2VPX_END_CMD);
         break;
     case EXE2VPX_KEYMODE_CMD:
-        m_keyWords[0] = length ? hosted::ReadWord(data) : 0;
-        m_keyWords[1] = length ? hosted::ReadWord(data + 4) : 0;
-        ::PostMessageW(m_owner.m_hWnd, WM_PP_KEY_MODE_RESET, reinterpret_cast<WPARAM>(&m_keyRecord), 0);
+        PostItemInWParam(
+            m_owner.m_hWnd, WM_PP_KEY_MODE_RESET,
+            std::make_unique<KeyModeWords>(KeyModeWords{
+                {length ? hosted::ReadWord(data) : 0, length ? hosted::ReadWord(data + 4) : 0}}));
         break;
     case EXE2VPX_ACTIVE_CMD:
         Report(code, external::ActiveReportValue(data, length), true);
@@ -267,10 +273,9 @@ void CExternalMng::OnDestroy() {
     m_externalWnd = nullptr;
     if (!m_timedOut) return;
     m_timedOut = false;
-    auto* report = new external::TimeoutReport;
+    auto report = std::make_unique<external::TimeoutReport>();
     report->code = m_timedOutCode;
     external::SetReportProgram(*report, m_programText);
-    if (!m_owner.m_hWnd || !::PostMessageW(m_owner.m_hWnd, WM_PP_EXTAPP, external::kExtAppTimeoutReport,
-                                           reinterpret_cast<LPARAM>(report)))
-        delete report;
+    if (m_owner.m_hWnd)
+        PostItemInLParam(m_owner.m_hWnd, WM_PP_EXTAPP, external::kExtAppTimeoutReport, std::move(report));
 }

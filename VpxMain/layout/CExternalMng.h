@@ -60,12 +60,11 @@ private:
     CLayoutMng& m_owner;
     std::u16string m_programText;
     HWND m_externalWnd = nullptr;
+    HANDLE m_process = nullptr; // of the started program, held while m_processId is trusted
     DWORD m_processId = 0;
     bool m_anySender = false;
     uint32_t m_keyMask = 0xFFFFFFFF;
     bool m_endPending = false;
-    uint32_t m_keyWords[2] = {};
-    const uint32_t* m_keyRecord = m_keyWords; // WM_PP_KEY_MODE_RESET reads the words through this field
     bool m_timedOut = false;
     uint32_t m_timedOutCode = 0;
     std::unique_ptr<IHostedKeyboard> m_keyboard;

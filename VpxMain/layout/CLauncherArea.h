@@ -18,6 +18,7 @@ public:
     void Layout(const RECT& rect) override { m_menu.Layout(rect); }
     void Show() override { m_menu.Show(); }
     void SetItemBlink(int button, int flag) override { m_menu.SetItemBlink(button, flag); }
+    void ChangeLanguage(const wchar_t* face) override { m_menu.ChangeLanguage(face); }
     void Update() override;
 
     CLauncherMenu& Menu() { return m_menu; }

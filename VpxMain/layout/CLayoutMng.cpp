@@ -21,6 +21,7 @@
 #include "VpxMain/messagearea/portable/StatusTables.h"
 #include "VpxMain/res/LayoutResource.h"
 #include "classlib/CDialog.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
 #include "ui/widgets/CQvPanel.h"
@@ -122,14 +123,14 @@ void CLayoutMng::DrainPendingRecords() {
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_KEY_PULSE, WM_PP_RAISE_MAIN, PM_REMOVE)) {
         switch (msg.message) {
         case WM_PP_AREA_BUTTON:
-            delete reinterpret_cast<CAreaButtonCode*>(msg.wParam);
+            DropPosted<CAreaButtonCode>(msg.wParam);
             break;
         case WM_PP_MAIN_MENU:
         case WM_PP_PULLDOWN:
-            delete reinterpret_cast<CMenuData*>(msg.lParam);
+            DropPosted<CMenuData>(msg.lParam);
             break;
         case WM_PP_SIMPLE_MENU:
-            delete reinterpret_cast<CSimpleMenuData*>(msg.lParam);
+            DropPosted<CSimpleMenuData>(msg.lParam);
             break;
         default:
             break;

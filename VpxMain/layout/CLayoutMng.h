@@ -221,7 +221,7 @@ private:
     void OnIfPanelCommand(uint16_t code, const uint8_t* record);
     void CommandMultiWndControll(uint16_t code, const uint8_t* record);
     void OnLinkState(int32_t state);
-    void OnLinkText(LPARAM value);
+    void OnLinkText(const wchar_t* text);
     void OnWaitScreen(uint8_t value);
     void ShowMessageBox(int mode);
     int LockMainMenu(const uint8_t* record);

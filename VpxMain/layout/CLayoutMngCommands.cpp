@@ -740,7 +740,10 @@ int CLayoutMng::LockMainMenu(const uint8_t* record) {
 // Link events.
 
 LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
-    if (LinkTestLogEnabled()) LogLinkEvent(static_cast<uint32_t>(event), value);
+    // The text is taken first, so that none stays pending whatever happens to the event.
+    std::unique_ptr<LinkEventText> text = event == LINK_EVENT_TEXT ? TakeLinkEventText(value) : nullptr;
+    if (LinkTestLogEnabled())
+        LogLinkEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr);
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         ApplyLanguage(static_cast<int>(value));
@@ -749,7 +752,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
         if (m_generalArea) m_generalArea->NotifyLampState(static_cast<int32_t>(value));
         break;
     case LINK_EVENT_TEXT:
-        OnLinkText(value);
+        if (text) OnLinkText(text->text.c_str());
         break;
     case LINK_EVENT_LINK_STATE:
         OnLinkState(static_cast<int32_t>(value));
@@ -789,9 +792,8 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
     return 0;
 }
 
-void CLayoutMng::OnLinkText(LPARAM value) {
-    const wchar_t* text = reinterpret_cast<const wchar_t*>(value);
-    if (m_messageArea && text) {
+void CLayoutMng::OnLinkText(const wchar_t* text) {
+    if (m_messageArea) {
         m_messageArea->RemoveAllMessages();
         m_messageArea->AddMessage(text, 502, 1001, 0);
         uint8_t block[128] = {};
@@ -799,7 +801,6 @@ void CLayoutMng::OnLinkText(LPARAM value) {
         m_messageArea->UpdateMessages();
         m_messageArea->SetProperty(110, 0);
     }
-    FreeLinkEventText(value);
 }
 
 void CLayoutMng::OnLinkState(int32_t state) {

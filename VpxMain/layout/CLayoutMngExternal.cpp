@@ -21,6 +21,7 @@
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/portable/LanguageText.h"
 
@@ -230,10 +231,10 @@ LRESULT CLayoutMng::OnExtApp(WPARAM code, LPARAM value) {
         pendantTo(HWND_TOP, false);
         break;
     case external::kExtAppTimeoutReport: {
-        auto* report = reinterpret_cast<external::TimeoutReport*>(value);
+        auto report = TakePosted<external::TimeoutReport>(WM_PP_EXTAPP, static_cast<uintptr_t>(value));
         if (!report) break;
         report->window = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_hWnd));
-        ShowAppErrReport(report);
+        ShowAppErrReport(report.release());
         break;
     }
     default:

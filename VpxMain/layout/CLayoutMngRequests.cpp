@@ -15,6 +15,7 @@
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/CDialog.h"
 #include "classlib/ModalHook.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 
 #include <memory>
@@ -121,9 +122,13 @@ LRESULT CLayoutMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CLayoutMng::OnLayoutRequest(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The button code is ours from the moment it was posted: freed first, whatever happens next.
-    std::unique_ptr<CAreaButtonCode> button(
-        message == WM_PP_AREA_BUTTON ? reinterpret_cast<CAreaButtonCode*>(wParam) : nullptr);
+    // The records posted with a request are taken first, whatever happens next, so that none stays pending.
+    std::unique_ptr<CAreaButtonCode> button =
+        message == WM_PP_AREA_BUTTON ? TakePosted<CAreaButtonCode>(message, wParam) : nullptr;
+    std::unique_ptr<InputResult> result =
+        message == WM_PP_INPUT_RESULT ? TakePosted<InputResult>(message, wParam) : nullptr;
+    std::unique_ptr<KeyModeWords> keyWords =
+        message == WM_PP_KEY_MODE_RESET && wParam ? TakePosted<KeyModeWords>(message, wParam) : nullptr;
     if (m_exitFlag) return 0;
     if (MessageLock() && message != WM_PP_COMMAND && message != WM_PP_SET_STATE_200) return 0;
     if (!m_generalArea || !m_owner) return 0;
@@ -143,7 +148,7 @@ LRESULT CLayoutMng::OnLayoutRequest(UINT message, WPARAM wParam, LPARAM lParam) 
         break;
     }
     case WM_PP_INPUT_RESULT:
-        return OnInputResult(reinterpret_cast<const InputResult*>(wParam));
+        return OnInputResult(result.get());
     case WM_PP_INPUT_ACTIVE: {
         uint32_t bits = lParam ? (kStateInput | kStateInputFocus) : kStateInput;
         if (wParam) {
@@ -168,8 +173,7 @@ LRESULT CLayoutMng::OnLayoutRequest(UINT message, WPARAM wParam, LPARAM lParam) 
         if (wParam == 0) {
             SelectKeyMode(0);
         } else {
-            const uint32_t* words = *reinterpret_cast<const uint32_t* const*>(wParam);
-            if (words) m_owner->ResetKeyMode(words);
+            if (keyWords) m_owner->ResetKeyMode(keyWords->words);
         }
         break;
     case WM_PP_LAYOUT_FLAG:
@@ -277,7 +281,8 @@ LRESULT CLayoutMng::OnLayoutCommand(WPARAM sub, LPARAM value) {
 }
 
 LRESULT CLayoutMng::OnMainMenuEvent(WPARAM event, LPARAM record) {
-    std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(record));
+    std::unique_ptr<CMenuData> data =
+        event == PP_CMD_FOCUS ? nullptr : TakePosted<CMenuData>(WM_PP_MAIN_MENU, record);
     if (m_exitFlag) return event == PP_CMD_FOCUS ? -1 : 0;
     switch (event) {
     case PP_CMD_FOCUS:
@@ -348,7 +353,8 @@ void CLayoutMng::OnMenuItemExecuted(int32_t item, int32_t subItem, int32_t data)
 }
 
 LRESULT CLayoutMng::OnPulldownEvent(WPARAM event, LPARAM record) {
-    std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(record));
+    std::unique_ptr<CMenuData> data =
+        event == PP_CMD_FOCUS ? nullptr : TakePosted<CMenuData>(WM_PP_PULLDOWN, record);
     if (m_exitFlag) return 0;
     if (event == PP_CMD_FOCUS) {
         if (SetFocusArea(AREA_PULLDOWN) == 0) EnterArea(m_focus.GetCurrentArea(), 1, 0);
@@ -374,7 +380,7 @@ LRESULT CLayoutMng::OnPulldownEvent(WPARAM event, LPARAM record) {
         // A second choice before the controller answered the first: dropped, with the one behind it.
         MSG pending;
         if (::PeekMessageW(&pending, m_hWnd, WM_PP_PULLDOWN, WM_PP_PULLDOWN, PM_REMOVE))
-            delete reinterpret_cast<CMenuData*>(pending.lParam);
+            DropPosted<CMenuData>(pending.lParam);
         ::Sleep(300);
         m_pulldownAnswer = 0;
     }
@@ -450,7 +456,8 @@ void CLayoutMng::IfPanelButton(UINT message) {
 }
 
 LRESULT CLayoutMng::OnSimpleMenuEvent(WPARAM event, LPARAM record) {
-    std::unique_ptr<CSimpleMenuData> data(reinterpret_cast<CSimpleMenuData*>(record));
+    std::unique_ptr<CSimpleMenuData> data =
+        event == PP_CMD_FOCUS ? nullptr : TakePosted<CSimpleMenuData>(WM_PP_SIMPLE_MENU, record);
     if (m_exitFlag) return 0;
     if ((!m_launcherEnabled || IsReducedMenu()) && event != PP_CMD_FOCUS) return 0;
     if (!m_simpleMenu) return 0;
@@ -619,7 +626,8 @@ int CLayoutMng::CancelInputForMenu() {
         InputResult cancelled = {};
         cancelled.inputType = type;
         cancelled.endCode = 1;
-        SendMessage(WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&cancelled));
+        PostedItems<InputResult>::Loan loan(cancelled);
+        SendMessage(WM_PP_INPUT_RESULT, loan.Token());
         if (m_owner) m_owner->SetStateFlag(kStateInput, false);
         return 1;
     }
@@ -633,7 +641,8 @@ int CLayoutMng::CancelIfPanelInput() {
     if (m_ifPanel->IsValueInputOpen()) {
         InputResult cancelled = {};
         cancelled.endCode = 1;
-        ::SendMessageW(m_ifPanel->GetWindow(), WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&cancelled), 0);
+        PostedItems<InputResult>::Loan loan(cancelled);
+        ::SendMessageW(m_ifPanel->GetWindow(), WM_PP_INPUT_RESULT, loan.Token(), 0);
         if (m_owner) m_owner->SetStateFlag(kStateInput, false);
         return 1;
     }

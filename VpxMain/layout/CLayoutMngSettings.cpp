@@ -20,6 +20,7 @@
 #include "VpxMain/res/LayoutResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "classlib/ModalHook.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
 #include "ui/base/portable/LanguageText.h"
@@ -196,11 +197,14 @@ void CLayoutMng::RestoreDefaultLayout() {
     }
     if (m_generalArea) {
         if (changed) LayoutGeneralArea();
+        if (m_generalArea->GetActiveFontSize() != 2 || m_generalArea->GetActiveFontBold())
+            m_generalArea->ResetFonts();
         if (reset(2)) {
             ApplyInstListButtons();
             write(2);
         } else if (changed) {
             ApplyInstListButtons();
+            write(2);
         }
     }
     ::SetCursor(saved);
@@ -235,11 +239,18 @@ void CLayoutMng::OnDisplaySetup(int subItem) {
         ChangeButtonSize();
         break;
     case 2: {
+        // The question runs in a frame inside this one: its own frame saves no area (8) and so hands the
+        // focus back to the general area, where the focus of the default layout belongs whatever area
+        // the operator came from.
+        const int former = m_focus.GetCurrentArea();
+        LeaveArea(former, 1);
+        m_focus.SetCurrentArea(AREA_NONE);
         CAlertDlg alert(this);
         alert.SetOwner(m_hWnd);
         alert.SetType(kAlertStandardLayout);
         if (RunModalDialog(alert, false) == IDOK) RestoreDefaultLayout();
         if (m_focus.GetCurrentArea() == AREA_NONE) ResolveFocusArea(AREA_NONE);
+        SetFocusArea(m_focus.GetCurrentArea() == AREA_NONE ? former : m_focus.GetCurrentArea());
         break;
     }
     case 3:
@@ -409,7 +420,7 @@ void CLayoutMng::OpenLanguageFile(const wchar_t* fileName) {
     }
     // The program goes on with the string table's texts.
     CString text;
-    text.Format(L"Failed to open language file(%d)\nfile: %s", static_cast<int>(error.m_lOsError), fileName);
+    text.Format(L"Failed to open language file(%d)\nfile: %s", static_cast<int>(error.m_cause), fileName);
     AfxMessageBoxOwned(m_owner ? m_owner->GetOwnerWindow() : m_hWnd, text, nullptr, MB_OK | MB_ICONERROR);
 }
 
@@ -432,6 +443,11 @@ void CLayoutMng::SwitchLanguage() {
     }
     if (m_ifPanel) m_ifPanel->SetFontName(face);
     if (m_generalArea) m_generalArea->OnLanguageChanged(face);
+    if ((m_extMng || m_manualMng) && (StateFlags() & kStateExternalApp)) {
+        const int language = CQvLanguage().GetLanguageId();
+        if (m_extMng) m_extMng->SendLanguage(language);
+        if (m_manualMng) m_manualMng->SendLanguage(language);
+    }
 }
 
 void CLayoutMng::UpdateProgramTitles() {
@@ -465,13 +481,12 @@ void CLayoutMng::RunAutoStartProgram(int kind) {
     IPendantApp* app = PendantApp();
     if (kind == 2 && app && app->GetMessageLock()) return;
     if (TestStartupFlag(kind == 1 ? 2 : 1)) {
-        PostMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-                    reinterpret_cast<LPARAM>(new CMenuData(0, 0, 131)));
+        PostItemInLParam(m_hWnd, WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                         std::make_unique<CMenuData>(0, 0, 131));
         return;
     }
     if (!TestStartupMode(1)) return;
     if (CPpAppInfo* program = CMultiDataMng().FindAutoRunProgram(kind))
-        PostMessage(
-            WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-            reinterpret_cast<LPARAM>(new CMenuData(program->m_topMenuId, program->m_menuItemId, 128)));
+        PostItemInLParam(m_hWnd, WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                         std::make_unique<CMenuData>(program->m_topMenuId, program->m_menuItemId, 128));
 }

@@ -16,3 +16,8 @@ CSimpleMenuArea::CSimpleMenuArea(CWnd& layout) : m_menu(&layout) {
     m_menu.SetIconLeft(0, 40);
     m_menu.SetRowsPerColumn(4);
 }
+
+void CSimpleMenuArea::SetLanguage(const wchar_t* face) {
+    m_menu.SetFontName(face);
+    m_menu.SetFontSize(0, 1);
+}

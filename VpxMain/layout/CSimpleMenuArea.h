@@ -23,6 +23,7 @@ public:
     void SetAltCaption(int selector) override { m_menu.SetAltCaption(selector); }
     void Layout() override { m_menu.Layout(); }
     void SetLock(int lock) override { m_menu.SetLock(lock); }
+    void SetLanguage(const wchar_t* face) override;
 
     CSimpleMenu& Menu() { return m_menu; }
 

@@ -46,7 +46,7 @@ public:
     // Destroys the sub-menus and the top buttons; the layout window calls it before it deletes the menu.
     virtual void DestroySubMenus() = 0;
     // The window of the menu's panel, or null when the menu has none.
-    virtual HWND GetPanelWindow() { return nullptr; }
+    virtual HWND GetPanelWindow() = 0;
 };
 
 // Area 1.
@@ -126,10 +126,10 @@ public:
     virtual void Layout(const RECT& rect) = 0;
     virtual void Show() = 0;
     virtual void Update() = 0;
-    // A language change: the face of the captions.
-    virtual void ChangeLanguage(const wchar_t*) {}
+    // A language change: the face of the captions, and each caption read again from the language table.
+    virtual void ChangeLanguage(const wchar_t* face) = 0;
     // 1 starts the button's blinking, anything else stops it.
-    virtual void SetItemBlink(int, int) {}
+    virtual void SetItemBlink(int button, int flag) = 0;
 };
 
 // Area 6.
@@ -147,7 +147,7 @@ public:
     virtual void Layout() = 0;
     virtual void SetLock(int lock) = 0;
     // A language change: the face, at the standard size.
-    virtual void SetLanguage(const wchar_t*) {}
+    virtual void SetLanguage(const wchar_t* face) = 0;
 };
 
 // The interface panel.
@@ -175,7 +175,7 @@ public:
     virtual void PressSelectedItem(int down) = 0;
     // The face of the panel's fonts (after creation and on a language change); they are rebuilt at the
     // next page record.
-    virtual void SetFontName(const wchar_t*) {}
+    virtual void SetFontName(const wchar_t* face) = 0;
 };
 
 // The controller's error dialog.

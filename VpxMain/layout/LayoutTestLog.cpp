@@ -26,10 +26,9 @@ void LogLinkCommand(uint32_t code, int slot, const uint8_t* record) {
                 ReadU16(record), ReadU16(record + 4), ReadU16(record + 6), hex.c_str());
 }
 
-void LogLinkEvent(uint32_t event, LPARAM value) {
+void LogLinkEvent(uint32_t event, LPARAM value, const wchar_t* text) {
     switch (event) {
     case LINK_EVENT_TEXT: {
-        const wchar_t* text = reinterpret_cast<const wchar_t*>(value);
         char utf8[256] = {};
         if (text) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
         LinkTestLog("event %u text=%s", static_cast<unsigned>(event), utf8);

@@ -13,6 +13,7 @@
 #include "VpxMain/link/portable/LinkPackets.h"
 #include "classlib/CWinApp.h"
 #include "classlib/CWnd.h"
+#include "shared/PostedMessage.h"
 
 #include <ws2tcpip.h>
 
@@ -46,6 +47,8 @@ std::atomic<HWND> g_target{nullptr};
 CLinkUiWnd g_uiWindow;
 
 uint32_t g_controllerAddress = INADDR_NONE; // network byte order
+// The pendant address the link's sockets bind (network byte order).
+uint32_t g_localAddress = INADDR_ANY;
 sockaddr_in g_toKey = {};
 sockaddr_in g_toCommand = {};
 sockaddr_in g_toEcho = {};
@@ -124,10 +127,9 @@ void CloseThread1Events() {
 void ReportLoss(uint32_t state) {
     if (g_lossReported.exchange(true)) return;
     const wchar_t* text = LinkLanguageCode() != 0 ? kDisconnectText : kDisconnectTextJapanese;
-    size_t n = std::wcslen(text) + 1;
-    wchar_t* copy = new wchar_t[n];
-    std::wmemcpy(copy, text, n);
-    PostLinkEvent(LINK_EVENT_TEXT, reinterpret_cast<intptr_t>(copy));
+    PostLinkEvent(LINK_EVENT_TEXT, static_cast<intptr_t>(PostedItems<LinkEventText>::Add(
+                                       std::make_unique<LinkEventText>(LinkEventText{text}),
+                                       reinterpret_cast<uintptr_t>(g_target.load()))));
     PostLinkEvent(LINK_EVENT_LINK_STATE, state);
 }
 
@@ -137,7 +139,7 @@ void KeyStep(uint64_t now, bool woken) {
     CKeyState& keys = PendantKeyState();
     bool slot = g_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld());
     if (!woken && !slot && now < g_keyTimer.NextDue()) return;
-    if (!g_keySocket.IsOpen() && !g_keySocket.Open(kPortKey)) return;
+    if (!g_keySocket.IsOpen() && !g_keySocket.Open(kPortKey, g_localAddress)) return;
     uint8_t state[kKeyStateSize] = {};
     bool sending = KeySendingOn();
     if (sending) {
@@ -189,7 +191,7 @@ void HandleControllerLinkRequest(uint8_t request) {
 // Opens a socket that link thread 1 waits on, with its event.
 bool OpenWatched(CLinkSocket& socket, uint16_t port, HANDLE ready) {
     if (socket.IsOpen()) return true;
-    if (!socket.Open(port)) return false;
+    if (!socket.Open(port, g_localAddress)) return false;
     if (socket.SignalOnReceive(ready)) return true;
     socket.Close();
     return false;
@@ -230,7 +232,7 @@ void CommandReceiveStep() {
     if (r != CLinkSocket::kReceived) return;
     if (!ReceiveControllerPacket(datagram, size)) return;
     // The receive buffer was cleared before the datagram came: the echo carries nothing older.
-    if (!g_echoOutSocket.IsOpen() && !g_echoOutSocket.Open(kPortControllerEcho)) return;
+    if (!g_echoOutSocket.IsOpen() && !g_echoOutSocket.Open(kPortControllerEcho, g_localAddress)) return;
     if (!g_echoOutSocket.SendTo(g_toEcho, datagram, sizeof datagram)) g_echoOutSocket.Close();
 }
 
@@ -246,10 +248,11 @@ DWORD Thread1WaitMs(uint64_t now, bool slots) {
 DWORD WINAPI LinkThread1(void*) {
     // A bitwise & on purpose: both sockets are tried on every round (&& would skip the second while the
     // first fails); one that opened stays open.
-    while (g_loop1 && !(OpenWatched(g_lampSocket, kPortLamp, g_lampReady) & g_keySocket.Open(kPortKey)))
+    while (g_loop1 &&
+           !(OpenWatched(g_lampSocket, kPortLamp, g_lampReady) & g_keySocket.Open(kPortKey, g_localAddress)))
         Sleep(100);
     while (g_loop1 && !(OpenWatched(g_commandSocket, kPortControllerCommand, g_commandReady) &
-                        g_echoOutSocket.Open(kPortControllerEcho)))
+                        g_echoOutSocket.Open(kPortControllerEcho, g_localAddress)))
         Sleep(100);
     ClearLinkMailbox();
     g_keyTimer.Reset(LinkClockUs());
@@ -327,8 +330,8 @@ bool SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& se
     bool sentAny = false;
     for (int pass = 0; g_loop2; ++pass) {
         // Sockets that fail to open are tried again shortly, not in a busy loop.
-        while (g_loop2 &&
-               !(g_pendantSocket.Open(kPortPendantCommand) & g_echoInSocket.Open(kPortPendantEcho)))
+        while (g_loop2 && !(g_pendantSocket.Open(kPortPendantCommand, g_localAddress) &
+                            g_echoInSocket.Open(kPortPendantEcho, g_localAddress)))
             Sleep(10);
         if (!g_loop2) return sentAny;
         if (pass == 0) {
@@ -427,6 +430,8 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWin
 
     in_addr address;
     g_controllerAddress = inet_pton(AF_INET, ControllerText(), &address) == 1 ? address.s_addr : INADDR_NONE;
+    g_localAddress = inet_pton(AF_INET, g_pendant[0] ? g_pendant : "10.0.0.4", &address) == 1 ? address.s_addr
+                                                                                              : INADDR_ANY;
     g_toKey = Destination(kPortKey);
     g_toCommand = Destination(kPortPendantCommand);
     g_toEcho = Destination(kPortControllerEcho);
@@ -515,7 +520,10 @@ int32_t GetReconnectCount() { return g_reconnectCount; }
 void SetLinkOption(int32_t value) { g_linkOption = value; }
 void SetLinkOption2(int32_t value) { g_linkOption2 = value; }
 
-void FreeLinkEventText(LPARAM value) { delete[] reinterpret_cast<wchar_t*>(value); }
+void FreeLinkEventText(LPARAM value) { DropPosted<LinkEventText>(static_cast<uintptr_t>(value)); }
+std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value) {
+    return TakePosted<LinkEventText>(WM_LINK_EVENT, static_cast<uintptr_t>(value));
+}
 
 void PostLinkEvent(uint32_t event, intptr_t value) {
     HWND target = g_target;

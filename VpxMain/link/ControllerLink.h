@@ -6,9 +6,11 @@
 // controller's messages and sends the pendant's, waiting for each echo.
 #pragma once
 #include "VpxMain/link/portable/CLinkWatchdog.h"
+#include "VpxMain/base/portable/LinkEvents.h"
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
+#include <memory>
 
 // 1 on success, 0 when Winsock cannot be started. The link's window messages go to the layout window,
 // which frees what they carry.
@@ -48,7 +50,9 @@ int32_t GetReconnectCount();
 void SetLinkOption(int32_t value);
 void SetLinkOption2(int32_t value);
 
-// Frees the text that LINK_EVENT_TEXT carries (the receiver does so).
+// The text whose token LINK_EVENT_TEXT carries, once; null for a token that is not the link's.
+std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value);
+// Frees the text of a LINK_EVENT_TEXT that will not be handled (a drained queue).
 void FreeLinkEventText(LPARAM value);
 
 // For the link's own modules.

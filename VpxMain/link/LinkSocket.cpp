@@ -2,25 +2,42 @@
 
 #include <cstring>
 
-bool CLinkSocket::Open(uint16_t port) {
-    if (IsOpen()) return true;
+namespace {
+// A socket of the link, bound for the exclusive use of its address and port: with SO_REUSEADDR another
+// program could bind the same port and take the controller's datagrams.
+SOCKET MakeBound(uint16_t port, uint32_t address) {
     SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    if (s == INVALID_SOCKET) return false;
-    BOOL reuse = TRUE;
+    if (s == INVALID_SOCKET) return INVALID_SOCKET;
+    BOOL exclusive = TRUE;
     int buffer = 1024;
     u_long nonBlocking = 1;
     sockaddr_in local = {};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
-    local.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse) != 0 ||
+    local.sin_addr.s_addr = address;
+    if (setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+                   sizeof exclusive) != 0 ||
         setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer) != 0 ||
         setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer) != 0 ||
         bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
+        // Read before closesocket, which may set its own error.
+        const int error = WSAGetLastError();
         closesocket(s);
-        return false;
+        WSASetLastError(error);
+        return INVALID_SOCKET;
     }
+    return s;
+}
+} // namespace
+
+bool CLinkSocket::Open(uint16_t port, uint32_t pendant) {
+    if (IsOpen()) return true;
+    SOCKET s = MakeBound(port, pendant);
+    // A pendant address that is none of this machine's still gets a link, on every interface.
+    if (s == INVALID_SOCKET && WSAGetLastError() == WSAEADDRNOTAVAIL && pendant != htonl(INADDR_ANY))
+        s = MakeBound(port, htonl(INADDR_ANY));
+    if (s == INVALID_SOCKET) return false;
     m_socket = s;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "VpxMain/messagearea/AlarmHelpLoader.h"
 
 #include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "shared/PostedMessage.h"
 
 #include <memory>
 #include <new>
@@ -33,15 +34,13 @@ unsigned __stdcall LoaderThread(void* argument) {
     if (status == kAlarmHelpSuperseded || CurrentLoadGeneration() != generation || !::IsWindow(start->target))
         return 0;
     if (status == kAlarmHelpFound) {
-        if (::PostMessageW(start->target, WM_PP_FILE_LOADED, reinterpret_cast<WPARAM>(pages.get()), 1))
-            pages.release();
+        PostItemInWParam(start->target, WM_PP_FILE_LOADED, std::move(pages), 1);
         return 0;
     }
     auto result = std::make_unique<AlarmLoadResult>();
     result->generation = generation;
     result->status = status;
-    if (::PostMessageW(start->target, WM_PP_FILE_LOADED, reinterpret_cast<WPARAM>(result.get()), 0))
-        result.release();
+    PostItemInWParam(start->target, WM_PP_FILE_LOADED, std::move(result), 0);
     return 0;
 }
 

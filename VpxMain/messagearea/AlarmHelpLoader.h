@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-// wparam a heap AlarmHelpPages (lparam 1) or AlarmLoadResult (lparam 0); the receiver frees both.
+// wparam the token of a posted AlarmHelpPages (lparam 1) or AlarmLoadResult (lparam 0) (PostedItems.h).
 inline constexpr UINT WM_PP_FILE_LOADED = WM_APP + 0x54;
 
 struct AlarmHelpPages {

@@ -28,11 +28,12 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
+    // Mode 0: tells the owner which button the operator chose.
+    virtual void ReportButton(int id);
 
 private:
     int Mode() const { return m_type & 0x0F; }
     void ShowRemoteState(uint8_t position);
-    void ReportButton(int id);
 
     int32_t m_type = 0;
     std::unique_ptr<CFont> m_ownFont;

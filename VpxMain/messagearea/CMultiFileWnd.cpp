@@ -3,6 +3,7 @@
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/messagearea/portable/AlarmFileRequest.h"
 #include "VpxMain/res/MessageResource.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
 
@@ -195,7 +196,7 @@ LRESULT CMultiFileWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CMultiFileWnd::OnFileLoaded(WPARAM wParam, LPARAM lParam) {
     if (lParam == 1) {
-        std::unique_ptr<AlarmHelpPages> pages(reinterpret_cast<AlarmHelpPages*>(wParam));
+        std::unique_ptr<AlarmHelpPages> pages = TakePosted<AlarmHelpPages>(WM_PP_FILE_LOADED, wParam);
         // Pages of an older request are dropped like its failures.
         if (!pages || pages->generation != CurrentLoadGeneration()) return;
         m_pages = std::move(pages->pages);
@@ -209,7 +210,7 @@ void CMultiFileWnd::OnFileLoaded(WPARAM wParam, LPARAM lParam) {
         SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         if (m_owner) m_owner->RaisePopup();
     } else {
-        std::unique_ptr<AlarmLoadResult> result(reinterpret_cast<AlarmLoadResult*>(wParam));
+        std::unique_ptr<AlarmLoadResult> result = TakePosted<AlarmLoadResult>(WM_PP_FILE_LOADED, wParam);
         if (!result) return;
         if (result->reservedData) ::free(result->reservedData);
         m_statusMode = true;
@@ -460,11 +461,9 @@ void CMultiFileWnd::OnDestroy() {
     MSG msg;
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_FILE_LOADED, WM_PP_FILE_LOADED, PM_REMOVE)) {
         if (msg.lParam == 1)
-            delete reinterpret_cast<AlarmHelpPages*>(msg.wParam);
-        else if (auto* result = reinterpret_cast<AlarmLoadResult*>(msg.wParam)) {
-            if (result->reservedData) ::free(result->reservedData);
-            delete result;
-        }
+            DropPosted<AlarmHelpPages>(msg.wParam);
+        else if (auto result = PostedItems<AlarmLoadResult>::Take(msg.wParam); result && result->reservedData)
+            ::free(result->reservedData);
     }
     CDialog::OnDestroy();
 }

@@ -6,6 +6,7 @@
 #include "VpxMain/res/MessageResource.h"
 #include "classlib/CDC.h"
 #include "classlib/CWinApp.h"
+#include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/CQvMatrix.h"
 #include "ui/base/FontHelpers.h"
@@ -109,7 +110,7 @@ int CUserDialog::FocusedButton() const {
 
 void CUserDialog::Answer(int button) {
     if (button) m_result.value = static_cast<uint16_t>(button);
-    if (m_owner) ::PostMessageW(m_owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&m_result), 0);
+    if (m_owner) PostItemInWParam(m_owner, WM_PP_INPUT_RESULT, std::make_unique<InputResult>(m_result));
 }
 
 BOOL CUserDialog::OnCommand(WPARAM wParam, LPARAM lParam) {

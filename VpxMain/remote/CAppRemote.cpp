@@ -7,7 +7,8 @@
 #include "VpxMain/generalarea/portable/HostedProgramRules.h"
 #include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/PendantKeys.h"
-#include "VpxMain/messagearea/CAlertDlg.h"
+#include "VpxMain/remote/CRemotePermissionDlg.h"
+#include "VpxMain/remote/PendantInputScreen.h"
 #include "VpxMain/remote/RemoteSettingsFile.h"
 #include "VpxMain/res/InputResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
@@ -38,6 +39,7 @@ struct AliveProbe {
     HANDLE stop;
     DWORD intervalMs;
     DWORD boundMs;
+    std::shared_ptr<std::atomic<bool>> lost;
 };
 
 DWORD WINAPI AliveLoop(void* parameter) {
@@ -50,6 +52,7 @@ DWORD WINAPI AliveLoop(void* parameter) {
                                    reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, probe->boundMs,
                                    &answer)) {
             // A server that no longer takes the probe counts as the watchdog running out.
+            probe->lost->store(true);
             ::PostMessageW(probe->host, WM_PP_REMOTE_ALIVE_LOST, 0, 0);
             break;
         }
@@ -71,6 +74,16 @@ void JoinAnsweringSent(HANDLE thread, DWORD boundMs) {
     }
 }
 
+static_assert(remote::kKeyExtended == KEYEVENTF_EXTENDEDKEY && remote::kKeyUp == KEYEVENTF_KEYUP);
+static_assert(remote::kMouseMove == MOUSEEVENTF_MOVE && remote::kMouseAbsolute == MOUSEEVENTF_ABSOLUTE &&
+              remote::kMouseVirtualDesk == MOUSEEVENTF_VIRTUALDESK &&
+              remote::kMouseWheel == MOUSEEVENTF_WHEEL);
+static_assert(remote::kMouseLeftDown == MOUSEEVENTF_LEFTDOWN && remote::kMouseLeftUp == MOUSEEVENTF_LEFTUP &&
+              remote::kMouseRightDown == MOUSEEVENTF_RIGHTDOWN &&
+              remote::kMouseRightUp == MOUSEEVENTF_RIGHTUP &&
+              remote::kMouseMiddleDown == MOUSEEVENTF_MIDDLEDOWN &&
+              remote::kMouseMiddleUp == MOUSEEVENTF_MIDDLEUP);
+
 } // namespace
 
 RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
@@ -79,15 +92,20 @@ RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
     host.sendInput = [](UINT count, INPUT* inputs) {
         if (LinkTestLogEnabled()) {
             for (UINT i = 0; i < count; ++i) {
-                if (inputs[i].type == INPUT_KEYBOARD)
-                    LinkTestLog("remoteinput key 0x%x %s", static_cast<unsigned>(inputs[i].ki.wVk),
-                                (inputs[i].ki.dwFlags & KEYEVENTF_KEYUP) ? "up" : "down");
+                const INPUT& in = inputs[i];
+                if (in.type == INPUT_KEYBOARD)
+                    LinkTestLog("remoteinput key 0x%x %s flags 0x%x scan 0x%x",
+                                static_cast<unsigned>(in.ki.wVk),
+                                (in.ki.dwFlags & KEYEVENTF_KEYUP) ? "up" : "down",
+                                static_cast<unsigned>(in.ki.dwFlags), static_cast<unsigned>(in.ki.wScan));
                 else
-                    LinkTestLog("remoteinput mouse 0x%x", static_cast<unsigned>(inputs[i].mi.dwFlags));
+                    LinkTestLog("remoteinput mouse 0x%x at %ld %ld", static_cast<unsigned>(in.mi.dwFlags),
+                                static_cast<long>(in.mi.dx), static_cast<long>(in.mi.dy));
             }
         }
         return ::SendInput(count, inputs, sizeof(INPUT));
     };
+    host.screen = std::make_shared<PendantInputScreen>(mainWindow);
     host.setKeyBitmap = [](const uint8_t(&bitmap)[8]) { SetRemoteKeyBitmap(bitmap); };
     host.enableKeyBitmap = [](uint32_t flag) { EnableRemoteKeyBitmap(flag); };
     host.report = [](const std::array<uint8_t, remote::kReportRecordBytes>& record) {
@@ -153,11 +171,12 @@ LRESULT CAppRemote::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     if (message == WM_PP_ALERT_CLOSED) {
-        OnAlertClosed(static_cast<int>(lParam));
+        // Only a wake-up: the answer is read from the dialog, never from the message's parameters.
+        OnAlertClosed(m_permission ? m_permission->GetAnswer() : 0);
         return 0;
     }
     if (message == WM_PP_REMOTE_ALIVE_LOST) {
-        if (m_aliveThread) OnWatchdog();
+        if (m_aliveThread && m_aliveLost && m_aliveLost->load()) OnWatchdog();
         return 0;
     }
     return CMultiApp::WindowProc(message, wParam, lParam);
@@ -216,7 +235,7 @@ void CAppRemote::OnConnectRequest(const remote::ConnectRequest& request) {
 }
 
 void CAppRemote::AskPermission() {
-    auto dialog = std::make_unique<CAlertDlg>(this);
+    auto dialog = std::make_unique<CRemotePermissionDlg>(this);
     dialog->SetOwner(m_hWnd);
     if (!dialog->Create(IDD_INPUT_CONFIRM, this)) return;
     if (!m_permissionFont) {
@@ -283,24 +302,7 @@ void CAppRemote::OnAlertClosed(int button) {
         m_pendingClient.clear();
 }
 
-bool CAppRemote::IsInsideMainWindow(const remote::RemoteInput& mouse) const {
-    RECT window{};
-    if (!m_host.mainWindow || !::GetWindowRect(m_host.mainWindow, &window)) return false;
-    POINT point{};
-    if (mouse.mouseFlags & MOUSEEVENTF_ABSOLUTE) {
-        // Absolute points are normalised to 0-65535 over the primary screen.
-        const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
-        point.x = static_cast<LONG>((static_cast<int64_t>(mouse.dx) * width) / 65536);
-        point.y = static_cast<LONG>((static_cast<int64_t>(mouse.dy) * height) / 65536);
-    } else {
-        ::GetCursorPos(&point);
-        point.x += mouse.dx;
-        point.y += mouse.dy;
-    }
-    return ::PtInRect(&window, point) != 0;
-}
-
-void CAppRemote::Inject(const std::vector<remote::RemoteInput>& records) {
+void CAppRemote::Inject(const std::vector<remote::Injection>& records) {
     if (records.empty() || !m_host.sendInput) return;
     std::vector<INPUT> inputs(records.size());
     static_assert(sizeof(INPUT) == remote::kInputRecord64);
@@ -316,23 +318,21 @@ void CAppRemote::HandBitmap() {
 }
 
 void CAppRemote::OnClientInput(const std::vector<remote::RemoteInput>& records) {
-    remote::InputPlan plan = remote::PlanRemoteInput(records);
-    if (plan.mouse) {
-        if (IsInsideMainWindow(plan.mouseRecord)) Inject({plan.mouseRecord});
-        return;
-    }
+    if (!m_host.screen) return;
+    remote::InputPlan plan = m_planner.Plan(records, *m_host.screen);
     const bool mainMenu = m_host.mainMenuFocused && m_host.mainMenuFocused();
-    if (!plan.presses.empty()) {
-        remote::ApplyRemoteKeys(m_bitmap, plan.presses, true, mainMenu);
+    if (!plan.bitmapPresses.empty()) {
+        remote::ApplyRemoteKeys(m_bitmap, plan.bitmapPresses, true, mainMenu);
         HandBitmap();
-        Inject(plan.presses);
     }
-    if (!plan.releases.empty()) {
-        if (!plan.presses.empty()) ::Sleep(m_host.releaseDelayMs);
-        remote::ApplyRemoteKeys(m_bitmap, plan.releases, false, mainMenu);
+    Inject(plan.now);
+    if (plan.bitmapReleases.empty() && plan.later.empty()) return;
+    if (!plan.now.empty()) ::Sleep(m_host.releaseDelayMs);
+    if (!plan.bitmapReleases.empty()) {
+        remote::ApplyRemoteKeys(m_bitmap, plan.bitmapReleases, false, mainMenu);
         HandBitmap();
-        Inject(plan.releases);
     }
+    Inject(plan.later);
 }
 
 void CAppRemote::OnAliveAnswer(const remote::AliveAnswer& answer) {
@@ -366,17 +366,8 @@ void CAppRemote::SetRemoteConnected(bool connected, int flag) {
         ReportRemoteState(remote::kStateConnected, m_client);
         return;
     }
-    // Every key the client still holds is let go, not only the first.
-    std::vector<remote::RemoteInput> ups;
-    for (uint16_t vk : remote::HeldRemoteKeys(m_bitmap)) {
-        remote::RemoteInput up;
-        up.type = remote::kInputKeyboard;
-        up.vk = vk;
-        up.scan = static_cast<uint16_t>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-        up.keyFlags = KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP;
-        ups.push_back(up);
-    }
-    Inject(ups);
+    // Every key and button the client still holds is let go, not only the first key of the bitmap.
+    if (m_host.screen) Inject(m_planner.ReleaseAll(*m_host.screen));
     std::memset(m_bitmap, 0, sizeof m_bitmap);
     HandBitmap();
     m_client.clear();
@@ -399,8 +390,9 @@ void CAppRemote::StartLiveness() {
     if (m_aliveThread || !m_serverWnd) return;
     m_aliveStop = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!m_aliveStop) return;
-    auto* probe = new AliveProbe{m_serverWnd, m_host.mainWindow, m_hWnd,
-                                 m_aliveStop, m_host.aliveMs,    m_host.sendBoundMs};
+    m_aliveLost = std::make_shared<std::atomic<bool>>(false);
+    auto* probe = new AliveProbe{m_serverWnd,    m_host.mainWindow,  m_hWnd,     m_aliveStop,
+                                 m_host.aliveMs, m_host.sendBoundMs, m_aliveLost};
     m_aliveThread = ::CreateThread(nullptr, 0, AliveLoop, probe, 0, nullptr);
     if (!m_aliveThread) {
         delete probe;
@@ -418,6 +410,7 @@ void CAppRemote::StopLiveness() {
     ::CloseHandle(m_aliveStop);
     m_aliveThread = nullptr;
     m_aliveStop = nullptr;
+    m_aliveLost.reset();
 }
 
 void CAppRemote::OnWatchdog() {

@@ -2,9 +2,12 @@
 // keeps a liveness exchange with a watchdog, lets the operator admit a client, replays the client's keys
 // into the pendant and the key bits, and reports the connection to the controller. Only the process it
 // started is listened to, and every send to it is bounded, so a hung or foreign server cannot block or
-// drive the pendant.
+// drive the pendant. The client's input is rebuilt by the input planner (the pendant's keys and clicks on
+// its own windows only, all let go when the client leaves), and the operator's answer is taken from the
+// question dialog itself, never from a message that another process could post.
 #pragma once
 #include "VpxMain/generalarea/CAppCustom.h"
+#include "VpxMain/remote/portable/RemoteInputPlanner.h"
 #include "VpxMain/remote/portable/RemoteServerRules.h"
 
 #include <atomic>
@@ -13,7 +16,7 @@
 #include <memory>
 #include <string>
 
-class CAlertDlg;
+class CRemotePermissionDlg;
 class CFont;
 
 // The liveness thread's report that the server did not take a probe in time.
@@ -27,6 +30,8 @@ struct RemoteServerHost {
     // Whether the main menu has the focus (remote Space and arrows then set no key bits).
     std::function<bool()> mainMenuFocused;
     std::function<UINT(UINT, INPUT*)> sendInput;
+    // Whether the pendant is in front and which window lies under a point; no input is injected without it.
+    std::shared_ptr<const remote::IRemoteInputScreen> screen;
     std::function<void(const uint8_t (&)[8])> setKeyBitmap;
     std::function<void(uint32_t)> enableKeyBitmap;
     std::function<void(const std::array<uint8_t, remote::kReportRecordBytes>&)> report;
@@ -36,7 +41,7 @@ struct RemoteServerHost {
     uint32_t sendBoundMs = 2000;
     uint32_t releaseDelayMs = remote::kReleaseDelayMs;
 };
-// The platform's parts: SendInput, the link's remote key bitmap, REQ_REMOTE_USERS sub-code 3.
+// The platform's parts: SendInput, the screen, the link's remote key bitmap, REQ_REMOTE_USERS sub-code 3.
 RemoteServerHost DefaultRemoteServerHost(HWND mainWindow);
 
 class CAppRemote : public CAppCustom {
@@ -83,8 +88,7 @@ private:
     void ClosePermission();
     void SetRemoteConnected(bool connected, int flag);
     void ReportRemoteState(uint16_t state, const std::string& client);
-    void Inject(const std::vector<remote::RemoteInput>& records);
-    bool IsInsideMainWindow(const remote::RemoteInput& mouse) const;
+    void Inject(const std::vector<remote::Injection>& records);
     void StartWatchdog();
     void StartLiveness();
     void StopLiveness();
@@ -98,8 +102,11 @@ private:
     remote::RemoteReporter m_reporter;
     std::string m_pendingClient;
     std::string m_client;
-    std::unique_ptr<CAlertDlg> m_permission;
+    remote::RemoteInputPlanner m_planner;
+    std::unique_ptr<CRemotePermissionDlg> m_permission;
     std::unique_ptr<CFont> m_permissionFont;
     HANDLE m_aliveThread = nullptr;
     HANDLE m_aliveStop = nullptr;
+    // Set by the liveness thread alone: its lost-server message counts only with it.
+    std::shared_ptr<std::atomic<bool>> m_aliveLost;
 };

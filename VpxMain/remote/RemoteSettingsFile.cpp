@@ -30,6 +30,35 @@ void MakeFolders(const std::wstring& path) {
         ::CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
 }
 
+constexpr DWORD kClearPauseMs = 200;
+
+// Waits while answering messages sent to this thread, so that a server sending to the pendant meanwhile is
+// not blocked.
+void WaitAnsweringSent(DWORD ms) {
+    const ULONGLONG end = ::GetTickCount64() + ms;
+    for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
+        if (::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0) !=
+            WAIT_OBJECT_0)
+            return;
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+// One try: 0, also for a file that does not exist; -1 when an existing file could not be read or written.
+int ClearLoginUsersOnce(const wchar_t* path) {
+    CIniFileStream file;
+    if (file.Load(path) != CIniFileStream::kLoaded) {
+        if (::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) return -1;
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : -1;
+    }
+    file.CopyReadToWrite();
+    file.ClearReadLines();
+    file.EmptySection(remote::kLoginUserSection);
+    return file.Save(path) == 0 ? 0 : -1;
+}
+
 } // namespace
 
 bool MakeOwnerOnlyAcl(std::vector<uint8_t>& aclBytes) {
@@ -85,12 +114,15 @@ int WriteRemoteLoginUsers(remote::IRemoteUserSource& source, const wchar_t* path
 }
 
 int ClearRemoteLoginUsers(const wchar_t* path) {
-    CIniFileStream file;
-    if (file.Load(path) != CIniFileStream::kLoaded) return 0;
-    file.CopyReadToWrite();
-    file.ClearReadLines();
-    file.EmptySection(remote::kLoginUserSection);
-    return file.Save(path) == 0 ? 0 : -1;
+    return ClearRemoteLoginUsers(path, kClearAttempts, [] { WaitAnsweringSent(kClearPauseMs); });
+}
+
+int ClearRemoteLoginUsers(const wchar_t* path, int attempts, const std::function<void()>& pause) {
+    for (int tried = 1;; ++tried) {
+        if (ClearLoginUsersOnce(path) == 0) return 0;
+        if (tried >= attempts) return -1;
+        if (pause) pause();
+    }
 }
 
 INT_PTR EditRemoteServerSettings(CRemoteMaintenanceDlg& dialog, const std::function<INT_PTR()>& run,

@@ -24,8 +24,13 @@ bool LoadRemoteSettings(CIniFileStream& file, const wchar_t* path);
 // Rebuilds the login users from the controller: 0, the status of the last failing request, or -1 when
 // the file could not be protected or written.
 int WriteRemoteLoginUsers(remote::IRemoteUserSource& source, const wchar_t* path = kRemoteSettingsPath);
-// Empties the login-user section (its comments stay); a missing file stays missing. 0 or -1.
+// Empties the login-user section (its comments stay); a missing file stays missing. A file that cannot be
+// read or written (a server that is ending may still hold it) is tried again, `attempts` times in all with
+// `pause` between the tries; by default 5 tries 200 ms apart, answering messages sent meanwhile. 0, or -1
+// when the last try failed.
+inline constexpr int kClearAttempts = 5;
 int ClearRemoteLoginUsers(const wchar_t* path = kRemoteSettingsPath);
+int ClearRemoteLoginUsers(const wchar_t* path, int attempts, const std::function<void()>& pause);
 
 class CRemoteMaintenanceDlg;
 // The operator's edit of the JPEG level and the refresh time: the dialog shows the file's values (or the

@@ -75,6 +75,12 @@ int ResolveTransferPath(const std::string& root, const std::string& relative, bo
     return IsInside(check, rootFull, allowRoot) ? 0 : kKeyBadPath;
 }
 
+std::string AbsoluteFolder(const std::string& folder) {
+    const std::wstring full = FullPath(Widen(folder));
+    const std::string narrow = full.empty() ? std::string() : Narrow(full.c_str());
+    return !narrow.empty() && Widen(narrow) == full ? narrow : folder;
+}
+
 int MakeFolder(const std::string& root, const std::string& relative) {
     std::wstring path;
     if (int key = ResolveTransferPath(root, relative, false, path)) return key;

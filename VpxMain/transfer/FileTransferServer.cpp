@@ -1,7 +1,8 @@
 #include "VpxMain/transfer/FileTransferServer.h"
 
 #include "VpxMain/transfer/CFileTransferSocket.h"
-#include "VpxMain/transfer/FileTransferCommands.h"
+#include "VpxMain/transfer/FileTransferOps.h"
+#include "VpxMain/transfer/portable/FileTransferCommands.h"
 
 #include <atomic>
 #include <cstring>
@@ -30,6 +31,9 @@ std::vector<uint8_t> g_lastData;
 uint64_t g_waitStart = 0;
 
 std::string g_root;
+// The transfer folder, fixed once when the server first starts: a later change of the current directory
+// (a dialog, a hosted program's request) must not move where the controller's files land.
+std::string g_fixedRoot;
 std::string g_current;
 
 char g_controller[16] = {};
@@ -93,7 +97,7 @@ bool RepeatsItsAnswer(uint8_t command) {
 }
 
 void StartConnection() {
-    g_root = ".\\PC-HDD";
+    g_root = g_fixedRoot;
     g_busy = 1;
     SendAck();
     for (int i = 0; i < kStartWaits; ++i)
@@ -251,7 +255,12 @@ void ReplyFixedError(int number) {
 
 void ReplyError(int key) { ReplyFixedError(FileTransferErrorNumber(key)); }
 
+static void FixTransferRoot() {
+    if (g_fixedRoot.empty()) g_fixedRoot = AbsoluteFolder(".\\PC-HDD");
+}
+
 static void Serve(IFrameTransport& transport) {
+    FixTransferRoot();
     g_transport = &transport;
     g_recreate = true;
     g_current.clear();

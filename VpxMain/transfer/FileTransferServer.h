@@ -1,7 +1,9 @@
 // The file-transfer server: the controller's framed requests on UDP port 10012, answered to its port
-// 10013, against the transfer folder ".\PC-HDD" below the current directory. This module holds the
-// connection, the sequence rules and the replies; the commands are in FileTransferCommands.h.
+// 10013, against the transfer folder ".\PC-HDD" below the current directory of the server's first start
+// (made absolute then). This module holds the connection, the sequence rules and the replies
+// (portable/FileTransferConnection.h); the commands are in portable/FileTransferCommands.h.
 #pragma once
+#include "VpxMain/transfer/portable/FileTransferConnection.h"
 #include "VpxMain/transfer/portable/FileTransferFrame.h"
 #include "VpxMain/transfer/portable/IFrameTransport.h"
 
@@ -9,9 +11,6 @@
 
 #include <cstdint>
 #include <string>
-
-// Result of WaitCommand for a repeated frame: no new command.
-inline constexpr int kRepeatedFrame = 36;
 
 // The addresses of the two sockets (16-byte texts; empty gives "10.0.0.2" and "10.0.0.4"). Set before the
 // thread starts.
@@ -32,20 +31,3 @@ int IsFileTransferBusy();
 
 // Serves connections over `transport` until StopFileTransferThread (in-process tests).
 void RunFileTransferServer(IFrameTransport& transport);
-
-// Frame operations of the commands.
-void SendFrame(uint8_t command, const uint8_t* data, size_t length, bool retry);
-int WaitCommand();
-void SendAck();
-void SendError(int number, bool retry);
-void EndConnection();
-void CancelConnection();
-void ReplyError(int key);
-void ReplyFixedError(int number);
-
-// The frame received last (command 0 and no data after a receive error).
-const FileTransferFrame& ReceivedFrame();
-// The root folder (".\PC-HDD" once a connection opened) and the current folder below it.
-const std::string& TransferRoot();
-std::string& CurrentFolder();
-int TransferLanguage();

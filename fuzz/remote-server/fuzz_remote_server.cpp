@@ -26,16 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (back.ReadLines().size() != remote::kDefaultSettingsLines + 3 * users.size()) __builtin_trap();
         break;
     }
-    case 1: { // code 4: decode, plan, bitmap
+    case 1: { // code 4: decode and bitmap (the planner has its own target, fuzz/remote-input)
         std::vector<remote::RemoteInput> records;
         if (!remote::DecodeRemoteInput(p, payload.size(), records)) break;
         if (records.size() * remote::kInputRecord32 != payload.size()) __builtin_trap();
-        auto plan = remote::PlanRemoteInput(records);
         uint8_t bitmap[8] = {};
-        remote::ApplyRemoteKeys(bitmap, plan.presses, true, payload.size() % 2 == 0);
-        remote::ApplyRemoteKeys(bitmap, plan.releases, false, false);
+        remote::ApplyRemoteKeys(bitmap, records, true, payload.size() % 2 == 0);
+        remote::ApplyRemoteKeys(bitmap, records, false, false);
         remote::HeldRemoteKeys(bitmap);
-        for (const auto& r : records) remote::ToInput64(r);
         break;
     }
     default: { // codes 3 and 5, and the settings file's own reader

@@ -4,6 +4,7 @@
 
 #include "KelvadraCE/portable/EditorTextIds.h"
 #include "KelvadraCE/portable/StatusTexts.h"
+#include "shared/PostedItems.h"
 #include "tests/support/MessagePump.h"
 #include "ui/base/CMainMenuData.h"
 #include "ui/base/portable/CLayoutHeapCount.h"
@@ -22,16 +23,16 @@ using Ids = std::vector<int>;
 class EditorCommandsTest : public EditorViewTest {
 protected:
     void MainMenuCommand(int top, int item) {
-        view->OnMainMenuNotify(PP_CMD_ITEM_EXECUTED,
-                               reinterpret_cast<LPARAM>(new CMainMenuData(top, item, 0)));
+        view->OnMainMenuNotify(PP_CMD_ITEM_EXECUTED, static_cast<LPARAM>(PostedItems<CMenuData>::Add(
+                                                         std::make_unique<CMainMenuData>(top, item, 0))));
     }
     void PaletteCommand(int entry, int command) {
-        view->OnPullDownNotify(PP_CMD_ITEM_EXECUTED,
-                               reinterpret_cast<LPARAM>(new CMenuData(0, entry, command)));
+        view->OnPullDownNotify(PP_CMD_ITEM_EXECUTED, static_cast<LPARAM>(PostedItems<CMenuData>::Add(
+                                                         std::make_unique<CMenuData>(0, entry, command))));
     }
     void BarEntry(int entry) {
-        view->OnPullDownNotify(PP_CMD_TOP_ITEM_EXECUTED,
-                               reinterpret_cast<LPARAM>(new CMenuData(0, entry, 0)));
+        view->OnPullDownNotify(PP_CMD_TOP_ITEM_EXECUTED, static_cast<LPARAM>(PostedItems<CMenuData>::Add(
+                                                             std::make_unique<CMenuData>(0, entry, 0))));
     }
     // Queues an answer to an alert that must not come; true when it was left unused.
     void ExpectNoAlert() { AfxAnswerNextModal(AfxModalKey(IDD_ALERT), IDOK); }
@@ -446,13 +447,17 @@ TEST_F(EditorCommandsTest, MenuFocusRequestsAndQueuedRecords) {
     Request(TELA_ACTIVE, 3);
     EXPECT_EQ(view->OnMainMenuNotify(PP_CMD_FOCUS, 1), 0);
     EXPECT_EQ(view->FocusTarget(), 2);
-    EXPECT_EQ(view->OnPullDownNotify(PP_CMD_FOCUS, reinterpret_cast<LPARAM>(new CMenuData(0, 3, 0))), 0);
+    EXPECT_EQ(view->OnPullDownNotify(PP_CMD_FOCUS, static_cast<LPARAM>(PostedItems<CMenuData>::Add(
+                                                       std::make_unique<CMenuData>(0, 3, 0)))),
+              0);
     EXPECT_EQ(view->FocusTarget(), 3);
     for (int i = 0; i < 3; ++i) {
-        view->PostMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-                          reinterpret_cast<LPARAM>(new CMainMenuData(200, 208, 0)));
-        view->PostMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED,
-                          reinterpret_cast<LPARAM>(new CMenuData(1, 2, 0)));
+        view->PostMessage(
+            WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+            static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMainMenuData>(200, 208, 0))));
+        view->PostMessage(
+            WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED,
+            static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 2, 0))));
     }
     view->PostMessage(WM_PP_MAIN_MENU, PP_CMD_FOCUS, 1);
     EXPECT_EQ(LiveLayoutHeapRecords(), live + 6);

@@ -70,7 +70,7 @@ protected:
         auto request = std::make_unique<host_requests::Request>();
         request->code = code;
         request->word = word;
-        view->OnHostRequest(request.release());
+        view->OnHostRequest(std::move(request));
     }
     // A message offered to the view's input filter as the program's pump offers it.
     BOOL Offer(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 #include "classlib/CSingleDocTemplate.h"
 #include "classlib/ModalHook.h"
 #include "shared/LadderEditorProtocol.h"
+#include "shared/PostedItems.h"
 #include "shared/Rqd32Ids.h"
 #include "tests/KelvadraCE/EditorViewFixture.h"
 #include "tests/support/MessagePump.h"
@@ -250,9 +251,37 @@ TEST_F(EditorViewTest, MonitorDataReachesTheControlOnlyWhileOn) {
         auto request = std::make_unique<host_requests::Request>();
         request->code = TELA_MONITOR_DATA;
         request->monitor.assign(152, 0x5A);
-        view->OnHostRequest(request.release());
+        view->OnHostRequest(std::move(request));
         EXPECT_EQ(paints.count > 0, on);
     }
+}
+
+// Any local process can post the view's request message: a number that is not one of the frame's tokens
+// (garbage, or the address of a live request) is ignored, and nothing is read or freed through it.
+TEST_F(EditorViewTest, HostRequestsPostedByAnyoneElseChangeNothing) {
+    Load();
+    HWND control = view->Control().GetSafeHwnd();
+    ASSERT_TRUE(control);
+    PumpPlain();
+    view->SetMonitor(true);
+    auto live = std::make_unique<host_requests::Request>();
+    live->code = TELA_MONITOR_DATA;
+    live->monitor.assign(152, 0x5A);
+    {
+        PaintCounter paints(control);
+        for (const LPARAM forged : {reinterpret_cast<LPARAM>(live.get()), LPARAM(0x12345678), ~LPARAM(0)})
+            view->SendMessage(WM_HOST_REQUEST, TELA_MONITOR_DATA, forged);
+        PumpPlain();
+        EXPECT_EQ(paints.count, 0);
+        EXPECT_EQ(live->monitor.size(), 152u);
+    }
+    // The same request with the frame's token goes through.
+    PaintCounter paints(control);
+    ::PostMessageW(view->m_hWnd, WM_HOST_REQUEST, TELA_MONITOR_DATA,
+                   static_cast<LPARAM>(PostedItems<host_requests::Request>::Add(std::move(live))));
+    PumpPlain();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(PostedItems<host_requests::Request>::Pending(), 0u);
 }
 
 // The control asks for a relay name: the host gets the name's 8 characters in 16 bytes, without a

@@ -33,6 +33,9 @@ def wait_log_lines(path, prefix, count, timeout=10):
     return log_lines(path, prefix)
 
 
+BM_CLICK = 0xF5
+
+
 class PendantCase(unittest.TestCase):
     NAME = "PENDANT"
     WORK_PREFIX = "e2e-"
@@ -169,6 +172,27 @@ class PendantCase(unittest.TestCase):
         x, y = (p * c // s for p, c, s in zip(picture_point or self.SHEET_KEY_ONE, self.SHEET_CLIENT,
                                                self.SHEET_PICTURE))
         WINE.probe("post", sheet["hwnd"], 0x201 if down else 0x202, 1 if down else 0, (x & 0xFFFF) | (y << 16))
+
+    @staticmethod
+    def controls(dialog):
+        """The dialog's controls by id."""
+        return {c["id"]: c for c in WINE.children(dialog["hwnd"])}
+
+    def new_dialog(self, control, before):
+        """A top-level window of the pendant, not there before, that holds the control."""
+        def found():
+            return next((w for w in WINE.windows() if w["hwnd"] not in before and w["visible"]
+                         and any(c["id"] == control for c in WINE.children(w["hwnd"]))), None)
+        dialog = self.wait_for(found)
+        self.assertIsNotNone(dialog, "no dialog with control %d" % control)
+        return dialog
+
+    def click(self, dialog, *ids):
+        """Clicks the dialog's buttons of these ids, in turn."""
+        children = self.controls(dialog)
+        for control in ids:
+            self.assertIn(control, children)
+            WINE.probe("send", children[control]["hwnd"], BM_CLICK, 0, 0)
 
     def choose_menu_item(self, top, row, rows, timeout=30):
         """Chooses a main-menu item as the operator does: a click on the top item's button in the column

@@ -17,7 +17,6 @@ DISPLAY_SETUP = 1002
 # DISPLAY SETUP's sub-menu: its rows are its items in order.
 FONT, BUTTON, PATTERN, TOUCH, SETUP_ROWS = 0, 1, 3, 4, 5
 DIALOG = "Pendant Window"
-BM_CLICK = 0xF5
 IDOK, VK_ESCAPE = 1, 0x1B
 # Control ids of the dialogs.
 PATTERN_BUTTON = 2215        # + pattern
@@ -46,16 +45,6 @@ class DisplaySettingsTest(PendantCase):
         dialog = self.wait_for(opened)
         self.assertIsNotNone(dialog, "DISPLAY SETUP row %d opened no dialog with control %d" % (row, control))
         return dialog
-
-    @staticmethod
-    def controls(dialog):
-        return {c["id"]: c for c in WINE.children(dialog["hwnd"])}
-
-    def click(self, dialog, *ids):
-        children = self.controls(dialog)
-        for control in ids:
-            self.assertIn(control, children)
-            WINE.probe("send", children[control]["hwnd"], BM_CLICK, 0, 0)
 
     def wait_closed(self, dialog):
         self.assertTrue(self.wait_for(lambda: WINE.info(dialog["hwnd"]) is None), "the dialog stayed")

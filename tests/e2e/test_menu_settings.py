@@ -19,7 +19,6 @@ DISPLAY_SETUP, CHANGE_BUTTON, DEFAULT_LAYOUT, SETUP_ROWS = 1002, 1, 2, 5
 LAUNCHER, MOVE_ASIDE = 1001, 1003
 MENU = (("JOB", 1, 1), ("LAUNCHER", LAUNCHER, LAUNCHER))
 SUB_MENUS = ((LAUNCHER, (("MOVE ASIDE", MOVE_ASIDE, 16, 1),)),)
-BM_CLICK = 0xF5
 SIZE_PULLDOWN, SIZE_BOLD, SIZE_SMALL = 2148, 2150, 2154
 ALERT_FIRST, ALERT_SECOND = 2109, 2110  # OK / YES, and NO
 REMOTE_REQUEST = 6  # the controller's link request in lamp byte 6: a remote pendant asks to connect
@@ -50,20 +49,6 @@ class MenuSettingsTest(PendantCase):
                 steps += [screen.sub_menu_info(top, entries), screen.sub_menu_disp(top, [e[1] for e in entries])]
             self.send(*steps, screen.main_menu_lock(0))
         self.settle()
-
-    def new_dialog(self, control, before):
-        """A top-level window of the pendant, not there before, that holds the control."""
-        def found():
-            return next((w for w in WINE.windows() if w["hwnd"] not in before and w["visible"]
-                         and any(c["id"] == control for c in WINE.children(w["hwnd"]))), None)
-        dialog = self.wait_for(found)
-        self.assertIsNotNone(dialog, "no dialog with control %d" % control)
-        return dialog
-
-    def click(self, dialog, *ids):
-        children = {c["id"]: c for c in WINE.children(dialog["hwnd"])}
-        for control in ids:
-            WINE.probe("send", children[control]["hwnd"], BM_CLICK, 0, 0)
 
     def closed(self, dialog):
         return self.wait_for(lambda: WINE.info(dialog["hwnd"]) is None)
@@ -99,14 +84,16 @@ class MenuSettingsTest(PendantCase):
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.pulldown_size == 1, timeout=15),
                              "the stored bar size was not read back")
 
-        # DEFAULT LAYOUT asks first; OK resets the bar, writes its section only, and the bytes return to 0.
+        # DEFAULT LAYOUT asks first; OK resets the bar and writes its section, and the instruction list laid out
+        # again after it is written as standard; the bytes return to 0.
         before = {w["hwnd"] for w in WINE.windows()}
         self.choose_menu_item(DISPLAY_SETUP, DEFAULT_LAYOUT, SETUP_ROWS)
         alert = self.new_dialog(ALERT_FIRST, before)
         self.click(alert, ALERT_FIRST)
         self.assertTrue(self.closed(alert))
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: (p.main_menu_size, p.pulldown_size) == (0, 0), timeout=15))
-        self.assertEqual(self.settings_text(), "[PulldownMenu]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n")
+        self.assertEqual(self.settings_text(), "[PulldownMenu]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n"
+                                               "[InstList]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n")
 
         # The launcher's move aside and back: at x 0 it moves to 100, from anywhere else back to 0.
         places = [WINE.info(self.window["hwnd"])["rect"][0]]

@@ -10,7 +10,11 @@ line included. Passwords are compared, never shown: a failing check names the ke
 With the server up, the stand-in's triggers drive the wire: connection requests with and without the
 operator's question (and the question left unanswered), the client's keys in the key packets and in the
 pendant's injection log, keys and clicks that must go nowhere, a second process that is not listened to, the
-client leaving, and a server that hangs. The settings entry edits the server's JPEG level and refresh time."""
+client leaving, and a server that hangs. A hostile client's records (scan-code flags, flags 0, clicks without
+a move, on the virtual desk or over another window, input while another window is in front) inject nothing
+outside the rules and leave nothing held, and an "allow" posted by another process admits nobody. Login users
+left in the file by an earlier run leave it when the pendant starts. The settings entry edits the server's
+JPEG level and refresh time."""
 
 import os
 import shutil
@@ -21,6 +25,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pendant_case import WINE, PendantCase, StandInCase  # noqa: E402
+from codes import read_codes  # noqa: E402
 from simulator import screen  # noqa: E402
 from simulator.remoteusers import RemoteUsers  # noqa: E402
 from winrun import wait_until, winpath  # noqa: E402
@@ -39,6 +44,13 @@ SERVER, SERVER_FOLDER = "Quorvanex.exe", os.path.join("DiskOnChip", "Quorvanex")
 HOST_TITLE = "PP RemoteServer Window"
 # The stand-in's triggers (messages posted to its window).
 ANSWERS, ASK, BOTH_KINDS, HANG, KEY, CLICK = (0x8000 + n for n in (21, 22, 23, 24, 25, 26))
+RAW_KEY, RAW_MOUSE, SHOW_AT, TO_FRONT = (0x8000 + n for n in (27, 28, 29, 30))
+WM_PP_ALERT_CLOSED = read_codes("ui/base/portable/PendantMessages.h", "WM_PP_ALERT_CLOSE")["WM_PP_ALERT_CLOSED"]
+INPUT_FLAGS = read_codes("VpxMain/remote/portable/RemoteInputPlanner.h", "k(?:Mouse|Key)")
+MOVE, ABSOLUTE, VIRTUAL_DESK = (INPUT_FLAGS[n] for n in ("kMouseMove", "kMouseAbsolute", "kMouseVirtualDesk"))
+LEFT_DOWN, LEFT_UP = INPUT_FLAGS["kMouseLeftDown"], INPUT_FLAGS["kMouseLeftUp"]
+KEY_FLAGS = {INPUT_FLAGS["kKeyExtended"], INPUT_FLAGS["kKeyExtended"] | INPUT_FLAGS["kKeyUp"]}
+KEYEVENTF_SCANCODE, SCAN_A = 0x0008, 0x1E  # a scan code that types "A"
 PRESS, RELEASE = 1, 2
 KEY_9D, KEY_8006, KEY_8007, KEY_A = 0x9D, 0x8006, 0x8007, 0x41
 STARTED, CONNECTED = (1, 0, ""), (1, 1, "client-1")
@@ -158,7 +170,46 @@ class RemoteServerTest(StandInCase):
 
     def injected(self):
         """The pendant's injected inputs, in order: (time, "key 0x9d down") and the like."""
-        return [(e.when, e.text) for e in self.log.entries() if e.kind == "remoteinput"]
+        return [(e.when, " ".join(e.text.split()[:3])) for e in self.log.entries() if e.kind == "remoteinput"]
+
+    def injected_records(self):
+        """The pendant's injected inputs with all their fields: {"key": 0x9d, "flags": 1, "scan": 0} or
+        {"mouse": flags, "at": (x, y)}."""
+        records = []
+        for e in self.log.entries():
+            if e.kind != "remoteinput":
+                continue
+            w = e.text.split()
+            if w[0] == "key":
+                records.append({"key": int(w[1], 16), "flags": int(w[4], 16), "scan": int(w[6], 16)})
+            else:
+                records.append({"mouse": int(w[1], 16), "at": (int(w[3]), int(w[4]))})
+        return records
+
+    def host_window(self):
+        host = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == HOST_TITLE]
+        self.assertEqual(len(host), 1)
+        return host[0]["hwnd"]
+
+    @staticmethod
+    def absolute(x, y):
+        """A screen pixel as the client's absolute point (0-65535 over the primary screen), the smallest that
+        the platform maps back to that pixel."""
+        width, height = WINE.probe("screen")[0]["size"]
+        return -(-x * 65536 // width), -(-y * 65536 // height)
+
+    @staticmethod
+    def beside_every_window():
+        """A corner of the screen that no visible window covers (the key sheet may take one)."""
+        width, height = WINE.probe("screen")[0]["size"]
+        rects = [w["rect"] for w in WINE.windows() if w["visible"]]
+        for x, y in ((0, 0), (0, height - 1), (width - 1, 0), (width - 1, height - 1)):
+            if not any(l <= x < r and t <= y < b for l, t, r, b in rects):
+                return x, y
+        raise AssertionError("every corner of the screen is covered: %s" % rects)
+
+    def raw_mouse(self, server, x, y, flags):
+        self.trigger(server, RAW_MOUSE, x | y << 32, flags)
 
     def key_bits(self, after, check, timeout=15):
         """The first key packet from index after on whose key bytes satisfy check."""
@@ -166,8 +217,7 @@ class RemoteServerTest(StandInCase):
 
     def test_second_process_keys_and_client_leaving(self):
         server = self.start_server()
-        host = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == HOST_TITLE]
-        self.assertEqual(len(host), 1)
+        host = [{"hwnd": self.host_window()}]
 
         # Another process naming the hosting window: its window report, connection and input are refused.
         other_log = os.path.join(self.work, "other.log")
@@ -216,15 +266,15 @@ class RemoteServerTest(StandInCase):
         self.assertEqual([t for _, t in both], ["key 0x9d down", "key 0x8006 down", "key 0x9d up", "key 0x8006 up"])
         self.assertGreaterEqual(both[2][0] - both[1][0], 0.024)
 
-        # A key outside the remote key table and a click outside the pendant go nowhere.
+        # A key outside the remote key table and a click beside the pendant's windows go nowhere.
         seen, mark = len(self.injected()), self.ctl.keys.count()
         replies = len(self.server_lines("server-reply 4 "))
         self.trigger(server, KEY, KEY_A, PRESS)
-        self.trigger(server, CLICK, 65535, 65535)
+        self.trigger(server, CLICK, *self.absolute(*self.beside_every_window()))
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 2))
         # The pendant replies once it has handled a message: nothing was injected, and the key packets sent
         # after the replies hold no key.
-        self.assertEqual(len(self.injected()), seen)
+        self.assertEqual(len(self.injected()), seen, self.injected_records()[seen:])
         replied = self.ctl.keys.count()
         self.assertTrue(self.wait_for(lambda: self.ctl.keys.count() >= replied + 3), "no key packets")
         self.assertFalse([p for p in self.ctl.keys.packets()[mark:] if any(p.keys)], "a key reached the packets")
@@ -239,6 +289,73 @@ class RemoteServerTest(StandInCase):
         self.assertEqual(self.peer.remote_users.states()[-1], STARTED)
         self.assertEqual(sorted(t for _, t in self.injected()[seen + 2:]), ["key 0x8006 up", "key 0x9d up"])
         self.assertIsNotNone(self.key_bits(mark, lambda k: k[2] == 0), "the held key stayed in the packets")
+
+    def test_hostile_client_and_forged_consent(self):
+        server = self.start_server()
+        host = self.host_window()
+
+        # Another process posts "allow" to the hidden window while the question is open; then the operator
+        # says NO. The dialog's own message queues behind the forged ones: had one of them counted, the
+        # server would have heard 1 first.
+        watcher = QuestionWatcher(self, {w["hwnd"] for w in WINE.windows()}, None)
+        self.trigger(server, ASK, 1)
+        question = watcher.join()
+        self.assertIsNotNone(question, "no permission question")
+        for wparam in (0, 1, YES):
+            WINE.probe("post", host, WM_PP_ALERT_CLOSED, wparam, YES)
+        WINE.probe("send", question[1][NO]["hwnd"], BM_CLICK, 0, 0)
+        self.assertTrue(self.wait_for(lambda: self.server_lines("server-answer ")), "no answer")
+        self.assertEqual(self.server_lines("server-answer "), ["0"])
+        self.assertEqual(self.peer.remote_users.states(), [STARTED])
+
+        self.trigger(server, ASK, 0)
+        self.assertTrue(self.wait_for(lambda: self.peer.remote_users.states() == [STARTED, CONNECTED]))
+        self.assertEqual(WINE.probe("screen")[0]["foreground"], self.window["hwnd"], "the pendant is not in front")
+
+        # The pendant's frame border (a point where a press does nothing) and, beside it, the server's window
+        # shown over the pendant.
+        left, top, right, bottom = WINE.info(self.window["hwnd"])["rect"]
+        border = self.absolute(right - 2, bottom - 2)
+        self.trigger(server, SHOW_AT, left + 100, top + 100)
+        self.assertTrue(self.wait_for(lambda: WINE.info(server)["visible"]), "the covering window is not shown")
+        covered = self.absolute(left + 150, top + 150)
+
+        seen, replies = len(self.injected_records()), len(self.server_lines("server-reply 4 "))
+        self.trigger(server, RAW_KEY, KEY_8006 | SCAN_A << 16, KEYEVENTF_SCANCODE | 1)
+        self.trigger(server, RAW_KEY, KEY_8007, 0)
+        self.raw_mouse(server, *border, ABSOLUTE | LEFT_DOWN)
+        self.raw_mouse(server, *border, ABSOLUTE | MOVE | VIRTUAL_DESK | LEFT_DOWN)
+        self.raw_mouse(server, *covered, ABSOLUTE | MOVE | LEFT_DOWN)
+        self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 5))
+        # Scan-code flags and flags 0 are releases of their key codes, rebuilt; no click went out.
+        self.assertEqual([(r.get("key"), r.get("flags")) for r in self.injected_records()[seen:]],
+                         [(KEY_8006, max(KEY_FLAGS)), (KEY_8007, max(KEY_FLAGS))])
+        self.assertFalse([r for r in self.injected_records() if r.get("scan") == SCAN_A], "the scan code went out")
+
+        # A key and a button held when the client leaves are let go; no key stays in the key packets.
+        seen = len(self.injected_records())
+        self.trigger(server, KEY, KEY_8006, PRESS)
+        self.raw_mouse(server, *border, ABSOLUTE | MOVE | LEFT_DOWN)
+        self.assertTrue(self.wait_for(lambda: len(self.injected_records()) == seen + 2), "not injected")
+        self.trigger(server, ANSWERS, 1, 0)
+        self.assertTrue(self.wait_for(lambda: len(self.peer.remote_users.states()) == 3), "no state after leaving")
+        released = self.injected_records()[seen + 2:]
+        self.assertEqual([(r["key"], r["flags"]) for r in released if "key" in r], [(KEY_8006, max(KEY_FLAGS))])
+        self.assertEqual([r for r in released if "mouse" in r], [{"mouse": LEFT_UP, "at": (0, 0)}])
+        self.assertTrue(all(r["flags"] in KEY_FLAGS for r in self.injected_records() if "key" in r))
+        mark = self.ctl.keys.count()
+        self.assertTrue(self.wait_for(lambda: self.ctl.keys.count() >= mark + 3), "no key packets")
+        self.assertFalse([p for p in self.ctl.keys.packets()[mark:] if any(p.keys)], "a key stayed held")
+
+        # With another window in front, a connected client's keys go nowhere.
+        self.trigger(server, ASK, 0)
+        self.assertTrue(self.wait_for(lambda: len(self.peer.remote_users.states()) == 4))
+        self.trigger(server, TO_FRONT)
+        self.assertTrue(self.wait_for(lambda: WINE.probe("screen")[0]["foreground"] == server), "not in front")
+        seen, replies = len(self.injected_records()), len(self.server_lines("server-reply 4 "))
+        self.trigger(server, KEY, KEY_8006, PRESS)
+        self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 1))
+        self.assertEqual(self.injected_records()[seen:], [])
 
     def test_the_operator_refuses_by_silence_and_allows_by_yes(self):
         server = self.start_server()
@@ -402,6 +519,8 @@ class RemoteServerTest(StandInCase):
         with open(self.server_settings, "wb") as f:
             f.write(own)
         self.start_pendant()
+        # The stale user (left by a pendant that ended without clearing) is gone once the pendant runs.
+        self.assertEqual(self.file_values("username_"), [], "the stale user stayed after the start")
 
         before = {w["hwnd"] for w in WINE.windows()}
         self.choose(START)

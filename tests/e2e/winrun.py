@@ -46,6 +46,9 @@ class Wine:
             raise SystemExit("winrun: WINEPREFIX must name the test prefix (run through ctest or scripts/test)")
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
+        # Programs start as a user starts them: the class library's modal test seam stays off, and a
+        # scenario answers a dialog through its window, as the operator would.
+        self.env.pop("XQB_TEST_SEAM", None)
         # Put before every command (the test hosts' nsenter, so that a session's programs run in its namespace).
         self.command_prefix = []
         self._started = []

@@ -2,6 +2,7 @@
 // with the menu's message and frees their records.
 #pragma once
 #include "tests/ui/WidgetTestSupport.h"
+#include "shared/PostedItems.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -28,7 +29,7 @@ public:
             ++focusAsked;
             return focusAnswer;
         }
-        std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(lParam));
+        std::unique_ptr<CMenuData> data = PostedItems<CMenuData>::Take(lParam);
         events.push_back(
             {wParam, data ? data->m_item : 0, data ? data->m_subItem : 0, data ? data->m_data : 0});
         return 0;

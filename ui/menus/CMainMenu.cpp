@@ -1,5 +1,6 @@
 #include "ui/menus/CMainMenu.h"
 
+#include "shared/PostedMessage.h"
 #include "ui/base/CMainMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/MenuEventQueue.h"
@@ -310,8 +311,9 @@ int CMainMenu::AskFocus(int columnPressed) {
 
 void CMainMenu::Post(uint32_t event, int item, int subItem, int data) {
     if (!m_owner) return;
-    CMenuData* record = kEditor ? new CMainMenuData(item, subItem, data) : new CMenuData(item, subItem, data);
-    if (!m_owner->PostMessage(WM_PP_MAIN_MENU, event, reinterpret_cast<LPARAM>(record))) delete record;
+    std::unique_ptr<CMenuData> record(kEditor ? new CMainMenuData(item, subItem, data)
+                                              : new CMenuData(item, subItem, data));
+    PostItemInLParam(m_owner->GetSafeHwnd(), WM_PP_MAIN_MENU, event, std::move(record));
 }
 
 int CMainMenu::OnTopPanelNotify(int code, int value) {

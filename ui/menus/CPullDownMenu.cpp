@@ -1,5 +1,6 @@
 #include "ui/menus/CPullDownMenu.h"
 
+#include "shared/PostedMessage.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/MenuEventQueue.h"
@@ -218,9 +219,8 @@ void CPullDownMenu::Activate(int flag) {
 }
 
 bool CPullDownMenu::PostEvent(uint32_t event, CMenuData* record) {
-    if (m_owner->PostMessage(WM_PP_PULLDOWN, event, reinterpret_cast<LPARAM>(record))) return true;
-    delete record;
-    return false;
+    return PostItemInLParam(m_owner->GetSafeHwnd(), WM_PP_PULLDOWN, event,
+                            std::unique_ptr<CMenuData>(record));
 }
 
 void CPullDownMenu::Deactivate() {
@@ -253,13 +253,13 @@ int CPullDownMenu::OnTopPanelNotify(int code, int value) {
     switch (code) {
     case kCloseSubMenu: {
         CMenuData* record = kEditor ? Record(1, value, 0) : new CMenuData(value, 0, 1);
-        return static_cast<int>(
-            m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_SUBMENU_CLOSED, reinterpret_cast<LPARAM>(record)));
+        return static_cast<int>(SendItemInLParam(m_owner->GetSafeHwnd(), WM_PP_PULLDOWN,
+                                                 PP_CMD_SUBMENU_CLOSED, std::unique_ptr<CMenuData>(record)));
     }
     case kAskFocus: {
         if constexpr (kEditor)
-            return static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS,
-                                                         reinterpret_cast<LPARAM>(Record(0, value, 0))));
+            return static_cast<int>(SendItemInLParam(m_owner->GetSafeHwnd(), WM_PP_PULLDOWN, PP_CMD_FOCUS,
+                                                     std::unique_ptr<CMenuData>(Record(0, value, 0))));
         int answer = static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0));
         if (answer == 0) m_active = 1;
         return answer;

@@ -308,7 +308,7 @@ void CQvInstMenuSubPanel::OnKey(UINT key) {
     }
 }
 
-void CQvInstMenuSubPanel::OnKeyUp(UINT key) {
+void CQvInstMenuSubPanel::OnButtonKeyUp(UINT key) {
     CQvButton* item = GetDisplayed(m_current);
     if (!item || !item->GetSafeHwnd()) return;
     if (key == VK_ESCAPE) {
@@ -378,7 +378,7 @@ LRESULT CQvInstMenuSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         OnKey(static_cast<UINT>(wParam));
         return 0;
     case WM_PP_BUTTON_KEYUP:
-        OnKeyUp(static_cast<UINT>(wParam));
+        OnButtonKeyUp(static_cast<UINT>(wParam));
         return 0;
     case WM_PP_BUTTON_CLICK:
         OnClick(static_cast<int>(lParam));

@@ -57,7 +57,7 @@ private:
     }
     void Post(uint32_t event, int sub, int data);
     void OnKey(UINT key);
-    void OnKeyUp(UINT key);
+    void OnButtonKeyUp(UINT key);
     void OnClick(int controlId);
     void OnButtonUp(int controlId);
     void Execute(int code, int index);

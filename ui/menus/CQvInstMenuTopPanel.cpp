@@ -1,5 +1,6 @@
 #include "ui/menus/CQvInstMenuTopPanel.h"
 
+#include "shared/PostedMessage.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/portable/InstMenuRules.h"
@@ -25,10 +26,9 @@ void CQvInstMenuTopPanel::PostEvent(CWnd* notify, uint32_t event, LPARAM value) 
 }
 
 void CQvInstMenuTopPanel::PostEvent(CWnd* notify, uint32_t event, CMenuData* data) {
-    // The record belongs to the receiver once posted; one that never got there is freed here.
-    if (!notify || !notify->GetSafeHwnd() ||
-        !::PostMessageW(notify->GetSafeHwnd(), WM_PP_INST_MENU, event, reinterpret_cast<LPARAM>(data)))
-        delete data;
+    std::unique_ptr<CMenuData> record(data);
+    if (notify && notify->GetSafeHwnd())
+        PostItemInLParam(notify->GetSafeHwnd(), WM_PP_INST_MENU, event, std::move(record));
 }
 
 CQvInstMenuTopPanel::CQvInstMenuTopPanel(CWnd* parent) : m_parentWnd(parent), m_notify(parent) {

@@ -1,5 +1,6 @@
 #include "ui/menus/MenuEventQueue.h"
 
+#include "shared/PostedMessage.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -16,8 +17,8 @@ void DiscardQueuedMenuEvents(CWnd* owner, UINT message) {
             quitCode = static_cast<int>(queued.wParam);
             continue;
         }
-        // The focus question carries a plain value; every other event a record or nothing.
-        if (queued.wParam != PP_CMD_FOCUS) delete reinterpret_cast<CMenuData*>(queued.lParam);
+        // The focus question carries a plain value; every other event the token of a record, or nothing.
+        if (queued.wParam != PP_CMD_FOCUS) DropPosted<CMenuData>(queued.lParam);
     }
     if (quit) ::PostQuitMessage(quitCode);
 }

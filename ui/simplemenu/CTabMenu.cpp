@@ -1,5 +1,6 @@
 #include "ui/simplemenu/CTabMenu.h"
 
+#include "shared/PostedMessage.h"
 #include "ui/base/portable/CSimpleMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/widgets/portable/SmallControlRules.h"
@@ -137,8 +138,11 @@ void CTabMenu::ChangeTab(int step) {
 
 void CTabMenu::PostEvent(uint32_t event, int item, int subItem) {
     if (!m_owner || !m_owner->GetSafeHwnd()) return;
-    CSimpleMenuData* record = event == PP_CMD_FOCUS ? nullptr : new CSimpleMenuData(item, subItem);
-    if (!m_owner->PostMessage(WM_PP_SIMPLE_MENU, event, reinterpret_cast<LPARAM>(record))) delete record;
+    if (event == PP_CMD_FOCUS)
+        m_owner->PostMessage(WM_PP_SIMPLE_MENU, event, 0);
+    else
+        PostItemInLParam(m_owner->GetSafeHwnd(), WM_PP_SIMPLE_MENU, event,
+                         std::make_unique<CSimpleMenuData>(item, subItem));
 }
 
 LRESULT CTabMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

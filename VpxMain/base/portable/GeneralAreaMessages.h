@@ -7,16 +7,15 @@
 
 // PP_CMD_FOCUS (PendantMessages.h) asks the layout window for the focus.
 
-inline constexpr uint32_t WM_PP_KEY_PULSE = 0x8001;    // none
-inline constexpr uint32_t WM_PP_AREA_BUTTON = 0x8004;  // wparam: heap CAreaButtonCode
-inline constexpr uint32_t WM_PP_INPUT_RESULT = 0x8005; // wparam: InputResult, owned by the sender
-inline constexpr uint32_t WM_PP_INPUT_ACTIVE = 0x8006; // wparam 1 started / 0 ended, lparam 1 also 0x80
-inline constexpr uint32_t WM_PP_SET_STATE_8 = 0x8007;  // wparam non-zero sets, 0 clears
-inline constexpr uint32_t WM_PP_KEY_MODE = 0x8008;     // wparam key mode
-inline constexpr uint32_t WM_PP_KEY_MODE_RESET =
-    0x8009; // wparam: record whose first field points to two key words
-inline constexpr uint32_t WM_PP_LAYOUT_FLAG = 0x800A;  // wparam bits, lparam 1 set / 0 clear
-inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C; // none
+inline constexpr uint32_t WM_PP_KEY_PULSE = 0x8001;      // none
+inline constexpr uint32_t WM_PP_AREA_BUTTON = 0x8004;    // wparam: heap CAreaButtonCode
+inline constexpr uint32_t WM_PP_INPUT_RESULT = 0x8005;   // wparam: InputResult, owned by the sender
+inline constexpr uint32_t WM_PP_INPUT_ACTIVE = 0x8006;   // wparam 1 started / 0 ended, lparam 1 also 0x80
+inline constexpr uint32_t WM_PP_SET_STATE_8 = 0x8007;    // wparam non-zero sets, 0 clears
+inline constexpr uint32_t WM_PP_KEY_MODE = 0x8008;       // wparam key mode
+inline constexpr uint32_t WM_PP_KEY_MODE_RESET = 0x8009; // wparam: token of a KeyModeWords, or 0
+inline constexpr uint32_t WM_PP_LAYOUT_FLAG = 0x800A;    // wparam bits, lparam 1 set / 0 clear
+inline constexpr uint32_t WM_PP_INPUT_CANCEL = 0x800C;   // none
 inline constexpr uint32_t WM_PP_SET_STATE_200 = 0x800E;
 inline constexpr uint32_t WM_PP_SET_STATE_800 = 0x8015;
 inline constexpr uint32_t WM_PP_SET_STATE_1000 = 0x8016;
@@ -29,6 +28,11 @@ inline constexpr uint32_t WM_PP_LOCKED_INPUT = 0x8141;   // wparam 1
 // or PP_CMD_RESUME_MENU (Esc).
 inline constexpr uint32_t WM_PP_TAG_LIST = 0x8070;
 inline constexpr uint32_t PP_CMD_TAG_CHOSEN = 0x8111;
+
+// The two key words of a hosted program's key-mode change.
+struct KeyModeWords {
+    uint32_t words[2];
+};
 
 // Event codes a hosted program's window sends up through WM_PP_APP_NOTICE, re-posted to the layout window
 // as WM_PP_COMMAND.

@@ -1,6 +1,7 @@
 // The window messages with which the link reaches the layout window, and the link event numbers.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Posted: wparam the record's code, lparam the LinkMailbox slot. The receiver reads the record with
 // GetLinkMailbox and frees the slot with FreeLinkMailbox when done.
@@ -11,7 +12,7 @@ inline constexpr uint32_t WM_LINK_EVENT = 0x0400 + 0xA4;
 enum LinkEvent : uint32_t {
     LINK_EVENT_LANGUAGE = 1,         // language code of LANG_CODE_CMD (22 and above sent as 1)
     LINK_EVENT_LAMP_2000 = 2,        // bit 0x2000 of the steady lamp word
-    LINK_EVENT_TEXT = 3,             // heap copy of a wide text; the receiver frees it (FreeLinkEventText)
+    LINK_EVENT_TEXT = 3,             // token of a posted LinkEventText (TakeLinkEventText)
     LINK_EVENT_LINK_STATE = 4,       // 0x1004, 0x1001 refined by the cause, or 1 for a reconnection
     LINK_EVENT_WATCHDOG = 5,         // 1 armed, 0 stopped
     LINK_EVENT_LAMPS = 6,            // 0: the steady lamp word changed (GetLampWord)
@@ -21,6 +22,11 @@ enum LinkEvent : uint32_t {
     LINK_EVENT_REQUEST_FAILED = 16,  // 0; sent, not posted, by the request channel
     LINK_EVENT_LAMP_BLINK = 32,      // the display word
     LINK_EVENT_PC_KEYS = 33,         // 0: the raw key state changed
+};
+
+// The text that LINK_EVENT_TEXT hands to the layout window.
+struct LinkEventText {
+    std::wstring text;
 };
 
 inline constexpr uint8_t kLanguageCount = 22;

@@ -14,11 +14,6 @@ uint32_t Word(const uint8_t* p) {
 }
 uint16_t Half(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-template <typename T> void Put(std::array<uint8_t, kInputRecord64>& out, size_t at, T value) {
-    for (size_t i = 0; i < sizeof(T); ++i)
-        out[at + i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
-}
-
 bool IsMainMenuExempt(uint32_t vk) { return vk == 0x20 || (vk >= 0x25 && vk <= 0x28); }
 
 const RemoteKeyPlace* FirstRow(uint32_t code) {
@@ -84,42 +79,7 @@ bool DecodeRemoteInput(const uint8_t* data, size_t length, std::vector<RemoteInp
     return true;
 }
 
-std::array<uint8_t, kInputRecord64> ToInput64(const RemoteInput& r) {
-    std::array<uint8_t, kInputRecord64> out{};
-    Put(out, 0, r.type);
-    if (r.type == kInputMouse) {
-        Put(out, 8, r.dx);
-        Put(out, 12, r.dy);
-        Put(out, 16, r.mouseData);
-        Put(out, 20, r.mouseFlags);
-        Put(out, 24, r.time);
-        Put(out, 32, r.extra);
-    } else {
-        Put(out, 8, r.vk);
-        Put(out, 10, r.scan);
-        Put(out, 12, r.keyFlags);
-        Put(out, 16, r.time);
-        Put(out, 24, r.extra);
-    }
-    return out;
-}
-
 bool IsRemoteKey(uint32_t code) { return FirstRow(code) != nullptr; }
-
-InputPlan PlanRemoteInput(const std::vector<RemoteInput>& records) {
-    InputPlan plan;
-    if (records.empty()) return plan;
-    if (records.front().type == kInputMouse) {
-        plan.mouse = true;
-        plan.mouseRecord = records.front();
-        return plan;
-    }
-    for (const RemoteInput& r : records) {
-        if (r.type != kInputKeyboard || !IsRemoteKey(r.vk)) continue;
-        (r.IsPress() ? plan.presses : plan.releases).push_back(r);
-    }
-    return plan;
-}
 
 void ApplyRemoteKeys(uint8_t bitmap[8], const std::vector<RemoteInput>& records, bool press,
                      bool mainMenuFocus) {

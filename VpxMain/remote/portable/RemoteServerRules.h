@@ -44,7 +44,7 @@ inline constexpr uint32_t kInputKeyboard = 1;
 // Keyboard flags that mean a press; any other value is a release.
 inline constexpr uint32_t kRemotePressFlags = 1;
 
-// One record of code 4 with the fields of both kinds; the 32-bit extra value widens to 64 bits.
+// One record of code 4 with the fields of both kinds, as the client sent it.
 struct RemoteInput {
     uint32_t type = 0;
     int32_t dx = 0, dy = 0;
@@ -57,18 +57,7 @@ struct RemoteInput {
 };
 // Every record of a payload of whole 28-byte records; false (and nothing) for any other length.
 bool DecodeRemoteInput(const uint8_t* data, size_t length, std::vector<RemoteInput>& out);
-// The record in the 64-bit platform layout (type, then the union at offset 8), field by field.
-std::array<uint8_t, kInputRecord64> ToInput64(const RemoteInput& record);
-
-// What one code 4 does: a first mouse record alone, or the keyboard records of the remote key table
-// split into presses and releases (the releases follow 25 ms later when both kinds are present).
-struct InputPlan {
-    bool mouse = false;
-    RemoteInput mouseRecord;
-    std::vector<RemoteInput> presses;
-    std::vector<RemoteInput> releases;
-};
-InputPlan PlanRemoteInput(const std::vector<RemoteInput>& records);
+// The releases of one code 4 follow its presses this much later.
 inline constexpr uint32_t kReleaseDelayMs = 25;
 
 // Whether a key code has a row in the remote key table.

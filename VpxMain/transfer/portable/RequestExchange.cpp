@@ -12,6 +12,9 @@ namespace {
 constexpr uint32_t kWaitMs = 500;
 constexpr uint32_t kRetryGapMs = 50;
 constexpr int kMaxTries = 10;
+// The retry mode keeps trying far longer (a minute and more of 500 ms waits), but not for ever: a
+// controller that never answers must not hold every later request of the pendant.
+constexpr int kRetryModeTries = 120;
 constexpr int kExchanges = 3;
 constexpr uint16_t kImageRead = 34;
 constexpr uint16_t kImageWrite = 35;
@@ -38,12 +41,13 @@ struct Exchange {
 };
 
 bool Stopping() { return g_stopping.load(std::memory_order_relaxed); }
+int TryLimit() { return g_bounded ? kMaxTries : kRetryModeTries; }
 
-// Opens a closed socket; in bounded mode up to 10 attempts 50 ms apart.
+// Opens a closed socket: up to TryLimit() attempts 50 ms apart.
 bool EnsureOpen(RequestSocket socket) {
     for (int attempt = 0;; ++attempt) {
         if (g_transport->IsOpen(socket) || g_transport->Open(socket) == 0) return true;
-        if (Stopping() || (g_bounded && attempt + 1 >= kMaxTries)) return false;
+        if (Stopping() || attempt + 1 >= TryLimit()) return false;
         g_transport->Pause(kRetryGapMs);
     }
 }
@@ -109,7 +113,7 @@ Outcome RunImageExchange(Exchange& x) {
             continue;
         }
         if (n > 0) continue;
-        if (g_bounded && ++empty >= kMaxTries) return Outcome::NoAnswer;
+        if (++empty >= TryLimit()) return Outcome::NoAnswer;
     }
     return Outcome::Failed;
 }
@@ -122,7 +126,7 @@ Outcome RunExchange(Exchange& x) {
     int sends = 0;
     while (!acknowledged) {
         if (Stopping()) return Outcome::Failed;
-        if (g_bounded && sends >= kMaxTries) return Outcome::NoAnswer;
+        if (sends >= TryLimit()) return Outcome::NoAnswer;
         if (!EnsureOpen(RequestSocket::Request)) return Outcome::NoAnswer;
         ++sends;
         if (g_transport->Send(RequestSocket::Request, x.request.data(), x.request.size()) != 0) {
@@ -162,7 +166,7 @@ Outcome RunExchange(Exchange& x) {
         bool foreign = false;
         int n = ReceiveFromController(RequestSocket::Reply, buffer.data(), size, foreign);
         if (n <= 0) {
-            if (g_bounded && ++empty >= kMaxTries) return Outcome::NoAnswer;
+            if (++empty >= TryLimit()) return Outcome::NoAnswer;
             continue;
         }
         if (foreign) continue;

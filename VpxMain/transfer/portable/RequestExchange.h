@@ -17,8 +17,8 @@ struct RequestParams {
 
 // Attaches the transport (the channel's start). `controllerAddress` is the only sender whose
 // acknowledgements and replies are taken (most significant byte first). Bounded: at most 10 sends or
-// empty waits per exchange, and a failure reported to the screen; otherwise the channel waits without
-// limit.
+// empty waits per exchange, and a failure reported to the screen; otherwise (the retry mode) at most 120,
+// and the request fails without a report.
 void AttachRequestTransport(IRequestTransport* transport, uint32_t controllerAddress, bool bounded);
 // Detaches it (the channel's stop): requests still waiting end with -1, and later ones fail at once.
 void DetachRequestTransport();

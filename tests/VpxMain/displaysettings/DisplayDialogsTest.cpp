@@ -74,6 +74,7 @@ constexpr INT_PTR kNoButton = 0xFFFF;
 
 class Owner : public CWnd {
 public:
+    using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
     }

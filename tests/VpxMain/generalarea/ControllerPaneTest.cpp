@@ -22,6 +22,7 @@
 #include "VpxMain/messagearea/CUserDialog.h"
 #include "VpxMain/res/MessageResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/PostedItems.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
 #include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
@@ -75,21 +76,24 @@ struct Attr {
     uint8_t column, line, width, bits;
 };
 
-// The layout window: keeps the button codes the general area posts, and frees them, and the keypad
+// The layout window: keeps the button codes and input results the general area posts, and the keypad
 // states it reports.
 class CodeLayout : public CWnd {
 public:
     std::vector<uint16_t> codes;
+    std::vector<InputResult> results;
     std::vector<WPARAM> keypadStates;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PP_INPUT_RESULT) {
+            if (auto result = PostedItems<InputResult>::Take(wParam)) results.push_back(*result);
+            return 0;
+        }
         if (message == WM_PP_SET_STATE_200) {
             keypadStates.push_back(wParam);
             return 0;
         }
         if (message == WM_PP_AREA_BUTTON) {
-            auto* code = reinterpret_cast<CAreaButtonCode*>(wParam);
-            codes.push_back(code->m_code);
-            delete code;
+            if (auto code = PostedItems<CAreaButtonCode>::Take(wParam)) codes.push_back(code->m_code);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -758,9 +762,9 @@ TEST_F(PaneEntry, UserDialogOverAListEndsAloneAndAnswersAsTypeTen) {
 
     ::SendMessageW(yes, BM_CLICK, 0, 0);
     PumpPlain();
-    const InputResult& answer = user->GetResult();
-    EXPECT_EQ(answer.inputType, 10);
-    EXPECT_EQ(answer.value, 1);
+    ASSERT_EQ(layout.results.size(), 1u);
+    EXPECT_EQ(layout.results[0].inputType, 10);
+    EXPECT_EQ(layout.results[0].value, 1);
 
     std::vector<uint8_t> end = Record(QV_USER_DIALOG_END_DATA_CODE, {0, 0});
     area->OnInputEnd(end.data(), QV_USER_DIALOG_END_DATA_CODE);

@@ -4,6 +4,7 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/generalarea/IHostedKeyboard.h"
+#include "shared/PostedItems.h"
 
 #include <iterator>
 #include <memory>
@@ -35,6 +36,7 @@ struct FakeKeyboards {
         result = InputResult{};
         text.copy(result.text, std::size(result.text) - 1);
         result.endCode = endCode;
-        ::PostMessageW(owner, WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&result), 0);
+        ::PostMessageW(owner, WM_PP_INPUT_RESULT,
+                       PostedItems<InputResult>::Add(std::make_unique<InputResult>(result)), 0);
     }
 };

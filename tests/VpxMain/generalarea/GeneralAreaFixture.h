@@ -24,6 +24,7 @@
 #include "VpxMain/res/MultiMngResource.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
+#include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/generalarea/FakeHostedKeyboards.h"
 #include "tests/VpxMain/generalarea/MailboxRecord.h"
@@ -53,9 +54,8 @@ public:
         if (message == WM_PP_COMMAND && wParam == PP_CMD_REMOTE_ACTIVE) return remoteActive;
         if (message >= WM_APP && message < 0xC000) {
             if (message == WM_PP_AREA_BUTTON) {
-                auto* code = reinterpret_cast<CAreaButtonCode*>(wParam);
-                seen.push_back({message, code->m_code, lParam});
-                delete code;
+                auto code = PostedItems<CAreaButtonCode>::Take(wParam);
+                seen.push_back({message, code ? code->m_code : WPARAM(-1), lParam});
             } else {
                 seen.push_back({message, wParam, lParam});
             }

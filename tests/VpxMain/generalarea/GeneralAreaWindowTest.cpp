@@ -3,10 +3,13 @@
 // up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
 // pictures and of the focused button.
 #include "VpxMain/generalarea/CMultiMainWnd.h"
+#include "shared/PostedItems.h"
 #include "tests/VpxMain/generalarea/GeneralAreaFixture.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 CVpxMainApp theApp;
 
@@ -116,11 +119,17 @@ TEST_F(GeneralArea, MessagesOfTheSlotsGoUpToTheLayoutWindow) {
     // Heap codes travel through and are freed by the receiver; codes still queued when the area goes
     // away are freed with it.
     layout.seen.clear();
-    ::PostMessageW(frame, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(12)), 0);
+    ::PostMessageW(
+        frame, WM_PP_AREA_BUTTON,
+        static_cast<WPARAM>(PostedItems<CAreaButtonCode>::Add(std::make_unique<CAreaButtonCode>(12))), 0);
     PumpPlain();
     EXPECT_EQ(layout.Of(WM_PP_AREA_BUTTON), (std::vector<PostedMessage>{{WM_PP_AREA_BUTTON, 12, 0}}));
-    ::PostMessageW(manager, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(13)), 0);
-    ::PostMessageW(frame, WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(14)), 0);
+    ::PostMessageW(
+        manager, WM_PP_AREA_BUTTON,
+        static_cast<WPARAM>(PostedItems<CAreaButtonCode>::Add(std::make_unique<CAreaButtonCode>(13))), 0);
+    ::PostMessageW(
+        frame, WM_PP_AREA_BUTTON,
+        static_cast<WPARAM>(PostedItems<CAreaButtonCode>::Add(std::make_unique<CAreaButtonCode>(14))), 0);
     EXPECT_EQ(LiveLayoutHeapRecords(), 2);
     area.reset();
     EXPECT_EQ(LiveLayoutHeapRecords(), 0);
@@ -307,6 +316,29 @@ TEST_F(GeneralArea, ASlotsSettingChangeReachesTheRemoteServerOnlyWhileRemoteOper
     EXPECT_EQ(notices(), (std::vector<LPARAM>{1, 2}));
 }
 
+TEST_F(GeneralArea, TheLayoutWindowsLanguageChangeGivesTheSlotsAndTheButtonBarTheLanguagesFace) {
+    Slot(0, 0);
+    const auto buttonFace = [&] {
+        LOGFONTW lf{};
+        HFONT font = reinterpret_cast<HFONT>(::SendMessageW(Button(0), WM_GETFONT, 0, 0));
+        return font && ::GetObjectW(font, sizeof lf, &lf) ? std::wstring(lf.lfFaceName) : std::wstring();
+    };
+    std::vector<uint8_t> buttons = ButtonRecord({{0, 44, "OK"}});
+    area->SetButtonInfo(buttons.data());
+    EXPECT_EQ(buttonFace(), L"MS Gothic");
+    // Through the layout window's interface, as the language switch calls it; the bar's font is made again
+    // at its next buttons.
+    ILayoutGeneralArea& asLayoutSeesIt = *area;
+    asLayoutSeesIt.OnLanguageChanged(L"GulimChe");
+    EXPECT_EQ(area->GetFaceName(), L"GulimChe");
+    EXPECT_EQ(area->GetFrame(0)->GetFaceName(), L"GulimChe");
+    area->SetButtonInfo(buttons.data());
+    EXPECT_EQ(buttonFace(), L"GulimChe");
+    // A language without a face keeps the one in force.
+    asLayoutSeesIt.OnLanguageChanged(L"");
+    EXPECT_EQ(area->GetFaceName(), L"GulimChe");
+}
+
 TEST_F(GeneralArea, StateLineOverTheActiveSlot) {
     Slot(0, 0);
     Command(VPX_WINAREA_UPDATE_CODE, {1, 0, 0, 0, 0, 0x0F, 0, 1});
@@ -374,7 +406,9 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
     for (const auto& e : events) {
         SCOPED_TRACE(testing::Message() << std::hex << e.event);
         size_t before = Payloads(e.code).size();
-        area->PostMessage(WM_PP_INST_MENU, e.event, reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+        area->PostMessage(
+            WM_PP_INST_MENU, e.event,
+            static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 12, 0))));
         PumpPlain();
         auto sent = Payloads(e.code);
         ASSERT_EQ(sent.size(), before + 1);
@@ -390,8 +424,9 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
     EXPECT_FALSE(inst->IsWindowVisible());
     // Hidden: an event sends nothing, and its record is freed all the same (the heap count in TearDown).
     size_t sent = Requests(REQ_INSTLIST_ITEM);
-    area->PostMessage(WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
-                      reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+    area->PostMessage(
+        WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 12, 0))));
     PumpPlain();
     EXPECT_EQ(Requests(REQ_INSTLIST_ITEM), sent);
 
@@ -406,8 +441,9 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
     EXPECT_EQ(std::vector<uint8_t>(cursor[0].begin(), cursor[0].begin() + 3),
               (std::vector<uint8_t>{6, 0, 0}));
     // A menu event still queued when the manager goes is freed with it.
-    area->PostMessage(WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
-                      reinterpret_cast<LPARAM>(new CMenuData(1, 12, 0)));
+    area->PostMessage(
+        WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 12, 0))));
 }
 
 TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
@@ -432,7 +468,9 @@ TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
     PumpPreTranslated(); // with the key filters
     auto answers = layout.Of(WM_PP_INPUT_RESULT);
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(reinterpret_cast<const InputResult*>(answers[0].wParam)->inputType, 0);
+    auto answer = PostedItems<InputResult>::Take(answers[0].wParam);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->inputType, 0);
     std::vector<uint8_t> endStack = Record(QV_JOB_STACK_END_DATA_CODE, {0, 0});
     area->OnInputEnd(endStack.data(), QV_JOB_STACK_END_DATA_CODE);
     EXPECT_EQ(list->m_hWnd, nullptr);
@@ -821,6 +859,36 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
         3000));
 }
 
+TEST_F(GeneralArea, AHungProgramsWindowIsPlacedWithoutWaitingForIt) {
+    PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    CMultiApp* app = StartUserProgram(frame, peers);
+    ASSERT_TRUE(app);
+    frame->UpdateFrame(0, 0);
+    PumpPlain();
+    HWND peer = app->GetProgramWnd();
+    ::PostMessageW(peer, WM_APP + 2, 0, 4000);
+    ASSERT_TRUE(PumpPlainUntil([&] { return !peers.Lines("hang").empty(); }, 3000));
+
+    // Hidden, shown and placed again while the program does not pump: none of it waits for the program.
+    const auto start = std::chrono::steady_clock::now();
+    app->ShowApp(0);
+    app->ShowApp(1);
+    app->MoveApp(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    // Once the program answers again it carries out what was asked: shown, filling the hosting window.
+    CRect hostRect;
+    ::GetClientRect(app->m_hWnd, &hostRect);
+    EXPECT_TRUE(PumpPlainUntil(
+        [&] {
+            CRect peerRect;
+            ::GetClientRect(peer, &peerRect);
+            return ::IsWindowVisible(peer) && peerRect.Size() == hostRect.Size();
+        },
+        8000));
+}
+
 TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {
     PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
     FakeKeyboards keyboards;
@@ -931,7 +999,7 @@ TEST_F(GeneralArea, LampsInputDataAndSettingsReachTheSlotsProgram) {
         input(0, 1, 2);
         input(0, 2, 1); // an alarm-detail request
         input(1, 3, 2); // another slot's
-        area->OnLanguageChanged(area->GetFaceName());
+        area->OnLanguageChanged(area->GetFaceName().c_str());
         EXPECT_EQ(app.calls, c.expected) << c.content;
     }
     frame->SetHostedWnd(nullptr);

@@ -5,6 +5,7 @@
 #include "VpxMain/generalarea/CHostedKeyboard.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/res/InputResource.h"
+#include "shared/PostedItems.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,13 @@ void Press(HWND to, WPARAM key) {
 class Owner : public CWnd {
 public:
     std::vector<std::pair<std::wstring, uint16_t>> answers;
+    using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PP_INPUT_RESULT) {
-            auto* result = reinterpret_cast<const InputResult*>(wParam);
+            auto result = PostedItems<InputResult>::Take(wParam);
             answers.emplace_back(result->text, result->endCode);
             return 0;
         }

@@ -4,6 +4,7 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/InputResult.h"
 #include "classlib/CWnd.h"
+#include "shared/PostedItems.h"
 #include "tests/support/MessagePump.h"
 
 #include <cstdint>
@@ -41,12 +42,13 @@ struct TextAnswer {
 class TextAnswerOwner : public CWnd {
 public:
     std::vector<TextAnswer> answers;
+    using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PP_INPUT_RESULT) {
-            auto* result = reinterpret_cast<const InputResult*>(wParam);
+            auto result = PostedItems<InputResult>::Take(wParam);
             answers.push_back({result->text, result->endCode});
             return 0;
         }

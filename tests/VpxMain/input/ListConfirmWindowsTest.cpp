@@ -8,6 +8,7 @@
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CWinApp.h"
+#include "shared/PostedItems.h"
 #include "tests/VpxMain/input/InputWindowTestSupport.h"
 #include "tests/support/MessagePump.h"
 
@@ -32,12 +33,13 @@ class Owner : public CWnd {
 public:
     std::vector<Answer> answers;
     std::vector<std::pair<WPARAM, LPARAM>> tagEvents;
+    using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PP_INPUT_RESULT) {
-            auto* result = reinterpret_cast<const InputResult*>(wParam);
+            auto result = PostedItems<InputResult>::Take(wParam);
             answers.push_back({result->endCode, result->value});
             return 0;
         }

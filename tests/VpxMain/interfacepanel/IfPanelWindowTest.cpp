@@ -9,6 +9,7 @@
 #include "VpxMain/input/KeyInjector.h"
 #include "VpxMain/interfacepanel/CIFPanel.h"
 #include "VpxMain/res/InputResource.h"
+#include "shared/PostedItems.h"
 #include "tests/VpxMain/generalarea/MailboxRecord.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
 #include "tests/support/MessagePump.h"
@@ -257,7 +258,8 @@ TEST_F(IfPanelWindow, ValueEntryAnswers) {
         InputResult result = {};
         std::wcscpy(result.text, c.text);
         result.endCode = c.endCode;
-        panel->SendMessage(WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&result), 0);
+        PostedItems<InputResult>::Loan loan(result);
+        panel->SendMessage(WM_PP_INPUT_RESULT, loan.Token(), 0);
         EXPECT_EQ(Sent(), (std::vector<Request>{{REQ_IFPANEL_VALUE, c.payload}})) << c.text;
     }
     EXPECT_EQ(panel->EndValueInput(MailboxRecord(QV_IFP_VALUE_INPUT_END_DATA_CODE, {1, 0, 0, 0}).data()), 0);

@@ -11,6 +11,7 @@
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "classlib/AfxResource.h"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/base/FakeCoreServices.h"
 #include "tests/VpxMain/generalarea/FakeHostedKeyboards.h"
@@ -45,15 +46,14 @@ protected:
         if (message == WM_PP_EXTAPP) {
             reports.push_back({message, wParam, lParam});
             if (wParam == external::kExtAppTimeoutReport) {
-                std::unique_ptr<external::TimeoutReport> owned(
-                    reinterpret_cast<external::TimeoutReport*>(lParam));
-                timeouts.push_back(*owned);
+                if (auto owned = PostedItems<external::TimeoutReport>::Take(lParam))
+                    timeouts.push_back(*owned);
             }
             return 0;
         }
         if (message == WM_PP_KEY_MODE_RESET) {
-            const uint32_t* words = *reinterpret_cast<const uint32_t* const*>(wParam);
-            keyWords = {words[0], words[1]};
+            if (auto record = PostedItems<KeyModeWords>::Take(wParam))
+                keyWords = {record->words[0], record->words[1]};
             return 0;
         }
         return CLayoutMng::WindowProc(message, wParam, lParam);

@@ -69,6 +69,7 @@ public:
     void LayoutSubMenu(int topItem) override { m_f.Say("main.LayoutSubMenu %d", topItem); }
     void ApplyButtonSize() override { m_f.Say("main.ApplyButtonSize"); }
     void DestroySubMenus() override { m_f.Say("main.DestroySubMenus"); }
+    HWND GetPanelWindow() override { return nullptr; }
 
 private:
     FakeLayoutComponents& m_f;
@@ -217,8 +218,8 @@ public:
     }
     bool IsInstMenuActive() override { return false; }
     int IsSelectMenuOpen() override { return 0; }
-    int GetActiveFontSize() override { return 2; }
-    int GetActiveFontBold() override { return 0; }
+    int GetActiveFontSize() override { return m_f.answers.activeFontSize; }
+    int GetActiveFontBold() override { return m_f.answers.activeFontBold; }
     void ResetFonts() override { m_f.Say("general.ResetFonts"); }
     void SetAreaFocus(int flag) override { m_f.Say("general.SetAreaFocus %d", flag); }
     void AddFlags(uint32_t flags) override { m_f.Say("general.AddFlags 0x%x", flags); }
@@ -250,6 +251,15 @@ public:
     void OnLanguageChanged(const wchar_t* face) override {
         m_f.Say("general.OnLanguageChanged %s", Narrow(face).c_str());
     }
+    int DoFontDialog(CMultiFontDlg&) override {
+        m_f.Say("general.DoFontDialog");
+        return 0;
+    }
+    int DoLayoutDialog() override {
+        m_f.Say("general.DoLayoutDialog");
+        return 0;
+    }
+    CDialog* GetLayoutDlg() override { return nullptr; }
 
 private:
     FakeLayoutComponents& m_f;
@@ -304,6 +314,9 @@ public:
     void Update() override {}
     void ChangeLanguage(const wchar_t* face) override {
         m_f.Say("launcher%d.ChangeLanguage %s", m_type, Narrow(face).c_str());
+    }
+    void SetItemBlink(int button, int flag) override {
+        m_f.Say("launcher%d.SetItemBlink %d %d", m_type, button, flag);
     }
 
 private:

@@ -24,6 +24,8 @@ struct FakeLayoutAnswers {
     bool liveContent = true;
     int32_t areaWidth = 640;
     int32_t activeCellHeight = 0;
+    int activeFontSize = 2;
+    int activeFontBold = 0;
     // Main menu: 101 top, 104 width, 105 height.
     int32_t menuTop = 43;
     int32_t menuWidth = 120;

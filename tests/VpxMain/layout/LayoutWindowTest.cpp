@@ -7,6 +7,7 @@
 #include "VpxMain/base/portable/LinkCodes.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/generalarea/portable/ExternalAppRules.h"
 #include "VpxMain/input/CInputStatic.h"
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/layout/CLayoutMng.h"
@@ -24,6 +25,7 @@
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/ModalHook.h"
 #include "shared/HostedProgramProtocol.h"
+#include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
@@ -59,6 +61,7 @@ public:
     // Optional: sees each call as "owner.<call>" as it is made (key modes included).
     std::function<void(const std::string&)> sink;
 
+    using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 536), nullptr, 0);
     }
@@ -493,8 +496,8 @@ TEST_F(LayoutWindow, LinkEventsAndALostLink) {
     StartIdle();
     // The disconnect text replaces every message; the layout window frees the copy.
     const wchar_t text[] = L"Programming pendant is disconnected.";
-    auto* copy = new wchar_t[std::size(text)];
-    std::copy(std::begin(text), std::end(text), copy);
+    const LPARAM copy = static_cast<LPARAM>(
+        PostedItems<LinkEventText>::Add(std::make_unique<LinkEventText>(LinkEventText{text})));
     const struct {
         const char* name;
         LinkEvent event;
@@ -511,7 +514,7 @@ TEST_F(LayoutWindow, LinkEventsAndALostLink) {
          {"owner.SetSheetLamps 0x2004"}},
         {"the disconnect text",
          LINK_EVENT_TEXT,
-         reinterpret_cast<LPARAM>(copy),
+         copy,
          {"message.RemoveAllMessages", "message.AddMessage Programming pendant is disconnected. 502 1001 0",
           "message.SetMessageData 0 36", "message.UpdateMessages", "message.SetProperty 110 0"}},
     };
@@ -602,20 +605,25 @@ TEST_F(LayoutWindow, TheWaitScreenAndTheRebuildAfterIt) {
 
 TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     int baseline = LiveLayoutHeapRecords();
-    auto postAll = [this] {
-        layout->PostMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(7)));
+    // Every event but the focus question carries a record (the focus question a plain value).
+    auto recordOf = [](uint32_t event, auto record) -> LPARAM {
+        using Record = typename decltype(record)::element_type;
+        return event == PP_CMD_FOCUS ? 0 : static_cast<LPARAM>(PostedItems<Record>::Add(std::move(record)));
+    };
+    auto postAll = [this, recordOf] {
+        layout->PostMessage(WM_PP_AREA_BUTTON,
+                            PostedItems<CAreaButtonCode>::Add(std::make_unique<CAreaButtonCode>(7)));
         for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_TOP_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED, 0x8105u,
-                               0x8109u, 0x810Au, 0x810Bu, PP_CMD_ITEM_EXECUTED, 0x9999u}) {
+                               0x8109u, 0x810Au, 0x810Bu, PP_CMD_ITEM_EXECUTED, 0x9999u})
             layout->PostMessage(WM_PP_MAIN_MENU, event,
-                                reinterpret_cast<LPARAM>(new CMenuData(1, 130, 0x81)));
-        }
+                                recordOf(event, std::make_unique<CMenuData>(1, 130, 0x81)));
         for (uint32_t event : {PP_CMD_FOCUS, PP_CMD_ITEM_EXECUTED, PP_CMD_ITEM_EXECUTED,
                                PP_CMD_SUBMENU_CLOSED, PP_CMD_TOP_ITEM_EXECUTED, 0x9999u})
-            layout->PostMessage(WM_PP_PULLDOWN, event, reinterpret_cast<LPARAM>(new CMenuData(2, 3, 1)));
+            layout->PostMessage(WM_PP_PULLDOWN, event, recordOf(event, std::make_unique<CMenuData>(2, 3, 1)));
         for (uint32_t event :
              {PP_CMD_FOCUS, PP_CMD_SIMPLE_REGISTER, PP_CMD_SIMPLE_EDIT, PP_CMD_SIMPLE_ITEM, 0x9999u})
             layout->PostMessage(WM_PP_SIMPLE_MENU, event,
-                                reinterpret_cast<LPARAM>(new CSimpleMenuData(1, 4)));
+                                recordOf(event, std::make_unique<CSimpleMenuData>(1, 4)));
     };
     struct State {
         const char* what;
@@ -729,14 +737,54 @@ TEST_F(LayoutWindow, TheMainMenuActsOnlyWhenItGotTheFocus) {
     EXPECT_NE(layout->GetCurrentArea(), AREA_MAIN_MENU);
 }
 
+// Any local process can send the layout window's private messages with any number: the address of a live
+// record, or garbage. None is taken for a record: nothing is read, written or freed, no request goes out.
+TEST_F(LayoutWindow, RecordsSentByAnyoneElseChangeNothing) {
+    StartIdle();
+    CAreaButtonCode button(9);
+    InputResult block{};
+    block.inputType = 1;
+    block.endCode = 1;
+    CMenuData menu(1, 130, 0x81);
+    const int live = LiveLayoutHeapRecords();
+    attached.controller.requests.clear();
+    for (const WPARAM forged : {reinterpret_cast<WPARAM>(&button), reinterpret_cast<WPARAM>(&block),
+                                reinterpret_cast<WPARAM>(&menu), WPARAM(0x12345678), ~WPARAM(0)}) {
+        SCOPED_TRACE(forged);
+        layout->SendMessage(WM_PP_AREA_BUTTON, forged);
+        layout->SendMessage(WM_PP_INPUT_RESULT, forged);
+        layout->SendMessage(WM_PP_KEY_MODE_RESET, forged);
+        for (uint32_t event : {PP_CMD_ITEM_EXECUTED, PP_CMD_TOP_ITEM_EXECUTED, PP_CMD_SUBMENU_CLOSED}) {
+            layout->SendMessage(WM_PP_MAIN_MENU, event, static_cast<LPARAM>(forged));
+            layout->SendMessage(WM_PP_PULLDOWN, event, static_cast<LPARAM>(forged));
+        }
+        layout->SendMessage(WM_PP_SIMPLE_MENU, PP_CMD_SIMPLE_ITEM, static_cast<LPARAM>(forged));
+        layout->SendMessage(WM_LINK_EVENT, LINK_EVENT_TEXT, static_cast<LPARAM>(forged));
+        layout->SendMessage(WM_PP_EXTAPP, external::kExtAppTimeoutReport, static_cast<LPARAM>(forged));
+    }
+    PumpPlain();
+    EXPECT_TRUE(attached.controller.requests.empty());
+    EXPECT_EQ(LiveLayoutHeapRecords(), live);
+    EXPECT_EQ(button.m_code, 9);
+    EXPECT_EQ(block.inputType, 1);
+    EXPECT_EQ(menu.m_data, 0x81);
+    // The same message with a token of this process goes through.
+    layout->SendMessage(WM_PP_AREA_BUTTON,
+                        PostedItems<CAreaButtonCode>::Add(std::make_unique<CAreaButtonCode>(9)));
+    EXPECT_EQ(Requests(REQ_AREA_BUTTON), 1u);
+}
+
 TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     StartIdle();
     // Two area buttons within 400 ms: one request; after the guard's timer, the next one goes.
-    layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(9)));
-    layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(10)));
+    layout->SendMessage(WM_PP_AREA_BUTTON, static_cast<WPARAM>(PostedItems<CAreaButtonCode>::Add(
+                                               std::make_unique<CAreaButtonCode>(9))));
+    layout->SendMessage(WM_PP_AREA_BUTTON, static_cast<WPARAM>(PostedItems<CAreaButtonCode>::Add(
+                                               std::make_unique<CAreaButtonCode>(10))));
     EXPECT_EQ(Requests(REQ_AREA_BUTTON), 1u);
     PumpPlainFor(CLayoutMng::kAreaButtonGuardMs + 100);
-    layout->SendMessage(WM_PP_AREA_BUTTON, reinterpret_cast<WPARAM>(new CAreaButtonCode(11)));
+    layout->SendMessage(WM_PP_AREA_BUTTON, static_cast<WPARAM>(PostedItems<CAreaButtonCode>::Add(
+                                               std::make_unique<CAreaButtonCode>(11))));
     EXPECT_EQ(Requests(REQ_AREA_BUTTON), 2u);
 
     // Input results by type; the block stays the sender's.
@@ -752,7 +800,8 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
         block.value = 6;
         block.endCode = 1;
         attached.controller.requests.clear();
-        layout->SendMessage(WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&block));
+        PostedItems<InputResult>::Loan loan(block);
+        layout->SendMessage(WM_PP_INPUT_RESULT, loan.Token());
         ASSERT_EQ(RequestCodes(), std::vector<uint16_t>{r.request}) << r.type;
         if (r.type == 10) {
             EXPECT_EQ(attached.controller.requests[0].payload[0], 6) << "the value alone";
@@ -761,10 +810,12 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
 
     // Menu choices: data 129 goes with its own ids, other data with bit 0x80 as item 20, sub-item 0.
     attached.controller.requests.clear();
-    layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-                        reinterpret_cast<LPARAM>(new CMenuData(5, 7, 129)));
-    layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-                        reinterpret_cast<LPARAM>(new CMenuData(5, 7, 0x82)));
+    layout->SendMessage(
+        WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(5, 7, 129))));
+    layout->SendMessage(
+        WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(5, 7, 0x82))));
     ASSERT_EQ(RequestCodes(),
               (std::vector<uint16_t>{REQ_CODE_3, REQ_MENU_SELECT, REQ_CODE_3, REQ_MENU_SELECT}));
     EXPECT_EQ(attached.controller.requests[1].payload[0], 5);
@@ -774,18 +825,21 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
 
     // A second pull-down choice before the answer is dropped, with a pause.
     attached.controller.requests.clear();
-    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
-                        reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
+    layout->SendMessage(
+        WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 4, 0))));
     EXPECT_EQ(layout->GetPulldownAnswerState(), 1);
     DWORD before = GetTickCount();
-    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
-                        reinterpret_cast<LPARAM>(new CMenuData(1, 5, 0)));
+    layout->SendMessage(
+        WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 5, 0))));
     EXPECT_GE(GetTickCount() - before, 250u);
     EXPECT_EQ(Requests(REQ_PULLDOWN_SUB_ITEM), 1u);
     EXPECT_EQ(layout->GetPulldownAnswerState(), 0);
     // The pull-down end with an outstanding request: the next other command clears the answer state.
-    layout->SendMessage(WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
-                        reinterpret_cast<LPARAM>(new CMenuData(1, 4, 0)));
+    layout->SendMessage(
+        WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 4, 0))));
     Command(QV_PULLDOWN_END_DATA_CODE, {0});
     EXPECT_EQ(layout->GetPulldownAnswerState(), 2);
     Command(VPX_WINAREA_UPDATE_CODE, {0});
@@ -796,7 +850,10 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     attached.controller.requests.clear();
     InputResult block{};
     block.inputType = 1;
-    layout->SendMessage(WM_PP_INPUT_RESULT, reinterpret_cast<WPARAM>(&block));
+    {
+        PostedItems<InputResult>::Loan loan(block);
+        layout->SendMessage(WM_PP_INPUT_RESULT, loan.Token());
+    }
     layout->SendMessage(WM_PP_SET_STATE_200, 1);
     layout->SendMessage(WM_PP_SET_STATE_8, 1);
     EXPECT_TRUE(attached.controller.requests.empty());
@@ -1026,9 +1083,11 @@ TEST_F(LayoutWindow, ButtonSettingsAreWrittenInPlaceReadAtStartAndOnlyChangesAre
     EXPECT_EQ(SizeBytes().pulldownSize, 1);
     EXPECT_EQ(SizeBytes().mainMenuSize, 0);
 
-    // The default layout resets the bar only; the main menu follows it; the other sections stay.
+    // The default layout resets the bar only; the main menu follows it, and the instruction list, laid out
+    // again, is written as standard; the other sections stay.
     layout->RestoreDefaultLayout();
-    EXPECT_EQ(ReadBytes(kIni), other + "[PulldownMenu]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n[InstList]\r\n");
+    EXPECT_EQ(ReadBytes(kIni), other + "[PulldownMenu]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n"
+                                       "[InstList]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n");
     EXPECT_EQ(SizeBytes().pulldownSize, 0);
     EXPECT_TRUE(fakes.Called("main.ApplyButtonSize"));
     // Already standard: nothing is written, nothing laid out.
@@ -1037,6 +1096,22 @@ TEST_F(LayoutWindow, ButtonSettingsAreWrittenInPlaceReadAtStartAndOnlyChangesAre
     layout->RestoreDefaultLayout();
     EXPECT_EQ(ReadBytes(kIni), "<missing>");
     EXPECT_TRUE(fakes.CallsOf("main.ApplyButtonSize").empty());
+}
+
+TEST_F(LayoutWindow, TheDefaultLayoutResetsTheSlotFontsOnlyWhenTheActiveSlotIsNotStandard) {
+    struct Case {
+        int size;
+        int bold;
+        bool reset;
+    } cases[] = {{2, 0, false}, {3, 0, true}, {1, 0, true}, {2, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << " bold " << c.bold);
+        fakes.answers.activeFontSize = c.size;
+        fakes.answers.activeFontBold = c.bold;
+        fakes.calls.clear();
+        layout->RestoreDefaultLayout();
+        EXPECT_EQ(fakes.Called("general.ResetFonts"), c.reset);
+    }
 }
 
 TEST_F(LayoutWindow, PendantStyleSizesReachTheKeyPacketWithoutWriting) {
@@ -1084,8 +1159,9 @@ TEST_F(LayoutWindow, TheServerSettingsLabelsAreAtLeastTheActiveSlotsCellHigh) {
                 rects.push_back(r);
             }
         });
-        layout->SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-                            reinterpret_cast<LPARAM>(new CMenuData(1004, 1011, 0)));
+        layout->SendMessage(
+            WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+            static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1004, 1011, 0))));
         return rects;
     };
     const std::vector<RECT> none = labels(0);
@@ -1137,8 +1213,9 @@ TEST_F(LayoutWindow, TheLanguageEventLoadsTheRowsFileAndRelabelsEveryArea) {
 
 namespace {
 void ChooseMenuItem(CLayoutMng& layout, int item, int subItem) {
-    layout.SendMessage(WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
-                       reinterpret_cast<LPARAM>(new CMenuData(item, subItem, 0)));
+    layout.SendMessage(
+        WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(item, subItem, 0))));
 }
 } // namespace
 

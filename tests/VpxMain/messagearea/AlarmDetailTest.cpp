@@ -4,6 +4,7 @@
 // their buttons, the English fall-back, confinement of the help path, and stale results.
 #include "VpxMain/messagearea/CMultiFileWnd.h"
 #include "VpxMain/res/MessageResource.h"
+#include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/support/MessagePump.h"
 
@@ -21,6 +22,7 @@ class OwnerPane : public CWnd, public IMultiFileOwner {
 public:
     int raised = 0;
     std::vector<UINT> forwarded;
+    using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 400), nullptr, 0);
     }
@@ -188,12 +190,15 @@ TEST_F(AlarmDetail, FailuresShowTheirStatusLine) {
 TEST_F(AlarmDetail, OnlyTheNewestRequestShows) {
     // Pages and failures of an older generation are freed without effect.
     Start("\\ALARM\\EN\\help.csv", 7, 0, 0);
-    auto* stale = new AlarmHelpPages{static_cast<uint16_t>(CurrentLoadGeneration() - 1), {AlarmHelpPage{}}};
+    auto stale = std::make_unique<AlarmHelpPages>(
+        AlarmHelpPages{static_cast<uint16_t>(CurrentLoadGeneration() - 1), {AlarmHelpPage{}}});
     stale->pages[0].content = u"stale";
     stale->pages[0].cause = stale->pages[0].measure = u"stale";
-    wnd.SendMessage(WM_PP_FILE_LOADED, reinterpret_cast<WPARAM>(stale), 1);
-    auto* old = new AlarmLoadResult{static_cast<uint16_t>(CurrentLoadGeneration() - 1), 0, nullptr, 3};
-    wnd.SendMessage(WM_PP_FILE_LOADED, reinterpret_cast<WPARAM>(old), 0);
+    wnd.SendMessage(WM_PP_FILE_LOADED, PostedItems<AlarmHelpPages>::Add(std::move(stale)), 1);
+    auto old = std::make_unique<AlarmLoadResult>(
+        AlarmLoadResult{static_cast<uint16_t>(CurrentLoadGeneration() - 1), 0, nullptr, 3});
+    wnd.SendMessage(WM_PP_FILE_LOADED, PostedItems<AlarmLoadResult>::Add(std::move(old)), 0);
+    EXPECT_EQ(PostedItems<AlarmHelpPages>::Pending() + PostedItems<AlarmLoadResult>::Pending(), 0u);
     EXPECT_EQ(wnd.GetStatusCode(), CMultiFileWnd::kLoadingStatus);
 
     // Two requests back to back: the first one's result never reaches the screen, also once both loaders

@@ -12,6 +12,7 @@
 #include "VpxMain/res/InputResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "classlib/CWinApp.h"
+#include "shared/PostedItems.h"
 #include "tests/support/MessagePump.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -38,12 +39,13 @@ class Owner : public CWnd {
 public:
     std::vector<uint16_t> answers; // end codes
     std::vector<std::pair<UINT, LPARAM>> others;
+    using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PP_INPUT_RESULT) {
-            answers.push_back(reinterpret_cast<const InputResult*>(wParam)->endCode);
+            if (auto result = PostedItems<InputResult>::Take(wParam)) answers.push_back(result->endCode);
             return 0;
         }
         if (message >= WM_APP || message == WM_KEYDOWN || message == WM_KEYUP)

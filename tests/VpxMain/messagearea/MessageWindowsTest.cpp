@@ -42,6 +42,7 @@ class Owner : public CWnd {
 public:
     LRESULT focusAnswer = -1;
     std::vector<std::pair<UINT, WPARAM>> received;
+    using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
     }

@@ -51,39 +51,26 @@ TEST(RemoteServerRules, LengthsTable) {
     EXPECT_FALSE(remote::ReadConnectRequest(ask, 20, request));
 }
 
-TEST(RemoteServerRules, RecordsWidenFieldByFieldToTheSixtyFourBitLayout) {
+TEST(RemoteServerRules, RecordsDecodeFieldByField) {
     auto bytes = Key32(0x9D, 0x45, 1, 0x01020304, 0xFFFFFFF0);
     std::vector<RemoteInput> records;
     ASSERT_TRUE(remote::DecodeRemoteInput(bytes.data(), bytes.size(), records));
-    auto wide = remote::ToInput64(records[0]);
-    const uint8_t key[40] = {1, 0, 0, 0, 0,    0,    0,    0,    0x9D, 0, 0x45, 0, 1, 0, 0, 0, 4, 3, 2, 1,
-                             0, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 0,    0, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(0, std::memcmp(key, wide.data(), 40));
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(1u, records[0].type);
+    EXPECT_EQ(0x9D, records[0].vk);
+    EXPECT_EQ(0x45, records[0].scan);
+    EXPECT_TRUE(records[0].IsPress());
+    EXPECT_EQ(0x01020304u, records[0].time);
+    EXPECT_EQ(0xFFFFFFF0u, records[0].extra);
 
     uint8_t mouse[28] = {0, 0, 0, 0,    0xFE, 0xFF, 0xFF, 0xFF, 10, 0, 0, 0, 0,
                          0, 0, 0, 0x02, 0x80, 0,    0,    9,    0,  0, 0, 7};
     records.clear();
     ASSERT_TRUE(remote::DecodeRemoteInput(mouse, 28, records));
-    wide = remote::ToInput64(records[0]);
-    const uint8_t expected[40] = {0, 0, 0, 0, 0, 0, 0,    0,    0xFE, 0xFF, 0xFF, 0xFF, 10, 0,
-                                  0, 0, 0, 0, 0, 0, 0x02, 0x80, 0,    0,    9,    0,    0,  0,
-                                  0, 0, 0, 0, 7, 0, 0,    0,    0,    0,    0,    0};
-    EXPECT_EQ(0, std::memcmp(expected, wide.data(), 40));
+    EXPECT_EQ(-2, records[0].dx);
+    EXPECT_EQ(10, records[0].dy);
+    EXPECT_EQ(0x8002u, records[0].mouseFlags);
     EXPECT_FALSE(remote::DecodeRemoteInput(mouse, 27, records));
-}
-
-TEST(RemoteServerRules, PlanKeepsOnlyTableKeysOrOneMouseRecord) {
-    RemoteInput click;
-    click.type = remote::kInputMouse;
-    auto plan = remote::PlanRemoteInput(
-        {Key(0x9D, true), Key(0x41, true), Key(0x8006, true), Key(0x9D, false), Key(0x41, false), click});
-    EXPECT_FALSE(plan.mouse);
-    ASSERT_EQ(2u, plan.presses.size());
-    EXPECT_EQ(0x8006, plan.presses[1].vk);
-    ASSERT_EQ(1u, plan.releases.size());
-    plan = remote::PlanRemoteInput({click, Key(0x9D, true)});
-    EXPECT_TRUE(plan.mouse);
-    EXPECT_TRUE(plan.presses.empty());
 }
 
 TEST(RemoteServerRules, BitmapTable) {

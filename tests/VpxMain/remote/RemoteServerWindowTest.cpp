@@ -9,6 +9,7 @@
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/base/FakeCoreServices.h"
 #include "tests/support/MessagePump.h"
+#include "ui/base/portable/PendantMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,14 @@ LRESULT CALLBACK ServerProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProcW(wnd, message, wParam, lParam);
 }
 
+// The pendant in front, its main window at 0,0 640 x 536 on a 1000 x 1000 screen.
+struct FakeScreen : remote::IRemoteInputScreen {
+    bool PendantInFront() const override { return true; }
+    void ScreenSize(int32_t& w, int32_t& h) const override { w = 1000, h = 1000; }
+    bool PendantAt(int32_t x, int32_t y) const override { return x < 640 && y < 536; }
+    uint16_t ScanCode(uint16_t vk) const override { return vk == 0x25 ? 0x4B : 0; }
+};
+
 struct Injected {
     std::vector<std::vector<INPUT>> calls;
     std::vector<std::chrono::steady_clock::time_point> times;
@@ -68,6 +77,7 @@ protected:
             injected.times.push_back(std::chrono::steady_clock::now());
             return n;
         };
+        host.screen = std::make_shared<FakeScreen>();
         host.setKeyBitmap = [this](const uint8_t(&b)[8]) { bitmaps.push_back(std::to_array(b)); };
         host.enableKeyBitmap = [this](uint32_t f) { enabled.push_back(f); };
         host.report = [this](const std::array<uint8_t, 40>& r) { reports.push_back(r); };
@@ -107,6 +117,12 @@ protected:
         r[0] = 1;
         std::memcpy(r.data() + 4, &vk, 2);
         std::memcpy(r.data() + 8, &flags, 4);
+        return r;
+    }
+    // An absolute mouse record over the main window (x, y 0-65535 over the screen).
+    static std::vector<uint8_t> Mouse(uint32_t x, uint32_t y, uint32_t flags) {
+        std::vector<uint8_t> r = Words({0, x, y, 0, flags});
+        r.resize(28, 0);
         return r;
     }
     void Up() {
@@ -213,6 +229,30 @@ TEST_F(RemoteServerWindow, AskFlagOneAsksTheOperator) {
     EXPECT_EQ(0, std::memcmp(reports.back().data() + 4, "client-9", 9));
 }
 
+// Another process can post anything to the hidden window: neither an "allow" nor a lost server counts
+// unless it came from the dialog or the liveness thread.
+TEST_F(RemoteServerWindow, PostedAnswersAndLossesDecideNothing) {
+    Up();
+    Send(3, Ask("client-9", 1));
+    ASSERT_TRUE(app->IsAsking());
+    for (WPARAM value : {0, 1, 2109})
+        PostMessageW(app->m_hWnd, WM_PP_ALERT_CLOSED, value, IDC_CONFIRM_BUTTON1);
+    PostMessageW(app->m_hWnd, WM_PP_REMOTE_ALIVE_LOST, 0, 0);
+    PumpPlain();
+    EXPECT_TRUE(app->IsAsking());
+    EXPECT_EQ(0, app->IsRemoteConnected());
+    EXPECT_EQ(0u, log.Count(3));
+    EXPECT_TRUE(app->IsLivenessRunning());
+    // The operator's own answer still counts.
+    HWND dialog = app->GetPermissionWnd();
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CONFIRM_BUTTON2, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_CONFIRM_BUTTON2)));
+    PumpPlain();
+    EXPECT_FALSE(app->IsAsking());
+    EXPECT_EQ(0u, LastAnswer(3));
+    EXPECT_EQ(0, app->IsRemoteConnected());
+}
+
 TEST_F(RemoteServerWindow, NoAnswerInTimeRefuses) {
     Up();
     Send(3, Ask("client-9", 1));
@@ -254,6 +294,7 @@ TEST_F(RemoteServerWindow, ClientLeavingReleasesEveryHeldKey) {
     std::vector<uint8_t> records;
     for (auto r : {Key(0x9D, 1), Key(0x8006, 1)}) records.insert(records.end(), r.begin(), r.end());
     Send(4, records);
+    Send(4, Mouse(100, 100, MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN));
     injected.calls.clear();
     const size_t probes = log.Count(5);
     PumpPlainUntil([&] { return log.Count(5) > probes; }, 5000); // one more probe
@@ -261,10 +302,13 @@ TEST_F(RemoteServerWindow, ClientLeavingReleasesEveryHeldKey) {
     EXPECT_EQ(0, app->IsRemoteConnected());
     EXPECT_EQ((std::vector<uint16_t>{1, 3, 1}), States());
     ASSERT_EQ(1u, injected.calls.size());
-    ASSERT_EQ(2u, injected.calls[0].size());
+    ASSERT_EQ(3u, injected.calls[0].size());
     EXPECT_EQ(0x9D, injected.calls[0][0].ki.wVk);
     EXPECT_EQ(0x8006, injected.calls[0][1].ki.wVk);
     EXPECT_EQ(static_cast<DWORD>(KEYEVENTF_KEYUP | KEYEVENTF_EXTENDEDKEY), injected.calls[0][1].ki.dwFlags);
+    // The button pressed remotely is let go too, where the cursor is.
+    EXPECT_EQ(static_cast<DWORD>(INPUT_MOUSE), injected.calls[0][2].type);
+    EXPECT_EQ(static_cast<DWORD>(MOUSEEVENTF_LEFTUP), injected.calls[0][2].mi.dwFlags);
     EXPECT_EQ((std::array<uint8_t, 8>{}), bitmaps.back());
     EXPECT_EQ(0u, enabled.back());
 }
@@ -335,6 +379,7 @@ protected:
             injected.calls.emplace_back(in, in + n);
             return n;
         };
+        host.screen = std::make_shared<FakeScreen>();
         host.setKeyBitmap = [this](const uint8_t(&b)[8]) { bitmaps.push_back(std::to_array(b)); };
         host.report = [this](const std::array<uint8_t, 40>& r) { reports.push_back(r); };
         host.aliveMs = 100;

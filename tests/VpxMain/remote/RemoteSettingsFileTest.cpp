@@ -136,4 +136,31 @@ TEST(RemoteSettingsFile, ClearingAMissingFileWritesNothing) {
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(kRemoteSettingsPath));
 }
 
+// A file that another process holds open without sharing (a server that is ending) is tried again, a few
+// times at most; the failure is reported, never taken for success.
+TEST(RemoteSettingsFile, ClearingAHeldFileTriesAgainAndReportsWhenItStaysHeld) {
+    ScratchFolder folder;
+    Users users(1);
+    ASSERT_EQ(0, WriteRemoteLoginUsers(users));
+    for (int releasedAfter : {2, 99}) {
+        SCOPED_TRACE(releasedAfter);
+        HANDLE held = CreateFileW(kRemoteSettingsPath, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        int pauses = 0;
+        auto pause = [&] {
+            if (++pauses == releasedAfter) CloseHandle(held);
+        };
+        const int result = ClearRemoteLoginUsers(kRemoteSettingsPath, 4, pause);
+        if (releasedAfter == 2) {
+            EXPECT_EQ(0, result);
+            EXPECT_EQ(2, pauses);
+            EXPECT_EQ(0u, Count(ReadBytes(kRemoteSettingsPath), "username_0"));
+        } else {
+            CloseHandle(held);
+            EXPECT_EQ(-1, result);
+            EXPECT_EQ(3, pauses);
+        }
+    }
+}
+
 } // namespace

@@ -291,6 +291,19 @@ TEST_F(FileTransferServerTest, WriteSizeReadRenameDelete) {
     EXPECT_EQ("ERR 11", c().Read("B.JBI"));
 }
 
+TEST_F(FileTransferServerTest, ALaterCurrentDirectoryDoesNotMoveTheTransferFolder) {
+    const fs::path elsewhere = *top_ / "elsewhere";
+    fs::create_directories(elsewhere / "PC-HDD");
+    ASSERT_TRUE(SetCurrentDirectoryW(elsewhere.c_str()));
+    const int written = c().Write("MOVED.JBI", "content");
+    const std::string listed = c().Query("FSZ", "MOVED.JBI");
+    SetCurrentDirectoryW(top_->c_str());
+    EXPECT_EQ(0, written);
+    EXPECT_EQ("00000007", listed);
+    EXPECT_EQ("content", Get(Root() / "MOVED.JBI"));
+    EXPECT_FALSE(fs::exists(elsewhere / "PC-HDD" / "MOVED.JBI"));
+}
+
 TEST_F(FileTransferServerTest, EmptyAndSmallFilesRoundTrip) {
     for (size_t size : {size_t(0), size_t(1), kMaxFrameData, kMaxFrameData + 1, size_t(256), size_t(5000)}) {
         std::string name = "S" + std::to_string(size) + ".DAT";

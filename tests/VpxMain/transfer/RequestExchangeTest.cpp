@@ -209,6 +209,19 @@ TEST(RequestExchange, UnboundedModeWaitsPastTheLimits) {
     EXPECT_EQ(0, attached.controller.failureReports);
 }
 
+TEST(RequestExchange, UnboundedModeGivesUpOnASilentControllerWithoutReport) {
+    AttachedController attached(false);
+    uint8_t reply[8] = {};
+    RequestParams params{nullptr, 0, reply, sizeof reply};
+    EXPECT_EQ(-1, SendRequest(128, 0, 1, &params));
+    // Three exchanges of 120 sends each, every send followed by a 500 ms wait and a 50 ms pause.
+    EXPECT_EQ(3u * 120u, attached.controller.requests.size());
+    EXPECT_EQ(3u * 120u * 550u, attached.controller.clock);
+    EXPECT_EQ(0, attached.controller.failureReports);
+    EXPECT_EQ(-2, SendRequestOnce(128, 0, &params));
+    EXPECT_EQ(0, attached.controller.failureReports);
+}
+
 TEST(RequestExchange, RequestOnceRunsOneExchange) {
     {
         AttachedController attached;

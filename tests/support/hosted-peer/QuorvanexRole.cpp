@@ -9,6 +9,12 @@
 //   WM_APP + 24  stops answering (a hung server) until the process is ended or the host window is gone
 //   WM_APP + 25  code 4 with one keyboard record: wparam the virtual key, lparam the flags (1 press)
 //   WM_APP + 26  code 4 with one absolute left-button press: wparam x, lparam y (0-65535 over the screen)
+//   WM_APP + 27  code 4 with one keyboard record as a hostile client makes it: wparam the virtual key in the
+//                low 16 bits and the scan code in the next 16, lparam the flags (time and extra set too)
+//   WM_APP + 28  code 4 with one mouse record: wparam x in the low 32 bits and y in the high 32, lparam
+//                the flags
+//   WM_APP + 29  shows this window at wparam x, lparam y (screen pixels), 100 x 100, topmost, not activated
+//   WM_APP + 30  shows this window and brings it to the front (activated)
 //   VPX_PEER_LOG  lines "server-command-line <text>", "server-code <n> <length>", "server-answer <n>" (the
 //   host's answer to a connection request), "server-reply <code> <result>" (what the host's handler
 //   returned for each code sent, -1 when the send failed), "server-user <name>", "server-end"
@@ -56,13 +62,22 @@ std::vector<uint8_t> MouseRecord(uint32_t x, uint32_t y) {
     return r;
 }
 
-std::vector<uint8_t> KeyRecord(uint16_t vk, uint32_t flags) {
+std::vector<uint8_t> KeyRecord(uint16_t vk, uint32_t flags, uint16_t scan = 0, uint32_t time = 0,
+                               uint32_t extra = 0) {
     std::vector<uint8_t> r;
     Put(r, 1, 4);
     Put(r, vk, 2);
-    Put(r, 0, 2);
+    Put(r, scan, 2);
     Put(r, flags, 4);
+    Put(r, time, 4);
+    Put(r, extra, 4);
     r.resize(28, 0);
+    return r;
+}
+
+std::vector<uint8_t> RawMouseRecord(uint32_t x, uint32_t y, uint32_t flags) {
+    std::vector<uint8_t> r;
+    for (uint32_t word : {0u, x, y, 0u, flags, 0x1234u, 0xDEADu}) Put(r, word, 4);
     return r;
 }
 
@@ -129,6 +144,22 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_APP + 26:
         SendHost(4, MouseRecord(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam)));
+        return 0;
+    case WM_APP + 27:
+        SendHost(4, KeyRecord(static_cast<uint16_t>(wParam), static_cast<uint32_t>(lParam),
+                              static_cast<uint16_t>(wParam >> 16), 0x1234, 0xDEAD));
+        return 0;
+    case WM_APP + 28:
+        SendHost(4, RawMouseRecord(static_cast<uint32_t>(wParam), static_cast<uint32_t>(wParam >> 32),
+                                   static_cast<uint32_t>(lParam)));
+        return 0;
+    case WM_APP + 29:
+        SetWindowPos(hwnd, HWND_TOPMOST, static_cast<int>(wParam), static_cast<int>(lParam), 100, 100,
+                     SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        return 0;
+    case WM_APP + 30:
+        ShowWindow(hwnd, SW_SHOW);
+        SetForegroundWindow(hwnd);
         return 0;
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -5,6 +5,7 @@
 //   InstListHarness <log file> [open]     open: item 5's sub-menu open, for the screenshot
 #include "VpxMain/app/CVpxMainApp.h"
 #include "classlib/Afx.h"
+#include "shared/PostedItems.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/CLayoutHeapCount.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -93,7 +94,7 @@ protected:
     }
     void Record(WPARAM event, LPARAM value) {
         bool plain = event == PP_CMD_FOCUS || event == PP_CMD_RESUME_MENU || event == PP_CMD_INST_CANCEL;
-        std::unique_ptr<CMenuData> data(plain ? nullptr : reinterpret_cast<CMenuData*>(value));
+        std::unique_ptr<CMenuData> data = plain ? nullptr : PostedItems<CMenuData>::Take(value);
         if (!log) return;
         if (plain)
             std::fprintf(log, "%04X %d 0 0\n", static_cast<unsigned>(event), static_cast<int>(value));

@@ -3,6 +3,7 @@
 #include "VpxMain/input/KeyboardWnd.h"
 #include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/PendantKeys.h"
+#include "shared/PostedMessage.h"
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -41,12 +42,10 @@ LRESULT CALLBACK TestKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     if (message == kExecuteMenuItem) {
         CWnd* main = AfxGetMainWnd();
         HWND layout = main ? FindWindowExW(main->m_hWnd, nullptr, nullptr, L"Programming Pendant") : nullptr;
-        auto* data = new CMenuData(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam), 0);
-        if (!layout ||
-            !PostMessageW(layout, WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED, reinterpret_cast<LPARAM>(data))) {
-            delete data;
+        if (!layout || !PostItemInLParam(layout, WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+                                         std::make_unique<CMenuData>(static_cast<int32_t>(wParam),
+                                                                     static_cast<int32_t>(lParam), 0)))
             return -1;
-        }
         LinkTestLog("testmenu %d %d", static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
     }

@@ -3,6 +3,7 @@
 // simple menu's first page over the launcher bar.
 #include "VpxMain/app/CVpxMainApp.h"
 #include "classlib/Afx.h"
+#include "shared/PostedItems.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/CSimpleMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -101,11 +102,11 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         // The menus ask for the focus and report their choices here: granted, and the choices dropped.
         if (message == WM_PP_PULLDOWN) {
-            if (wParam != PP_CMD_FOCUS) delete reinterpret_cast<CMenuData*>(lParam);
+            if (wParam != PP_CMD_FOCUS) PostedItems<CMenuData>::Take(lParam);
             return 0;
         }
         if (message == WM_PP_SIMPLE_MENU) {
-            delete reinterpret_cast<CSimpleMenuData*>(lParam);
+            PostedItems<CSimpleMenuData>::Take(lParam);
             return 0;
         }
         if (message == WM_PP_LAUNCHER) return 0;

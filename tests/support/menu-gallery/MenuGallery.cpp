@@ -2,6 +2,7 @@
 // paging buttons, active, with the first item's sub-menu open beside it.
 #include "VpxMain/app/CVpxMainApp.h"
 #include "classlib/Afx.h"
+#include "shared/PostedItems.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/CMainMenu.h"
@@ -74,7 +75,7 @@ protected:
         // The menu asks for the focus and reports its choices here: granted, and the choices dropped.
         if (message == WM_PP_MAIN_MENU) {
             if (wParam == PP_CMD_FOCUS) return 0;
-            delete reinterpret_cast<CMenuData*>(lParam);
+            PostedItems<CMenuData>::Take(lParam);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);

@@ -38,6 +38,8 @@
 //   WindowProbe focus <hwnd>                     {"focus": hwnd} the keyboard focus of hwnd's thread
 //   WindowProbe locale                            {"language": the system's default language id,
 //                                                "codepage": the ANSI code page} as Wine answers them
+//   WindowProbe screen                           {"size": [width, height] of the primary screen,
+//                                                "foreground": the foreground window}
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
 //                                                {"held": true} once it does (a stand-in of a program
 //                                                that holds it)
@@ -297,6 +299,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (cmd == L"locale") {
         std::printf("{\"language\": %u, \"codepage\": %u}\n", GetSystemDefaultLangID(), GetACP());
+        return 0;
+    }
+    if (cmd == L"screen") {
+        std::printf("{\"size\": [%d, %d], \"foreground\": %llu}\n", GetSystemMetrics(SM_CXSCREEN),
+                    GetSystemMetrics(SM_CYSCREEN),
+                    static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetForegroundWindow())));
         return 0;
     }
     if (cmd == L"hold-mutex" && argc >= 4) {

@@ -2,6 +2,7 @@
 // posted with which records, the focus question's plain value, sub-menus hiding one another, and every
 // record freed once, also those still queued when the facades go.
 #include "tests/support/MessagePump.h"
+#include "shared/PostedItems.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CMainMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -43,7 +44,7 @@ public:
             mainMenuFocus.push_back(lParam);
             return focusAnswer;
         }
-        std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(lParam));
+        std::unique_ptr<CMenuData> data = PostedItems<CMenuData>::Take(lParam);
         if (data)
             events.push_back({message, wParam, data->m_item, data->m_subItem, data->m_data,
                               dynamic_cast<CMainMenuData*>(data.get()) != nullptr});

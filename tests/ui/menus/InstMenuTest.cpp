@@ -1,6 +1,7 @@
 // The instruction-list menu under Wine, configured as the general area does: item order and reuse,
 // right anchoring, sub-menus opening to the left and paging, and the events of keys and clicks.
 #include "tests/support/MessagePump.h"
+#include "shared/PostedItems.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/CLayoutHeapCount.h"
@@ -42,7 +43,7 @@ public:
             if (wParam == PP_CMD_FOCUS && menu) menu->Activate(1);
             return 0;
         }
-        std::unique_ptr<CMenuData> data(reinterpret_cast<CMenuData*>(lParam));
+        std::unique_ptr<CMenuData> data = PostedItems<CMenuData>::Take(lParam);
         events.push_back({wParam, data->m_item, data->m_subItem, data->m_data});
         return 0;
     }

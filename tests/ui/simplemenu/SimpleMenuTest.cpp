@@ -2,6 +2,7 @@
 // settings, their tabs and buttons, what clicks and keys post (every record freed), the lock, and the
 // mouse capture.
 #include "tests/support/MessagePump.h"
+#include "shared/PostedItems.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/portable/CLayoutHeapCount.h"
 #include "ui/base/portable/CSimpleMenuData.h"
@@ -24,7 +25,7 @@ public:
     std::vector<Event> events;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != WM_PP_SIMPLE_MENU) return HostWindow::WindowProc(message, wParam, lParam);
-        std::unique_ptr<CSimpleMenuData> data(reinterpret_cast<CSimpleMenuData*>(lParam));
+        std::unique_ptr<CSimpleMenuData> data = PostedItems<CSimpleMenuData>::Take(lParam);
         events.push_back({wParam, data ? data->m_item : 0, data ? data->m_subItem : 0});
         return 0;
     }

@@ -1,9 +1,10 @@
-#include "VpxMain/transfer/FileTransferCommands.h"
+#include "VpxMain/transfer/portable/FileTransferCommands.h"
 
-#include "VpxMain/transfer/FileTransferOps.h"
-#include "VpxMain/transfer/FileTransferServer.h"
+#include "VpxMain/transfer/portable/FileTransferConnection.h"
+#include "VpxMain/transfer/portable/TransferFileOps.h"
 #include "VpxMain/transfer/portable/TransferPath.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -139,7 +140,7 @@ int CollectNames(const std::string& pattern, uint32_t mask, bool exactFolders,
         // Listings never show "." and "..": a controller that followed them would leave the folder.
         if (!exactFolders)
             names.push_back(Field(entry.name));
-        else if (entry.attributes == FILE_ATTRIBUTE_DIRECTORY && !IsDotEntry(entry.name) &&
+        else if (entry.attributes == kFolderAttributes && !IsDotEntry(entry.name) &&
                  entry.name.size() <= kMaxFolderName)
             names.push_back(Field(entry.name));
         key = FindNextEntry(search, entry);
@@ -168,7 +169,7 @@ int CollectMatchingFiles(const std::string& base, const std::string& sub, const 
     std::vector<std::string> folders;
     key = FindFirstEntry(TransferRoot(), base + sub + "*", kFolderMask, search, entry);
     while (key == 0) {
-        if (entry.attributes == FILE_ATTRIBUTE_DIRECTORY && !IsDotEntry(entry.name) &&
+        if (entry.attributes == kFolderAttributes && !IsDotEntry(entry.name) &&
             entry.name.size() <= kMaxFolderName &&
             sub.size() + entry.name.size() + 1 + patternLength <= kNameFieldSize)
             folders.push_back(entry.name);
@@ -291,7 +292,7 @@ WriteEnd WriteOne() {
         ReplyError(key);
         return WriteEnd::Done;
     }
-    HANDLE file;
+    TransferHandle file;
     if ((key = CreateForWrite(TransferRoot(), path, file)) != 0) {
         ReplyError(key);
         return WriteEnd::Done;
@@ -333,7 +334,7 @@ WriteEnd WriteOne() {
         return WriteEnd::Done;
     }
     for (int i = 0; i < 10; ++i) {
-        HANDLE check;
+        TransferHandle check;
         if (OpenForRead(TransferRoot(), path, check) == 0) {
             CloseFile(check);
             break;
@@ -472,7 +473,7 @@ void HandleFileRead() {
     for (;;) {
         std::string path;
         if (!AnswerSize(path)) return;
-        HANDLE file;
+        TransferHandle file;
         if (int key = OpenForRead(TransferRoot(), path, file)) return ReplyError(key);
         uint8_t chunk[kReadChunk];
         for (;;) {

@@ -1,0 +1,100 @@
+"""A hostile neighbour: another local process (HostileNeighbour.exe, started by nobody the programs know)
+sends the shipped pendant and launcher their private window messages with garbage and with numbers that
+could be addresses of their live objects, and WM_COPYDATA records of every small code. Each program keeps
+running, shows the same windows, and the pendant sends the controller nothing because of it and still
+answers a live check."""
+
+import json
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pendant_case import WINE, PendantCase  # noqa: E402
+from winrun import wait_until, winpath  # noqa: E402
+
+NEIGHBOUR = "support/hostile-neighbour/HostileNeighbour.exe"
+LAUNCHER_AGREEMENT = "Safety Precautions"
+LAUNCHER_FRAME = "XqbVpxLauncherFrame"
+AGREE = 2018
+EXAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "ladder-print", "example.txt")
+
+
+def attack(*hwnds):
+    """Runs every attack of the neighbour against the processes of the windows; its report by attack."""
+    result = WINE.run(WINE.tool(NEIGHBOUR), *hwnds, timeout=600)
+    if result.returncode != 0:
+        raise AssertionError("the neighbour failed: %s" % result.stderr.strip())
+    lines = [json.loads(line) for line in result.stdout.splitlines() if line.strip()]
+    if not lines or not lines[-1].get("done"):
+        raise AssertionError("the neighbour did not finish: %s" % result.stdout)
+    print("neighbour: %d windows, %d messages" % (lines[-1]["windows"], sum(l.get("sent", 0) for l in lines)))
+    report = {line["attack"]: line for line in lines if "attack" in line}
+    reached = {name: r["reached"] for name, r in report.items() if r.get("reached")}
+    if reached:
+        raise AssertionError("the neighbour opened objects of the program: %s" % reached)
+    return report
+
+
+def snapshot(hwnd):
+    """What an operator could see of a program: its top-level windows and the main window's children."""
+    tops = sorted((w["text"], w["class"], w["visible"]) for w in WINE.windows())
+    children = sorted((c["hwnd"], c["class"], c["text"], c["visible"]) for c in WINE.children(hwnd))
+    return tops, children
+
+
+class HostileNeighbourTest(PendantCase):
+    NAME = "NEIGHBOUR"
+    WORK_PREFIX = "e2e-neighbour-"
+
+    def test_the_pendant_ignores_forged_messages_and_records(self):
+        self.start_pendant(start_screen=True)
+        hwnd = self.window["hwnd"]
+        before = snapshot(hwnd)
+        sent_before = len(self.peer.requests)
+        report = attack(hwnd)
+        self.assertTrue(all(r["sent"] > 0 for r in report.values()), report)
+        self.assertIsNone(self.proc.poll(), "the pendant ended")
+        self.settle()
+        self.assertEqual(snapshot(hwnd), before, "the pendant's windows changed")
+        self.assertEqual(len(self.peer.requests), sent_before, "the pendant sent requests")
+        self.assertEqual(sum(r["unanswered"] for r in report.values()), 0, report)
+
+    def test_the_ladder_editor_ignores_forged_messages_and_records(self):
+        # The shipped editor with its control, loaded and shown by the stand-in host for a minute.
+        host = WINE.start(WINE.tool("support/ladder-host/LadderHostShot.exe"),
+                          winpath(WINE.bin("DiskOnChip/KelvadraCE/KTR5000/KelvadraCE.exe")),
+                          winpath(WINE.bin("Rqd32.dll")),
+                          winpath(WINE.tool("support/ladder-print/ladder-print.exe")),
+                          winpath(EXAMPLE), winpath(self.work), "60")
+        window = WINE.wait_window("KelvadraCE", timeout=60)
+        self.assertIsNotNone(window, "the editor did not appear")
+        before = wait_until(lambda: (lambda a, b: a if a == b else None)(snapshot(window["hwnd"]),
+                                                                         snapshot(window["hwnd"])), 30)
+        report = attack(window["hwnd"])
+        self.assertTrue(all(r["sent"] > 0 for r in report.values()), report)
+        self.assertIsNone(host.poll(), "the host ended")
+        self.assertTrue(WINE.info(window["hwnd"]), "the editor ended")
+        self.assertEqual(snapshot(window["hwnd"]), before, "the editor's windows changed")
+        self.assertEqual(sum(r["unanswered"] for r in report.values()), 0, report)
+
+    def test_the_launcher_ignores_forged_messages_and_records(self):
+        proc = WINE.start(WINE.bin("Vpx.exe"))
+        agreement = WINE.wait_window(LAUNCHER_AGREEMENT, timeout=30)
+        self.assertIsNotNone(agreement, "the launcher's agreement did not appear")
+        WINE.probe("command", agreement["hwnd"], AGREE)
+        window = wait_until(lambda: next((w for w in WINE.windows() if w["class"] == LAUNCHER_FRAME
+                                          and w["visible"]), None), 30)
+        self.assertIsNotNone(window, "the launcher's frame did not appear")
+        # The frame's first discovery (which finds no controller here) has ended once its list is shown.
+        before = wait_until(lambda: (lambda a, b: a if a == b else None)(snapshot(window["hwnd"]),
+                                                                         snapshot(window["hwnd"])), 30)
+        report = attack(window["hwnd"])
+        self.assertTrue(all(r["sent"] > 0 for r in report.values()), report)
+        self.assertIsNone(proc.poll(), "the launcher ended")
+        self.assertEqual(snapshot(window["hwnd"]), before, "the launcher's windows changed")
+        self.assertEqual(sum(r["unanswered"] for r in report.values()), 0, report)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
