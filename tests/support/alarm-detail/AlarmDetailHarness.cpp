@@ -68,13 +68,15 @@ public:
     std::vector<std::string> requests;
 
     bool Build() {
-        if (!CreateEx(0, nullptr, L"Alarm Detail Harness", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 400),
-                      nullptr, 0))
+        // Shown only once the detail window exists: a scenario starts a request as soon as it sees this
+        // window.
+        if (!CreateEx(0, nullptr, L"Alarm Detail Harness", WS_POPUP, CRect(0, 0, 640, 400), nullptr, 0))
             return false;
         if (!m_wnd.CreateDlg(this, this)) return false;
         m_font.CreatePointFont(120, L"MS Gothic");
         m_wnd.SetTextFont(&m_font);
         SetTimer(kWatch, 50);
+        ShowWindow(SW_SHOW);
         return true;
     }
     void GetFrameValues(int& w, int& h) override {
