@@ -1,5 +1,5 @@
-// One UDP socket of the controller link: bound to its port on the pendant address for its exclusive use
-// (SO_EXCLUSIVEADDRUSE), with 1024-byte buffers. Only datagrams whose source is the controller's address are
+// One UDP socket of the controller link: bound to its port on the pendant address with SO_REUSEADDR and
+// 1024-byte buffers. Only datagrams whose source is the controller's address are
 // taken; anything else counts as nothing received.
 #pragma once
 #include <winsock2.h>
@@ -15,7 +15,7 @@ public:
     ~CLinkSocket() { Close(); }
 
     // Binds `port` on `pendant` (network byte order), or on every interface when `pendant` is not an
-    // address of this machine. Another socket already on the port makes it fail.
+    // address of this machine.
     bool Open(uint16_t port, uint32_t pendant);
     void Close();
     bool IsOpen() const { return m_socket != INVALID_SOCKET; }

@@ -30,10 +30,10 @@ int CFileTransferSocket::Make(SOCKET& s, uint16_t port) {
     if (s != INVALID_SOCKET) return 0;
     SOCKET created = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (created == INVALID_SOCKET) return 3;
-    // For this socket alone: with SO_REUSEADDR another program could bind the port and take the frames.
     BOOL on = TRUE;
-    if (setsockopt(created, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on), sizeof on) !=
-        0) {
+    // Not SO_EXCLUSIVEADDRUSE: under Wine the exclusive ports of a pendant that was killed stay held
+    // long after it ended when the machine is loaded, and the pendant started next could not bind.
+    if (setsockopt(created, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) != 0) {
         closesocket(created);
         return 1;
     }

@@ -40,12 +40,13 @@ public:
         if (sock != INVALID_SOCKET) return 0;
         SOCKET created = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (created == INVALID_SOCKET) return -1;
-        // For this socket alone: with SO_REUSEADDR another program could bind the port and take the replies.
         BOOL on = TRUE;
         sockaddr_in local = m_pendant;
         local.sin_port = htons(LocalPort(s));
-        if (setsockopt(created, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
-                       sizeof on) != 0 ||
+        // Not SO_EXCLUSIVEADDRUSE: under Wine the exclusive ports of a pendant that was killed stay held
+        // long after it ended when the machine is loaded, and the pendant started next could not bind.
+        if (setsockopt(created, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) !=
+                0 ||
             bind(created, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
             closesocket(created);
             return -1;
