@@ -224,7 +224,7 @@ void CMultiWnd::OpenTextInput(uint8_t plane) {
                                static_cast<int32_t>(m_inputData->GetMaxLength()), 1, 0.0);
         if (m_keypad->CreateKeypad()) {
             m_keypad->PlaceWindow(0);
-            m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
+            m_keypad->ShowKeypad();
             if (m_frame) m_frame->SendSetState200(1);
         }
         m_valueEdit->FocusControl();
@@ -342,7 +342,7 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t plane) {
                     m_frame->RaiseMainPane(0);
                 }
             }
-            m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
+            m_keypad->ShowKeypad();
             if (m_frame) m_frame->SendSetState200(1);
         }
     }

@@ -30,7 +30,15 @@ void CNumericKeypad::SetInputMode(int16_t dataType, uint16_t attribute, int32_t 
 }
 
 bool CNumericKeypad::CreateKeypad() {
-    return m_hWnd || Create(IDD_NUMERIC_KEYPAD, m_owner ? CWnd::FromHandle(m_owner) : nullptr);
+    // The owner hears the keypad's messages; the parent only holds its window.
+    HWND parent = m_reference ? m_reference : m_owner;
+    return m_hWnd || Create(IDD_NUMERIC_KEYPAD, parent ? CWnd::FromHandle(parent) : nullptr);
+}
+
+void CNumericKeypad::ShowKeypad() {
+    if (m_hWnd)
+        ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void CNumericKeypad::DoDataExchange(CDataExchange* dx) {

@@ -17,8 +17,11 @@ public:
     void SetReferenceWindow(HWND reference) { m_reference = reference; }
     // Before the window is made: the entry's set-up, and the edit's radix.
     void SetInputMode(int16_t dataType, uint16_t attribute, int32_t maxChars, uint32_t scale, double minimum);
-    // Owned by the owner, hidden, so that the owner's pane never clips it; PlaceWindow and a show follow.
+    // A hidden child of the reference window (of the owner while none is known), so that it stays in the
+    // screen's own stacking above the owner's pane; PlaceWindow and ShowKeypad follow.
     bool CreateKeypad();
+    // Shown above its siblings, without taking the activation.
+    void ShowKeypad();
     // 640 x 170 at the reference window's left, 311 + 2 x offset below its top.
     void PlaceWindow(int offset);
     // Clear, then Esc: the empty edit cancels at once.

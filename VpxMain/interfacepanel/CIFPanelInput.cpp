@@ -280,7 +280,7 @@ bool CIFPanel::OpenValueEntry(CIFPanelPage& page, int row, int column) {
             ClientToScreen(&screenField);
             // The grid moves up so that the field being typed into stays above the keypad.
             if (pad.top < screenField.bottom) ScrollPicture(0, pad.top - screenField.bottom - 10);
-            m_keypad->ShowWindow(SW_SHOWNOACTIVATE);
+            m_keypad->ShowKeypad();
         }
     }
     m_valueEdit->FocusControl();

@@ -169,10 +169,15 @@ void CErrorDlg::ComputeLayout() {
 void CErrorDlg::PlaceAndShow() {
     m_icon.MoveWindow(15, 15, 44, 44);
     m_button.MoveWindow(ToRect(m_layout.button));
-    MoveWindow(ToRect(m_layout.window));
+    // The layout is in screen coordinates; the dialog is a child of the layout window.
+    CRect place = ToRect(m_layout.window);
+    HWND parent = ::GetParent(m_hWnd);
+    if (parent && (GetStyle() & WS_CHILD))
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    MoveWindow(place);
     m_icon.ShowWindow(SW_SHOW);
     m_button.ShowWindow(SW_SHOW);
-    ShowWindow(SW_SHOW);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
 void CErrorDlg::DrawTexts(CDC& dc) {

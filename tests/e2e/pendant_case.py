@@ -145,6 +145,11 @@ class PendantCase(unittest.TestCase):
         for _ in range(hops + 1):
             self.send(screen.text_update())
 
+    def keypad(self):
+        """The shown numeric keypad, a window on the pendant's screen, or None."""
+        return next((c for c in WINE.children(self.window["hwnd"]) if c["text"] == "Numeric Keypad" and c["visible"]),
+                    None)
+
     def visible(self, cls, parent=None):
         """The visible descendants of parent (the main dialog unless given) of one window class."""
         hwnd = parent if parent is not None else self.window["hwnd"]

@@ -68,9 +68,6 @@ class IfPanelTest(PendantCase):
         panel = self.panel()
         return panel is not None and not panel["visible"]
 
-    def keypad_open(self):
-        return any(w["text"] == "Numeric Keypad" for w in WINE.windows())
-
     def test_panel_shows_and_sends_its_switches_and_pages(self):
         self.start_pendant()
         # P0 = 1: the controller offers the panel.
@@ -102,7 +99,7 @@ class IfPanelTest(PendantCase):
         self.send(screen.ifp_value_input(4, 0, 3, 5, -100, 100))
         edits = self.value_edits(panel["hwnd"])
         self.assertEqual([e["text"] for e in edits], ["1234"])
-        self.assertIsNotNone(WINE.wait_window("Numeric Keypad", timeout=10))
+        self.assertIsNotNone(self.wait_for(self.keypad), "no keypad")
         self.type_value(edits[0], b"150")
         got = self.wait_panel_requests(7)
         self.assertEqual(got[6:], [("value", 150, 4, 0, 0xFFFF)])
@@ -114,7 +111,7 @@ class IfPanelTest(PendantCase):
         self.assertEqual(got[7:], [("value", 7, 4, 0, 0)])
         self.send(screen.ifp_value_input_end(0))
         self.assertEqual(self.value_edits(panel["hwnd"]), [])
-        self.assertTrue(self.wait_for(lambda: not self.keypad_open()), "the keypad stayed")
+        self.assertTrue(self.wait_for(lambda: self.keypad() is None), "the keypad stayed")
 
         # 0x52 for the slot without 0x40 hides it again.
         self.send(screen.winarea_draw(0, 0, program=0))

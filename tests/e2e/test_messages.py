@@ -130,9 +130,11 @@ class MessagesTest(PendantCase):
         self.send(screen.status_data({3: 1, 5: 1}))
         self.assertEqual(len(self.wait_requests(REQ_USER_LEVEL, asked + 1)), asked + 1)
 
-    def owned(self):
-        return [w for w in WINE.windows() if w["pid"] == self.window["pid"] and w["hwnd"] != self.window["hwnd"]
-                and w["visible"] and w["class"] == "#32770" and not self.is_key_sheet(w)]
+    def error_dialogs(self):
+        """The shown error dialogs: dialogs on the layout window that hold the acknowledgement button."""
+        below = WINE.children(self.screen["hwnd"])
+        return [w for w in below if w["parent"] == self.screen["hwnd"] and w["visible"] and w["class"] == "#32770"
+                and any(c["parent"] == w["hwnd"] and c["id"] == OK_ID for c in below)]
 
     def test_error_dialog(self):
         self.send(screen.message_info([(3, "READY", b"")]))
@@ -142,7 +144,7 @@ class MessagesTest(PendantCase):
         opened = self.lines("errordlg")[-1].split()
         top, height = int(opened[5]), int(opened[8])
         self.assertEqual(2 * top + height, 480, "the dialog is not centred on the screen")
-        dialogs = self.owned()
+        dialogs = self.error_dialogs()
         self.assertEqual(len(dialogs), 1)
         dialog = dialogs[0]
         # The acknowledgement: Esc on the key link for a moment; the dialog stays.
@@ -156,13 +158,13 @@ class MessagesTest(PendantCase):
         for key in (0x0D, VK_ESCAPE, 0x20):
             WINE.probe("key", dialog["hwnd"], key)
         self.drain(hops=1)
-        self.assertEqual([w["hwnd"] for w in self.owned()], [dialog["hwnd"]])
+        self.assertEqual([w["hwnd"] for w in self.error_dialogs()], [dialog["hwnd"]])
         # A second record leaves the first shown; word 1 keeps it, word 0 closes it.
         self.send(screen.error_dialog("E9999", "02", "Another"), screen.error_dialog_end(1))
         self.assertEqual(len(self.lines("errordlg")), 1)
-        self.assertEqual([w["hwnd"] for w in self.owned()], [dialog["hwnd"]])
+        self.assertEqual([w["hwnd"] for w in self.error_dialogs()], [dialog["hwnd"]])
         self.send(screen.error_dialog_end(0))
-        self.assertTrue(self.wait_for(lambda: not self.owned()), "the dialog stayed")
+        self.assertTrue(self.wait_for(lambda: not self.error_dialogs()), "the dialog stayed")
 
 
 if __name__ == "__main__":

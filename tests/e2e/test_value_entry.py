@@ -31,10 +31,6 @@ class ValueEntryTest(PendantCase):
     def edits(self):
         return [c for c in WINE.children(self.window["hwnd"]) if c["class"].lower() == "edit" and c["visible"]]
 
-    def keypad(self):
-        found = [w for w in WINE.windows() if w["text"] == "Numeric Keypad" and w["visible"]]
-        return found[0] if found else None
-
     def send_to(self, hwnd, message, wparam=0, lparam=0):
         return WINE.probe("send", hwnd, message, wparam, lparam)[0]["result"]
 

@@ -3,6 +3,7 @@ pendant on one machine, not a controller. It binds loopback addresses only.
 
     scripts/simulator --demo         # the demo session (scripts/run starts it)
     scripts/simulator --demo --four-slots   # the same with the general area in four slots
+    scripts/simulator --demo --show error   # the demo, then the error dialog left open (or number, text)
     scripts/simulator                # the link alone: bring-up, lamps, requests answered, no screen
 
 (scripts/simulator runs `python3 tests/e2e/simulator`; `python3 -m simulator` in tests/e2e does the same.)
@@ -19,7 +20,7 @@ if not __package__:
     # Run as a folder (python3 tests/e2e/simulator): make the package importable by its name.
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from simulator.demo import Session  # noqa: E402
+from simulator.demo import SHOWS, Session  # noqa: E402
 
 
 def loopback(text):
@@ -41,6 +42,7 @@ def parse_args(argv):
     p.add_argument("--four-slots", action="store_true", help="the demo's general area in four slots")
     p.add_argument("--language", type=int, default=1, help="language number announced to the pendant (1)")
     p.add_argument("--watch-ms", type=int, default=3000, help="watchdog time announced to the pendant (3000)")
+    p.add_argument("--show", choices=SHOWS, help="after the demo's start-up, open this over the screen and leave it")
     args = p.parse_args(argv)
     if not 0 <= args.language <= 255:
         p.error("--language takes 0 to 255")
@@ -53,7 +55,8 @@ def main(argv=None):
     args = parse_args(argv)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     session = Session(args.controller, args.pendant, demo=args.demo, language=args.language,
-                      watch_ms=args.watch_ms, out=lambda line: print(line, flush=True), four_slots=args.four_slots)
+                      watch_ms=args.watch_ms, out=lambda line: print(line, flush=True), four_slots=args.four_slots,
+                      show=args.show)
     session.start()
     try:
         while True:

@@ -218,6 +218,34 @@ START_UP_FOUR_SLOTS = tuple(step for step in START_UP if not step[0].startswith(
 # The job screen's line whose caret field a tap edits.
 TIMER_LINE = 3
 
+# The controller's error dialog: no backup device found, in the language announced to the pendant. The
+# operator acknowledges it (the pendant's Esc on the key link) and the controller then ends it.
+BACKUP_ERROR = {
+    0: ("E4010", "01", "バックアップ装置が見つかりません。USBメモリを差し込んでください。", "USB", "RESET"),
+    1: ("E4010", "01", "No backup device found. Insert a USB memory stick.", "USB", "RESET"),
+}
+
+
+def backup_error(language):
+    code, sub_code, message, detail, caption = BACKUP_ERROR.get(language, BACKUP_ERROR[1])
+    return screen.error_dialog(code, sub_code, message, detail=detail, marks={0, 1, 2}, caption=caption,
+                               kind=1)
+
+
+# What a demo started with --show opens over the screen once its start-up has ended, and leaves open (the
+# pictures of scripts/screenshots and the display check): the error dialog, a numeric request with its keypad,
+# a text request with the software keyboard. The start-up's question is taken off the job screen first, as
+# the operator's answer would.
+def show_steps(what, language):
+    answered = (("user dialog answered", inputs.input_end(inputs.USER_DIALOG, 0)),)
+    return answered + {
+        "error": (("error dialog", backup_error(language)),),
+        "number": (("value request", inputs.numeric_request(data_type=8, scale=100, max_chars=6)),),
+        "text": (("text request", inputs.text_request(attribute=0x800, max_length=20)),)}[what]
+
+
+SHOWS = ("error", "number", "text")
+
 # Top-menu item -> the steps that show the screen it opens.
 MENU_SCREENS = {}
 
@@ -248,8 +276,9 @@ class DemoPeer(RequestPeer):
 
 class Session:
     def __init__(self, me="127.0.0.2", pendant="127.0.0.1", demo=True, language=1, watch_ms=3000, out=print,
-                 four_slots=False):
+                 four_slots=False, show=None):
         self.demo = demo
+        self.show = show
         self.start_up = START_UP_FOUR_SLOTS if four_slots else START_UP
         self.language = language
         self.watch_ms = watch_ms
@@ -268,6 +297,7 @@ class Session:
         self._stop = threading.Event()
         self._panel_shown = False
         self._pulldown_top = 0      # the pull-down bar item whose drop-down was last asked for
+        self._error_shown = False   # the error dialog is open: the operator's Esc acknowledges it
         self.words = regwords.WordKeeper(REGISTERED_WORDS)
 
     def say(self, text):
@@ -317,6 +347,9 @@ class Session:
             if self.demo and self.send_steps(self.start_up):
                 self.say("start-up sent")
                 self.show_transfer_folder()
+                if self.show:
+                    self._error_shown = self.show == "error"
+                    self.send_steps(show_steps(self.show, self.language))
             self._wait_gone()
 
     def send_steps(self, steps):
@@ -413,6 +446,9 @@ class Session:
             if packet.request == 5 and self._request != 1:
                 self._request = 1
                 self.say("the pendant asks to disconnect: granted")
+            acknowledged = self._error_shown and packet.esc
+            if acknowledged:
+                self._error_shown = False
             if not self.demo:
                 self.ctl.set_lamps(request=self._request)
                 return
@@ -431,6 +467,9 @@ class Session:
                      % (MODE_NAMES.get(mode, "?"), onoff(move), onoff(on_8030), onoff(on_8031), onoff(pressed_802b)))
         if keys_changed:
             self.say("keys: %s" % packet.keys.hex())
+        if acknowledged:
+            threading.Thread(target=self.send_steps, args=((("error dialog end", screen.error_dialog_end(0)),),),
+                             daemon=True).start()
 
     def _apply_lamps(self, mode, on_8031, pressed_802b):
         status = MODE_STATUS.get(mode, 0) | (wire.STATUS_8031 if on_8031 else 0) | (

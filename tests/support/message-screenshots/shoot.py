@@ -19,9 +19,10 @@ wine = Wine(build)
 def shot(name, window):
     r = window["rect"]
     path = os.path.join(out, "messages-%s.png" % name)
-    xwd = subprocess.run(["xwd", "-root", "-silent"], stdout=subprocess.PIPE, check=True).stdout
-    subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (r[2] - r[0], r[3] - r[1], r[0], r[1]),
-                    "+repage", path], input=xwd, check=True)
+    # One read of the whole screen (xwd would compose Wine's windows one colormap at a time).
+    picture = subprocess.run(["import", "-window", "root", "png:-"], stdout=subprocess.PIPE, check=True).stdout
+    subprocess.run(["convert", "png:-", "-crop", "%dx%d+%d+%d" % (r[2] - r[0], r[3] - r[1], r[0], r[1]),
+                    "+repage", path], input=picture, check=True)
     print(path)
 
 

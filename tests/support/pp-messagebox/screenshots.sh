@@ -37,9 +37,9 @@ for shot in 1:1 2:1 3:1 0x1001:0 0x1001:1 0x1002:0 0x1002:1 0x1004:1 0x1005:0; d
   rect=$(printf '%s' "$info" | python3 -c 'import json,sys; r=json.load(sys.stdin)["rect"]; print("%dx%d+%d+%d" % (r[2]-r[0], r[3]-r[1], r[0], r[1]))' 2>/dev/null || echo "")
   file="$out/pp-messagebox-$mode-$language.png"
   if [ -n "$rect" ]; then
-    xwd -root -silent | convert xwd:- -crop "$rect" +repage "$file"
+    import -window root png:- | convert png:- -crop "$rect" +repage "$file"
   else
-    xwd -root -silent | convert xwd:- "$file"
+    import -window root png:- | convert png:- "$file"
   fi
   echo "$file"
   # The layout window's "close" message ends the box in every mode.

@@ -40,6 +40,10 @@
 //                                                "codepage": the ANSI code page} as Wine answers them
 //   WindowProbe screen                           {"size": [width, height] of the primary screen,
 //                                                "foreground": the foreground window}
+//   WindowProbe readback <hwnd> <file>           the window's pixels as its own process reads them back
+//                                                (WindowReadBack.dll, loaded there by a message hook),
+//                                                written to file as a bitmap; prints {"readback": [left,
+//                                                top, right, bottom]} of the window on the screen
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
 //                                                {"held": true} once it does (a stand-in of a program
 //                                                that holds it)
@@ -254,6 +258,53 @@ bool PrintListItems(HWND list, int columns) {
     return ok;
 }
 
+// Has the window's own process write its pixels to path: the hook library goes into the window's thread,
+// which takes the request from its message queue and sets the done event once the file is written.
+int ReadBack(HWND hwnd, const wchar_t* path) {
+    const std::wstring full = [&] {
+        wchar_t buffer[MAX_PATH + 1] = {};
+        DWORD n = GetFullPathNameW(path, MAX_PATH, buffer, nullptr);
+        return n && n < MAX_PATH ? std::wstring(buffer) : std::wstring();
+    }();
+    if (full.empty()) return Usage();
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring library = self;
+    library.resize(library.find_last_of(L'\\') + 1);
+    library += L"WindowReadBack.dll";
+    HMODULE module = LoadLibraryW(library.c_str());
+    auto hook = module ? reinterpret_cast<HOOKPROC>(GetProcAddress(module, "ReadBackHook")) : nullptr;
+    if (!hook) {
+        std::fprintf(stderr, "readback: WindowReadBack.dll is missing beside the probe\n");
+        return 1;
+    }
+    const std::wstring pid = std::to_wstring(GetCurrentProcessId());
+    HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, (MAX_PATH + 1) * sizeof(wchar_t),
+                           (L"WindowProbe.ReadBack." + pid).c_str());
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, (L"WindowProbe.ReadBackDone." + pid).c_str());
+    auto* view = mapping ? static_cast<wchar_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
+    if (!view || !done) return 1;
+    wcsncpy(view, full.c_str(), MAX_PATH);
+    DeleteFileW(full.c_str());
+    HHOOK installed = SetWindowsHookExW(WH_GETMESSAGE, hook, module, GetWindowThreadProcessId(hwnd, nullptr));
+    const UINT request = RegisterWindowMessageW(L"WindowProbe.ReadBack");
+    bool written = installed && PostMessageW(hwnd, request, 0, static_cast<LPARAM>(GetCurrentProcessId())) &&
+                   WaitForSingleObject(done, 10000) == WAIT_OBJECT_0;
+    if (installed) UnhookWindowsHookEx(installed);
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    CloseHandle(done);
+    if (!written) {
+        std::fprintf(stderr, "readback: the window's process wrote no picture\n");
+        return 1;
+    }
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    std::printf("{\"readback\": [%ld, %ld, %ld, %ld]}\n", r.left, r.top, r.right, r.bottom);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -432,6 +483,8 @@ int wmain(int argc, wchar_t** argv) {
         if (!GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info)) return 1;
         std::printf("{\"focus\": %llu}\n",
                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hwndFocus)));
+    } else if (cmd == L"readback" && argc >= 4) {
+        return ReadBack(hwnd, argv[3]);
     } else if (cmd == L"region") {
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         int kind = GetWindowRgn(hwnd, region);
