@@ -18,6 +18,9 @@
 
 namespace {
 
+// A language file is a few kilobytes; anything far larger is not one and is not read.
+constexpr size_t kMaxLanguageFileBytes = 4u << 20;
+
 // The parent of this process, from the system's process list.
 DWORD ParentProcess() {
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -109,9 +112,16 @@ std::optional<std::vector<language_text::Entry>> CKelvadraCEApp::ReadLanguageFil
     std::string bytes;
     char chunk[4096];
     DWORD got = 0;
-    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+        if (bytes.size() + got > kMaxLanguageFileBytes) {
+            bytes.clear();
+            break;
+        }
+        bytes.append(chunk, got);
+    }
     ::CloseHandle(file);
-    // 0 is CP_ACP, the system's ANSI code page.
+    // Each language's file in that language's code page whatever the system's; 0 (a number outside the table)
+    // is CP_ACP, the system's ANSI code page.
     const UINT codePage = language_text::FileCodePage(language);
     return language_text::ParseFile(bytes, [codePage](std::string_view line) {
         std::u16string text;

@@ -53,18 +53,33 @@ std::optional<Entry> ParseLine(std::u16string_view line) {
 }
 
 uint32_t FileCodePage(int32_t language) {
-    switch (language) {
-    case 0:
-        return 932;
-    case 8:
-        return 949;
-    case 9:
-        return 936;
-    case 10:
-        return 950;
-    default:
-        return 0;
-    }
+    // By language number, 0 Japanese to 21 Slovak.
+    static constexpr uint32_t kCodePages[] = {
+        932,  // 0 Japanese
+        1252, // 1 English
+        1252, // 2 German
+        1252, // 3 Swedish
+        1252, // 4 French
+        1252, // 5 Finnish
+        1252, // 6 Italian
+        1252, // 7 Spanish
+        949,  // 8 Korean
+        936,  // 9 Simplified Chinese
+        950,  // 10 Traditional Chinese
+        1250, // 11 Czech
+        1250, // 12 Polish
+        1251, // 13 Russian
+        874,  // 14 Thai
+        1252, // 15 Dutch
+        1252, // 16 Indonesian
+        1252, // 17 Portuguese
+        1254, // 18 Turkish
+        1250, // 19 Slovenian
+        1250, // 20 Romanian
+        1250, // 21 Slovak
+    };
+    constexpr auto kCount = static_cast<int32_t>(sizeof kCodePages / sizeof kCodePages[0]);
+    return language >= 0 && language < kCount ? kCodePages[language] : 0;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view bytes) {

@@ -27,9 +27,11 @@ struct Entry {
 // text's opening quote.
 std::optional<Entry> ParseLine(std::u16string_view line);
 
-// The code page a language's file is written in: the double-byte languages in their own code page (0
-// Japanese 932, 8 Korean 949, 9 Chinese 936, 10 Taiwanese 950), so that they read alike whatever the
-// system's ANSI code page; 0 for the others, which are read in the system's ANSI code page.
+// The code page a language's file is written in: the ANSI code page of that language (932 Japanese, 1252
+// the Western languages, 1250 the Central European ones, 1251 Russian, 874 Thai, 1254 Turkish, 949 Korean,
+// 936 Simplified and 950 Traditional Chinese), so that every file reads alike whatever the system's ANSI
+// code page. 0 (the system's ANSI code page) for a number outside the 22 languages. The main program, the
+// ladder editor and the ladder control all decode their files with it.
 uint32_t FileCodePage(int32_t language);
 
 // Splits file bytes into lines (LF or CR LF), each cut to kLineBytes bytes.

@@ -78,8 +78,8 @@ void CRqd32App::LoadLanguageText(long slotArg) {
     }
     ::CloseHandle(file);
 
-    // The double-byte languages' files are read in their own code page whatever the system's, as the editor
-    // reads its own; 0 is CP_ACP, the system's ANSI code page.
+    // Each language's file is read in that language's code page whatever the system's, as the editor and the
+    // main program read theirs; 0 (a number outside the table) is CP_ACP, the system's ANSI code page.
     const UINT codePage = language_text::FileCodePage(static_cast<int32_t>(m_languageNo[slot]));
     auto entries = language_text::ParseFile(bytes, [codePage](std::string_view line) {
         return CString::FromCodePage(line.data(), static_cast<int>(line.size()), codePage).ToUtf16();

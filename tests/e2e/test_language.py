@@ -3,10 +3,12 @@ is copied with the hosted-program stand-in (as the ladder editor, a user program
 external application) into a program folder of the scenario's own. English, then Japanese, then Korean: the
 launcher bar's captions follow the language file, each docked program hears the new language once (the
 editor TELA_LOCALE, the user program VPX2EXE_LANGUAGE_CMD, the zero-point tool command 7) and so does the
-external application in front; Korean has no language file, which the operator is told with the file's cause
-code. Then DEFAULT LAYOUT after a slot-font change: the slot fonts are back to standard in the key packet and
-the settings file, and the focus ends on the general area. Wine does not draw another process's docked
-window, so the window tree and the stand-in's log are checked, not pixels."""
+external application in front; Korean's file is taken out of the program folder, which the operator is told
+with the file's cause code; Chinese is read from its shipped file in its own code page (936) although the
+program runs with a Japanese ANSI code page (932). Then DEFAULT LAYOUT after a slot-font change: the slot
+fonts are back to standard in the key packet and the settings file, and the focus ends on the general area.
+Wine does not draw another process's docked window, so the window tree and the stand-in's log are checked,
+not pixels."""
 
 import os
 import sys
@@ -20,7 +22,7 @@ from simulator import screen, wire  # noqa: E402
 VPX2EXE = read_codes("shared/HostedProgramProtocol.h", "VPX2EXE_")
 LANGUAGE_CMD = VPX2EXE["VPX2EXE_LANGUAGE_CMD"]
 TELA_LOCALE = 7
-JAPANESE, HANGUL = 0, 8
+JAPANESE, HANGUL, CHINESE = 0, 8, 9
 EDITOR, OFFSET = 129, 65
 LAUNCHER_BAR = 800
 MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
@@ -30,6 +32,7 @@ MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
         "APP_PATH = PP_APP\\Ext\\ExtApp.exe\r\nSUBMENU_NAME_ENGLISH = Ext\r\nAPP_NAME = Ext\r\n")
 # The launcher bar's buttons: main menu, simple menu, interface panel.
 JAPANESE_TEXTS = {1004: "メインメニュー", 1005: "簡易メニュー", 1014: "I/Fパネル"}
+LAUNCHER_TEXTS = (1004, 1005, 1014)
 IDOK = 1
 
 DISPLAY_SETUP, FONT, DEFAULT_LAYOUT, SETUP_ROWS = 1002, 0, 2, 5
@@ -56,6 +59,19 @@ class LanguageSwitchTest(StandInCase):
         with open(os.path.join(self.program, "DiskOnChip", "VpxMain_JP.lng"), "wb") as f:
             for number, text in JAPANESE_TEXTS.items():
                 f.write(('%d\tTXT_%d\t;"%s"\t;0;\r\n' % (number, number, text)).encode("cp932"))
+        # Korean without its file.
+        os.remove(os.path.join(self.program, "DiskOnChip", "VpxMain_KR.lng"))
+
+    def shipped_texts(self, file_name, code_page):
+        """The launcher bar's texts of a shipped language file, by number."""
+        with open(os.path.join(self.program, "DiskOnChip", file_name), "rb") as f:
+            lines = f.read().decode(code_page).splitlines()
+        texts = {}
+        for line in lines:
+            number, _, rest = line.partition("\t")
+            if number.isdigit() and int(number) in LAUNCHER_TEXTS:
+                texts[int(number)] = rest.split('"')[1]
+        return texts
 
     def start_pendant(self, env=None):
         # Wine takes the ANSI code page of a process from its LC_ALL.
@@ -151,6 +167,15 @@ class LanguageSwitchTest(StandInCase):
         # Without its file the bar's captions are the built-in ones, the English wording.
         self.assertTrue(self.wait_for(lambda: self.launcher_captions() == english),
                         "%s after %s" % (self.launcher_captions(), english))
+
+        # Chinese from its shipped file: the captions are its texts, decoded in 936, not in the system's 932.
+        chinese = self.shipped_texts("VpxMain_CN.lng", "cp936")
+        self.assertEqual(set(chinese), set(LAUNCHER_TEXTS))
+        self.switch(CHINESE)
+        self.assertTrue(self.wait_for(lambda: chinese[1004] in self.launcher_captions()),
+                        "%s, not %s" % (self.launcher_captions(), chinese))
+        self.assertTrue(set(self.launcher_captions()) <= set(chinese.values()), self.launcher_captions())
+        self.assertIsNone(self.error_box())
         self.assertIsNone(self.proc.poll())
 
 

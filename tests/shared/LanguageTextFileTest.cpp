@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 using namespace language_text;
@@ -68,10 +69,13 @@ TEST(LanguageTextFile, LongLineYieldsOneEntryAtMost) {
     EXPECT_EQ(entries[1].text, u"next");
 }
 
-TEST(LanguageTextFile, DoubleByteLanguagesAreReadInTheirOwnCodePage) {
-    const std::pair<int32_t, uint32_t> cases[] = {{0, 932u}, {8, 949u}, {9, 936u}, {10, 950u},
-                                                  {1, 0u},   {13, 0u},  {-1, 0u},  {0xFFFF, 0u}};
-    for (const auto& [language, codePage] : cases) EXPECT_EQ(FileCodePage(language), codePage) << language;
+TEST(LanguageTextFile, EveryLanguageIsReadInItsOwnCodePage) {
+    const uint32_t byLanguage[22] = {932,  1252, 1252, 1252, 1252, 1252, 1252, 1252, 949,  936,  950,
+                                     1250, 1250, 1251, 874,  1252, 1252, 1252, 1254, 1250, 1250, 1250};
+    for (int32_t language = 0; language < 22; ++language)
+        EXPECT_EQ(FileCodePage(language), byLanguage[language]) << language;
+    // Outside the table: the system's ANSI code page.
+    for (int32_t language : {-1, 22, 0xFFFF, INT32_MIN}) EXPECT_EQ(FileCodePage(language), 0u) << language;
 }
 
 } // namespace

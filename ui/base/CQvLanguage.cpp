@@ -1,6 +1,7 @@
 #include "ui/base/CQvLanguage.h"
 
 #include "classlib/CObList.h"
+#include "shared/LanguageTextFile.h"
 #include "ui/base/CLanguageObj.h"
 #include "ui/base/portable/LanguageText.h"
 
@@ -59,8 +60,10 @@ int CQvLanguage::LoadFile(const wchar_t* path, unsigned openFlags, CFileExceptio
     if (length > kMaxFileBytes) return 0;
     std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
     unsigned got = length ? m_file.Read(bytes.data(), static_cast<unsigned>(length)) : 0;
-    // Read as a zero-ended text, as the files always were: a zero byte ends it.
-    m_loaded = CString::FromCodePage(bytes.data(), static_cast<int>(strnlen(bytes.data(), got)), CP_ACP);
+    // Read as a zero-ended text, as the files always were: a zero byte ends it. Each language's file is in
+    // that language's code page, whatever the system's.
+    const UINT codePage = language_text::FileCodePage(State().languageId);
+    m_loaded = CString::FromCodePage(bytes.data(), static_cast<int>(strnlen(bytes.data(), got)), codePage);
     return 1;
 }
 

@@ -24,8 +24,8 @@ public:
     void SetFontName(const wchar_t* face);
     void GetFontName(CString& face) const;
 
-    // Empties the table, opens the file and reads it whole, in the ANSI code page. 1 when the file was
-    // opened and read, else 0 (the table stays empty).
+    // Empties the table, opens the file and reads it whole, in the code page of the current language
+    // (language_text::FileCodePage). 1 when the file was opened and read, else 0 (the table stays empty).
     int LoadFile(const wchar_t* path, unsigned openFlags, CFileException* error = nullptr);
     // Builds the table from the text LoadFile read.
     void ParseLanguageText();

@@ -1,5 +1,5 @@
 // The language text table at the Win32 edge: the string-table fallback, loading a language file in
-// the ANSI code page, the shipped English file, and the cell metrics of a device context.
+// its language's code page, the shipped English file, and the cell metrics of a device context.
 #include "tests/VpxMain/WinTestFiles.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/CQvMatrix.h"
@@ -42,7 +42,8 @@ TEST_F(LanguageTable, WithoutAFileEveryTextComesFromTheStringTable) {
 }
 
 TEST_F(LanguageTable, LoadsCommentsHexadecimalNumbersLineBreaksAndValues) {
-    // Bytes in the ANSI code page, including one above 0x7F whose meaning is the code page's.
+    // An English file: bytes in code page 1252, including one above 0x7F whose meaning is the code page's.
+    CQvLanguage().SetLanguageId(1);
     const std::string file = "; texts for the test\r\n"
                              "\r\n"
                              "0x2A\tHEX ;\"Hex number\" ;0x10;\r\n"
@@ -64,11 +65,25 @@ TEST_F(LanguageTable, LoadsCommentsHexadecimalNumbersLineBreaksAndValues) {
     EXPECT_EQ(text, L"A\r\nB");
     EXPECT_EQ(value, 7);
     language.GetLanguageText(text, 9001, &value);
-    EXPECT_EQ(std::wstring(text.GetString()), Ansi("Moving caf\xE9")) << "converted with the ANSI code page";
+    EXPECT_EQ(text, L"Moving caf\u00E9") << "converted with the English code page, 1252";
     EXPECT_EQ(value, 3) << "the first of two entries is found";
     EXPECT_EQ(Text(121), L"") << "a text without its closing quote adds nothing";
     // A number the file lacks falls back to the string table.
     EXPECT_EQ(Text(9005), L"Confirmation of communication terminated");
+}
+
+TEST_F(LanguageTable, EachLanguagesFileIsReadInThatLanguagesCodePage) {
+    // The same two bytes read as Japanese (932), Korean (949) and Russian (1251).
+    WriteBytes(folder.Path() + L"a.lng", "9005\tX;\"\x82\xA0\";0;\n");
+    const struct {
+        int language;
+        const wchar_t* text;
+    } cases[] = {{0, L"\u3042"}, {8, L"\uAD87"}, {13, L"\u201A\u00A0"}};
+    for (const auto& c : cases) {
+        CQvLanguage().SetLanguageId(c.language);
+        ASSERT_EQ(Load(folder.Path() + L"a.lng"), 1);
+        EXPECT_EQ(Text(9005), c.text) << c.language;
+    }
 }
 
 TEST_F(LanguageTable, AFileThatCannotBeOpenedEmptiesTheTable) {
