@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <thread>
 #include <vector>
@@ -14,7 +15,7 @@ struct Counted {
     Counted(const Counted& other) : value(other.value) { ++live; }
     ~Counted() { --live; }
     int value;
-    static inline int live = 0;
+    static inline std::atomic<int> live = 0; // made on several threads at once
 };
 struct Other {
     int value;
