@@ -48,7 +48,14 @@ class LauncherTest(unittest.TestCase):
     def press(self, frame, button, shown, what):
         """Presses a button of the active view and waits until shown(items) holds on the page it leads to;
         that page's view and controls."""
-        view, _ = self.page(frame)
+        def ready():  # a page that leads to another may still be replacing its view
+            try:
+                view, items = self.page(frame)
+                return view if IDC[button] in items else None
+            except StopIteration:
+                return None
+        view = wait_until(ready, 10)
+        self.assertIsNotNone(view, "no page with the %s button" % button)
         WINE.probe("command", view["hwnd"], IDC[button])
 
         def arrived():
