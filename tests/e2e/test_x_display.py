@@ -26,11 +26,20 @@ OK_ID = 1037
 FUZZ, DIFFERING_SHARE = "12%", 0.01
 
 
-def free_display():
-    n = 140
-    while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
-        n += 1
-    return n
+def start_xvfb():
+    """(display, process) of an Xvfb of our own on the first free display from :140 that starts."""
+    for n in range(140, 240):
+        if os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Another run may have taken the display meanwhile: then this server ends, and the next one is tried.
+        wait_until(lambda: os.path.exists("/tmp/.X11-unix/X%d" % n) or xvfb.poll() is not None, 20)
+        if xvfb.poll() is None and os.path.exists("/tmp/.X11-unix/X%d" % n):
+            return ":%d" % n, xvfb
+        xvfb.kill()
+        xvfb.wait()
+    raise AssertionError("Xvfb did not start")
 
 
 class XDisplayTest(PendantCase):
@@ -41,12 +50,7 @@ class XDisplayTest(PendantCase):
     def setUpClass(cls):
         if not os.path.isfile(os.path.join(X_PREFIX, ".stamp")):
             raise AssertionError("build/prefix-x is missing: run scripts/setup")
-        display = free_display()
-        cls.display = ":%d" % display
-        cls.xvfb = subprocess.Popen(["Xvfb", cls.display, "-screen", "0", "1440x900x24", "-nolisten", "tcp"],
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not wait_until(lambda: os.path.exists("/tmp/.X11-unix/X%d" % display) or cls.xvfb.poll() is not None, 20):
-            raise AssertionError("Xvfb did not start")
+        cls.display, cls.xvfb = start_xvfb()
         # A copy of the X prefix of our own (its registry and user folders written, the rest linked), with a
         # wineserver of its own: the run's null-driver session stays as it is.
         cls.saved = (WINE.prefix, WINE.env)
