@@ -70,6 +70,14 @@ function(vpx_portable_library name)
   endif()
 endfunction()
 
+# Gives a Wine test the source tree's path in Windows form (Z: and backslashes) as VPX_SOURCE_DIR_WIN,
+# for a test that reads the shipped files under data/.
+function(vpx_source_dir_definition name)
+  set(dir "Z:${CMAKE_SOURCE_DIR}")
+  string(REPLACE "/" "\\\\" dir "${dir}")
+  target_compile_definitions(${name} PRIVATE "VPX_SOURCE_DIR_WIN=\"${dir}\"")
+endfunction()
+
 # One GoogleTest executable, one ctest test. Under WIN32 it runs under Wine inside the test run's
 # Wine session (fixture WineSession); with OWN_SESSION in a Wine session and a network namespace of its own
 # (scripts/wine-session run, about 5 s more), for a test that needs the focus, the capture, fixed ports or

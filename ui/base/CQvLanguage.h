@@ -1,5 +1,5 @@
 // The language text table. Every text the pendant shows is a numbered text of the current language's
-// file; a number the file lacks comes from the program's string table (the built-in Japanese wording).
+// file; a number the file lacks comes from the program's string table (the built-in wording).
 // The table, the language number, its bytes per character and its font face are program-wide; a
 // CQvLanguage is a small accessor made on the stack. User-interface thread only.
 #pragma once

@@ -71,9 +71,8 @@ struct LoadedTexts {
 };
 
 // Every operator text of a language, as the pendant shows it after switching to that language: the
-// numbers of the English file (the full list; the Japanese file is nearly empty, its wording is the string
-// table's) and of the language's own file, each through GetLanguageText, so that a number the file lacks
-// shows the built-in wording, as on the screen.
+// numbers of the English file (the full list) and of the language's own file, each through
+// GetLanguageText, so that a number the file lacks shows the built-in wording, as on the screen.
 LoadedTexts LoadLanguage(const LanguageRow& row) {
     const std::wstring path = DataFile(Wide(row.file));
     LoadedTexts loaded;
