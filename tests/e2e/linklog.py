@@ -70,6 +70,13 @@ class LinkLog:
     def commands(self, code=None):
         return [e for e in self.entries() if e.kind == "command" and (code is None or e.fields["code"] == code)]
 
+    def tail(self, count):
+        """The last count lines of the trace as written, for a failure's message."""
+        if not os.path.exists(self.path):
+            return []
+        with open(self.path, encoding="utf-8", errors="replace") as f:
+            return [line.rstrip("\n") for line in f.readlines()[-count:]]
+
     def unhandled(self):
         """How many commands the link posted to the layout window that it has not handled yet."""
         entries = self.entries()

@@ -6,6 +6,7 @@ A scenario class sets NAME (the main dialog's title suffix), WORK_PREFIX and PAR
 with start_pendant() (or launch() for a start without the link), sends with send() and waits with
 wait_for() and the wait_ helpers: for a condition, never for a time."""
 
+import json
 import os
 import shutil
 import sys
@@ -88,9 +89,13 @@ class PendantCase(unittest.TestCase):
         self.window = WINE.wait_window(r".*" + self.NAME, timeout=timeout)
         if self.window is None:
             # What the program showed instead (a box in front of its dialog, or nothing) says why.
-            shown = ["%s (%s)" % (w["text"], w["class"]) for w in WINE.windows() if w["visible"]]
-            self.fail("the main dialog did not appear (exit code %s, key packets %s); windows shown: %s"
-                      % (self.proc.poll(), keyed, shown))
+            listing = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "list")
+            windows = [json.loads(line) for line in listing.stdout.splitlines() if line.strip()]
+            shown = ["%s (%s%s)" % (w["text"], w["class"], "" if w["visible"] else ", hidden") for w in windows]
+            self.fail("the main dialog did not appear (exit code %s, key packets %s); window list (probe exit %s %s): "
+                      "%s; the pendant's last trace lines: %s"
+                      % (self.proc.poll(), keyed, listing.returncode, listing.stderr.strip()[-300:], shown,
+                         self.log.tail(8)))
         return self.proc
 
     def start_pendant(self, start_screen=False, extra=(), env=None, exe=None, language=1):
