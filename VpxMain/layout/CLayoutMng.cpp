@@ -24,6 +24,7 @@
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/widgets/CQvPanel.h"
 #include "ui/widgets/ImageSurface.h"
 
@@ -352,7 +353,9 @@ bool CLayoutMng::HasLiveContentWindow() {
 
 bool CLayoutMng::IsIfPanelVisible() { return m_ifPanel && IsShownWindow(m_ifPanel->GetWindow()); }
 
-bool CLayoutMng::HasActiveMessages() { return m_messageArea && m_messageArea->GetProperty(109) != 0; }
+bool CLayoutMng::HasActiveMessages() {
+    return m_messageArea && m_messageArea->GetProperty(MSGAREA_PROP_ACTIVE_COUNT) != 0;
+}
 
 void CLayoutMng::ActivateMainMenu() {
     if (m_mainMenu) m_mainMenu->Activate();
@@ -439,7 +442,8 @@ bool CLayoutMng::GetMainMenuScreenArea(RECT* area) const {
     if (!area || !panel || !::IsWindow(panel)) return false;
     POINT origin{0, 0};
     ::ClientToScreen(panel, &origin);
-    *area = {origin.x, origin.y, origin.x + kImageWidth, origin.y + m_mainMenu->GetProperty(105)};
+    *area = {origin.x, origin.y, origin.x + kImageWidth,
+             origin.y + m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT)};
     return true;
 }
 
@@ -469,16 +473,16 @@ void CLayoutMng::ToggleMainMenu() {
 void CLayoutMng::LayoutGeneralArea() {
     if (!m_generalArea || !m_mainMenu) return;
     bool shown = m_areas[AREA_MAIN_MENU].state != 0;
-    int32_t left = shown ? m_mainMenu->GetProperty(104) : 0;
-    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(101), kImageWidth - left,
-                                   m_mainMenu->GetProperty(105));
+    int32_t left = shown ? m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) : 0;
+    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(MAINMENU_PROP_TOP), kImageWidth - left,
+                                   m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT));
 }
 
 void CLayoutMng::LayoutGeneralAreaFixed() {
     if (!m_generalArea || !m_mainMenu) return;
-    int32_t left = m_mainMenuWanted ? m_mainMenu->GetProperty(104) : 0;
-    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(101), kImageWidth - left,
-                                   m_mainMenu->GetProperty(105));
+    int32_t left = m_mainMenuWanted ? m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) : 0;
+    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(MAINMENU_PROP_TOP), kImageWidth - left,
+                                   m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT));
 }
 
 // The simple menu.

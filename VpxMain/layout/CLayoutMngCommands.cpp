@@ -21,6 +21,7 @@
 #include "shared/VpxMainCommandLine.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/simplemenu/SimpleMenuTexts.h"
 
 #include <cwchar>
@@ -305,13 +306,13 @@ void CLayoutMng::OnMainMenuCommand(uint16_t code, const uint8_t* record) {
         DecodeTopMenuInfo(record);
         break;
     case QV_TOP_MENU_DISP_COMMAND_CODE: {
-        int32_t width = m_mainMenu ? m_mainMenu->GetProperty(104) : 0;
+        int32_t width = m_mainMenu ? m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) : 0;
         DecodeTopMenuDisplay(record);
         if (startingUp) {
             LayoutGeneralAreaFixed();
             if (m_generalArea) m_generalArea->CreateKindBuffers();
             if (m_owner) m_owner->SendParentOwnHandle();
-        } else if (m_mainMenu && m_mainMenu->GetProperty(104) != width) {
+        } else if (m_mainMenu && m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) != width) {
             LayoutGeneralAreaFixed();
         }
         if (m_firstFocus) {
@@ -799,7 +800,7 @@ void CLayoutMng::OnLinkText(const wchar_t* text) {
         uint8_t block[128] = {};
         m_messageArea->SetMessageData(block, 0, static_cast<int>(std::wcslen(text)));
         m_messageArea->UpdateMessages();
-        m_messageArea->SetProperty(110, 0);
+        m_messageArea->SetProperty(MSGAREA_PROP_SHOW_MESSAGE, 0);
     }
 }
 
@@ -885,8 +886,8 @@ void CLayoutMng::ShowIfPanel(int command, int window) {
             m_params.updateByte = static_cast<uint8_t>(value);
         m_ifPanel->SetPageEnabled(m_params.updateByte == 0 ? 1 : 0);
         if (m_focus.GetCurrentArea() == AREA_MAIN_MENU) ResolveFocusArea(AREA_PULLDOWN);
-        int32_t height = m_mainMenu ? m_mainMenu->GetProperty(105) : 0;
-        int32_t top = m_mainMenu ? m_mainMenu->GetProperty(101) : 0;
+        int32_t height = m_mainMenu ? m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT) : 0;
+        int32_t top = m_mainMenu ? m_mainMenu->GetProperty(MAINMENU_PROP_TOP) : 0;
         m_ifPanel->ShowPanel(command, height, top, window);
         SetFocusArea(AREA_GENERAL);
         ShowSimpleMenu(0);

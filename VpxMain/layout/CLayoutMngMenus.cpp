@@ -8,6 +8,7 @@
 #include "VpxMain/res/LayoutResource.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PanelProperties.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void CLayoutMng::DecodeTopMenuDisplay(const uint8_t* record) {
     if (!m_mainMenu) return;
     MenuDisplay display = ReadTopMenuDisplay(RecordView(record));
     m_mainMenu->ResetTopItems();
-    m_mainMenu->SetProperty(112, display.captionSlot);
+    m_mainMenu->SetProperty(MAINMENU_PROP_ALT_CAPTION, display.captionSlot);
     m_topMenuSlot = display.captionSlot;
     m_manualMenuState = 0;
     for (uint16_t id : display.ids) m_mainMenu->ShowTopItem(id);
