@@ -8,6 +8,7 @@
 #include "VpxMain/generalarea/portable/WinAreaRecords.h"
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/layout/LayoutTestLog.h"
+#include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
@@ -437,22 +438,11 @@ void CLayoutMng::OnProgramRun(const uint8_t* record) {
     RecordView r(record);
     if (r.U8(9) != 1) return;
     uint8_t program = r.U8(8);
-    switch (program) {
-    case 0x85:
-    case 0x46:
-    case 0x84:
-    case 0x89:
-    case 0x8A:
-    case 0x8B:
-    case 0x8C:
-    case 0x8D:
-    case 0x8F:
-    case 0x86:
-    case 0x91:
-    case 0x92:
+    switch (RunCommandAction(program)) {
+    case BuiltInAction::Start:
         RunProgramCommand(program);
         break;
-    case 0x87:
+    case BuiltInAction::ManualViewer:
         OpenManualViewer();
         break;
     default:

@@ -3,6 +3,7 @@
 
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/ButtonSettings.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/LayoutResource.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kDisplaySetupItem = 1002;
-constexpr int kOneTouchData = 0x83;
 constexpr int kOneTouchButton = 4;
 
 CString MenuText(MenuEntry& entry) {
@@ -77,7 +77,7 @@ void CLayoutMng::DecodeSubMenuInfo(const uint8_t* record) {
         CString text = MenuText(entry);
         m_mainMenu->SetSubItem(info.topItem, entry.id, entry.data,
                                LookUpMenuIcon(m_menuIcons[1], entry.iconKey), text, info.captionSlot);
-        if (entry.data == kOneTouchData) SetOneTouchTitle(text);
+        if (entry.data == kOneTouchProgram) SetOneTouchTitle(text);
     }
 }
 

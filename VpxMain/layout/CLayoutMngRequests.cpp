@@ -7,6 +7,7 @@
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/layout/CAppErrDlg.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
+#include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/layout/portable/MenuIcons.h"
@@ -25,29 +26,6 @@
 namespace {
 
 bool IsLiveWindow(HWND window) { return window && ::IsWindow(window); }
-
-// Main-menu data values that start a built-in program.
-bool IsBuiltInProgram(int32_t data) {
-    switch (data) {
-    case 0x46:
-    case 0x83:
-    case 0x84:
-    case 0x85:
-    case 0x43:
-    case 0x88:
-    case 0x8A:
-    case 0x8B:
-    case 0x8C:
-    case 0x8D:
-    case 0x8F:
-    case 0x86:
-    case 0x91:
-    case 0x92:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool IsLayoutRequest(UINT message) {
     switch (message) {
@@ -322,12 +300,17 @@ void CLayoutMng::OnMenuItemExecuted(int32_t item, int32_t subItem, int32_t data)
     }
     if (item == 1004) return OnRemoteMaintenance(subItem);
     if (!m_generalArea) return;
-    if (IsBuiltInProgram(data)) return RunProgramCommand(data);
-    if (data == 0x89) {
-        m_extAppFlags = 0x89;
-        RequestMenuProgram(0x89);
-        RunProgramCommand(0x89);
+    switch (MenuProgramAction(data)) {
+    case BuiltInAction::Start:
+        RunProgramCommand(data);
         return;
+    case BuiltInAction::RequestAndStart:
+        m_extAppFlags = data;
+        RequestMenuProgram(data);
+        RunProgramCommand(data);
+        return;
+    default:
+        break;
     }
     if (subItem >= 128) {
         if (item == 1001) return RunLauncherCommand(subItem);
