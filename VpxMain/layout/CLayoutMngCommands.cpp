@@ -5,6 +5,7 @@
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/base/portable/ScreenRoutes.h"
+#include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/generalarea/portable/WinAreaRecords.h"
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/layout/LayoutTestLog.h"
@@ -153,12 +154,10 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
             else if (IsIfPanelVisible() && m_ifPanel->GetOwnerNo() == r.U8(8))
                 ShowIfPanel(SW_HIDE, r.U8(8));
         }
-        if (m_generalArea->StartAreaProgram(record) == 4) {
-            // A program of its own window: started beside the pendant, not in a slot.
-            StartExternalApplication(0);
-            return;
-        }
-        break;
+        // The area starts the program the record names; a program of its own window is started beside
+        // the pendant, not in a slot.
+        if (m_generalArea->StartAreaProgram(record) == 4) StartExternalApplication(0);
+        return;
     case VPX_WINAREA_UPDATE_CODE:
         if (IsIfPanelVisible()) {
             WinAreaUpdate update = DecodeWinAreaUpdate(r.Raw(), r.DataEnd());
@@ -185,7 +184,7 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
     case VPX_WINAREA_ACTIVE_CODE: {
         // The message lock holds the operator on the message area: no slot may take the screen.
         if (MessageLock()) return;
-        int activated = m_generalArea->SetActiveArea(record);
+        int activated = m_generalArea->SetActiveArea(record); // the area's one handling of the record
         int current = m_focus.GetCurrentArea();
         if (current == AREA_GENERAL && activated == 0) {
             int next = NextFocusableArea(AREA_GENERAL);
@@ -197,11 +196,13 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
                 m_focus.AfterEntry(AREA_GENERAL);
             }
         }
-        break;
+        return;
     }
     case VPX_UPDATE_PRM_CODE:
-        ApplyUpdateParamRecord(m_params, r);
-        break;
+        // The area's data store decodes the record; the layout window takes its panel's fields from it.
+        m_generalArea->GeneralAreaCommand(code, record);
+        ApplyUpdateParams(m_params, CMultiDataMng().GetUpdateParams());
+        return;
     default:
         break;
     }
