@@ -3,18 +3,18 @@
 
 #include "VpxMain/base/CQvPpMessageBox.h"
 #include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/base/portable/ScreenRoutes.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/generalarea/portable/WinAreaRecords.h"
 #include "VpxMain/input/CRegWord.h"
-#include "VpxMain/layout/LayoutTestLog.h"
 #include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/PendantKeys.h"
+#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CWaitDlg.h"
 #include "VpxMain/res/LayoutResource.h"
@@ -59,11 +59,11 @@ std::wstring ErrorText(const RecordView& r, size_t offset, size_t width, int lan
 LRESULT CLayoutMng::OnControllerCommand(WPARAM code, LPARAM slot) {
     int index = static_cast<int>(slot);
     const uint8_t* record = GetLinkMailbox(index);
-    if (LinkTestLogEnabled()) LogLinkCommand(static_cast<uint32_t>(code), index, record);
+    TraceCommand(static_cast<uint16_t>(code), index, record);
     if (record && !m_exitFlag) RouteCommand(static_cast<uint16_t>(code), record);
     FreeLinkMailbox(index);
     if (code != QV_PULLDOWN_END_DATA_CODE && m_pulldownAnswer == 2) m_pulldownAnswer = 0;
-    if (LinkTestLogEnabled()) LinkTestLog("handled code=0x%x slot=%d", static_cast<unsigned>(code), index);
+    TraceHandled(static_cast<uint16_t>(code), index);
     return 0;
 }
 
@@ -734,8 +734,8 @@ int CLayoutMng::LockMainMenu(const uint8_t* record) {
 LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
     // The text is taken first, so that none stays pending whatever happens to the event.
     std::unique_ptr<LinkEventText> text = event == LINK_EVENT_TEXT ? TakeLinkEventText(value) : nullptr;
-    if (LinkTestLogEnabled())
-        LogLinkEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr);
+    if (PendantTraceOn())
+        TraceEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr, GetLampWord());
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         ApplyLanguage(static_cast<int>(value));

@@ -1,6 +1,6 @@
 #include "VpxMain/link/Buzzer.h"
 
-#include "VpxMain/link/LinkTestLog.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/portable/CBellControl.h"
 #include "classlib/AfxWin.h"
@@ -53,9 +53,9 @@ void GetBeepSettings(int& regInst, int& alarm, int& error) {
 
 int PendantBeep(uint32_t milliseconds) {
     if (!PendantKeyState().Initialised()) return 0;
-    if (LinkTestLogEnabled()) {
+    if (PendantTraceOn()) {
         // The test build's beep sink: the beep is recorded and takes its time, without a sound.
-        LinkTestLog("beep %u", milliseconds);
+        TraceBeep(milliseconds);
         Sleep(milliseconds);
         return 1;
     }

@@ -1,11 +1,11 @@
 #include "VpxMain/remote/CAppRemote.h"
 
 #include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/generalarea/CSharedBlock.h"
 #include "VpxMain/generalarea/portable/HostedProgramRules.h"
-#include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/remote/CRemotePermissionDlg.h"
 #include "VpxMain/remote/PendantInputScreen.h"
@@ -90,17 +90,14 @@ RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
     RemoteServerHost host;
     host.mainWindow = mainWindow;
     host.sendInput = [](UINT count, INPUT* inputs) {
-        if (LinkTestLogEnabled()) {
+        if (PendantTraceOn()) {
             for (UINT i = 0; i < count; ++i) {
                 const INPUT& in = inputs[i];
                 if (in.type == INPUT_KEYBOARD)
-                    LinkTestLog("remoteinput key 0x%x %s flags 0x%x scan 0x%x",
-                                static_cast<unsigned>(in.ki.wVk),
-                                (in.ki.dwFlags & KEYEVENTF_KEYUP) ? "up" : "down",
-                                static_cast<unsigned>(in.ki.dwFlags), static_cast<unsigned>(in.ki.wScan));
+                    TraceRemoteKey(in.ki.wVk, (in.ki.dwFlags & KEYEVENTF_KEYUP) != 0, in.ki.dwFlags,
+                                   in.ki.wScan);
                 else
-                    LinkTestLog("remoteinput mouse 0x%x at %ld %ld", static_cast<unsigned>(in.mi.dwFlags),
-                                static_cast<long>(in.mi.dx), static_cast<long>(in.mi.dy));
+                    TraceRemoteMouse(in.mi.dwFlags, in.mi.dx, in.mi.dy);
             }
         }
         return ::SendInput(count, inputs, sizeof(INPUT));

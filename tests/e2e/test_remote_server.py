@@ -170,7 +170,9 @@ class RemoteServerTest(StandInCase):
 
     def injected(self):
         """The pendant's injected inputs, in order: (time, "key 0x9d down") and the like."""
-        return [(e.when, " ".join(e.text.split()[:3])) for e in self.log.entries() if e.kind == "remoteinput"]
+        def named(f):
+            return "key 0x%x %s" % (f["vk"], f["direction"]) if f["input"] == "key" else "mouse 0x%x at" % f["flags"]
+        return [(e.when, named(e.fields)) for e in self.log.entries() if e.kind == "remoteinput"]
 
     def injected_records(self):
         """The pendant's injected inputs with all their fields: {"key": 0x9d, "flags": 1, "scan": 0} or
@@ -179,11 +181,11 @@ class RemoteServerTest(StandInCase):
         for e in self.log.entries():
             if e.kind != "remoteinput":
                 continue
-            w = e.text.split()
-            if w[0] == "key":
-                records.append({"key": int(w[1], 16), "flags": int(w[4], 16), "scan": int(w[6], 16)})
+            f = e.fields
+            if f["input"] == "key":
+                records.append({"key": f["vk"], "flags": f["flags"], "scan": f["scan"]})
             else:
-                records.append({"mouse": int(w[1], 16), "at": (int(w[3]), int(w[4]))})
+                records.append({"mouse": f["flags"], "at": (f["x"], f["y"])})
         return records
 
     def host_window(self):
