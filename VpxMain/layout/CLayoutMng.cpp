@@ -108,6 +108,8 @@ int CLayoutMng::OnCreate(CREATESTRUCTW* cs) {
 }
 
 void CLayoutMng::OnDestroy() {
+    for (const auto& held : m_heldPulldown) DropPosted<CMenuData>(held.second);
+    m_heldPulldown.clear();
     DrainPendingRecords();
     ReleaseLayout();
     CWnd::OnDestroy();
@@ -573,6 +575,12 @@ void CLayoutMng::OnTimer(UINT_PTR id) {
     switch (id) {
     case kPulldownTimer:
         m_pulldownAnswer = 0;
+        break;
+    case kPulldownHoldTimer:
+        m_pulldownAnswer = 0;
+        m_pulldownHeld = false;
+        for (const auto& [event, record] : m_heldPulldown) PostMessage(WM_PP_PULLDOWN, event, record);
+        m_heldPulldown.clear();
         break;
     case kAreaButtonTimer:
         m_areaButtonGuard = 0;

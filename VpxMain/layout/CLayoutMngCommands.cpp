@@ -469,9 +469,9 @@ void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
         SelectKeyMode(2);
         DeactivateExternalApplication();
         if (m_generalArea) m_generalArea->StartInput();
-        // Holds the user-interface thread on purpose, as the controller expects: the text key mode goes out
-        // on the key link (a packet every 20 ms) before the next record is handled.
-        ::Sleep(200);
+        // The controller expects the text key mode on the key link before the next record is handled: the
+        // user-interface thread waits for the link's next key packet (the bound covers a stopped link).
+        WaitForNextKeyPacket(200);
         return;
     }
     if (code == QV_CDIALOG_DATA_CODE) {

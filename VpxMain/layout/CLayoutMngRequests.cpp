@@ -336,6 +336,10 @@ void CLayoutMng::OnMenuItemExecuted(int32_t item, int32_t subItem, int32_t data)
 }
 
 LRESULT CLayoutMng::OnPulldownEvent(WPARAM event, LPARAM record) {
+    if (m_pulldownHeld && event != PP_CMD_FOCUS && !m_exitFlag) {
+        m_heldPulldown.emplace_back(event, record);
+        return 0;
+    }
     std::unique_ptr<CMenuData> data =
         event == PP_CMD_FOCUS ? nullptr : TakePosted<CMenuData>(WM_PP_PULLDOWN, record);
     if (m_exitFlag) return 0;
@@ -364,8 +368,10 @@ LRESULT CLayoutMng::OnPulldownEvent(WPARAM event, LPARAM record) {
         MSG pending;
         if (::PeekMessageW(&pending, m_hWnd, WM_PP_PULLDOWN, WM_PP_PULLDOWN, PM_REMOVE))
             DropPosted<CMenuData>(pending.lParam);
-        ::Sleep(300);
-        m_pulldownAnswer = 0;
+        // The bar's next records wait for the hold's end, then come in their order with the answer
+        // state cleared; the screen keeps answering meanwhile.
+        m_pulldownHeld = true;
+        SetTimer(kPulldownHoldTimer, kPulldownHoldMs);
     }
     return 0;
 }
@@ -501,11 +507,7 @@ void CLayoutMng::DestroyAlertDialog() {
 LRESULT CLayoutMng::OnErrorDialog(WPARAM wParam) {
     if (wParam != 1) return -1;
     // About 70 ms of Escape on the key link: the controller's acknowledgement of the error.
-    EnableEscapeOverride(1);
-    SetEscapeOverrideKey(1);
-    ::Sleep(50);
-    SetEscapeOverrideKey(0);
-    EnableEscapeOverride(0);
+    PulseEscapeOverride(70);
     return 0;
 }
 

@@ -160,7 +160,7 @@ void PostLinkCommand(const uint8_t* record) {
             WakeLinkThread1();
         }
         if (!LinkThreadsRunning()) return;
-        Sleep(10);
+        Sleep(10); // link thread 2 waits for the layout window to free a mailbox slot
     }
     HWND target = LinkTargetWindow();
     uint16_t code = ReadU16(record + 2);

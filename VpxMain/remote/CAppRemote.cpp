@@ -115,6 +115,7 @@ RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
 CAppRemote::CAppRemote(RemoteServerHost host) : CAppCustom(nullptr), m_host(std::move(host)) {}
 
 CAppRemote::~CAppRemote() {
+    FinishRelease(); // no key of the client stays down
     StopLiveness();
     ClosePermission();
     if (m_hWnd) DestroyWindow();
@@ -316,6 +317,7 @@ void CAppRemote::HandBitmap() {
 
 void CAppRemote::OnClientInput(const std::vector<remote::RemoteInput>& records) {
     if (!m_host.screen) return;
+    FinishRelease(); // the client's earlier keys come up before its next input
     remote::InputPlan plan = m_planner.Plan(records, *m_host.screen);
     const bool mainMenu = m_host.mainMenuFocused && m_host.mainMenuFocused();
     if (!plan.bitmapPresses.empty()) {
@@ -324,12 +326,26 @@ void CAppRemote::OnClientInput(const std::vector<remote::RemoteInput>& records) 
     }
     Inject(plan.now);
     if (plan.bitmapReleases.empty() && plan.later.empty()) return;
-    if (!plan.now.empty()) ::Sleep(m_host.releaseDelayMs);
-    if (!plan.bitmapReleases.empty()) {
-        remote::ApplyRemoteKeys(m_bitmap, plan.bitmapReleases, false, mainMenu);
+    m_pendingReleases = std::move(plan.bitmapReleases);
+    m_pendingLater = std::move(plan.later);
+    m_releaseMainMenu = mainMenu;
+    m_releasePending = true;
+    // The releases follow the presses after the delay, on a timer: the screen keeps running meanwhile.
+    if (!plan.now.empty() && m_hWnd && SetTimer(kReleaseTimer, m_host.releaseDelayMs)) return;
+    FinishRelease();
+}
+
+void CAppRemote::FinishRelease() {
+    if (!m_releasePending) return;
+    m_releasePending = false;
+    if (m_hWnd) KillTimer(kReleaseTimer);
+    if (!m_pendingReleases.empty()) {
+        remote::ApplyRemoteKeys(m_bitmap, m_pendingReleases, false, m_releaseMainMenu);
         HandBitmap();
     }
-    Inject(plan.later);
+    Inject(m_pendingLater);
+    m_pendingReleases.clear();
+    m_pendingLater.clear();
 }
 
 void CAppRemote::OnAliveAnswer(const remote::AliveAnswer& answer) {
@@ -419,6 +435,10 @@ void CAppRemote::OnWatchdog() {
 }
 
 void CAppRemote::OnTimer(UINT_PTR id) {
+    if (id == kReleaseTimer) {
+        FinishRelease();
+        return;
+    }
     if (id == kWatchdogTimer) {
         KillTimer(id);
         OnWatchdog();

@@ -263,6 +263,8 @@ class RemoteServerTest(StandInCase):
         seen, replies = len(self.injected()), len(self.server_lines("server-reply 4 "))
         self.trigger(server, BOTH_KINDS)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 1))
+        # The reply comes once the presses are in; the releases follow on the pendant's timer.
+        self.assertTrue(self.wait_for(lambda: len(self.injected()) >= seen + 4), self.injected_records()[seen:])
         self.assertEqual(len(self.injected()), seen + 4)
         both = self.injected()[seen:]
         self.assertEqual([t for _, t in both], ["key 0x9d down", "key 0x8006 down", "key 0x9d up", "key 0x8006 up"])
