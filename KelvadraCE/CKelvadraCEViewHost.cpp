@@ -12,6 +12,8 @@
 
 namespace {
 constexpr UINT_PTR kSaveTimer = 1;
+// Ends the pause before a relay name from the host reaches the control.
+constexpr UINT_PTR kRelayNameTimer = 2;
 } // namespace
 
 void CKelvadraCEView::OnHostRequest(std::unique_ptr<host_requests::Request> request) {
@@ -56,9 +58,9 @@ void CKelvadraCEView::OnHostRequest(std::unique_ptr<host_requests::Request> requ
         if (m_app->GetMonitorFlag()) m_control.Monitor(request->monitor.data());
         break;
     case TELA_RELAY_NAME:
-        ::Sleep(kRelayNamePauseMs);
-        m_relayName = CString(reinterpret_cast<const wchar_t*>(request->relayName.c_str()));
-        m_control.SetDlgRelayName(m_relayName);
+        // The name reaches the control after the pause, on a timer: the editor keeps running meanwhile.
+        m_pendingRelayName = CString(reinterpret_cast<const wchar_t*>(request->relayName.c_str()));
+        SetTimer(kRelayNameTimer, kRelayNamePauseMs);
         break;
     case TELA_COLOR_STATE:
         SetColorState(request->word);
@@ -204,6 +206,12 @@ void CKelvadraCEView::SaveTry() {
 }
 
 void CKelvadraCEView::OnTimer(UINT_PTR id) {
+    if (id == kRelayNameTimer) {
+        KillTimer(kRelayNameTimer);
+        m_relayName = m_pendingRelayName;
+        m_control.SetDlgRelayName(m_relayName);
+        return;
+    }
     if (id != kSaveTimer) return CFormView::OnTimer(id);
     if (m_saveTries > 0) SaveTry();
     if (m_saveTries <= 0) KillTimer(kSaveTimer);

@@ -4,6 +4,7 @@
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/CMainFrame.h"
 #include "KelvadraCE/portable/EditorMenus.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/menus/CMainMenu.h"
 #include "ui/menus/CPullDownMenu.h"
 #include "ui/widgets/CQvPanel.h"
@@ -74,18 +75,18 @@ void CKelvadraCEView::SetMainMenuGeometry(const RECT& client) {
     if (!m_mainMenu) return;
     const MainMenuPlace place = MainMenuGeometry(m_app->Layout(), m_edit != 0, client.right - client.left,
                                                  client.bottom - client.top);
-    m_mainMenu->SetProperty(103, place.width);
-    m_mainMenu->SetProperty(101, place.top);
-    m_mainMenu->SetProperty(102, 0);
-    m_mainMenu->SetProperty(105, place.height);
-    m_mainMenu->SetProperty(122, place.placement);
+    m_mainMenu->SetProperty(MAINMENU_PROP_SCREEN_WIDTH, place.width);
+    m_mainMenu->SetProperty(MAINMENU_PROP_TOP, place.top);
+    m_mainMenu->SetProperty(MAINMENU_PROP_EDGE_OFFSET, 0);
+    m_mainMenu->SetProperty(MAINMENU_PROP_HEIGHT, place.height);
+    m_mainMenu->SetProperty(MAINMENU_PROP_BUTTON_SPACING, place.placement);
 }
 
 void CKelvadraCEView::SetupMainMenuItems() {
     if (!m_mainMenu) return;
     const int slot = m_app->GetLanguageIndex();
     m_mainMenu->SetFont(m_hasTextFont ? &m_textFont : nullptr);
-    m_mainMenu->SetProperty(112, slot);
+    m_mainMenu->SetProperty(MAINMENU_PROP_ALT_CAPTION, slot);
     m_mainMenu->Lock(1);
     if (!(m_mainMenuSlots & (1 << slot))) {
         FillMainMenu();
@@ -134,10 +135,11 @@ void CKelvadraCEView::LayoutPullDownMenu() {
     const BarPlace place = BarGeometry(m_app->Layout());
     RECT control{0, 0, 0, 0};
     if (m_control.GetSafeHwnd()) m_control.GetClientRect(&control);
-    m_pullDown->SetProperty(102, place.top);
-    m_pullDown->SetProperty(106, place.height);
-    m_pullDown->SetProperty(105, control.right - control.left);
-    m_pullDown->SetSubMenuProperty(203, m_pullDown->GetProperty(120));
+    m_pullDown->SetProperty(PULLDOWN_PROP_TOP, place.top);
+    m_pullDown->SetProperty(PULLDOWN_PROP_HEIGHT, place.height);
+    m_pullDown->SetProperty(PULLDOWN_PROP_WIDTH, control.right - control.left);
+    m_pullDown->SetSubMenuProperty(PULLDOWN_SUB_PROP_TAB_WIDTH,
+                                   m_pullDown->GetProperty(PULLDOWN_PROP_BUTTON_WIDTH));
     m_pullDown->Refresh();
     m_pullDown->LayoutSubMenus();
     m_pullDown->Show(m_edit);

@@ -84,7 +84,7 @@ bool WaitForFile(const wchar_t* path, int milliseconds) {
             ::CloseHandle(file);
             return true;
         }
-        ::Sleep(1000);
+        WaitDroppingInput(nullptr, 1000);
     }
     return false;
 }

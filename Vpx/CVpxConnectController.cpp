@@ -1,6 +1,7 @@
 #include "Vpx/CVpxConnectController.h"
 
 #include "Vpx/LauncherSockets.h"
+#include "Vpx/LauncherWait.h"
 
 #include <windows.h>
 
@@ -20,7 +21,7 @@ LauncherError CVpxConnectController::OpenSockets(const Ipv4Bytes& ownAddress, co
     m_controller = AddressOf(controller, m_controllerPort);
     bool sendBound = false, receiveBound = false;
     for (int attempt = 0; attempt < kBindAttempts; ++attempt) {
-        if (attempt > 0) Sleep(kBindPauseMs);
+        if (attempt > 0) WaitDroppingInput(nullptr, kBindPauseMs);
         if (m_send == INVALID_SOCKET) m_send = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (m_receive == INVALID_SOCKET) m_receive = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (!sendBound && m_send != INVALID_SOCKET)
@@ -68,14 +69,14 @@ size_t CVpxConnectController::ReceiveFromController(uint8_t* buffer) {
 void CVpxConnectController::SendThrice(const ShortPacket& packet) {
     for (int i = 0; i < 3; ++i) {
         Send(packet.data(), packet.size());
-        Sleep(kAckPauseMs);
+        WaitDroppingInput(nullptr, kAckPauseMs);
     }
 }
 
 LauncherError CVpxConnectController::ExchangeRequest(const ConnectRequest& request, ConnectReply* reply) {
     uint8_t buffer[kMostReceived];
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (attempt > 0) Sleep(kTryPauseMs);
+        if (attempt > 0) WaitDroppingInput(nullptr, kTryPauseMs);
         if (!Send(request.data(), request.size())) continue;
         size_t size = ReceiveFromController(buffer);
         if (std::optional<ConnectReply> read = ReadConnectReply(buffer, size)) {
@@ -91,7 +92,7 @@ LauncherError CVpxConnectController::SendResult(uint8_t resultCode) {
     ShortPacket result = BuildConnectResult(resultCode);
     uint8_t buffer[kMostReceived];
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (attempt > 0) Sleep(kTryPauseMs);
+        if (attempt > 0) WaitDroppingInput(nullptr, kTryPauseMs);
         if (!Send(result.data(), result.size())) continue;
         if (IsResultAnswer(buffer, ReceiveFromController(buffer))) {
             SendThrice(kResultAnswerAck);

@@ -26,7 +26,7 @@ LauncherError CVpxSelectController::OpenSockets(const Ipv4Bytes& ownAddress) {
     CloseSockets();
     bool ackBound = false, replyBound = false;
     for (int attempt = 0; attempt < kBindAttempts; ++attempt) {
-        if (attempt > 0) ::Sleep(kBindPauseMs);
+        if (attempt > 0) WaitDroppingInput(nullptr, kBindPauseMs);
         if (m_send == INVALID_SOCKET) {
             m_send = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
             // Windows sends to a directed broadcast without it; Wine refuses the send.
@@ -67,7 +67,7 @@ LauncherError CVpxSelectController::SendDiscovery(const CVpxDoc& doc, const Ipv4
                           sizeof to) == static_cast<int>(request.size());
         }
         if (!sent) ++failed;
-        ::Sleep(kRequestPauseMs);
+        WaitDroppingInput(nullptr, kRequestPauseMs);
     }
     if (failed == kRequests) {
         m_senderState = SENDER_FAILED;

@@ -18,6 +18,7 @@ int CVpxSelectRecvThread::Run() {
     s.doc->ClearControllers();
     int idle = 0;
     for (;;) {
+        // The receive thread waits for the user-interface thread's sender to start.
         while (s.senderState->load() == SENDER_IDLE) ::Sleep(kIdlePollMs);
         fd_set readable;
         FD_ZERO(&readable);
@@ -54,6 +55,6 @@ void CVpxSelectRecvThread::Acknowledge(const sockaddr_in& controller) {
     for (int i = 0; i < 3; ++i) {
         sendto(m_setup.ack, reinterpret_cast<const char*>(kDiscoveryAck.data()),
                static_cast<int>(kDiscoveryAck.size()), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        ::Sleep(kAckPauseMs);
+        ::Sleep(kAckPauseMs); // the receive thread paces its three acknowledgements
     }
 }

@@ -42,6 +42,9 @@ constexpr StripPlace kStrip[] = {
 
 constexpr uint32_t kRobotMoveCode = 0x802C;
 constexpr uint32_t kSwitch802B = 0x802B;
+// How long the strip's switches hold their key on the link.
+constexpr uint32_t kRobotMovePulseMs = 100;
+constexpr uint32_t kSwitch802BPulseMs = 500;
 constexpr uint32_t kSwitch8030 = 0x8030;
 constexpr uint32_t kSwitch8031 = 0x8031;
 constexpr uint16_t kPressed = 0x8000;
@@ -314,9 +317,10 @@ void CVpxMainDlg::OnClose() {
     m_closeCount = 1;
     if (!endReported) RequestParentExit(0x1004);
     VpxApp().SetClosing(1);
-    // The key packet asks the controller to disconnect; give it a second to see it.
+    // The key packet asks the controller to disconnect: the link is stopped only once a packet carrying the
+    // request went out (within one packet period); the bound only covers a link thread that no longer sends.
     SetLinkRequest(5);
-    ::Sleep(1000);
+    WaitForLinkRequestSent(1000);
     SavePosition();
     SendParentClosing();
     if (m_layout) {
@@ -394,20 +398,14 @@ void CVpxMainDlg::OnRobotMove() {
             if (ConfirmSafetyArea() == 0) StampSafetyTime();
             return;
         }
-        SetPendantKeyEntry(kRobotMoveCode, kPressed);
-        ::Sleep(100);
-        SetPendantKeyEntry(kRobotMoveCode, 0);
+        PulsePendantKey(kRobotMoveCode, kRobotMovePulseMs);
         return;
     }
     WarningBox(9001, 9002, MB_OK);
     ::SetActiveWindow(m_hWnd);
 }
 
-void CVpxMainDlg::OnSwitch802B() {
-    SetPendantKeyEntry(kSwitch802B, kPressed);
-    ::Sleep(500);
-    SetPendantKeyEntry(kSwitch802B, 0);
-}
+void CVpxMainDlg::OnSwitch802B() { PulsePendantKey(kSwitch802B, kSwitch802BPulseMs); }
 
 void CVpxMainDlg::OnSwitch8030() {
     if (GetPendantKeyState(kSwitch8030) < 0) {

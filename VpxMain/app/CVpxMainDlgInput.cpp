@@ -3,13 +3,13 @@
 #include "VpxMain/app/CVpxMainDlg.h"
 
 #include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/InputFilterRules.h"
 #include "VpxMain/layout/portable/KeyModeRules.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/layout/portable/LayoutTypes.h"
-#include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/FileTransferServer.h"
 #include "shared/PostedMessage.h"
@@ -175,7 +175,7 @@ void CVpxMainDlg::SelectKeyMode(int request) {
     if (m_keyModeState != 7) m_previousKeyModeState = m_keyModeState;
     m_keyModeState = state;
     app.SetKeyModeState(state);
-    if (LinkTestLogEnabled()) LinkTestLog("keymode %d", state);
+    TraceKeyMode(state);
 }
 
 void CVpxMainDlg::ResetKeyMode(const uint32_t* words) {

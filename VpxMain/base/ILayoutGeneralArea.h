@@ -36,6 +36,8 @@ public:
     virtual void CreateKindBuffers() = 0;
     virtual void InitDataStore() = 0;
     virtual void FreeDataStore() = 0;
+    // The window commands and the update parameters; the draw command goes to StartAreaProgram and the
+    // activation to SetActiveArea instead, whose results the layout window needs.
     virtual void GeneralAreaCommand(uint16_t code, const uint8_t* record) = 0;
     virtual int StartAreaProgram(const uint8_t* record) = 0;
     virtual int SetActiveArea(const uint8_t* record) = 0;

@@ -28,10 +28,6 @@ void CMultiMng::GeneralAreaCommand(uint16_t code, const uint8_t* record) {
     case VPX_WINAREA_UPDATE_CODE:
         UpdateGeneralAreaObject(record);
         break;
-    case VPX_WINAREA_DRAW_CODE:
-    case VPX_WINAREA_ACTIVE_CODE:
-        // The layout window has already called StartAreaProgram and SetActiveArea.
-        break;
     default:
         if (m_store) m_store->StoreCommand(code, record, RecordView::kSlotSize);
         break;

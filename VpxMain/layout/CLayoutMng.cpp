@@ -24,6 +24,7 @@
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/widgets/CQvPanel.h"
 #include "ui/widgets/ImageSurface.h"
 
@@ -107,6 +108,8 @@ int CLayoutMng::OnCreate(CREATESTRUCTW* cs) {
 }
 
 void CLayoutMng::OnDestroy() {
+    for (const auto& held : m_heldPulldown) DropPosted<CMenuData>(held.second);
+    m_heldPulldown.clear();
     DrainPendingRecords();
     ReleaseLayout();
     CWnd::OnDestroy();
@@ -352,7 +355,9 @@ bool CLayoutMng::HasLiveContentWindow() {
 
 bool CLayoutMng::IsIfPanelVisible() { return m_ifPanel && IsShownWindow(m_ifPanel->GetWindow()); }
 
-bool CLayoutMng::HasActiveMessages() { return m_messageArea && m_messageArea->GetProperty(109) != 0; }
+bool CLayoutMng::HasActiveMessages() {
+    return m_messageArea && m_messageArea->GetProperty(MSGAREA_PROP_ACTIVE_COUNT) != 0;
+}
 
 void CLayoutMng::ActivateMainMenu() {
     if (m_mainMenu) m_mainMenu->Activate();
@@ -439,7 +444,8 @@ bool CLayoutMng::GetMainMenuScreenArea(RECT* area) const {
     if (!area || !panel || !::IsWindow(panel)) return false;
     POINT origin{0, 0};
     ::ClientToScreen(panel, &origin);
-    *area = {origin.x, origin.y, origin.x + kImageWidth, origin.y + m_mainMenu->GetProperty(105)};
+    *area = {origin.x, origin.y, origin.x + kImageWidth,
+             origin.y + m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT)};
     return true;
 }
 
@@ -469,16 +475,16 @@ void CLayoutMng::ToggleMainMenu() {
 void CLayoutMng::LayoutGeneralArea() {
     if (!m_generalArea || !m_mainMenu) return;
     bool shown = m_areas[AREA_MAIN_MENU].state != 0;
-    int32_t left = shown ? m_mainMenu->GetProperty(104) : 0;
-    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(101), kImageWidth - left,
-                                   m_mainMenu->GetProperty(105));
+    int32_t left = shown ? m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) : 0;
+    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(MAINMENU_PROP_TOP), kImageWidth - left,
+                                   m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT));
 }
 
 void CLayoutMng::LayoutGeneralAreaFixed() {
     if (!m_generalArea || !m_mainMenu) return;
-    int32_t left = m_mainMenuWanted ? m_mainMenu->GetProperty(104) : 0;
-    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(101), kImageWidth - left,
-                                   m_mainMenu->GetProperty(105));
+    int32_t left = m_mainMenuWanted ? m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) : 0;
+    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(MAINMENU_PROP_TOP), kImageWidth - left,
+                                   m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT));
 }
 
 // The simple menu.
@@ -569,6 +575,12 @@ void CLayoutMng::OnTimer(UINT_PTR id) {
     switch (id) {
     case kPulldownTimer:
         m_pulldownAnswer = 0;
+        break;
+    case kPulldownHoldTimer:
+        m_pulldownAnswer = 0;
+        m_pulldownHeld = false;
+        for (const auto& [event, record] : m_heldPulldown) PostMessage(WM_PP_PULLDOWN, event, record);
+        m_heldPulldown.clear();
         break;
     case kAreaButtonTimer:
         m_areaButtonGuard = 0;

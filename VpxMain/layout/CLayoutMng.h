@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDialog;
@@ -47,6 +48,9 @@ public:
     static constexpr UINT_PTR kAreaButtonTimer = 2;
     static constexpr UINT kAreaButtonGuardMs = 400; // a second area button within it sends nothing
     static constexpr UINT_PTR kReconnectTimer = 4;
+    // After a dropped double choice of the pull-down bar its next records wait this long.
+    static constexpr UINT_PTR kPulldownHoldTimer = 5;
+    static constexpr UINT kPulldownHoldMs = 300;
     static constexpr UINT kReconnectPeriodMs = 1000;
 
     // Construction and teardown.
@@ -354,6 +358,9 @@ private:
     CLayoutFocus m_focus;
     int32_t m_restoreArea = AREA_NONE;
     int32_t m_pulldownAnswer = 0;
+    // The pull-down records that arrived while held (event, token), posted again in order at its end.
+    bool m_pulldownHeld = false;
+    std::vector<std::pair<WPARAM, LPARAM>> m_heldPulldown;
     uint8_t m_layoutFlags = 0;
     int32_t m_areaButtonGuard = 0;
     int32_t m_status9State = 0;

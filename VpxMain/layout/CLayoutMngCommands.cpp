@@ -3,16 +3,18 @@
 
 #include "VpxMain/base/CQvPpMessageBox.h"
 #include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/base/portable/ScreenRoutes.h"
+#include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/generalarea/portable/WinAreaRecords.h"
 #include "VpxMain/input/CRegWord.h"
-#include "VpxMain/layout/LayoutTestLog.h"
+#include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/PendantKeys.h"
+#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CWaitDlg.h"
 #include "VpxMain/res/LayoutResource.h"
@@ -21,6 +23,7 @@
 #include "shared/VpxMainCommandLine.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/simplemenu/SimpleMenuTexts.h"
 
 #include <cwchar>
@@ -56,11 +59,11 @@ std::wstring ErrorText(const RecordView& r, size_t offset, size_t width, int lan
 LRESULT CLayoutMng::OnControllerCommand(WPARAM code, LPARAM slot) {
     int index = static_cast<int>(slot);
     const uint8_t* record = GetLinkMailbox(index);
-    if (LinkTestLogEnabled()) LogLinkCommand(static_cast<uint32_t>(code), index, record);
+    TraceCommand(static_cast<uint16_t>(code), index, record);
     if (record && !m_exitFlag) RouteCommand(static_cast<uint16_t>(code), record);
     FreeLinkMailbox(index);
     if (code != QV_PULLDOWN_END_DATA_CODE && m_pulldownAnswer == 2) m_pulldownAnswer = 0;
-    if (LinkTestLogEnabled()) LinkTestLog("handled code=0x%x slot=%d", static_cast<unsigned>(code), index);
+    TraceHandled(static_cast<uint16_t>(code), index);
     return 0;
 }
 
@@ -151,12 +154,10 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
             else if (IsIfPanelVisible() && m_ifPanel->GetOwnerNo() == r.U8(8))
                 ShowIfPanel(SW_HIDE, r.U8(8));
         }
-        if (m_generalArea->StartAreaProgram(record) == 4) {
-            // A program of its own window: started beside the pendant, not in a slot.
-            StartExternalApplication(0);
-            return;
-        }
-        break;
+        // The area starts the program the record names; a program of its own window is started beside
+        // the pendant, not in a slot.
+        if (m_generalArea->StartAreaProgram(record) == 4) StartExternalApplication(0);
+        return;
     case VPX_WINAREA_UPDATE_CODE:
         if (IsIfPanelVisible()) {
             WinAreaUpdate update = DecodeWinAreaUpdate(r.Raw(), r.DataEnd());
@@ -183,7 +184,7 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
     case VPX_WINAREA_ACTIVE_CODE: {
         // The message lock holds the operator on the message area: no slot may take the screen.
         if (MessageLock()) return;
-        int activated = m_generalArea->SetActiveArea(record);
+        int activated = m_generalArea->SetActiveArea(record); // the area's one handling of the record
         int current = m_focus.GetCurrentArea();
         if (current == AREA_GENERAL && activated == 0) {
             int next = NextFocusableArea(AREA_GENERAL);
@@ -195,11 +196,13 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
                 m_focus.AfterEntry(AREA_GENERAL);
             }
         }
-        break;
+        return;
     }
     case VPX_UPDATE_PRM_CODE:
-        ApplyUpdateParamRecord(m_params, r);
-        break;
+        // The area's data store decodes the record; the layout window takes its panel's fields from it.
+        m_generalArea->GeneralAreaCommand(code, record);
+        ApplyUpdateParams(m_params, CMultiDataMng().GetUpdateParams());
+        return;
     default:
         break;
     }
@@ -305,13 +308,13 @@ void CLayoutMng::OnMainMenuCommand(uint16_t code, const uint8_t* record) {
         DecodeTopMenuInfo(record);
         break;
     case QV_TOP_MENU_DISP_COMMAND_CODE: {
-        int32_t width = m_mainMenu ? m_mainMenu->GetProperty(104) : 0;
+        int32_t width = m_mainMenu ? m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) : 0;
         DecodeTopMenuDisplay(record);
         if (startingUp) {
             LayoutGeneralAreaFixed();
             if (m_generalArea) m_generalArea->CreateKindBuffers();
             if (m_owner) m_owner->SendParentOwnHandle();
-        } else if (m_mainMenu && m_mainMenu->GetProperty(104) != width) {
+        } else if (m_mainMenu && m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) != width) {
             LayoutGeneralAreaFixed();
         }
         if (m_firstFocus) {
@@ -436,22 +439,11 @@ void CLayoutMng::OnProgramRun(const uint8_t* record) {
     RecordView r(record);
     if (r.U8(9) != 1) return;
     uint8_t program = r.U8(8);
-    switch (program) {
-    case 0x85:
-    case 0x46:
-    case 0x84:
-    case 0x89:
-    case 0x8A:
-    case 0x8B:
-    case 0x8C:
-    case 0x8D:
-    case 0x8F:
-    case 0x86:
-    case 0x91:
-    case 0x92:
+    switch (RunCommandAction(program)) {
+    case BuiltInAction::Start:
         RunProgramCommand(program);
         break;
-    case 0x87:
+    case BuiltInAction::ManualViewer:
         OpenManualViewer();
         break;
     default:
@@ -477,9 +469,9 @@ void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
         SelectKeyMode(2);
         DeactivateExternalApplication();
         if (m_generalArea) m_generalArea->StartInput();
-        // Holds the user-interface thread on purpose, as the controller expects: the text key mode goes out
-        // on the key link (a packet every 20 ms) before the next record is handled.
-        ::Sleep(200);
+        // The controller expects the text key mode on the key link before the next record is handled: the
+        // user-interface thread waits for the link's next key packet (the bound covers a stopped link).
+        WaitForNextKeyPacket(200);
         return;
     }
     if (code == QV_CDIALOG_DATA_CODE) {
@@ -742,8 +734,8 @@ int CLayoutMng::LockMainMenu(const uint8_t* record) {
 LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
     // The text is taken first, so that none stays pending whatever happens to the event.
     std::unique_ptr<LinkEventText> text = event == LINK_EVENT_TEXT ? TakeLinkEventText(value) : nullptr;
-    if (LinkTestLogEnabled())
-        LogLinkEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr);
+    if (PendantTraceOn())
+        TraceEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr, GetLampWord());
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         ApplyLanguage(static_cast<int>(value));
@@ -799,7 +791,7 @@ void CLayoutMng::OnLinkText(const wchar_t* text) {
         uint8_t block[128] = {};
         m_messageArea->SetMessageData(block, 0, static_cast<int>(std::wcslen(text)));
         m_messageArea->UpdateMessages();
-        m_messageArea->SetProperty(110, 0);
+        m_messageArea->SetProperty(MSGAREA_PROP_SHOW_MESSAGE, 0);
     }
 }
 
@@ -885,8 +877,8 @@ void CLayoutMng::ShowIfPanel(int command, int window) {
             m_params.updateByte = static_cast<uint8_t>(value);
         m_ifPanel->SetPageEnabled(m_params.updateByte == 0 ? 1 : 0);
         if (m_focus.GetCurrentArea() == AREA_MAIN_MENU) ResolveFocusArea(AREA_PULLDOWN);
-        int32_t height = m_mainMenu ? m_mainMenu->GetProperty(105) : 0;
-        int32_t top = m_mainMenu ? m_mainMenu->GetProperty(101) : 0;
+        int32_t height = m_mainMenu ? m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT) : 0;
+        int32_t top = m_mainMenu ? m_mainMenu->GetProperty(MAINMENU_PROP_TOP) : 0;
         m_ifPanel->ShowPanel(command, height, top, window);
         SetFocusArea(AREA_GENERAL);
         ShowSimpleMenu(0);

@@ -3,16 +3,17 @@
 
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/ButtonSettings.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/LayoutResource.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PanelProperties.h"
 
 namespace {
 
 constexpr int kDisplaySetupItem = 1002;
-constexpr int kOneTouchData = 0x83;
 constexpr int kOneTouchButton = 4;
 
 CString MenuText(MenuEntry& entry) {
@@ -58,7 +59,7 @@ void CLayoutMng::DecodeTopMenuDisplay(const uint8_t* record) {
     if (!m_mainMenu) return;
     MenuDisplay display = ReadTopMenuDisplay(RecordView(record));
     m_mainMenu->ResetTopItems();
-    m_mainMenu->SetProperty(112, display.captionSlot);
+    m_mainMenu->SetProperty(MAINMENU_PROP_ALT_CAPTION, display.captionSlot);
     m_topMenuSlot = display.captionSlot;
     m_manualMenuState = 0;
     for (uint16_t id : display.ids) m_mainMenu->ShowTopItem(id);
@@ -76,7 +77,7 @@ void CLayoutMng::DecodeSubMenuInfo(const uint8_t* record) {
         CString text = MenuText(entry);
         m_mainMenu->SetSubItem(info.topItem, entry.id, entry.data,
                                LookUpMenuIcon(m_menuIcons[1], entry.iconKey), text, info.captionSlot);
-        if (entry.data == kOneTouchData) SetOneTouchTitle(text);
+        if (entry.data == kOneTouchProgram) SetOneTouchTitle(text);
     }
 }
 

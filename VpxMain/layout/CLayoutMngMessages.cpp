@@ -10,6 +10,7 @@
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PanelProperties.h"
 
 #include <cstring>
 #include <vector>
@@ -43,7 +44,7 @@ void CLayoutMng::DecodeMessageInfo(const uint8_t* record) {
         m_focus.SetCurrentArea(AREA_NONE);
         refocus = true;
     }
-    m_messageArea->SetProperty(201, packet.period);
+    m_messageArea->SetProperty(MSGAREA_PROP_ROTATION, packet.period);
 
     bool external = (m_extMng || m_manualMng) && (StateFlags() & kStateExternalApp);
     bool hosted = m_generalArea && m_generalArea->HasHostedProgram() == 1;
@@ -98,7 +99,7 @@ void CLayoutMng::DecodeMessageInfo(const uint8_t* record) {
         }
     }
     m_messageArea->UpdateMessages();
-    m_messageArea->SetProperty(110, 0);
+    m_messageArea->SetProperty(MSGAREA_PROP_SHOW_MESSAGE, 0);
 
     if (!forward) return;
     int count = packet.count;
@@ -126,7 +127,7 @@ void CLayoutMng::DecodeStatusData(const uint8_t* record) {
         changed = true;
     }
     if (m_statusArea) {
-        int32_t shownBefore = m_statusArea->GetProperty(115);
+        int32_t shownBefore = m_statusArea->GetProperty(STATUS_PROP_SHOWN_COUNT);
         int32_t enabled[kStatusKinds] = {};
         enabled[7] = StatusKindShown(7, packet.values[7]) ? 1 : 0;
         for (const StatusItemDef* item = StatusItemTable(); item->kind != -1; ++item)
@@ -138,11 +139,11 @@ void CLayoutMng::DecodeStatusData(const uint8_t* record) {
             enabled[11] != m_statusPresent[11]) {
             m_statusArea->SetItemsEnabled(enabled);
             for (int kind : {7, 8, 9, 11}) m_statusPresent[kind] = enabled[kind];
-            if (m_statusArea->GetProperty(115) != shownBefore) {
+            if (m_statusArea->GetProperty(STATUS_PROP_SHOWN_COUNT) != shownBefore) {
                 int extras = (kind11 ? 1 : 0) + enabled[7] + enabled[8];
                 StatusSpacing spacing = StatusSpacingForExtras(extras);
-                m_statusArea->SetProperty(109, spacing.margin);
-                m_statusArea->SetProperty(113, spacing.gap);
+                m_statusArea->SetProperty(STATUS_PROP_MARGIN, spacing.margin);
+                m_statusArea->SetProperty(STATUS_PROP_GAP, spacing.gap);
             }
             if (changed)
                 m_statusArea->RecalcLayout();

@@ -7,6 +7,7 @@
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/layout/CAppErrDlg.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
+#include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/layout/portable/MenuIcons.h"
@@ -25,29 +26,6 @@
 namespace {
 
 bool IsLiveWindow(HWND window) { return window && ::IsWindow(window); }
-
-// Main-menu data values that start a built-in program.
-bool IsBuiltInProgram(int32_t data) {
-    switch (data) {
-    case 0x46:
-    case 0x83:
-    case 0x84:
-    case 0x85:
-    case 0x43:
-    case 0x88:
-    case 0x8A:
-    case 0x8B:
-    case 0x8C:
-    case 0x8D:
-    case 0x8F:
-    case 0x86:
-    case 0x91:
-    case 0x92:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool IsLayoutRequest(UINT message) {
     switch (message) {
@@ -322,12 +300,17 @@ void CLayoutMng::OnMenuItemExecuted(int32_t item, int32_t subItem, int32_t data)
     }
     if (item == 1004) return OnRemoteMaintenance(subItem);
     if (!m_generalArea) return;
-    if (IsBuiltInProgram(data)) return RunProgramCommand(data);
-    if (data == 0x89) {
-        m_extAppFlags = 0x89;
-        RequestMenuProgram(0x89);
-        RunProgramCommand(0x89);
+    switch (MenuProgramAction(data)) {
+    case BuiltInAction::Start:
+        RunProgramCommand(data);
         return;
+    case BuiltInAction::RequestAndStart:
+        m_extAppFlags = data;
+        RequestMenuProgram(data);
+        RunProgramCommand(data);
+        return;
+    default:
+        break;
     }
     if (subItem >= 128) {
         if (item == 1001) return RunLauncherCommand(subItem);
@@ -353,6 +336,10 @@ void CLayoutMng::OnMenuItemExecuted(int32_t item, int32_t subItem, int32_t data)
 }
 
 LRESULT CLayoutMng::OnPulldownEvent(WPARAM event, LPARAM record) {
+    if (m_pulldownHeld && event != PP_CMD_FOCUS && !m_exitFlag) {
+        m_heldPulldown.emplace_back(event, record);
+        return 0;
+    }
     std::unique_ptr<CMenuData> data =
         event == PP_CMD_FOCUS ? nullptr : TakePosted<CMenuData>(WM_PP_PULLDOWN, record);
     if (m_exitFlag) return 0;
@@ -381,8 +368,10 @@ LRESULT CLayoutMng::OnPulldownEvent(WPARAM event, LPARAM record) {
         MSG pending;
         if (::PeekMessageW(&pending, m_hWnd, WM_PP_PULLDOWN, WM_PP_PULLDOWN, PM_REMOVE))
             DropPosted<CMenuData>(pending.lParam);
-        ::Sleep(300);
-        m_pulldownAnswer = 0;
+        // The bar's next records wait for the hold's end, then come in their order with the answer
+        // state cleared; the screen keeps answering meanwhile.
+        m_pulldownHeld = true;
+        SetTimer(kPulldownHoldTimer, kPulldownHoldMs);
     }
     return 0;
 }
@@ -518,11 +507,7 @@ void CLayoutMng::DestroyAlertDialog() {
 LRESULT CLayoutMng::OnErrorDialog(WPARAM wParam) {
     if (wParam != 1) return -1;
     // About 70 ms of Escape on the key link: the controller's acknowledgement of the error.
-    EnableEscapeOverride(1);
-    SetEscapeOverrideKey(1);
-    ::Sleep(50);
-    SetEscapeOverrideKey(0);
-    EnableEscapeOverride(0);
+    PulseEscapeOverride(70);
     return 0;
 }
 

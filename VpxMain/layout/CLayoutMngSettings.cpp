@@ -24,6 +24,7 @@
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
 #include "ui/base/portable/LanguageText.h"
+#include "ui/base/portable/PanelProperties.h"
 
 #include <cstdio>
 #include <cstring>
@@ -106,7 +107,7 @@ void CLayoutMng::ApplyButtonSettings() {
 void CLayoutMng::SetPulldownPreset() {
     if (!m_pulldown) return;
     std::optional<PresetPlan> plan =
-        PulldownPresetPlan(m_buttonSize[1], m_buttonBold[1], m_pulldown->GetProperty(102));
+        PulldownPresetPlan(m_buttonSize[1], m_buttonBold[1], m_pulldown->GetProperty(PULLDOWN_PROP_TOP));
     if (!plan) return;
     SetPulldownSizeStatus(plan->statusByte);
     ApplyPresetWrites(*plan);

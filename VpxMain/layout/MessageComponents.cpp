@@ -10,6 +10,7 @@
 #include "VpxMain/res/InputResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "ui/base/CQvLanguage.h"
+#include "ui/base/portable/PanelProperties.h"
 
 #include <memory>
 
@@ -49,7 +50,7 @@ public:
         : m_area(&layout, width, height) {
         m_area.SetBackgroundSource(background, width, height);
         m_area.InitPanels();
-        m_area.SetProperty(202, kMoreMessagesIcon);
+        m_area.SetProperty(MSGAREA_PROP_MORE_ICON, kMoreMessagesIcon);
         // Labelled and in the language's face from the start; a language change labels it again.
         CQvLanguage language;
         CString face;

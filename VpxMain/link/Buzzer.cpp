@@ -1,6 +1,6 @@
 #include "VpxMain/link/Buzzer.h"
 
-#include "VpxMain/link/LinkTestLog.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/portable/CBellControl.h"
 #include "classlib/AfxWin.h"
@@ -21,7 +21,7 @@ void Play(int pattern) {
     size_t n = BellSteps(pattern, g_beepRegInst, g_beepAlarm, g_beepError, steps);
     for (size_t i = 0; i < n; ++i) {
         if (steps[i].beepMs) PendantBeep(steps[i].beepMs);
-        Sleep(steps[i].pauseMs);
+        Sleep(steps[i].pauseMs); // the bell thread: the pauses of the pattern
     }
 }
 
@@ -32,6 +32,7 @@ DWORD WINAPI BellThread(void* parameter) {
     g_bell.AfterPlay();
     while (g_bell.Repeating()) {
         Play(0);
+        // The bell thread: a second between repeats, cut short when the repetition ends.
         for (int i = 0; i < 10 && g_bell.Repeating(); ++i) Sleep(100);
     }
     g_bell.EndPlay();
@@ -53,10 +54,10 @@ void GetBeepSettings(int& regInst, int& alarm, int& error) {
 
 int PendantBeep(uint32_t milliseconds) {
     if (!PendantKeyState().Initialised()) return 0;
-    if (LinkTestLogEnabled()) {
+    if (PendantTraceOn()) {
         // The test build's beep sink: the beep is recorded and takes its time, without a sound.
-        LinkTestLog("beep %u", milliseconds);
-        Sleep(milliseconds);
+        TraceBeep(milliseconds);
+        Sleep(milliseconds); // the bell thread, as Beep would hold it
         return 1;
     }
     Beep(10000, milliseconds);
@@ -66,6 +67,7 @@ int PendantBeep(uint32_t milliseconds) {
 void PlayBellPattern(uint8_t pattern) {
     if (g_bell.Decide(pattern) != CBellControl::kStart) return;
     if (g_bell.Running() && g_bell.Pattern() == 4)
+        // The dispatcher's thread waits, bounded, for the bell thread to end the pattern it plays.
         for (int check = 0; check < 11 && g_bell.Running(); ++check) Sleep(50);
     if (g_bellThread) CloseHandle(g_bellThread);
     // Marked running before the thread starts, so that the same pattern ordered again meanwhile is

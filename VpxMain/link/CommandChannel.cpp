@@ -1,10 +1,10 @@
 #include "VpxMain/link/CommandChannel.h"
 
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/link/Buzzer.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/LinkHooks.h"
-#include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/portable/CLinkDispatcher.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/link/portable/LinkMessage.h"
@@ -160,7 +160,7 @@ void PostLinkCommand(const uint8_t* record) {
             WakeLinkThread1();
         }
         if (!LinkThreadsRunning()) return;
-        Sleep(10);
+        Sleep(10); // link thread 2 waits for the layout window to free a mailbox slot
     }
     HWND target = LinkTargetWindow();
     uint16_t code = ReadU16(record + 2);
@@ -169,7 +169,7 @@ void PostLinkCommand(const uint8_t* record) {
         return;
     }
     // Paired with the layout window's "handled" line: a test waits until every posted command was handled.
-    if (LinkTestLogEnabled()) LinkTestLog("posted code=0x%x slot=%d", static_cast<unsigned>(code), slot);
+    TracePosted(code, slot);
 }
 
 void GetNkbinVersion(char out[9]) { std::memcpy(out, "********", 9); }

@@ -74,6 +74,12 @@ HANDLE g_events[2] = {};
 HANDLE g_thread1Wake = nullptr;
 HANDLE g_lampReady = nullptr;
 HANDLE g_commandReady = nullptr;
+// Set once a key packet carrying the pendant's link request went out (manual reset: SetLinkRequest).
+HANDLE g_requestSent = nullptr;
+// Key packets: reads started and the read of the last packet sent; the event is set after each send.
+std::atomic<uint32_t> g_keyReads{0};
+std::atomic<uint32_t> g_keySentRead{0};
+HANDLE g_keySent = nullptr;
 
 // Link thread 1 only.
 CKeyPacketTimer g_keyTimer;
@@ -117,7 +123,7 @@ sockaddr_in Destination(uint16_t port) {
 }
 
 void CloseThread1Events() {
-    for (HANDLE* e : {&g_thread1Wake, &g_lampReady, &g_commandReady}) {
+    for (HANDLE* e : {&g_thread1Wake, &g_lampReady, &g_commandReady, &g_requestSent, &g_keySent}) {
         if (*e) CloseHandle(*e);
         *e = nullptr;
     }
@@ -138,9 +144,11 @@ void ReportLoss(uint32_t state) {
 void KeyStep(uint64_t now, bool woken) {
     CKeyState& keys = PendantKeyState();
     bool slot = g_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld());
+    if (slot) keys.AdvanceTimedPulses();
     if (!woken && !slot && now < g_keyTimer.NextDue()) return;
     if (!g_keySocket.IsOpen() && !g_keySocket.Open(kPortKey, g_localAddress)) return;
     uint8_t state[kKeyStateSize] = {};
+    const uint32_t read = g_keyReads.fetch_add(1) + 1;
     bool sending = KeySendingOn();
     if (sending) {
         if (keys.RemoteEnabled())
@@ -155,8 +163,14 @@ void KeyStep(uint64_t now, bool woken) {
     uint8_t send[kKeyStateSize];
     if (!g_keyTimer.Decide(now, state, send)) return;
     uint8_t packet[kKeyPacketSize];
-    BuildKeyStatusPacket(send, send + 8, keys.StatusBytes(), g_linkRequest, packet);
-    if (!g_keySocket.SendTo(g_toKey, packet, sizeof packet)) g_keySocket.Close();
+    const uint8_t request = g_linkRequest;
+    BuildKeyStatusPacket(send, send + 8, keys.StatusBytes(), request, packet);
+    if (!g_keySocket.SendTo(g_toKey, packet, sizeof packet))
+        g_keySocket.Close();
+    else if (request != 0 && request == g_linkRequest && g_requestSent)
+        SetEvent(g_requestSent);
+    g_keySentRead = read;
+    if (g_keySent) SetEvent(g_keySent);
     g_keyTimer.Sent(LinkClockUs());
 }
 
@@ -250,10 +264,10 @@ DWORD WINAPI LinkThread1(void*) {
     // first fails); one that opened stays open.
     while (g_loop1 &&
            !(OpenWatched(g_lampSocket, kPortLamp, g_lampReady) & g_keySocket.Open(kPortKey, g_localAddress)))
-        Sleep(100);
+        Sleep(100); // link thread 1: a socket that failed to open is tried again shortly
     while (g_loop1 && !(OpenWatched(g_commandSocket, kPortControllerCommand, g_commandReady) &
                         g_echoOutSocket.Open(kPortControllerEcho, g_localAddress)))
-        Sleep(100);
+        Sleep(100); // link thread 1, likewise
     ClearLinkMailbox();
     g_keyTimer.Reset(LinkClockUs());
     // The key wake-up first: when several are ready, a key change goes out before anything else.
@@ -332,7 +346,7 @@ bool SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& se
         // Sockets that fail to open are tried again shortly, not in a busy loop.
         while (g_loop2 && !(g_pendantSocket.Open(kPortPendantCommand, g_localAddress) &
                             g_echoInSocket.Open(kPortPendantEcho, g_localAddress)))
-            Sleep(10);
+            Sleep(10); // link thread 2
         if (!g_loop2) return sentAny;
         if (pass == 0) {
             ClearNewPacketFlag();
@@ -420,7 +434,10 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWin
     g_thread1Wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     g_lampReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     g_commandReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!OpenCommandChannel(pendantKind) || !g_thread1Wake || !g_lampReady || !g_commandReady) {
+    g_requestSent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_keySent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!OpenCommandChannel(pendantKind) || !g_thread1Wake || !g_lampReady || !g_commandReady ||
+        !g_requestSent || !g_keySent) {
         CloseThread1Events();
         CloseCommandChannel();
         WSACleanup();
@@ -497,8 +514,29 @@ void SetModeKeyStart(uint8_t position) { g_modeKeyStart = position; }
 uint8_t GetModeKeyStart() { return g_modeKeyStart; }
 
 void SetLinkRequest(uint8_t request) {
+    if (g_requestSent) ResetEvent(g_requestSent);
     g_linkRequest = request;
     g_questionAsked = false;
+    WakeLinkThread1();
+}
+
+bool WaitForNextKeyPacket(uint32_t timeoutMs) {
+    if (!g_loop1 || !g_keySent) return false;
+    const uint32_t after = g_keyReads.load();
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    WakeLinkThread1();
+    // A packet read before the call may be on its way: only one read after it counts.
+    while (static_cast<int32_t>(g_keySentRead.load() - after) <= 0) {
+        ULONGLONG now = GetTickCount64();
+        if (now >= end || WaitForSingleObject(g_keySent, static_cast<DWORD>(end - now)) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
+}
+
+bool WaitForLinkRequestSent(uint32_t timeoutMs) {
+    if (!g_loop1 || !g_requestSent) return false;
+    return WaitForSingleObject(g_requestSent, timeoutMs) == WAIT_OBJECT_0;
 }
 
 uint8_t GetLinkRequest() { return g_linkRequest; }

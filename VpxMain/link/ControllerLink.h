@@ -34,6 +34,12 @@ uint8_t GetModeKeyStart();
 // The pendant's link request byte of the key packet: 0 nothing, 5 asks to be disconnected, 2 declines
 // to give way to a remote pendant. Clears the question mark.
 void SetLinkRequest(uint8_t request);
+// Waits, at most the time given, until a key packet carrying the link request set last went out; false at
+// once when the link does not run.
+bool WaitForLinkRequestSent(uint32_t timeoutMs);
+// Waits, at most the time given, until a key packet read after the call went out; false at once when the
+// link does not run.
+bool WaitForNextKeyPacket(uint32_t timeoutMs);
 uint8_t GetLinkRequest();
 // Sets the disconnecting flag; with the cause flag and no cause yet the cause becomes 1 (a request
 // failed).

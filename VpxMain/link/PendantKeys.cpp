@@ -122,13 +122,11 @@ void EnableRemoteKeyBitmap(uint32_t flag) {
 void SetHostedKey99(int flag) {
     g_keys.SetHostedKey99(flag);
     Changed();
-    if (flag) Sleep(20);
 }
 
 void SetHostedKey802A(int flag) {
     g_keys.SetHostedKey802A(flag);
     Changed();
-    if (flag) Sleep(20);
 }
 
 void EnableEscapeOverride(int flag) {
@@ -139,8 +137,17 @@ void EnableEscapeOverride(int flag) {
 int SetEscapeOverrideKey(int flag) {
     int enabled = g_keys.SetEscapeOverrideKey(flag);
     Changed();
-    if (enabled && flag) Sleep(20);
     return enabled;
+}
+
+void PulsePendantKey(uint32_t code, uint32_t milliseconds) {
+    g_keys.StartTimedPulse(code, milliseconds);
+    Changed();
+}
+
+void PulseEscapeOverride(uint32_t milliseconds) {
+    g_keys.StartTimedPulse(CKeyState::kEscapePulse, milliseconds);
+    Changed();
 }
 
 int SetModeSwitchMask(uint8_t value) {

@@ -37,12 +37,17 @@ int SetKeyMaskBytes(const uint8_t mask[8]);
 
 void SetRemoteKeyBitmap(const uint8_t bitmap[8]);
 void EnableRemoteKeyBitmap(uint32_t flag);
-// Set, the key is held in the key packet while the hosted-program mask is selected; setting waits
-// 20 ms so that a key slot sees it.
+// Set, the key is held in the key packet while the hosted-program mask is selected; a press is read by
+// the link at least once, however soon the release follows.
 void SetHostedKey99(int flag);
 void SetHostedKey802A(int flag);
 void EnableEscapeOverride(int flag);
 int SetEscapeOverrideKey(int flag);
+// A press of the key for the given time, held and released by the link thread on its own clock (whole
+// key slots of 20 ms), so that the press has that length on the wire and the caller does not wait.
+void PulsePendantKey(uint32_t code, uint32_t milliseconds);
+// Escape on the key link through the override, whatever the key mask, for the given time.
+void PulseEscapeOverride(uint32_t milliseconds);
 
 int SetModeSwitchMask(uint8_t value);
 void ClearModeSwitchMask();

@@ -1,7 +1,7 @@
 #include "VpxMain/messagearea/CErrorDlg.h"
 
 #include "VpxMain/base/PendantHelpers.h"
-#include "VpxMain/link/LinkTestLog.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/messagearea/portable/MessageRecords.h"
 #include "VpxMain/res/MessageResource.h"
 #include "classlib/AfxResource.h"
@@ -147,12 +147,12 @@ BOOL CErrorDlg::OnInitDialog() {
     m_button.SetCaptionText(m_caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0);
     PlaceAndShow();
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    if (LinkTestLogEnabled()) {
+    if (PendantTraceOn()) {
         CRect window;
         GetWindowRect(&window);
         if (m_owner) m_owner->ScreenToClient(&window);
-        LinkTestLog("errordlg open icon %d at %d %d size %d %d", m_iconId, static_cast<int>(window.left),
-                    static_cast<int>(window.top), window.Width(), window.Height());
+        TraceErrorDialog(m_iconId, static_cast<int>(window.left), static_cast<int>(window.top),
+                         window.Width(), window.Height());
     }
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include "VpxMain/messagearea/CQvMsgMultiPanel.h"
 #include "VpxMain/messagearea/CQvMsgSinglePanel.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/portable/PendantMessages.h"
 
 #include <cwchar>
@@ -9,8 +10,8 @@
 
 CMessageArea::CMessageArea(CWnd* owner, int parentWidth, int parentHeight) : m_owner(owner) {
     m_single = std::make_unique<CQvMsgSinglePanel>(owner);
-    m_single->SetProperty(102, parentWidth);
-    m_single->SetProperty(103, parentHeight);
+    m_single->SetProperty(MSGAREA_PROP_PARENT_WIDTH, parentWidth);
+    m_single->SetProperty(MSGAREA_PROP_PARENT_HEIGHT, parentHeight);
     m_multi = std::make_unique<CQvMsgMultiPanel>(owner);
     if (m_single->IsWindow()) m_single->PostMessage(WM_IME_NOTIFY, IMN_CLOSESTATUSWINDOW, 0);
 }
@@ -46,47 +47,59 @@ void CMessageArea::InitSinglePanel() {
 void CMessageArea::InitMultiPanel() {
     if (!m_multi || !m_single) return;
     m_multi->SetArea(this);
-    m_multi->SetProperty(322, 3);
-    m_multi->SetProperty(301, m_single->GetProperty(101));
-    m_multi->SetProperty(302, m_single->GetProperty(102));
-    m_multi->SetProperty(303, m_single->GetProperty(103));
-    m_multi->SetProperty(304, m_single->GetProperty(105));
-    m_multi->SetProperty(305, m_single->GetProperty(104));
-    for (int i = 0; i < 4; ++i) m_multi->SetProperty(306 + i, m_single->GetProperty(112 + i));
-    m_multi->SetProperty(310, 5);
-    m_multi->SetProperty(311, 47);
-    m_multi->SetProperty(320, 10);
-    m_multi->SetProperty(321, 15);
-    m_multi->SetProperty(318, 80);
-    m_multi->SetProperty(319, 30);
+    m_multi->SetProperty(MSGLIST_PROP_ROWS, 3);
+    m_multi->SetProperty(MSGLIST_PROP_FROM_BOTTOM, m_single->GetProperty(MSGAREA_PROP_FROM_BOTTOM));
+    m_multi->SetProperty(MSGLIST_PROP_PARENT_WIDTH, m_single->GetProperty(MSGAREA_PROP_PARENT_WIDTH));
+    m_multi->SetProperty(MSGLIST_PROP_PARENT_HEIGHT, m_single->GetProperty(MSGAREA_PROP_PARENT_HEIGHT));
+    m_multi->SetProperty(MSGLIST_PROP_LEFT, m_single->GetProperty(MSGAREA_PROP_LEFT));
+    m_multi->SetProperty(MSGLIST_PROP_TOP_OFFSET, m_single->GetProperty(MSGAREA_PROP_TOP_OFFSET));
+    for (int i = 0; i < 4; ++i)
+        m_multi->SetProperty(MSGLIST_PROP_TEXT_COLOR + i, m_single->GetProperty(MSGAREA_PROP_TEXT_COLOR + i));
+    m_multi->SetProperty(MSGLIST_PROP_ROW_ICON_X, 5);
+    m_multi->SetProperty(MSGLIST_PROP_ROW_TEXT_X, 47);
+    m_multi->SetProperty(MSGLIST_PROP_LIST_X, 10);
+    m_multi->SetProperty(MSGLIST_PROP_LIST_Y, 15);
+    m_multi->SetProperty(MSGLIST_PROP_BUTTON_WIDTH, 80);
+    m_multi->SetProperty(MSGLIST_PROP_BUTTON_HEIGHT, 30);
     m_multi->SetMessageList(&m_list);
 }
 
+namespace {
+
+bool LineProperty(int id) {
+    return (id >= MSGAREA_PROP_FROM_BOTTOM && id <= MSGAREA_PROP_BACK_COLOR) ||
+           (id >= MSGAREA_PROP_TEXT_COLOR && id <= MSGAREA_PROP_FRAME_COLOR) ||
+           (id >= MSGAREA_PROP_ROTATION && id <= MSGAREA_PROP_TEXT_X);
+}
+
+} // namespace
+
 void CMessageArea::SetProperty(int id, int32_t value) {
-    if (id == 110) {
+    if (id == MSGAREA_PROP_SHOW_MESSAGE) {
         m_selected = value;
         m_list.SelectNth(value);
         if (m_multi && m_multi->IsWindow() && m_multi->IsWindowVisible()) m_multi->Close(0);
         if (m_single) m_single->SelectMessage(value);
         return;
     }
-    if (id == 111) {
+    if (id == MSGAREA_PROP_FONT_SIZE) {
         m_fontSize = value;
         m_fontDirty = 1;
         return;
     }
-    if ((id >= 101 && id <= 108) || (id >= 112 && id <= 115) || (id >= 201 && id <= 205)) {
+    if (LineProperty(id)) {
         if (m_single) m_single->SetProperty(id, value);
-    } else if (id >= 301 && id <= 322) {
+    } else if (id >= MSGLIST_PROP_FROM_BOTTOM && id <= MSGLIST_PROP_ROWS) {
         if (m_multi) m_multi->SetProperty(id, value);
     }
 }
 
 int32_t CMessageArea::GetProperty(int id) {
-    if ((id >= 101 && id <= 108) || (id >= 112 && id <= 115) || (id >= 201 && id <= 205))
-        return m_single ? m_single->GetProperty(id) : 0;
-    if (id == 109) return m_list.CountActive();
-    if (id == 301 || (id >= 312 && id <= 322)) return m_multi ? m_multi->GetProperty(id) : 0;
+    if (LineProperty(id)) return m_single ? m_single->GetProperty(id) : 0;
+    if (id == MSGAREA_PROP_ACTIVE_COUNT) return m_list.CountActive();
+    // The list answers its placing and sizes; its copied colours and columns read as 0 here.
+    if (id == MSGLIST_PROP_FROM_BOTTOM || (id >= MSGLIST_PROP_HELP_CAPTION && id <= MSGLIST_PROP_ROWS))
+        return m_multi ? m_multi->GetProperty(id) : 0;
     return 0;
 }
 
@@ -97,24 +110,26 @@ void CMessageArea::RecalcLayout() {
     UpdateFont(0);
     if (m_single) {
         m_single->SetFont(Font());
-        int32_t parentHeight = m_single->GetProperty(103);
-        int32_t left = m_single->GetProperty(105);
-        int32_t top = m_single->GetProperty(104);
-        int32_t width = m_single->GetProperty(106);
-        int32_t height = m_single->GetProperty(107);
-        int32_t y = m_single->GetProperty(101) == 1 ? parentHeight - height - top : top;
+        int32_t parentHeight = m_single->GetProperty(MSGAREA_PROP_PARENT_HEIGHT);
+        int32_t left = m_single->GetProperty(MSGAREA_PROP_LEFT);
+        int32_t top = m_single->GetProperty(MSGAREA_PROP_TOP_OFFSET);
+        int32_t width = m_single->GetProperty(MSGAREA_PROP_WIDTH);
+        int32_t height = m_single->GetProperty(MSGAREA_PROP_HEIGHT);
+        int32_t y = m_single->GetProperty(MSGAREA_PROP_FROM_BOTTOM) == 1 ? parentHeight - height - top : top;
         m_single->Place(CRect(left, y, left + width, y + height));
     }
     if (m_multi && m_single) {
         m_multi->SetFont(Font());
-        m_multi->SetProperty(301, m_single->GetProperty(101));
-        m_multi->SetProperty(315, m_single->GetProperty(105));
-        m_multi->SetProperty(314, m_single->GetProperty(104));
-        m_multi->SetProperty(316, 530);
-        m_multi->SetProperty(317, m_single->GetProperty(107));
-        for (int i = 0; i < 4; ++i) m_multi->SetProperty(306 + i, m_single->GetProperty(112 + i));
-        m_multi->SetProperty(302, m_single->GetProperty(102));
-        m_multi->SetProperty(303, m_single->GetProperty(103));
+        m_multi->SetProperty(MSGLIST_PROP_FROM_BOTTOM, m_single->GetProperty(MSGAREA_PROP_FROM_BOTTOM));
+        m_multi->SetProperty(MSGLIST_PROP_LEFT2, m_single->GetProperty(MSGAREA_PROP_LEFT));
+        m_multi->SetProperty(MSGLIST_PROP_TOP_OFFSET2, m_single->GetProperty(MSGAREA_PROP_TOP_OFFSET));
+        m_multi->SetProperty(MSGLIST_PROP_LIST_WIDTH, 530);
+        m_multi->SetProperty(MSGLIST_PROP_LINE_HEIGHT, m_single->GetProperty(MSGAREA_PROP_HEIGHT));
+        for (int i = 0; i < 4; ++i)
+            m_multi->SetProperty(MSGLIST_PROP_TEXT_COLOR + i,
+                                 m_single->GetProperty(MSGAREA_PROP_TEXT_COLOR + i));
+        m_multi->SetProperty(MSGLIST_PROP_PARENT_WIDTH, m_single->GetProperty(MSGAREA_PROP_PARENT_WIDTH));
+        m_multi->SetProperty(MSGLIST_PROP_PARENT_HEIGHT, m_single->GetProperty(MSGAREA_PROP_PARENT_HEIGHT));
         m_multi->RecalcLayout();
     }
 }
@@ -138,7 +153,8 @@ void CMessageArea::SetFontName(const wchar_t* face) {
 }
 
 void CMessageArea::SetButtonText(int id, const wchar_t* text) {
-    if ((id == 312 || id == 313) && m_multi) m_multi->SetButtonText(id, text);
+    if ((id == MSGLIST_PROP_HELP_CAPTION || id == MSGLIST_PROP_CLOSE_CAPTION) && m_multi)
+        m_multi->SetButtonText(id, text);
 }
 
 int CMessageArea::AddMessage(const wchar_t* text, int32_t iconId, int32_t commandValue, int32_t key) {

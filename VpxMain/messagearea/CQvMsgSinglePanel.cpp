@@ -1,6 +1,6 @@
 #include "VpxMain/messagearea/CQvMsgSinglePanel.h"
 
-#include "VpxMain/link/LinkTestLog.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/messagearea/CMessageArea.h"
 #include "VpxMain/messagearea/portable/CQvMsgInfo.h"
 #include "VpxMain/messagearea/portable/MessageHighlight.h"
@@ -405,12 +405,11 @@ void CQvMsgSinglePanel::OnDestroy() {
 }
 
 void CQvMsgSinglePanel::LogState() {
-    if (!LinkTestLogEnabled() || !m_list) return;
+    if (!PendantTraceOn() || !m_list) return;
     CQvMessages* message = m_list->GetCurrent();
     int active = m_list->CountActive();
     int firstIcon = message ? (active < 2 ? message->iconId : m_moreIcon) : 0;
     int secondIcon = message && active >= 2 ? message->iconId : 0;
-    LinkTestLog("msgline key %d icons %d@%d %d@%d text %d scroll %d rotate %d", message ? message->key : -1,
-                firstIcon, m_firstIconX, secondIcon, m_secondIconX, TextLeft(), m_scrollTimer ? 1 : 0,
-                m_rotationTimer ? m_period : 0);
+    TraceMessageLine(message ? message->key : -1, firstIcon, m_firstIconX, secondIcon, m_secondIconX,
+                     TextLeft(), m_scrollTimer ? 1 : 0, m_rotationTimer ? m_period : 0);
 }

@@ -1,6 +1,6 @@
 #include "VpxMain/messagearea/CQvStatusAreaPanel.h"
 
-#include "VpxMain/link/LinkTestLog.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/messagearea/portable/StatusTables.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -229,14 +229,14 @@ void CQvStatusAreaPanel::RefreshIcons() {
 }
 
 void CQvStatusAreaPanel::LogItem(const CQvStatusItemInfo& item) {
-    if (!LinkTestLogEnabled()) return;
+    if (!PendantTraceOn()) return;
     CRect r;
     if (item.IsWindow()) {
         item.GetWindowRect(&r);
         ScreenToClient(&r);
     }
-    LinkTestLog("status item %d value %d icon %d x %d shown %d", item.kind, item.current, item.currentIconId,
-                static_cast<int>(r.left), item.currentIconId != 0 ? 1 : 0);
+    TraceStatusItem(item.kind, item.current, item.currentIconId, static_cast<int>(r.left),
+                    item.currentIconId != 0 ? 1 : 0);
 }
 
 void CQvStatusAreaPanel::OnPaint() {

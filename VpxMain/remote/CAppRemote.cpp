@@ -1,11 +1,11 @@
 #include "VpxMain/remote/CAppRemote.h"
 
 #include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/generalarea/CSharedBlock.h"
 #include "VpxMain/generalarea/portable/HostedProgramRules.h"
-#include "VpxMain/link/LinkTestLog.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/remote/CRemotePermissionDlg.h"
 #include "VpxMain/remote/PendantInputScreen.h"
@@ -90,17 +90,14 @@ RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
     RemoteServerHost host;
     host.mainWindow = mainWindow;
     host.sendInput = [](UINT count, INPUT* inputs) {
-        if (LinkTestLogEnabled()) {
+        if (PendantTraceOn()) {
             for (UINT i = 0; i < count; ++i) {
                 const INPUT& in = inputs[i];
                 if (in.type == INPUT_KEYBOARD)
-                    LinkTestLog("remoteinput key 0x%x %s flags 0x%x scan 0x%x",
-                                static_cast<unsigned>(in.ki.wVk),
-                                (in.ki.dwFlags & KEYEVENTF_KEYUP) ? "up" : "down",
-                                static_cast<unsigned>(in.ki.dwFlags), static_cast<unsigned>(in.ki.wScan));
+                    TraceRemoteKey(in.ki.wVk, (in.ki.dwFlags & KEYEVENTF_KEYUP) != 0, in.ki.dwFlags,
+                                   in.ki.wScan);
                 else
-                    LinkTestLog("remoteinput mouse 0x%x at %ld %ld", static_cast<unsigned>(in.mi.dwFlags),
-                                static_cast<long>(in.mi.dx), static_cast<long>(in.mi.dy));
+                    TraceRemoteMouse(in.mi.dwFlags, in.mi.dx, in.mi.dy);
             }
         }
         return ::SendInput(count, inputs, sizeof(INPUT));
@@ -118,6 +115,7 @@ RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
 CAppRemote::CAppRemote(RemoteServerHost host) : CAppCustom(nullptr), m_host(std::move(host)) {}
 
 CAppRemote::~CAppRemote() {
+    FinishRelease(); // no key of the client stays down
     StopLiveness();
     ClosePermission();
     if (m_hWnd) DestroyWindow();
@@ -319,6 +317,7 @@ void CAppRemote::HandBitmap() {
 
 void CAppRemote::OnClientInput(const std::vector<remote::RemoteInput>& records) {
     if (!m_host.screen) return;
+    FinishRelease(); // the client's earlier keys come up before its next input
     remote::InputPlan plan = m_planner.Plan(records, *m_host.screen);
     const bool mainMenu = m_host.mainMenuFocused && m_host.mainMenuFocused();
     if (!plan.bitmapPresses.empty()) {
@@ -327,12 +326,26 @@ void CAppRemote::OnClientInput(const std::vector<remote::RemoteInput>& records) 
     }
     Inject(plan.now);
     if (plan.bitmapReleases.empty() && plan.later.empty()) return;
-    if (!plan.now.empty()) ::Sleep(m_host.releaseDelayMs);
-    if (!plan.bitmapReleases.empty()) {
-        remote::ApplyRemoteKeys(m_bitmap, plan.bitmapReleases, false, mainMenu);
+    m_pendingReleases = std::move(plan.bitmapReleases);
+    m_pendingLater = std::move(plan.later);
+    m_releaseMainMenu = mainMenu;
+    m_releasePending = true;
+    // The releases follow the presses after the delay, on a timer: the screen keeps running meanwhile.
+    if (!plan.now.empty() && m_hWnd && SetTimer(kReleaseTimer, m_host.releaseDelayMs)) return;
+    FinishRelease();
+}
+
+void CAppRemote::FinishRelease() {
+    if (!m_releasePending) return;
+    m_releasePending = false;
+    if (m_hWnd) KillTimer(kReleaseTimer);
+    if (!m_pendingReleases.empty()) {
+        remote::ApplyRemoteKeys(m_bitmap, m_pendingReleases, false, m_releaseMainMenu);
         HandBitmap();
     }
-    Inject(plan.later);
+    Inject(m_pendingLater);
+    m_pendingReleases.clear();
+    m_pendingLater.clear();
 }
 
 void CAppRemote::OnAliveAnswer(const remote::AliveAnswer& answer) {
@@ -422,6 +435,10 @@ void CAppRemote::OnWatchdog() {
 }
 
 void CAppRemote::OnTimer(UINT_PTR id) {
+    if (id == kReleaseTimer) {
+        FinishRelease();
+        return;
+    }
     if (id == kWatchdogTimer) {
         KillTimer(id);
         OnWatchdog();

@@ -48,6 +48,8 @@ class CAppRemote : public CAppCustom {
 public:
     static constexpr UINT_PTR kWatchdogTimer = 22;
     static constexpr UINT_PTR kPermissionTimer = 24;
+    // Ends the releases that follow a client's presses (RemoteServerHost::releaseDelayMs).
+    static constexpr UINT_PTR kReleaseTimer = 25;
 
     explicit CAppRemote(RemoteServerHost host);
     ~CAppRemote() override;
@@ -103,6 +105,13 @@ private:
     std::string m_pendingClient;
     std::string m_client;
     remote::RemoteInputPlanner m_planner;
+    // The releases of the last presses and the injections after them, due when kReleaseTimer fires or
+    // before anything else the client sends.
+    bool m_releasePending = false;
+    bool m_releaseMainMenu = false;
+    std::vector<remote::RemoteInput> m_pendingReleases;
+    std::vector<remote::Injection> m_pendingLater;
+    void FinishRelease();
     std::unique_ptr<CRemotePermissionDlg> m_permission;
     std::unique_ptr<CFont> m_permissionFont;
     HANDLE m_aliveThread = nullptr;

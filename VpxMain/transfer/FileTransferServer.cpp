@@ -48,7 +48,7 @@ bool PrepareSockets() {
         if (g_transport->Prepare() == 0)
             g_recreate = false;
         else
-            Sleep(100);
+            Sleep(100); // the server's thread: sockets that failed to open are tried again shortly
     }
     return true;
 }

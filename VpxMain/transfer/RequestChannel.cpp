@@ -91,6 +91,7 @@ public:
         if (n == SOCKET_ERROR) return WSAGetLastError() == WSAEMSGSIZE ? static_cast<int>(capacity) + 1 : -1;
         return n;
     }
+    // The request thread's pause between tries.
     void Pause(uint32_t ms) override { Sleep(ms); }
     void ReportRequestFailed() override {
         if (m_window) SendMessageW(m_window, WM_LINK_EVENT, LINK_EVENT_REQUEST_FAILED, 0);

@@ -1,5 +1,6 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
 // leaves it). Every decoder the layout window uses runs over it; each result must lie within the record.
+#include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/generalarea/portable/WinAreaRecords.h"
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/messagearea/portable/MessageRecords.h"
@@ -18,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     StartupParams params;
     ApplyStartupParamRecord(params, record);
-    ApplyUpdateParamRecord(params, record);
+    // The update parameters are decoded by the data store, which the layout window reads back.
+    CMultiDataMng store;
+    if (store.SetUpdatePrm(record.Raw(), RecordView::kSlotSize) == 0)
+        ApplyUpdateParams(params, store.GetUpdateParams());
     if (params.level < 24) std::abort();
     PendantStyle style = DecodePendantStyle(record);
     (void)ButtonSizeFromStyleCode(style.mainMenuSize, 2);

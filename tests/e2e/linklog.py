@@ -1,6 +1,7 @@
-"""Reads the pendant's test log (VPXMAIN_LINK_LOG): one line per controller command and link event that
-reached the layout window ("command", and "handled" once its handler returned), per command the link posted
-to it ("posted"), per link event, per key-mode change of the main dialog and per beep."""
+"""Reads the pendant's test trace (VPXMAIN_LINK_LOG). The line kinds and their fields are the ones
+VpxMain/base/PendantTrace.h lists; this is the one parser of them: a scenario reads an entry's fields,
+never its text with an expression of its own. Kinds that test programs add ("paint", "area", ...) keep
+their text only."""
 
 import os
 import re
@@ -8,8 +9,9 @@ import re
 from codes import LINK_EVENTS
 from winrun import wait_until
 
-LINE = re.compile(r"(?P<t>[0-9.]+) (?P<kind>\w+) (?P<rest>.*)")
-
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HEADER = os.path.join(ROOT, "VpxMain", "base", "PendantTrace.h")
+LINE = re.compile(r"(?P<t>[0-9.]+) (?P<kind>\w+) ?(?P<rest>.*)")
 
 
 class Entry:
@@ -23,30 +25,101 @@ class Entry:
         return "%s %s" % (self.kind, self.text)
 
 
+def _pairs(rest):
+    return dict(re.findall(r"(\w+)=(\S*)", rest))
+
+
+def _code_slot(rest):
+    fields = _pairs(rest)
+    return {"code": int(fields["code"], 16), "slot": int(fields["slot"])}
+
+
+def _event(rest):
+    number, _, tail = rest.partition(" ")
+    fields = {"event": int(number)}
+    if tail.startswith("text="):
+        fields["text"] = tail[len("text="):]
+        return fields
+    for key, value in _pairs(tail).items():
+        fields[key] = int(value, 16)
+    return fields
+
+
+def _command(rest):
+    fields = _pairs(rest)
+    fields["code"] = int(fields["code"], 16)
+    fields["slot"] = int(fields["slot"])
+    fields["missing"] = rest.endswith(" missing")
+    fields["data"] = bytes.fromhex(fields.get("data", ""))
+    return fields
+
+
+def _pattern(expression, *names, convert=int):
+    rx = re.compile(expression)
+
+    def parse(rest):
+        m = rx.match(rest)
+        if not m:
+            raise ValueError("trace line does not match its kind: %r" % rest)
+        return {name: (value if name in ("direction",) else convert(value, 0))
+                for name, value in zip(names, m.groups())}
+    return parse
+
+
+# One parser per kind of PendantTrace.h.
+PARSERS = {
+    "posted": _code_slot,
+    "handled": _code_slot,
+    "command": _command,
+    "event": _event,
+    "keymode": _pattern(r"(-?\d+)$", "mode"),
+    "beep": _pattern(r"(\d+)$", "ms"),
+    "msgline": _pattern(r"key (-?\d+) icons (\d+)@(-?\d+) (\d+)@(-?\d+) text (-?\d+) scroll (\d) rotate (\d+)$",
+                        "key", "first_icon", "first_x", "second_icon", "second_x", "text_x", "scroll", "rotate"),
+    "status": _pattern(r"item (-?\d+) value (-?\d+) icon (-?\d+) x (-?\d+) shown (\d)$",
+                       "item", "value", "icon", "x", "shown"),
+    "errordlg": _pattern(r"open icon (-?\d+) at (-?\d+) (-?\d+) size (-?\d+) (-?\d+)$",
+                         "icon", "x", "y", "width", "height"),
+    "remoteinput": None,  # below: a key or a mouse input
+}
+
+_REMOTE_KEY = _pattern(r"key (0x[0-9a-f]+) (down|up) flags (0x[0-9a-f]+) scan (0x[0-9a-f]+)$",
+                       "vk", "direction", "flags", "scan")
+_REMOTE_MOUSE = _pattern(r"mouse (0x[0-9a-f]+) at (-?\d+) (-?\d+)$", "flags", "x", "y")
+
+
+def _remote(rest):
+    if rest.startswith("key "):
+        return dict(_REMOTE_KEY(rest), input="key")
+    return dict(_REMOTE_MOUSE(rest), input="mouse")
+
+
+PARSERS["remoteinput"] = _remote
+
+
+def header_kinds(path=HEADER):
+    """The kinds the trace header lists: the first word of each line of its table."""
+    kinds = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"//   (\w+) ", line)
+            if m:
+                kinds.add(m[1])
+    return kinds
+
+
+if os.path.exists(HEADER) and header_kinds() != set(PARSERS):
+    raise ImportError("linklog.py and PendantTrace.h list different kinds: %s / %s"
+                      % (sorted(set(PARSERS)), sorted(header_kinds())))
+
+
 def _parse(line):
-    m = LINE.match(line)
+    m = LINE.match(line.rstrip("\n"))
     if not m:
         return None
     kind, rest = m["kind"], m["rest"]
-    fields = {}
-    if kind == "event":
-        number, _, tail = rest.partition(" ")
-        fields["event"] = int(number)
-        for key, value in re.findall(r"(\w+)=(\S*)", tail):
-            fields[key] = value
-        if "text=" in tail:
-            fields["text"] = tail.split("text=", 1)[1]
-        if "value" in fields:
-            fields["value"] = int(fields["value"], 16)
-        if "lamps" in fields:
-            fields["lamps"] = int(fields["lamps"], 16)
-    elif kind == "command":
-        for key, value in re.findall(r"(\w+)=(\S*)", rest):
-            fields[key] = value
-        fields["code"] = int(fields["code"], 16)
-        fields["data"] = bytes.fromhex(fields.get("data", ""))
-    elif kind == "beep":
-        fields["ms"] = int(rest)
+    parser = PARSERS.get(kind)
+    fields = parser(rest) if parser else {}
     return Entry(float(m["t"]), kind, fields, rest)
 
 
@@ -60,7 +133,8 @@ class LinkLog:
         if not os.path.exists(self.path):
             return []
         with open(self.path, encoding="utf-8", errors="replace") as f:
-            return [e for e in (_parse(line) for line in f) if e]
+            # A line still being written (no line end yet) is read on the next call.
+            return [e for e in (_parse(line) for line in f if line.endswith("\n")) if e]
 
     def events(self, name=None):
         """The events logged, or those of one event named as in LinkEvents.h ("LINK_EVENT_LINK_STATE")."""

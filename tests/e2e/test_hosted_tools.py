@@ -210,7 +210,7 @@ class HostedToolsTest(StandInCase):
         # waited for the 2-s bound).
         entries = self.log.entries()
         began = max(n for n, e in enumerate(entries) if e.kind == "command" and e.fields["code"] == 0x6A)
-        ended = next(e for e in entries[began:] if e.kind == "handled" and e.text.startswith("code=0x6a "))
+        ended = next(e for e in entries[began:] if e.kind == "handled" and e.fields["code"] == 0x6A)
         self.assertLess(ended.when - entries[began].when, 1.0)
         WINE.probe("command", shown["hwnd"], 1)
         self.assertTrue(self.wait_for(lambda: box() is None), "the box stayed")

@@ -38,7 +38,7 @@ IDOK = 1
 DISPLAY_SETUP, FONT, DEFAULT_LAYOUT, SETUP_ROWS = 1002, 0, 2, 5
 FONT_SLOT, FONT_BOLD, FONT_SIZE = 2200, 2204, 2205   # slot + index, size + class
 ALERT_FIRST = 2109
-GENERAL_AREA_KEY_MODE = "3"
+GENERAL_AREA_KEY_MODE = 3
 
 
 class LanguageSwitchTest(StandInCase):
@@ -222,7 +222,7 @@ class DefaultLayoutTest(PendantCase):
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.fonts[0] == 0, timeout=15), "slot 0 font not reset")
         self.assertTrue(self.settings_hold("FONT_SIZE_0=2\r\n", "FONT_BOLD_0=0\r\n"), self.settings_text())
         self.settle()
-        after = [e.text for e in self.log.entries() if e.kind == "keymode"][modes:]
+        after = [e.fields["mode"] for e in self.log.entries() if e.kind == "keymode"][modes:]
         self.assertTrue(after, "no key mode after the default layout")
         self.assertEqual(after[-1], GENERAL_AREA_KEY_MODE, after)
 

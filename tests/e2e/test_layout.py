@@ -169,7 +169,7 @@ class LayoutTest(PendantCase):
                                    10, 0.05), "no key packets under the protection")
         since = [p for p in self.ctl.keys.packets() if p.when >= cleared.when]
         self.assertTrue(all(p.keys == bytes(8) for p in since), since)
-        self.assertIn("8", [e.text for e in self.log.entries() if e.kind == "keymode"])
+        self.assertIn(8, [e.fields["mode"] for e in self.log.entries() if e.kind == "keymode"])
         # The general area's buttons take no click under the protection (OK's click is handled before the
         # command that lifts it) and take one again after it.
         self.area_button_click(AREA_BUTTONS[0])

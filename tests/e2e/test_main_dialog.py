@@ -157,7 +157,8 @@ class MainDialogTest(unittest.TestCase):
         started = time.monotonic()
         WINE.probe("close", window["hwnd"])
         self.assertIsNotNone(WINE.wait_exit(proc, 30), "the program did not end")
-        self.assertGreaterEqual(time.monotonic() - started, 2 * 0.5 + 1.0 - 0.1)
+        # Two failed reports; offline there is no link whose last packet the close would wait for.
+        self.assertGreaterEqual(time.monotonic() - started, 2 * 0.5 - 0.1)
         codes = self.codes(launcher.wait_records(lambda r: CLOSE_CMD in self.codes(r), timeout=10))
         for code in (HWND_CMD, END_CMD, CLOSE_CMD):
             self.assertIn(codes.count(code), range(2, 6), codes)

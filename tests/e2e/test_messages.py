@@ -3,7 +3,6 @@ controller simulator: what they show (the pendant's trace and the window tree), 
 message lock and the error's acknowledgement on the key link."""
 
 import os
-import re
 import sys
 import unittest
 
@@ -16,7 +15,6 @@ from winrun import wait_until  # noqa: E402
 REQ_USER_LEVEL = REQUESTS["REQ_USER_LEVEL"]
 VK_DOWN, VK_ESCAPE = 0x28, 0x1B
 LINE_ID, LIST_ID, STRIP_ID, COUNTER_ID, OK_ID = 400, 410, 300, 0xFFFF, 1037
-MSGLINE = re.compile(r"key (-?\d+) icons (\d+)@(\d+) (\d+)@(\d+) text (\d+) scroll (\d) rotate (\d+)")
 
 
 def one_held(packet):
@@ -46,32 +44,36 @@ class MessagesTest(PendantCase):
         return (r[0] - x, r[1] - y, r[2] - x, r[3] - y)
 
     def lines(self, kind):
-        return [e.text for e in self.log.entries() if e.kind == kind]
+        return [e.fields for e in self.log.entries() if e.kind == kind]
 
-    def wait_line(self, kind, pattern, timeout=10):
-        rx = re.compile(pattern)
-        found = self.log.wait(lambda entries: any(e.kind == kind and rx.search(e.text) for e in entries), timeout)
-        self.assertIsNotNone(found, "no %s line like %r in %s" % (kind, pattern, self.lines(kind)[-5:]))
+    def wait_line(self, kind, timeout=10, **wanted):
+        """Waits for a trace entry of the kind whose fields hold the wanted values."""
+        def matches(e):
+            return e.kind == kind and all(e.fields.get(k) == v for k, v in wanted.items())
+        found = self.log.wait(lambda entries: any(matches(e) for e in entries), timeout)
+        self.assertIsNotNone(found, "no %s line with %r in %s" % (kind, wanted, self.lines(kind)[-5:]))
 
     def test_message_line_list_and_lock(self):
         self.send(screen.message_info([(2, "FIRST", b""), (4, "!", b""), (3, "SECOND", b""),
                                        (4, "THIRD", b"\x01")], period=3))
-        self.wait_line("msgline", r"key 0 icons 503@5 501@45 text 85")
+        self.wait_line("msgline", key=0, first_icon=503, first_x=5, second_icon=501, second_x=45, text_x=85)
         line = self.child(LINE_ID)
         self.assertEqual(self.at(line), (240, 438, 640, 480))
         self.assertTrue(line["visible"])
         # It turns every 3 s; the "!" entry took no key, so the keys are 0, 1, 2.
-        self.wait_line("msgline", r"key 1 icons 503@5 500@45")
-        self.wait_line("msgline", r"key 2 icons 503@5 504@45")
+        self.wait_line("msgline", key=1, first_icon=503, first_x=5, second_icon=500, second_x=45)
+        self.wait_line("msgline", key=2, first_icon=503, first_x=5, second_icon=504, second_x=45)
         # A long text scrolls; one short message ends all three and the scrolling.
         self.send(screen.message_info([(2, "A very long message that cannot fit on the line " * 2, b"")]))
-        self.wait_line("msgline", r"icons 501@5 0@45 text 45 scroll 1")
+        self.wait_line("msgline", first_icon=501, first_x=5, second_icon=0, second_x=45, text_x=45, scroll=1)
         self.send(screen.message_info([(3, "OK", b"")]))
-        self.wait_line("msgline", r"key 0 icons 500@5 0@45 text 45 scroll 0 rotate 0$")
+        self.wait_line("msgline", key=0, first_icon=500, first_x=5, second_icon=0, second_x=45, text_x=45, scroll=0,
+                       rotate=0)
 
         # Period 0: the first click focuses the line, the second opens the list.
         self.send(screen.message_info([(2, "ONE", b""), (3, "TWO", b""), (4, "THREE", b"")]))
-        self.wait_line("msgline", r"key 0 icons 503@5 501@45 text 85 scroll 0 rotate 0$")
+        self.wait_line("msgline", key=0, first_icon=503, first_x=5, second_icon=501, second_x=45, text_x=85, scroll=0,
+                       rotate=0)
         WINE.probe("click", line["hwnd"], 200, 20)
         self.drain(hops=1)
         self.assertFalse(self.child(LIST_ID)["visible"], "the first click opened the list")
@@ -84,7 +86,7 @@ class MessagesTest(PendantCase):
         rows = next(c for c in WINE.children(listing["hwnd"]) if c["text"] == "Multi Message List Panel")
         for key in (VK_DOWN, VK_DOWN, VK_ESCAPE):
             WINE.probe("key", rows["hwnd"], key)
-        self.wait_line("msgline", r"key 2 icons 503@5 504@45")
+        self.wait_line("msgline", key=2, first_icon=503, first_x=5, second_icon=504, second_x=45)
         self.assertTrue(self.wait_for(lambda: not self.child(LIST_ID)["visible"]), "Esc left the list open")
 
         # A kind-1 message locks the screen: key mode 7, and key '1' held on the key sheet no longer
@@ -92,7 +94,7 @@ class MessagesTest(PendantCase):
         sheet = self.key_sheet()
         lock = [(1, "EMERGENCY STOP", b""), (3, "TWO", b"")]
         self.send(screen.message_info(lock))
-        self.wait_line("keymode", r"^7$")
+        self.wait_line("keymode", mode=7)
         mark = self.ctl.keys.count()
         self.hold_sheet_key(sheet)
         # The same lock again, handled after the press: key packets built from then on are built with '1' held.
@@ -111,7 +113,7 @@ class MessagesTest(PendantCase):
     def test_status_strip(self):
         self.send(screen.status_data({0: 3, 1: 2, 7: 1, 8: 5}))
         for kind, icon in ((0, 803), (1, 843), (7, 935)):
-            self.wait_line("status", r"^item %d value \S+ icon %d x \d+ shown 1" % (kind, icon))
+            self.wait_line("status", item=kind, icon=icon, shown=1)
         strip = self.child(STRIP_ID)
         self.assertEqual(self.at(strip), (338, 0, 640, 43))
         items = {c["id"]: c for c in WINE.children(strip["hwnd"])}
@@ -140,9 +142,9 @@ class MessagesTest(PendantCase):
         self.send(screen.message_info([(3, "READY", b"")]))
         self.send(screen.error_dialog("E1234", "01", "Overload of axis S", detail="S-AXIS", marks={0},
                                       caption="RESET", kind=1))
-        self.wait_line("errordlg", r"^open icon 137 at 80 \d+ size 480 \d+")
-        opened = self.lines("errordlg")[-1].split()
-        top, height = int(opened[5]), int(opened[8])
+        self.wait_line("errordlg", icon=137, x=80, width=480)
+        opened = self.lines("errordlg")[-1]
+        top, height = opened["y"], opened["height"]
         self.assertEqual(2 * top + height, 480, "the dialog is not centred on the screen")
         dialogs = self.error_dialogs()
         self.assertEqual(len(dialogs), 1)

@@ -170,7 +170,9 @@ class RemoteServerTest(StandInCase):
 
     def injected(self):
         """The pendant's injected inputs, in order: (time, "key 0x9d down") and the like."""
-        return [(e.when, " ".join(e.text.split()[:3])) for e in self.log.entries() if e.kind == "remoteinput"]
+        def named(f):
+            return "key 0x%x %s" % (f["vk"], f["direction"]) if f["input"] == "key" else "mouse 0x%x at" % f["flags"]
+        return [(e.when, named(e.fields)) for e in self.log.entries() if e.kind == "remoteinput"]
 
     def injected_records(self):
         """The pendant's injected inputs with all their fields: {"key": 0x9d, "flags": 1, "scan": 0} or
@@ -179,11 +181,11 @@ class RemoteServerTest(StandInCase):
         for e in self.log.entries():
             if e.kind != "remoteinput":
                 continue
-            w = e.text.split()
-            if w[0] == "key":
-                records.append({"key": int(w[1], 16), "flags": int(w[4], 16), "scan": int(w[6], 16)})
+            f = e.fields
+            if f["input"] == "key":
+                records.append({"key": f["vk"], "flags": f["flags"], "scan": f["scan"]})
             else:
-                records.append({"mouse": int(w[1], 16), "at": (int(w[3]), int(w[4]))})
+                records.append({"mouse": f["flags"], "at": (f["x"], f["y"])})
         return records
 
     def host_window(self):
@@ -261,6 +263,8 @@ class RemoteServerTest(StandInCase):
         seen, replies = len(self.injected()), len(self.server_lines("server-reply 4 "))
         self.trigger(server, BOTH_KINDS)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 1))
+        # The reply comes once the presses are in; the releases follow on the pendant's timer.
+        self.assertTrue(self.wait_for(lambda: len(self.injected()) >= seen + 4), self.injected_records()[seen:])
         self.assertEqual(len(self.injected()), seen + 4)
         both = self.injected()[seen:]
         self.assertEqual([t for _, t in both], ["key 0x9d down", "key 0x8006 down", "key 0x9d up", "key 0x8006 up"])

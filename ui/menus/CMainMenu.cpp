@@ -2,6 +2,7 @@
 
 #include "shared/PostedMessage.h"
 #include "ui/base/CMainMenuData.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/MenuEventQueue.h"
 #include "ui/menus/portable/MenuProfile.h"
@@ -62,7 +63,10 @@ constexpr Default kSubDefaults[] = {
     {230, 5},   {231, 3},        {232, 24},  {233, 24},
 };
 
-bool IsStoredSubSetting(int id) { return id == 201 || (id >= 213 && id <= 233); }
+bool IsStoredSubSetting(int id) {
+    return id == MAINMENU_SUB_PROP_TAB_WIDTH ||
+           (id >= MAINMENU_SUB_PROP_TEXT_COLOR && id <= MAINMENU_SUB_PROP_ICON_HEIGHT);
+}
 
 constexpr bool kEditor = kMenuProfile.editorFacadeEvents;
 
@@ -108,7 +112,8 @@ void CMainMenu::SetFontName(const wchar_t* face) { m_font.CreateFonts(face); }
 
 CFont* CMainMenu::MenuFont() const {
     if (m_ownerFont) return m_ownerFont;
-    return m_font.GetFont(m_top.GetProperty(106), m_top.GetProperty(107));
+    return m_font.GetFont(m_top.GetProperty(MAINMENU_PROP_FONT_SIZE),
+                          m_top.GetProperty(MAINMENU_PROP_FONT_BOLD));
 }
 
 int CMainMenu::SetTopItem(int itemId, int icon, int selectedIcon, const CString& caption, int slot) {
@@ -163,7 +168,7 @@ void CMainMenu::Deactivate() {
 
 CQvMainMenuSubPanel* CMainMenu::FindSubMenu(int topItem) const {
     for (const auto& sub : m_subMenus)
-        if (sub->GetProperty(211) == topItem) return sub.get();
+        if (sub->GetProperty(MAINMENU_SUB_PROP_TOP_ITEM) == topItem) return sub.get();
     return nullptr;
 }
 
@@ -198,8 +203,8 @@ int CMainMenu::SetSubItem(int topItem, int itemId, int data, int icon, const CSt
     if (!sub) {
         auto made = std::make_unique<CQvMainMenuSubPanel>();
         if (!m_owner || !made->CreatePanel(m_owner, itemId)) return kEditor ? 0 : 1;
-        made->SetProperty(211, topItem);
-        made->SetProperty(212, itemId);
+        made->SetProperty(MAINMENU_SUB_PROP_TOP_ITEM, topItem);
+        made->SetProperty(MAINMENU_SUB_PROP_ITEM, itemId);
         made->SetOwner(static_cast<IMainMenuOwner*>(this));
         made->SetBackgroundSource(m_background, m_imageWidth, m_imageHeight);
         sub = made.get();
@@ -216,7 +221,7 @@ void CMainMenu::ResetSubItems(int topItem) {
 void CMainMenu::ShowSubItem(int topItem, int itemId) {
     CQvMainMenuSubPanel* sub = FindSubMenu(topItem);
     if (!sub || (kEditor && !sub->GetSafeHwnd())) return;
-    sub->SetProperty(204, m_top.GetProperty(112));
+    sub->SetProperty(MAINMENU_SUB_PROP_ALT_CAPTION, m_top.GetProperty(MAINMENU_PROP_ALT_CAPTION));
     sub->ShowItem(itemId);
 }
 
@@ -231,33 +236,43 @@ void CMainMenu::LayoutSubMenu(int topItem) {
     buttonInOwner = buttonRect;
     m_owner->ScreenToClient(&buttonInOwner);
     sub->KeepAnchor(buttonRect, panel);
-    int direction = m_top.GetProperty(111);
+    int direction = m_top.GetProperty(MAINMENU_PROP_DIRECTION);
     int x = direction ? buttonInOwner.left : buttonInOwner.right;
-    int y = buttonInOwner.top - m_subSettings[227 - 200];
+    int y = buttonInOwner.top - m_subSettings[MAINMENU_SUB_PROP_TOP_MARGIN - 200];
     if constexpr (kEditor) {
         // The sub-menu may be as tall as the column less its margin, and as wide as the screen.
-        int h = panel.Height() - m_top.GetProperty(123);
-        sub->SetProperty(203, direction);
-        sub->SetProperty(205, kScreenWidth);
-        sub->SetProperty(206, kScreenWidth);
-        sub->SetProperty(207, h);
-        sub->SetProperty(202, buttonInOwner.Height());
-        for (int id : {221, 222, 223, 230, 231, 226, 227, 232, 233, 228, 229, 213, 214, 215, 216})
+        int h = panel.Height() - m_top.GetProperty(MAINMENU_PROP_BUTTON_GAP);
+        sub->SetProperty(MAINMENU_SUB_PROP_DIRECTION, direction);
+        sub->SetProperty(MAINMENU_SUB_PROP_SCREEN_WIDTH, kScreenWidth);
+        sub->SetProperty(MAINMENU_SUB_PROP_RIGHT_LIMIT, kScreenWidth);
+        sub->SetProperty(MAINMENU_SUB_PROP_HEIGHT_LIMIT, h);
+        sub->SetProperty(MAINMENU_SUB_PROP_TAB_HEIGHT, buttonInOwner.Height());
+        for (int id :
+             {MAINMENU_SUB_PROP_ICON_MODE, MAINMENU_PROP_SUB_BUTTON_WIDTH, MAINMENU_PROP_SUB_BUTTON_HEIGHT,
+              MAINMENU_SUB_PROP_COLUMN_GAP, MAINMENU_SUB_PROP_ROW_GAP, MAINMENU_SUB_PROP_LEFT_MARGIN,
+              MAINMENU_SUB_PROP_TOP_MARGIN, MAINMENU_SUB_PROP_ICON_WIDTH, MAINMENU_SUB_PROP_ICON_HEIGHT,
+              MAINMENU_SUB_PROP_ICON_LEFT, MAINMENU_SUB_PROP_TEXT_LEFT, MAINMENU_SUB_PROP_TEXT_COLOR,
+              MAINMENU_SUB_PROP_TEXT_COLOR2, MAINMENU_SUB_PROP_FACE_COLOR, MAINMENU_SUB_PROP_FRAME_COLOR})
             sub->SetProperty(id, m_subSettings[id - 200]);
         sub->SetFont(MenuFont());
-        for (int id : {201, 217, 218, 219, 220}) sub->SetProperty(id, m_subSettings[id - 200]);
-        sub->SetProperty(208, h);
+        for (int id :
+             {MAINMENU_SUB_PROP_TAB_WIDTH, MAINMENU_SUB_PROP_PAGE_UP_ICON, MAINMENU_SUB_PROP_PAGE_DOWN_ICON,
+              MAINMENU_SUB_PROP_PAGE_UP_DISABLED_ICON, MAINMENU_SUB_PROP_PAGE_DOWN_DISABLED_ICON})
+            sub->SetProperty(id, m_subSettings[id - 200]);
+        sub->SetProperty(MAINMENU_SUB_PROP_ROWS_LIMIT, h);
         sub->LayOut(x, y);
         return;
     }
-    sub->SetProperty(203, direction);
-    sub->SetProperty(205, m_top.GetProperty(103));
-    sub->SetProperty(206, m_top.GetProperty(103));
-    sub->SetProperty(207, m_top.GetProperty(105));
-    sub->SetProperty(202, buttonInOwner.Height());
-    for (int id = 213; id <= 233; ++id) sub->SetProperty(id, m_subSettings[id - 200]);
-    sub->SetProperty(201, m_subSettings[201 - 200]);
-    sub->SetProperty(208, kScreenWidth - m_top.GetProperty(124));
+    sub->SetProperty(MAINMENU_SUB_PROP_DIRECTION, direction);
+    sub->SetProperty(MAINMENU_SUB_PROP_SCREEN_WIDTH, m_top.GetProperty(MAINMENU_PROP_SCREEN_WIDTH));
+    sub->SetProperty(MAINMENU_SUB_PROP_RIGHT_LIMIT, m_top.GetProperty(MAINMENU_PROP_SCREEN_WIDTH));
+    sub->SetProperty(MAINMENU_SUB_PROP_HEIGHT_LIMIT, m_top.GetProperty(MAINMENU_PROP_HEIGHT));
+    sub->SetProperty(MAINMENU_SUB_PROP_TAB_HEIGHT, buttonInOwner.Height());
+    for (int id = MAINMENU_SUB_PROP_TEXT_COLOR; id <= MAINMENU_SUB_PROP_ICON_HEIGHT; ++id)
+        sub->SetProperty(id, m_subSettings[id - 200]);
+    sub->SetProperty(MAINMENU_SUB_PROP_TAB_WIDTH, m_subSettings[MAINMENU_SUB_PROP_TAB_WIDTH - 200]);
+    sub->SetProperty(MAINMENU_SUB_PROP_ROWS_LIMIT,
+                     kScreenWidth - m_top.GetProperty(MAINMENU_PROP_BUTTON_GAP));
     sub->SetFont(MenuFont());
     sub->LayOut(x, y);
 }
@@ -266,8 +281,9 @@ void CMainMenu::ApplyButtonSize() {
     m_top.MarkLayoutPending();
     for (auto& sub : m_subMenus) {
         sub->HidePanel();
-        sub->SetProperty(222, m_subSettings[222 - 200]);
-        sub->SetProperty(223, m_subSettings[223 - 200]);
+        sub->SetProperty(MAINMENU_PROP_SUB_BUTTON_WIDTH, m_subSettings[MAINMENU_PROP_SUB_BUTTON_WIDTH - 200]);
+        sub->SetProperty(MAINMENU_PROP_SUB_BUTTON_HEIGHT,
+                         m_subSettings[MAINMENU_PROP_SUB_BUTTON_HEIGHT - 200]);
     }
     Refresh(1);
 }
@@ -284,18 +300,18 @@ int CMainMenu::Lock(int lock) {
     if (!lock) {
         m_top.SetLocked(0);
         m_top.RestoreFocusLooks();
-        for (auto& sub : m_subMenus) sub->SetProperty(210, 0);
+        for (auto& sub : m_subMenus) sub->SetProperty(MAINMENU_SUB_PROP_LOCK, 0);
         return 0;
     }
     m_top.RememberFocusLooks();
     m_top.SetLocked(1);
     int wasOpen = 0;
     for (auto& sub : m_subMenus) {
-        sub->SetProperty(210, 1);
+        sub->SetProperty(MAINMENU_SUB_PROP_LOCK, 1);
         if (!sub->GetSafeHwnd() || !sub->IsWindowVisible()) continue;
         sub->HidePanel();
         wasOpen = 1;
-        if (auto* button = m_top.FindButton(sub->GetProperty(211))) {
+        if (auto* button = m_top.FindButton(sub->GetProperty(MAINMENU_SUB_PROP_TOP_ITEM))) {
             button->SetPressed(0);
             m_top.GiveFocusLook(button);
         }

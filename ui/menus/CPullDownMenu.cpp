@@ -2,6 +2,7 @@
 
 #include "shared/PostedMessage.h"
 #include "ui/base/CMenuData.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/MenuEventQueue.h"
 #include "ui/menus/portable/MenuProfile.h"
@@ -41,8 +42,8 @@ CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
     : m_owner(owner), m_font(kComponentPullDown) {
     m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
     if (m_owner) m_bar.CreatePanel(m_owner);
-    m_bar.SetProperty(112, screenWidth);
-    m_bar.SetProperty(113, screenHeight);
+    m_bar.SetProperty(PULLDOWN_PROP_SCREEN_WIDTH, screenWidth);
+    m_bar.SetProperty(PULLDOWN_PROP_SCREEN_HEIGHT, screenHeight);
 }
 
 CPullDownMenu::~CPullDownMenu() {
@@ -68,7 +69,8 @@ void CPullDownMenu::SetFontName(const wchar_t* face) { m_font.CreateFonts(face);
 
 CFont* CPullDownMenu::BarFont() const {
     if (m_ownerFont) return m_ownerFont;
-    return m_font.GetFont(m_bar.GetProperty(107), m_bar.GetProperty(108));
+    return m_font.GetFont(m_bar.GetProperty(PULLDOWN_PROP_FONT_SIZE),
+                          m_bar.GetProperty(PULLDOWN_PROP_FONT_BOLD));
 }
 
 int CPullDownMenu::SetTopItem(int index, const CString& caption) { return m_bar.SetTopItem(index, caption); }
@@ -110,12 +112,35 @@ void CPullDownMenu::LayoutSubMenu(int index) {
     CQvPullDownSubPanel* sub = SubMenu(index);
     if (!sub) return;
     auto stored = [this](int id) { return m_subSettings[id - 200]; };
-    static constexpr int kHandedOut[] = {203, 204, 222, 223, 225, 226, 251, 252, 224, 231,
-                                         232, 237, 227, 228, 229, 230, 233, 234, 235, 236};
-    for (int id : {101, 112, 113}) sub->SetProperty(id, m_bar.GetProperty(id));
+    static constexpr int kHandedOut[] = {PULLDOWN_SUB_PROP_TAB_WIDTH,
+                                         PULLDOWN_SUB_PROP_TAB_HEIGHT,
+                                         PULLDOWN_PROP_SUB_BUTTON_WIDTH,
+                                         PULLDOWN_PROP_SUB_BUTTON_HEIGHT,
+                                         PULLDOWN_SUB_PROP_COLUMN_GAP,
+                                         PULLDOWN_SUB_PROP_ROW_GAP,
+                                         PULLDOWN_SUB_PROP_LEFT_MARGIN,
+                                         PULLDOWN_SUB_PROP_TOP_MARGIN,
+                                         PULLDOWN_SUB_PROP_ICON_TOP,
+                                         PULLDOWN_SUB_PROP_ICON_WIDTH,
+                                         PULLDOWN_SUB_PROP_ICON_HEIGHT,
+                                         PULLDOWN_SUB_PROP_TEXT_TOP,
+                                         PULLDOWN_SUB_PROP_TEXT_COLOR,
+                                         PULLDOWN_SUB_PROP_TEXT_COLOR2,
+                                         PULLDOWN_SUB_PROP_FACE_COLOR,
+                                         PULLDOWN_SUB_PROP_FRAME_COLOR,
+                                         PULLDOWN_SUB_PROP_PAGE_UP_ICON,
+                                         PULLDOWN_SUB_PROP_PAGE_DOWN_ICON,
+                                         PULLDOWN_SUB_PROP_PAGE_UP_DISABLED_ICON,
+                                         PULLDOWN_SUB_PROP_PAGE_DOWN_DISABLED_ICON};
+    // The bar and its sub-menus number direction and screen size alike.
+    for (int id : {PULLDOWN_PROP_DIRECTION, PULLDOWN_PROP_SCREEN_WIDTH, PULLDOWN_PROP_SCREEN_HEIGHT})
+        sub->SetProperty(id, m_bar.GetProperty(id));
     for (int id : kHandedOut) sub->SetProperty(id, stored(id));
-    sub->SetProperty(205, m_bar.GetProperty(113) - m_bar.GetProperty(120) - stored(226) - stored(204));
-    sub->SetProperty(203, m_bar.GetProperty(120));
+    sub->SetProperty(PULLDOWN_SUB_PROP_HEIGHT_LIMIT, m_bar.GetProperty(PULLDOWN_PROP_SCREEN_HEIGHT) -
+                                                         m_bar.GetProperty(PULLDOWN_PROP_BUTTON_WIDTH) -
+                                                         stored(PULLDOWN_SUB_PROP_ROW_GAP) -
+                                                         stored(PULLDOWN_SUB_PROP_TAB_HEIGHT));
+    sub->SetProperty(PULLDOWN_SUB_PROP_TAB_WIDTH, m_bar.GetProperty(PULLDOWN_PROP_BUTTON_WIDTH));
 }
 
 void CPullDownMenu::LayoutSubMenus() {
@@ -129,8 +154,9 @@ void CPullDownMenu::LayoutSubMenus() {
         button->GetWindowRect(&anchor);
         m_owner->ScreenToClient(&anchor);
         LayoutSubMenu(i);
-        sub->SetProperty(201, anchor.left);
-        sub->SetProperty(202, m_bar.GetProperty(101) ? anchor.top : anchor.bottom);
+        sub->SetProperty(PULLDOWN_SUB_PROP_ANCHOR_X, anchor.left);
+        sub->SetProperty(PULLDOWN_SUB_PROP_ANCHOR_Y,
+                         m_bar.GetProperty(PULLDOWN_PROP_DIRECTION) ? anchor.top : anchor.bottom);
         sub->SetFont(font);
         sub->LayOut();
     }
@@ -175,19 +201,20 @@ void CPullDownMenu::Reset() {
 void CPullDownMenu::Refresh() {
     m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
     m_bar.SetFont(BarFont());
-    if constexpr (kEditor) m_bar.SetProperty(111, 1);
+    if constexpr (kEditor) m_bar.SetProperty(PULLDOWN_PROP_REPLACE, 1);
     m_bar.Layout();
-    m_subSettings[203 - 200] = m_bar.GetProperty(120);
+    m_subSettings[PULLDOWN_SUB_PROP_TAB_WIDTH - 200] = m_bar.GetProperty(PULLDOWN_PROP_BUTTON_WIDTH);
 }
 
 void CPullDownMenu::ApplyButtonSize() {
     m_bar.SetFont(BarFont());
-    m_bar.SetProperty(111, 1);
+    m_bar.SetProperty(PULLDOWN_PROP_REPLACE, 1);
     m_bar.Layout();
     for (auto& sub : m_subMenus) {
         if (!sub) continue;
-        sub->SetProperty(222, m_subSettings[222 - 200]);
-        sub->SetProperty(223, m_subSettings[223 - 200]);
+        sub->SetProperty(PULLDOWN_PROP_SUB_BUTTON_WIDTH, m_subSettings[PULLDOWN_PROP_SUB_BUTTON_WIDTH - 200]);
+        sub->SetProperty(PULLDOWN_PROP_SUB_BUTTON_HEIGHT,
+                         m_subSettings[PULLDOWN_PROP_SUB_BUTTON_HEIGHT - 200]);
     }
     LayoutSubMenus();
 }

@@ -24,15 +24,10 @@ struct AreaStore {
     CPpAppInfo current;
 };
 
-struct UpdatePrm {
-    uint8_t b8 = 0, b9 = 0, b12 = 0, b13 = 0;
-    uint16_t v10 = 0;
-};
-
 std::unique_ptr<AreaStore> g_store;
 uint8_t g_lineCounts[4][WINAREA_SLOTS];
 WinAreaBuffControl g_buffControl[4][WINAREA_SLOTS];
-UpdatePrm g_updatePrm;
+UpdateParams g_updatePrm;
 
 // The program table holds at most as many records as a draw command's key byte and GetProgram can name.
 constexpr int kMaxPrograms = 256;
@@ -174,7 +169,7 @@ void CMultiDataMng::InitAreaDataStore() {
     std::memset(g_lineCounts, 0, sizeof g_lineCounts);
     for (auto& kind : g_buffControl)
         for (auto& record : kind) record = WinAreaBuffControl{};
-    g_updatePrm = UpdatePrm{};
+    g_updatePrm = UpdateParams{};
     g_store = std::make_unique<AreaStore>();
     LoadProgramMenu();
 }
@@ -301,14 +296,22 @@ int CMultiDataMng::SetKindParams(uint8_t kind, uint8_t slot, uint8_t windowFlags
 }
 
 int CMultiDataMng::SetUpdatePrm(const uint8_t* msg, std::size_t size) {
-    if (MessageEnd(msg, size) < 14) return -1;
-    g_updatePrm.b8 = msg[8];
-    g_updatePrm.b9 = msg[9];
-    g_updatePrm.v10 = Read16(msg + 10);
-    g_updatePrm.b12 = msg[12];
-    g_updatePrm.b13 = msg[13];
+    const std::size_t end = MessageEnd(msg, size);
+    if (end < 14) return -1;
+    UpdateParams read;
+    read.b8 = msg[8];
+    read.b9 = msg[9];
+    read.v10 = Read16(msg + 10);
+    read.b12 = msg[12];
+    read.b13 = msg[13];
+    // The layout window's fields lie further on; a record that stops before them reads them as 0.
+    if (end > 14) read.panelByte = msg[14];
+    if (end >= 40) read.level = Read16(msg + 38);
+    g_updatePrm = read;
     return 0;
 }
+
+const UpdateParams& CMultiDataMng::GetUpdateParams() { return g_updatePrm; }
 
 uint8_t CMultiDataMng::GetUpdatePrm8() { return g_updatePrm.b8; }
 uint8_t CMultiDataMng::GetUpdatePrm9() { return g_updatePrm.b9; }

@@ -47,6 +47,8 @@ public:
     uint16_t GetUpdatePrm10();
     uint8_t GetUpdatePrm12();
     uint8_t GetUpdatePrm13();
+    // The whole of the last VPX_UPDATE_PRM_CODE record as decoded.
+    const UpdateParams& GetUpdateParams();
 
     int MaxTextLength(uint8_t kind, uint8_t slot);
     void ReconvertAllLines();

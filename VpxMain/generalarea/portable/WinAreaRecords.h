@@ -26,6 +26,16 @@ enum : uint8_t {
     WINAREA_EDIT_COLORS = 0x08,
 };
 
+// VPX_UPDATE_PRM_CODE, decoded once by the data store: bytes 8 to 13 for the general area, the touch
+// settings and the keyboard, and the two fields the layout window reads for its interface panel.
+struct UpdateParams {
+    uint8_t b8 = 0, b9 = 0;
+    uint16_t v10 = 0;
+    uint8_t b12 = 0, b13 = 0;
+    uint8_t panelByte = 0; // offset 14: non-zero disables the interface panel's pages
+    uint16_t level = 0;    // offset 38: the controller's update level
+};
+
 constexpr int WINAREA_MAX_TEXT = 200;  // bytes of controller text a line holds
 constexpr int WINAREA_STORE_SLOTS = 5; // slots 0-4 are keys of the maps
 constexpr int WINAREA_SLOTS = 4;       // slots 0-3 have line counts and buffer-control records

@@ -25,10 +25,9 @@ void ApplyStartupParamRecord(StartupParams& params, const RecordView& r) {
     params.b3 = r.U8(33);
 }
 
-void ApplyUpdateParamRecord(StartupParams& params, const RecordView& r) {
-    uint16_t level = r.U16(38);
-    if (level > params.updateLevel) params.updateLevel = level;
-    params.updateByte = r.U8(14);
+void ApplyUpdateParams(StartupParams& params, const UpdateParams& update) {
+    if (update.level > params.updateLevel) params.updateLevel = update.level;
+    params.updateByte = update.panelByte;
 }
 
 int StartupManualFlags(const StartupParams& params) { return (params.p[1] & 3) ? params.p[1] : 0; }

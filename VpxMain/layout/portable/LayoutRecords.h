@@ -4,6 +4,7 @@
 // entry, a text at its field's width.
 #pragma once
 #include "VpxMain/base/portable/RecordView.h"
+#include "VpxMain/generalarea/portable/WinAreaRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +26,8 @@ void ResetStartupParams(StartupParams& params);
 // Level from offset 134 when it is 24 or more (else 24, with update level 7); P0-P16 from offsets
 // 8-24, W1 and W2 from 28 and 30, B3 from 33.
 void ApplyStartupParamRecord(StartupParams& params, const RecordView& record);
-// Update level from offset 38 when it is higher; U from offset 14.
-void ApplyUpdateParamRecord(StartupParams& params, const RecordView& record);
+// The update level of the data store's last update parameters when it is higher; U from their panel byte.
+void ApplyUpdateParams(StartupParams& params, const UpdateParams& update);
 // Tests of the start-up record (Pn is the record's payload byte n). The manual flags: P1 when its bit 0
 // or 1 is set, else 0. A program-menu mode (1, 4 or 8): 0 unless P4 bit 0 is set or P7 is 1; then 1 when
 // P4 has a bit of the mode, else P7, P10 or P11 is 1 for mode 1, 8 or 4. A controller-defined item

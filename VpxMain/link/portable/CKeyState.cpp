@@ -1,5 +1,9 @@
 #include "VpxMain/link/portable/CKeyState.h"
 
+#include "VpxMain/link/portable/CKeyPacketTimer.h"
+
+#include <algorithm>
+
 namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
@@ -69,6 +73,74 @@ uint8_t CKeyState::AdjustSwitchByte0(uint8_t byte0, bool keySending) const {
     return byte0;
 }
 
+bool CKeyState::KeyPulseRunning() const {
+    bool timed = false;
+    for (const TimedPulse& p : m_timed) timed = timed || p.state.load(std::memory_order_acquire) != 0;
+    return timed || m_keyPulse.load(kRelaxed) != 0 || m_pulseSlot.load(kRelaxed) != 0;
+}
+
+bool CKeyState::StartTimedPulse(uint32_t code, uint32_t milliseconds) {
+    const uint32_t slotMs = static_cast<uint32_t>(kKeySlotUs / 1000);
+    const uint16_t slots =
+        static_cast<uint16_t>(std::clamp<uint32_t>((milliseconds + slotMs - 1) / slotMs, 1, 0xFFFF));
+    TimedPulse* place = nullptr;
+    for (TimedPulse& p : m_timed)
+        if (p.state.load(std::memory_order_acquire) != 0 && p.code.load(kRelaxed) == code) place = &p;
+    for (TimedPulse& p : m_timed)
+        if (!place && p.state.load(std::memory_order_acquire) == 0) place = &p;
+    if (!place) return false;
+    place->code.store(code, kRelaxed);
+    place->slots.store(slots, kRelaxed);
+    place->state.store(1, std::memory_order_release);
+    return true;
+}
+
+void CKeyState::PressTimed(uint32_t code, bool down) {
+    if (code != kEscapePulse) {
+        SetEntry(code, down ? 0x8000 : 0);
+        return;
+    }
+    EnableEscapeOverride(down ? 1 : 0);
+    if (down)
+        SetEscapeOverrideKey(1);
+    else
+        m_escapeKey.store(0, kRelaxed);
+}
+
+void CKeyState::AdvanceTimedPulses() {
+    for (TimedPulse& p : m_timed) {
+        uint8_t state = p.state.load(std::memory_order_acquire);
+        if (state == 1) {
+            // Counted from this slot: the release comes the given number of slots later.
+            PressTimed(p.code.load(kRelaxed), true);
+            p.state.store(2, std::memory_order_release);
+        } else if (state == 2) {
+            uint16_t left = p.slots.load(kRelaxed);
+            if (left > 1) {
+                p.slots.store(static_cast<uint16_t>(left - 1), kRelaxed);
+                continue;
+            }
+            PressTimed(p.code.load(kRelaxed), false);
+            // A press started again meanwhile keeps its place.
+            uint8_t expected = 2;
+            p.state.compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
+        }
+    }
+}
+
+void CKeyState::SetTap(std::atomic<uint8_t>& tap, int flag) {
+    if (flag)
+        tap.store(3, kRelaxed);
+    else
+        tap.fetch_and(static_cast<uint8_t>(~1u), kRelaxed);
+}
+
+bool CKeyState::ReadTap(std::atomic<uint8_t>& tap) {
+    uint8_t v = tap.load(kRelaxed);
+    if (v & 2) tap.fetch_and(static_cast<uint8_t>(~2u), kRelaxed);
+    return v != 0;
+}
+
 void CKeyState::ApplyKeyAdjustments(uint8_t keys[8], bool newSlot) {
     // Key pulse: right Shift for 10 key slots, Tab with it in the last 5.
     if (newSlot) {
@@ -86,9 +158,11 @@ void CKeyState::ApplyKeyAdjustments(uint8_t keys[8], bool newSlot) {
         if (!(keys[7] & 0x10) || other) m_spaceRelease.fetch_or(1, kRelaxed);
     }
     if (!(m_spaceRelease.load(kRelaxed) & 1)) keys[7] &= static_cast<uint8_t>(~0x10);
+    // A hosted key's press counts as read whichever mask is selected: it never shows up later.
+    const bool hosted99 = ReadTap(m_hosted99), hosted802A = ReadTap(m_hosted802A);
     if (m_selected.load(kRelaxed) == kHostedKeyMask) {
-        keys[0] = static_cast<uint8_t>((keys[0] & ~0x10) | (m_hosted99.load(kRelaxed) ? 0x10 : 0));
-        keys[6] = static_cast<uint8_t>((keys[6] & ~0x20) | (m_hosted802A.load(kRelaxed) ? 0x20 : 0));
+        keys[0] = static_cast<uint8_t>((keys[0] & ~0x10) | (hosted99 ? 0x10 : 0));
+        keys[6] = static_cast<uint8_t>((keys[6] & ~0x20) | (hosted802A ? 0x20 : 0));
     }
     if (m_escapeOverride.load(kRelaxed) & 1)
         keys[1] = static_cast<uint8_t>((keys[1] & ~0x08) | (m_escapeKey.load(kRelaxed) ? 0x08 : 0));

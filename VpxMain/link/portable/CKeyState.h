@@ -55,8 +55,10 @@ public:
     void EnableRemoteKeyBitmap(uint32_t flag) { m_remote.store(flag, std::memory_order_relaxed); }
     bool RemoteEnabled() const { return m_remote.load(std::memory_order_relaxed) != 0; }
 
-    void SetHostedKey99(int flag) { m_hosted99.store(flag ? 1 : 0, std::memory_order_relaxed); }
-    void SetHostedKey802A(int flag) { m_hosted802A.store(flag ? 1 : 0, std::memory_order_relaxed); }
+    // A press stays in the key bytes until the link has read it once, so that a release that follows at
+    // once cannot undo it unseen; the packet timer then keeps the tap on the wire.
+    void SetHostedKey99(int flag) { SetTap(m_hosted99, flag); }
+    void SetHostedKey802A(int flag) { SetTap(m_hosted802A, flag); }
     void EnableEscapeOverride(int flag);
     // Only while the override is enabled: stores the Escape state. Returns the override bit.
     int SetEscapeOverrideKey(int flag);
@@ -67,11 +69,18 @@ public:
     uint8_t GetModeSwitchPosition();
 
     void StartEmulatedKeyPulse() { m_keyPulse.store(10, std::memory_order_relaxed); }
+    // A timed press of a key of the matrix (kEscapePulse: Escape through the override, whatever the mask):
+    // the link thread presses it at the next key slot and releases it once the slots that make up the
+    // milliseconds (rounded up, at least one) have passed, so that the press has its length on the wire and
+    // nobody waits for it. A new press of a key whose pulse runs starts it again; with every place taken
+    // the press is dropped (false).
+    static constexpr uint32_t kEscapePulse = 0xFFFFFFFFu;
+    bool StartTimedPulse(uint32_t code, uint32_t milliseconds);
+    // The link thread, when a key slot starts: presses the keys of new pulses, releases those whose time
+    // is up.
+    void AdvanceTimedPulses();
     // While a pulse is to start or runs, the link reads the keys every key slot.
-    bool KeyPulseRunning() const {
-        return m_keyPulse.load(std::memory_order_relaxed) != 0 ||
-               m_pulseSlot.load(std::memory_order_relaxed) != 0;
-    }
+    bool KeyPulseRunning() const;
 
     void SetAreaLayoutStatus(uint8_t v) { m_areaLayout.store(v, std::memory_order_relaxed); }
     void SetAreaFontStatus(uint8_t code, int bold, int slot);
@@ -85,6 +94,18 @@ private:
     static void Load(const std::atomic<uint8_t> (&from)[8], uint8_t out[8]);
     static void Store(std::atomic<uint8_t> (&to)[8], const uint8_t in[8]);
     void ApplyMask(const uint8_t candidate[8], uint8_t index);
+    // Bit 0: held; bit 1: pressed and not read yet. ReadTap answers either and clears bit 1.
+    static void SetTap(std::atomic<uint8_t>& tap, int flag);
+    static bool ReadTap(std::atomic<uint8_t>& tap);
+    void PressTimed(uint32_t code, bool down);
+
+    static constexpr int kTimedPulses = 4;
+    struct TimedPulse {
+        std::atomic<uint32_t> code{0};
+        std::atomic<uint16_t> slots{0}; // key slots the press lasts
+        std::atomic<uint8_t> state{0};  // 0 free, 1 to press at the next slot, 2 pressed
+    };
+    TimedPulse m_timed[kTimedPulses];
 
     std::atomic<bool> m_initialised{false};
     KeyMatrix m_matrix;

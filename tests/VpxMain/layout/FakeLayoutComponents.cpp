@@ -1,6 +1,7 @@
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
 
 #include "VpxMain/base/portable/RecordView.h"
+#include "VpxMain/generalarea/portable/CMultiDataMng.h"
 
 #include "VpxMain/layout/CMainMenuArea.h"
 #include "VpxMain/layout/CPullDownArea.h"
@@ -185,6 +186,8 @@ public:
     void FreeDataStore() override { m_f.Say("general.FreeDataStore"); }
     void GeneralAreaCommand(uint16_t code, const uint8_t* record) override {
         m_f.Say("general.Command 0x%x 0x%x", code, CodeOf(record));
+        // The real area's data store decodes the update parameters, which the layout window reads back.
+        if (code == VPX_UPDATE_PRM_CODE) CMultiDataMng().StoreCommand(code, record, RecordView::kSlotSize);
     }
     int StartAreaProgram(const uint8_t* record) override {
         RecordView r(record);

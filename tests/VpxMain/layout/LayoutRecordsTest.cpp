@@ -1,5 +1,6 @@
 // The controller records that the layout window reads itself: their fields, the bounds of every walk
 // (counts and lengths are the controller's to choose), and the rules about their codes.
+#include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/layout/portable/MenuIcons.h"
@@ -99,16 +100,27 @@ TEST(LayoutRecords, StartupParametersAndTheirLevel) {
     ApplyStartupParamRecord(p, r.View());
     EXPECT_EQ(p.level, 24);
     EXPECT_EQ(p.updateLevel, 7);
-    // The update parameters raise the update level only.
+    // The update parameters, as the data store decodes them, raise the update level only.
     Record u(32, 0x5D);
     u.Put16(38, 5);
     u.Put8(14, 3);
-    ApplyUpdateParamRecord(p, u.View());
+    CMultiDataMng store;
+    ASSERT_EQ(store.SetUpdatePrm(u.bytes.data(), u.bytes.size()), 0);
+    ApplyUpdateParams(p, store.GetUpdateParams());
     EXPECT_EQ(p.updateLevel, 7);
     EXPECT_EQ(p.updateByte, 3);
     u.Put16(38, 9);
-    ApplyUpdateParamRecord(p, u.View());
+    ASSERT_EQ(store.SetUpdatePrm(u.bytes.data(), u.bytes.size()), 0);
+    ApplyUpdateParams(p, store.GetUpdateParams());
     EXPECT_EQ(p.updateLevel, 9);
+    // A record that ends before the level reads it as 0: the level stays, the panel byte is taken.
+    Record shortUpdate(10, 0x5D);
+    shortUpdate.Put16(38, 12);
+    ASSERT_EQ(store.SetUpdatePrm(shortUpdate.bytes.data(), shortUpdate.bytes.size()), 0);
+    EXPECT_EQ(store.GetUpdateParams().level, 0);
+    ApplyUpdateParams(p, store.GetUpdateParams());
+    EXPECT_EQ(p.updateLevel, 9);
+    EXPECT_EQ(p.updateByte, 0);
     // A short record (a screen-component record need not have the fixed length) reads zeros.
     Record cut(4, 0x59);
     cut.Put8(8, 1);

@@ -298,9 +298,13 @@ TEST_F(LayoutWindow, ControllerCommandsReachTheirAreasAndEverySlotIsFreed) {
         {"an activation reaches the general area, which takes the focus",
          VPX_WINAREA_ACTIVE_CODE,
          {0, 2, 0, 0},
-         {"general.SetActiveArea 2", "main.Deactivate", "owner.SelectKeyMode 3", "general.Command 0x5a 0x5a"},
+         {"general.SetActiveArea 2", "main.Deactivate", "owner.SelectKeyMode 3"},
          [this] { layout->SetFocusArea(AREA_MAIN_MENU); },
          [this] { EXPECT_EQ(layout->GetCurrentArea(), AREA_GENERAL); }},
+        {"a draw command starts the slot's program once, through the area",
+         VPX_WINAREA_DRAW_CODE,
+         {1, 0, 2, 5},
+         {"general.StartAreaProgram 1 2 5"}},
         {"under the message lock an activation never reaches the general area",
          VPX_WINAREA_ACTIVE_CODE,
          {0, 1, 0, 0},
@@ -648,8 +652,8 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
         ASSERT_EQ(LiveLayoutHeapRecords(), baseline) << state.what;
         postAll();
         EXPECT_GT(LiveLayoutHeapRecords(), baseline);
-        PumpPlain();
-        EXPECT_EQ(LiveLayoutHeapRecords(), baseline) << state.what;
+        // Pull-down records that came during the hold after a dropped double choice wait for its end.
+        EXPECT_TRUE(PumpPlainUntil([&] { return LiveLayoutHeapRecords() == baseline; })) << state.what;
     }
     // Records still queued when the window goes are freed with it.
     postAll();
@@ -667,8 +671,7 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     ASSERT_TRUE(
         layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD, CRect(0, 56, 640, 536), &owner, 2));
     postAll();
-    PumpPlain();
-    EXPECT_EQ(LiveLayoutHeapRecords(), baseline);
+    EXPECT_TRUE(PumpPlainUntil([&] { return LiveLayoutHeapRecords() == baseline; }));
 }
 
 // A menu entry of 32 bytes: text, id, icon key, data.
@@ -823,7 +826,8 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     EXPECT_EQ(attached.controller.requests[3].payload[0], 20);
     EXPECT_EQ(attached.controller.requests[3].payload[2], 0);
 
-    // A second pull-down choice before the answer is dropped, with a pause.
+    // A second pull-down choice before the answer is dropped; the bar's records of the next 300 ms wait
+    // for the hold to end and then count as new choices. The window keeps answering meanwhile.
     attached.controller.requests.clear();
     layout->SendMessage(
         WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
@@ -833,9 +837,17 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     layout->SendMessage(
         WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
         static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 5, 0))));
-    EXPECT_GE(GetTickCount() - before, 250u);
+    EXPECT_LT(GetTickCount() - before, 250u) << "the double choice held the window";
+    layout->SendMessage(
+        WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
+        static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 6, 0))));
     EXPECT_EQ(Requests(REQ_PULLDOWN_SUB_ITEM), 1u);
-    EXPECT_EQ(layout->GetPulldownAnswerState(), 0);
+    EXPECT_TRUE(PumpPlainUntil([&] { return Requests(REQ_PULLDOWN_SUB_ITEM) == 2u; }));
+    EXPECT_GE(GetTickCount() - before, 250u);
+    EXPECT_EQ(layout->GetPulldownAnswerState(), 1); // the held choice was taken as a new one
+    Command(QV_PULLDOWN_END_DATA_CODE, {0});
+    Command(VPX_WINAREA_UPDATE_CODE, {0});
+    ASSERT_EQ(layout->GetPulldownAnswerState(), 0);
     // The pull-down end with an outstanding request: the next other command clears the answer state.
     layout->SendMessage(
         WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,

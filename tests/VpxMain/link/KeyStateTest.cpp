@@ -310,6 +310,77 @@ struct TimerStep {
     uint64_t nextMs;
 };
 
+// How many key slots a timed press shows in switch byte 0 (bit mask), slot by slot until released.
+int SlotsHeld(CKeyState& s, uint32_t code, uint32_t ms, uint8_t bit) {
+    EXPECT_TRUE(s.StartTimedPulse(code, ms));
+    EXPECT_TRUE(s.KeyPulseRunning());
+    int held = 0;
+    for (int slot = 0; slot < 100 && s.KeyPulseRunning(); ++slot) {
+        s.AdvanceTimedPulses();
+        uint8_t sw[2];
+        s.ReadSwitchBytes(sw);
+        held += (sw[0] & bit) ? 1 : 0;
+    }
+    return held;
+}
+
+TEST_F(KeyFixture, TimedPressesLastTheirSlotsAndEndReleased) {
+    struct Case {
+        uint32_t code;
+        uint32_t ms;
+        uint8_t bit;
+        int slots;
+    } cases[] = {
+        {0x802C, 100, 0x01, 5}, {0x802B, 500, 0x02, 25}, {0x802B, 1, 0x02, 1}, {0x802B, 30, 0x02, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SlotsHeld(s, c.code, c.ms, c.bit), c.slots)
+            << std::hex << c.code << " " << std::dec << c.ms;
+        uint8_t sw[2];
+        s.ReadSwitchBytes(sw);
+        EXPECT_EQ(sw[0] & c.bit, 0) << "released";
+    }
+}
+
+TEST_F(KeyFixture, ATimedPressAgainStartsItsTimeAgain) {
+    ASSERT_TRUE(s.StartTimedPulse(0x802B, 60)); // 3 slots
+    s.AdvanceTimedPulses();
+    s.AdvanceTimedPulses();
+    ASSERT_TRUE(s.StartTimedPulse(0x802B, 60)); // again, while held: 3 slots from the next one
+    int held = 0;
+    for (int slot = 0; slot < 10 && s.KeyPulseRunning(); ++slot) {
+        s.AdvanceTimedPulses();
+        uint8_t sw[2];
+        s.ReadSwitchBytes(sw);
+        held += (sw[0] & 0x02) ? 1 : 0;
+    }
+    EXPECT_EQ(held, 3);
+}
+
+TEST_F(KeyFixture, TimedEscapeGoesThroughTheOverrideWhateverTheMask) {
+    s.SelectKeyMask(3, 0);
+    ASSERT_TRUE(s.StartTimedPulse(CKeyState::kEscapePulse, 70)); // 4 slots
+    std::vector<int> seen;
+    while (s.KeyPulseRunning()) {
+        s.AdvanceTimedPulses();
+        uint8_t keys[8] = {};
+        s.ApplyKeyAdjustments(keys);
+        seen.push_back(keys[1] & 0x08 ? 1 : 0);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1, 0}));
+    EXPECT_EQ(s.SetEscapeOverrideKey(1), 0) << "the override stayed enabled";
+}
+
+TEST_F(KeyFixture, AHostedKeyTapIsReadOnceHoweverSoonItIsReleased) {
+    s.SelectKeyMask(4, 0);
+    s.SetHostedKey802A(1);
+    s.SetHostedKey802A(0); // released before the link read the keys
+    uint8_t first[8] = {}, second[8] = {};
+    s.ApplyKeyAdjustments(first);
+    s.ApplyKeyAdjustments(second);
+    EXPECT_EQ(first[6], 0x20);
+    EXPECT_EQ(second[6], 0x00);
+}
+
 TEST(KeyPacketTimer, ChangesAtOnceNeverWithinTenMsAndTapsKept) {
     const TimerStep steps[] = {
         {"nothing changed: periodic at 80 ms", 0, 0, -1, 80},

@@ -270,7 +270,9 @@ TEST_F(RemoteServerWindow, KeysPressThenReleaseLaterAndOnlyTableKeys) {
     for (auto r : {Key(0x9D, 1), Key(0x8006, 1), Key(0x41, 1), Key(0x9D, 2), Key(0x8006, 2)})
         records.insert(records.end(), r.begin(), r.end());
     EXPECT_EQ(1, Send(4, records));
-    ASSERT_EQ(2u, injected.calls.size());
+    // The releases come later on the window's timer: the window does not wait for them.
+    ASSERT_EQ(1u, injected.calls.size());
+    ASSERT_TRUE(PumpPlainUntil([&] { return injected.calls.size() == 2u; }, 5000));
     ASSERT_EQ(2u, injected.calls[0].size());
     EXPECT_EQ(0x9D, injected.calls[0][0].ki.wVk);
     EXPECT_EQ(0x8006, injected.calls[0][1].ki.wVk);

@@ -1,7 +1,7 @@
 // The main program with fake screen components, for the scenarios.
 #include "VpxMain/app/CVpxMainApp.h"
 #include "VpxMain/input/KeyboardWnd.h"
-#include "VpxMain/link/LinkTestLog.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "shared/PostedMessage.h"
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
@@ -27,7 +27,7 @@ LRESULT CALLBACK PaintLogProc(int code, WPARAM wParam, LPARAM lParam) {
             !wcscmp(title, kKeyboardWindowName)) {
             char narrow[32] = {};
             for (int i = 0; i < 31 && title[i]; ++i) narrow[i] = static_cast<char>(title[i]);
-            LinkTestLog("paint %s", narrow);
+            WriteTraceLine("paint %s", narrow);
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -36,7 +36,7 @@ LRESULT CALLBACK PaintLogProc(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK TestKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kSetKey) {
         SetPendantKeyEntry(static_cast<uint32_t>(wParam), static_cast<uint16_t>(lParam));
-        LinkTestLog("testkey 0x%x 0x%x", static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
+        WriteTraceLine("testkey 0x%x 0x%x", static_cast<unsigned>(wParam), static_cast<unsigned>(lParam));
         return 0;
     }
     if (message == kExecuteMenuItem) {
@@ -46,7 +46,7 @@ LRESULT CALLBACK TestKeysProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
                                          std::make_unique<CMenuData>(static_cast<int32_t>(wParam),
                                                                      static_cast<int32_t>(lParam), 0)))
             return -1;
-        LinkTestLog("testmenu %d %d", static_cast<int>(wParam), static_cast<int>(lParam));
+        WriteTraceLine("testmenu %d %d", static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -56,7 +56,7 @@ FakeLayoutComponents g_fakes;
 
 struct Install {
     Install() {
-        g_fakes.sink = [](const std::string& line) { LinkTestLog("area %s", line.c_str()); };
+        g_fakes.sink = [](const std::string& line) { WriteTraceLine("area %s", line.c_str()); };
         g_fakes.realMainMenu = true;
         g_fakes.realPulldown = true;
         g_fakes.realLauncher = true;

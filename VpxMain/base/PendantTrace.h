@@ -1,0 +1,47 @@
+// The pendant's test trace: when the environment names a file (VPXMAIN_LINK_LOG, set only by the test
+// scenarios), the program appends one line per traced event to it; without it nothing is written and every
+// call returns at once. This header is the contract with the scenarios' parser (tests/e2e/linklog.py, which
+// reads the kinds listed here): each line is "<seconds since 1970, to the microsecond> <kind> <fields>",
+// with one of these kinds:
+//
+//   posted code=0x<hex> slot=<n>                   the link posted a controller command to the layout window
+//   handled code=0x<hex> slot=<n>                  the layout window's handler of that command returned
+//   command code=0x<hex> slot=<n> length=<n> part=<p>/<n> data=<hex up to the last non-zero byte>
+//   command code=0x<hex> slot=<n> missing          a command as the layout window takes it
+//   event <n> value=0x<hex>                        a link event (LinkEvents.h) reaching the layout window
+//   event <n> value=0x<hex> lamps=0x<hex>          ... LINK_EVENT_LAMPS, with the lamp word
+//   event <n> text=<utf-8 text>                    ... LINK_EVENT_TEXT
+//   keymode <n>                                    the main dialog's key-mode state changed
+//   beep <ms>                                      a beep of the test build (no sound, it takes its time)
+//   msgline key <n> icons <id>@<x> <id>@<x> text <x> scroll <0|1> rotate <ms>
+//                                                  the message line's state after a change
+//   status item <kind> value <n> icon <id> x <x> shown <0|1>
+//                                                  a status item as placed
+//   errordlg open icon <id> at <x> <y> size <w> <h>
+//                                                  the error dialog opened, in the layout window's client
+//   remoteinput key 0x<vk> <down|up> flags 0x<hex> scan 0x<hex>
+//   remoteinput mouse 0x<flags> at <x> <y>         an input the remote-operation server injected
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+bool PendantTraceOn();
+// The one writer: the time, then the printf-style line (a line end is added). The functions below write
+// the kinds above through it; a test program of the scenarios writes its own kinds with it ("paint",
+// "testkey", "testmenu", "area" of the fake areas).
+void WriteTraceLine(const char* format, ...);
+
+void TracePosted(uint16_t code, int slot);
+void TraceHandled(uint16_t code, int slot);
+// record: a mailbox slot (RecordView::kSlotSize bytes), or null for a slot that held nothing.
+void TraceCommand(uint16_t code, int slot, const uint8_t* record);
+// text: the text of LINK_EVENT_TEXT, else null; lamps: the lamp word, written for LINK_EVENT_LAMPS.
+void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t lamps);
+void TraceKeyMode(int state);
+void TraceBeep(uint32_t milliseconds);
+void TraceMessageLine(int key, int firstIcon, int firstX, int secondIcon, int secondX, int textX, int scroll,
+                      int rotate);
+void TraceStatusItem(int kind, int value, int icon, int x, int shown);
+void TraceErrorDialog(int icon, int x, int y, int width, int height);
+void TraceRemoteKey(unsigned virtualKey, bool up, unsigned flags, unsigned scan);
+void TraceRemoteMouse(unsigned flags, long x, long y);

@@ -1,0 +1,83 @@
+"""Timed presses of the shipped program's switch strip, read from the simulator's key packets: the strip's
+0x802B switch holds its bit (switch byte 0, bit 1) for 500 ms on the wire and the robot-move switch, after
+the first-move question, its bit (bit 0) for 100 ms, each within the link's packet period; the screen stays
+answering while a press runs. Closing the pendant sends the disconnection request before the link stops."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from codes import REQUESTS  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+
+PARAM_147 = REQUESTS["REQ_PARAM_READ_147"]
+SWITCH_ROBOT_MOVE, SWITCH_802B = 1133, 1134  # the strip's control ids (VpxMain/res/resource.h)
+SAFETY_QUESTION = "Notice of safety"
+CLOSE_QUESTION = "Confirmation of communication terminated"
+IDOK, IDYES = 1, 6
+PACKET_PERIOD = 0.08  # kKeyPacketPeriodUs: the link sends at least this often, a change at once
+
+
+def bit(mask):
+    return lambda packet: packet.switch0 & mask
+
+
+class KeyPulseTest(PendantCase):
+    NAME = "KEYPULSE"
+    WORK_PREFIX = "e2e-keypulse-"
+#The robot - move and 0x8030 switches may be used.
+    PARAMS = {(PARAM_147, 139): 1, (PARAM_147, 360): 1}
+
+    def strip(self, ident):
+        return next(c for c in WINE.children(self.window["hwnd"]) if c["id"] == ident)
+
+    def pulse(self, mask, press):
+        """The times of the first packet carrying the bit after press() and of the first one without it."""
+        after = self.ctl.keys.count()
+        press()
+        down = self.ctl.keys.wait(bit(mask), timeout=15, after=after)
+        self.assertIsNotNone(down, "the press never reached the key packet")
+        index = self.ctl.keys.packets().index(down)
+        up = self.ctl.keys.wait(lambda p: not p.switch0 & mask, timeout=15, after=index)
+        self.assertIsNotNone(up, "the press was never released")
+        return down.when, up.when
+
+    def test_strip_presses_keep_their_length_on_the_wire(self):
+        self.start_pendant(extra=("/L", "2"))  # the mode key starts in teach
+
+# 0x802B : 500 ms; the dialog answers a probe while the press runs.
+        switch = self.strip(SWITCH_802B)
+        down, up = self.pulse(0x02, lambda: WINE.probe("post", self.window["hwnd"], 0x111, SWITCH_802B,
+                                                       switch["hwnd"]))
+        self.assertAlmostEqual(up - down, 0.5, delta=PACKET_PERIOD)
+
+#The robot move : the first Ctrl - click asks the safety question, the next one moves for 100 ms.
+        move = self.strip(SWITCH_ROBOT_MOVE)
+        x, y = (move["rect"][2] - move["rect"][0]) // 2, (move["rect"][3] - move["rect"][1]) // 2
+        WINE.probe("input-press", move["hwnd"], x, y, "ctrl")
+        WINE.probe("input-release", move["hwnd"], "ctrl")
+        question = WINE.wait_window(SAFETY_QUESTION, timeout=30)
+        self.assertIsNotNone(question, "no first-move question")
+        WINE.probe("command", question["hwnd"], IDYES)
+        self.assertTrue(self.wait_for(lambda: WINE.info(question["hwnd"]) is None), "the question stayed")
+
+        def ctrl_click():
+            WINE.probe("input-press", move["hwnd"], x, y, "ctrl")
+            WINE.probe("input-release", move["hwnd"], "ctrl")
+        down, up = self.pulse(0x01, ctrl_click)
+        self.assertAlmostEqual(up - down, 0.1, delta=PACKET_PERIOD)
+
+#Closing : a key packet carries the disconnection request(5) before the program ends.
+        after = self.ctl.keys.count()
+        WINE.probe("close", self.window["hwnd"])
+        question = WINE.wait_window(CLOSE_QUESTION, timeout=30)
+        self.assertIsNotNone(question, "no close question")
+        WINE.probe("command", question["hwnd"], IDOK)
+        self.assertIsNotNone(WINE.wait_exit(self.proc, 40), "the program did not end")
+        self.assertTrue([p for p in self.ctl.keys.packets()[after:] if p.request == 5],
+                        "no key packet carried the disconnection request")
+
+
+if __name__ == "__main__":
+    unittest.main()
