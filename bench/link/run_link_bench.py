@@ -7,6 +7,9 @@
   period   the periodic key packet's gap while nothing changes (the kernel's receive times), and the
            toggle period of a blinking strip lamp (the display word in the pendant's trace), --count
            gaps and --blinks toggles
+  pulse    the main dialog's answer to a sent message while a timed press is held: the strip's
+           0x802B switch pressed --pulses times (500 ms on the wire each), and once its key packet
+           shows the press, a WM_NULL sent to the dialog and timed to its answer; a frame is 16.7 ms
   idle     CPU time of the pendant process (and of the wineserver) over 60 s of an idle link: the
            simulator streaming lamps every 20 ms, key sending on; then, for scale, the same figures of
            IdleReference, a process that only sleeps 20 ms in a loop under the same Wine server
@@ -22,6 +25,7 @@ Runs only inside a private network namespace with a Wine session (the simulator 
 """
 
 import argparse
+import json
 import os
 import random
 import subprocess
@@ -34,9 +38,10 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 import pendant_bench  # noqa: E402
 from linklog import LinkLog  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
-from winrun import Wine, winpath  # noqa: E402
+from winrun import WINE64, Wine, winpath  # noqa: E402
 
 NAME = "LINKBENCH"
+SWITCH_802B = 1134  # the strip's 0x802B switch (VpxMain/res/resource.h); switch byte 0, bit 1
 
 
 def summary(label, values_ms):
@@ -105,6 +110,49 @@ def bench_echo(ctl, count):
     summary("controller packet -> echo", latencies)
 
 
+def bench_pulse(wine, ctl, window, count):
+    probe = wine.tool("support/window-probe/WindowProbe.exe")
+
+    def line_tool(*args):
+        return subprocess.Popen([WINE64, probe, *args], env=wine.env, stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, text=True)
+
+    def ask(tool):
+        tool.stdin.write("\n")
+        tool.stdin.flush()
+        return json.loads(tool.stdout.readline())
+
+    presser = line_tool("commands", str(window["hwnd"]), str(SWITCH_802B))
+    pinger = line_tool("pings", str(window["hwnd"]))
+    answers, unpressed, unanswered, late = [], 0, 0, 0
+    try:
+        for _ in range(count):
+            after = ctl.keys.count()
+            ask(presser)
+            down = ctl.keys.wait(lambda p: p.switch0 & 0x02, timeout=5, after=after)
+            if down is None:
+                unpressed += 1
+                continue
+            ping = ask(pinger)
+            index = ctl.keys.packets().index(down)
+            up = ctl.keys.wait(lambda p: not p.switch0 & 0x02, timeout=5, after=index)
+            if ping["answered"] is None:
+                unanswered += 1
+            elif up is None or ping["sent"] >= up.when:
+                late += 1  # the ping went out after the release: it says nothing of the press
+            else:
+                answers.append((ping["answered"] - ping["sent"]) * 1000)
+            time.sleep(0.1)
+    finally:
+        for tool in (presser, pinger):
+            tool.stdin.close()
+            tool.wait(10)
+    if unpressed or unanswered or late:
+        print("pulse: %d presses not seen on the wire, %d pings unanswered in 5 s, %d sent after the release"
+              % (unpressed, unanswered, late))
+    summary("sent message answered during a 500 ms press", answers)
+
+
 def bench_period(ctl, log, count, blinks):
     mark = ctl.keys.count()
     if ctl.keys.wait(lambda p: True, timeout=count * 0.2 + 10, after=mark + count) is None:
@@ -166,6 +214,8 @@ def bench_program(wine, args, label, exe):
             ctl.bring_up(watch_ms=3000)
             if args.only in (None, "key"):
                 bench_key(wine, ctl, window, args.count)
+            if args.only in (None, "pulse"):
+                bench_pulse(wine, ctl, window, args.pulses)
             if args.only in (None, "echo"):
                 bench_echo(ctl, args.count)
             if args.only in (None, "period"):
@@ -183,7 +233,8 @@ def main():
     parser.add_argument("--count", type=int, default=1000)
     parser.add_argument("--idle", type=float, default=60.0)
     parser.add_argument("--blinks", type=int, default=30)
-    parser.add_argument("--only", choices=("key", "echo", "period", "idle"))
+    parser.add_argument("--pulses", type=int, default=50)
+    parser.add_argument("--only", choices=("key", "pulse", "echo", "period", "idle"))
     parser.add_argument("--program", action="append", default=[], metavar="LABEL=PATH")
     args = parser.parse_args()
     wine = Wine(args.build)

@@ -26,7 +26,7 @@ def bit(mask):
 class KeyPulseTest(PendantCase):
     NAME = "KEYPULSE"
     WORK_PREFIX = "e2e-keypulse-"
-#The robot - move and 0x8030 switches may be used.
+    # The robot-move and 0x8030 switches may be used.
     PARAMS = {(PARAM_147, 139): 1, (PARAM_147, 360): 1}
 
     def strip(self, ident):
@@ -46,13 +46,13 @@ class KeyPulseTest(PendantCase):
     def test_strip_presses_keep_their_length_on_the_wire(self):
         self.start_pendant(extra=("/L", "2"))  # the mode key starts in teach
 
-# 0x802B : 500 ms; the dialog answers a probe while the press runs.
+        # 0x802B: 500 ms; the dialog answers a probe while the press runs.
         switch = self.strip(SWITCH_802B)
         down, up = self.pulse(0x02, lambda: WINE.probe("post", self.window["hwnd"], 0x111, SWITCH_802B,
                                                        switch["hwnd"]))
         self.assertAlmostEqual(up - down, 0.5, delta=PACKET_PERIOD)
 
-#The robot move : the first Ctrl - click asks the safety question, the next one moves for 100 ms.
+        # The robot move: the first Ctrl-click asks the safety question, the next one moves for 100 ms.
         move = self.strip(SWITCH_ROBOT_MOVE)
         x, y = (move["rect"][2] - move["rect"][0]) // 2, (move["rect"][3] - move["rect"][1]) // 2
         WINE.probe("input-press", move["hwnd"], x, y, "ctrl")
@@ -68,7 +68,7 @@ class KeyPulseTest(PendantCase):
         down, up = self.pulse(0x01, ctrl_click)
         self.assertAlmostEqual(up - down, 0.1, delta=PACKET_PERIOD)
 
-#Closing : a key packet carries the disconnection request(5) before the program ends.
+        # Closing: a key packet carries the disconnection request (5) before the program ends.
         after = self.ctl.keys.count()
         WINE.probe("close", self.window["hwnd"])
         question = WINE.wait_window(CLOSE_QUESTION, timeout=30)

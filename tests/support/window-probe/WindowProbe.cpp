@@ -26,6 +26,9 @@
 //                                                each with the time it was posted (seconds since 1970)
 //   WindowProbe clicks <hwnd>                    a left click at client x, y once per line "x y" of
 //                                                standard input, answering each with its posting time
+//   WindowProbe pings <hwnd>                     sends WM_NULL once per line of standard input, answering
+//                                                each with {"sent": t, "answered": t} (seconds since
+//                                                1970), or {"sent": t, "answered": null} after 5 s
 //   WindowProbe post <hwnd> <message> <wparam> <lparam>   posts, and prints {"posted": seconds since 1970}
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
@@ -444,6 +447,18 @@ int wmain(int argc, wchar_t** argv) {
             if (!PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at)) return 1;
             PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
             std::printf("{\"posted\": %.6f}\n", when);
+            std::fflush(stdout);
+        }
+    } else if (cmd == L"pings") {
+        // How soon the window's thread answers, timed without the cost of starting a probe.
+        char line[64];
+        while (std::fgets(line, sizeof line, stdin)) {
+            double sent = WallClock();
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
+                std::printf("{\"sent\": %.6f, \"answered\": %.6f}\n", sent, WallClock());
+            else
+                std::printf("{\"sent\": %.6f, \"answered\": null}\n", sent);
             std::fflush(stdout);
         }
     } else if (cmd == L"post" && argc >= 6) {
