@@ -9,6 +9,7 @@
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/InstructionListToGrid.h"
 #include "Rqd32/model/LadderAlert.h"
+#include "Rqd32/model/LadderLineStore.h"
 #include "classlib/AfxResource.h"
 #include "shared/DibBitmap.h"
 
@@ -403,9 +404,18 @@ void CRqd32Ctrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
     const COLORREF background = TranslateColor(GetBackColor());
     SaveGridState();
     RefreshPreview();
+    // Each band finds its line through the line-range cache instead of a walk from the section's start;
+    // a screen of more lines than the cache holds fills it again where the cached lines end. The cache
+    // goes however the walk ends: an edit afterwards must not find stale ranges.
+    struct CacheScope {
+        ~CacheScope() { ClearLineRangeCache(); }
+    } cacheScope;
     long top = client.top;
-    for (long line = m_props.dispTopLine; line < total && top < client.bottom; ++line)
+    for (long line = m_props.dispTopLine; line < total && top < client.bottom; ++line) {
+        if ((line - m_props.dispTopLine) % kCachedLineRanges == 0) CacheLineRanges(Store(), line);
         top += PaintPreviewBand(dc, line, client.left, top, client.right - client.left, background);
+    }
+    ClearLineRangeCache();
     RestoreGridState();
     RecalcLayout(false, 0);
     if (top < client.bottom) {

@@ -16,7 +16,7 @@ struct LineRange {
 // One cache for the module: the preview painting fills it before it draws and clears it after.
 struct LineRangeCache {
     bool valid = false;
-    LineRange entries[10];
+    LineRange entries[kCachedLineRanges];
 };
 LineRangeCache g_cache;
 
@@ -410,7 +410,7 @@ void CacheLineRanges(const LadderLineStore& store, int32_t line) {
     if (!s) return;
     int32_t i = 0;
     int filled = 0;
-    for (int32_t n = 0; filled < 10; ++n) {
+    for (int32_t n = 0; filled < kCachedLineRanges; ++n) {
         int32_t lastPair, next;
         if (!NextLine(*s, i, lastPair, next)) break;
         if (n >= line) g_cache.entries[filled++] = {n, i, lastPair};

@@ -97,6 +97,8 @@ int32_t LineOfWord(const LadderLineStore& store, int32_t word);
 int16_t LineInstructionRange(const LadderLineStore& store, int32_t line, int32_t& first, int32_t& last);
 
 // The line-range cache of the preview painting (one for the module): while valid, probe mode 5 reads from it.
+// It holds the ranges of kCachedLineRanges consecutive lines.
+inline constexpr int kCachedLineRanges = 10;
 void CacheLineRanges(const LadderLineStore& store, int32_t line);
 void ClearLineRangeCache();
 

@@ -1,10 +1,11 @@
 // Repaint timing of the ladder grid under Wine, into a 32-bit memory bitmap (figures, not a test):
 //   busy     the whole edit grid of a line with a part in every cell, frame and relay names
 //   band     one preview band at the end of a full ladder (60,000-word user section): the line selected and
-//            drawn into the grid, number box and cells painted into a bitmap of the band's height
-//   screen   the bands that fill a 480-pixel preview, from the last line back
+//            drawn into the grid, its part of the preview's surface cleared, number box and cells painted
+//   screen   the bands that fill a 480-pixel preview ending with the last line, walked down as the control
+//            does (one surface, the line-range cache)
 //   select   of a band: the line found in the store and drawn into the grid
-//   paint    of a band: number box, cells and links painted (the rest of a band is its bitmap)
+//   paint    of a band: number box, cells and links painted (the rest of a band is clearing its surface)
 // Prints median and 99th percentile of each in milliseconds. Aim: each within one 60 Hz frame (16 ms).
 //
 //   build/win/bench/ladder-paint/LadderPaintBench.exe [rounds]      (under scripts/wine-session or wine64)
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Rqd32/model/LadderLineStore.h"
 #include "bench/ladder-model/FullLadderImage.h"
 #include "tests/support/ladder-gallery/LadderPaintKit.h"
 
@@ -88,24 +90,35 @@ int wmain(int argc, wchar_t** argv) {
     preview.core->Display().showNames = true;
     const int32_t last = preview.core->GetTotalLineNum() - 1;
     preview.core->Display().previewCursorLine = last;
+    // The preview's first line: the bands from the last line back that fill the screen.
+    int32_t first = last + 1;
+    for (int y = 0; first > 0 && y < kPreviewHeight;) {
+        if (preview.core->SelectLine(--first, false) != 0) return 1;
+        y += std::max(1, preview.core->GetUsedRowCount()) * kCellHeight;
+    }
+    // As the control paints: one surface of the screen's size for every band, the line-range cache
+    // filled from the first line (and again past each ten lines), the bands walked down.
+    MemoryBitmap surface(kWidth, kPreviewHeight);
     std::vector<double> band, screen, select, paintOnly;
     for (int i = 0; i < rounds; ++i) {
         const double s0 = Now();
         int y = 0;
-        for (int32_t line = last; line >= 0 && y < kPreviewHeight; --line) {
+        for (int32_t line = first; line <= last && y < kPreviewHeight; ++line) {
             const double t0 = Now();
+            if ((line - first) % kCachedLineRanges == 0) CacheLineRanges(preview.core->Store(), line);
             if (preview.core->SelectLine(line, false) != 0) return 1;
             const double t1 = Now();
             const int height = std::max(1, preview.core->GetUsedRowCount()) * kCellHeight;
             preview.host.client = {0, 0, kWidth, height};
-            MemoryBitmap bitmap(kWidth, height);
+            surface.dc().FillSolidRect(CRect(0, 0, kWidth, height), ladder_kit::kBackground);
             const double t2 = Now();
-            preview.Paint(bitmap);
+            preview.Paint(surface);
             band.push_back(Now() - t0);
             select.push_back(t1 - t0);
             paintOnly.push_back(Now() - t2);
             y += height;
         }
+        ClearLineRangeCache();
         screen.push_back(Now() - s0);
     }
     std::printf("full ladder: %d lines, %d words\n", static_cast<int>(last + 1),

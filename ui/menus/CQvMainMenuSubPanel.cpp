@@ -236,7 +236,9 @@ void CQvMainMenuSubPanel::Open() {
     }
     if (m_focus < 0 || m_focus >= GetDisplayedCount()) m_focus = 0;
     SelectIndex(GetMemDC(), m_focus);
-    if (!IsWindowVisible()) SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // The paint below erases what needs it; an erase at the show would cost as much again.
+    if (!IsWindowVisible())
+        SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_DEFERERASE);
     SetFocus();
     Invalidate(false);
     UpdateWindow();

@@ -296,7 +296,10 @@ void CQvPullDownSubPanel::Open() {
     GetParent()->ScreenToClient(&now);
     if (now.left != x) MoveWindow(x, GetTop(), GetWidth(), GetHeight(), IsWindowVisible());
     SetLeft(x);
-    if (!IsWindowVisible()) SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // Shown and hidden without erasing at once what it covers or uncovers: the paint that follows does that
+    // (an erase of the windows underneath, at each packet, cost more than the drop-down's own paint).
+    if (!IsWindowVisible())
+        SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_DEFERERASE);
     int target = -1;
     for (int j = 0; j < GetDisplayedCount() && target < 0; ++j)
         if (GetDisplayed(j)->GetSelected() && GetDisplayed(j)->IsWindowVisible()) target = j;
@@ -314,7 +317,10 @@ void CQvPullDownSubPanel::ReleaseItemCapture() {
 void CQvPullDownSubPanel::HidePanel() {
     if (!GetSafeHwnd() || !IsWindowVisible()) return;
     ReleaseItemCapture();
-    ShowWindow(SW_HIDE);
+    // As SW_HIDE does: a focus on the drop-down itself goes to its parent.
+    if (::GetFocus() == m_hWnd) ::SetFocus(::GetParent(m_hWnd));
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW | SWP_DEFERERASE);
 }
 
 void CQvPullDownSubPanel::Execute(int index) {

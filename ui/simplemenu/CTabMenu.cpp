@@ -101,7 +101,8 @@ void CTabMenu::Layout() {
 void CTabMenu::ShowMenu() {
     if (!GetSafeHwnd()) return;
     if (!IsWindowVisible()) {
-        SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        // The paint below erases what needs it; an erase at the show would cost as much again.
+        SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_DEFERERASE);
         Invalidate(false);
         UpdateWindow();
     }

@@ -201,7 +201,8 @@ void CTabPanel::ResetAt(int index) { ResetButton(At(index)); }
 void CTabPanel::ActivatePage() {
     Activate(1);
     if (GetSafeHwnd()) {
-        SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        // The paint below erases what needs it; an erase at the show would cost as much again.
+        SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_DEFERERASE);
         FocusAt(m_current);
         Invalidate(false);
         UpdateWindow();

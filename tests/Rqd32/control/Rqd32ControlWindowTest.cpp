@@ -278,6 +278,40 @@ TEST_F(Rqd32ControlTest, PreviewPaintsEachLineAsABandWithItsNumberBoxAndTheMonit
     }
 }
 
+TEST_F(Rqd32ControlTest, LinesAreFoundInTheStoreAsEditedAfterAPreviewPaint) {
+    // Sixteen lines, every fourth with an OR branch (two words longer): a preview of twelve of them.
+    const auto lines = [](int skipped) {
+        fx::List user;
+        for (int line = 0; line < 16; ++line) {
+            if (line == skipped) continue;
+            fx::List l;
+            l.Str(10 + line);
+            if (line % 4 == 3) l.Or(100 + line);
+            user.Append(l.Out(70010 + 10 * line));
+        }
+        return ImageOf(fx::List(), user);
+    };
+    long expected = 0;
+    {
+        LoadedControl edited(L"LadderMapFileEdited", 480, lines(3));
+        ASSERT_TRUE(edited.ok);
+        ASSERT_EQ(edited.control.Long(69, {I2(12)}), 0); // FindFirstLine
+        expected = edited.control.Long(44);              // GetCurrentStepNo
+    }
+    LoadedControl loaded(L"LadderMapFileBands", 480, lines(-1));
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    { WindowPixels painted(control.Window()); }
+    // Deleting line 3 moves every later line: line 12 is then where the edited ladder has it, not where the
+    // paint found it.
+    control.Put(15, I2(1)); // AccessLevel
+    ASSERT_EQ(control.Long(69, {I2(3)}), 0);
+    ASSERT_EQ(control.Long(94), 0); // DelLine
+    ASSERT_EQ(control.Long(45), 15);
+    ASSERT_EQ(control.Long(69, {I2(12)}), 0);
+    EXPECT_EQ(control.Long(44), expected);
+}
+
 TEST_F(Rqd32ControlTest, EditingPaintsTheGridInTheControlsOwnFrameColour) {
     LoadedControl loaded(L"LadderMapFileEditPaint", 300);
     ASSERT_TRUE(loaded.ok);
