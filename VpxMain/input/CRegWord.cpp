@@ -106,6 +106,13 @@ bool CRegWord::MakeChildren() {
     m_wordFont = MakeFont(12);
     m_columnFont = MakeFont(11);
     m_buttonFont = MakeFont(12);
+    return m_button.Create(m_hWnd, m_host->GetDialogWindow(), Group(), *m_buttonFont);
+}
+
+// The word grid and its command column are made when the words page is first shown: most entries never
+// show it, and making their windows took about 7 ms of the keyboard's opening under Wine.
+bool CRegWord::MakeWordList() {
+    if (m_grid.m_hWnd) return true;
     RECT grid{m_rect.left, m_rect.top, m_rect.left + CRegWordArea::kWidth,
               m_rect.top + kRegWordCellHeight * VisibleRows()};
     RECT keyboard{};
@@ -113,9 +120,11 @@ bool CRegWord::MakeChildren() {
     RECT column{grid.right, m_rect.top,
                 std::max<LONG>(keyboard.right, grid.right + kRegWordColumnLeft + kRegWordColumnWidth),
                 m_rect.top + 246};
-    return m_grid.Create(this, m_keyboard, grid, *m_wordFont) &&
-           m_column.Create(this, m_keyboard, column, *m_columnFont) &&
-           m_button.Create(m_hWnd, m_host->GetDialogWindow(), Group(), *m_buttonFont);
+    if (!m_grid.Create(this, m_keyboard, grid, *m_wordFont) ||
+        !m_column.Create(this, m_keyboard, column, *m_columnFont))
+        return false;
+    Refresh();
+    return true;
 }
 
 LRESULT CRegWord::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -164,17 +173,18 @@ void CRegWord::Refresh() {
                 table.SelectPosition(p);
                 break;
             }
-    m_grid.DrawWords(table, charClass, mode);
+    if (m_grid.m_hWnd) m_grid.DrawWords(table, charClass, mode);
     table.SetRedraw(false);
     CQvLanguage language;
     auto text = [&](int id) {
         return std::wstring(static_cast<const wchar_t*>(language.GetLanguageText(id)));
     };
-    m_column.SetLabels(
-        {text(RegWordText::kBackSpace), text(RegWordText::kCancel),
-         text(table.SortMode() == RegWordSort::kName ? RegWordText::kRegisterOrder : RegWordText::kNameOrder),
-         text(RegWordText::kDelete), text(RegWordText::kDeleteAll),
-         text(mode == 2 ? RegWordText::kExit : RegWordText::kEnter)});
+    if (m_column.m_hWnd)
+        m_column.SetLabels({text(RegWordText::kBackSpace), text(RegWordText::kCancel),
+                            text(table.SortMode() == RegWordSort::kName ? RegWordText::kRegisterOrder
+                                                                        : RegWordText::kNameOrder),
+                            text(RegWordText::kDelete), text(RegWordText::kDeleteAll),
+                            text(mode == 2 ? RegWordText::kExit : RegWordText::kEnter)});
     m_button.SetMode(mode, Group());
     if (table.Count() > 0) m_side = 1;
     RefreshMarks();
@@ -190,6 +200,7 @@ void CRegWord::RefreshMarks() {
     if (!RegWordColumnRowAvailable(m_columnRow, count, mode)) m_columnRow = 5;
     int selected = table.SelectedPosition();
     int frame = !m_marks || !table.IsUsable(selected, charClass, mode) ? 0 : m_side == 1 ? 1 : 2;
+    if (!m_grid.m_hWnd || !m_column.m_hWnd) return;
     m_grid.SetMarks(selected, frame, m_pressedWord);
     std::array<bool, kRegWordColumnRows> available{};
     for (int row = 0; row < kRegWordColumnRows; ++row)
@@ -214,11 +225,12 @@ void CRegWord::ScrollToSelection() {
 void CRegWord::ShowPanel(int show) {
     if (!m_hWnd) return;
     if (!show) {
-        m_grid.ShowWindow(SW_HIDE);
-        m_column.ShowWindow(SW_HIDE);
+        if (m_grid.m_hWnd) m_grid.ShowWindow(SW_HIDE);
+        if (m_column.m_hWnd) m_column.ShowWindow(SW_HIDE);
         m_shown = false;
         return;
     }
+    if (!MakeWordList()) return;
     RegWordTable& table = RegisteredWords();
     m_grid.DrawWords(table, m_host->GetCharClass(), Mode());
     m_grid.ShowWindow(SW_SHOW);
@@ -439,7 +451,7 @@ void CRegWord::InsertSelected() {
 void CRegWord::MouseEvent(HWND window, UINT message, int x, int y) {
     if (!m_hWnd || !m_host) return;
     RegWordTable& table = RegisteredWords();
-    if (table.Pending() != RegWordPending::kNone) return;
+    if (table.Pending() != RegWordPending::kNone || !window) return;
     if (window == m_grid.m_hWnd) {
         if (message == WM_LBUTTONDOWN) {
             int p = RegWordPositionAt(x, y, table.Scroll(), table.Count());

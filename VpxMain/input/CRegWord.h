@@ -74,6 +74,7 @@ protected:
 private:
     class Actions;
     bool MakeChildren();
+    bool MakeWordList();
     int Group() const;
     int Mode() const;
     int VisibleRows() const { return RegWordVisibleRows(Group()); }

@@ -145,6 +145,19 @@ void CMessageArea::UpdateFont(int bold) {
     wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     m_font.CreatePointFontIndirect(&lf);
     m_fontDirty = 0;
+    RealizeFont();
+}
+
+// The first text measured with a new font loads its face (5 to 10 ms measured under Wine): done here,
+// when the layout is set, instead of on the path of the first message packet.
+void CMessageArea::RealizeFont() {
+    if (!m_font.GetSafeHandle()) return;
+    HDC screen = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(screen, m_font.GetSafeHandle());
+    SIZE size{};
+    ::GetTextExtentPoint32W(screen, L"M", 1, &size);
+    ::SelectObject(screen, old);
+    ::ReleaseDC(nullptr, screen);
 }
 
 void CMessageArea::SetFontName(const wchar_t* face) {

@@ -47,6 +47,7 @@ public:
 
 private:
     void OpenList();
+    void RealizeFont();
 
     CWnd* m_owner;
     std::unique_ptr<CQvMsgSinglePanel> m_single;

@@ -104,8 +104,6 @@ void CQvMsgMultiListPanel::BuildRowTable() {
     if (oldFont) dc.SelectObject(oldFont);
     bool emptyLast = m_rows.back().message < 0;
     m_bufferWidth = 2 * (emptyLast ? m_windowRect.Width() : m_rowWidth);
-    m_bufferHeight = std::max(top, 1);
-    CreateMemDC(m_bufferWidth, m_bufferHeight);
 }
 
 void CQvMsgMultiListPanel::DrawRow(CDC& dc, const CRect& rect, const CQvMessages* message, bool selected) {
@@ -154,28 +152,46 @@ void CQvMsgMultiListPanel::DrawRow(CDC& dc, const CRect& rect, const CQvMessages
     if (oldFont) dc.SelectObject(oldFont);
 }
 
+void CQvMsgMultiListPanel::ClampFirstVisible() {
+    int count = MessageCount();
+    if (count > m_visibleRows && m_firstVisible + m_visibleRows > count)
+        m_firstVisible = count - m_visibleRows;
+    int tableRows = static_cast<int>(m_rows.size());
+    if (m_firstVisible >= tableRows - m_visibleRows) m_firstVisible = std::max(tableRows - m_visibleRows, 0);
+}
+
+// A packet holds up to 255 messages and three rows show: only the rows in view are drawn, into a buffer
+// that starts at the first of them; scrolling draws the rows that come into view.
 void CQvMsgMultiListPanel::DrawRows(int rebuild) {
     if (MessageCount() == 0) return;
     if (rebuild || m_rows.empty()) BuildRowTable();
+    if (m_rows.empty()) return;
+    ClampFirstVisible();
+    size_t first = static_cast<size_t>(m_firstVisible);
+    size_t end = std::min(m_rows.size(), first + static_cast<size_t>(m_visibleRows));
+    m_bufferTop = m_rows[first].top;
+    int bottom = m_rows[end - 1].top + std::max(m_rows[end - 1].height, m_minRowHeight);
+    CSize size(m_bufferWidth, std::max(bottom - m_bufferTop, 1));
+    if (size != m_bufferSize || !GetMemDC()) {
+        m_bufferSize = size;
+        CreateMemDC(size.cx, size.cy);
+    }
     CDC* dc = GetMemDC();
     if (!dc) return;
-    for (const RowEntry& row : m_rows) {
+    for (size_t i = first; i < end; ++i) {
+        const RowEntry& row = m_rows[i];
+        int top = row.top - m_bufferTop;
         int height = std::max(row.height, m_minRowHeight);
         const CQvMessages* message = row.message >= 0 ? m_list->At(row.message) : nullptr;
-        DrawRow(*dc, CRect(0, row.top, m_rowWidth, row.top + height), message, false);
-        DrawRow(*dc, CRect(m_rowWidth + 1, row.top, 2 * m_rowWidth + 1, row.top + height), message, true);
+        DrawRow(*dc, CRect(0, top, m_rowWidth, top + height), message, false);
+        DrawRow(*dc, CRect(m_rowWidth + 1, top, 2 * m_rowWidth + 1, top + height), message, true);
     }
     PlaceRows();
     Invalidate(false);
 }
 
 void CQvMsgMultiListPanel::PlaceRows() {
-    int count = MessageCount();
-    if (count == 0 || m_rows.empty()) return;
-    if (count > m_visibleRows && m_firstVisible + m_visibleRows > count)
-        m_firstVisible = count - m_visibleRows;
     int tableRows = static_cast<int>(m_rows.size());
-    if (m_firstVisible >= tableRows - m_visibleRows) m_firstVisible = std::max(tableRows - m_visibleRows, 0);
     int y = 0;
     for (int i = 0; i < m_visibleRows; ++i) {
         CQvMsgMultiList* window = m_rowWindows[static_cast<size_t>(i)].get();
@@ -185,7 +201,7 @@ void CQvMsgMultiListPanel::PlaceRows() {
             continue;
         }
         const RowEntry& row = m_rows[static_cast<size_t>(index)];
-        window->Place(CRect(0, y, m_rowWidth, y + row.height), GetMemDC(), row.top, m_rowWidth);
+        window->Place(CRect(0, y, m_rowWidth, y + row.height), GetMemDC(), row.top - m_bufferTop, m_rowWidth);
         y += row.height;
         bool selected = row.message >= 0 && row.message == m_selected;
         if (selected) m_list->SelectNth(m_selected + 1);
@@ -214,6 +230,7 @@ void CQvMsgMultiListPanel::HighlightRows(int flag) {
 void CQvMsgMultiListPanel::ResetRows() {
     m_firstVisible = 0;
     m_rows.clear();
+    m_bufferSize = CSize();
     DeleteMemDC();
 }
 

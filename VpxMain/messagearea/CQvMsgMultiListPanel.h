@@ -1,6 +1,6 @@
-// The rows of the message list: every message rendered once per rebuild into the row buffer (the panel's
-// memory image) in its normal and its selected look, side by side; the visible row windows copy their
-// slices from it, so scrolling and selecting only copy bitmaps.
+// The rows of the message list: every message measured once per rebuild into the row table; the rows in
+// view rendered into the row buffer (the panel's memory image) in their normal and selected looks, side by
+// side; the visible row windows copy their slices from it, so selecting only copies bitmaps.
 #pragma once
 #include "VpxMain/messagearea/CQvMsgButton.h"
 #include "VpxMain/messagearea/CQvMsgMultiList.h"
@@ -55,6 +55,7 @@ private:
     void BuildRowTable();
     int MeasureRow(const CQvMessages& message, CDC& dc);
     void DrawRow(CDC& dc, const CRect& rect, const CQvMessages* message, bool selected);
+    void ClampFirstVisible();
     void PlaceRows();
     void OnRowClick(UINT id);
     void MoveSelection(int delta);
@@ -74,5 +75,6 @@ private:
     int m_minRowHeight = 0;
     int m_rowWidth = 0;
     int m_bufferWidth = 0;
-    int m_bufferHeight = 0;
+    CSize m_bufferSize;
+    int m_bufferTop = 0; // the row table's y of the buffer's first line
 };

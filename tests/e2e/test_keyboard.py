@@ -171,8 +171,12 @@ class KeyboardTest(PendantCase):
         self.send(keeper.record())
         dialog, field, pad = self.open_keyboard(
             inputs.text_request(attribute=0x800, max_length=20, text="ABCDEFGHIJ", input_mode=1))
-        parts = {c["id"]: c for c in WINE.children(pad["hwnd"])}
-        grid, commands = parts[WORD_GRID], parts[WORD_COMMANDS]
+
+        def words_part(part_id):
+            """The words page's grid or command column among the keyboard's windows (made when the page
+            first shows), or None."""
+            return next((c for c in WINE.children(pad["hwnd"]) if c["id"] == part_id), None)
+
         # "Register" stands beside the result field on the dialog, shown on the letters page too, clear of the
         # keys.
         [register] = [c for c in WINE.children(dialog["hwnd"])
@@ -199,10 +203,13 @@ class KeyboardTest(PendantCase):
         self.assertEqual(len(self.requests(add)), 1)
 
         # The last page shows the words; Space types the word under the cursor (the new one) at the caret.
-        self.assertFalse(WINE.info(grid["hwnd"])["visible"])
+        grid = words_part(WORD_GRID)
+        self.assertFalse(grid and grid["visible"], "the word grid shows on the letters page")
         for _ in range(2):
             WINE.probe("key", field["hwnd"], PAGE_KEY)
-        self.assertTrue(self.wait_for(lambda: WINE.info(grid["hwnd"])["visible"]), "the words page did not show")
+        self.assertTrue(self.wait_for(lambda: (words_part(WORD_GRID) or {}).get("visible")),
+                        "the words page did not show")
+        commands = words_part(WORD_COMMANDS)
         WINE.probe("key", field["hwnd"], VK_SPACE)
         self.assertTrue(self.text_is(field, "ABCDEFGHIJABCDEFGH"), self.text_of(field))
 

@@ -253,6 +253,53 @@ TEST_F(MessageArea, ListRowsAndTheirNumbers) {
     EXPECT_EQ(list.FirstVisibleRow(), 252);
 }
 
+// Only the rows in view are drawn: after a scroll, each row shows exactly what it shows when the list
+// holds just the messages in view.
+TEST_F(MessageArea, RowsScrolledIntoViewAreDrawn) {
+    auto messages = [](int first, int count) {
+        static const int kIcons[] = {500, 503, 504};
+        std::vector<std::pair<std::wstring, int>> list;
+        for (int i = first; i < first + count; ++i)
+            list.push_back({L"Message " + std::to_wstring(i), kIcons[i % 3]});
+        return list;
+    };
+    CQvMsgMultiListPanel& list = area->MultiPanel()->ListPanel();
+    auto select = [&](int selected) {
+        list.SetSelection(selected);
+        list.EnsureVisible();
+        PumpPlain();
+        std::vector<std::vector<COLORREF>> rows;
+        for (int i = 0; i < 3; ++i) {
+            int w = 0, h = 0;
+            list.RowWindow(i)->UpdateWindow();
+            rows.push_back(Capture(*list.RowWindow(i), w, h));
+        }
+        return rows;
+    };
+    // One list scrolled from step to step, as the operator does.
+    struct Step {
+        const char* name;
+        int selected;
+        int firstInView;
+    } steps[] = {{"down to the last", 254, 252}, {"up to the middle", 100, 100}, {"up to the first", 0, 0}};
+    for (const Step& step : steps) {
+        Show(messages(0, 255));
+        area->MultiPanel()->Open();
+        auto scrolled = select(254);
+        if (step.selected != 254) scrolled = select(step.selected);
+        EXPECT_EQ(list.FirstVisibleRow(), step.firstInView) << step.name;
+
+        Show(messages(step.firstInView, 3));
+        area->MultiPanel()->Open();
+        auto alone = select(step.selected - step.firstInView);
+        EXPECT_FALSE(alone[0] == alone[1]) << step.name << ": the rows show their own messages";
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_FALSE(alone[i].empty()) << step.name;
+            EXPECT_TRUE(scrolled[i] == alone[i]) << step.name << ", row " << i;
+        }
+    }
+}
+
 TEST(StatusStrip, ItemsIconsAndClicks) {
     RegisterPendantApp(nullptr);
     Owner owner;
