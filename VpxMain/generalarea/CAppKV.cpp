@@ -119,6 +119,9 @@ void CAppKV::OnNotice(uint32_t code, LPARAM value) {
         SendCopyData(TELA_SHARED_MEMORY, sizeof zero, &zero);
         SetTimer(PANE_APP_TIMER, 100);
         ShowApp(1);
+        // The slot may have become the active one while the editor was starting, when it could not be told:
+        // the focus pass tells it now, or the editor would ignore the operator's keys.
+        if (frame && frame->IsActiveFrame()) frame->PostMessage(WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
         break;
     }
     case TELA_EXIT:
