@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 from codes import read_codes  # noqa: E402
 import pendant_bench  # noqa: E402
+import table  # noqa: E402
 from simulator import screen  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
 
@@ -39,7 +40,7 @@ def notices(log):
 
 
 def one(ctl, log, n, timeout=10):
-    """Milliseconds from the send of the n-th pose to the stand-in's notify line."""
+    """Milliseconds from the send of the n-th pose to the stand-in's notify line, or None."""
     before = notices(log)
     payload = bytes((i * 7 + n) & 0xFF for i in range(288))
     start = time.monotonic()
@@ -47,7 +48,7 @@ def one(ctl, log, n, timeout=10):
     deadline = start + timeout
     while notices(log) <= before:
         if time.monotonic() > deadline:
-            raise SystemExit("no notify within %d s" % timeout)
+            return None
         time.sleep(0.001)
     return (time.monotonic() - start) * 1000
 
@@ -69,9 +70,11 @@ def main():
         with pendant_bench.started_pendant(wine, NAME, env={"VPX_PEER_LOG": winpath(log)},
                                            exe=os.path.join(program, "VpxMain.exe")) as (ctl, _, _):
             time.sleep(0.5)
-            one(ctl, log, 0, timeout=30)
+            if one(ctl, log, 0, timeout=30) is None:
+                raise SystemExit("the 3D view server did not start")
             samples = [one(ctl, log, n) for n in range(1, args.count + 1)]
-            pendant_bench.summary("3D command 0x66, wire to notify", samples)
+            got = [s for s in samples if s is not None]
+            table.row("3D command 0x66, wire to notify", got, lost=len(samples) - len(got))
             print("load average %.2f %.2f %.2f" % os.getloadavg())
     finally:
         wine.stop_all()

@@ -21,7 +21,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pendant_bench import (Clicker, bench_arguments, layout_window, named, paint_after, paint_log,  # noqa: E402
-                           started_pendant, summary)
+                           started_pendant)
+import table  # noqa: E402
 from codes import REQUESTS  # noqa: E402
 from simulator import screen  # noqa: E402
 
@@ -57,7 +58,8 @@ def main():
             if painted:
                 drops.append((painted - sent) * 1000)
             time.sleep(0.03)
-        summary("0xCE on the wire -> drop-down painted", drops)
+        table.row("0xCE on the wire -> drop-down painted", drops, lost=args.count - len(drops),
+                  goal_ms=table.SCREEN_MS)
 
         launcher = named(wine, layout["hwnd"], "Launcher Panel")
         simple = next(w for w in wine.children(launcher["hwnd"]) if w["id"] == 2)
@@ -72,7 +74,8 @@ def main():
             clicker.click(20, 20)  # closes it again
             time.sleep(0.06)
         clicker.close()
-        summary("launcher press -> simple menu painted", opens)
+        table.row("launcher press -> simple menu painted", opens, lost=args.count - len(opens),
+                  goal_ms=table.SCREEN_MS)
 
 
 if __name__ == "__main__":

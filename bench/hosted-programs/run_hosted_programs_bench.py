@@ -17,13 +17,14 @@ Runs only inside a private network namespace with a Wine session, e.g. with the 
 import argparse
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import table  # noqa: E402
 from simulator import Controller, screen  # noqa: E402
 from simulator.request import IMAGE_BYTES, RequestPeer  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
@@ -41,7 +42,7 @@ def lines(log, prefix):
 
 
 def timed(wine, hwnd, message, wparam, log, prefix, timeout=120):
-    """Milliseconds from the trigger's post to one more log line of prefix."""
+    """Milliseconds from the trigger's post to one more log line of prefix, or None."""
     before = len(lines(log, prefix))
     posted = wine.probe("post", hwnd, message, wparam, 0)
     if not posted:
@@ -49,8 +50,8 @@ def timed(wine, hwnd, message, wparam, log, prefix, timeout=120):
     deadline = time.monotonic() + timeout
     while len(lines(log, prefix)) <= before:
         if time.monotonic() > deadline:
-            raise SystemExit("no %r line within %d s; the stand-in's log:\n%s" % (
-                prefix, timeout, "".join(lines(log, ""))))
+            print("no %r line within %d s; the stand-in's log:\n%s" % (prefix, timeout, "".join(lines(log, ""))))
+            return None
         time.sleep(0.002)
     took = (time.time() - posted[0]["posted"]) * 1000
     print("%s %.1f ms" % (prefix, took), flush=True)
@@ -58,8 +59,8 @@ def timed(wine, hwnd, message, wparam, log, prefix, timeout=120):
 
 
 def summary(label, values):
-    print("%-36s n=%d median %.1f ms  min %.1f ms  max %.1f ms" % (
-        label, len(values), statistics.median(values), min(values), max(values)))
+    got = [v for v in values if v is not None]
+    table.row(label, got, lost=len(values) - len(got))
 
 
 def main():
@@ -101,8 +102,8 @@ def main():
                 raise SystemExit("the stand-in editor was not docked")
             loads = [timed(wine, editor["hwnd"], POST_NOTICE, LOAD, log, "image") for _ in range(args.count)]
             saves = [timed(wine, editor["hwnd"], SAVE, SAVE_STORE, log, "code 18 4 0") for _ in range(args.count)]
-            summary("image load (notice 21 to notice 21)", loads)
-            summary("save (notice 22 to TELA_SAVE_RESULT)", saves)
+            summary("hosted editor: image load (notice 21 to notice 21)", loads)
+            summary("hosted editor: save (notice 22 to TELA_SAVE_RESULT)", saves)
     finally:
         wine.stop_all()
         peer.stop()

@@ -18,7 +18,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from pendant_bench import bench_arguments, paint_after, paint_log, started_pendant, summary  # noqa: E402
+from pendant_bench import bench_arguments, paint_after, paint_log, started_pendant  # noqa: E402
+import table  # noqa: E402
 from simulator import inputs, screen  # noqa: E402
 
 NAME = "KBDBENCH"
@@ -45,7 +46,8 @@ def main():
             time.sleep(0.05)
             ctl.command.send(inputs.input_end(inputs.CHAR_CTRL, 0))
             time.sleep(0.6)  # the closed keyboard's teardown and the pane's repaint
-        summary("0xC3 on the wire -> keyboard painted", shown)
+        table.row("0xC3 on the wire -> keyboard painted", shown, lost=args.count - len(shown),
+                  goal_ms=table.SCREEN_MS)
 
 
 if __name__ == "__main__":

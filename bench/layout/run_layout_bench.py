@@ -26,6 +26,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import pendant_bench  # noqa: E402
+import table  # noqa: E402
 from linklog import LinkLog  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
@@ -33,10 +34,6 @@ from winrun import Wine, winpath  # noqa: E402
 
 NAME = "LAYOUTBENCH"
 CODE = 0x53  # VPX_WINAREA_UPDATE_CODE: any length, routed by the layout window
-
-
-def summary(label, values_ms):
-    pendant_bench.summary(label, values_ms, width=44)
 
 
 def bench_program(wine, args, label, exe):
@@ -55,12 +52,13 @@ def bench_program(wine, args, label, exe):
                 raise SystemExit("the pendant's window did not appear")
             ctl.command.resend_interval = 0.05
             ctl.bring_up(watch_ms=5000)
-            sent, echoes = {}, []
+            sent, echoes, unsent = {}, [], 0
             for i in range(args.count):
                 packet = ctl.command.next_packet(wire.msg(CODE, struct.pack("<I", i) + b"\x5a"))
                 sequence = int.from_bytes(packet[:2], "little")
                 first = time.time()
                 if not ctl.command.send_packet(packet, timeout=2.0):
+                    unsent += 1
                     continue
                 sent[i] = first
                 echoed = ctl.command.echoed(sequence, first)
@@ -75,10 +73,9 @@ def bench_program(wine, args, label, exe):
                     i = struct.unpack_from("<I", data)[0]
                     if i in sent:
                         handled.append((entry.when - sent.pop(i)) * 1000)
-            if sent:
-                print("screen commands not seen by the layout window: %d" % len(sent))
-            summary("controller packet -> echo", echoes)
-            summary("controller packet -> layout window", handled)
+            table.row("layout: controller packet -> echo (resent every 50 ms)", echoes,
+                      lost=args.count - len(echoes))
+            table.row("layout: controller packet -> layout window", handled, lost=unsent + len(sent), goal_ms=5.0)
         finally:
             wine.stop_all()
 

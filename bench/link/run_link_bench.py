@@ -3,7 +3,8 @@
 
   key      key change to key packet on the wire: a strip switch clicked 500 times at random moments
            (LinkKeyToggler), each click matched with the first key packet that shows it
-  echo     controller packet to its echo: 500 command packets, each timed to its echo
+  echo     controller packet to its echo: --count command packets, each timed to its echo; a packet
+           not echoed within a second is lost, and is then sent again once to tell why (see bench_echo)
   period   the periodic key packet's gap while nothing changes (the kernel's receive times), and the
            toggle period of a blinking strip lamp (the display word in the pendant's trace), --count
            gaps and --blinks toggles
@@ -28,6 +29,7 @@ import argparse
 import json
 import os
 import random
+import struct
 import subprocess
 import sys
 import tempfile
@@ -36,16 +38,14 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import pendant_bench  # noqa: E402
+import table  # noqa: E402
 from linklog import LinkLog  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
+from simulator.request import RequestPeer  # noqa: E402
 from winrun import WINE64, Wine, winpath  # noqa: E402
 
 NAME = "LINKBENCH"
 SWITCH_802B = 1134  # the strip's 0x802B switch (VpxMain/res/resource.h); switch byte 0, bit 1
-
-
-def summary(label, values_ms):
-    pendant_bench.summary(label, values_ms, width=44)
 
 
 def cpu_seconds(pid):
@@ -87,27 +87,71 @@ def bench_key(wine, ctl, window, count):
         if at == len(packets):
             break
         latencies.append((packets[at].when - when) * 1000)
-    if len(latencies) != len(toggles) or not toggles:
-        print("key: matched %d of %d clicks" % (len(latencies), len(toggles)))
-    summary("key change -> key packet", latencies)
+    lost = (count if not toggles else len(toggles)) - len(latencies)
+    table.row("link: key change -> key packet", latencies, lost=lost,
+              note="" if toggles else "the toggler reported no click")
 
 
-def bench_echo(ctl, count):
-    latencies = []
-    for _ in range(count):
-        packet = ctl.command.next_packet(wire.msg(0x53, b"\x01\x02\x03\x04"))
+def bench_echo(ctl, log, count):
+    """Each lost packet is told apart by the trace (when its command reached the layout window, if ever),
+    the layout window's backlog at the loss and one resend:
+      - stored at its first send but never echoed: the echo went missing (a fault of the link);
+      - passed over, the resend echoed: the receive ring was held by the dispatcher at that instant;
+      - passed over, the resend too, with the 64 mailbox slots taken: the receive ring was full behind a
+        layout window that handled nothing meanwhile (the link's flow control holds the controller);
+      - anything else is reported as such."""
+    code = 0x53  # a screen command that the layout window records in the trace, with its data
+    latencies, lost = [], []
+    last_echo = None
+    for i in range(count):
+        packet = ctl.command.next_packet(wire.msg(code, struct.pack("<I", i)))
         sequence = int.from_bytes(packet[:2], "little")
         sent = time.time()
         ctl.command.send_raw(packet)
-        deadline = time.monotonic() + 1.0
-        echoed = None
-        while echoed is None and time.monotonic() < deadline:
-            echoed = ctl.command.echoed(sequence, sent)
-            time.sleep(0.0005)
+        echoed = wait_echo(ctl, sequence, sent)
         if echoed is not None:
             latencies.append((echoed - sent) * 1000)
+            last_echo = echoed
+        else:
+            # Sent again once: the pendant echoes a packet it passed over, or the one it stored last.
+            resent = time.time()
+            ctl.command.send_raw(packet)
+            lost.append({"index": i, "after_echo": None if last_echo is None else (sent - last_echo) * 1000,
+                         "backlog": log.unhandled(), "resent": resent,
+                         "resend_echoed": wait_echo(ctl, sequence, resent) is not None})
         time.sleep(random.uniform(0.0, 0.040))  # a random phase against the pendant's own timing
-    summary("controller packet -> echo", latencies)
+    time.sleep(0.5)
+    stored = {}
+    for e in log.commands(code):
+        if len(e.fields["data"]) >= 4:
+            stored.setdefault(struct.unpack_from("<I", e.fields["data"])[0], e.when)
+    causes = {"echo missing": 0, "ring held": 0, "ring full": 0, "other": 0}
+    for loss in lost:
+        when = stored.get(loss["index"])
+        if when is not None and when < loss["resent"]:
+            cause = "echo missing"
+        elif loss["resend_echoed"]:
+            cause = "ring held"
+        elif loss["backlog"] >= 64:
+            cause = "ring full"
+        else:
+            cause = "other"
+        causes[cause] += 1
+        print("echo: packet %d lost (%s): sent %s ms after the previous echo, %d commands not yet handled, "
+              "resend %s" % (loss["index"], cause, "?" if loss["after_echo"] is None else "%.1f" % loss["after_echo"],
+                             loss["backlog"], "echoed" if loss["resend_echoed"] else "not echoed"))
+    note = ", ".join("%d %s" % (n, cause) for cause, n in causes.items() if n)
+    table.row("link: controller packet -> echo", latencies, lost=len(lost), note=note)
+
+
+def wait_echo(ctl, sequence, since, timeout=1.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        echoed = ctl.command.echoed(sequence, since)
+        if echoed is not None:
+            return echoed
+        time.sleep(0.0005)
+    return None
 
 
 def bench_pulse(wine, ctl, window, count):
@@ -147,28 +191,27 @@ def bench_pulse(wine, ctl, window, count):
         for tool in (presser, pinger):
             tool.stdin.close()
             tool.wait(10)
-    if unpressed or unanswered or late:
-        print("pulse: %d presses not seen on the wire, %d pings unanswered in 5 s, %d sent after the release"
-              % (unpressed, unanswered, late))
-    summary("sent message answered during a 500 ms press", answers)
+    table.row("link: message answered during a 500 ms press", answers, lost=unpressed + unanswered,
+              goal_ms=table.FRAME_MS,
+              note=("%d presses not seen, %d pings unanswered, %d pings after the release (not counted)"
+                    % (unpressed, unanswered, late)) if unpressed or unanswered or late else "")
 
 
 def bench_period(ctl, log, count, blinks):
     mark = ctl.keys.count()
-    if ctl.keys.wait(lambda p: True, timeout=count * 0.2 + 10, after=mark + count) is None:
-        print("period: too few key packets")
+    ctl.keys.wait(lambda p: True, timeout=count * 0.2 + 10, after=mark + count)
     packets = ctl.keys.packets()[mark:mark + count + 1]
-    summary("periodic key packet gap", [(b.when - a.when) * 1000 for a, b in zip(packets, packets[1:])])
+    gaps = [(b.when - a.when) * 1000 for a, b in zip(packets, packets[1:])]
+    table.row("link: periodic key packet gap", gaps, lost=count - len(gaps))
     # Input 8 (display bit 0x4) blinking.
     first = len(log.events("LINK_EVENT_LAMP_BLINK"))
     ctl.set_lamps(on=0x0100, blink=0x0100)
-    toggles = log.wait(lambda es: len([e for e in es if e.kind == "event" and e.fields["event"] == 32])
-                       >= first + blinks + 1, timeout=blinks * 1.5 + 10)
+    log.wait(lambda es: len([e for e in es if e.kind == "event" and e.fields["event"] == 32])
+             >= first + blinks + 1, timeout=blinks * 1.5 + 10)
     ctl.set_lamps()
-    if toggles is None:
-        print("period: too few blink toggles")
     ticks = [e for e in log.events("LINK_EVENT_LAMP_BLINK")[first:] if e.fields["value"] in (0, 0x4)]
-    summary("lamp blink toggle period", [(b.when - a.when) * 1000 for a, b in zip(ticks, ticks[1:])])
+    periods = [(b.when - a.when) * 1000 for a, b in zip(ticks, ticks[1:])][:blinks]
+    table.row("link: lamp blink toggle period", periods, lost=blinks - len(periods))
 
 
 def measure_idle(wine, proc, seconds, label):
@@ -199,7 +242,9 @@ def bench_program(wine, args, label, exe):
     print("== %s: %s (load %s)" % (label, exe, pendant_bench.load()))
     idle = None
     workdir = tempfile.mkdtemp(prefix="link-bench-")
-    with Controller() as ctl:
+    # A pendant whose first request goes unanswered ignores the controller's commands: the peer answers.
+    with Controller() as ctl, RequestPeer() as peer:
+        peer.params[(147, 139)] = 1
         log = LinkLog(os.path.join(workdir, "link.log"))
         proc = wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
                           env={"VPXMAIN_LINK_LOG": winpath(log.path)})
@@ -217,7 +262,7 @@ def bench_program(wine, args, label, exe):
             if args.only in (None, "pulse"):
                 bench_pulse(wine, ctl, window, args.pulses)
             if args.only in (None, "echo"):
-                bench_echo(ctl, args.count)
+                bench_echo(ctl, log, args.count)
             if args.only in (None, "period"):
                 bench_period(ctl, log, min(args.count, 500), args.blinks)
             if args.only in (None, "idle"):
@@ -245,6 +290,8 @@ def main():
         reference = bench_reference(wine, args.idle)
         for label, seconds in idle.items():
             print("%-44s %.2f times the reference" % ("idle link, " + label + ":", seconds / reference))
+            table.figures("link: idle CPU, %s, times the Sleep(20) loop's" % label, seconds / reference, None, None, 1,
+                          note="a ratio, not ms")
 
 
 if __name__ == "__main__":

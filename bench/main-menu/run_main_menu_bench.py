@@ -17,7 +17,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from pendant_bench import Clicker, bench_arguments, layout_window, named, started_pendant, summary  # noqa: E402
+from pendant_bench import Clicker, bench_arguments, layout_window, named, started_pendant  # noqa: E402
+import table  # noqa: E402
 from codes import REQUESTS  # noqa: E402
 
 NAME = "MENUBENCH"
@@ -55,9 +56,10 @@ def main():
             time.sleep(0.05)
         opener.close()
         chooser.close()
-        summary("sub-item click -> REQ_MENU_SELECT", times)
+        table.row("sub-item click -> REQ_MENU_SELECT", times, lost=args.count - len(times))
     result = wine.run(os.path.join(wine.build, "bench", "main-menu", "MenuOpenTiming.exe"), args.count, timeout=120)
     print(result.stdout.strip())
+    table.relay(result.stdout, "top button -> sub-menu painted", args.count, goal_ms=table.SCREEN_MS)
 
 
 if __name__ == "__main__":

@@ -27,6 +27,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import table  # noqa: E402
 from simulator.filetransfer import FileTransferClient  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
@@ -55,6 +57,7 @@ def transfer(wine, size, runs):
     data = os.urandom(size)
     folder = tempfile.mkdtemp(prefix="transfer-bench-", dir=wine.build)
     host = start_host(wine, folder)
+    writes, reads = [], []
     try:
         with FileTransferClient() as ft:
             for run in range(runs):
@@ -79,6 +82,10 @@ def transfer(wine, size, runs):
                     run + 1, size / MIB / t_write, write_frames / t_write, write_rtt * 1000))
                 print("       read  %.2f MiB/s  %5.0f frames/s  time per data frame %.2f ms" % (
                     size / MIB / t_read, read_frames / t_read, t_read / data_frames_read * 1000))
+                writes.append(t_write * 1000)
+                reads.append(t_read * 1000)
+        table.row("file transfer: write of %d bytes" % size, writes)
+        table.row("file transfer: read of %d bytes" % size, reads)
     finally:
         host.kill()
         host.wait()
@@ -91,9 +98,13 @@ def requests(wine, count):
                           "127.0.0.1", "bench", count, timeout=600)
     got = dict(line.split("=", 1) for line in result.stdout.split() if "=" in line)
     if "median_ms" not in got:
-        raise SystemExit("request bench failed: " + result.stdout + result.stderr)
+        table.failed("request round trip", "no figures: " + (result.stdout + result.stderr).strip()[-200:])
+        return
     print("request round trip  n=%s  median %s ms  p99 %s ms  max %s ms" % (
         got["count"], got["median_ms"], got["p99_ms"], got["max_ms"]))
+    done = int(got["count"])
+    table.figures("request round trip", float(got["median_ms"]), float(got["p99_ms"]), float(got["max_ms"]), done,
+                  max(0, count - done))
 
 
 def main():
