@@ -1,5 +1,5 @@
-"""The launcher on test hosts: the launcher in the pendant's namespace (192.0.2.1/24), the stand-in
-controller at 192.0.2.2 behind a veth pair. The discovery (what the controller receives, the rows the
+"""The launcher on test hosts: the launcher in the pendant's namespace (192.0.2.1/24), the controller
+simulator at 192.0.2.2 behind a veth pair, its answers to the launcher set per case. The discovery (what the controller receives, the rows the
 launcher lists, what it tells when nothing fit) and the whole way to a started pendant (a stand-in of the
 main program that reports back)."""
 
@@ -33,7 +33,7 @@ class DiscoveryTest(unittest.TestCase):
     def setUpClass(cls):
         cls.hosts = TestHosts(RUN_WINE)
         cls.wine = cls.hosts.wine
-        cls.peer = cls.hosts.controller_peer()
+        cls.peer = cls.hosts.simulator()
         cls.launcher = None
         cls.frame = None
 

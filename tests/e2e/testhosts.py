@@ -7,8 +7,10 @@ programs run in a Wine session of their own (a linked copy of the run's prefix) 
 namespace; the run's session stays in the run's namespace.
 
     with TestHosts(wine) as hosts:
-        peer = hosts.controller_peer()          # the stand-in controller at 192.0.2.2
+        ctl = hosts.simulator()                 # the controller simulator at 192.0.2.2, driven over stdin
         proc = hosts.wine.start(hosts.wine.bin("Vpx.exe"))
+
+HostNetwork is the pair of namespaces alone, for a session of another prefix (scripts/run).
 """
 
 import os
@@ -22,6 +24,7 @@ from winrun import WINE64, Wine, wait_until
 PENDANT = "192.0.2.1"
 CONTROLLER = "192.0.2.2"
 PREFIX_LENGTH = 24
+WINESERVER = os.path.join(os.path.dirname(WINE64), "wineserver")
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -29,6 +32,25 @@ def only_loopback():
     """True in a network namespace whose only interface is lo (the run's private one). /sys/class/net
     would list the namespace that mounted sysfs, not the caller's."""
     return [name for _, name in socket.if_nameindex()] == ["lo"]
+
+
+def udp_table(pid):
+    """The UDP sockets of pid's network namespace as ((address, port), inode) pairs."""
+    with open("/proc/%d/net/udp" % pid) as f:
+        rows = [line.split() for line in f.read().splitlines()[1:]]
+    return [((socket.inet_ntoa(bytes.fromhex(row[1][:8])[::-1]), int(row[1][9:], 16)), row[9]) for row in rows]
+
+
+def socket_inodes(pid):
+    """The inodes of every socket of pid's network namespace (those of /proc/PID/net's tables)."""
+    inodes = {inode for _, inode in udp_table(pid)}
+    for table, column in (("tcp", 9), ("udp6", 9), ("tcp6", 9), ("raw", 9), ("unix", 6), ("netlink", 9)):
+        try:
+            with open("/proc/%d/net/%s" % (pid, table)) as f:
+                inodes |= {row.split()[column] for row in f.read().splitlines()[1:] if len(row.split()) > column}
+        except OSError:
+            pass
+    return inodes
 
 
 class Namespace:
@@ -53,12 +75,13 @@ class Namespace:
         self.holder.wait()
 
 
-class TestHosts:
-    def __init__(self, run_wine):
+class HostNetwork:
+    """The pendant's and the controllers' namespaces, joined by a veth pair."""
+
+    def __init__(self):
         if not only_loopback():
             raise RuntimeError("test hosts are made only inside the run's private network namespace "
                                "(scripts/test or unshare --net)")
-        self.run_wine = run_wine
         self.pendant = Namespace()
         self.controllers = Namespace()
         self.pendant.run("ip", "link", "add", "vpx-pendant", "type", "veth", "peer", "name", "vpx-ctrl",
@@ -68,8 +91,67 @@ class TestHosts:
         self.controllers.run("ip", "addr", "add", "%s/%d" % (CONTROLLER, PREFIX_LENGTH), "brd", "+", "dev",
                              "vpx-ctrl")
         self.controllers.run("ip", "link", "set", "vpx-ctrl", "up")
+
+    def start_wineserver(self, env):
+        """A persistent wineserver of env's prefix started in the pendant namespace, so that every socket of
+        the session is made there."""
+        subprocess.run(self.pendant.command(WINESERVER, "-p"), env=env, check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(self.pendant.command(WINE64, "wineboot"), env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+    @staticmethod
+    def wineserver_pid(prefix):
+        """The process id of the wineserver that serves prefix, or None. A wineserver works in its server
+        folder, named after the prefix folder's device and inode (.../server-DEV-INODE)."""
+        st = os.stat(prefix)
+        folder = "/server-%x-%x" % (st.st_dev, st.st_ino)
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/comm" % pid) as f:
+                    if f.read().startswith("wineserver") and os.readlink("/proc/%s/cwd" % pid).endswith(folder):
+                        return int(pid)
+            except OSError:  # gone meanwhile, or not ours
+                pass
+        return None
+
+    def in_pendant_namespace(self, pid):
+        """True when the process and every UDP socket it holds live in the pendant namespace (under Wine the
+        wineserver holds the sockets of all the session's programs)."""
+        try:
+            if os.readlink("/proc/%d/ns/net" % pid) != os.readlink(self.pendant.path):
+                return False
+            held = {os.readlink("/proc/%d/fd/%s" % (pid, fd)) for fd in os.listdir("/proc/%d/fd" % pid)}
+        except OSError:
+            return False
+        return {link[8:-1] for link in held if link.startswith("socket:[")} <= socket_inodes(self.pendant.holder.pid)
+
+    def udp_bound(self):
+        """The (address, port) pairs of the UDP sockets bound in the pendant namespace."""
+        return {local for local, _ in udp_table(self.pendant.holder.pid)}
+
+    def stop_wineserver(self, env):
+        subprocess.run(self.pendant.command(WINESERVER, "-k"), env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def start_simulator(self, *args, stdout=subprocess.DEVNULL, stderr=None, stdin=subprocess.DEVNULL):
+        """The controller simulator at 192.0.2.2 in the controllers' namespace, for the pendant at 192.0.2.1."""
+        return subprocess.Popen(self.controllers.command("python3", "-u", "-m", "simulator", "--controller",
+                                                         CONTROLLER, "--pendant", PENDANT, *args),
+                                cwd=HERE, stdin=stdin, stdout=stdout, stderr=stderr, text=True)
+
+    def close(self):
+        self.pendant.close()
+        self.controllers.close()
+
+
+class TestHosts(HostNetwork):
+    def __init__(self, run_wine):
+        super().__init__()
+        self.run_wine = run_wine
         self.folder = tempfile.mkdtemp(prefix="vpx-hosts-", dir=run_wine.build)
         self.wine = self._session()
+        self.simulator_log = os.path.join(self.folder, "simulator.log")
         self._peers = []
 
     def _session(self):
@@ -83,32 +165,30 @@ class TestHosts:
                 shutil.copy2(os.path.join(self.run_wine.prefix, name), os.path.join(prefix, name))
         wine = Wine(self.run_wine.build, prefix)
         wine.command_prefix = self.pendant.command()
-        server = os.path.join(os.path.dirname(WINE64), "wineserver")
-        subprocess.run(self.pendant.command(server, "-p"), env=wine.env, check=True, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(self.pendant.command(WINE64, "wineboot"), env=wine.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        self.start_wineserver(wine.env)
         return wine
 
-    def controller_peer(self, *args):
-        """The stand-in controller at 192.0.2.2 in the controllers' namespace, driven over stdin/stdout."""
-        from simulator.launcher_peer import PeerClient
-        proc = subprocess.Popen(self.controllers.command("python3", "-m", "simulator.launcher_peer",
-                                                         "--address", CONTROLLER, *args),
-                                cwd=HERE, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        peer = PeerClient(proc)
-        self._peers.append(peer)
-        return peer
+    def simulator(self, *args):
+        """The controller simulator (the link alone, or *args such as --demo) driven over stdin and stdout
+        (simulator/control.py); its log goes to self.simulator_log."""
+        from simulator.control import ControlClient
+        with open(self.simulator_log, "a") as log:
+            proc = self.start_simulator("--control", *args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=log)
+        client = ControlClient(proc)
+        self._peers.append(client)
+        return client
+
+    def simulator_lines(self):
+        with open(self.simulator_log, errors="replace") as f:
+            return f.read().splitlines()
 
     def close(self):
         for peer in self._peers:
             peer.close()
         self.wine.stop_all()
-        server = os.path.join(os.path.dirname(WINE64), "wineserver")
-        subprocess.run(self.pendant.command(server, "-k"), env=self.wine.env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.pendant.close()
-        self.controllers.close()
+        self.stop_wineserver(self.wine.env)
+        super().close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):

@@ -1,11 +1,14 @@
-"""The simulated controller: both channels, the fault switches and the bring-up sequence."""
+"""The simulated controller: both channels, the launcher's discovery and connection check, the fault switches
+and the bring-up sequence."""
 
+import ipaddress
 import struct
 
 from . import wire
 from .command import CommandChannel
 from .faults import Faults
 from .keylamp import KeyLampChannel
+from .launcher import LauncherChannel
 
 BRING_UP = (
     ("LIVE3", wire.msg(wire.LIVE3, b"\x5a\x01\x02\x03"), wire.LIVE3),
@@ -16,6 +19,12 @@ BRING_UP = (
 )
 
 
+# The launcher's discovery and connection check are answered on the test hosts only: on loopback the
+# launcher of a scenario binds the same ports on every address, and a controller that held them there
+# would keep it from searching at all.
+TEST_HOSTS = ipaddress.IPv4Network("192.0.2.0/24")
+
+
 class Controller:
     def __init__(self, me="127.0.0.2", pendant="127.0.0.1", seed=1):
         self.me = me
@@ -23,16 +32,21 @@ class Controller:
         self.faults = Faults(seed)
         self.keys = KeyLampChannel(me, pendant, self.faults)
         self.command = CommandChannel(me, pendant, self.faults)
+        self.launcher = LauncherChannel(me) if ipaddress.IPv4Address(me) in TEST_HOSTS else None
         self.answers = {}
 
     def start(self):
         self.keys.start()
         self.command.start()
+        if self.launcher:
+            self.launcher.start()
         return self
 
     def stop(self):
         self.keys.stop()
         self.command.stop()
+        if self.launcher:
+            self.launcher.stop()
 
     def __enter__(self):
         return self.start()

@@ -14,7 +14,7 @@ import struct
 import threading
 import time
 
-from . import inputs, regwords, screen, wire
+from . import inputs, ladder, regwords, screen, wire
 from .controller import Controller
 from .filetransfer import FileTransferClient, NoAnswer, TransferError
 from .request import CODES, PARAM_READS, TOUCH_SETTINGS, RequestPeer, decode_ifpanel, name, touch_settings
@@ -96,11 +96,14 @@ START_UP += (
 ) + tuple(("general area: alarm help", part)
           for part in screen.alarm_file_request(ALARM_SLOT, ALARM_HELP, ALARM_NUMBER, texts=ALARM_STATUS_TEXTS))
 
-# The message line with a few messages that turn every 3 s, and the status strip.
+# The message line with a few messages that turn every 3 s, and the status strip. The alarm (kind 1) holds
+# the pendant's input on the message line until the controller lists it no more: the operator's Esc resets
+# it, and the controller then sends the list without it (MESSAGES_RESET).
+MESSAGES = [(3, "Servo power is on", b""), (2, "Job TEST01.JBI loaded", b""),
+            (4, "Speed limit of teach mode: 250 mm/s", b"")]
+MESSAGES_RESET = (("alarm reset: messages", screen.message_info(MESSAGES, period=3)),)
 START_UP += (
-    ("messages", screen.message_info([(1, "ALARM 0007 SERVO POWER CUT OFF", b""),
-                                      (3, "Servo power is on", b""), (2, "Job TEST01.JBI loaded", b""),
-                                      (4, "Speed limit of teach mode: 250 mm/s", b"")], period=3)),
+    ("messages", screen.message_info([(1, "ALARM 0007 SERVO POWER CUT OFF", b"")] + MESSAGES, period=3)),
     ("status", screen.status_data({0: 3, 1: 2, 2: 1, 3: 0, 4: 0, 5: 0, 6: 0, 7: 1, 10: 0})),
 )
 
@@ -189,7 +192,7 @@ PULLDOWN_ITEMS = {
     1: ("NEW", "OPEN", "SAVE", "SAVE AS", "CLOSE"),
     2: ("UNDO", "CUT", "COPY", "PASTE", "SELECT ALL", "FIND", "REPLACE", "GO TO LINE", "INSERT", "DELETE"),
     3: ("CURRENT POSITION", "JOB CONTENT", "IO STATUS"),
-    4: ("CALIBRATION", "BACKUP", "VERSION"),
+    4: ("CALIBRATION", "BACKUP", "VERSION", "LADDER EDITOR"),
 }
 
 # EDIT > INSERT opens the instruction list over the job screen; a chosen instruction closes it, and WAIT
@@ -249,6 +252,21 @@ SHOWS = ("error", "number", "text")
 # Top-menu item -> the steps that show the screen it opens.
 MENU_SCREENS = {}
 
+# The ladder the controller holds: the editor loads it through the pendant, and each write brings it back.
+DEMO_LADDER = {
+    0: [["STR #00010", "OUT #00020"]],
+    1: [["STR #00011", "AND #00012", "OUT #00021"], ["STR #00014", "TMR M010,100", "OUT #00022"],
+        ["STR-NOT #00015", "ADD M001,2,M003"]],
+}
+# UTILITY > LADDER EDITOR: the controller starts the ladder editor (program 129) in the alarm detail's slot.
+LADDER_EDITOR_ITEM, EDITOR_PROGRAM, EDITOR_SLOT = (4, PULLDOWN_ITEMS[4].index("LADDER EDITOR") + 1), 129, 2
+LADDER_EDITOR = (
+    ("ladder editor: slot", screen.winarea_create(EDITOR_SLOT)),
+    ("ladder editor: started", screen.winarea_draw(EDITOR_SLOT, 0, program=EDITOR_PROGRAM)),
+    ("ladder editor: shown", screen.winarea_update([(EDITOR_SLOT, 0x0F, 1, 1)])),
+    ("ladder editor: active", screen.winarea_active(EDITOR_SLOT)),
+)
+
 # Lamp inputs (bits of the lamp packet's on word) that the demo drives.
 LAMP_8030 = 1 << 4          # lights the strip's 0x8030 switch
 LAMP_ROBOT_MOVE = 1 << 15   # lights the robot-move switch
@@ -257,6 +275,7 @@ MODE_NAMES = {wire.MODE_REMOTE: "remote", wire.MODE_TEACH: "teach", wire.MODE_PL
 MODE_STATUS = {wire.MODE_REMOTE: wire.STATUS_REMOTE, wire.MODE_TEACH: wire.STATUS_TEACH,
                wire.MODE_PLAY: wire.STATUS_PLAY}
 
+DEMO_MODEL = "KTR5100micro"    # the controller model the demo announces to the launcher
 GONE_AFTER = 2.0            # seconds without a key packet: the pendant has left
 
 
@@ -269,6 +288,8 @@ class DemoPeer(RequestPeer):
         self.user_level = USER_LEVEL
         self.params = dict(PARAMS)
         self.param_default = 0
+        self.image = ladder.build(DEMO_LADDER)
+        self.ladder_store_result = 0  # the controller stores what the editor writes
 
     def heard(self, request, reply_payload):
         self.session.on_request(request, reply_payload)
@@ -286,6 +307,10 @@ class Session:
         self.ctl = Controller(me, pendant)
         self.ctl.keys.keep_packets = False
         self.ctl.keys.listener = self.on_keys
+        if self.ctl.launcher:
+            self.ctl.launcher.say = self.say
+        if demo and self.ctl.launcher:  # the launcher hands the pendant the model, whose folder holds the demo's alarm help file
+            self.ctl.launcher.set(model=DEMO_MODEL)
         self.peer = DemoPeer(self, me, pendant)
         self.me, self.pendant = me, pendant
         self._lock = threading.Lock()
@@ -298,6 +323,9 @@ class Session:
         self._panel_shown = False
         self._pulldown_top = 0      # the pull-down bar item whose drop-down was last asked for
         self._error_shown = False   # the error dialog is open: the operator's Esc acknowledges it
+        self._alarm_listed = False  # the start-up's alarm is in the message list: the operator's Esc resets it
+        self._esc_down = False      # Esc held in the last key packet
+        self._ladder_before = None  # the ladder as it was when the editor's write began
         self.words = regwords.WordKeeper(REGISTERED_WORDS)
 
     def say(self, text):
@@ -346,6 +374,7 @@ class Session:
         with FileTransferClient(self.me, self.pendant) as self.ft:
             if self.demo and self.send_steps(self.start_up):
                 self.say("start-up sent")
+                self._alarm_listed = True
                 self.show_transfer_folder()
                 if self.show:
                     self._error_shown = self.show == "error"
@@ -379,6 +408,9 @@ class Session:
 
     # Requests, on the peer's thread.
     def on_request(self, request, reply_payload):
+        if request.code in (ladder.READ, ladder.WRITE):
+            self.on_ladder_request(request, reply_payload)
+            return
         self.say("%s%s" % (name(request.code), describe(request, reply_payload)))
         steps = None
         if request.code == CODES["REQ_MENU_SELECT"] and len(request.payload) >= 2:
@@ -393,6 +425,9 @@ class Session:
             if len(request.payload) >= 4 and (self._pulldown_top,) + struct.unpack_from("<HH", request.payload) == (
                     INSERT_ITEM + (0,)):
                 steps += tuple(("instruction list", part) for part in INST_LIST)
+            elif len(request.payload) >= 4 and (self._pulldown_top,) + struct.unpack_from(
+                    "<HH", request.payload) == LADDER_EDITOR_ITEM + (0,):
+                steps += LADDER_EDITOR
         elif request.code == CODES["REQ_MENU_PROGRAM"] and request.payload[:1] == bytes([MANUAL_VIEWER]):
             steps = (("manual viewer run", screen.program_run(MANUAL_VIEWER)),)
         elif request.code == CODES["REQ_INSTLIST_ITEM"]:
@@ -425,6 +460,24 @@ class Session:
         if steps:
             threading.Thread(target=self.send_steps, args=(steps,), daemon=True).start()
 
+    def on_ladder_request(self, request, reply_payload):
+        """The ladder image's exchange, one line for a whole load or write (not one per chunk); a write
+        taken logs each line that it changed."""
+        if request.sub == 1:
+            self.say("%s: %s" % (name(request.code), "the editor loads the ladder" if request.code == ladder.READ
+                                 else "the editor writes the ladder"))
+            if request.code == ladder.WRITE:
+                self._ladder_before = bytes(self.peer.image)
+        elif request.sub == 3 and request.code == ladder.WRITE:
+            if reply_payload[:4] != bytes(4):
+                self.say("REQ_LADDER_WRITE: refused, the image came incomplete")
+                return
+            changed = ladder.changed_lines(self._ladder_before or b"", bytes(self.peer.image))
+            self.say("REQ_LADDER_WRITE: taken, %d line%s changed" % (len(changed), "" if len(changed) == 1 else "s"))
+            for section, number, old, new in changed:
+                self.say("  %s ladder line %d: %s -> %s" % ("system" if section == 0 else "user", number,
+                                                            old or "(none)", new or "(none)"))
+
     def on_panel_request(self, panel):
         """The interface panel's requests: START lights READY, STOP puts it out; a page is sent when
         asked for; a typed value is taken."""
@@ -446,9 +499,15 @@ class Session:
             if packet.request == 5 and self._request != 1:
                 self._request = 1
                 self.say("the pendant asks to disconnect: granted")
-            acknowledged = self._error_shown and packet.esc
+            # One press of Esc acknowledges the error dialog, the next one resets the alarm.
+            esc_pressed = packet.esc and not self._esc_down
+            self._esc_down = packet.esc
+            acknowledged = self._error_shown and esc_pressed
             if acknowledged:
                 self._error_shown = False
+            reset = self._alarm_listed and esc_pressed and not acknowledged
+            if reset:
+                self._alarm_listed = False
             if not self.demo:
                 self.ctl.set_lamps(request=self._request)
                 return
@@ -470,6 +529,8 @@ class Session:
         if acknowledged:
             threading.Thread(target=self.send_steps, args=((("error dialog end", screen.error_dialog_end(0)),),),
                              daemon=True).start()
+        if reset:
+            threading.Thread(target=self.send_steps, args=(MESSAGES_RESET,), daemon=True).start()
 
     def _apply_lamps(self, mode, on_8031, pressed_802b):
         status = MODE_STATUS.get(mode, 0) | (wire.STATUS_8031 if on_8031 else 0) | (

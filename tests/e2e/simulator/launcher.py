@@ -2,25 +2,17 @@
 answers the discovery broadcast with its record, acknowledged by the launcher, and the connection request
 and result with configured bytes, and logs every datagram it receives.
 
-Run in a test host's namespace (see tests/e2e/testhosts.py), driven by one JSON object per line on stdin,
-each answered by one line on stdout:
-
-    {"set": {"discovery": "answer", "connect_status": 0, ...}}   -> {"ok": true}
-    {"log": true}    -> {"log": [{"port": 10017, "from": "192.0.2.1", "bytes": [8, 1, ...]}, ...]}
-    {"quit": true}
-
-Discovery modes: "answer", "silent", "twice" (two answers per request burst), "short" (only the first
-`short` bytes), "wrong-type" (type 2), "forged" (the record names another address). Connect modes:
-"answer", "silent"; "result_answer" false leaves the result unanswered; "restart_s" > 0 makes a controller
-told to restart fall silent for that long and come back in maintenance mode.
+Settings (LauncherChannel.set): "discovery" is "answer", "silent", "twice" (two answers per request burst),
+"short" (only the first `short` bytes), "wrong-type" (type 2) or "forged" (the record names another
+address); the record's fields "model", "connect_status", "controller_status", "retry", "flag"; "connect"
+is "answer" or "silent", the reply's "reply_status", "reply_flags", "version_mismatch", "mode";
+"result_answer" false leaves the result unanswered; "restart_s" > 0 makes a controller told to restart
+fall silent for that long and come back in maintenance mode.
 """
 
-import argparse
 import ipaddress
-import json
 import select
 import socket
-import sys
 import threading
 import time
 
@@ -33,6 +25,7 @@ TYPE_CONNECT = 0x10
 TYPE_RESULT = 0x20
 ACKNOWLEDGED = 0x55
 RESULT_RESTART = 2
+RESULT_NAMES = {0: "connect", 1: "abandon", RESULT_RESTART: "restart"}
 RECORD_SIZE = 34
 MODEL_NAME_SIZE = 24
 # Requests of one discovery come 80 ms apart; a controller answers the first of a burst.
@@ -45,7 +38,7 @@ def record(address, model="KTR5000", connect_status=0, controller_status=0, retr
             + name + bytes(MODEL_NAME_SIZE - len(name)))
 
 
-class LauncherPeer:
+class LauncherChannel:
     DEFAULTS = {"discovery": "answer", "model": "KTR5000", "connect_status": 0, "controller_status": 0,
                 "retry": 0, "flag": 0, "short": 10, "connect": "answer", "reply_status": 0, "reply_flags": 0,
                 "version_mismatch": 0, "mode": 2, "result_answer": True, "restart_s": 0}
@@ -62,9 +55,23 @@ class LauncherPeer:
         self.requests = self._bound(broadcast, DISCOVERY_PORT)
         self.acks = self._bound(address, DISCOVERY_PORT)
         self.connect = self._bound(address, CONNECT_PORT)
+        self.running = False
+        self.thread = None
+        # Told one line per discovery, connection request and result answered (the session's log).
+        self.say = lambda text: None
+
+    def start(self):
         self.running = True
         self.thread = threading.Thread(target=self._serve, daemon=True)
         self.thread.start()
+        return self
+
+    def set(self, **settings):
+        unknown = set(settings) - set(self.DEFAULTS)
+        if unknown:
+            raise KeyError("no such setting: %s" % ", ".join(sorted(unknown)))
+        with self.lock:
+            self.settings.update(settings)
 
     @staticmethod
     def _bound(address, port):
@@ -78,7 +85,10 @@ class LauncherPeer:
         while self.running:
             readable, _, _ = select.select(sockets, [], [], 0.1)
             for s in readable:
-                data, (source, _) = s.recvfrom(512)
+                try:
+                    data, (source, _) = s.recvfrom(512)
+                except OSError:  # an ICMP error of an earlier answer surfaces here
+                    continue
                 port = s.getsockname()[1]
                 with self.lock:
                     self.log.append({"port": port, "from": source, "bytes": list(data), "time": time.time()})
@@ -102,13 +112,19 @@ class LauncherPeer:
             reply = reply[:settings["short"]]
         for _ in range(2 if settings["discovery"] == "twice" else 1):
             self.requests.sendto(reply, (pendant, DISCOVERY_REPLY_PORT))
+        self.say("launcher discovery from %s: answered (%s at %s, connect status %d, controller status %d)"
+                 % (pendant, settings["model"], named, settings["connect_status"], settings["controller_status"]))
 
     def _answer_connect(self, pendant, data, settings):
         to = (pendant, CONNECT_REPLY_PORT)
         if data[1] == TYPE_CONNECT and settings["connect"] == "answer":
             self.connect.sendto(bytes([7, TYPE_CONNECT, settings["reply_status"], settings["reply_flags"],
                                        settings["version_mismatch"], 0, settings["mode"]]), to)
+            self.say("launcher connection check from %s: answered (status %d, mode %d)"
+                     % (pendant, settings["reply_status"], settings["mode"]))
         elif data[1] == TYPE_RESULT and len(data) >= 3 and data[2] != ACKNOWLEDGED:
+            self.say("launcher connection result from %s: %s"
+                     % (pendant, RESULT_NAMES.get(data[2], "unknown result %d" % data[2])))
             if settings["result_answer"]:
                 self.connect.sendto(bytes([4, TYPE_RESULT, 0, 0]), to)
             if data[2] == RESULT_RESTART and settings["restart_s"] > 0:
@@ -122,75 +138,9 @@ class LauncherPeer:
             log, self.log = self.log, []
         return log
 
-    def close(self):
+    def stop(self):
         self.running = False
-        self.thread.join()
+        if self.thread:
+            self.thread.join()
         for s in (self.requests, self.acks, self.connect):
             s.close()
-
-
-class PeerClient:
-    """The test's side: drives a peer process over its stdin and stdout."""
-
-    def __init__(self, proc):
-        self.proc = proc
-        if json.loads(proc.stdout.readline()) != {"ready": True}:
-            raise RuntimeError("the stand-in controller did not start")
-
-    def _ask(self, message):
-        self.proc.stdin.write(json.dumps(message) + "\n")
-        self.proc.stdin.flush()
-        return json.loads(self.proc.stdout.readline())
-
-    def set(self, **settings):
-        self._ask({"set": settings})
-
-    def log(self):
-        return self._ask({"log": True})["log"]
-
-    def close(self):
-        if self.proc.poll() is None:
-            try:
-                self._ask({"quit": True})
-            except (OSError, ValueError):
-                pass
-            try:
-                self.proc.wait(timeout=5)
-            except Exception:
-                self.proc.kill()
-                self.proc.wait()
-        for f in (self.proc.stdin, self.proc.stdout):
-            f.close()
-
-
-def private_namespace():
-    """A test host's namespace holds lo and the test's veth end only, never the machine's interfaces."""
-    return all(name == "lo" or name.startswith("vpx-") for _, name in socket.if_nameindex())
-
-
-def main(argv=None):
-    p = argparse.ArgumentParser(prog="launcher_peer", description=__doc__.split("\n\n")[0])
-    p.add_argument("--address", required=True)
-    args = p.parse_args(argv)
-    if ipaddress.IPv4Address(args.address) not in ipaddress.IPv4Network("192.0.2.0/24"):
-        p.error("the stand-in controller takes a test host's address (192.0.2.0/24)")
-    if not private_namespace():
-        p.error("the stand-in controller runs only in a test host's network namespace")
-    peer = LauncherPeer(args.address)
-    print(json.dumps({"ready": True}), flush=True)
-    for line in sys.stdin:
-        message = json.loads(line)
-        if "set" in message:
-            with peer.lock:
-                peer.settings.update(message["set"])
-            print(json.dumps({"ok": True}), flush=True)
-        elif "log" in message:
-            print(json.dumps({"log": peer.take_log()}), flush=True)
-        elif "quit" in message:
-            print(json.dumps({"ok": True}), flush=True)
-            break
-    peer.close()
-
-
-if __name__ == "__main__":
-    main()
