@@ -9,8 +9,10 @@ session's wineserver or its sockets are not on the pendant host.
                                    [--screenshots build/screenshots] [--screenshot-only]
 
 With --screenshot-only it agrees, connects and chooses the controller through the window probe, saves the
-launcher's pages and the pendant's screen, prints their paths and the simulator's discovery, check and
-REQ_PENDANT_READY lines, and ends; otherwise it runs until the launcher ends.
+launcher's pages and the pendant's screen, then opens the demo's ladder editor as the operator does (Esc on
+the key sheet, the job question answered, UTILITY > LADDER EDITOR) and saves the screen with it
+(run-editor.png), prints their paths and the simulator's discovery, check, REQ_PENDANT_READY and ladder
+lines, and ends; otherwise it runs until the launcher ends.
 """
 
 import argparse
@@ -27,7 +29,11 @@ from winrun import Wine, wait_until  # noqa: E402
 FRAME_CLASS = "XqbVpxLauncherFrame"
 IDC = {"agree": 2018, "connect": 1000, "list": 2022, "select": 1013}
 MAIN_DIALOG = r"XQB .* : .*"
-SHOWN_LINES = ("launcher discovery", "launcher connection", "REQ_PENDANT_READY")
+SHOWN_LINES = ("launcher discovery", "launcher connection", "REQ_PENDANT_READY", "REQ_LADDER_READ")
+# The key sheet (its client size) and its ESC key's centre in the sheet's picture (570 x 785 pixels); the job
+# question's DISCARD button.
+SHEET_CLIENT, SHEET_PICTURE, SHEET_ESC = (380, 523), (570, 785), (422, 142)
+DISCARD = 2109
 
 
 def refuse(text):
@@ -104,6 +110,43 @@ class System:
             refuse("the launcher's page with control %d did not come" % control)
         return found
 
+    def visible_child(self, window, predicate):
+        return next((c for c in self.wine.children(window["hwnd"]) if c["visible"] and predicate(c)), None)
+
+    def open_ladder_editor(self, window):
+        """As the operator: Esc on the key sheet resets the demo's alarm, the job question is answered, and
+        UTILITY > LADDER EDITOR has the controller start the ladder editor; its picture once it loaded."""
+        def logged(text, timeout=20):
+            if not wait_until(lambda: any(text in line for line in self.lines()), timeout):
+                refuse("the demo's ladder editor: no \"%s\" in %s" % (text, self.args.log))
+        sheet = wait_until(lambda: next((w for w in self.wine.windows() if w["visible"] and w["owner"] == window["hwnd"]
+                                         and w["client"][2] - w["client"][0] == SHEET_CLIENT[0]), None), 10)
+        if sheet is None:
+            refuse("the key sheet did not appear")
+        x, y = (p * c // s for p, c, s in zip(SHEET_ESC, SHEET_CLIENT, SHEET_PICTURE))
+        self.wine.probe("post", sheet["hwnd"], 0x201, 1, x | (y << 16))
+        logged("keys: 0008")
+        self.wine.probe("post", sheet["hwnd"], 0x202, 0, x | (y << 16))
+        logged("sent alarm reset")
+        discard = wait_until(lambda: self.visible_child(window, lambda c: c["id"] == DISCARD), 10)
+        if discard:
+            self.wine.probe("click", discard["hwnd"], 5, 5)
+            logged("sent user dialog answered")
+        utility = self.visible_child(window, lambda c: c["text"] == "UTILITY" and c["class"] == "Button")
+        if utility is None:
+            refuse("no UTILITY on the pull-down bar")
+        self.wine.probe("click", utility["hwnd"], 5, 5)
+        logged("sent pull-down 4")
+        drop = wait_until(lambda: self.visible_child(window, lambda c: c["text"] == "PullDownMenu SubMenu"), 10)
+        item = drop and wait_until(lambda: next((c for c in self.wine.children(drop["hwnd"])
+                                                 if c["visible"] and c["text"] == "LADDER EDITOR"), None), 10)
+        if not item:
+            refuse("no LADDER EDITOR in the UTILITY drop-down")
+        self.wine.probe("click", item["hwnd"], 5, 5)
+        logged("the editor loads the ladder", 90)
+        time.sleep(2)  # the editor's screen painted after the load
+        self.shoot("run-editor.png")
+
     def screenshots(self):
         agreement = self.wine.wait_window("Safety Precautions", timeout=60)
         if agreement is None:
@@ -128,6 +171,7 @@ class System:
             refuse("the demo's start-up did not end; see %s" % self.args.log)
         time.sleep(1)  # the last start-up records painted
         self.shoot("run.png")
+        self.open_ladder_editor(self.wine.wait_window(MAIN_DIALOG, timeout=10))
         print("simulator log: %s" % self.args.log)
         for line in self.lines():
             if any(text in line for text in SHOWN_LINES):

@@ -50,6 +50,11 @@
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
 //                                                {"held": true} once it does (a stand-in of a program
 //                                                that holds it)
+//   WindowProbe hold-desktop                     keeps the session's desktop open until it is ended (the
+//                                                Wine session starts it): Wine closes the desktop a moment
+//                                                after the last program on it ends, and a program that starts
+//                                                in that moment can be left on a desktop that nothing else
+//                                                sees
 #include <windows.h>
 
 #include <commctrl.h>
@@ -369,6 +374,14 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(wcstoul(argv[3], nullptr, 10));
         ReleaseMutex(mutex);
         CloseHandle(mutex);
+        return 0;
+    }
+    if (cmd == L"hold-desktop") {
+        // A message-only window joins the desktop without being listed among its windows.
+        if (!CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
+            return 1;
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
         return 0;
     }
     if (argc < 3) return Usage();
