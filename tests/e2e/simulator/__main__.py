@@ -15,8 +15,8 @@ Then start the pendant with `VpxMain.exe /D 127.0.0.2 /S 127.0.0.1`, or the laun
 
 import argparse
 import ipaddress
-import os
 import json
+import os
 import signal
 import socket
 import sys
@@ -26,9 +26,8 @@ if not __package__:
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from simulator import control  # noqa: E402
+from simulator.controller import TEST_HOSTS  # noqa: E402
 from simulator.demo import SHOWS, Session  # noqa: E402
-
-TEST_HOSTS = ipaddress.IPv4Network("192.0.2.0/24")
 
 
 def private_namespace():
