@@ -23,6 +23,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import launcher_pages  # noqa: E402
 from testhosts import HostNetwork, only_loopback  # noqa: E402
 from winrun import Wine, wait_until  # noqa: E402
 
@@ -97,18 +98,10 @@ class System:
 
     def page(self, frame, control):
         """The active page's view and the control, once the page shows it."""
-        def shown():
-            try:
-                children = self.wine.children(frame["hwnd"])
-                view = next(c for c in children if c["id"] == 0xE900 and c["parent"] == frame["hwnd"])
-                item = next(c for c in children if c["parent"] == view["hwnd"] and c["id"] == control)
-                return (view, item) if item["visible"] else None
-            except StopIteration:
-                return None
-        found = wait_until(shown, 30)
+        found = launcher_pages.wait_page(self.wine, frame, lambda items: items[control]["visible"], 30)
         if not found:
             refuse("the launcher's page with control %d did not come" % control)
-        return found
+        return found[0], found[1][control]
 
     def visible_child(self, window, predicate):
         return next((c for c in self.wine.children(window["hwnd"]) if c["visible"] and predicate(c)), None)

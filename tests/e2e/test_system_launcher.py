@@ -12,6 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+import launcher_pages  # noqa: E402
 from testhosts import CONTROLLER, PENDANT, TestHosts  # noqa: E402
 from winrun import Wine, wait_until, winpath  # noqa: E402
 
@@ -60,18 +61,11 @@ class SystemLauncherTest(unittest.TestCase):
 
     # The launcher's pages.
     def page(self):
-        children = self.wine.children(self.frame["hwnd"])
-        view = next(c for c in children if c["id"] == 0xE900 and c["parent"] == self.frame["hwnd"])
-        return view, {c["id"]: c for c in children if c["parent"] == view["hwnd"]}
+        return launcher_pages.page(self.wine, self.frame)
 
     def wait_page(self, shown, what, timeout=30):
-        def arrived():
-            try:  # between two pages there may be no view, or one without the control asked for
-                page = self.page()
-                return page if shown(page[1]) else None
-            except (StopIteration, KeyError):
-                return None
-        page = wait_until(arrived, timeout)
+        """The view and controls once shown(items) holds on the active page."""
+        page = launcher_pages.wait_page(self.wine, self.frame, shown, timeout)
         self.assertIsNotNone(page, what)
         return page
 
