@@ -405,11 +405,8 @@ void CRqd32Ctrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {
     SaveGridState();
     RefreshPreview();
     // Each band finds its line through the line-range cache instead of a walk from the section's start;
-    // a screen of more lines than the cache holds fills it again where the cached lines end. The cache
-    // goes however the walk ends: an edit afterwards must not find stale ranges.
-    struct CacheScope {
-        ~CacheScope() { ClearLineRangeCache(); }
-    } cacheScope;
+    // a screen of more lines than the cache holds fills it again where the cached lines end. The cache goes
+    // after the walk: an edit afterwards must not find stale ranges.
     long top = client.top;
     for (long line = m_props.dispTopLine; line < total && top < client.bottom; ++line) {
         if ((line - m_props.dispTopLine) % kCachedLineRanges == 0) CacheLineRanges(Store(), line);
