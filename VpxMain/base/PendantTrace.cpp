@@ -122,6 +122,8 @@ void TraceErrorDialog(int icon, int x, int y, int width, int height) {
     WriteTraceLine("errordlg open icon %d at %d %d size %d %d", icon, x, y, width, height);
 }
 
+void TraceHosted(const char* step, uint32_t code) { WriteTraceLine("hosted %s code=0x%x", step, code); }
+
 void TraceRemoteKey(unsigned virtualKey, bool up, unsigned flags, unsigned scan) {
     WriteTraceLine("remoteinput key 0x%x %s flags 0x%x scan 0x%x", virtualKey, up ? "up" : "down", flags,
                    scan);

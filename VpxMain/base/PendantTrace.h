@@ -21,6 +21,10 @@
 //                                                  the error dialog opened, in the layout window's client
 //   remoteinput key 0x<vk> <down|up> flags 0x<hex> scan 0x<hex>
 //   remoteinput mouse 0x<flags> at <x> <y>         an input the remote-operation server injected
+//   hosted <step> code=0x<hex>                     a step with a hosted program's window: "window" (its
+//                                                  window became known), "docked", "dock-skipped" (it did
+//                                                  not answer), "send-failed" (a record it did not take),
+//                                                  "gone" (reported ended); code: the record's code or 0
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,3 +49,4 @@ void TraceStatusItem(int kind, int value, int icon, int x, int shown);
 void TraceErrorDialog(int icon, int x, int y, int width, int height);
 void TraceRemoteKey(unsigned virtualKey, bool up, unsigned flags, unsigned scan);
 void TraceRemoteMouse(unsigned flags, long x, long y);
+void TraceHosted(const char* step, uint32_t code);

@@ -1,5 +1,6 @@
 #include "VpxMain/generalarea/CAppKV.h"
 
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/RecordView.h"
@@ -113,6 +114,7 @@ void CAppKV::OnNotice(uint32_t code, LPARAM value) {
         }
         if (!IsProgramWindow(window) || m_programWnd) break;
         m_programWnd = window;
+        TraceHosted("window", 0);
         if (m_starting) SetProgramState(2);
         DockHostedWindow();
         const uint32_t zero = 0;

@@ -1,5 +1,6 @@
 #include "VpxMain/generalarea/CMultiApp.h"
 
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
@@ -131,13 +132,17 @@ void CMultiApp::ForgetProcess() {
 void CMultiApp::DockHostedWindow() {
     if (!m_hWnd || !IsProgramWindow(m_programWnd)) return;
     // The style and parent changes wait on the program's thread: a hung program stays undocked.
-    if (!HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return;
+    if (!HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) {
+        TraceHosted("dock-skipped", 0);
+        return;
+    }
     m_savedStyle = ::GetWindowLongPtrW(m_programWnd, GWL_STYLE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     WaitAnsweringSent(500);
     if (!::IsWindow(m_programWnd)) return;
     m_previousParent = ::SetParent(m_programWnd, m_hWnd);
     m_docked = 1;
+    TraceHosted("docked", 0);
     MoveApp(0);
 }
 
@@ -205,6 +210,7 @@ bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
                            reinterpret_cast<LPARAM>(&copy), kHostedSendTimeoutMs))
         return true;
     // A program that does not answer (hung, or gone) would block the pendant on every later send.
+    TraceHosted("send-failed", code);
     m_programWnd = nullptr;
     m_docked = 0;
     ReportGone();
@@ -214,6 +220,7 @@ bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
 void CMultiApp::ReportGone() {
     if (m_goneReported || !m_frame || !m_frame->m_hWnd) return;
     m_goneReported = true;
+    TraceHosted("gone", 0);
     // Posted: the frame deletes this object, which must not happen inside its own handler.
     PostItemInLParam(m_frame->m_hWnd, WM_PP_APP_NOTICE, PP_CMD_PROGRAM_GONE,
                      std::make_unique<HostedProgramGone>(HostedProgramGone{this}));

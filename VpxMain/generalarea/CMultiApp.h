@@ -26,8 +26,10 @@ struct HostedProgramGone {
     CMultiApp* app;
 };
 // The others are in GeneralAreaMessages.h.
-// How long a hosted program may take to answer a WM_COPYDATA before it counts as gone.
-constexpr UINT kHostedSendTimeoutMs = 2000;
+// How long a hosted program may take to answer a WM_COPYDATA before it counts as gone: the system's own
+// measure of a window that does not respond. Measured under Wine on a loaded machine: the ladder editor,
+// laying out its screen and menus after the shared-block record, took over 2 s before it took the next one.
+constexpr UINT kHostedSendTimeoutMs = 5000;
 
 class CMultiApp : public CMultiWnd, public IHostedApp {
 public:
@@ -58,7 +60,7 @@ public:
     void DockHostedWindow();
     void UndockHostedWindow();
     // Sends a WM_COPYDATA record to the program window; false when there is none or it did not answer
-    // within 2 s (the program is then taken as gone).
+    // within kHostedSendTimeoutMs (the program is then taken as gone).
     bool SendCopyData(uint32_t code, uint32_t length, const void* data);
 
     // The hosted-program operations; the subclasses fill in their protocol.

@@ -96,6 +96,18 @@ def _remote(rest):
 
 PARSERS["remoteinput"] = _remote
 
+_HOSTED = re.compile(r"([a-z-]+) code=(0x[0-9a-f]+)$")
+
+
+def _hosted(rest):
+    m = _HOSTED.match(rest)
+    if not m:
+        raise ValueError("trace line does not match its kind: %r" % rest)
+    return {"step": m.group(1), "code": int(m.group(2), 16)}
+
+
+PARSERS["hosted"] = _hosted
+
 
 def header_kinds(path=HEADER):
     """The kinds the trace header lists: the first word of each line of its table."""

@@ -296,8 +296,8 @@ class HostedProgramsTest(StandInCase):
 
         # Hung: the next send to it gives up within its bound and the program is released, while the pendant
         # keeps answering the controller; once released, nothing waits on it any more.
-        self.post(self.program_wnd, HANG, 0, 8000)
-        self.assertEqual(self.wait_lines("hang", 1), ["hang 8000"])
+        self.post(self.program_wnd, HANG, 0, 12000)
+        self.assertEqual(self.wait_lines("hang", 1), ["hang 12000"])
         took = []
         for _ in range(2):
             start = time.time()
@@ -307,9 +307,9 @@ class HostedProgramsTest(StandInCase):
             answers = self.wait_requests(UPDATE_DONE, done + 1, timeout=15)
             self.assertGreater(len(answers), done)
             took.append(answers[done].wire_when - start)  # the kernel's receive time of the answer
-        # The first answer waited for the send's 2-s bound (and not for the 8-s hang), the second for nothing.
-        self.assertGreater(took[0], 1.9, took)
-        self.assertLess(took[0], 7, took)
+        # The first answer waited for the send's 5-s bound (and not for the 12-s hang), the second for nothing.
+        self.assertGreater(took[0], 4.9, took)
+        self.assertLess(took[0], 11, took)
         self.assertGreater(took[0] - took[1], 1, took)
         WINE.probe("close", self.program_wnd)
 

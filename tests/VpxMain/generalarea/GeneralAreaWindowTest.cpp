@@ -735,8 +735,9 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ::Sleep(200);
     const DWORD start = ::GetTickCount();
     app->NotifySettingChanged(2);
-    EXPECT_TRUE(PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 5000));
-    EXPECT_LT(::GetTickCount() - start, 5000u);
+    EXPECT_TRUE(
+        PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, kHostedSendTimeoutMs + 3000));
+    EXPECT_LT(::GetTickCount() - start, kHostedSendTimeoutMs + 3000);
     ::TerminateProcess(process, 0);
     ::WaitForSingleObject(process, 5000);
     ::CloseHandle(process);

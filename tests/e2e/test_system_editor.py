@@ -1,0 +1,172 @@
+"""The shipped pendant hosts the shipped ladder editor with the shipped ladder control, against the
+controller simulator: the controller draws program 129 into slot 0, the editor docks there and loads the
+simulator's ladder through the shared block; the operator enters edit state with Space, deletes the first
+contact of the user ladder's first line with the palette's delete-part mode and Space, applies the line
+with Overwrite and writes the ladder; the simulator decodes the image it receives and finds exactly that
+line changed. Making slot 1 the active one tells the editor that its slot is no longer active: the editor
+closes its open menu; with slot 0 active again it takes the operator's keys. Wine does not draw another
+process's docked window: the editor's window tree is checked, not its pixels."""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from codes import REQUESTS  # noqa: E402
+from pendant_case import WINE, PendantCase  # noqa: E402
+from simulator import ladder, screen  # noqa: E402
+from winrun import winpath  # noqa: E402
+
+LADDER_READ, LADDER_WRITE, LADDER_STORE = (REQUESTS[n] for n in ("REQ_LADDER_READ", "REQ_LADDER_WRITE",
+                                                                   "REQ_LADDER_STORE"))
+VK_SPACE = 0x20
+# The editor's menu message for a touch on a sub-menu item (lparam the item's command + 1).
+MENU_CLICK = 0x8104
+# The palette's delete-part mode (entry 8, third item), its apply entry (9, first item), the main menu's
+# Edit item and its write command, the apply question's Overwrite button.
+DELETE_ENTRY, DELETE_ITEM, APPLY_ENTRY, APPLY_ITEM = 8, 2, 9, 0
+EDIT_TOP, WRITE_COMMAND, OVERWRITE = 100, 111, 1013
+# The editor's report: its text field, and the language text of a write done.
+ALERT_TEXT, SAVED = 1021, 1104
+LADDER = {
+    0: [["STR #00010", "OUT #00020"]],
+    1: [["STR #00011", "AND #00012", "OUT #00021"], ["STR #00014", "OUT #00022"], ["STR-NOT #00015", "OUT #00023"]],
+}
+
+
+def editor_text(number):
+    """A text of the editor's English language file, by number."""
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "data", "KelvadraCE", "KelvadraCE_EN.LNG")
+    with open(path, encoding="utf-8-sig") as f:
+        for line in f:
+            m = re.match(r'(\d+)\s+"[^"]*",\s+"(.*)"\s*$', line)
+            if m and int(m.group(1)) == number:
+                return m.group(2)
+    return None
+
+
+class SystemEditorTest(PendantCase):
+    NAME = "SYSTEM-EDITOR"
+    WORK_PREFIX = "e2e-system-editor-"
+
+    def setUp(self):
+        super().setUp()
+        # The editor creates the ladder control by its class id: registered in this session's prefix.
+        result = WINE.run("regsvr32", "/s", winpath(WINE.bin("Rqd32.dll")))
+        self.assertEqual(result.returncode, 0, "regsvr32 Rqd32.dll")
+        self.peer.image = ladder.build(LADDER)
+        self.served = bytes(self.peer.image)
+        self.peer.ladder_store_result = 0
+
+    def editor_windows(self):
+        """The editor's windows in the pendant's tree (another process's children of "Kelvadra Window")."""
+        everything = WINE.children(self.window["hwnd"])
+        host = next((w for w in everything if w["text"] == "Kelvadra Window"), None)
+        if not host:
+            return []
+        return [w for w in everything if w["pid"] != host["pid"]]
+
+    def editor_shown(self, title):
+        return next((w for w in self.editor_windows() if w["text"] == title and w["visible"]), None)
+
+    def editor_key(self, key):
+        """A key stroke to the window that holds the editor's keyboard focus, as the keyboard sends it."""
+        frame = next(w for w in self.editor_windows() if w["text"] == "KelvadraCE")
+        focus = WINE.probe("focus", frame["hwnd"])
+        self.assertTrue(focus and focus[0]["focus"], "the editor has no keyboard focus")
+        WINE.probe("key", focus[0]["focus"], key)
+
+    def palette(self, entry, item):
+        """Opens the palette bar's entry (from 1, left to right) and touches the item of its drop-down."""
+        bar = self.editor_shown("PullDownMenu")
+        entries = sorted((w for w in WINE.children(bar["hwnd"]) if w["visible"] and w["parent"] == bar["hwnd"]),
+                         key=lambda w: (w["rect"][0], w["id"]))
+        WINE.probe("click", entries[entry - 1]["hwnd"], 5, 5)
+        drop = self.wait_for(lambda: self.editor_shown("PullDownMenu SubMenu"))
+        self.assertIsNotNone(drop, "palette entry %d opened nothing" % entry)
+        items = sorted((w for w in WINE.children(drop["hwnd"]) if w["visible"]), key=lambda w: w["id"])
+        WINE.probe("click", items[item]["hwnd"], 5, 5)
+
+    def test_edit_write_and_active_slot(self):
+        self.start_pendant(start_screen=True)
+        self.send(screen.winarea_create(0), screen.winarea_create(1), screen.winarea_draw(1, 3),
+                  screen.winarea_draw(0, 0, program=129),
+                  screen.winarea_update([(0, 0x0F, 0, 1), (1, 0x0F, 1, 0)]))
+        # Loaded: every chunk of the image read, the user ladder's lines counted by the editor.
+        chunks = -(-len(self.served) // 1007)
+        # A bound for failure only: on a loaded machine the editor (OLE, the control) has taken over 30 s to start.
+        self.wait_requests(LADDER_READ, chunks + 1, timeout=90)
+        line = self.wait_for(lambda: (lambda w: w if w and w["text"].endswith("/00002") else None)(
+            next((w for w in self.editor_windows() if w["id"] == 1004), None)), timeout=20)
+        if line is None:
+            # What the editor got to: its process, its windows anywhere, the program states the pendant reported.
+            ps = subprocess.run(["ps", "-eo", "pid,stat,etime,args"], capture_output=True, text=True).stdout
+            self.fail("the editor did not show the user ladder's three lines: %s; reads %d; processes %s; "
+                      "editor windows %s; program states %s; %s"
+                      % ([(w["id"], w["text"]) for w in self.editor_windows() if w["class"] == "Static"],
+                         len(self.requests(LADDER_READ)), [l.strip() for l in ps.splitlines() if "Kelvadra" in l],
+                         [(w["text"], w["class"], w["visible"]) for w in WINE.windows() if "Kelvadra" in w["text"]],
+                         [bytes(r.payload[:4]).hex() for r in self.requests(REQUESTS["REQ_PROGRAM_STATE"])],
+                         self.log.tail(12)))
+        self.send(screen.winarea_active(0))
+
+        # Edit state, the delete-part mode, Space on the first contact, the line applied and written.
+        self.editor_key(VK_SPACE)
+        self.assertIsNotNone(self.wait_for(lambda: self.editor_shown("PullDownMenu")), "no edit state")
+        self.palette(DELETE_ENTRY, DELETE_ITEM)
+        self.editor_key(VK_SPACE)
+        self.palette(APPLY_ENTRY, APPLY_ITEM)
+        question = self.wait_for(lambda: self.editor_dialog(OVERWRITE))
+        self.assertIsNotNone(question, "the apply question did not open")
+        self.click_button(question, OVERWRITE)
+        self.assertTrue(self.wait_for(lambda: not self.editor_shown("PullDownMenu")), "still in edit state")
+        before = len(self.requests(LADDER_WRITE))
+        sub = self.menu(EDIT_TOP)
+        WINE.probe("post", sub["hwnd"], MENU_CLICK, 0, WRITE_COMMAND + 1)
+        written = self.wait_for(lambda: bytes(self.peer.image) != self.served, timeout=30)
+        self.assertTrue(written, "the ladder was not written back (%d write requests)"
+                        % (len(self.requests(LADDER_WRITE)) - before))
+        changed = ladder.changed_lines(self.served, bytes(self.peer.image))
+        self.assertEqual(changed, [(1, 0, "STR #00011 AND #00012 OUT #00021", "STR #00012 OUT #00021")])
+        # Stored too: the editor reports the write done.
+        alert = self.wait_for(lambda: self.editor_dialog(ALERT_TEXT))
+        self.assertIsNotNone(alert, "the editor did not report the write")
+        text = next(c["text"] for c in WINE.children(alert["hwnd"]) if c["id"] == ALERT_TEXT)
+        self.assertEqual(text, editor_text(SAVED))
+        self.assertEqual(len(self.requests(LADDER_STORE)), 1)
+        self.click_button(alert, 1)
+        self.assertTrue(self.wait_for(lambda: self.editor_dialog(1) is None), "the editor's report stayed")
+
+        # Slot 1 made active: the editor is told that its slot is no longer the active one and closes its
+        # open menu; slot 0 active again: the editor takes the operator's keys again.
+        sub = self.menu(EDIT_TOP)
+        self.send(screen.winarea_active(1))
+        self.assertTrue(self.wait_for(lambda: not WINE.info(sub["hwnd"])["visible"]), "the menu stayed open")
+        self.send(screen.winarea_active(0))
+        self.editor_key(VK_SPACE)
+        self.assertIsNotNone(self.wait_for(lambda: self.editor_shown("PullDownMenu")), "no edit state")
+
+    def editor_dialog(self, control):
+        """The editor's visible dialog that holds the control, or None."""
+        frame = next(w for w in self.editor_windows() if w["text"] == "KelvadraCE")
+        return next((w for w in WINE.windows() if w["visible"] and w["pid"] == frame["pid"]
+                     and any(c["id"] == control for c in WINE.children(w["hwnd"]))), None)
+
+    def click_button(self, dialog, control):
+        button = next(c for c in WINE.children(dialog["hwnd"]) if c["id"] == control)
+        WINE.probe("click", button["hwnd"], 5, 5)
+
+    def menu(self, top):
+        """Touches the editor's main-menu item and returns the sub-menu it opens."""
+        item = next(w for w in self.editor_windows() if w["text"] != "" and w["id"] == top and w["class"] == "Button"
+                    and w["visible"])
+        WINE.probe("click", item["hwnd"], 5, 5)
+        sub = self.wait_for(lambda: next((w for w in self.editor_windows() if w["text"] == "MainMenu SubMenu"
+                                          and w["visible"]), None))
+        self.assertIsNotNone(sub, "main-menu item %d opened nothing" % top)
+        return sub
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])
