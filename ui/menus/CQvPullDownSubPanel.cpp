@@ -158,8 +158,12 @@ int CQvPullDownSubPanel::LayOut() {
     std::array<int32_t, 6> shape{layout.width, layout.height, P(101), P(203), P(204), P(251)};
     bool resized = shape != m_shape || !GetMemDC();
     m_shape = shape;
-    MoveWindow(layout.x, layout.y, layout.width, layout.height, IsWindowVisible());
-    SetLeft(layout.x);
+    // Placed where it opens and moved only when that changed: each packet lays it out and opens it again.
+    CRect place(CPoint(DropDownOpenX(s, layout, P(201)), layout.y), CSize(layout.width, layout.height)), now;
+    GetWindowRect(&now);
+    GetParent()->ScreenToClient(&now);
+    if (now != place) MoveWindow(place.left, place.top, place.Width(), place.Height(), IsWindowVisible());
+    SetLeft(place.left);
     SetTop(layout.y);
     SetWidth(layout.width);
     SetHeight(layout.height);
@@ -304,8 +308,48 @@ void CQvPullDownSubPanel::Open() {
     for (int j = 0; j < GetDisplayedCount() && target < 0; ++j)
         if (GetDisplayed(j)->GetSelected() && GetDisplayed(j)->IsWindowVisible()) target = j;
     FocusItem(target >= 0 ? target : std::max(m_first, 0));
+    PaintItems();
     Invalidate(false);
     UpdateWindow();
+}
+
+void CQvPullDownSubPanel::PaintItems() {
+    // Each item painting itself costs a whole paint cycle of its own window (under Wine about 0.9 ms
+    // each, most of an opening); one DC of the drop-down that does not clip its children draws them all,
+    // with what each item's own paint would hand its DrawItem.
+    HDC dc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!dc) return;
+    HRGN painted = ::CreateRectRgn(0, 0, 0, 0);
+    for (int j = 0; j < GetDisplayedCount(); ++j) {
+        CQvPullDownSubButton* item = Item(j);
+        if (!item->GetSafeHwnd() || !item->IsWindowVisible()) continue;
+        CRect at;
+        item->GetWindowRect(&at);
+        ScreenToClient(&at);
+        UINT state = item->GetState();
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_BUTTON;
+        draw.CtlID = static_cast<UINT>(item->GetDlgCtrlID());
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = ((state & BST_FOCUS) ? ODS_FOCUS : 0) | ((state & BST_PUSHED) ? ODS_SELECTED : 0) |
+                         (item->IsWindowEnabled() ? 0 : ODS_DISABLED);
+        draw.hwndItem = item->GetSafeHwnd();
+        draw.hDC = dc;
+        draw.rcItem = CRect(0, 0, at.Width(), at.Height());
+        int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, at.left, at.top, at.right, at.bottom);
+        ::SetViewportOrgEx(dc, at.left, at.top, nullptr);
+        ::SetBkMode(dc, OPAQUE);
+        item->DrawItem(&draw);
+        ::RestoreDC(dc, saved);
+        HRGN one = ::CreateRectRgnIndirect(&at);
+        ::CombineRgn(painted, painted, one, RGN_OR);
+        ::DeleteObject(one);
+    }
+    ::ReleaseDC(m_hWnd, dc);
+    // The items drawn wait for no paint of their own.
+    ::RedrawWindow(m_hWnd, nullptr, painted, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME | RDW_ALLCHILDREN);
+    ::DeleteObject(painted);
 }
 
 void CQvPullDownSubPanel::ReleaseItemCapture() {

@@ -60,6 +60,8 @@ private:
     void EnableScrollButtons();
     void ScrollTo(int first);
     void FocusItem(int index);
+    // Draws the items on the page at once and takes them off the paint queue.
+    void PaintItems();
     void OnKey(UINT key);
     void OnClick(int controlId);
     void Execute(int index);

@@ -8,6 +8,7 @@
 #include "ui/menus/CPullDownMenu.h"
 #include "ui/widgets/portable/WidgetMessages.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,48 @@ TEST_F(DropDownTest, TenItemsHangInTwoColumnsUnderTheirBarButton) {
     EXPECT_EQ(In(window, owner.m_hWnd).Height(), 5 + 8 + 3 * 45 + 2 * 3);
     EXPECT_EQ(sub->GetDisplayedCount(), 3);
     EXPECT_FALSE(::IsWindowVisible(sub->GetButton(3)->GetSafeHwnd()));
+}
+
+// Opening draws the items together with the drop-down, in one pass: what it shows must be what the items
+// draw when each paints itself.
+TEST_F(DropDownTest, AnOpenedDropDownShowsWhatItsItemsPaintThemselves) {
+    struct Case {
+        const char* name;
+        int screenWidth;
+        int count;
+    };
+    const Case cases[] = {
+        {"two columns", 640, 10}, {"paged by columns", 300, 10}, {"again, shorter", 640, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->SetProperty(112, c.screenWidth);
+        menu->Activate(1);
+        menu->ResetSubItems();
+        for (int k = 1; k <= c.count; ++k)
+            menu->SetSubItem(2, k, 999, CString(L"ITEM ") + CString(std::to_wstring(k).c_str()));
+        menu->LayoutSubMenus();
+        menu->OpenSubMenu(2);
+        CQvPullDownSubPanel* sub = menu->SubMenu(2);
+        ASSERT_TRUE(sub && ::IsWindowVisible(sub->GetSafeHwnd()));
+        CRect area = In(sub->GetSafeHwnd(), owner.m_hWnd);
+        CRect all(0, 0, area.Width(), area.Height());
+        MemoryCanvas opened(area.Width(), area.Height()), repainted(area.Width(), area.Height());
+        auto read = [&](MemoryCanvas& into) {
+            HDC window = ::GetWindowDC(owner.m_hWnd);
+            ::BitBlt(into.dc()->GetSafeHdc(), 0, 0, area.Width(), area.Height(), window, area.left, area.top,
+                     SRCCOPY);
+            ::ReleaseDC(owner.m_hWnd, window);
+        };
+        read(opened);
+        ::RedrawWindow(sub->GetSafeHwnd(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        read(repainted);
+        std::vector<COLORREF> shown = opened.Pixels(all), drawn = repainted.Pixels(all);
+        auto differ = std::mismatch(shown.begin(), shown.end(), drawn.begin()).first - shown.begin();
+        EXPECT_EQ(differ, static_cast<ptrdiff_t>(shown.size()))
+            << "first different pixel at x " << differ % area.Width() << ", y " << differ / area.Width();
+        PumpPlain();
+    }
 }
 
 TEST_F(DropDownTest, AClickedItemIsExecutedOnceAndItsDropDownHides) {
