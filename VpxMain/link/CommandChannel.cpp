@@ -15,22 +15,52 @@
 
 namespace {
 
-// Holds a ring's mutex for the scope of a copy.
+// Holds a ring's lock for the scope of a copy: waiting for it, or only trying it.
 class CRingLock {
 public:
-    CRingLock(HANDLE mutex, DWORD waitMs) : m_mutex(mutex) {
-        m_held = mutex && WaitForSingleObject(mutex, waitMs) == WAIT_OBJECT_0;
+    enum Mode { kWait, kTry };
+    CRingLock(SRWLOCK& lock, Mode mode) : m_lock(lock) {
+        if (mode == kWait)
+            AcquireSRWLockExclusive(&lock);
+        else
+            m_held = TryAcquireSRWLockExclusive(&lock) != 0;
     }
     ~CRingLock() {
-        if (m_held) ReleaseMutex(m_mutex);
+        if (m_held) ReleaseSRWLockExclusive(&m_lock);
     }
     CRingLock(const CRingLock&) = delete;
     CRingLock& operator=(const CRingLock&) = delete;
     bool Held() const { return m_held; }
 
 private:
-    HANDLE m_mutex;
-    bool m_held = false;
+    SRWLOCK& m_lock;
+    bool m_held = true;
+};
+
+// Link thread 2's wake-up, with the behaviour of an auto-reset event: a signal given while the thread is
+// busy ends its next wait at once. A slim lock and a condition variable, not an event: under Wine every
+// call on an event is a round trip through the Wine server, which under machine load added milliseconds
+// between a controller packet's arrival and link thread 2 taking it; these wait and wake within the
+// process, as on Windows.
+class CLinkWakeup {
+public:
+    void Signal() {
+        AcquireSRWLockExclusive(&m_lock);
+        m_signalled = true;
+        ReleaseSRWLockExclusive(&m_lock);
+        WakeConditionVariable(&m_ready);
+    }
+    void Wait(DWORD timeoutMs) {
+        AcquireSRWLockExclusive(&m_lock);
+        if (!m_signalled) SleepConditionVariableSRW(&m_ready, &m_lock, timeoutMs, 0);
+        m_signalled = false;
+        ReleaseSRWLockExclusive(&m_lock);
+    }
+
+private:
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_ready = CONDITION_VARIABLE_INIT;
+    bool m_signalled = false;
 };
 
 class CLinkSink : public ILinkDispatchSink {
@@ -48,21 +78,24 @@ public:
     uint64_t MediaFreeBytes(uint8_t code) override;
 };
 
-// The receive ring: written by link thread 1, which only tries its mutex; read by link thread 2, which
+// The receive ring: written by link thread 1, which only tries its lock; read by link thread 2, which
 // waits for it. The send ring: written by any thread, which waits; read by link thread 2, which tries.
-// The mutexes are unnamed: a named one could be taken by any other program to freeze the link.
-HANDLE g_receiveMutex = nullptr;
-HANDLE g_sendMutex = nullptr;
+// Slim locks of the process, held for a copy only. Not kernel mutexes: under Wine each take and each
+// release of one is a round trip through the Wine server, which under machine load stretches the time a
+// ring is held, and a packet that link thread 1 finds its ring held for is left to the controller's
+// resend (50 ms later). Being the process's own, no other program can take one to freeze the link.
+SRWLOCK g_receiveLock = SRWLOCK_INIT;
+SRWLOCK g_sendLock = SRWLOCK_INIT;
 LinkRing g_receiveRing;
 LinkRing g_sendRing;
-// The bytes each ring holds, kept under its mutex and read without it: link thread 2 takes a mutex only
+// The bytes each ring holds, kept under its lock and read without it: link thread 2 takes a lock only
 // when its ring has something, so that an idle link makes no kernel calls for them (under Wine each one
 // is a round trip to the server).
 std::atomic<size_t> g_receiveUsed{0};
 std::atomic<size_t> g_sendUsed{0};
 // Signalled when either ring gets a message, so that an idle link thread 2 sleeps until there is work
 // instead of waking every 10 ms.
-HANDLE g_workEvent = nullptr;
+CLinkWakeup g_work;
 
 // Link thread 1 only.
 bool g_haveStored = false;
@@ -101,7 +134,7 @@ uint64_t CLinkSink::MediaFreeBytes(uint8_t code) {
 
 } // namespace
 
-bool OpenCommandChannel(uint8_t pendantKind) {
+void ResetCommandChannel(uint8_t pendantKind) {
     g_receiveRing.Clear();
     g_sendRing.Clear();
     g_receiveUsed = 0;
@@ -114,25 +147,13 @@ bool OpenCommandChannel(uint8_t pendantKind) {
     g_messageCounter = 0;
     g_keySending = false;
     g_dispatcher.Reset(pendantKind);
-    g_receiveMutex = CreateMutexW(nullptr, FALSE, nullptr);
-    g_sendMutex = CreateMutexW(nullptr, FALSE, nullptr);
-    g_workEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    return g_receiveMutex && g_sendMutex && g_workEvent;
-}
-
-void CloseCommandChannel() {
-    for (HANDLE* m : {&g_receiveMutex, &g_sendMutex, &g_workEvent}) {
-        if (*m) CloseHandle(*m);
-        *m = nullptr;
-    }
 }
 
 void QueueLinkMessage(const uint8_t* message) {
     // A message that would not fit one pendant packet cannot be sent.
     if (kLinkHeaderSize + ReadU16(message) > kMaxPendantMessage) return;
     {
-        CRingLock lock(g_sendMutex, INFINITE);
-        if (!lock.Held()) return;
+        CRingLock lock(g_sendLock, CRingLock::kWait);
         // A full ring drops the new message only; the answers queued before it stay.
         g_sendRing.PutMessage(message);
         g_sendUsed = g_sendRing.Used();
@@ -140,7 +161,7 @@ void QueueLinkMessage(const uint8_t* message) {
     // Link thread 2 is woken only once the message is there to be seen: woken earlier, it would find
     // nothing and sleep through its idle wait with the message in the ring. Also when nothing was
     // queued: the thread may have found the ring held by this writer and be waiting for it.
-    SetEvent(g_workEvent);
+    g_work.Signal();
 }
 
 void QueueLinkCode(uint8_t code) {
@@ -181,17 +202,20 @@ bool ReceiveControllerPacket(const uint8_t* datagram, size_t size) {
     uint8_t pendingMark = header.mark;
     LinkWatchdog().Reload(LinkClockUs());
     LinkWatchdog().NoteSequence(header.sequence);
-    CRingLock lock(g_receiveMutex, 0);
-    if (!lock.Held()) return false;
-    if (header.payload > g_receiveRing.freeCount) return false;
-    if (g_haveStored && header.sequence == g_lastStoredSequence) return true;
-    g_haveStored = true;
-    g_lastStoredSequence = header.sequence;
-    g_receiveRing.Put(datagram + kCommandHeaderSize, header.payload);
-    g_receiveUsed = g_receiveRing.Used();
-    g_storedMark = pendingMark;
-    g_newPacket = true;
-    SetEvent(g_workEvent);
+    {
+        CRingLock lock(g_receiveLock, CRingLock::kTry);
+        if (!lock.Held()) return false;
+        if (header.payload > g_receiveRing.freeCount) return false;
+        if (g_haveStored && header.sequence == g_lastStoredSequence) return true;
+        g_haveStored = true;
+        g_lastStoredSequence = header.sequence;
+        g_receiveRing.Put(datagram + kCommandHeaderSize, header.payload);
+        g_receiveUsed = g_receiveRing.Used();
+        g_storedMark = pendingMark;
+        g_newPacket = true;
+    }
+    // Woken once the lock is free: woken inside it, link thread 2 would at once wait for the lock.
+    g_work.Signal();
     return true;
 }
 
@@ -200,8 +224,8 @@ bool DispatchOneMessage() {
     size_t taken;
     if (g_receiveUsed == 0) return false;
     {
-        CRingLock lock(g_receiveMutex, INFINITE);
-        if (!lock.Held() || g_receiveRing.Empty()) return false;
+        CRingLock lock(g_receiveLock, CRingLock::kWait);
+        if (g_receiveRing.Empty()) return false;
         taken = g_receiveRing.TakeMessage(message, sizeof message);
         g_receiveUsed = g_receiveRing.Used();
     }
@@ -211,7 +235,7 @@ bool DispatchOneMessage() {
 
 bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence) {
     if (g_sendUsed == 0) return false;
-    CRingLock lock(g_sendMutex, 0);
+    CRingLock lock(g_sendLock, CRingLock::kTry);
     if (!lock.Held() || g_sendRing.Empty()) return false;
     uint8_t message[LinkRing::kSize] = {};
     size_t taken = g_sendRing.TakeMessage(message, sizeof message);
@@ -225,13 +249,9 @@ bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence) {
 
 bool CommandWorkPending() { return g_receiveUsed != 0 || g_sendUsed != 0; }
 
-void WaitForCommandWork(uint32_t timeoutMs) {
-    if (g_workEvent) WaitForSingleObject(g_workEvent, timeoutMs);
-}
+void WaitForCommandWork(uint32_t timeoutMs) { g_work.Wait(timeoutMs); }
 
-void WakeCommandThread() {
-    if (g_workEvent) SetEvent(g_workEvent);
-}
+void WakeCommandThread() { g_work.Signal(); }
 
 bool NewPacketArrived() { return g_newPacket; }
 void ClearNewPacketFlag() { g_newPacket = false; }

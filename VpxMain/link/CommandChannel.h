@@ -22,8 +22,7 @@ void GetNkbinVersion(char out[9]);
 
 // For the link threads.
 // Link start: both rings empty, dispatcher reset, no packet stored yet, counters 0.
-bool OpenCommandChannel(uint8_t pendantKind);
-void CloseCommandChannel();
+void ResetCommandChannel(uint8_t pendantKind);
 // Link thread 1, one received controller datagram: true when it is to be echoed (stored now, or a
 // repetition of the last stored packet).
 bool ReceiveControllerPacket(const uint8_t* datagram, size_t size);

@@ -436,14 +436,13 @@ int StartControllerLink(HWND layoutWindow, uint8_t pendantKind, HWND launcherWin
     g_commandReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     g_requestSent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_keySent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!OpenCommandChannel(pendantKind) || !g_thread1Wake || !g_lampReady || !g_commandReady ||
-        !g_requestSent || !g_keySent) {
+    if (!g_thread1Wake || !g_lampReady || !g_commandReady || !g_requestSent || !g_keySent) {
         CloseThread1Events();
-        CloseCommandChannel();
         WSACleanup();
         g_winsock = false;
         return 0;
     }
+    ResetCommandChannel(pendantKind);
 
     in_addr address;
     g_controllerAddress = inet_pton(AF_INET, ControllerText(), &address) == 1 ? address.s_addr : INADDR_NONE;
@@ -489,7 +488,6 @@ int StopControllerLink() {
          {&g_lampSocket, &g_keySocket, &g_commandSocket, &g_echoOutSocket, &g_pendantSocket, &g_echoInSocket})
         s->Close();
     LinkStopRequestChannel();
-    CloseCommandChannel();
     CloseThread1Events();
     if (g_winsock) WSACleanup();
     g_winsock = false;

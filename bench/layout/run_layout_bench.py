@@ -3,7 +3,11 @@
 first send of a ControllerCommandPacket on the wire to the layout window's handling of its command
 (the moment WM_LINK_COMMAND reaches the layout window, as the pendant's link log records it), and, for
 comparison, to the packet's echo. Link thread 1 takes each packet as it comes and link thread 2 hands
-its messages on at once, so the wire, the scheduler and Wine's server are the limits.
+its messages on at once, so the wire, the scheduler and Wine's server are the limits. Timing starts once
+the layout window has handled a first packet: until then it is rebuilding the screen's texts for the
+bring-up's language (about 40 ms under Wine), a one-off of the connection and not the path measured here.
+Each update also has the layout window ask the controller (the request peer) "area update done" before
+it takes the next message, so a packet sent during that exchange waits for it.
 
 Runs only inside a private network namespace with a Wine session (the simulator and the pendant use
 127.0.0.2 and 127.0.0.1), e.g. with the build tree's own prefix:
@@ -34,6 +38,7 @@ from winrun import Wine, winpath  # noqa: E402
 
 NAME = "LAYOUTBENCH"
 CODE = 0x53  # VPX_WINAREA_UPDATE_CODE: any length, routed by the layout window
+WARM_UP = 0xFFFFFFFF  # the data of the packet awaited before timing starts
 
 
 def bench_program(wine, args, label, exe):
@@ -52,6 +57,10 @@ def bench_program(wine, args, label, exe):
                 raise SystemExit("the pendant's window did not appear")
             ctl.command.resend_interval = 0.05
             ctl.bring_up(watch_ms=5000)
+            ctl.command.send(wire.msg(CODE, struct.pack("<I", WARM_UP) + b"\x5a"))
+            if not log.wait(lambda entries: any(e.kind == "command" and e.fields["data"][:4] ==
+                                                struct.pack("<I", WARM_UP) for e in entries), timeout=10):
+                raise SystemExit("the layout window did not take the first packet")
             sent, echoes, unsent = {}, [], 0
             for i in range(args.count):
                 packet = ctl.command.next_packet(wire.msg(CODE, struct.pack("<I", i) + b"\x5a"))
