@@ -40,12 +40,7 @@ INT_PTR CDialog::DoModal() {
     m_modal = true;
     m_modalLoop = true;
     m_modalResult = -1;
-    HWND created;
-    {
-        AfxCreationHook hook(this);
-        created = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_templateId), owner,
-                                       AfxDlgProc, reinterpret_cast<LPARAM>(this));
-    }
+    const HWND created = MakeModalWindow(owner);
     if (created) {
         if (answered) {
             m_answer = std::make_unique<AfxModalAnswer>(std::move(answer));
@@ -58,11 +53,19 @@ INT_PTR CDialog::DoModal() {
     if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
     if (m_hWnd) {
         if (owner && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
-        ::DestroyWindow(m_hWnd);
+        EndModalWindow();
     }
     m_modal = false;
     return created ? m_modalResult : -1;
 }
+
+HWND CDialog::MakeModalWindow(HWND owner) {
+    AfxCreationHook hook(this);
+    return ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_templateId), owner, AfxDlgProc,
+                                reinterpret_cast<LPARAM>(this));
+}
+
+void CDialog::EndModalWindow() { ::DestroyWindow(m_hWnd); }
 
 bool CDialog::Create(UINT templateId, CWnd* parent) {
     if (m_hWnd) return false;

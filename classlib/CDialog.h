@@ -71,6 +71,12 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // The window of a modal run, bound to this object and initialised (OnInitDialog has run); nullptr when
+    // it cannot be made. The default makes it from the template; a dialog opened often may reuse one.
+    virtual HWND MakeModalWindow(HWND owner);
+    // The window after its modal run, the owner already active again; the default destroys it.
+    virtual void EndModalWindow();
+
     UINT m_templateId = 0;
     CWnd* m_pParentWnd = nullptr;
 

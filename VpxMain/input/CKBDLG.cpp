@@ -9,6 +9,7 @@
 #include "VpxMain/res/InputResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
+#include "classlib/AfxResource.h"
 #include "classlib/CGdiObject.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/FontHelpers.h"
@@ -17,6 +18,8 @@
 #include <imm.h>
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -50,6 +53,56 @@ std::function<bool(RECT*)>& MainMenuAreaSource() {
 
 // The page count of the previous opening: the page is kept while the group's count stays the same.
 int g_previousPageCount = 0;
+
+// The font of the captions, fields and keyboard window of a group, made once and kept for the process.
+HFONT KeyboardFont(int group, const std::wstring& face) {
+    static std::map<std::pair<bool, std::wstring>, HFONT> fonts;
+    const bool japanese = group == 0;
+    const auto key = std::make_pair(japanese, japanese ? std::wstring() : face);
+    if (auto found = fonts.find(key); found != fonts.end()) return found->second;
+    HFONT made = nullptr;
+    LOGFONTW font{};
+    if (japanese) {
+        font.lfHeight = 14;
+        font.lfCharSet = SHIFTJIS_CHARSET;
+        font.lfQuality = DRAFT_QUALITY;
+        wcscpy_s(font.lfFaceName, L"MS Gothic");
+        made = CreateFontIndirectW(&font);
+    } else {
+        // The LOGFONT holds tenths of a point: made as a point font, or its 140 would be pixels.
+        MakeLogFont(&font, face.c_str(), 14, 0);
+        CFont pointFont;
+        pointFont.CreatePointFontIndirect(&font);
+        made = static_cast<HFONT>(pointFont.Detach());
+    }
+    if (made) fonts[key] = made;
+    return made;
+}
+
+// The dialog's window between modal runs, hidden, bound to this holder so that its end (with its owner)
+// is noticed. Making it from the template and showing it the first time cost about 10 ms under Wine, a
+// third of the keyboard's opening; a hidden window is taken again in about 2.
+struct SpareDialog : CWnd {
+    int laidOutGroup = -1;
+    std::wstring laidOutFace;
+};
+
+SpareDialog& Spare() {
+    static SpareDialog spare;
+    return spare;
+}
+
+// The spare window when it belongs to owner (let go by the holder); nullptr when there is none. A spare
+// of another owner is ended.
+HWND TakeSpare(HWND owner) {
+    SpareDialog& spare = Spare();
+    if (!spare.m_hWnd) return nullptr;
+    if (::GetWindow(spare.m_hWnd, GW_OWNER) != owner) {
+        spare.DestroyWindow();
+        return nullptr;
+    }
+    return spare.UnsubclassWindow();
+}
 
 std::wstring WindowText(HWND window) {
     if (!window) return {};
@@ -122,6 +175,7 @@ void CKBDLG::PlaceOverMainMenu() {
 }
 
 void CKBDLG::LayOutGroup() {
+    if (m_laidOutGroup == m_group && (m_group == 0 || m_laidOutFace == m_faceName)) return;
     const GroupLayout& layout = kLayouts[m_group];
     const bool japanese = m_group == 0;
     const int32_t h = layout.fieldHeight;
@@ -134,24 +188,12 @@ void CKBDLG::LayOutGroup() {
     ::ShowWindow(GetDlgItem(IDC_KBD_CONVERSION_CAPTION)->GetSafeHwnd(), japanese ? SW_SHOW : SW_HIDE);
     ::ShowWindow(m_conversion, japanese ? SW_SHOW : SW_HIDE);
     ::EnableWindow(m_conversion, japanese);
-    if (m_font) DeleteObject(m_font);
-    LOGFONTW font{};
-    if (japanese) {
-        font.lfHeight = 14;
-        font.lfCharSet = SHIFTJIS_CHARSET;
-        font.lfQuality = DRAFT_QUALITY;
-        wcscpy_s(font.lfFaceName, L"MS Gothic");
-        m_font = CreateFontIndirectW(&font);
-    } else {
-        // The LOGFONT holds tenths of a point: made as a point font, or its 140 would be pixels.
-        MakeLogFont(&font, m_faceName.c_str(), 14, 0);
-        CFont pointFont;
-        pointFont.CreatePointFontIndirect(&font);
-        m_font = static_cast<HFONT>(pointFont.Detach());
-    }
+    m_font = KeyboardFont(m_group, m_faceName);
     for (int id : {IDC_KBD_RESULT_CAPTION, IDC_KBD_CONVERSION_CAPTION, IDC_KBD_RESULT, IDC_KBD_CONVERSION,
                    IDC_KBD_TABS})
         SendDlgItemMessageW(m_hWnd, id, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    m_laidOutGroup = m_group;
+    m_laidOutFace = m_faceName;
 }
 
 BOOL CKBDLG::OnInitDialog() {
@@ -178,6 +220,9 @@ BOOL CKBDLG::OnInitDialog() {
     engine.Configure(m_group, m_charClass, m_inputMode, m_maxLength);
     ::SetWindowTextW(m_resultField, validLimit ? m_initialText.c_str() : L"");
     ::SetWindowTextW(m_conversion, L"");
+    // A window taken again starts as a new one would: nothing to undo from an earlier entry.
+    ::SendMessageW(m_resultField, EM_EMPTYUNDOBUFFER, 0, 0);
+    ::SendMessageW(m_conversion, EM_EMPTYUNDOBUFFER, 0, 0);
 
     // 6. The page (before the window, whose creation checks it and takes its variant).
     const int pageCount = engine.PageCount();
@@ -248,6 +293,86 @@ BOOL CKBDLG::OnInitDialog() {
     return FALSE;
 }
 
+HWND CKBDLG::MakeModalWindow(HWND owner) {
+    const HWND spare = TakeSpare(owner);
+    if (!spare) {
+        m_laidOutGroup = -1;
+        return CDialog::MakeModalWindow(owner);
+    }
+    if (!SubclassWindow(spare)) {
+        ::DestroyWindow(spare);
+        m_laidOutGroup = -1;
+        return CDialog::MakeModalWindow(owner);
+    }
+    m_laidOutGroup = Spare().laidOutGroup;
+    m_laidOutFace = Spare().laidOutFace;
+    ::EnableWindow(m_hWnd, TRUE);
+    OnInitDialog();
+    return m_hWnd;
+}
+
+void CKBDLG::EndModalWindow() {
+    // This opening's windows and shared state end as they would with the dialog; the dialog's own window
+    // and controls stay, hidden, for the next opening.
+    EndOpening();
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    const HWND window = UnsubclassWindow();
+    m_resultField = m_conversion = m_tabs = nullptr;
+    SpareDialog& spare = Spare();
+    if (spare.m_hWnd) spare.DestroyWindow();
+    if (!spare.SubclassWindow(window)) {
+        ::DestroyWindow(window);
+        return;
+    }
+    spare.laidOutGroup = m_laidOutGroup;
+    spare.laidOutFace = m_laidOutFace;
+    m_laidOutGroup = -1;
+}
+
+bool CKBDLG::PrepareWindow(HWND owner) {
+    SpareDialog& spare = Spare();
+    if (spare.m_hWnd && ::GetWindow(spare.m_hWnd, GW_OWNER) == owner) return true;
+    if (spare.m_hWnd) spare.DestroyWindow();
+    // Made with a plain dialog procedure: its initialisation is the opening's, not now.
+    const HWND window = ::CreateDialogParamW(
+        AfxGetResourceHandle(), MAKEINTRESOURCEW(IDD_KBDLG), owner,
+        [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG ? FALSE : 0; },
+        0);
+    if (!window) return false;
+    if (!spare.SubclassWindow(window)) {
+        ::DestroyWindow(window);
+        return false;
+    }
+    spare.laidOutGroup = -1;
+    return true;
+}
+
+void CKBDLG::PrepareWindowWhenIdle(HWND window) {
+    // A timer's message comes only when nothing else is queued: the window is made after start-up's work.
+    static HWND s_window = nullptr;
+    static UINT_PTR s_timer = 0;
+    s_window = window;
+    if (s_timer) return;
+    s_timer = ::SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR, DWORD) {
+        ::KillTimer(nullptr, s_timer);
+        s_timer = 0;
+        if (s_window && ::IsWindow(s_window)) PrepareWindow(::GetAncestor(s_window, GA_ROOT));
+        s_window = nullptr;
+    });
+}
+
+void CKBDLG::EndOpening() {
+    if (m_conversion) {
+        if (HIMC context = ImmGetContext(m_conversion)) {
+            ImmSetOpenStatus(context, FALSE);
+            ImmReleaseContext(m_conversion, context);
+        }
+    }
+    if (m_keyboard) ::DestroyWindow(m_keyboard);
+    Cleanup();
+}
+
 void CKBDLG::Cleanup() {
     SetKeyboardWordsPanelHider(nullptr);
     if (GetKeyboardWindows().dialog == m_hWnd || !m_hWnd) {
@@ -256,7 +381,6 @@ void CKBDLG::Cleanup() {
     }
     if (m_memoryDc) DeleteDC(m_memoryDc);
     m_memoryDc = nullptr;
-    if (m_font) DeleteObject(m_font);
     m_font = nullptr;
     m_keyboard = nullptr;
     m_wordsWindow = false;
@@ -412,14 +536,8 @@ LRESULT CKBDLG::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         UpdateTabStrip();
         break;
     case WM_DESTROY:
-        if (m_conversion) {
-            if (HIMC context = ImmGetContext(m_conversion)) {
-                ImmSetOpenStatus(context, FALSE);
-                ImmReleaseContext(m_conversion, context);
-            }
-        }
-        if (m_keyboard) ::DestroyWindow(m_keyboard);
-        Cleanup();
+        EndOpening();
+        m_laidOutGroup = -1;
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 // The software keyboard dialog: the result and conversion fields with their captions, the page tabs and
 // the keyboard window at the bottom, over the main-menu area. It routes keys and clicks to the keyboard
 // engine, the tabs and the registered-words panel, and posts the finished text or the cancel to its owner.
+// A modal run leaves the dialog's window hidden for the next one (see MakeModalWindow).
 #pragma once
 #include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/IRegWordHost.h"
@@ -29,6 +30,11 @@ public:
     // The main-menu area on the screen; false without a main menu (the dialog then stands at the layout
     // window's top left, 394 pixels high).
     static void SetMainMenuAreaSource(std::function<bool(RECT*)> source);
+    // Makes the dialog's window for the next modal keyboard of this owner's windows ahead of need (hidden);
+    // true when one is ready.
+    static bool PrepareWindow(HWND owner);
+    // The same for the top-level window of `window`, once the thread's queue is idle.
+    static void PrepareWindowWhenIdle(HWND window);
 
     void CloseKeyboard(int code);
     void FocusEdit();
@@ -66,6 +72,8 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HWND MakeModalWindow(HWND owner) override;
+    void EndModalWindow() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -80,6 +88,7 @@ private:
     bool FilterMouse(MSG* msg);
     int FocusField() const;
     int ByteLengthWithoutSelection(HWND edit);
+    void EndOpening();
     void Cleanup();
 
     HWND m_owner = nullptr;
@@ -89,7 +98,9 @@ private:
     HWND m_resultField = nullptr;
     HWND m_conversion = nullptr;
     HWND m_tabs = nullptr;
-    HFONT m_font = nullptr;
+    HFONT m_font = nullptr;  // one of the keyboard's kept fonts
+    int m_laidOutGroup = -1; // the group (and face) the controls are laid out for
+    std::wstring m_laidOutFace;
     HDC m_memoryDc = nullptr;
     std::wstring m_faceName = L"MS Gothic";
     std::wstring m_initialText;

@@ -35,12 +35,15 @@ std::string EncodeController(const std::wstring& text) {
 
 std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
-std::unique_ptr<CFont> MakeFont(int points) {
+std::wstring FontFace() {
     CString face;
     CQvLanguage().GetFontName(face);
-    const wchar_t* name = face.GetLength() >= 32 ? L"MS Gothic" : static_cast<const wchar_t*>(face);
+    return face.GetLength() >= 32 ? L"MS Gothic" : static_cast<const wchar_t*>(face);
+}
+
+std::unique_ptr<CFont> MakeFont(const std::wstring& face, int points) {
     LOGFONTW logFont{};
-    MakeLogFont(&logFont, name, points, 1);
+    MakeLogFont(&logFont, face.c_str(), points, 1);
     auto font = std::make_unique<CFont>();
     font->CreatePointFontIndirect(&logFont);
     return font;
@@ -103,9 +106,14 @@ bool CRegWord::CreatePanel(IRegWordHost* host, HWND keyboard, const RECT& rect) 
 }
 
 bool CRegWord::MakeChildren() {
-    m_wordFont = MakeFont(12);
-    m_columnFont = MakeFont(11);
-    m_buttonFont = MakeFont(12);
+    // Kept for the panel's later windows (one per keyboard opening) while the language's face stays.
+    const std::wstring face = FontFace();
+    if (!m_wordFont || face != m_fontFace) {
+        m_wordFont = MakeFont(face, 12);
+        m_columnFont = MakeFont(face, 11);
+        m_buttonFont = MakeFont(face, 12);
+        m_fontFace = face;
+    }
     return m_button.Create(m_hWnd, m_host->GetDialogWindow(), Group(), *m_buttonFont);
 }
 

@@ -96,6 +96,7 @@ private:
     CRegWordButtonArea m_column;
     CRegWordButton m_button;
     std::unique_ptr<CFont> m_wordFont, m_columnFont, m_buttonFont;
+    std::wstring m_fontFace; // the face the fonts were made with
     int m_side = 1;
     int m_columnRow = 5;
     int m_pressedWord = -1;

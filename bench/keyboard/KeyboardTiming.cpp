@@ -1,7 +1,8 @@
 // Timing of the software keyboard inside one process under Wine. Prints one line per figure: the runs,
 // the median and the 99th percentile in milliseconds.
-//  - a text request's dialog opened (made, set up as the pane does for the English group, created) until
-//    the keyboard window's WM_PAINT has returned, then closed;
+//  - a text request's keyboard opened as the general-area pane opens it (its one dialog object set up for
+//    the English group and run modally) until the keyboard window's WM_PAINT has returned, then closed;
+//    the first opening with the dialog's window made ahead, as the pane makes it, and the later ones;
 //  - every page picture of one group drawn from an empty picture cache.
 //
 //   KeyboardTiming.exe [runs]
@@ -17,27 +18,33 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
-
-bool g_painted = false;
-
-LRESULT CALLBACK AfterCall(int code, WPARAM wParam, LPARAM lParam) {
-    auto* call = reinterpret_cast<CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_PAINT) {
-        wchar_t name[64] = {};
-        ::GetClassNameW(call->hwnd, name, 64);
-        if (std::wcscmp(name, kKeyboardClassName) == 0) g_painted = true;
-    }
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
 
 double Now() {
     LARGE_INTEGER count, frequency;
     ::QueryPerformanceCounter(&count);
     ::QueryPerformanceFrequency(&frequency);
     return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The open keyboard and when its keys were first painted; the keyboard is closed then.
+CKBDLG* g_open = nullptr;
+double g_painted = 0;
+
+LRESULT CALLBACK AfterCall(int code, WPARAM wParam, LPARAM lParam) {
+    auto* call = reinterpret_cast<CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_PAINT && g_open && !g_painted) {
+        wchar_t name[64] = {};
+        ::GetClassNameW(call->hwnd, name, 64);
+        if (std::wcscmp(name, kKeyboardClassName) == 0) {
+            g_painted = Now();
+            g_open->CloseKeyboard(0);
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void PumpUntil(const bool& flag, double deadline) {
@@ -72,14 +79,18 @@ protected:
     }
 };
 
-std::vector<double> OpenTimes(Owner& owner, int runs) {
+// The first opening and the later ones.
+std::pair<std::vector<double>, std::vector<double>> OpenTimes(Owner& owner, int runs) {
     HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, AfterCall, nullptr, ::GetCurrentThreadId());
-    std::vector<double> times;
+    std::vector<double> first, later;
     bool never = false;
+    CKBDLG::PrepareWindow(owner.m_hWnd);
+    PumpUntil(never, Now() + 5);
+    std::unique_ptr<CKBDLG> dialog;
     for (int i = 0; i < runs; ++i) {
-        g_painted = false;
+        g_painted = 0;
         const double start = Now();
-        auto dialog = std::make_unique<CKBDLG>(&owner, owner.m_hWnd);
+        if (!dialog) dialog = std::make_unique<CKBDLG>(&owner, owner.m_hWnd);
         dialog->SetInputAttributes(0x800, 0, 1);
         dialog->SetKeyboardLanguage(1);
         dialog->SetText(L"1.00");
@@ -87,14 +98,19 @@ std::vector<double> OpenTimes(Owner& owner, int runs) {
         dialog->SetInputMode(0);
         dialog->SetOptionFlag(0);
         dialog->SetLayoutWindow(owner.m_hWnd);
-        if (dialog->Create(IDD_KBDLG, &owner)) PumpUntil(g_painted, start + 2000);
-        if (g_painted) times.push_back(Now() - start);
-        dialog->CloseKeyboard(0);
-        dialog.reset();
+        g_open = dialog.get();
+        // A keyboard that never paints is closed after 2 s rather than waited for.
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 2000, [](HWND, UINT, UINT_PTR, DWORD) {
+            if (g_open) g_open->CloseKeyboard(1);
+        });
+        dialog->DoModal();
+        ::KillTimer(nullptr, timer);
+        g_open = nullptr;
+        if (g_painted) (i == 0 ? first : later).push_back(g_painted - start);
         PumpUntil(never, Now() + 5);
     }
     ::UnhookWindowsHookEx(hook);
-    return times;
+    return {first, later};
 }
 
 std::vector<double> GroupPictureTimes(HDC reference, int group, int runs) {
@@ -120,7 +136,9 @@ int wmain(int argc, wchar_t** argv) {
     Owner owner;
     owner.CreateEx(0, nullptr, L"Keyboard Timing", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
     ::SetForegroundWindow(owner.m_hWnd);
-    Report("text request's keyboard -> keys painted", OpenTimes(owner, runs));
+    const auto [first, later] = OpenTimes(owner, runs);
+    Report("text request's keyboard -> keys painted", later);
+    Report("first one, its window made ahead", first);
     HDC screen = ::GetDC(owner.m_hWnd);
     HDC reference = ::CreateCompatibleDC(screen);
     Report("English group's pictures drawn", GroupPictureTimes(reference, 1, runs));

@@ -99,7 +99,7 @@ class XDisplayTest(PendantCase):
     def magick(self, *args):
         return subprocess.run(list(args), stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
 
-    def shows_as_drawn(self, window, name):
+    def shows_as_drawn(self, window, name, save=True):
         """Compares the X screen in the window's rectangle with the window's own read-back; once they agree
         (the window may still be painting), saves the X screen when asked to. A message saying how they
         differ when they never agree."""
@@ -130,7 +130,7 @@ class XDisplayTest(PendantCase):
 
         self.assertTrue(wait_until(agree, 15, 0.5), "%s on the X screen: %s" % (name, outcome.get("why")))
         shots = os.environ.get("VPX_SHOTS")
-        if shots:
+        if shots and save:
             os.makedirs(shots, exist_ok=True)
             shutil.copy(shown, os.path.join(shots, "x-%s.png" % name))
 
@@ -160,6 +160,15 @@ class XDisplayTest(PendantCase):
         keyboard = self.wait_for(self.keyboard)
         self.assertIsNotNone(keyboard, "no keyboard")
         self.shows_as_drawn(keyboard, "keyboard-" + suffix)
+        self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
+        self.assertTrue(self.wait_for(lambda: self.keyboard() is None), "the keyboard stayed")
+        # The next request's keyboard shows on the dialog window kept hidden since: it shows as drawn too.
+        for _, message in demo.show_steps("text", language):
+            self.assertTrue(self.ctl.command.send(message))
+        again = self.wait_for(self.keyboard)
+        self.assertIsNotNone(again, "no keyboard for the second request")
+        self.assertEqual(again["hwnd"], keyboard["hwnd"])
+        self.shows_as_drawn(again, "keyboard-again-" + suffix, save=False)
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
         self.assertTrue(self.wait_for(lambda: self.keyboard() is None), "the keyboard stayed")
 

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <imm.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +186,163 @@ TEST_F(Keyboard, WithoutWordsThePageKeySkipsTheWordsPageAndPageEndReportingDoesN
     Press(result, 0x9A);
     EXPECT_EQ(TheKeyboardEngine().Page(), 3);
     EXPECT_TRUE(TheKeyboardEngine().IsWordsPage());
+}
+
+// The general-area pane's keyboard: one dialog object run modally per text request. Its window is kept
+// hidden between runs and taken again; what a request shows must be what a newly made window shows.
+
+// Runs the keyboard modally; `inside` runs once the opening's work is done, then the keyboard is closed.
+void RunModal(CKBDLG& dialog, const std::function<void()>& inside) {
+    static const std::function<void()>* s_inside;
+    static CKBDLG* s_dialog;
+    s_inside = &inside;
+    s_dialog = &dialog;
+    // A timer's message comes when the queue is idle: after the opening and its painting.
+    ::SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        (*s_inside)();
+        s_dialog->CloseKeyboard(0);
+    });
+    dialog.DoModal();
+}
+
+void SetUpRequest(CKBDLG& dialog, HWND layout, int group, const wchar_t* text, uint8_t inputMode) {
+    dialog.SetInputAttributes(0x800, 0, 1);
+    dialog.SetKeyboardLanguage(group);
+    dialog.SetText(text);
+    dialog.SetMaxLength(20);
+    dialog.SetInputMode(inputMode);
+    dialog.SetOptionFlag(0);
+    dialog.SetLayoutWindow(layout);
+}
+
+std::string Utf8(const std::wstring& text) {
+    char bytes[512] = {};
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes, sizeof bytes - 1, nullptr, nullptr);
+    return bytes;
+}
+
+// What the operator and the keyboard's handlers see of an open keyboard, one sorted line per window.
+std::vector<std::string> Snapshot(HWND dialog) {
+    std::vector<std::string> lines;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* out = reinterpret_cast<std::vector<std::string>*>(param);
+            HWND dlg = ::GetAncestor(child, GA_ROOT);
+            wchar_t name[64] = {};
+            ::GetClassNameW(child, name, 64);
+            RECT r;
+            ::GetWindowRect(child, &r);
+            ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+            LOGFONTW font{};
+            if (auto handle = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0)))
+                ::GetObjectW(handle, sizeof font, &font);
+            std::wstring text = TextOf(child);
+            DWORD start = 0, end = 0;
+            LRESULT undo = 0;
+            if (_wcsicmp(name, L"Edit") == 0) {
+                ::SendMessageW(child, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                               reinterpret_cast<LPARAM>(&end));
+                undo = ::SendMessageW(child, EM_CANUNDO, 0, 0);
+            }
+            BITMAP image{};
+            if (auto bitmap = reinterpret_cast<HBITMAP>(::SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0)))
+                ::GetObjectW(bitmap, sizeof image, &image);
+            char numbers[256];
+            std::snprintf(
+                numbers, sizeof numbers,
+                " visible=%d enabled=%d at=%ld,%ld,%ld,%ld font=%ld sel=%lu,%lu undo=%d image=%ldx%ld "
+                "ime=%d focus=%d",
+                ::IsWindowVisible(child) ? 1 : 0, ::IsWindowEnabled(child) ? 1 : 0, r.left, r.top, r.right,
+                r.bottom, font.lfHeight, start, end, static_cast<int>(undo), image.bmWidth, image.bmHeight,
+                IsImeOpen(child), ::GetFocus() == child ? 1 : 0);
+            const std::string line = Utf8(name) + " id=" + std::to_string(::GetDlgCtrlID(child)) +
+                                     " text=" + Utf8(text) + " face=" + Utf8(font.lfFaceName) + numbers;
+            out->push_back(line);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&lines));
+    const KeyboardEngine& engine = TheKeyboardEngine();
+    char state[128];
+    std::snprintf(state, sizeof state, "engine group=%d page=%d sub=%d field=%d cursor=%d,%d", engine.Group(),
+                  engine.Page(), engine.SubPage(), engine.CurrentField(), engine.Cursor().row,
+                  engine.Cursor().column);
+    lines.push_back(state);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The hidden, made-ahead windows of this owner.
+std::vector<HWND> HiddenDialogsOf(HWND owner) {
+    std::pair<HWND, std::vector<HWND>> search{owner, {}};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* out = reinterpret_cast<std::pair<HWND, std::vector<HWND>>*>(param);
+            if (::GetWindow(w, GW_OWNER) == out->first && !::IsWindowVisible(w)) out->second.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+TEST_F(Keyboard, ARunTakesTheKeptWindowAndShowsNothingOfTheEntryBefore) {
+    Owner other;
+    ASSERT_TRUE(other.Create());
+    CKBDLG here(&owner, owner.m_hWnd), there(&other, other.m_hWnd);
+
+    // The last request typed, paged, composed and left the focus on the conversion field.
+    auto scribble = [&](CKBDLG& dialog) {
+        HWND result = ::GetDlgItem(dialog.m_hWnd, IDC_KBD_RESULT);
+        HWND conversion = ::GetDlgItem(dialog.m_hWnd, IDC_KBD_CONVERSION);
+        ::SendMessageW(result, WM_CHAR, L'X', 1);
+        ::SendMessageW(result, EM_SETSEL, 0, 1);
+        ::SetWindowTextW(conversion, L"かな");
+        for (int i = 0; i < 9 && !TheKeyboardEngine().IsWordsPage(); ++i) Press(result, 0x9A);
+        EXPECT_TRUE(TheKeyboardEngine().IsWordsPage());
+        ::SetFocus(conversion);
+    };
+
+    ASSERT_TRUE(CKBDLG::PrepareWindow(owner.m_hWnd));
+    const std::vector<HWND> ahead = HiddenDialogsOf(owner.m_hWnd);
+    ASSERT_EQ(ahead.size(), 1u);
+    HWND first = nullptr;
+    SetUpRequest(here, owner.m_hWnd, 0, L"AB", 1);
+    RunModal(here, [&] {
+        first = here.m_hWnd;
+        scribble(here);
+    });
+    EXPECT_EQ(first, ahead[0]) << "the window made ahead was not taken";
+    EXPECT_EQ(here.m_hWnd, nullptr) << "a closed keyboard is not open";
+    EXPECT_TRUE(::IsWindow(first));
+    EXPECT_FALSE(::IsWindowVisible(first));
+    EXPECT_EQ(::FindWindowExW(first, nullptr, kKeyboardClassName, kKeyboardWindowName), nullptr);
+    EXPECT_EQ(GetKeyboardWindows().dialog, nullptr);
+
+    std::vector<std::string> reused, fresh;
+    SetUpRequest(here, owner.m_hWnd, 1, L"CD", 0);
+    HWND second = nullptr;
+    RunModal(here, [&] {
+        second = here.m_hWnd;
+        reused = Snapshot(here.m_hWnd);
+    });
+    EXPECT_EQ(second, first) << "the kept window was not taken again";
+
+    // The same two requests where each run makes its window: another owner's kept window is not taken.
+    SetUpRequest(there, other.m_hWnd, 0, L"AB", 1);
+    RunModal(there, [&] { scribble(there); });
+    SetUpRequest(here, owner.m_hWnd, 1, L"CD", 0);
+    RunModal(here, [&] {
+        second = here.m_hWnd;
+        fresh = Snapshot(here.m_hWnd);
+    });
+    EXPECT_NE(second, first);
+    EXPECT_EQ(reused, fresh);
+    EXPECT_NE(std::find_if(fresh.begin(), fresh.end(),
+                           [](const std::string& line) { return line.find("text=CD") != std::string::npos; }),
+              fresh.end());
+    other.DestroyWindow();
 }
 
 TEST(KeyboardBytes, AnsiLengthAgreesWithTheSystemConverter) {
