@@ -25,14 +25,16 @@ RUNS = re.compile(r"^(?P<label>.*?)\s+median (?P<median>[0-9.]+) ms\s+p99 (?P<p9
 ONE = re.compile(r"^(?:run|load|write)\s+\d+:\s+(?P<ms>[0-9.]+) ms")
 
 
-def relay_all(output, prefix, asked, goals=None):
-    """Every "label n=N median ..." line as a row named prefix + label."""
+def relay_all(output, prefix, asked, goals=None, split=None):
+    """Every "label n=N median ..." line as a row named prefix + label. split: labels whose runs are a part
+    of the asked ones (the first run reported apart from the others), with the number asked of each."""
     found = False
     for line in output.splitlines():
         m = table.FIGURES.search(line)
         if m:
             label = line[:m.start()].strip()
-            table.relay(line, label, asked, (goals or {}).get(label), measure=prefix + label)
+            table.relay(line, label, (split or {}).get(label, asked), (goals or {}).get(label),
+                        measure=prefix + label)
             found = True
     return found
 
@@ -109,7 +111,9 @@ def windows_programs(wine, count, quick):
         ("drop-down (in process)", "bar-menus/DropDownTiming.exe", (count,),
          lambda out: relay_all(out, "drop-down in process: ", count), 300),
         ("keyboard (in process)", "keyboard/KeyboardTiming.exe", (count,),
-         lambda out: relay_all(out, "keyboard in process: ", count), 300),
+         lambda out: relay_all(out, "keyboard in process: ", count,
+                               split={"text request's keyboard -> keys painted": count - 1,
+                                      "first one, its window made ahead": 1}), 300),
         ("ladder paint", "ladder-paint/LadderPaintBench.exe", (max(10, count),),
          lambda out: relay_all(out, "ladder bands: ", max(10, count), {"screen": table.FRAME_MS}), 300),
         ("interface panel", "ifpanel/vpxmain_ifpanel_bench.exe", (count,),
