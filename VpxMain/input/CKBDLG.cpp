@@ -81,10 +81,19 @@ HFONT KeyboardFont(int group, const std::wstring& face) {
 
 // The dialog's window between modal runs, hidden, bound to this holder so that its end (with its owner)
 // is noticed. Making it from the template and showing it the first time cost about 10 ms under Wine, a
-// third of the keyboard's opening; a hidden window is taken again in about 2.
+// third of the keyboard's opening; a hidden window is taken again in about 2. The keyboard window and its
+// registered-words panel stay in it too (another 7 ms to make), for as long as the group and face its
+// controls are laid out for stay.
 struct SpareDialog : CWnd {
     int laidOutGroup = -1;
     std::wstring laidOutFace;
+    HWND keyboard = nullptr;
+    std::shared_ptr<CRegWord> words; // the panel of the kept keyboard window
+    void End() {
+        if (m_hWnd) DestroyWindow();
+        keyboard = nullptr;
+        words.reset();
+    }
 };
 
 SpareDialog& Spare() {
@@ -98,7 +107,7 @@ HWND TakeSpare(HWND owner) {
     SpareDialog& spare = Spare();
     if (!spare.m_hWnd) return nullptr;
     if (::GetWindow(spare.m_hWnd, GW_OWNER) != owner) {
-        spare.DestroyWindow();
+        spare.End();
         return nullptr;
     }
     return spare.UnsubclassWindow();
@@ -120,7 +129,7 @@ bool IsCharacterKey(UINT key) {
 CKBDLG::CKBDLG(CWnd* owner, HWND notifyWindow)
     : CDialog(IDD_KBDLG, owner), m_owner(owner ? owner->GetSafeHwnd() : nullptr), m_notify(notifyWindow) {
     RegisterKeyboardClass(GetModuleHandleW(nullptr));
-    m_words = std::make_unique<CRegWord>();
+    m_words = std::make_shared<CRegWord>();
 }
 
 CKBDLG::~CKBDLG() {
@@ -170,12 +179,20 @@ void CKBDLG::PlaceOverMainMenu() {
         area.right = area.left + kDialogWidth;
         area.bottom = area.top + kDefaultDialogHeight;
     }
-    ::SetWindowPos(m_hWnd, HWND_TOP, area.left, area.top, kDialogWidth, area.bottom - area.top,
-                   SWP_NOACTIVATE);
+    // A kept window usually stands there already; it comes to the top when it is shown.
+    RECT at{};
+    ::GetWindowRect(m_hWnd, &at);
+    if (at.left != area.left || at.top != area.top || at.right - at.left != kDialogWidth ||
+        at.bottom - at.top != area.bottom - area.top)
+        ::SetWindowPos(m_hWnd, nullptr, area.left, area.top, kDialogWidth, area.bottom - area.top,
+                       SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
 void CKBDLG::LayOutGroup() {
     if (m_laidOutGroup == m_group && (m_group == 0 || m_laidOutFace == m_faceName)) return;
+    // A kept keyboard window has the size, pictures and font of the group it was made for.
+    if (m_keyboard) ::DestroyWindow(m_keyboard);
+    m_keyboard = nullptr;
     const GroupLayout& layout = kLayouts[m_group];
     const bool japanese = m_group == 0;
     const int32_t h = layout.fieldHeight;
@@ -241,20 +258,37 @@ BOOL CKBDLG::OnInitDialog() {
     if (engine.Page() == pageCount && !IsWordsPageOffered())
         engine.SetPage(m_group == 0 ? ((m_charClass == 1 || m_charClass == 3) ? 6 : 8) : 2);
 
-    // 5. The keyboard window, centred, 2 pixels above the bottom.
+    // 5. The keyboard window, centred, 2 pixels above the bottom: the kept one of this group, or a new one.
     const KeyboardGroupInfo& info = engine.GroupInfo();
     RECT client;
     ::GetClientRect(m_hWnd, &client);
     const int32_t x = (client.right - info.windowWidth) / 2;
     const int32_t y = client.bottom - 2 - info.windowHeight;
-    m_keyboard = CreateWindowExW(0, kKeyboardClassName, kKeyboardWindowName,
-                                 WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, info.windowWidth,
-                                 info.windowHeight, m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (m_keyboard) ::SendMessageW(m_keyboard, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    const bool kept = m_keyboard != nullptr;
+    if (kept) {
+        RECT at{};
+        ::GetWindowRect(m_keyboard, &at);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&at), 2);
+        if (at.left != x || at.top != y)
+            ::SetWindowPos(m_keyboard, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        AttachKeyboardWindow(m_keyboard);
+    } else {
+        m_keyboard = CreateWindowExW(0, kKeyboardClassName, kKeyboardWindowName,
+                                     WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, info.windowWidth,
+                                     info.windowHeight, m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (m_keyboard) ::SendMessageW(m_keyboard, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    }
 
-    // 7. The registered-words panel over the keyboard window.
+    // 7. The registered-words panel over the keyboard window (the kept one while the language's face stays).
     const RECT panelRect{0, 0, info.windowWidth, info.windowHeight};
-    m_wordsWindow = m_words && m_keyboard && m_words->CreatePanel(this, m_keyboard, panelRect);
+    m_wordsWindow = m_words && m_keyboard && kept && m_words->Reattach(this, m_keyboard);
+    if (m_words && m_keyboard && !m_wordsWindow) {
+        if (kept && m_words->m_hWnd && ::GetParent(m_words->m_hWnd) == m_keyboard)
+            m_words->DestroyWindow();
+        else if (m_words->m_hWnd)
+            m_words = std::make_shared<CRegWord>(); // the panel of another open keyboard
+        m_wordsWindow = m_words->CreatePanel(this, m_keyboard, panelRect);
+    }
     SetKeyboardWordsPanelHider([this] {
         if (m_wordsWindow && m_words->IsShown()) m_words->ShowPanel(0);
     });
@@ -304,36 +338,56 @@ HWND CKBDLG::MakeModalWindow(HWND owner) {
         m_laidOutGroup = -1;
         return CDialog::MakeModalWindow(owner);
     }
-    m_laidOutGroup = Spare().laidOutGroup;
-    m_laidOutFace = Spare().laidOutFace;
+    SpareDialog& kept = Spare();
+    m_laidOutGroup = kept.laidOutGroup;
+    m_laidOutFace = kept.laidOutFace;
+    if (kept.keyboard && kept.words && ::IsWindow(kept.keyboard) && ::GetParent(kept.keyboard) == m_hWnd) {
+        // Its panel and the panel's state go with it: the same object when this dialog kept it.
+        m_keyboard = kept.keyboard;
+        m_words = kept.words;
+    } else if (kept.keyboard && ::IsWindow(kept.keyboard) && ::GetParent(kept.keyboard) == m_hWnd) {
+        ::DestroyWindow(kept.keyboard);
+    }
+    kept.keyboard = nullptr;
+    kept.words.reset();
     ::EnableWindow(m_hWnd, TRUE);
     OnInitDialog();
     return m_hWnd;
 }
 
 void CKBDLG::EndModalWindow() {
-    // This opening's windows and shared state end as they would with the dialog; the dialog's own window
-    // and controls stay, hidden, for the next opening.
+    // This opening's shared state ends as it would with the dialog; the dialog's own window and controls,
+    // the keyboard window and its words panel stay, hidden, for the next opening.
+    const HWND keyboard = m_keyboard;
+    const bool keepWords = m_wordsWindow;
+    if (keepWords) m_words->Detach();
+    m_keyboard = nullptr; // not ended with the opening
     EndOpening();
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                    SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     const HWND window = UnsubclassWindow();
     m_resultField = m_conversion = m_tabs = nullptr;
     SpareDialog& spare = Spare();
-    if (spare.m_hWnd) spare.DestroyWindow();
+    spare.End();
     if (!spare.SubclassWindow(window)) {
         ::DestroyWindow(window);
         return;
     }
     spare.laidOutGroup = m_laidOutGroup;
     spare.laidOutFace = m_laidOutFace;
+    if (keyboard && keepWords) {
+        spare.keyboard = keyboard;
+        spare.words = m_words;
+    } else if (keyboard) {
+        ::DestroyWindow(keyboard);
+    }
     m_laidOutGroup = -1;
 }
 
 bool CKBDLG::PrepareWindow(HWND owner) {
     SpareDialog& spare = Spare();
     if (spare.m_hWnd && ::GetWindow(spare.m_hWnd, GW_OWNER) == owner) return true;
-    if (spare.m_hWnd) spare.DestroyWindow();
+    spare.End();
     // Made with a plain dialog procedure: its initialisation is the opening's, not now.
     const HWND window = ::CreateDialogParamW(
         AfxGetResourceHandle(), MAKEINTRESOURCEW(IDD_KBDLG), owner,
@@ -474,8 +528,10 @@ void CKBDLG::UpdateTabStrip() {
     HBITMAP strip = KeyboardTabStrip(dc, m_group, engine.PageCount(), layout.tabWidth, layout.tabStrip,
                                      engine.Page(), OfferedPages());
     ::ReleaseDC(m_tabs, dc);
-    if (strip) ::SendMessageW(m_tabs, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(strip));
-    ::ShowWindow(m_tabs, SW_SHOW);
+    // The same picture again (as on every paint of the dialog) would only paint the strip once more.
+    if (strip && reinterpret_cast<HBITMAP>(::SendMessageW(m_tabs, STM_GETIMAGE, IMAGE_BITMAP, 0)) != strip)
+        ::SendMessageW(m_tabs, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(strip));
+    if (!(::GetWindowLongW(m_tabs, GWL_STYLE) & WS_VISIBLE)) ::ShowWindow(m_tabs, SW_SHOW);
 }
 
 void CKBDLG::ShowPage(int page) {

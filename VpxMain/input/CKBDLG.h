@@ -115,6 +115,6 @@ private:
     int m_lastFocusConversion = 1;
     bool m_pageKeyDown = false;
     bool m_tabHeld = false;
-    std::unique_ptr<CRegWord> m_words;
+    std::shared_ptr<CRegWord> m_words;
     bool m_wordsWindow = false; // the panel's window exists
 };

@@ -105,6 +105,40 @@ bool CRegWord::CreatePanel(IRegWordHost* host, HWND keyboard, const RECT& rect) 
     return true;
 }
 
+bool CRegWord::Reattach(IRegWordHost* host, HWND keyboard) {
+    if (!m_hWnd || !host || keyboard != m_keyboard || ::GetParent(m_hWnd) != keyboard ||
+        FontFace() != m_fontFace)
+        return false;
+    RegisteredWords().SetDecoder(&DecodeController);
+    m_host = host;
+    s_current = this;
+    Refresh();
+    return true;
+}
+
+void CRegWord::Detach() {
+    if (!m_hWnd) return;
+    // As the end of its window would leave it: no grid or column (made again when the words page is
+    // shown), nothing shown, no capture, no host.
+    if (m_grid.m_hWnd) m_grid.DestroyWindow();
+    if (m_column.m_hWnd) m_column.DestroyWindow();
+    if (m_capture) ::ReleaseCapture();
+    m_capture = false;
+    m_shown = false;
+    m_host = nullptr;
+    if (s_current == this) s_current = nullptr;
+    // A command the button posted before the end belongs to the ended opening, as it would have died
+    // with the window.
+    MSG pending;
+    while (::PeekMessageW(&pending, m_hWnd, WM_PP_REGWORD_COMMAND, WM_PP_REGWORD_COMMAND, PM_REMOVE)) {
+        // PeekMessage returns WM_QUIT whatever the filter: it is put back for the message loop.
+        if (pending.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(pending.wParam));
+            break;
+        }
+    }
+}
+
 bool CRegWord::MakeChildren() {
     // Kept for the panel's later windows (one per keyboard opening) while the language's face stays.
     const std::wstring face = FontFace();
@@ -146,18 +180,20 @@ LRESULT CRegWord::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_shown = false;
         break;
     case WM_PP_REGWORD_SHOW:
-        if (!::IsWindow(m_keyboard)) return 0;
+        if (!::IsWindow(m_keyboard) || !m_host) return 0;
         Refresh();
         m_button.ShowWindow(SW_SHOW);
         ShowPanel(wParam == 1 ? 1 : 0);
         return 0;
     case WM_PP_REGWORD_INPUT: {
         const auto key = TakePosted<MSG>(message, wParam);
+        if (!m_host) return -1; // kept between openings, no keyboard of its own
         if (key && (key->message == WM_KEYDOWN || key->message == WM_KEYUP))
             return KeyEvent(key->message, static_cast<UINT>(key->wParam), key->lParam, false);
         return -1;
     }
     case WM_PP_REGWORD_COMMAND:
+        if (!m_host) return -1;
         return Command(static_cast<int>(wParam), static_cast<int>(lParam));
     default:
         break;

@@ -27,6 +27,12 @@ public:
     // Creates the panel as a child of the keyboard window (id 101) over rect, with its grid, command
     // column and "Register" button; false when any of them fails.
     bool CreatePanel(IRegWordHost* host, HWND keyboard, const RECT& rect);
+    // The panel of a kept keyboard window taken again by host, as CreatePanel would leave it; false (and
+    // nothing changed) when it is not that window's or the language's face changed since it was made.
+    bool Reattach(IRegWordHost* host, HWND keyboard);
+    // Lets the host go at the end of its opening: the window stays, hidden with the keyboard's, for the
+    // next one.
+    void Detach();
     // 1 shows the grid and the column (the words page), 0 hides them.
     void ShowPanel(int show);
     bool IsShown() const;

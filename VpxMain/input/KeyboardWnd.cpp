@@ -243,6 +243,13 @@ int IsImeOpen(HWND window) {
 int GetAnsiLength(const wchar_t* text) { return CodePageLength(CP_ACP, text); }
 int GetControllerLength(const wchar_t* text) { return CodePageLength(kControllerCodePage, text); }
 
+void AttachKeyboardWindow(HWND window) {
+    KeyboardEngine& engine = TheKeyboardEngine();
+    engine.RefreshBuffer();
+    g_windows.keyboard = window;
+    engine.Create();
+}
+
 bool RegisterKeyboardClass(HINSTANCE instance) {
     WNDCLASSEXW existing{sizeof existing};
     if (GetClassInfoExW(instance, kKeyboardClassName, &existing)) return true;
@@ -261,8 +268,7 @@ LRESULT CALLBACK KeyboardWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     engine.RefreshBuffer();
     switch (message) {
     case WM_CREATE:
-        g_windows.keyboard = window;
-        engine.Create();
+        AttachKeyboardWindow(window);
         return 0;
     case WM_PAINT:
         Paint(window);

@@ -21,6 +21,9 @@ int GetAnsiLength(const wchar_t* text);
 // the controller in those bytes.
 int GetControllerLength(const wchar_t* text);
 
+// Makes window the keyboard's window of a new opening, as its creation does: a kept window taken again.
+void AttachKeyboardWindow(HWND window);
+
 // Registers the window class once.
 bool RegisterKeyboardClass(HINSTANCE instance);
 

@@ -3,6 +3,7 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/CKBDLG.h"
+#include "VpxMain/input/CRegWord.h"
 #include "VpxMain/input/KeyboardPictures.h"
 #include "VpxMain/input/KeyboardWnd.h"
 #include "VpxMain/res/InputResource.h"
@@ -269,6 +270,16 @@ std::vector<std::string> Snapshot(HWND dialog) {
                   engine.Page(), engine.SubPage(), engine.CurrentField(), engine.Cursor().row,
                   engine.Cursor().column);
     lines.push_back(state);
+    const KeyboardWindows& windows = GetKeyboardWindows();
+    std::snprintf(state, sizeof state, "engine windows dialog=%d result=%d keyboard=%d",
+                  windows.dialog == dialog, windows.result == ::GetDlgItem(dialog, IDC_KBD_RESULT),
+                  windows.keyboard && windows.keyboard == ::FindWindowExW(dialog, nullptr, kKeyboardClassName,
+                                                                          kKeyboardWindowName));
+    lines.push_back(state);
+    const CRegWord* panel = CRegWord::Current();
+    std::snprintf(state, sizeof state, "panel shown=%d side=%d row=%d", panel && panel->IsShown() ? 1 : 0,
+                  panel ? panel->CursorSide() : -1, panel ? panel->ColumnRow() : -1);
+    lines.push_back(state);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -287,61 +298,90 @@ std::vector<HWND> HiddenDialogsOf(HWND owner) {
     return search.second;
 }
 
-TEST_F(Keyboard, ARunTakesTheKeptWindowAndShowsNothingOfTheEntryBefore) {
+TEST_F(Keyboard, ARunTakesTheKeptWindowsAndShowsNothingOfTheEntryBefore) {
     Owner other;
     ASSERT_TRUE(other.Create());
-    CKBDLG here(&owner, owner.m_hWnd), there(&other, other.m_hWnd);
 
-    // The last request typed, paged, composed and left the focus on the conversion field.
-    auto scribble = [&](CKBDLG& dialog) {
+    // Requests in turn across group changes, some shown on the words page as well. Each one the operator
+    // then typed, selected, composed, paged and moved the words cursor, leaving the focus on the
+    // conversion field.
+    struct Request {
+        int group;
+        const wchar_t* text;
+        uint8_t mode;
+        bool wordsPage;
+    };
+    const Request requests[] = {
+        {0, L"", 0, false},   // the start of both runs: the page of the English group is its first
+        {1, L"AB", 1, true},  // English
+        {0, L"CD", 1, true},  // Japanese: the group changes
+        {1, L"EF", 0, false}, // English again
+        {1, L"GH", 1, true},  // the same group: the kept keyboard window as it is
+    };
+    auto scribble = [](CKBDLG& dialog) {
         HWND result = ::GetDlgItem(dialog.m_hWnd, IDC_KBD_RESULT);
         HWND conversion = ::GetDlgItem(dialog.m_hWnd, IDC_KBD_CONVERSION);
         ::SendMessageW(result, WM_CHAR, L'X', 1);
         ::SendMessageW(result, EM_SETSEL, 0, 1);
         ::SetWindowTextW(conversion, L"かな");
         for (int i = 0; i < 9 && !TheKeyboardEngine().IsWordsPage(); ++i) Press(result, 0x9A);
-        EXPECT_TRUE(TheKeyboardEngine().IsWordsPage());
+        Press(result, VK_UP);
         ::SetFocus(conversion);
+    };
+    struct Opened {
+        HWND dialog = nullptr, keyboard = nullptr;
+        std::vector<std::vector<std::string>> seen;
+    };
+    // fresh: every run makes its windows (the owner's kept ones go to another owner first).
+    auto runAll = [&](bool fresh) {
+        CKBDLG dialog(&owner, owner.m_hWnd);
+        std::vector<Opened> opened;
+        for (const Request& request : requests) {
+            if (fresh) EXPECT_TRUE(CKBDLG::PrepareWindow(other.m_hWnd));
+            SetUpRequest(dialog, owner.m_hWnd, request.group, request.text, request.mode);
+            Opened one;
+            RunModal(dialog, [&] {
+                one.dialog = dialog.m_hWnd;
+                one.keyboard =
+                    ::FindWindowExW(dialog.m_hWnd, nullptr, kKeyboardClassName, kKeyboardWindowName);
+                one.seen.push_back(Snapshot(dialog.m_hWnd));
+                HWND result = ::GetDlgItem(dialog.m_hWnd, IDC_KBD_RESULT);
+                if (request.wordsPage) {
+                    for (int i = 0; i < 9 && !TheKeyboardEngine().IsWordsPage(); ++i) Press(result, 0x9A);
+                    EXPECT_TRUE(TheKeyboardEngine().IsWordsPage());
+                    one.seen.push_back(Snapshot(dialog.m_hWnd));
+                }
+                scribble(dialog);
+            });
+            EXPECT_EQ(dialog.m_hWnd, nullptr) << "a closed keyboard is not open";
+            EXPECT_TRUE(::IsWindow(one.dialog));
+            EXPECT_FALSE(::IsWindowVisible(one.dialog));
+            EXPECT_EQ(GetKeyboardWindows().dialog, nullptr);
+            EXPECT_EQ(GetKeyboardWindows().keyboard, nullptr);
+            EXPECT_EQ(CRegWord::Current(), nullptr);
+            opened.push_back(one);
+        }
+        return opened;
     };
 
     ASSERT_TRUE(CKBDLG::PrepareWindow(owner.m_hWnd));
     const std::vector<HWND> ahead = HiddenDialogsOf(owner.m_hWnd);
     ASSERT_EQ(ahead.size(), 1u);
-    HWND first = nullptr;
-    SetUpRequest(here, owner.m_hWnd, 0, L"AB", 1);
-    RunModal(here, [&] {
-        first = here.m_hWnd;
-        scribble(here);
-    });
-    EXPECT_EQ(first, ahead[0]) << "the window made ahead was not taken";
-    EXPECT_EQ(here.m_hWnd, nullptr) << "a closed keyboard is not open";
-    EXPECT_TRUE(::IsWindow(first));
-    EXPECT_FALSE(::IsWindowVisible(first));
-    EXPECT_EQ(::FindWindowExW(first, nullptr, kKeyboardClassName, kKeyboardWindowName), nullptr);
-    EXPECT_EQ(GetKeyboardWindows().dialog, nullptr);
+    const std::vector<Opened> kept = runAll(false);
+    const std::vector<Opened> fresh = runAll(true);
 
-    std::vector<std::string> reused, fresh;
-    SetUpRequest(here, owner.m_hWnd, 1, L"CD", 0);
-    HWND second = nullptr;
-    RunModal(here, [&] {
-        second = here.m_hWnd;
-        reused = Snapshot(here.m_hWnd);
-    });
-    EXPECT_EQ(second, first) << "the kept window was not taken again";
-
-    // The same two requests where each run makes its window: another owner's kept window is not taken.
-    SetUpRequest(there, other.m_hWnd, 0, L"AB", 1);
-    RunModal(there, [&] { scribble(there); });
-    SetUpRequest(here, owner.m_hWnd, 1, L"CD", 0);
-    RunModal(here, [&] {
-        second = here.m_hWnd;
-        fresh = Snapshot(here.m_hWnd);
-    });
-    EXPECT_NE(second, first);
-    EXPECT_EQ(reused, fresh);
-    EXPECT_NE(std::find_if(fresh.begin(), fresh.end(),
-                           [](const std::string& line) { return line.find("text=CD") != std::string::npos; }),
-              fresh.end());
+    ASSERT_EQ(kept.size(), std::size(requests));
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].dialog, ahead[0]) << "request " << i << ": the kept window was not taken";
+        EXPECT_NE(fresh[i].dialog, ahead[0]) << "request " << i;
+        EXPECT_EQ(kept[i].seen, fresh[i].seen) << "request " << i;
+    }
+    EXPECT_EQ(kept[4].keyboard, kept[3].keyboard) << "the keyboard window of the same group was not kept";
+    EXPECT_NE(fresh[4].keyboard, fresh[3].keyboard);
+    const auto& english = kept[1].seen[0];
+    EXPECT_NE(std::find_if(english.begin(), english.end(),
+                           [](const std::string& line) { return line.find("text=AB") != std::string::npos; }),
+              english.end());
     other.DestroyWindow();
 }
 
