@@ -3,17 +3,17 @@
 #include "classlib/AfxResource.h"
 #include "classlib/MessagePump.h"
 #include "classlib/ModalHook.h"
+#include "classlib/SlimLock.h"
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 
 namespace {
 
 // HWND -> object of every bound window of the process. Only user-interface threads touch windows, but
 // a map shared by them needs a lock all the same.
-std::mutex g_mapLock;
+SlimLock g_mapLock;
 std::unordered_map<HWND, CWnd*>& Map() {
     static std::unordered_map<HWND, CWnd*> map;
     return map;

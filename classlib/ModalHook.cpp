@@ -1,6 +1,7 @@
 #include "classlib/ModalHook.h"
 
 #include "classlib/CWinApp.h"
+#include "classlib/SlimLock.h"
 
 #include <ntsecapi.h>
 
@@ -148,7 +149,7 @@ namespace {
 // shared slot holds the number and the handle of that module's message-only window; a dialog of another
 // module sends the window the number, and the module runs its own inspector. No address is ever taken
 // from the shared queue.
-std::mutex g_inspectorLock;
+SlimLock g_inspectorLock;
 std::map<uint64_t, std::function<void(HWND)>>& Inspectors() {
     static std::map<uint64_t, std::function<void(HWND)>> inspectors;
     return inspectors;

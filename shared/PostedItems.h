@@ -7,6 +7,8 @@
 // Tokens come from one process-wide counter with a random start, so that a token of one kind of record
 // never names a record of another kind and an outside process cannot guess a live one from the last.
 #pragma once
+#include "classlib/SlimLock.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,13 +21,13 @@
 namespace posted_items_detail {
 
 inline uintptr_t NextToken() {
-    static std::mutex lock;
+    static SlimLock lock;
     static uintptr_t next = [] {
         std::random_device seed;
         uint64_t start = (static_cast<uint64_t>(seed()) << 32) ^ seed();
         return static_cast<uintptr_t>(start);
     }();
-    std::lock_guard<std::mutex> hold(lock);
+    std::lock_guard<SlimLock> hold(lock);
     if (++next == 0) ++next; // 0 is "no record" in every message
     return next;
 }
@@ -57,7 +59,7 @@ public:
     static std::unique_ptr<T> Take(uintptr_t token) {
         if (token == 0) return nullptr;
         PostedItems& self = Instance();
-        std::lock_guard<std::mutex> hold(self.m_lock);
+        std::lock_guard<SlimLock> hold(self.m_lock);
         auto found = self.m_items.find(token);
         if (found == self.m_items.end()) {
             ++self.m_refused;
@@ -73,7 +75,7 @@ public:
     static void Discard(uintptr_t token) {
         std::unique_ptr<T> item; // freed outside the lock
         PostedItems& self = Instance();
-        std::lock_guard<std::mutex> hold(self.m_lock);
+        std::lock_guard<SlimLock> hold(self.m_lock);
         auto found = self.m_items.find(token);
         if (found == self.m_items.end() || !found->second.owned) return;
         item = std::move(found->second.owned);
@@ -100,7 +102,7 @@ public:
     static void DropIf(const std::function<bool(uintptr_t target)>& gone) {
         std::vector<std::unique_ptr<T>> dropped; // freed outside the lock
         PostedItems& self = Instance();
-        std::lock_guard<std::mutex> hold(self.m_lock);
+        std::lock_guard<SlimLock> hold(self.m_lock);
         for (auto it = self.m_items.begin(); it != self.m_items.end();) {
             if (it->second.owned && it->second.target && gone(it->second.target)) {
                 dropped.push_back(std::move(it->second.owned));
@@ -112,12 +114,12 @@ public:
     }
 
     static size_t Pending() {
-        std::lock_guard<std::mutex> hold(Instance().m_lock);
+        std::lock_guard<SlimLock> hold(Instance().m_lock);
         return Instance().m_items.size();
     }
     // Tokens refused so far: unknown, or taken before.
     static size_t Refused() {
-        std::lock_guard<std::mutex> hold(Instance().m_lock);
+        std::lock_guard<SlimLock> hold(Instance().m_lock);
         return Instance().m_refused;
     }
 
@@ -129,16 +131,16 @@ private:
     };
     uintptr_t Store(Entry entry) {
         uintptr_t token = posted_items_detail::NextToken();
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<SlimLock> hold(m_lock);
         m_items.emplace(token, std::move(entry));
         return token;
     }
     void Erase(uintptr_t token) {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<SlimLock> hold(m_lock);
         m_items.erase(token);
     }
 
-    std::mutex m_lock;
+    SlimLock m_lock;
     std::unordered_map<uintptr_t, Entry> m_items;
     size_t m_refused = 0;
 };

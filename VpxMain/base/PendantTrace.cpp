@@ -3,6 +3,7 @@
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/base/portable/RecordView.h"
 #include "classlib/AfxWin.h"
+#include "classlib/SlimLock.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,7 +14,7 @@ namespace {
 
 std::once_flag g_once;
 HANDLE g_file = INVALID_HANDLE_VALUE;
-std::mutex g_lock;
+SlimLock g_lock;
 
 void OpenTrace() {
     wchar_t path[MAX_PATH];
@@ -48,7 +49,7 @@ void WriteTraceLine(const char* format, ...) {
     if (m < 0) return;
     n += m < static_cast<int>(sizeof line - n - 2) ? m : static_cast<int>(sizeof line - n - 3);
     line[n++] = '\n';
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<SlimLock> hold(g_lock);
     DWORD written;
     WriteFile(g_file, line, static_cast<DWORD>(n), &written, nullptr);
 }

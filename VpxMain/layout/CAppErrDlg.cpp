@@ -7,13 +7,14 @@
 #include "VpxMain/res/resource.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
+#include "classlib/SlimLock.h"
 
 #include <mutex>
 
 namespace {
 
 // The one open dialog and the worker that runs it; the worker clears the window only when it is its own.
-std::mutex g_lock;
+SlimLock g_lock;
 HWND g_dialog = nullptr;
 HANDLE g_worker = nullptr;
 
@@ -25,7 +26,7 @@ DWORD WINAPI ShowReport(void* parameter) {
     {
         CAppErrDlg dialog(report->program, report->code);
         dialog.DoModal();
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<SlimLock> hold(g_lock);
         if (g_dialog && !::IsWindow(g_dialog)) g_dialog = nullptr;
     }
     if (window) ::PostMessageW(window, WM_PP_RAISE_MAIN, PP_CMD_FOCUS, 0);
@@ -53,7 +54,7 @@ CAppErrDlg::CAppErrDlg(std::u16string program, uint32_t code)
 BOOL CAppErrDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<SlimLock> hold(g_lock);
         g_dialog = m_hWnd;
     }
     CQvLanguage language;
@@ -88,7 +89,7 @@ void CancelAppErrDialog() {
     HWND dialog;
     HANDLE worker;
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<SlimLock> hold(g_lock);
         dialog = g_dialog;
         worker = g_worker;
         g_worker = nullptr;
@@ -109,13 +110,13 @@ void ShowAppErrReport(external::TimeoutReport* report) {
     }
     ::SetThreadPriority(worker, THREAD_PRIORITY_BELOW_NORMAL);
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<SlimLock> hold(g_lock);
         g_worker = worker;
     }
     ::ResumeThread(worker);
 }
 
 HWND GetAppErrDialog() {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<SlimLock> hold(g_lock);
     return g_dialog && ::IsWindow(g_dialog) ? g_dialog : nullptr;
 }
