@@ -328,25 +328,18 @@ BOOL CKBDLG::OnInitDialog() {
 }
 
 HWND CKBDLG::MakeModalWindow(HWND owner) {
+    m_laidOutGroup = -1;
     const HWND spare = TakeSpare(owner);
-    if (!spare) {
-        m_laidOutGroup = -1;
-        return CDialog::MakeModalWindow(owner);
-    }
-    if (!SubclassWindow(spare)) {
-        ::DestroyWindow(spare);
-        m_laidOutGroup = -1;
-        return CDialog::MakeModalWindow(owner);
-    }
+    if (spare && !SubclassWindow(spare)) ::DestroyWindow(spare);
+    if (!m_hWnd) return CDialog::MakeModalWindow(owner);
     SpareDialog& kept = Spare();
     m_laidOutGroup = kept.laidOutGroup;
     m_laidOutFace = kept.laidOutFace;
-    if (kept.keyboard && kept.words && ::IsWindow(kept.keyboard) && ::GetParent(kept.keyboard) == m_hWnd) {
-        // Its panel and the panel's state go with it: the same object when this dialog kept it.
+    // A keyboard window is kept only with its panel; the panel's state goes with it (the same object when
+    // this dialog kept it).
+    if (kept.keyboard && ::IsWindow(kept.keyboard) && ::GetParent(kept.keyboard) == m_hWnd) {
         m_keyboard = kept.keyboard;
         m_words = kept.words;
-    } else if (kept.keyboard && ::IsWindow(kept.keyboard) && ::GetParent(kept.keyboard) == m_hWnd) {
-        ::DestroyWindow(kept.keyboard);
     }
     kept.keyboard = nullptr;
     kept.words.reset();

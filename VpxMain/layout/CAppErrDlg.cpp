@@ -5,9 +5,9 @@
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "VpxMain/res/resource.h"
+#include "classlib/SlimLock.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
-#include "classlib/SlimLock.h"
 
 #include <mutex>
 

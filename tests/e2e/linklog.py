@@ -61,7 +61,7 @@ def _pattern(expression, *names, convert=int):
         m = rx.match(rest)
         if not m:
             raise ValueError("trace line does not match its kind: %r" % rest)
-        return {name: (value if name in ("direction",) else convert(value, 0))
+        return {name: (value if name in ("direction", "step") else convert(value, 0))
                 for name, value in zip(names, m.groups())}
     return parse
 
@@ -81,6 +81,7 @@ PARSERS = {
     "errordlg": _pattern(r"open icon (-?\d+) at (-?\d+) (-?\d+) size (-?\d+) (-?\d+)$",
                          "icon", "x", "y", "width", "height"),
     "remoteinput": None,  # below: a key or a mouse input
+    "hosted": _pattern(r"([a-z-]+) code=(0x[0-9a-f]+)$", "step", "code"),
 }
 
 _REMOTE_KEY = _pattern(r"key (0x[0-9a-f]+) (down|up) flags (0x[0-9a-f]+) scan (0x[0-9a-f]+)$",
@@ -96,17 +97,6 @@ def _remote(rest):
 
 PARSERS["remoteinput"] = _remote
 
-_HOSTED = re.compile(r"([a-z-]+) code=(0x[0-9a-f]+)$")
-
-
-def _hosted(rest):
-    m = _HOSTED.match(rest)
-    if not m:
-        raise ValueError("trace line does not match its kind: %r" % rest)
-    return {"step": m.group(1), "code": int(m.group(2), 16)}
-
-
-PARSERS["hosted"] = _hosted
 
 
 def header_kinds(path=HEADER):

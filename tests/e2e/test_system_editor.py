@@ -9,7 +9,6 @@ process's docked window: the editor's window tree is checked, not its pixels."""
 
 import os
 import re
-import subprocess
 import sys
 import unittest
 
@@ -100,16 +99,10 @@ class SystemEditorTest(PendantCase):
         self.wait_requests(LADDER_READ, chunks + 1, timeout=90)
         line = self.wait_for(lambda: (lambda w: w if w and w["text"].endswith("/00002") else None)(
             next((w for w in self.editor_windows() if w["id"] == 1004), None)), timeout=20)
-        if line is None:
-            # What the editor got to: its process, its windows anywhere, the program states the pendant reported.
-            ps = subprocess.run(["ps", "-eo", "pid,stat,etime,args"], capture_output=True, text=True).stdout
-            self.fail("the editor did not show the user ladder's three lines: %s; reads %d; processes %s; "
-                      "editor windows %s; program states %s; %s"
-                      % ([(w["id"], w["text"]) for w in self.editor_windows() if w["class"] == "Static"],
-                         len(self.requests(LADDER_READ)), [l.strip() for l in ps.splitlines() if "Kelvadra" in l],
-                         [(w["text"], w["class"], w["visible"]) for w in WINE.windows() if "Kelvadra" in w["text"]],
-                         [bytes(r.payload[:4]).hex() for r in self.requests(REQUESTS["REQ_PROGRAM_STATE"])],
-                         self.log.tail(12)))
+        # The trace's tail names each step the pendant took with the editor's window.
+        self.assertIsNotNone(line, "the editor did not show the user ladder's three lines: %s; reads %d; %s"
+                             % ([(w["id"], w["text"]) for w in self.editor_windows() if w["class"] == "Static"],
+                                len(self.requests(LADDER_READ)), self.log.tail(12)))
         self.send(screen.winarea_active(0))
 
         # Edit state, the delete-part mode, Space on the first contact, the line applied and written.
