@@ -23,6 +23,11 @@ if(WIN32)
   add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                       -Wno-cast-function-type)
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Test programs, benchmarks and support programs link with LLVM's linker (lld.specs names it to the
+  # compiler driver): about twenty times faster than the toolchain's own for a test program of 70 MB with its
+  # debug information (1 s against 16 s), and most of the build's link time. What ships (vpx_shipped) keeps
+  # the toolchain's own linker.
+  add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VPX_SHIPPED>>>:-specs=${CMAKE_CURRENT_LIST_DIR}/lld.specs>")
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     # Wine's debugger reads DWARF 4 only; backtraces then show file:line.
     add_compile_options(-gdwarf-4)
@@ -35,6 +40,9 @@ else()
                         -fno-omit-frame-pointer -fsanitize=fuzzer-no-link)
     add_link_options(-fsanitize=address,undefined)
   endif()
+  # LLVM's linker, as for the Windows tree's test programs: the sanitized test programs link in a fraction
+  # of the time.
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # Adds each listed folder; a listed folder without a CMakeLists.txt stops the configuration, so that a
@@ -161,4 +169,10 @@ set(VPX_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 function(vpx_deliverable target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VPX_BIN_DIR}
                                              LIBRARY_OUTPUT_DIRECTORY ${VPX_BIN_DIR})
+  vpx_shipped(${target})
+endfunction()
+
+# A program or DLL that ships: linked by the toolchain's own linker.
+function(vpx_shipped target)
+  set_target_properties(${target} PROPERTIES VPX_SHIPPED TRUE)
 endfunction()

@@ -1,6 +1,7 @@
 // The grid list in-process: a list view in a parent window that records what the list reports, with the
 // owner-drawn rows reflected back to the list and painted on a memory device context.
 #include "Rqd32/control/CListCtrlEx.h"
+#include "Rqd32/control/CRqd32App.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,10 @@
 
 #include <utility>
 #include <vector>
+
+// The control's library takes its application object from the control's module, which this test does not
+// link; the grid list never asks for it.
+CRqd32App* Rqd32App() { return nullptr; }
 
 namespace {
 
