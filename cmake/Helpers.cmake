@@ -3,6 +3,8 @@
 # Two trees: WIN32 (MinGW; every program and every test, tests run under Wine) and the native tree
 # (clang on Linux; only the portable cores, their tests under the sanitizers, fuzzers, benchmarks).
 
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
+
 option(VPX_SANITIZE "native tree: AddressSanitizer, UndefinedBehaviorSanitizer and fuzzer coverage" OFF)
 # The tree's own Wine prefix, copied from build/prefix-test by the session start of its test run.
 set(VPX_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix the Windows tests run in")
@@ -72,6 +74,7 @@ endfunction()
 function(vpx_portable_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES VPX_PORTABLE TRUE)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
