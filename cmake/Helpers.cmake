@@ -121,6 +121,8 @@ function(vpx_test name)
     # Test programs answer their own dialogs through the class library's modal seam (kAfxTestSeamSwitch,
     # classlib/ModalHook.h), which is off in every program started without it.
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XQB_TEST_SEAM=1")
+    # cmake/wine-run reports where a test that outlives most of it waits.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "VPX_TEST_TIMEOUT=${ARG_TIMEOUT}")
   endif()
 endfunction()
 
