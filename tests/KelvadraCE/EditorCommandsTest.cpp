@@ -252,9 +252,10 @@ TEST_F(EditorCommandsTest, CompileErrorsJumpToTheLineWhereTheLevelAllows) {
         std::ofstream out(FIXTURE_DIR "/twice.txt");
         out << "PART 1\nSTR #00010\nOUT #00020\nSTR #00011\nOUT #00020\nPART 2\nSTR #00012\nOUT #00021\n";
     }
-    const std::vector<uint8_t> image =
+    const ladder_host::BuiltImage built =
         ladder_host::BuildImage(L"Z:" LADDER_PRINT_EXE, text, L"Z:" FIXTURE_DIR L"/twice.bin");
-    ASSERT_FALSE(image.empty());
+    ASSERT_TRUE(built.failure.empty()) << built.failure;
+    const std::vector<uint8_t>& image = built.bytes;
     struct Case {
         uint32_t level;
         const wchar_t* alert; // the view's alert after the control's, or none

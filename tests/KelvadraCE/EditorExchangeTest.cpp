@@ -16,7 +16,7 @@ namespace {
 const std::wstring kEditor = L"Z:" KELVADRA_EXE;
 
 // The image of tests/support/ladder-print's example, built by the tool itself.
-std::vector<uint8_t> FixtureImage() {
+BuiltImage FixtureImage() {
     return BuildImage(L"Z:" LADDER_PRINT_EXE, L"Z:" FIXTURE_TEXT, L"Z:" FIXTURE_DIR L"/editor-fixture.bin");
 }
 
@@ -69,8 +69,10 @@ constexpr int kAboutVersion = 1031;
 
 TEST(EditorExchange, StartLoadRequestsKeysAndClose) {
     ASSERT_TRUE(RegisterLadderControl(L"Z:" RQD32_DLL));
-    const auto image = FixtureImage();
-    ASSERT_GT(image.size(), 212u) << "the fixture could not be built";
+    const BuiltImage built = FixtureImage();
+    ASSERT_TRUE(built.failure.empty()) << built.failure;
+    const std::vector<uint8_t>& image = built.bytes;
+    ASSERT_GT(image.size(), 212u);
 
     StandIn host;
     ASSERT_TRUE(host.Start(kEditor, 1, 3, 2));

@@ -25,9 +25,10 @@ inline CKelvadraCEApp g_app;
 
 // The image of tests/support/ladder-print's example: one system line, three user lines.
 inline std::vector<uint8_t> Image() {
-    static const std::vector<uint8_t> image = ladder_host::BuildImage(
+    static const ladder_host::BuiltImage built = ladder_host::BuildImage(
         L"Z:" LADDER_PRINT_EXE, L"Z:" FIXTURE_TEXT, L"Z:" FIXTURE_DIR L"/view-fixture.bin");
-    return image;
+    if (!built.failure.empty()) ADD_FAILURE() << built.failure;
+    return built.bytes;
 }
 
 inline std::wstring ItemText(HWND dialog, int id) {

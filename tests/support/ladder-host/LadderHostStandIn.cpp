@@ -4,35 +4,80 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace ladder_host {
 
 namespace {
-constexpr wchar_t kClass[] = L"LadderHostStandIn";
-} // namespace
 
-std::vector<uint8_t> BuildImage(const std::wstring& ladderPrint, const std::wstring& text,
-                                const std::wstring& out) {
-    std::wstring line = L"\"" + ladderPrint + L"\" --build \"" + text + L"\" \"" + out + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &si, &pi))
-        return {};
-    ::WaitForSingleObject(pi.hProcess, 30000);
-    ::CloseHandle(pi.hProcess);
-    ::CloseHandle(pi.hThread);
+constexpr wchar_t kClass[] = L"LadderHostStandIn";
+
+// The whole of a small file; empty when it cannot be read.
+std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
     std::vector<uint8_t> bytes;
     HANDLE file =
-        ::CreateFileW(out.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return bytes;
     bytes.resize(::GetFileSize(file, nullptr));
     DWORD got = 0;
-    ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    if (!::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) got = 0;
     ::CloseHandle(file);
     bytes.resize(got);
     return bytes;
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+} // namespace
+
+BuiltImage BuildImage(const std::wstring& ladderPrint, const std::wstring& text, const std::wstring& out) {
+    BuiltImage built;
+    const std::wstring printed = out + L".log";
+    ::DeleteFileW(out.c_str());
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE log =
+        ::CreateFileW(printed.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    if (log == INVALID_HANDLE_VALUE) {
+        built.failure = "ladder-print: cannot write its output to " + Narrow(printed);
+        return built;
+    }
+    std::wstring line = L"\"" + ladderPrint + L"\" --build \"" + text + L"\" \"" + out + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = log;
+    si.hStdError = log;
+    PROCESS_INFORMATION pi{};
+    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                          nullptr, nullptr, &si, &pi);
+    const DWORD startError = ::GetLastError();
+    ::CloseHandle(log);
+    if (!started) {
+        built.failure = "ladder-print did not start (error " + std::to_string(startError) + ")";
+        return built;
+    }
+    // The tool ends within a second on a quiet machine; the bound only ends a hung one.
+    const bool ended = ::WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0;
+    DWORD code = STILL_ACTIVE;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    if (!ended) ::TerminateProcess(pi.hProcess, 1);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(pi.hThread);
+    built.bytes = ReadWholeFile(out);
+    if (ended && code == 0 && !built.bytes.empty()) return built;
+    const std::vector<uint8_t> said = ReadWholeFile(printed);
+    built.failure = std::string("ladder-print ") +
+                    (!ended ? "did not end within 60 s"
+                     : code ? "ended with exit code " + std::to_string(code)
+                            : std::string("ended with exit code 0 and left no image")) +
+                    "; it printed:\n" + std::string(said.begin(), said.end());
+    built.bytes.clear();
+    return built;
 }
 
 bool RegisterLadderControl(const std::wstring& dll) {

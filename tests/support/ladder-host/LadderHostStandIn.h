@@ -48,10 +48,14 @@ struct Event {
     HWND sender; // WM_COPYDATA's wParam
 };
 
-// An image built by the ladder-print tool from mnemonic text (written to `out` on the way); empty when the
-// tool fails.
-std::vector<uint8_t> BuildImage(const std::wstring& ladderPrint, const std::wstring& text,
-                                const std::wstring& out);
+// An image built by the ladder-print tool from mnemonic text (written to `out` on the way, what the tool
+// prints to `out` + ".log"). The tool runs to its end: `failure` is empty when it succeeded and otherwise
+// says what failed, with the tool's exit code and what it printed; `bytes` is then empty.
+struct BuiltImage {
+    std::vector<uint8_t> bytes;
+    std::string failure;
+};
+BuiltImage BuildImage(const std::wstring& ladderPrint, const std::wstring& text, const std::wstring& out);
 
 // Registers the ladder control from its DLL for this user (the editor creates it by its CLSID).
 bool RegisterLadderControl(const std::wstring& dll);

@@ -71,8 +71,12 @@ void PrintCaptions(uint32_t language, HWND column, HWND bar) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 9) return 2;
     if (!RegisterLadderControl(argv[2])) return 3;
-    const auto image = BuildImage(argv[3], argv[4], std::wstring(argv[5]) + L"\\layouts-fixture.bin");
-    if (image.empty()) return 4;
+    const BuiltImage built = BuildImage(argv[3], argv[4], std::wstring(argv[5]) + L"\\layouts-fixture.bin");
+    if (!built.failure.empty()) {
+        std::fprintf(stderr, "%s\n", built.failure.c_str());
+        return 4;
+    }
+    const std::vector<uint8_t>& image = built.bytes;
     StandIn host;
     const int layout = std::wcstol(argv[6], nullptr, 10), width = std::wcstol(argv[7], nullptr, 10),
               height = std::wcstol(argv[8], nullptr, 10);

@@ -295,8 +295,12 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 6) return 2;
     if (!RegisterLadderControl(argv[2])) return 3;
     const std::wstring work = argv[5];
-    const auto image = BuildImage(argv[3], argv[4], work + L"\\menus-fixture.bin");
-    if (image.empty()) return 4;
+    const BuiltImage built = BuildImage(argv[3], argv[4], work + L"\\menus-fixture.bin");
+    if (!built.failure.empty()) {
+        std::fprintf(stderr, "%s\n", built.failure.c_str());
+        return 4;
+    }
+    const std::vector<uint8_t>& image = built.bytes;
     StandIn host;
     if (!host.Start(argv[1], 1, 3, 2)) return 5;
     if (!host.WaitFor(kNotify, kWindow, 15000)) return 6;
@@ -460,11 +464,12 @@ int wmain(int argc, wchar_t** argv) {
                    f);
         std::fclose(f);
     }
-    const auto broken = BuildImage(argv[3], brokenText, work + L"\\menus-broken.bin");
+    const BuiltImage broken = BuildImage(argv[3], brokenText, work + L"\\menus-broken.bin");
+    if (!broken.failure.empty()) std::fprintf(stderr, "%s\n", broken.failure.c_str());
     const size_t loads = host.Count(kNotify, kLoad);
     host.SendWord(kSharedMemory, 0);
-    if (!broken.empty() && PumpPlainUntil([&] { return host.Count(kNotify, kLoad) > loads; })) {
-        host.AnswerLoad(broken);
+    if (broken.failure.empty() && PumpPlainUntil([&] { return host.Count(kNotify, kLoad) > loads; })) {
+        host.AnswerLoad(broken.bytes);
         EditorCaughtUp(host);
         Settle(view);
         std::printf("broken %ls\n", Text(::GetDlgItem(view, kSectionText)).c_str());

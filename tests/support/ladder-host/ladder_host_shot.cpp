@@ -39,8 +39,12 @@ void OpenPalette(StandIn& host) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 6) return 2;
     if (!RegisterLadderControl(argv[2])) return 3;
-    const auto image = BuildImage(argv[3], argv[4], std::wstring(argv[5]) + L"\\shot-fixture.bin");
-    if (image.empty()) return 4;
+    const BuiltImage built = BuildImage(argv[3], argv[4], std::wstring(argv[5]) + L"\\shot-fixture.bin");
+    if (!built.failure.empty()) {
+        std::fprintf(stderr, "%s\n", built.failure.c_str());
+        return 4;
+    }
+    const std::vector<uint8_t>& image = built.bytes;
     StandIn host;
     if (const int failed = StartLoadedUndocked(host, argv[1], image, 1, 2, 640, 400)) return failed;
     const std::wstring scene = argc > 7 ? argv[7] : L"preview";
