@@ -376,13 +376,14 @@ TEST_P(WindowFaceGlyphs, EveryTextHasGlyphsInTheFaceTheWindowNames) {
         const LanguageRow* row = FindLanguageRow(language.number);
         ASSERT_NE(row, nullptr);
         const std::vector<ShownText> texts = window.texts(*row);
-        ASSERT_FALSE(texts.empty()) << window.window << ": no texts read for " << Utf8(Wide(row->name));
+        const std::string shown = window.eachLanguage ? Utf8(Wide(row->name)) : "its own texts";
+        ASSERT_FALSE(texts.empty()) << window.window << ": no texts read, " << shown;
         for (const std::wstring& face : window.faces(*row)) {
             HFONT font = CreateFace(face, DEFAULT_CHARSET);
             const Shortfall shortfall = TextsWithoutGlyphs(font, DEFAULT_CHARSET, texts);
             EXPECT_EQ(shortfall.count, 0)
-                << window.window << ", " << Utf8(Wide(row->name)) << ", face " << Utf8(face) << ": "
-                << shortfall.count << " of " << texts.size() << " texts lack glyphs" << shortfall.examples;
+                << window.window << ", " << shown << ", face " << Utf8(face) << ": " << shortfall.count
+                << " of " << texts.size() << " texts lack glyphs" << shortfall.examples;
             DeleteObject(font);
         }
     }
