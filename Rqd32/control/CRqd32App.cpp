@@ -1,5 +1,6 @@
 #include "Rqd32/control/CRqd32App.h"
 
+#include "Rqd32/model/ControlLanguages.h"
 #include "classlib/AfxResource.h"
 #include "classlib/ModalHook.h"
 #include "shared/LanguageTextFile.h"
@@ -9,14 +10,6 @@
 #include <string_view>
 
 namespace {
-
-const wchar_t* LanguageSuffix(uint32_t languageNo) {
-    static const wchar_t* const kSuffixes[] = {
-        L"_JP.lng", L"_EN.lng", L"_DE.lng", L"_SE.lng", L"_FR.lng", L"_FI.lng", L"_IT.lng", L"_ES.lng",
-        L"_KR.lng", L"_CN.lng", L"_TW.lng", L"_CZ.lng", L"_PL.lng", L"_RU.lng", L"_TH.lng", L"_NL.lng",
-        L"_ID.lng", L"_PT.lng", L"_TR.lng", L"_SL.lng", L"_RO.lng", L"_SK.lng"};
-    return languageNo < 22 ? kSuffixes[languageNo] : L"_EN.lng";
-}
 
 // A language file is a few kilobytes; anything far larger is not one.
 constexpr DWORD kMaxFileBytes = 4u << 20;
@@ -40,7 +33,8 @@ CString CRqd32App::LanguageFilePath(HINSTANCE module, uint32_t languageNo) {
     size_t slash = base.find_last_of(L"\\/");
     size_t dot = base.find_last_of(L'.');
     if (dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)) base.resize(dot);
-    return CString(base + LanguageSuffix(languageNo));
+    const std::u16string_view suffix = control_languages::FileSuffix(languageNo);
+    return CString(base + std::wstring(suffix.begin(), suffix.end()));
 }
 
 void CRqd32App::SetLangNo(long slot, long languageNo) {
@@ -108,18 +102,5 @@ CString CRqd32App::LookupLanguageText(uint16_t id) const {
 }
 
 CString CRqd32App::GetFontName() const {
-    switch (m_languageNo[m_slot == 1 ? 1 : 0]) {
-    case 8:
-        return L"GulimChe";
-    case 9:
-        return L"NSimSun";
-    case 10:
-        return L"MingLiU";
-    case 13:
-        return L"Courier New";
-    case 14:
-        return L"Tahoma";
-    default:
-        return L"\xFF2D\xFF33 \xFF30\x30B4\x30B7\x30C3\x30AF";
-    }
+    return CString::FromUtf16(control_languages::FontFace(m_languageNo[m_slot == 1 ? 1 : 0]));
 }

@@ -50,8 +50,7 @@ BOOL CNumericKeypad::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(L"Numeric Keypad");
     m_initialising = 1;
-    CString face = m_faceName;
-    if (face == L"MS ゴシック" || face == L"MS Gothic" || face.IsEmpty()) face = L"Segoe UI";
+    const CString face = CString::FromUtf16(KeypadFace(m_faceName.ToUtf16()));
     m_font.CreateFont(24, 0, 0, 0, 100, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                       DRAFT_QUALITY, DEFAULT_PITCH, face);
     for (int row = 0; row < kKeypadButtonCount; ++row) {

@@ -23,7 +23,7 @@ std::map<std::tuple<int, int, int, uint32_t>, HBITMAP>& TabCache() {
 
 HFONT KeyFont(int height) {
     return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, L"MS Gothic");
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, kKeyFace);
 }
 
 HBITMAP MakeBitmap(HDC reference, int32_t width, int32_t height) {

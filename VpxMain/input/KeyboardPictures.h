@@ -8,6 +8,9 @@
 #include <span>
 #include <string>
 
+// The face of the keys' and tabs' labels, whatever the language.
+inline constexpr wchar_t kKeyFace[] = L"MS Gothic";
+
 // The page picture of these rows, window-sized; owned by the picture cache.
 HBITMAP KeyboardPagePicture(HDC reference, int group, const KeyRowChoice& choice, int32_t width,
                             int32_t height);

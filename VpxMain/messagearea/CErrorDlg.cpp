@@ -109,17 +109,15 @@ void CErrorDlg::FocusOkButton() {
 void CErrorDlg::CreateFonts() {
     CString face;
     CQvLanguage().GetFontName(face);
-    bool gothic = face == L"MS Gothic" || face == L"ＭＳ ゴシック";
-    const wchar_t* text = gothic ? L"MS PGothic" : face.GetString();
-    const wchar_t* button = gothic ? L"MS UI Gothic" : face.GetString();
-    auto make = [](CFont& font, int height, const wchar_t* name) {
+    auto make = [&face](CFont& font, int height, ErrorFont which) {
         font.DeleteObject();
+        const CString name = CString::FromUtf16(ErrorFontFace(which, U16(face)));
         font.CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, DRAFT_QUALITY, 0, name);
     };
-    make(m_titleFont, 24, text);
-    make(m_detailFont, 18, text);
-    make(m_messageFont, 18, text);
-    make(m_buttonFont, 18, button);
+    make(m_titleFont, 24, ErrorFont::Title);
+    make(m_detailFont, 18, ErrorFont::Detail);
+    make(m_messageFont, 18, ErrorFont::Message);
+    make(m_buttonFont, 18, ErrorFont::Button);
 }
 
 void CErrorDlg::DeleteFonts() {

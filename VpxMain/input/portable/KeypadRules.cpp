@@ -28,6 +28,12 @@ const std::array<KeypadKey, kKeypadButtonCount> kKeypadKeys = {{
     {1035, 2226, u"Enter", 0, 0x0D, 7},
 }};
 
+std::u16string KeypadFace(std::u16string_view languageFace) {
+    if (languageFace.empty() || languageFace == u"MS ゴシック" || languageFace == u"MS Gothic")
+        return u"Segoe UI";
+    return std::u16string(languageFace);
+}
+
 KeypadMode MakeKeypadMode(int16_t dataType, uint16_t attribute, int32_t maxChars, uint32_t scale,
                           double minimum, const KeypadMode& previous) {
     KeypadMode m;

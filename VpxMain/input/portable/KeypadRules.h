@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 inline constexpr int kKeypadButtonCount = 25;
 inline constexpr int kKeypadWidth = 640;
@@ -25,6 +26,10 @@ struct KeypadKey {
 
 // Rows of the keypad; the index is the row number the rules use.
 extern const std::array<KeypadKey, kKeypadButtonCount> kKeypadKeys;
+
+// The face of the keys for the language's face: the keys of a language drawn in the Japanese fixed-pitch
+// face (or in none) take the proportional UI face; other languages keep their own.
+std::u16string KeypadFace(std::u16string_view languageFace);
 
 namespace KeypadRow {
 inline constexpr int kZero = 0, kPoint = 1, kMinus = 2, kOne = 3, kNine = 11, kLetterA = 12, kLetterE = 16,

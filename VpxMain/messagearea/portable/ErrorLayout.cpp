@@ -1,5 +1,10 @@
 #include "VpxMain/messagearea/portable/ErrorLayout.h"
 
+std::u16string ErrorFontFace(ErrorFont font, std::u16string_view languageFace) {
+    if (languageFace != u"MS Gothic" && languageFace != u"ＭＳ ゴシック") return std::u16string(languageFace);
+    return font == ErrorFont::Button ? u"MS UI Gothic" : u"MS PGothic";
+}
+
 ErrorDialogLayout ComputeErrorLayout(const ErrorRect& owner, const std::u16string& message,
                                      const std::u16string& detail, IErrorTextMeasurer& measure) {
     ErrorDialogLayout l;

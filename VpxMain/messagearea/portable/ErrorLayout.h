@@ -1,7 +1,9 @@
 // Where the controller's error dialog puts its title, message, detail line and button, and how far the
-// window grows for long texts. The text measuring is the window side's (the dialog's fonts).
+// window grows for long texts, and the faces of its fonts. The text measuring is the window side's (the
+// dialog's fonts).
 #pragma once
 #include <string>
+#include <string_view>
 
 struct ErrorRect {
     int left = 0;
@@ -14,6 +16,11 @@ struct ErrorRect {
 };
 
 enum class ErrorFont { Title, Detail, Message, Button };
+
+// The face of one of the dialog's fonts for the language's face: a language drawn in the Japanese
+// fixed-pitch face shows its texts in the proportional face and its button in the UI face; other languages
+// keep their own face.
+std::u16string ErrorFontFace(ErrorFont font, std::u16string_view languageFace);
 
 class IErrorTextMeasurer {
 public:
