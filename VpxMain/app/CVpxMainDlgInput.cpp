@@ -138,6 +138,8 @@ BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
 
     switch (d.verdict) {
     case FilterVerdict::Consume:
+        if (kind == FilterMessage::LButtonDown && !c.inStrip && PendantTraceOn())
+            TraceDroppedPress(c.stateFlags, c.startingUp, c.messageLock);
         return TRUE;
     case FilterVerdict::Dispatch:
         // Dispatched as it is, without the dialog manager's navigation (Enter, Esc and the arrows are

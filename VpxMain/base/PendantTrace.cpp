@@ -125,6 +125,15 @@ void TraceErrorDialog(int icon, int x, int y, int width, int height) {
 
 void TraceHosted(const char* step, uint32_t code) { WriteTraceLine("hosted %s code=0x%x", step, code); }
 
+void TraceRemoteAsk(const char* step, uint32_t answer) {
+    WriteTraceLine("remoteask %s answer=%u", step, answer);
+}
+
+void TraceDroppedPress(uint32_t stateFlags, bool startingUp, bool messageLock) {
+    WriteTraceLine("dropped press state=0x%x starting=%d lock=%d", stateFlags, startingUp ? 1 : 0,
+                   messageLock ? 1 : 0);
+}
+
 void TraceRemoteKey(unsigned virtualKey, bool up, unsigned flags, unsigned scan) {
     WriteTraceLine("remoteinput key 0x%x %s flags 0x%x scan 0x%x", virtualKey, up ? "up" : "down", flags,
                    scan);

@@ -25,6 +25,11 @@
 //                                                  window became known), "docked", "dock-skipped" (it did
 //                                                  not answer), "send-failed" (a record it did not take),
 //                                                  "gone" (reported ended); code: the record's code or 0
+//   remoteask <step> answer=<n>                    the remote client's permission question: "open", then
+//                                                  "answered" (1 yes, 0 no) or "timed-out" (answer 0)
+//   dropped press state=0x<hex> starting=<0|1> lock=<0|1>
+//                                                  a mouse press the main dialog's input filter consumed,
+//                                                  with the state that made it do so
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -50,3 +55,5 @@ void TraceErrorDialog(int icon, int x, int y, int width, int height);
 void TraceRemoteKey(unsigned virtualKey, bool up, unsigned flags, unsigned scan);
 void TraceRemoteMouse(unsigned flags, long x, long y);
 void TraceHosted(const char* step, uint32_t code);
+void TraceRemoteAsk(const char* step, uint32_t answer);
+void TraceDroppedPress(uint32_t stateFlags, bool startingUp, bool messageLock);

@@ -276,6 +276,7 @@ void CAppRemote::AskPermission() {
     }
     dialog->RecalcLayout(SW_SHOW);
     m_permission = std::move(dialog);
+    TraceRemoteAsk("open", 0);
 }
 
 void CAppRemote::ClosePermission() {
@@ -293,6 +294,7 @@ void CAppRemote::OnAlertClosed(int button) {
     if (!m_permission) return;
     ClosePermission();
     const uint32_t answer = button == IDC_CONFIRM_BUTTON1 ? 1 : 0;
+    TraceRemoteAsk("answered", answer);
     SendServer(remote::kServerConnect, sizeof answer, &answer);
     if (answer)
         SetRemoteConnected(true, 0);
@@ -449,6 +451,7 @@ void CAppRemote::OnTimer(UINT_PTR id) {
         // Nobody answered: the client is refused.
         if (m_permission) {
             ClosePermission();
+            TraceRemoteAsk("timed-out", 0);
             const uint32_t no = 0;
             SendServer(remote::kServerConnect, sizeof no, &no);
             m_pendingClient.clear();

@@ -82,6 +82,8 @@ PARSERS = {
                          "icon", "x", "y", "width", "height"),
     "remoteinput": None,  # below: a key or a mouse input
     "hosted": _pattern(r"([a-z-]+) code=(0x[0-9a-f]+)$", "step", "code"),
+    "remoteask": _pattern(r"([a-z-]+) answer=(\d+)$", "step", "answer"),
+    "dropped": _pattern(r"press state=(0x[0-9a-f]+) starting=(\d) lock=(\d)$", "state", "starting", "lock"),
 }
 
 _REMOTE_KEY = _pattern(r"key (0x[0-9a-f]+) (down|up) flags (0x[0-9a-f]+) scan (0x[0-9a-f]+)$",

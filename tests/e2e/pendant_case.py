@@ -236,7 +236,8 @@ class PendantCase(unittest.TestCase):
         self.assertTrue(button and button["visible"], "main-menu item %d is not in the column" % top)
         WINE.probe("click", button["hwnd"], 20, 20)
         opened = wait_until(lambda: find("MainMenu SubMenu"), timeout, 0.05)
-        self.assertTrue(opened, "main-menu item %d opened no sub-menu" % top)
+        self.assertTrue(opened, "main-menu item %d opened no sub-menu; the pendant's last trace lines: %s"
+                        % (top, self.log.tail(12)))
         left, upper, right, lower = opened[0]["rect"]
         WINE.probe("click", opened[0]["hwnd"], (right - left) * 2 // 3,
                    (lower - upper) * (2 * row + 1) // (2 * rows))

@@ -304,7 +304,8 @@ class RemoteServerTest(StandInCase):
         watcher = QuestionWatcher(self, {w["hwnd"] for w in WINE.windows()}, None)
         self.trigger(server, ASK, 1)
         question = watcher.join()
-        self.assertIsNotNone(question, "no permission question")
+        self.assertIsNotNone(question, "no permission question (the server heard %s); the pendant's last trace "
+                             "lines: %s" % (self.server_lines("server-answer "), self.log.tail(12)))
         for wparam in (0, 1, YES):
             WINE.probe("post", host, WM_PP_ALERT_CLOSED, wparam, YES)
         WINE.probe("send", question[1][NO]["hwnd"], BM_CLICK, 0, 0)
