@@ -125,13 +125,19 @@ class Wine:
 
     # Windows.
     def probe(self, *args):
-        """Runs the window probe; a list of the JSON objects it printed (empty when it failed)."""
+        """Runs the window probe; a list of the JSON objects it printed, empty when the window was not found
+        (exit code 1). Any other failure raises: a probe that did not run (Wine failing to start it on a
+        loaded machine) must not read as "no window" or as a click that was made."""
         result = self.run(self.tool("support/window-probe/WindowProbe.exe"), *args)
         if result.returncode == 3:
             # A click the operator could not make (a hidden or covered window) is the scenario's fault.
             raise AssertionError("window probe %s: %s" % (" ".join(map(str, args)), result.stderr.strip()))
-        if result.returncode != 0:
+        if result.returncode == 1:
             return []
+        if result.returncode != 0:
+            raise AssertionError("window probe %s ended with exit code %s: %s"
+                                 % (" ".join(map(str, args)), result.returncode,
+                                    (result.stderr.strip() or result.stdout.strip())[-400:]))
         return [json.loads(line) for line in result.stdout.splitlines() if line.strip()]
 
     def windows(self):
