@@ -113,12 +113,21 @@ struct ExternalMng : ::testing::Test {
         for (const Report& r : layout.reports) n += r.code == code;
         return n;
     }
+    // The peer's window once the manager knows it; null, with the step that failed named, otherwise.
     HWND StartPeer() {
         const std::u16string path(program.begin(), program.end());
-        if (!manager->StartLinkedApplication(path)) return nullptr;
+        if (!manager->StartLinkedApplication(path)) {
+            ADD_FAILURE() << "the peer did not start (error " << ::GetLastError() << ")";
+            return nullptr;
+        }
         peerId = manager->GetProcessId();
-        if (!PumpPlainUntil([&] { return manager->HasProgramWindow(); })) return nullptr;
-        return ::FindWindowW(L"VpxHostedPeer", nullptr);
+        if (!PumpPlainUntil([&] { return manager->HasProgramWindow(); })) {
+            ADD_FAILURE() << "the peer reported no window; its log: " << ReadBytes(log);
+            return nullptr;
+        }
+        HWND peer = ::FindWindowW(L"VpxHostedPeer", nullptr);
+        if (!peer) ADD_FAILURE() << "no window of the peer's class; its log: " << ReadBytes(log);
+        return peer;
     }
 };
 
