@@ -1,16 +1,30 @@
 #include "classlib/CDC.h"
 
 #include "classlib/CWnd.h"
+#include "classlib/ThreadOwned.h"
 
 #include <memory>
 #include <unordered_map>
 
 namespace {
-thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_temporary;
+// Temporary wrappers of device contexts, per thread, freed with the window wrappers or when the thread
+// ends. Detached first: the caller owns the DC.
+struct TemporaryDcs {
+    std::unordered_map<HDC, std::unique_ptr<CDC>> wrappers;
+    void Clear() {
+        for (auto& [dc, wrapper] : wrappers) wrapper->Detach();
+        wrappers.clear();
+    }
+    ~TemporaryDcs() { Clear(); }
+};
+ThreadOwned<TemporaryDcs>& Temporary() {
+    static ThreadOwned<TemporaryDcs> temporary;
+    return temporary;
 }
+} // namespace
 
 CDC* CDC::FromHandle(HDC dc) {
-    auto& w = t_temporary[dc];
+    auto& w = Temporary().Get().wrappers[dc];
     if (!w) {
         w = std::make_unique<CDC>();
         w->Attach(dc);
@@ -19,8 +33,7 @@ CDC* CDC::FromHandle(HDC dc) {
 }
 
 void CDC::DeleteTempMap() {
-    for (auto& [dc, wrapper] : t_temporary) wrapper->Detach();
-    t_temporary.clear();
+    if (TemporaryDcs* temporary = Temporary().Find()) temporary->Clear();
 }
 
 bool CDC::TransparentBlt(int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, UINT key) {

@@ -4,6 +4,7 @@
 #include "classlib/MessagePump.h"
 #include "classlib/ModalHook.h"
 #include "classlib/SlimLock.h"
+#include "classlib/ThreadOwned.h"
 
 #include <map>
 #include <memory>
@@ -19,8 +20,20 @@ std::unordered_map<HWND, CWnd*>& Map() {
     return map;
 }
 
-// Temporary wrappers of windows that have no object, per thread, freed when the pump is idle.
-thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporary;
+// Temporary wrappers of windows that have no object, per thread, freed when the pump is idle or the
+// thread ends. Detached first: a wrapper never destroys the window it stands for.
+struct TemporaryWindows {
+    std::unordered_map<HWND, std::unique_ptr<CWnd>> wrappers;
+    void Clear() {
+        for (auto& [hwnd, wnd] : wrappers) wnd->m_hWnd = nullptr;
+        wrappers.clear();
+    }
+    ~TemporaryWindows() { Clear(); }
+};
+ThreadOwned<TemporaryWindows>& Temporary() {
+    static ThreadOwned<TemporaryWindows> temporary;
+    return temporary;
+}
 
 // The message being handled on this thread, for CWnd::Default().
 struct CurrentMessage {
@@ -97,7 +110,7 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
 CWnd* CWnd::FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
     if (CWnd* wnd = FromHandlePermanent(hwnd)) return wnd;
-    auto& temp = t_temporary[hwnd];
+    auto& temp = Temporary().Get().wrappers[hwnd];
     if (!temp) {
         temp = std::make_unique<CWnd>();
         temp->m_hWnd = hwnd;
@@ -106,8 +119,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 void CWnd::DeleteTempMap() {
-    for (auto& [hwnd, wnd] : t_temporary) wnd->m_hWnd = nullptr;
-    t_temporary.clear();
+    if (TemporaryWindows* temporary = Temporary().Find()) temporary->Clear();
     CDC::DeleteTempMap();
 }
 

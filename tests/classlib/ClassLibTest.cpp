@@ -347,6 +347,41 @@ TEST(CWinApp, IdleWorkInsideAHandlerKeepsTemporaryWrappers) {
     g_testApp.OnIdle(0);
 }
 
+// Worker threads (an error dialog's, for one) end while holding temporary wrappers of windows and device
+// contexts; what frees them at the thread's end must leave the process heap whole and the window map usable.
+TEST(CWnd, ThreadsThatEndHoldingTemporaryWrappersLeaveTheHeapWhole) {
+    HWND own =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(own);
+    CWnd bound;
+    ASSERT_TRUE(bound.Attach(own));
+    auto worker = [](void*) -> DWORD {
+        CWnd window; // bound: its messages pass the class library's window procedure and its per-thread state
+        if (!window.CreateEx(0, L"STATIC", L"", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0)) return 1;
+        CWnd::FromHandle(::GetDesktopWindow());
+        HDC dc = ::GetDC(window.m_hWnd);
+        CDC::FromHandle(dc);
+        ::ReleaseDC(window.m_hWnd, dc);
+        window.DestroyWindow();
+        return 0;
+    };
+    for (int round = 0; round < 50; ++round) {
+        HANDLE threads[8];
+        for (HANDLE& thread : threads) thread = ::CreateThread(nullptr, 0, worker, nullptr, 0, nullptr);
+        ASSERT_EQ(::WaitForMultipleObjects(8, threads, TRUE, 30000), WAIT_OBJECT_0) << round;
+        for (HANDLE thread : threads) {
+            DWORD code = 1;
+            ::GetExitCodeThread(thread, &code);
+            EXPECT_EQ(code, 0u) << round;
+            ::CloseHandle(thread);
+        }
+        ASSERT_TRUE(::HeapValidate(::GetProcessHeap(), 0, nullptr)) << round;
+    }
+    EXPECT_EQ(CWnd::FromHandlePermanent(own), &bound);
+    bound.Detach();
+    ::DestroyWindow(own);
+}
+
 TEST(AfxOleInit, InitialisesOnceForTheThread) {
     EXPECT_TRUE(AfxOleInit());
     EXPECT_TRUE(AfxOleInit());
