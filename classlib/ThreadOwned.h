@@ -8,13 +8,20 @@
 #pragma once
 #include <windows.h>
 
+extern "C" IMAGE_DOS_HEADER __ImageBase; // the module this code is linked into
+
 template <typename T> class ThreadOwned {
 public:
     ThreadOwned() : m_index(::FlsAlloc(&Destroy)) {}
     ThreadOwned(const ThreadOwned&) = delete;
     ThreadOwned& operator=(const ThreadOwned&) = delete;
-    // The index stays allocated for the life of the process: freeing it would run the callback for
-    // every thread at a time no thread chose.
+    // In a library (the ladder control), the index is freed when the library is unloaded, which destroys
+    // the objects of the threads that still hold one: the callback's code goes with the library, and a
+    // thread ending later would call into memory no longer mapped. In a program the index lasts until
+    // the process ends, when other threads may still be using their objects.
+    ~ThreadOwned() {
+        if (reinterpret_cast<HMODULE>(&__ImageBase) != ::GetModuleHandleW(nullptr)) ::FlsFree(m_index);
+    }
 
     // This thread's object, made on first use.
     T& Get() {
