@@ -54,7 +54,7 @@
 //                                                Wine session starts it): Wine closes the desktop a moment
 //                                                after the last program on it ends, and a program that starts
 //                                                in that moment can be left on a desktop that nothing else
-//                                                sees
+//                                                sees; prints "ready" once the desktop is up
 #include <windows.h>
 
 #include <commctrl.h>
@@ -380,6 +380,8 @@ int wmain(int argc, wchar_t** argv) {
         // A message-only window joins the desktop without being listed among its windows.
         if (!CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
             return 1;
+        std::printf("ready\n"); // the desktop is up: the session's programs may start
+        std::fflush(stdout);
         MSG msg;
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
         return 0;
