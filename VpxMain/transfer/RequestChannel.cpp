@@ -93,6 +93,7 @@ public:
     }
     // The request thread's pause between tries.
     void Pause(uint32_t ms) override { Sleep(ms); }
+    uint64_t NowMs() override { return GetTickCount64(); }
     void ReportRequestFailed() override {
         if (m_window) SendMessageW(m_window, WM_LINK_EVENT, LINK_EVENT_REQUEST_FAILED, 0);
     }

@@ -1,7 +1,8 @@
 // The controller's side as the fuzzer writes it. Input: records {byte flags, u16 size, size bytes}.
 // Each record is one datagram the pendant receives next, on whichever socket it waits on; flag bit 0
 // sends it from another host, bit 1 gives it the code and sequence of the request just sent (so that
-// it reaches the reply parsing), bit 2 makes it an acknowledgement. Waits cost nothing.
+// it reaches the reply parsing), bit 2 makes it an acknowledgement. Waits cost nothing: they only move
+// the controller's clock.
 #include "VpxMain/transfer/portable/IRequestTransport.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
@@ -21,8 +22,12 @@ public:
         if (size >= kRequestHeaderSize) std::memcpy(last_, data, kRequestHeaderSize);
         return 0;
     }
-    int Receive(RequestSocket, uint8_t* buffer, size_t capacity, uint32_t, uint32_t& from) override {
-        if (at_ + 3 > size_) return 0;
+    int Receive(RequestSocket, uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t& from) override {
+        if (at_ + 3 > size_) {
+            clock_ += timeoutMs;
+            return 0;
+        }
+        ++clock_;
         uint8_t flags = data_[at_];
         size_t n = data_[at_ + 1] | (data_[at_ + 2] << 8);
         at_ += 3;
@@ -39,13 +44,15 @@ public:
         if (keep) std::memcpy(buffer, d.data(), keep);
         return d.size() > capacity ? static_cast<int>(capacity + 1) : static_cast<int>(d.size());
     }
-    void Pause(uint32_t) override {}
+    void Pause(uint32_t ms) override { clock_ += ms; }
+    uint64_t NowMs() override { return clock_; }
     void ReportRequestFailed() override {}
 
 private:
     const uint8_t* data_;
     size_t size_;
     size_t at_ = 0;
+    uint64_t clock_ = 0;
     uint8_t last_[kRequestHeaderSize] = {};
 };
 } // namespace

@@ -26,6 +26,8 @@ public:
     virtual int Receive(RequestSocket socket, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
                         uint32_t& from) = 0;
     virtual void Pause(uint32_t ms) = 0;
+    // A clock that only goes forward, in milliseconds: each exchange's deadline is read on it.
+    virtual uint64_t NowMs() = 0;
     // Tells the screen, before the request returns, that a request got no answer.
     virtual void ReportRequestFailed() = 0;
 };

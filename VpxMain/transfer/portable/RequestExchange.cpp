@@ -32,6 +32,28 @@ uint16_t g_sequence = 0;
 
 enum class Outcome { Ok, Failed, NoAnswer };
 
+bool Stopping() { return g_stopping.load(std::memory_order_relaxed); }
+int TryLimit() { return g_bounded ? kMaxTries : kRetryModeTries; }
+
+// The wall-clock end of one exchange, counted from its first send: as long as a silent controller takes
+// to use up the tries (the sends with their waits and pauses, then the waits for the reply). Datagrams
+// that are not the answer, from the controller or from any other host, do not use up a try; without the
+// deadline a host sending to the reply port more often than a wait lasts would hold the exchange, and
+// with it the channel's lock and every caller waiting for it, for ever.
+class Deadline {
+public:
+    Deadline() : m_at(g_transport->NowMs() + uint64_t(TryLimit()) * (2 * kWaitMs + kRetryGapMs)) {}
+    bool Passed() const { return g_transport->NowMs() >= m_at; }
+    // The next wait: a whole one, or what is left of the exchange.
+    uint32_t Wait() const {
+        uint64_t now = g_transport->NowMs();
+        return now >= m_at ? 0 : static_cast<uint32_t>(std::min<uint64_t>(kWaitMs, m_at - now));
+    }
+
+private:
+    uint64_t m_at;
+};
+
 struct Exchange {
     const std::vector<uint8_t>& request;
     RequestHeader header;
@@ -40,8 +62,6 @@ struct Exchange {
     size_t replySize = 0;        // its real size (buffer + 1 when longer)
 };
 
-bool Stopping() { return g_stopping.load(std::memory_order_relaxed); }
-int TryLimit() { return g_bounded ? kMaxTries : kRetryModeTries; }
 
 // Opens a closed socket: up to TryLimit() attempts 50 ms apart.
 bool EnsureOpen(RequestSocket socket) {
@@ -54,10 +74,11 @@ bool EnsureOpen(RequestSocket socket) {
 
 // Only the controller's own datagrams count, so that another host on the network can neither
 // acknowledge nor answer a request in its place.
-int ReceiveFromController(RequestSocket socket, uint8_t* buffer, uint32_t& size, bool& foreign) {
+int ReceiveFromController(RequestSocket socket, const Deadline& deadline, uint8_t* buffer, uint32_t& size,
+                          bool& foreign) {
     uint32_t from = 0;
     if (!EnsureOpen(socket)) return -1;
-    int n = g_transport->Receive(socket, buffer, kReceiveRoom, kWaitMs, from);
+    int n = g_transport->Receive(socket, buffer, kReceiveRoom, deadline.Wait(), from);
     if (n < 0) {
         g_transport->Close(socket);
         return -1;
@@ -97,12 +118,14 @@ Outcome RunImageExchange(Exchange& x) {
         return Outcome::Failed;
     }
     if (!x.replyWanted) return Outcome::Ok;
+    Deadline deadline;
     std::vector<uint8_t> buffer(kReceiveRoom + 1);
     int empty = 0;
     while (!Stopping()) {
+        if (deadline.Passed()) return Outcome::NoAnswer;
         uint32_t size = 0;
         bool foreign = false;
-        int n = ReceiveFromController(RequestSocket::Image, buffer.data(), size, foreign);
+        int n = ReceiveFromController(RequestSocket::Image, deadline, buffer.data(), size, foreign);
         RequestHeader got;
         if (n > 0 && !foreign && SameRequest(buffer.data(), size, x.header, got)) {
             TakeReply(x, buffer.data(), size);
@@ -121,12 +144,13 @@ Outcome RunImageExchange(Exchange& x) {
 Outcome RunExchange(Exchange& x) {
     if (x.header.code == kImageRead || x.header.code == kImageWrite) return RunImageExchange(x);
 
+    Deadline deadline;
     std::vector<uint8_t> buffer(kReceiveRoom + 1);
     bool acknowledged = false;
     int sends = 0;
     while (!acknowledged) {
         if (Stopping()) return Outcome::Failed;
-        if (sends >= TryLimit()) return Outcome::NoAnswer;
+        if (sends >= TryLimit() || deadline.Passed()) return Outcome::NoAnswer;
         if (!EnsureOpen(RequestSocket::Request)) return Outcome::NoAnswer;
         ++sends;
         if (g_transport->Send(RequestSocket::Request, x.request.data(), x.request.size()) != 0) {
@@ -136,9 +160,10 @@ Outcome RunExchange(Exchange& x) {
         }
         // Wait for the acknowledgement or the reply; other datagrams do not end the wait.
         while (!Stopping()) {
+            if (deadline.Passed()) return Outcome::NoAnswer;
             uint32_t size = 0;
             bool foreign = false;
-            int n = ReceiveFromController(RequestSocket::Reply, buffer.data(), size, foreign);
+            int n = ReceiveFromController(RequestSocket::Reply, deadline, buffer.data(), size, foreign);
             if (n <= 0) {
                 g_transport->Pause(kRetryGapMs);
                 break; // send again
@@ -162,9 +187,10 @@ Outcome RunExchange(Exchange& x) {
 
     int empty = 0;
     while (!Stopping()) {
+        if (deadline.Passed()) return Outcome::NoAnswer;
         uint32_t size = 0;
         bool foreign = false;
-        int n = ReceiveFromController(RequestSocket::Reply, buffer.data(), size, foreign);
+        int n = ReceiveFromController(RequestSocket::Reply, deadline, buffer.data(), size, foreign);
         if (n <= 0) {
             if (++empty >= TryLimit()) return Outcome::NoAnswer;
             continue;

@@ -57,6 +57,11 @@ public:
     std::vector<Datagram> acks;     // the pendant's acknowledgements of replies
     int failureReports = 0;
     uint64_t clock = 0;
+    // A host that sends the reply socket a small datagram every `floodEveryMs` (0: none), from
+    // `floodFrom`, with the code and sequence of no request.
+    uint32_t floodEveryMs = 0;
+    uint32_t floodFrom = kStranger;
+    int floodSent = 0;
 
     // Queues a datagram for the pendant's reply (or image) socket, to arrive `delayMs` from now.
     void Queue(RequestSocket socket, std::vector<uint8_t> bytes, uint32_t from = kController,
@@ -106,6 +111,18 @@ public:
     int Receive(RequestSocket s, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
                 uint32_t& from) override {
         auto& q = queues_[s];
+        uint64_t nextFlood = (clock / floodEveryMs_() + 1) * floodEveryMs_();
+        bool flood = floodEveryMs && nextFlood <= clock + timeoutMs &&
+                     (q.empty() || q.front().at > nextFlood);
+        if (flood) {
+            clock = nextFlood;
+            from = floodFrom;
+            ++floodSent;
+            const uint8_t stray[12] = {0xEE, 0xEE, 0, 0, 0xEE, 0xEE, 1, kRequestMark, 0, 0, 0, 0};
+            size_t keep = std::min(sizeof stray, capacity);
+            std::memcpy(buffer, stray, keep);
+            return int(keep);
+        }
         if (q.empty() || q.front().at > clock + timeoutMs) {
             clock += timeoutMs;
             return 0;
@@ -119,9 +136,11 @@ public:
         return bytes.size() > capacity ? int(capacity + 1) : int(bytes.size());
     }
     void Pause(uint32_t ms) override { clock += ms; }
+    uint64_t NowMs() override { return clock; }
     void ReportRequestFailed() override { ++failureReports; }
 
 private:
+    uint32_t floodEveryMs_() const { return floodEveryMs ? floodEveryMs : 1; }
     struct Pending {
         uint64_t at;
         uint32_t from;

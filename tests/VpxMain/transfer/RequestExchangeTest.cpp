@@ -222,6 +222,52 @@ TEST(RequestExchange, UnboundedModeGivesUpOnASilentControllerWithoutReport) {
     EXPECT_EQ(0, attached.controller.failureReports);
 }
 
+// Datagrams that are not the answer arrive more often than a wait lasts, from another host or from the
+// controller itself: a request still ends, within the time a silent controller takes, and a real answer
+// among them is still taken.
+TEST(RequestExchange, AFloodOfOtherDatagramsNeitherHoldsNorHidesARequest) {
+    // The tries of a silent controller: per exchange, ten sends with their 500 ms waits and 50 ms pauses,
+    // then ten 500 ms waits for the reply; and the 50 ms pause that may follow the last stray.
+    constexpr uint64_t kExchangeMs = 10 * (500 + 50) + 10 * 500 + 50;
+    struct Case {
+        const char* name;
+        uint32_t from;
+        Rule rule;
+        int result;
+        int reports;
+    };
+    const Case cases[] = {
+        {"a stranger, the controller silent", kStranger, [](FakeRequestController&, const Datagram&) {}, -1, 1},
+        {"the controller's own strays, never the answer", kController,
+         [](FakeRequestController&, const Datagram&) {}, -1, 1},
+        {"acknowledged, the reply never comes", kStranger,
+         [](FakeRequestController& c, const Datagram& d) { c.Acknowledge(d); }, -1, 1},
+        {"the answer among the flood", kStranger,
+         [](FakeRequestController& c, const Datagram& d) { c.Reply(d, kLevel7, kController, 1200); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttachedController attached;
+        attached.controller.floodEveryMs = 100;
+        attached.controller.floodFrom = c.from;
+        attached.controller.onRequest = c.rule;
+        uint8_t reply[8] = {};
+        RequestParams params{nullptr, 0, reply, sizeof reply};
+        EXPECT_EQ(c.result, SendRequest(128, 0, 1, &params));
+        EXPECT_LE(attached.controller.clock, 3 * kExchangeMs);
+        EXPECT_GT(attached.controller.floodSent, 10);
+        EXPECT_EQ(c.reports, attached.controller.failureReports);
+        if (c.result == 0) EXPECT_EQ(7, reply[4]);
+    }
+    // The image socket's wait for its reply ends by the same rule.
+    AttachedController attached;
+    attached.controller.floodEveryMs = 100;
+    uint8_t reply[16] = {};
+    RequestParams params{nullptr, 0, reply, sizeof reply};
+    EXPECT_EQ(-1, SendRequest(REQ_LADDER_READ, 0, 1, &params));
+    EXPECT_LE(attached.controller.clock, 3 * kExchangeMs);
+}
+
 TEST(RequestExchange, RequestOnceRunsOneExchange) {
     {
         AttachedController attached;
