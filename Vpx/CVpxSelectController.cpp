@@ -91,7 +91,9 @@ LauncherError CVpxSelectController::Run(CVpxDoc& doc) {
         delete receiver;
         return ERR_DISCOVERY_THREAD_NOT_CREATED;
     }
-    receiver->Give({&doc, m_reply, m_ack, *own, *mask, &m_senderState, done.handle});
+    doc.ClearControllers();
+    std::vector<ControllerRecord> found;
+    receiver->Give({&found, m_reply, m_ack, *own, *mask, &m_senderState, done.handle});
     // The thread deletes itself once it runs; only a resume that started it hands it over.
     if (receiver->ResumeThread() != 1) return ERR_DISCOVERY_THREAD_NOT_RESUMED;
 
@@ -102,5 +104,7 @@ LauncherError CVpxSelectController::Run(CVpxDoc& doc) {
     }
     while (!WaitDroppingInput(done.handle, INFINITE)) {
     }
+    // The receive thread has ended: its list is the screen thread's now.
+    for (const ControllerRecord& record : found) doc.AddController(record);
     return doc.GetControllerCount() == 0 ? ERR_NO_CONTROLLER : 0;
 }

@@ -1,9 +1,9 @@
 #include "Vpx/CVpxSelectRecvThread.h"
 
-#include "Vpx/CVpxDoc.h"
 #include "Vpx/CVpxSelectController.h"
 #include "Vpx/portable/LauncherPackets.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,7 +15,6 @@ constexpr DWORD kAckPauseMs = 20;
 
 int CVpxSelectRecvThread::Run() {
     const Setup& s = m_setup;
-    s.doc->ClearControllers();
     int idle = 0;
     for (;;) {
         // The receive thread waits for the user-interface thread's sender to start.
@@ -37,7 +36,10 @@ int CVpxSelectRecvThread::Run() {
                 std::memcpy(from.data(), &sender.sin_addr, 4);
                 if (auto record = ReadDiscoveryReply(buffer, static_cast<size_t>(received), from,
                                                      s.ownAddress, s.mask)) {
-                    s.doc->AddController(*record);
+                    auto same = [&](const ControllerRecord& listed) {
+                        return listed.Address() == record->Address();
+                    };
+                    if (std::none_of(s.found->begin(), s.found->end(), same)) s.found->push_back(*record);
                     Acknowledge(sender);
                 }
             }

@@ -1,22 +1,23 @@
 // The receiver of a discovery: lists the controllers that answer (each address once, only an answer
 // sent from the address its record names inside the own subnet) and acknowledges every such answer
 // three times. It ends a few short polls after the requests have gone out, sets the completion event
-// and deletes itself.
+// and deletes itself. Its list is its own until then: the screen thread, which dispatches messages while
+// it waits, reads the controllers of the document only, and takes the list over once the event is set.
 #pragma once
 #include <winsock2.h>
 
+#include "Vpx/portable/ControllerRecord.h"
 #include "Vpx/portable/LauncherAddress.h"
 #include "classlib/CWinThread.h"
 
 #include <atomic>
 #include <cstdint>
-
-class CVpxDoc;
+#include <vector>
 
 class CVpxSelectRecvThread : public CWinThread {
 public:
     struct Setup {
-        CVpxDoc* doc;
+        std::vector<ControllerRecord>* found;
         SOCKET reply;
         SOCKET ack;
         Ipv4Bytes ownAddress;

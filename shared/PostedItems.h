@@ -71,6 +71,17 @@ public:
         return item;
     }
 
+    // Registers a pending record for the window its token is forwarded to, so that it lives as long as
+    // that window does; false for a token that is not pending.
+    static bool Retarget(uintptr_t token, uintptr_t target) {
+        PostedItems& self = Instance();
+        std::lock_guard<SlimLock> hold(self.m_lock);
+        auto found = self.m_items.find(token);
+        if (found == self.m_items.end() || !found->second.owned) return false;
+        found->second.target = target;
+        return true;
+    }
+
     // Frees the record of a token that will not be delivered; a token already taken is no refusal here.
     static void Discard(uintptr_t token) {
         std::unique_ptr<T> item; // freed outside the lock

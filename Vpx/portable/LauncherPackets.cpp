@@ -3,9 +3,11 @@
 #include <algorithm>
 
 namespace {
-constexpr size_t kShortestDiscoveryReply = 10; // up to the record's address
-constexpr size_t kShortestConnectReply = 7;    // up to the controller mode
 constexpr size_t kRecordOffset = 2;
+// Up to the end of the record's address (its bytes 6 to 9): a reply that ends inside it would read its
+// missing bytes as zero.
+constexpr size_t kShortestDiscoveryReply = kRecordOffset + 10;
+constexpr size_t kShortestConnectReply = 7; // up to the controller mode
 
 bool InSubnet(const Ipv4Bytes& a, const Ipv4Bytes& b, const Ipv4Bytes& mask) {
     for (size_t i = 0; i < 4; ++i)

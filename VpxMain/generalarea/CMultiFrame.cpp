@@ -265,13 +265,11 @@ LRESULT CMultiFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_PP_AREA_BUTTON:
     case WM_PP_INPUT_RESULT:
-        // The token travels on; the record of one that cannot be posted is freed here.
-        if (!manager || !::PostMessageW(manager, message, wParam, lParam)) {
-            if (message == WM_PP_AREA_BUTTON)
-                DropPosted<CAreaButtonCode>(wParam);
-            else
-                DropPosted<InputResult>(wParam);
-        }
+        // The token travels on, its record now the manager's.
+        if (message == WM_PP_AREA_BUTTON)
+            ForwardPosted<CAreaButtonCode>(manager, message, wParam, lParam, wParam);
+        else
+            ForwardPosted<InputResult>(manager, message, wParam, lParam, wParam);
         return 1;
     case WM_PP_AREA_COMMAND:
         if (manager) ::PostMessageW(manager, message, wParam, reinterpret_cast<LPARAM>(m_hWnd));

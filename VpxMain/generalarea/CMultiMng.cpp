@@ -446,11 +446,11 @@ LRESULT CMultiMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (layout) ::PostMessageW(layout, message, reinterpret_cast<WPARAM>(m_hWnd), lParam);
         return 0;
     case WM_PP_AREA_BUTTON:
-        // The token travels on; the code of one that cannot be posted is freed here.
-        if (!layout || !::PostMessageW(layout, message, wParam, lParam)) DropPosted<CAreaButtonCode>(wParam);
+        // The token travels on, its record now the layout window's.
+        ForwardPosted<CAreaButtonCode>(layout, message, wParam, lParam, wParam);
         return 0;
     case WM_PP_INPUT_RESULT:
-        if (!layout || !::PostMessageW(layout, message, wParam, 0)) DropPosted<InputResult>(wParam);
+        ForwardPosted<InputResult>(layout, message, wParam, 0, wParam);
         return 0;
     case WM_PP_AREA_COMMAND:
     case WM_PP_APP_NOTICE:

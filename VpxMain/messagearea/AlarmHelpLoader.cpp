@@ -1,6 +1,7 @@
 #include "VpxMain/messagearea/AlarmHelpLoader.h"
 
 #include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "shared/LanguageTextFile.h"
 #include "shared/PostedMessage.h"
 
 #include <memory>
@@ -94,9 +95,8 @@ int CAlarmHelpFiles::ReadHelpFile(const std::u16string& path, std::string& bytes
 }
 
 std::u16string CAlarmHelpFiles::Decode(const std::string& bytes) {
-    // The controller's texts are code page 932 in Japanese; other languages' files are in the PC's code
-    // page as before.
-    UINT codePage = m_language == 0 || m_language == 1 ? 932 : CP_ACP;
+    // Written in the code page of their language, as the language files are, whatever the PC's own.
+    UINT codePage = language_text::FileCodePage(m_language);
     int length = static_cast<int>(bytes.size());
     int n = ::MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
     std::u16string out(static_cast<size_t>(n > 0 ? n : 0), u'\0');

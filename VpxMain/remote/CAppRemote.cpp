@@ -302,15 +302,19 @@ void CAppRemote::OnAlertClosed(int button) {
         m_pendingClient.clear();
 }
 
+// One record at a time, the front window asked before each press or click: a key that moved the focus
+// to another program's window does not take the client's next keys with it.
 void CAppRemote::Inject(const std::vector<remote::Injection>& records) {
-    if (records.empty() || !m_host.sendInput) return;
-    std::vector<INPUT> inputs(records.size());
+    if (!m_host.sendInput || !m_host.screen) return;
     static_assert(sizeof(INPUT) == remote::kInputRecord64);
-    for (size_t i = 0; i < records.size(); ++i) {
-        auto wide = remote::ToInput64(records[i]);
-        std::memcpy(&inputs[i], wide.data(), sizeof(INPUT));
+    for (const remote::Injection& planned : records) {
+        remote::Injection record = planned;
+        if (!m_host.screen->PendantInFront() && !remote::ReleasePart(planned, record)) continue;
+        INPUT input;
+        auto wide = remote::ToInput64(record);
+        std::memcpy(&input, wide.data(), sizeof input);
+        m_host.sendInput(1, &input);
     }
-    m_host.sendInput(static_cast<UINT>(inputs.size()), inputs.data());
 }
 
 void CAppRemote::HandBitmap() {
@@ -333,7 +337,9 @@ void CAppRemote::OnClientInput(const std::vector<remote::RemoteInput>& records) 
     m_releaseMainMenu = mainMenu;
     m_releasePending = true;
     // The releases follow the presses after the delay, on a timer: the screen keeps running meanwhile.
-    if (!plan.now.empty() && m_hWnd && SetTimer(kReleaseTimer, m_host.releaseDelayMs)) return;
+    // Also for keys that only move the bitmap: a press let go at once would never reach the controller.
+    const bool pressed = !plan.now.empty() || !plan.bitmapPresses.empty();
+    if (pressed && m_hWnd && SetTimer(kReleaseTimer, m_host.releaseDelayMs)) return;
     FinishRelease();
 }
 

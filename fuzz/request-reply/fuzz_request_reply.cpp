@@ -22,7 +22,8 @@ public:
         if (size >= kRequestHeaderSize) std::memcpy(last_, data, kRequestHeaderSize);
         return 0;
     }
-    int Receive(RequestSocket, uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t& from) override {
+    int Receive(RequestSocket, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
+                uint32_t& from) override {
         if (at_ + 3 > size_) {
             clock_ += timeoutMs;
             return 0;

@@ -44,7 +44,7 @@ SERVER, SERVER_FOLDER = "Quorvanex.exe", os.path.join("DiskOnChip", "Quorvanex")
 HOST_TITLE = "PP RemoteServer Window"
 # The stand-in's triggers (messages posted to its window).
 ANSWERS, ASK, BOTH_KINDS, HANG, KEY, CLICK = (0x8000 + n for n in (21, 22, 23, 24, 25, 26))
-RAW_KEY, RAW_MOUSE, SHOW_AT, TO_FRONT = (0x8000 + n for n in (27, 28, 29, 30))
+RAW_KEY, RAW_MOUSE, SHOW_AT, TO_FRONT, TWO_KEYS = (0x8000 + n for n in (27, 28, 29, 30, 31))
 WM_PP_ALERT_CLOSED = read_codes("ui/base/portable/PendantMessages.h", "WM_PP_ALERT_CLOSE")["WM_PP_ALERT_CLOSED"]
 INPUT_FLAGS = read_codes("VpxMain/remote/portable/RemoteInputPlanner.h", "k(?:Mouse|Key)")
 MOVE, ABSOLUTE, VIRTUAL_DESK = (INPUT_FLAGS[n] for n in ("kMouseMove", "kMouseAbsolute", "kMouseVirtualDesk"))
@@ -52,7 +52,8 @@ LEFT_DOWN, LEFT_UP = INPUT_FLAGS["kMouseLeftDown"], INPUT_FLAGS["kMouseLeftUp"]
 KEY_FLAGS = {INPUT_FLAGS["kKeyExtended"], INPUT_FLAGS["kKeyExtended"] | INPUT_FLAGS["kKeyUp"]}
 KEYEVENTF_SCANCODE, SCAN_A = 0x0008, 0x1E  # a scan code that types "A"
 PRESS, RELEASE = 1, 2
-KEY_9D, KEY_8006, KEY_8007, KEY_A = 0x9D, 0x8006, 0x8007, 0x41
+KEY_9D, KEY_9C, KEY_8006, KEY_8007, KEY_A = 0x9D, 0x9C, 0x8006, 0x8007, 0x41
+KEY_ESC, KEY_TAB, KEY_8010, KEY_8011, KEY_8012 = 0x1B, 0x09, 0x8010, 0x8011, 0x8012
 STARTED, CONNECTED = (1, 0, ""), (1, 1, "client-1")
 USER_KEYS = (b"username_", b"password_", b"operationright_")
 DEFAULT_LINES = 52  # the server's default settings text, written when the file is missing
@@ -243,7 +244,8 @@ class RemoteServerTest(StandInCase):
 
         # Presses set their bits in the key packets until their releases come, and a release clears its key's
         # whole byte (0x8007's takes 0x8006's bit too). 0x9D is injected but, like Tab and 0x9C, passes no
-        # key mask: the pendant acts on it and the controller never sees its bit.
+        # key mask: the pendant acts on it and the controller never sees its bit. Codes of 0x100 and above
+        # only set their bits: the system would read their low byte as another key.
         mark = self.ctl.keys.count()
         for key in (KEY_9D, KEY_8006, KEY_8007):
             self.trigger(server, KEY, key, PRESS)
@@ -253,10 +255,8 @@ class RemoteServerTest(StandInCase):
         self.assertIsNotNone(self.key_bits(mark, lambda k: k[2] == 0), "the release left its byte")
         self.trigger(server, KEY, KEY_9D, RELEASE)
         self.trigger(server, KEY, KEY_8006, RELEASE)
-        self.assertTrue(self.wait_for(lambda: len(self.injected()) == 6), "not injected")
-        self.assertEqual([t for _, t in self.injected()],
-                         ["key 0x9d down", "key 0x8006 down", "key 0x8007 down", "key 0x8007 up", "key 0x9d up",
-                          "key 0x8006 up"])
+        self.assertTrue(self.wait_for(lambda: len(self.injected()) == 2), "not injected")
+        self.assertEqual([t for _, t in self.injected()], ["key 0x9d down", "key 0x9d up"])
         self.assertFalse([p for p in self.ctl.keys.packets() if p.keys[1] & 0x01], "0x9D reached the controller")
 
         # One code 4 holding both kinds: the presses, then the releases 25 ms later.
@@ -264,11 +264,11 @@ class RemoteServerTest(StandInCase):
         self.trigger(server, BOTH_KINDS)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 1))
         # The reply comes once the presses are in; the releases follow on the pendant's timer.
-        self.assertTrue(self.wait_for(lambda: len(self.injected()) >= seen + 4), self.injected_records()[seen:])
-        self.assertEqual(len(self.injected()), seen + 4)
+        self.assertTrue(self.wait_for(lambda: len(self.injected()) >= seen + 2), self.injected_records()[seen:])
+        self.assertEqual(len(self.injected()), seen + 2)
         both = self.injected()[seen:]
-        self.assertEqual([t for _, t in both], ["key 0x9d down", "key 0x8006 down", "key 0x9d up", "key 0x8006 up"])
-        self.assertGreaterEqual(both[2][0] - both[1][0], 0.024)
+        self.assertEqual([t for _, t in both], ["key 0x9d down", "key 0x9d up"])
+        self.assertGreaterEqual(both[1][0] - both[0][0], 0.024)
 
         # A key outside the remote key table and a click beside the pendant's windows go nowhere.
         seen, mark = len(self.injected()), self.ctl.keys.count()
@@ -286,12 +286,13 @@ class RemoteServerTest(StandInCase):
         # The client leaves (code 5 says so): state 1, and every held key is let go.
         self.trigger(server, KEY, KEY_9D, PRESS)
         self.trigger(server, KEY, KEY_8006, PRESS)
-        self.assertTrue(self.wait_for(lambda: len(self.injected()) == seen + 2))
+        self.assertTrue(self.wait_for(lambda: len(self.injected()) == seen + 1))
+        self.assertIsNotNone(self.key_bits(self.ctl.keys.count(), lambda k: k[2] & 0x10), "0x8006 not held")
         mark = self.ctl.keys.count()
         self.trigger(server, ANSWERS, 1, 0)
         self.assertTrue(self.wait_for(lambda: len(self.peer.remote_users.states()) == 3), "no state after leaving")
         self.assertEqual(self.peer.remote_users.states()[-1], STARTED)
-        self.assertEqual(sorted(t for _, t in self.injected()[seen + 2:]), ["key 0x8006 up", "key 0x9d up"])
+        self.assertEqual([t for _, t in self.injected()[seen + 1:]], ["key 0x9d up"])
         self.assertIsNotNone(self.key_bits(mark, lambda k: k[2] == 0), "the held key stayed in the packets")
 
     def test_hostile_client_and_forged_consent(self):
@@ -317,6 +318,17 @@ class RemoteServerTest(StandInCase):
         self.assertTrue(self.wait_for(lambda: self.peer.remote_users.states() == [STARTED, CONNECTED]))
         self.assertEqual(WINE.probe("screen")[0]["foreground"], self.window["hwnd"], "the pendant is not in front")
 
+        # Records that would make shortcuts of the system out of the pendant's keys: read by their low byte,
+        # 0x8010, 0x8011 and 0x8012 are Shift, Ctrl and Alt. Only Esc and Tab go out, each alone, and the
+        # pendant stays in front.
+        for first, second in ((KEY_8011, KEY_ESC), (KEY_8012, KEY_TAB), (KEY_8010, KEY_TAB)):
+            seen = len(self.injected_records())
+            self.trigger(server, TWO_KEYS, first | second << 16)
+            self.assertTrue(self.wait_for(lambda: len(self.injected_records()) >= seen + 2), "not injected")
+            self.assertEqual([(r.get("key"), r.get("flags")) for r in self.injected_records()[seen:]],
+                             [(second, min(KEY_FLAGS)), (second, max(KEY_FLAGS))])
+            self.assertEqual(WINE.probe("screen")[0]["foreground"], self.window["hwnd"], "the pendant lost the front")
+
         # The pendant's frame border (a point where a press does nothing) and, beside it, the server's window
         # shown over the pendant.
         left, top, right, bottom = WINE.info(self.window["hwnd"])["rect"]
@@ -326,26 +338,26 @@ class RemoteServerTest(StandInCase):
         covered = self.absolute(left + 150, top + 150)
 
         seen, replies = len(self.injected_records()), len(self.server_lines("server-reply 4 "))
-        self.trigger(server, RAW_KEY, KEY_8006 | SCAN_A << 16, KEYEVENTF_SCANCODE | 1)
-        self.trigger(server, RAW_KEY, KEY_8007, 0)
+        self.trigger(server, RAW_KEY, KEY_9D | SCAN_A << 16, KEYEVENTF_SCANCODE | 1)
+        self.trigger(server, RAW_KEY, KEY_9C, 0)
         self.raw_mouse(server, *border, ABSOLUTE | LEFT_DOWN)
         self.raw_mouse(server, *border, ABSOLUTE | MOVE | VIRTUAL_DESK | LEFT_DOWN)
         self.raw_mouse(server, *covered, ABSOLUTE | MOVE | LEFT_DOWN)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 5))
         # Scan-code flags and flags 0 are releases of their key codes, rebuilt; no click went out.
         self.assertEqual([(r.get("key"), r.get("flags")) for r in self.injected_records()[seen:]],
-                         [(KEY_8006, max(KEY_FLAGS)), (KEY_8007, max(KEY_FLAGS))])
+                         [(KEY_9D, max(KEY_FLAGS)), (KEY_9C, max(KEY_FLAGS))])
         self.assertFalse([r for r in self.injected_records() if r.get("scan") == SCAN_A], "the scan code went out")
 
         # A key and a button held when the client leaves are let go; no key stays in the key packets.
         seen = len(self.injected_records())
-        self.trigger(server, KEY, KEY_8006, PRESS)
+        self.trigger(server, KEY, KEY_9D, PRESS)
         self.raw_mouse(server, *border, ABSOLUTE | MOVE | LEFT_DOWN)
         self.assertTrue(self.wait_for(lambda: len(self.injected_records()) == seen + 2), "not injected")
         self.trigger(server, ANSWERS, 1, 0)
         self.assertTrue(self.wait_for(lambda: len(self.peer.remote_users.states()) == 3), "no state after leaving")
         released = self.injected_records()[seen + 2:]
-        self.assertEqual([(r["key"], r["flags"]) for r in released if "key" in r], [(KEY_8006, max(KEY_FLAGS))])
+        self.assertEqual([(r["key"], r["flags"]) for r in released if "key" in r], [(KEY_9D, max(KEY_FLAGS))])
         self.assertEqual([r for r in released if "mouse" in r], [{"mouse": LEFT_UP, "at": (0, 0)}])
         self.assertTrue(all(r["flags"] in KEY_FLAGS for r in self.injected_records() if "key" in r))
         mark = self.ctl.keys.count()
@@ -358,7 +370,7 @@ class RemoteServerTest(StandInCase):
         self.trigger(server, TO_FRONT)
         self.assertTrue(self.wait_for(lambda: WINE.probe("screen")[0]["foreground"] == server), "not in front")
         seen, replies = len(self.injected_records()), len(self.server_lines("server-reply 4 "))
-        self.trigger(server, KEY, KEY_8006, PRESS)
+        self.trigger(server, KEY, KEY_9D, PRESS)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 1))
         self.assertEqual(self.injected_records()[seen:], [])
 

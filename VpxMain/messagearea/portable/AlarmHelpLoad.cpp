@@ -10,8 +10,25 @@ std::atomic<uint16_t> g_generation{0};
 
 constexpr size_t kPathCapacity = 256;
 
+char16_t Upper(char16_t ch) { return ch >= u'a' && ch <= u'z' ? static_cast<char16_t>(ch - 32) : ch; }
+
+// A name the system opens as a device wherever it stands in a path, with any extension: the console, the
+// printer, the null device, the serial and parallel ports.
+bool DeviceName(std::u16string_view c) {
+    std::u16string stem;
+    for (char16_t ch : c.substr(0, c.find(u'.'))) stem.push_back(Upper(ch));
+    while (!stem.empty() && stem.back() == u' ') stem.pop_back();
+    if (stem == u"CON" || stem == u"PRN" || stem == u"AUX" || stem == u"NUL" || stem == u"CONIN$" ||
+        stem == u"CONOUT$")
+        return true;
+    // The ports' digits, the superscripts ¹ ² ³ among them.
+    return stem.size() == 4 && (stem.starts_with(u"COM") || stem.starts_with(u"LPT")) &&
+           ((stem[3] >= u'0' && stem[3] <= u'9') || stem[3] == 0xB9 || stem[3] == 0xB2 || stem[3] == 0xB3);
+}
+
 bool BadComponent(std::u16string_view c) {
     if (c.back() == u'.' || c.back() == u' ') return true;
+    if (DeviceName(c)) return true;
     for (char16_t ch : c)
         if (ch < 0x20 || ch == u':' || ch == u'*' || ch == u'?' || ch == u'"' || ch == u'<' || ch == u'>' ||
             ch == u'|')

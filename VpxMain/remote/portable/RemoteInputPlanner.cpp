@@ -17,6 +17,12 @@ template <typename T> void Put(std::array<uint8_t, kInputRecord64>& out, size_t 
 
 bool InAbsoluteRange(int32_t value) { return value >= 0 && value <= kAbsoluteMax; }
 
+// Shift, Ctrl, Alt and the Windows keys, either side: never injected, so that no record can make a
+// shortcut of the system out of the pendant's keys.
+bool IsModifier(uint16_t vk) {
+    return vk == 0x10 || vk == 0x11 || vk == 0x12 || vk == 0x5B || vk == 0x5C || (vk >= 0xA0 && vk <= 0xA5);
+}
+
 Injection KeyInjection(uint16_t vk, bool up, const IRemoteInputScreen& screen) {
     Injection key;
     key.type = kInputKeyboard;
@@ -63,13 +69,23 @@ InputPlan RemoteInputPlanner::Plan(const std::vector<RemoteInput>& records,
         PlanMouse(records.front(), screen, plan);
         return plan;
     }
-    const bool inFront = screen.PendantInFront();
-    // All presses first, then all releases, as they are injected.
+    // All presses first, then all releases, as they are injected; the front window is asked for each.
     for (const RemoteInput& r : records)
-        if (r.IsPress()) PlanKey(r, screen, inFront, plan);
+        if (r.IsPress()) PlanKey(r, screen, plan);
     for (const RemoteInput& r : records)
-        if (!r.IsPress()) PlanKey(r, screen, inFront, plan);
+        if (!r.IsPress()) PlanKey(r, screen, plan);
     return plan;
+}
+
+bool IsInjectedKey(uint16_t vk) { return vk < 0x100 && !IsModifier(vk); }
+
+bool ReleasePart(const Injection& record, Injection& release) {
+    if (record.type == kInputKeyboard) {
+        release = record;
+        return (record.keyFlags & kKeyUp) != 0;
+    }
+    release = ButtonUps(record.mouseFlags & kMouseButtonUps);
+    return release.mouseFlags != 0;
 }
 
 void RemoteInputPlanner::PlanMouse(const RemoteInput& record, const IRemoteInputScreen& screen,
@@ -105,20 +121,22 @@ void RemoteInputPlanner::PlanMouse(const RemoteInput& record, const IRemoteInput
     m_buttons = (m_buttons | (flags & kMouseButtonDowns)) & ~((flags & kMouseButtonUps) >> 1);
 }
 
-void RemoteInputPlanner::PlanKey(const RemoteInput& record, const IRemoteInputScreen& screen, bool inFront,
+void RemoteInputPlanner::PlanKey(const RemoteInput& record, const IRemoteInputScreen& screen,
                                  InputPlan& plan) {
     if (record.type != kInputKeyboard || !IsRemoteKey(record.vk)) return;
     const uint16_t vk = record.vk;
+    const bool injected = IsInjectedKey(vk);
     if (record.IsPress()) {
-        if (!inFront) return;
-        plan.now.push_back(KeyInjection(vk, false, screen));
+        if (!screen.PendantInFront()) return;
         plan.bitmapPresses.push_back(record);
+        if (!injected) return;
+        plan.now.push_back(KeyInjection(vk, false, screen));
         if (!Holds(vk)) m_keys.push_back(vk);
         return;
     }
     // Clearing key bits is always safe; the key-up itself goes to another window only for a held key.
     plan.bitmapReleases.push_back(record);
-    if (!inFront && !Holds(vk)) return;
+    if (!injected || (!Holds(vk) && !screen.PendantInFront())) return;
     plan.later.push_back(KeyInjection(vk, true, screen));
     Forget(vk);
 }

@@ -53,6 +53,15 @@ public:
     virtual uint16_t ScanCode(uint16_t vk) const = 0;
 };
 
+// Whether a key of the remote key table is injected as a key: only the pendant's own single-byte codes
+// that are not Shift, Ctrl, Alt or a Windows key. The system reads only the low byte of a code, so 0x8011
+// would press Ctrl; the other codes only set their bits in the remote key bitmap.
+bool IsInjectedKey(uint16_t vk);
+// What of a planned record may go out when, just before it is injected, the pendant is no longer in
+// front: a key-up as it is, a click's button-ups alone (where the cursor is), so that nothing stays held;
+// false for a press, a move or a wheel, which go out only while the pendant is in front.
+bool ReleasePart(const Injection& record, Injection& release);
+
 // The pixel that the platform maps an absolute coordinate to: value * extent / 65536, rounded down.
 int32_t AbsoluteToPixel(int32_t value, int32_t extent);
 
@@ -68,9 +77,10 @@ struct InputPlan {
 class RemoteInputPlanner {
 public:
     // A first mouse record alone, or the keyboard records of the remote key table (presses now, releases
-    // later when both kinds come). Presses, clicks and releases of keys the client does not hold need the
-    // pendant in front (and a click its point over the pendant); the release of a key or button that the
-    // client holds always goes out, so that nothing stays held.
+    // later when both kinds come); keys that are not injected only move the bitmap. Presses, clicks and
+    // releases of keys the client does not hold need the pendant in front (and a click its point over the
+    // pendant); the release of a key or button that the client holds always goes out, so that nothing stays
+    // held.
     InputPlan Plan(const std::vector<RemoteInput>& records, const IRemoteInputScreen& screen);
     // The client leaves: a key-up for every key it holds, a button-up (where the cursor is) for every
     // button; then it holds nothing.
@@ -81,7 +91,7 @@ public:
 
 private:
     void PlanMouse(const RemoteInput& record, const IRemoteInputScreen& screen, InputPlan& plan);
-    void PlanKey(const RemoteInput& record, const IRemoteInputScreen& screen, bool inFront, InputPlan& plan);
+    void PlanKey(const RemoteInput& record, const IRemoteInputScreen& screen, InputPlan& plan);
     bool Holds(uint16_t vk) const;
     void Forget(uint16_t vk);
 

@@ -62,7 +62,6 @@ struct Exchange {
     size_t replySize = 0;        // its real size (buffer + 1 when longer)
 };
 
-
 // Opens a closed socket: up to TryLimit() attempts 50 ms apart.
 bool EnsureOpen(RequestSocket socket) {
     for (int attempt = 0;; ++attempt) {

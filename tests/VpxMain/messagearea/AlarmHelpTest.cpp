@@ -210,6 +210,18 @@ TEST(AlarmHelpLoad, ConfinesThePathToTheDataFolder) {
         {"\\A\\x.csv.", nullptr},
         {"\\A\\x.csv ", nullptr},
         {"\\", nullptr},
+        // Names the system opens as devices, in any part, with or without an extension.
+        {"\\COM1", nullptr},
+        {"\\A\\nul", nullptr},
+        {"\\CON\\x.csv", nullptr},
+        {"\\A\\aux.csv", nullptr},
+        {"\\A\\Lpt9.txt", nullptr},
+        {"\\A\\prn .csv", nullptr},
+        {"\\A\\CONOUT$", nullptr},
+        {"\\A\\COM10.csv", "C:\\P\\DiskOnChip\\A\\COM10.csv"},
+        {"\\A\\CONSOLE.csv", "C:\\P\\DiskOnChip\\A\\CONSOLE.csv"},
+        {"\\A\\COM0", nullptr},
+        {"\\A\\COMX", "C:\\P\\DiskOnChip\\A\\COMX"},
     };
     for (const Case& c : cases) {
         std::u16string out;

@@ -106,10 +106,17 @@ TEST(RemoteInputPlanner, HostileRecordsTable) {
          0},
         {"flags 0 is a release, not a press that would stay held",
          {},
-         {true, {Key(0x8006, 0)}},
+         {true, {Key(0x9C, 0)}},
          {},
-         {KeyIn(0x8006, kUp)},
+         {KeyIn(0x9C, kUp)},
          {},
+         0},
+        {"codes of 0x100 and above and modifiers are never injected: no Ctrl+Esc, no Alt+Tab",
+         {},
+         {true, {Key(0x8011, 1), Key(0x1B, 1), Key(0x8012, 1), Key(0x09, 1), Key(0xA0, 1), Key(0x8011, 2)}},
+         {KeyIn(0x1B, kDown), KeyIn(0x09, kDown)},
+         {},
+         {0x1B, 0x09},
          0},
         {"keys outside the remote key table and other record types go nowhere",
          {},
@@ -120,10 +127,10 @@ TEST(RemoteInputPlanner, HostileRecordsTable) {
          0},
         {"presses first, releases later; a key pressed and let go is not held",
          {},
-         {true, {Key(0x9D, 2), Key(0x9D, 1), Key(0x8006, 1)}},
-         {KeyIn(0x9D, kDown), KeyIn(0x8006, kDown)},
+         {true, {Key(0x9D, 2), Key(0x9D, 1), Key(0x9C, 1)}},
+         {KeyIn(0x9D, kDown), KeyIn(0x9C, kDown)},
          {KeyIn(0x9D, kUp)},
-         {0x8006},
+         {0x9C},
          0},
         {"no press and no stray release while another window is in front",
          {},
@@ -231,6 +238,40 @@ TEST(RemoteInputPlanner, KeyBitsFollowAcceptedPressesAndEveryRelease) {
     screen.inFront = true;
     plan = planner.Plan({Key(0x9D, 1)}, screen);
     ASSERT_EQ(1u, plan.bitmapPresses.size());
+}
+
+TEST(RemoteInputPlanner, TheFrontWindowIsAskedForEveryRecord) {
+    // The pendant is in front for the first question only: a key that moved the focus elsewhere does not
+    // take the record's next keys with it.
+    struct FrontOnce : Screen {
+        mutable int asked = 0;
+        bool PendantInFront() const override { return ++asked == 1; }
+    } screen;
+    remote::RemoteInputPlanner planner;
+    auto plan = planner.Plan({Key(0x9D, 1), Key(0x9C, 1), Key(0x8006, 1)}, screen);
+    EXPECT_EQ(std::vector<Injection>{KeyIn(0x9D, kDown)}, plan.now);
+    EXPECT_EQ(1u, plan.bitmapPresses.size());
+    EXPECT_EQ(3, screen.asked);
+    // And just before each record goes out, what is left of it once the pendant is not in front.
+    struct Case {
+        Injection planned;
+        bool goes;
+        Injection sent;
+    } cases[] = {
+        {KeyIn(0x9D, kDown), false, {}},
+        {KeyIn(0x9D, kUp), true, KeyIn(0x9D, kUp)},
+        {MouseIn(kOverPendant, 7, kClick), false, {}},
+        {MouseIn(kOverPendant, 7, remote::kMouseMove | remote::kMouseAbsolute | remote::kMouseLeftUp), true,
+         MouseIn(0, 0, remote::kMouseLeftUp)},
+        {MouseIn(kOverPendant, 7, remote::kMouseMove | remote::kMouseAbsolute | remote::kMouseWheel, 120),
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        Injection sent;
+        EXPECT_EQ(c.goes, remote::ReleasePart(c.planned, sent));
+        if (c.goes) EXPECT_EQ(c.sent, sent);
+    }
 }
 
 TEST(RemoteInputPlanner, LeavingLetsGoOfEveryKeyAndButtonOnce) {

@@ -273,10 +273,11 @@ TEST_F(RemoteServerWindow, KeysPressThenReleaseLaterAndOnlyTableKeys) {
     // The releases come later on the window's timer: the window does not wait for them.
     ASSERT_EQ(1u, injected.calls.size());
     ASSERT_TRUE(PumpPlainUntil([&] { return injected.calls.size() == 2u; }, 5000));
-    ASSERT_EQ(2u, injected.calls[0].size());
+    // One record a call; 0x8006 only moves the bitmap, never reaching the system as a key.
+    ASSERT_EQ(1u, injected.calls[0].size());
     EXPECT_EQ(0x9D, injected.calls[0][0].ki.wVk);
-    EXPECT_EQ(0x8006, injected.calls[0][1].ki.wVk);
-    EXPECT_EQ(2u, injected.calls[1].size());
+    ASSERT_EQ(1u, injected.calls[1].size());
+    EXPECT_EQ(0x9D, injected.calls[1][0].ki.wVk);
     EXPECT_GE(injected.times[1] - injected.times[0], std::chrono::milliseconds(24));
     ASSERT_EQ(2u, bitmaps.size());
     EXPECT_EQ((std::array<uint8_t, 8>{0, 1, 0x10}), bitmaps[0]);
@@ -303,14 +304,14 @@ TEST_F(RemoteServerWindow, ClientLeavingReleasesEveryHeldKey) {
     Send(5, Words({1, 0}));                                      // ready, no client
     EXPECT_EQ(0, app->IsRemoteConnected());
     EXPECT_EQ((std::vector<uint16_t>{1, 3, 1}), States());
-    ASSERT_EQ(1u, injected.calls.size());
-    ASSERT_EQ(3u, injected.calls[0].size());
+    ASSERT_EQ(2u, injected.calls.size());
+    ASSERT_EQ(1u, injected.calls[0].size());
     EXPECT_EQ(0x9D, injected.calls[0][0].ki.wVk);
-    EXPECT_EQ(0x8006, injected.calls[0][1].ki.wVk);
-    EXPECT_EQ(static_cast<DWORD>(KEYEVENTF_KEYUP | KEYEVENTF_EXTENDEDKEY), injected.calls[0][1].ki.dwFlags);
+    EXPECT_EQ(static_cast<DWORD>(KEYEVENTF_KEYUP | KEYEVENTF_EXTENDEDKEY), injected.calls[0][0].ki.dwFlags);
     // The button pressed remotely is let go too, where the cursor is.
-    EXPECT_EQ(static_cast<DWORD>(INPUT_MOUSE), injected.calls[0][2].type);
-    EXPECT_EQ(static_cast<DWORD>(MOUSEEVENTF_LEFTUP), injected.calls[0][2].mi.dwFlags);
+    ASSERT_EQ(1u, injected.calls[1].size());
+    EXPECT_EQ(static_cast<DWORD>(INPUT_MOUSE), injected.calls[1][0].type);
+    EXPECT_EQ(static_cast<DWORD>(MOUSEEVENTF_LEFTUP), injected.calls[1][0].mi.dwFlags);
     EXPECT_EQ((std::array<uint8_t, 8>{}), bitmaps.back());
     EXPECT_EQ(0u, enabled.back());
 }
@@ -438,7 +439,7 @@ TEST_F(StartedRemoteServer, StartsHiddenConnectsReplaysKeysAndEndsOnTheEvent) {
     PostMessageW(serverWnd, WM_APP + 21, 1, 1);
     PostMessageW(serverWnd, WM_APP + 23, 0, 0);
     ASSERT_TRUE(PumpPlainUntil([&] { return injected.calls.size() == 2; }, 3000));
-    EXPECT_EQ(0x8006, injected.calls[0][1].ki.wVk);
+    EXPECT_EQ(0x9D, injected.calls[1][0].ki.wVk);
     EXPECT_EQ((std::vector<uint16_t>{1, 3}), States());
 
     app->EndServer();

@@ -112,8 +112,8 @@ public:
                 uint32_t& from) override {
         auto& q = queues_[s];
         uint64_t nextFlood = (clock / floodEveryMs_() + 1) * floodEveryMs_();
-        bool flood = floodEveryMs && nextFlood <= clock + timeoutMs &&
-                     (q.empty() || q.front().at > nextFlood);
+        bool flood =
+            floodEveryMs && nextFlood <= clock + timeoutMs && (q.empty() || q.front().at > nextFlood);
         if (flood) {
             clock = nextFlood;
             from = floodFrom;

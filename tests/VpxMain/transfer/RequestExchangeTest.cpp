@@ -237,7 +237,8 @@ TEST(RequestExchange, AFloodOfOtherDatagramsNeitherHoldsNorHidesARequest) {
         int reports;
     };
     const Case cases[] = {
-        {"a stranger, the controller silent", kStranger, [](FakeRequestController&, const Datagram&) {}, -1, 1},
+        {"a stranger, the controller silent", kStranger, [](FakeRequestController&, const Datagram&) {}, -1,
+         1},
         {"the controller's own strays, never the answer", kController,
          [](FakeRequestController&, const Datagram&) {}, -1, 1},
         {"acknowledged, the reply never comes", kStranger,

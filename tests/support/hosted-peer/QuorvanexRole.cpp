@@ -15,6 +15,8 @@
 //                the flags
 //   WM_APP + 29  shows this window at wparam x, lparam y (screen pixels), 100 x 100, topmost, not activated
 //   WM_APP + 30  shows this window and brings it to the front (activated)
+//   WM_APP + 31  code 4 with the presses of two keys in one record, then their releases: wparam the first
+//                virtual key in the low 16 bits and the second in the next 16
 //   VPX_PEER_LOG  lines "server-command-line <text>", "server-code <n> <length>", "server-answer <n>" (the
 //   host's answer to a connection request), "server-reply <code> <result>" (what the host's handler
 //   returned for each code sent, -1 when the send failed), "server-user <name>", "server-end"
@@ -157,6 +159,15 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         SetWindowPos(hwnd, HWND_TOPMOST, static_cast<int>(wParam), static_cast<int>(lParam), 100, 100,
                      SWP_NOACTIVATE | SWP_SHOWWINDOW);
         return 0;
+    case WM_APP + 31: {
+        const auto first = static_cast<uint16_t>(wParam), second = static_cast<uint16_t>(wParam >> 16);
+        std::vector<uint8_t> data;
+        for (auto record :
+             {KeyRecord(first, 1), KeyRecord(second, 1), KeyRecord(first, 2), KeyRecord(second, 2)})
+            data.insert(data.end(), record.begin(), record.end());
+        SendHost(4, data);
+        return 0;
+    }
     case WM_APP + 30:
         ShowWindow(hwnd, SW_SHOW);
         SetForegroundWindow(hwnd);
