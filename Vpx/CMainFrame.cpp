@@ -513,6 +513,10 @@ std::wstring CMainFrame::HostArguments() const {
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_LAUNCHER_PAGE:
+        if (m_busy) {
+            m_pageAfterBusy.emplace(wParam, lParam);
+            return 0;
+        }
         ShowPage(static_cast<int>(wParam));
         if (lParam == kPageThenConnect) PostMessage(WM_LAUNCHER_CONNECT, 0, 0);
         return 0;
@@ -527,6 +531,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         else
             m_connection->Connect(*m_doc, wParam);
         m_busy = false;
+        if (m_pageAfterBusy) {
+            PostMessage(WM_LAUNCHER_PAGE, m_pageAfterBusy->first, m_pageAfterBusy->second);
+            m_pageAfterBusy.reset();
+        }
         return result;
     }
     case WM_LAUNCHER_COPYDATA:

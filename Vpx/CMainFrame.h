@@ -7,7 +7,9 @@
 #include "shared/HeldProcess.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CVpxConnectController;
@@ -95,4 +97,8 @@ private:
     std::vector<HeldProcess> m_startedProcesses;
     // A discovery or connection runs: the frame takes no input and refuses another one.
     bool m_busy = false;
+    // A page asked for while a discovery or a connection runs (its waits dispatch messages): shown once it
+    // has ended, so that no page is made from a list being written nor the view of the running step
+    // destroyed under it. wParam and lParam of WM_LAUNCHER_PAGE; the last one asked for.
+    std::optional<std::pair<WPARAM, LPARAM>> m_pageAfterBusy;
 };

@@ -125,6 +125,16 @@ class AlarmDetailTest(StandInCase):
         self.assertEqual(d[CONTENT]["text"], "(ALARM.csv)")
         self.assertFalse(any("OUTSIDE" in c["text"] for c in d.values()), d)
 
+        # Paths naming a device, with or without an extension: refused as the path out of the folder is,
+        # nothing opened. (A device in the language's place is never reached: the English folder stands in.)
+        for path, name in (("\\ALARM\\EN\\NUL", "(NUL)"), ("\\COM1", "(COM1)"),
+                           ("\\ALARM\\EN\\CON.csv", "(CON.csv)"), ("\\ALARM\\EN\\aux.csv", "(aux.csv)")):
+            self.request("\\ALARM\\EN\\ALARM.csv")
+            self.wait_detail(lambda d: d[CAUSE]["visible"])
+            self.request(path)
+            d = self.wait_detail(lambda d: d[CAPTION]["text"] == STATUS_TEXTS[1])
+            self.assertEqual(d[CONTENT]["text"], name, path)
+
         # The slot drawn as a plain controller window: the detail goes.
         self.open_alarm_slot(program=0)
         self.assertTrue(self.wait_for(lambda: not self.detail()[0]["visible"]), self.detail())

@@ -8,11 +8,13 @@ import shutil
 import subprocess
 import tempfile
 import sys
+import threading
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import launcher_pages  # noqa: E402
+from codes import read_codes  # noqa: E402
 from testhosts import PENDANT, TestHosts  # noqa: E402
 from winrun import Wine, wait_until, winpath  # noqa: E402
 
@@ -20,6 +22,8 @@ RUN_WINE = Wine.from_args()
 FRAME_CLASS = "XqbVpxLauncherFrame"
 IDC = {"agree": 2018, "connect": 1000, "list": 2022, "search": 1012, "select": 1013, "back": 1014}
 IDOK = 1
+WM_LAUNCHER_PAGE = 0x8000 + 2
+PAGE_CONTROLLER = read_codes("Vpx/portable/LauncherPages.h", "PAGE_")["PAGE_CONTROLLER"]
 REQUEST = [8, 1, ord("S"), 0] + [int(b) for b in PENDANT.split(".")]
 ACK = [4, 1, 0x55, 0]
 NO_CONTROLLER = "Error Message (0x00230003)"
@@ -120,6 +124,43 @@ class DiscoveryTest(unittest.TestCase):
                 self.assertEqual([d["bytes"] for d in requests(log)], [REQUEST] * 5, "five requests to the broadcast")
                 self.assertEqual(len(acks(log)), 3 * answers)
                 self.assertTrue(all(d["from"] == PENDANT for d in log))
+
+    def test_pages_posted_during_a_discovery_read_no_list_being_written(self):
+        # Another process asks for the controller page again and again while the receive thread lists the
+        # answers: the launcher shows no page until the discovery has ended (the list is being written, and
+        # the start page's step is still running), then the controller page lists the controller once.
+        self.open_launcher()
+        self.peer.set(discovery="twice")
+        self.peer.log()
+        view, items = self.page()
+        self.assertIn(IDC["connect"], items, "not the start page")
+        log, stop = [], threading.Event()
+
+        def post_pages():
+            while not stop.is_set():
+                self.wine.probe("post", self.frame["hwnd"], WM_LAUNCHER_PAGE, PAGE_CONTROLLER, 0)
+
+        # Posted from the press on, which starts the discovery; its requests go out over a second and more.
+        self.wine.probe("command", view["hwnd"], IDC["connect"])
+        poster = threading.Thread(target=post_pages)
+        poster.start()
+        try:
+            self.assertTrue(wait_until(lambda: log.extend(self.peer.log()) or len(acks(log)) >= 6, 30), log)
+        finally:
+            stop.set()
+            poster.join()
+        self.assertIsNone(self.launcher.poll(), "the launcher ended")
+        def listed():
+            try:  # a page posted late may be in the making
+                return [r["texts"] for r in self.wine.probe("list-items", self.page()[1][IDC["list"]]["hwnd"], 4)]
+            except (StopIteration, KeyError):
+                return None
+
+        page = self.wait_page(lambda items: IDC["list"] in items, "no controller page")
+        self.assertTrue(wait_until(lambda: listed() == [["KTR5000", "192.0.2.2", "normal", "connectable"]], 20),
+                        listed())
+        self.wine.probe("command", page[0]["hwnd"], IDC["back"])
+        self.wait_page(lambda items: IDC["connect"] in items, "not the start page again")
 
     def test_answers_that_do_not_fit_are_dropped(self):
         for mode in ("silent", "wrong-type", "forged", "short"):

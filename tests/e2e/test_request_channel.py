@@ -3,7 +3,9 @@ ladder image in numbered chunks, and the exchange's tries when acknowledgements 
 order, come from another host or never come."""
 
 import os
+import socket
 import sys
+import threading
 import time
 import unittest
 
@@ -100,6 +102,36 @@ class RequestChannelTest(unittest.TestCase):
         self.assertEqual(len(sent), 30)
         self.assertEqual(len({r.sequence for r in sent}), 1)
         self.assertGreater(elapsed, 14)
+
+    def test_a_flood_of_other_datagrams_holds_no_request(self):
+        # Another host sends the reply port a small datagram every 100 ms, more often than a wait lasts. A
+        # request the controller never answers still ends, within the time of its tries, and the next one is
+        # answered while the flood goes on.
+        self.peer.rules[209] = "silent"
+        stop = threading.Event()
+        flood = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        flood.bind(("127.0.0.3", 0))
+
+        def send_flood():
+            while not stop.wait(0.1):
+                flood.sendto(b"\xee" * 12, ("127.0.0.1", 10024))
+
+        flooder = threading.Thread(target=send_flood)
+        flooder.start()
+        try:
+            start = time.monotonic()
+            got, rows = self.drive("exhaust", "209")
+            elapsed = time.monotonic() - start
+            self.assertEqual(rows[0]["result"], "-1")
+            self.assertEqual(got["failure_events"], "1")
+            # Three exchanges, each ended by its deadline of 10.55 s at the latest; coarse, for Wine's start.
+            self.assertLess(elapsed, 3 * 10.55 + 20)
+            _, rows = self.drive("codes", "201")
+            self.assertEqual((rows[0]["result"], rows[0]["value"]), ("0", "201000"))
+        finally:
+            stop.set()
+            flooder.join()
+            flood.close()
 
 
 if __name__ == "__main__":
