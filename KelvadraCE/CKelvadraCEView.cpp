@@ -347,12 +347,15 @@ void CKelvadraCEView::OnTabKeyUp() {
     }
 }
 
+// A question that the host's close ends counts as Cancel, whatever code the close ended it with: the write's
+// "apply the line first?" goes on to write the ladder on No, which the operator never chose.
 INT_PTR CKelvadraCEView::ShowAlertText(const CString& text, UINT style) {
-    if (m_alertShown) return CAlertDlg::kCancel;
+    if (m_alertShown || m_closingForHost) return CAlertDlg::kCancel;
     m_alertShown = true;
     m_alert.SetMessage(text, style);
     const INT_PTR result = m_alert.DoModal();
     m_alertShown = false;
+    if (m_closingForHost) return CAlertDlg::kCancel;
     if (IsWindow()) SetFocus();
     return result;
 }

@@ -194,6 +194,8 @@ private:
     HANDLE m_mapping = nullptr;
     uint8_t* m_map = nullptr;
     bool m_savePending = false;
+    // Set when the host closes the editor: from then on nothing is asked and nothing is written.
+    bool m_closingForHost = false;
     bool m_firstLoad = true;
     uint32_t m_monitorLine = 0;
     CString m_relayName;

@@ -173,7 +173,7 @@ void CKelvadraCEView::PaintControlNow() {
 }
 
 void CKelvadraCEView::RequestLadderSave(uint32_t code) {
-    if (m_savePending || m_saveTries > 0 || !m_map) return;
+    if (m_savePending || m_saveTries > 0 || !m_map || m_closingForHost) return;
     m_saveCode = code;
     m_saveTries = ladder_map::kSaveTries;
     SaveTry();
@@ -260,6 +260,7 @@ void CKelvadraCEView::SetMonitor(bool on) {
 // Closing ---------------------------------------------------------------------------------------------
 
 void CKelvadraCEView::CloseForHost() {
+    m_closingForHost = true;
     constexpr INT_PTR kClosedForHost = 7;
     for (CDialog* dialog : {static_cast<CDialog*>(&m_alert), static_cast<CDialog*>(&m_mnemonic),
                             static_cast<CDialog*>(&m_confirm)})

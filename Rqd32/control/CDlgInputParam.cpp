@@ -1,6 +1,6 @@
 #include "Rqd32/control/CDlgInputParam.h"
 
-#include "Rqd32/control/CRqd32AlertDlg.h"
+#include "Rqd32/model/CLadderCore.h"
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/OperandEntry.h"
 #include "Rqd32/model/PartsTable.h"
@@ -13,8 +13,8 @@ constexpr int kKindIds[3] = {IDC_OPERAND_KIND1, IDC_OPERAND_KIND2, IDC_OPERAND_K
 constexpr int kValueIds[3] = {IDC_OPERAND_VALUE1, IDC_OPERAND_VALUE2, IDC_OPERAND_VALUE3};
 } // namespace
 
-CDlgInputParam::CDlgInputParam(uint32_t op, CWnd* parent)
-    : CDialogEx(IDD_RQD32_INPUT_OPERANDS, parent), m_op(op) {}
+CDlgInputParam::CDlgInputParam(CLadderCore& core, uint32_t op, CWnd* parent)
+    : CDialogEx(IDD_RQD32_INPUT_OPERANDS, parent), m_core(core), m_op(op) {}
 
 BOOL CDlgInputParam::OnInitDialog() {
     CDialogEx::OnInitDialog();
@@ -73,8 +73,7 @@ void CDlgInputParam::OnOK() {
     }
     if (!faulty.empty()) {
         const std::u16string message = InsertLabel(LanguageText(LT_OPERAND_WRONG).ToUtf16(), faulty);
-        theAlertDlg.SetMessage(CString::FromUtf16(message), 0x30);
-        theAlertDlg.Run(m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd : this);
+        m_core.ShowAlert(message, 0x30);
         ::SetFocus(::GetDlgItem(m_hWnd, IDC_OPERAND_VALUE1));
         return;
     }

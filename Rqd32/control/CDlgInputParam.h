@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+class CLadderCore;
+
 class CDlgInputParam : public CDialogEx {
 public:
-    CDlgInputParam(uint32_t op, CWnd* parent);
+    // The core shows the dialog's refusals in its alert.
+    CDlgInputParam(CLadderCore& core, uint32_t op, CWnd* parent);
 
     // The rows' kinds and values: set before the run, read after OK.
     uint8_t m_kind[3] = {255, 255, 255};
@@ -17,6 +20,7 @@ public:
     void OnOK() override;
 
 private:
+    CLadderCore& m_core;
     uint32_t m_op;
     bool m_rowShown[3] = {false, false, false};
 };

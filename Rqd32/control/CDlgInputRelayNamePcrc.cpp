@@ -1,7 +1,6 @@
 #include "Rqd32/control/CDlgInputRelayNamePcrc.h"
 
 #include "Rqd32/control/CDlgWaiting.h"
-#include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32Ctrl.h"
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/CLadderFile.h"
@@ -87,8 +86,7 @@ void CDlgInputRelayNamePcrc::OnUpdate() {
             m_rows[r].longName.find(u',') == std::u16string::npos)
             continue;
         const std::u16string message = InsertLabel(LanguageText(LT_NAME_COMMA).ToUtf16(), m_rows[r].label);
-        theAlertDlg.SetMessage(CString::FromUtf16(message), 0);
-        theAlertDlg.Run(&m_control);
+        Core().ShowAlert(message, 0);
         return;
     }
     bool lineBreaks = false;
@@ -97,8 +95,7 @@ void CDlgInputRelayNamePcrc::OnUpdate() {
         lineBreaks |= RemoveLineBreaks(probe);
     }
     if (lineBreaks) {
-        theAlertDlg.SetMessage(LanguageText(LT_NAME_LINE_BREAK), 0);
-        theAlertDlg.Run(&m_control);
+        Core().ShowAlert(LanguageText(LT_NAME_LINE_BREAK).ToUtf16(), 0);
         for (int r = 0; r < m_rowCount; ++r) RemoveLineBreaks(m_rows[r].longName);
     }
     for (int r = 0; r < m_rowCount; ++r) {

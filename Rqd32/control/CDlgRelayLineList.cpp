@@ -1,6 +1,5 @@
 #include "Rqd32/control/CDlgRelayLineList.h"
 
-#include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32Ctrl.h"
 #include "Rqd32/control/ControlUtil.h"
 #include "Rqd32/control/resource.h"
@@ -140,8 +139,7 @@ void CDlgRelayLineList::OnLineDblClk(int row, int column) {
     const CString text = m_table.GetItemText(row, column);
     if (text.IsEmpty()) return;
     if (!m_control.Display().previewMode) {
-        theAlertDlg.SetMessage(LanguageText(LT_SINGLE_LINE_EDITING), 0);
-        theAlertDlg.Run(this);
+        Core().ShowAlert(LanguageText(LT_SINGLE_LINE_EDITING).ToUtf16(), 0);
         return;
     }
     const int state = m_table.GetCellState(row, column);

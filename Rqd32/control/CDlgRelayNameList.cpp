@@ -1,6 +1,5 @@
 #include "Rqd32/control/CDlgRelayNameList.h"
 
-#include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/CLadderCore.h"
 #include "Rqd32/model/InstructionSet.h"
@@ -88,8 +87,7 @@ void CDlgRelayNameList::Update() {
     if (shortName.find(u',') != std::u16string::npos || longName.find(u',') != std::u16string::npos) {
         const std::u16string message =
             InsertLabel(LanguageText(LT_NAME_COMMA).ToUtf16(), numberText.ToUtf16());
-        theAlertDlg.SetMessage(CString::FromUtf16(message), 0x40);
-        theAlertDlg.Run(m_owner && m_owner->m_hWnd ? m_owner : this);
+        m_core.ShowAlert(message, 0x40);
         return;
     }
     if (m_core.SetRelayShortName(number, shortName, m_kind) == 0 && row >= 0)

@@ -1,6 +1,5 @@
 #include "Rqd32/control/CReferenceRelay.h"
 
-#include "Rqd32/control/CRqd32AlertDlg.h"
 #include "Rqd32/control/CRqd32Ctrl.h"
 #include "Rqd32/control/ControlUtil.h"
 #include "Rqd32/control/resource.h"
@@ -220,8 +219,7 @@ void CReferenceRelay::Search() {
         if (!hit.accepted) {
             const std::u16string message = InsertLabel(LanguageText(LT_OPERAND_WRONG).ToUtf16(),
                                                        LanguageText(LT_REFERENCE_SEARCH_NUMBER).ToUtf16());
-            theAlertDlg.SetMessage(CString::FromUtf16(message), 0x30);
-            theAlertDlg.Run(this);
+            Core().ShowAlert(message, 0x30);
             return;
         }
         if (hit.area != m_shownArea) ShowArea(hit.area);
@@ -245,8 +243,7 @@ void CReferenceRelay::OnUsedLineDblClk() {
     if (data == LB_ERR || data == 0) return;
     const UsedLine used = *reinterpret_cast<const UsedLine*>(data);
     if (!m_control.Display().previewMode) {
-        theAlertDlg.SetMessage(LanguageText(LT_SINGLE_LINE_EDITING), 0);
-        theAlertDlg.Run(this);
+        Core().ShowAlert(LanguageText(LT_SINGLE_LINE_EDITING).ToUtf16(), 0);
         return;
     }
     if (used.section != Core().Store().currentSection) {

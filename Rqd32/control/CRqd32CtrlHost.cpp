@@ -28,10 +28,23 @@ std::u16string CRqd32CtrlHost::LanguageText(int id) {
 
 int CRqd32CtrlHost::AccessLevel() { return m_control.GetAccessLevel(); }
 
+CDialog* CRqd32CtrlHost::OpenDialog() const {
+    for (CDialog* dialog : {m_openInput, m_openDialog})
+        if (dialog && dialog->m_hWnd) return dialog;
+    return nullptr;
+}
+
+// An alert that one of the control's dialogs raises stands over that dialog, so that the dialog takes no
+// input while its alert is open, and the focus it had goes back to it afterwards: the control's window lies
+// behind the dialog, and keys given to it there would reach the ladder, not the dialog.
 int CRqd32CtrlHost::RunAlert(std::u16string_view text, int style) {
     std::wstring message = Wide(text);
     theAlertDlg.SetMessage(message.c_str(), static_cast<UINT>(style));
-    return static_cast<int>(theAlertDlg.Run(m_control.m_hWnd ? &m_control : nullptr));
+    CDialog* dialog = OpenDialog();
+    m_alertDialog = dialog ? dialog->m_hWnd : nullptr;
+    m_focusBeforeAlert = dialog ? ::GetFocus() : nullptr;
+    CWnd* over = dialog ? static_cast<CWnd*>(dialog) : m_control.m_hWnd ? &m_control : nullptr;
+    return static_cast<int>(theAlertDlg.Run(over));
 }
 
 void CRqd32CtrlHost::EndAlert(int button) {
@@ -39,6 +52,12 @@ void CRqd32CtrlHost::EndAlert(int button) {
 }
 
 void CRqd32CtrlHost::FocusControl() {
+    const HWND dialog = m_alertDialog, before = m_focusBeforeAlert;
+    m_alertDialog = m_focusBeforeAlert = nullptr;
+    if (dialog && ::IsWindow(dialog)) {
+        ::SetFocus(before && (before == dialog || ::IsChild(dialog, before)) ? before : dialog);
+        return;
+    }
     if (m_control.m_hWnd) m_control.SetFocus();
 }
 
@@ -103,7 +122,7 @@ void CRqd32CtrlHost::SetCursorShape(int cursorId) {
 void CRqd32CtrlHost::MouseMoveOnMatrix(int column, int row) { m_control.FireMouseMoveOnMatrix(column, row); }
 
 bool CRqd32CtrlHost::InputOperands(LadderOperandInput& io) {
-    CDlgInputParam dialog(io.op, m_control.m_hWnd ? &m_control : nullptr);
+    CDlgInputParam dialog(m_control, io.op, m_control.m_hWnd ? &m_control : nullptr);
     for (int i = 0; i < 3; ++i) {
         dialog.m_kind[i] = io.kind[i];
         dialog.m_value[i] = io.value[i];

@@ -4,6 +4,8 @@
 #pragma once
 #include "Rqd32/model/ILadderHost.h"
 
+#include <windows.h>
+
 class CDialog;
 class CDlgInputRelayNamePcrc;
 class CRqd32Ctrl;
@@ -35,8 +37,14 @@ public:
     std::u16string FromSystemCodePage(std::string_view bytes) override;
 
 private:
+    // The number, operand or other dialog of the core that is open, or none.
+    CDialog* OpenDialog() const;
+
     CRqd32Ctrl& m_control;
     CDialog* m_openInput = nullptr;  // the number or operand input while it runs
     CDialog* m_openDialog = nullptr; // another dialog of the core while it runs
     CDlgInputRelayNamePcrc* m_relayNameInput = nullptr;
+    // The dialog the open alert stands over and the window that had the focus when it opened.
+    HWND m_alertDialog = nullptr;
+    HWND m_focusBeforeAlert = nullptr;
 };

@@ -55,7 +55,8 @@ public:
     virtual int RunAlert(std::u16string_view text, int style) = 0;
     // Ends the alert that is running with `button`.
     virtual void EndAlert(int button) = 0;
-    // Gives the keyboard focus back to the control's window.
+    // Gives the keyboard focus back after an alert that ended by itself: to the control's window, or,
+    // when the alert was raised in one of the control's open dialogs, back into that dialog.
     virtual void FocusControl() = 0;
     // A plain system message box; returns the button pressed.
     virtual int ShowMessageBox(std::u16string_view text, std::u16string_view caption, int style) = 0;

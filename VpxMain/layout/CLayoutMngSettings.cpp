@@ -405,8 +405,6 @@ void CLayoutMng::ApplyLanguage(int number) {
     UpdateProgramTitles();
     SwitchLanguage();
     if (m_owner) m_owner->SetKeySheetLanguage(number);
-    // The remote-operation server learns the language too (code 7).
-    NotifyRemoteServer(2);
 }
 
 void CLayoutMng::OpenLanguageFile(const wchar_t* fileName) {

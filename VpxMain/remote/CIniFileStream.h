@@ -1,5 +1,8 @@
 // An INI-style settings file edited as whole lines (IniLines) over the text file stream: the file is read
 // and written in binary, so that every line the edit does not touch comes back byte for byte, however long.
+// The stream's text routines would break a stored file on rewrite: ReadAll splits a line of more than 1023
+// characters in two and gives a line of exactly 1023 a blank line after it, text mode ends the read at a
+// Ctrl+Z byte (the rest of the file was lost) and a NUL byte cut its line.
 #pragma once
 #include "VpxMain/base/CFileStream.h"
 #include "VpxMain/remote/portable/IniLines.h"

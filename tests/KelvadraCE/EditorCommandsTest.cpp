@@ -299,7 +299,8 @@ TEST_F(EditorCommandsTest, CompileErrorsJumpToTheLineWhereTheLevelAllows) {
 }
 
 // The write asks first about a changed line that is not applied: Cancel sends nothing, Yes applies it and
-// writes, and a line that cannot be applied stops the write as Cancel does.
+// writes, and a line that cannot be applied stops the write as Cancel does. The host closing the editor
+// while the question is open ends it as Cancel too (the close's code would read as No, which writes).
 TEST_F(EditorCommandsTest, AnUnappliedLineIsAskedAboutBeforeTheWrite) {
     struct Case {
         const char* name;
@@ -307,11 +308,13 @@ TEST_F(EditorCommandsTest, AnUnappliedLineIsAskedAboutBeforeTheWrite) {
         int right;       // cursor steps to the right first
         INT_PTR answer;
         size_t written;
+        bool hostCloses = false; // while the question is open (last: the editor is closing afterwards)
     };
     const Case cases[] = {
         {"Cancel", 7, 2601, 0, IDCANCEL, 0},
         {"Yes", 7, 2601, 0, IDOK, 1},
         {"Yes, but the line without its output cannot be applied", 8, 2703, 30, IDOK, 0},
+        {"The host closes the editor", 7, 2601, 0, IDCANCEL, 0, true},
     };
     Load();
     Request(TELA_ACTIVE, 3);
@@ -332,15 +335,27 @@ TEST_F(EditorCommandsTest, AnUnappliedLineIsAskedAboutBeforeTheWrite) {
         const size_t saves = Saves();
         auto question = std::make_shared<std::wstring>();
         // The alert's Cancel answers only from its button (a posted IDCANCEL alone is ignored there).
-        AfxAnswerNextModal(AfxModalKey(IDD_ALERT), c.answer, [question, c](HWND dialog) {
+        AfxAnswerNextModal(AfxModalKey(IDD_ALERT), c.answer, [this, question, c](HWND dialog) {
             *question = ItemText(dialog, 1021);
-            if (c.answer == IDCANCEL) ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+            if (c.hostCloses)
+                Request(TELA_CLOSE, 0);
+            else if (c.answer == IDCANCEL)
+                ::PostMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
         });
         AfxAnswerNextModal(AfxModalKey(kControlAlert), IDOK); // whatever the control reports
         MainMenuCommand(100, 111);
         EXPECT_EQ(*question, Text(TEXT_APPLY_LINE_FIRST));
         PumpPlain();
         EXPECT_EQ(Saves(), saves + c.written);
+        if (c.hostCloses) {
+            EXPECT_TRUE(host.WaitFor(WM_COPYDATA, ladder_host::kClose, 1000));
+            // Closing, the editor neither asks nor writes again.
+            ExpectNoAlert();
+            MainMenuCommand(100, 111);
+            PumpPlain();
+            EXPECT_TRUE(NoAlertCame());
+            EXPECT_EQ(Saves(), saves);
+        }
         if (c.written) {
             std::wstring* told = ExpectAlert();
             Request(TELA_SAVE_RESULT, 0);

@@ -4,8 +4,10 @@ simulator's ladder through the shared block; the operator enters edit state with
 contact of the user ladder's first line with the palette's delete-part mode and Space, applies the line
 with Overwrite and writes the ladder; the simulator decodes the image it receives and finds exactly that
 line changed. Making slot 1 the active one tells the editor that its slot is no longer active: the editor
-closes its open menu; with slot 0 active again it takes the operator's keys. Wine does not draw another
-process's docked window: the editor's window tree is checked, not its pixels."""
+closes its open menu; with slot 0 active again it takes the operator's keys. And a close while an edited
+line's question is open: the controller draws its own window into the slot, so the pendant closes the
+editor, and the simulator receives no write and no store. Wine does not draw another process's docked
+window: the editor's window tree is checked, not its pixels."""
 
 import os
 import re
@@ -88,7 +90,8 @@ class SystemEditorTest(PendantCase):
         items = sorted((w for w in WINE.children(drop["hwnd"]) if w["visible"]), key=lambda w: w["id"])
         WINE.probe("click", items[item]["hwnd"], 5, 5)
 
-    def test_edit_write_and_active_slot(self):
+    def start_with_editor(self):
+        """The editor in slot 0, the active slot, with the simulator's ladder loaded."""
         self.start_pendant(start_screen=True)
         self.send(screen.winarea_create(0), screen.winarea_create(1), screen.winarea_draw(1, 3),
                   screen.winarea_draw(0, 0, program=129),
@@ -105,11 +108,19 @@ class SystemEditorTest(PendantCase):
                                 len(self.requests(LADDER_READ)), self.log.tail(12)))
         self.send(screen.winarea_active(0))
 
-        # Edit state, the delete-part mode, Space on the first contact, the line applied and written.
+    def edit_first_contact(self):
+        """Edit state, the delete-part mode and Space on the user ladder's first contact: the line is edited,
+        not yet applied."""
         self.editor_key(VK_SPACE)
         self.assertIsNotNone(self.wait_for(lambda: self.editor_shown("PullDownMenu")), "no edit state")
         self.palette(DELETE_ENTRY, DELETE_ITEM)
         self.editor_key(VK_SPACE)
+
+    def test_edit_write_and_active_slot(self):
+        self.start_with_editor()
+
+        # Edit state, the delete-part mode, Space on the first contact, the line applied and written.
+        self.edit_first_contact()
         self.palette(APPLY_ENTRY, APPLY_ITEM)
         question = self.wait_for(lambda: self.editor_dialog(OVERWRITE))
         self.assertIsNotNone(question, "the apply question did not open")
@@ -140,6 +151,28 @@ class SystemEditorTest(PendantCase):
         self.send(screen.winarea_active(0))
         self.editor_key(VK_SPACE)
         self.assertIsNotNone(self.wait_for(lambda: self.editor_shown("PullDownMenu")), "no edit state")
+
+    def test_a_close_that_ends_the_edited_lines_question_writes_nothing(self):
+        """The pendant closes the editor while an edited line's question is open: nothing reaches the
+        controller. The write's own question ("apply the line first?") cannot be opened from here: it asks
+        about a line edited and not applied, which exists only in edit state, where the Edit menu offers no
+        Write; going back to preview drops the unapplied changes. The editor's view tests close the editor
+        with that question open."""
+        self.start_with_editor()
+        self.edit_first_contact()
+        self.palette(APPLY_ENTRY, APPLY_ITEM)
+        self.assertIsNotNone(self.wait_for(lambda: self.editor_dialog(OVERWRITE)), "the apply question did not open")
+
+        # The controller's own window drawn into the slot: the pendant closes the editor, whose question is
+        # still open. The editor's end, once the pendant has handled it, stands behind anything the editor
+        # sent before it.
+        self.send(screen.winarea_draw(0, 0))
+        gone = self.log.wait(lambda entries: any(e.kind == "hosted" and e.fields["step"] == "gone"
+                                                 for e in entries), timeout=30)
+        self.assertIsNotNone(gone, "the editor did not end: %s" % self.log.tail(12))
+        self.assertEqual(len(self.requests(LADDER_WRITE)), 0, "the close wrote the ladder")
+        self.assertEqual(len(self.requests(LADDER_STORE)), 0, "the close stored the ladder")
+        self.assertEqual(bytes(self.peer.image), self.served)
 
     def editor_dialog(self, control):
         """The editor's visible dialog that holds the control, or None."""

@@ -295,3 +295,77 @@ TEST_F(Rqd32ControlTest, LineListAddsRowsPastTheThousandthLine) {
     EXPECT_EQ(rows, 201);
     EXPECT_EQ(lastCells, L"1000|1001|1002|||");
 }
+
+// In single-line editing a double click on a used line only says so, in the control's one alert: it stands
+// over the list dialog (which takes no input meanwhile) and hands the focus back to it when answered, and
+// ClearDialog ends it as it ends the dialog, without its button. Both lists that jump to a line, by the
+// double click each of them takes.
+TEST_F(Rqd32ControlTest, TheSingleLineEditingNoticeIsTheControlsAlertOverItsList) {
+    constexpr DISPID kDisplayRelayUseLineList = 127, kDisplayRelayList = 129, kChangeEditMode = 216,
+                     kClearDialog = 225;
+    constexpr INT_PTR kNoButton = 0x7777; // a command the alert does not know: only ClearDialog can end it
+    struct Case {
+        const char* name;
+        UINT dialog;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"use reference, answered", 147, false},
+        {"use reference, cleared", 147, true},
+        {"line list, answered", 207, false},
+        {"line list, cleared", 207, true},
+    };
+    // A double click on the dialog's first used line; the window that held the focus before it.
+    const auto doubleClick = [](HWND d, UINT dialog) {
+        if (dialog == 147) {
+            Search(d, L"20012");
+            HWND lines = ::GetDlgItem(d, 1043);
+            ::SendMessageW(lines, LB_SETCURSEL, 0, 0);
+            ::SetFocus(lines);
+            ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(1043, LBN_DBLCLK), reinterpret_cast<LPARAM>(lines));
+            return lines;
+        }
+        HWND table = ::GetDlgItem(d, 225);
+        ::SetFocus(table);
+        ::SendMessageW(d, WM_USER + 4, 0, 1);
+        return table;
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring map = L"LadderMapFileSingleLine" + std::to_wstring(++round);
+        LoadedControl loaded(map.c_str(), 300,
+                             ImageOf(fx::List().Append(fx::SimpleLine(20012, 30)),
+                                     fx::List().Append(fx::SimpleLine(20012, 40))));
+        ASSERT_TRUE(loaded.ok);
+        Control& control = loaded.control;
+        control.Call(223, {I4(0), I4(1)}); // English texts
+        control.Call(220, {I4(0)});
+        control.Put(15, I2(2));
+        control.Call(kChangeEditMode);
+        std::wstring text;
+        bool dialogTookInput = true, alertEnded = false;
+        HWND focusBefore = nullptr, focusAfter = nullptr;
+        AfxAnswerNextModal(AfxModalKey(c.dialog), IDCANCEL, [&](HWND d) {
+            AfxAnswerNextModal(AfxModalKey(148), c.clear ? kNoButton : IDOK, [&, d](HWND alert) {
+                text = ItemText(alert, 1097);
+                dialogTookInput = ::IsWindowEnabled(d) != FALSE;
+                if (c.clear) control.Call(kClearDialog);
+            });
+            focusBefore = doubleClick(d, c.dialog);
+            alertEnded = true;
+            focusAfter = ::GetFocus();
+        });
+        control.events.clear();
+        if (c.dialog == 147)
+            control.Long(kDisplayRelayList);
+        else
+            control.Long(kDisplayRelayUseLineList, {I4(20012)});
+        EXPECT_EQ(text, L"Not available while a line is being edited.");
+        EXPECT_FALSE(dialogTookInput) << "the list stayed enabled under its alert";
+        EXPECT_TRUE(alertEnded);
+        if (!c.clear) EXPECT_EQ(focusAfter, focusBefore) << "the focus did not come back to the list";
+        PumpPlain();
+        for (const Event& e : control.events) EXPECT_NE(e.id, kChangeCurrentLine) << "the notice jumped";
+    }
+}

@@ -129,6 +129,7 @@ public:
     void SetMovePermission(uint8_t permission) override { Say("SetMovePermission %u", permission); }
     void SetBusy(int on) override { Say("SetBusy %d", on); }
     void SetKeySheetLanguage(int language) override { Say("SetKeySheetLanguage %d", language); }
+    void NotifyRemoteServer(int kind) override { Say("NotifyRemoteServer %d", kind); }
     void Send3DData(uint16_t code, const uint8_t*) override { Say("Send3DData 0x%x", code); }
 };
 
@@ -1203,6 +1204,9 @@ TEST_F(LayoutWindow, TheLanguageEventLoadsTheRowsFileAndRelabelsEveryArea) {
     EXPECT_EQ(CQvLanguage().GetLanguageId(), 1) << "a number outside the table reads ENGLISH";
     EXPECT_EQ(CQvLanguage().GetLanguageText(2204), CString(L"Choose one."));
     EXPECT_TRUE(owner.Called("SetKeySheetLanguage 99"));
+    // The remote-operation server hears the language from the slots (the general area's tests), not a
+    // second time from here.
+    EXPECT_FALSE(owner.Called("NotifyRemoteServer 2"));
     for (const char* call :
          {"main.SetFontName MS Gothic", "pulldown.SetFontName MS Gothic", "message.SetLanguage MS Gothic",
           "simple.SetLanguage MS Gothic", "launcher1.ChangeLanguage MS Gothic",

@@ -103,12 +103,15 @@ TEST(RemoteSettingsFile, AMissingFileGetsTheDefaultTextAndTheUsersOwnerOnly) {
     ExpectOwnerOnly(kRemoteSettingsPath);
 }
 
+// The lines a text-mode rewrite in lines of at most 1023 characters breaks: a longer line is split in two,
+// a line of exactly 1023 characters gains a blank line, Ctrl+Z ends the read and a NUL cuts its line.
 TEST(RemoteSettingsFile, AnExistingFileKeepsEveryOtherLineByteForByte) {
     ScratchFolder folder;
     CreateDirectoryW(L"DiskOnChip", nullptr);
     CreateDirectoryW(kRemoteSettingsFolder, nullptr);
     const std::string head = "; mine\r\n[security]\r\nauth=enable\r\nlong=" + std::string(1500, 'x') +
-                             "\r\n\r\n[LoginUser]\r\n; kept\r\n";
+                             "\r\nexact=" + std::string(1017, 'y') + "\r\nkey=a\x1A" + std::string(1, '\0') +
+                             "b\r\n\r\n[LoginUser]\r\n; kept\r\n";
     const std::string tail = "\r\n[serverapp]\r\nport=20002\r\nlast=1";
     WriteBytes(kRemoteSettingsPath, head + "username_001=old\r\npassword_001=00\r\n" + tail);
     Users users(2);
@@ -116,8 +119,7 @@ TEST(RemoteSettingsFile, AnExistingFileKeepsEveryOtherLineByteForByte) {
     std::string file = ReadBytes(kRemoteSettingsPath);
     const std::string users2 = "username_001=op1\r\npassword_001=162636\r\noperationright_001=enable\r\n"
                                "username_002=op2\r\npassword_002=162636\r\noperationright_002=enable\r\n";
-    const std::string expected = "; mine\r\n[security]\r\nauth=enable\r\nlong=" + std::string(1500, 'x') +
-                                 "\r\n\r\n[LoginUser]\r\n" + users2 + "; kept\r\n" + tail + "\r\n";
+    const std::string expected = head.substr(0, head.find("; kept")) + users2 + "; kept\r\n" + tail + "\r\n";
     EXPECT_TRUE(file == expected) << "the rewritten file differs (not printed: it holds passwords)";
     ExpectOwnerOnly(kRemoteSettingsPath);
     ASSERT_EQ(0, ClearRemoteLoginUsers());
