@@ -152,12 +152,16 @@ void ResetCommandChannel(uint8_t pendantKind) {
 void QueueLinkMessage(const uint8_t* message) {
     // A message that would not fit one pendant packet cannot be sent.
     if (kLinkHeaderSize + ReadU16(message) > kMaxPendantMessage) return;
+    bool queued;
+    size_t used;
     {
         CRingLock lock(g_sendLock, CRingLock::kWait);
         // A full ring drops the new message only; the answers queued before it stay.
-        g_sendRing.PutMessage(message);
-        g_sendUsed = g_sendRing.Used();
+        queued = g_sendRing.PutMessage(message);
+        used = g_sendRing.Used();
+        g_sendUsed = used;
     }
+    if (!queued && PendantTraceOn()) TraceUnsent(message[2], ReadU16(message), used);
     // Link thread 2 is woken only once the message is there to be seen: woken earlier, it would find
     // nothing and sleep through its idle wait with the message in the ring. Also when nothing was
     // queued: the thread may have found the ring held by this writer and be waiting for it.
