@@ -382,8 +382,9 @@ DWORD WINAPI LinkThread2(void*) {
     bool pending = false;
     uint16_t sequence = 0;
     while (g_loop2) {
-        // Every controller message there is goes to its receiver at once, in order; then the pendant's
-        // next message is sent. With nothing done the thread sleeps until a message comes.
+        // The controller's messages go to their receivers in order, as many as the send ring has room to
+        // answer; then the pendant's next message is sent. With nothing done the thread sleeps until a
+        // message comes.
         bool busy = false;
         while (g_loop2 && DispatchOneMessage()) busy = true;
         if (SendPass(packet, pending, sequence)) busy = true;
