@@ -6,6 +6,7 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/LinkHooks.h"
 #include "VpxMain/link/portable/CLinkDispatcher.h"
+#include "VpxMain/link/portable/CLinkEventGate.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/link/portable/LinkMessage.h"
 #include "VpxMain/link/portable/LinkRing.h"
@@ -70,7 +71,7 @@ class CLinkSink : public ILinkDispatchSink {
 public:
     void QueueAnswer(const uint8_t* message) override { QueueLinkAnswer(message); }
     void ForwardRecord(const uint8_t* record) override { PostLinkCommand(record); }
-    void PostEvent(uint32_t event, intptr_t value) override { PostLinkEvent(event, value); }
+    void PostEvent(uint32_t event, intptr_t value) override;
     void SetKeySending(bool on) override;
     void StartWatchdog(uint16_t milliseconds) override;
     void StopWatchdog() override { LinkWatchdog().Stop(); }
@@ -116,6 +117,12 @@ std::atomic<uint8_t> g_languageCode{0};
 
 CLinkSink g_sink;
 CLinkDispatcher g_dispatcher(g_sink);
+CLinkEventGate g_eventGate;
+
+void CLinkSink::PostEvent(uint32_t event, intptr_t value) {
+    if (!g_eventGate.Admit(event, value)) return;
+    if (!PostLinkEvent(event, value)) g_eventGate.Taken(event, value);
+}
 
 // Both change what link thread 1 is to do next: it is woken to do it now.
 void CLinkSink::SetKeySending(bool on) {
@@ -174,6 +181,7 @@ void ResetCommandChannel(uint8_t pendantKind) {
     g_messageCounter = 0;
     g_keySending = false;
     g_dispatcher.Reset(pendantKind);
+    g_eventGate.Reset();
 }
 
 void QueueLinkMessage(const uint8_t* message) { QueueSendMessage(message, false); }
@@ -206,6 +214,8 @@ void PostLinkCommand(const uint8_t* record) {
     // Paired with the layout window's "handled" line: a test waits until every posted command was handled.
     TracePosted(code, slot);
 }
+
+void LinkEventTaken(uint32_t event, intptr_t value) { g_eventGate.Taken(event, value); }
 
 void GetNkbinVersion(char out[9]) { std::memcpy(out, "********", 9); }
 

@@ -562,10 +562,11 @@ std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value) {
     return TakePosted<LinkEventText>(WM_LINK_EVENT, static_cast<uintptr_t>(value));
 }
 
-void PostLinkEvent(uint32_t event, intptr_t value) {
+bool PostLinkEvent(uint32_t event, intptr_t value) {
     HWND target = g_target;
-    if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return;
+    if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return true;
     if (event == LINK_EVENT_TEXT) FreeLinkEventText(value);
+    return false;
 }
 
 HWND LinkTargetWindow() { return g_target; }
