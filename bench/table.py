@@ -32,7 +32,14 @@ def _emit(record):
     print(PREFIX + json.dumps(record), flush=True)
 
 
-def figures(measure, median, p99, maximum, samples, lost=0, goal_ms=None, note=""):
+def _lost_met(met, samples, lost, lost_goal):
+    """A goal on the lost attempts (at most lost_goal of them, and some sample) joins the goal in ms, if any."""
+    if lost_goal is None:
+        return met
+    return samples > 0 and lost <= lost_goal and met is not False
+
+
+def figures(measure, median, p99, maximum, samples, lost=0, goal_ms=None, note="", lost_goal=None):
     """A row of figures already reduced (a program that prints only its median, p99 and maximum)."""
     met = None
     if goal_ms is not None:
@@ -40,20 +47,22 @@ def figures(measure, median, p99, maximum, samples, lost=0, goal_ms=None, note="
         # The 99th percentile of all attempts is a lost one when more than 1 % of them were lost.
         met = attempts > 0 and p99 is not None and p99 <= goal_ms and lost <= attempts * 0.01
     _emit({"measure": measure, "median": median, "p99": p99, "max": maximum, "samples": samples, "lost": lost,
-           "goal": goal_ms, "met": met, "note": note})
+           "goal": goal_ms, "lost_goal": lost_goal, "met": _lost_met(met, samples, lost, lost_goal), "note": note})
 
 
-def row(measure, values_ms, lost=0, goal_ms=None, note=""):
-    """A row of samples in milliseconds and the number of attempts that gave none."""
+def row(measure, values_ms, lost=0, goal_ms=None, note="", lost_goal=None):
+    """A row of samples in milliseconds and the number of attempts that gave none; lost_goal: at most so
+    many may be lost."""
     values = list(values_ms)
     if not values:
-        figures(measure, None, None, None, 0, lost, goal_ms, note or "no sample")
+        figures(measure, None, None, None, 0, lost, goal_ms, note or "no sample", lost_goal)
         return
     met = None
     if goal_ms is not None:
         met = percentile(values + [math.inf] * lost, 99) <= goal_ms
     _emit({"measure": measure, "median": statistics.median(values), "p99": percentile(values, 99),
-           "max": max(values), "samples": len(values), "lost": lost, "goal": goal_ms, "met": met, "note": note})
+           "max": max(values), "samples": len(values), "lost": lost, "goal": goal_ms, "lost_goal": lost_goal,
+           "met": _lost_met(met, len(values), lost, lost_goal), "note": note})
 
 
 def failed(measure, why):
@@ -100,6 +109,8 @@ def render(rows):
     for r in rows:
         met = {True: "yes", False: "NO", None: "-"}[r.get("met")]
         goal = "-" if r.get("goal") is None else "%.1f" % r["goal"]
+        if r.get("goal") is None and r.get("lost_goal") is not None:
+            goal = "%d lost" % r["lost_goal"]
         measure = r["measure"] + (" (%s)" % r["note"] if r.get("note") else "")
         body.append((measure, _ms(r.get("median")), _ms(r.get("p99")), _ms(r.get("max")), str(r.get("samples", 0)),
                      str(r.get("lost", 0)), goal, met))

@@ -35,6 +35,18 @@ class Goal(unittest.TestCase):
                 self.assertEqual(r["met"], met)
                 self.assertEqual((r["samples"], r["lost"]), (len(samples), lost))
 
+    def test_a_goal_on_losses_alone_is_met_by_no_more_losses(self):
+        cases = [  # (samples, lost, met)
+            ([900.0] * 100, 0, True),  # however slow
+            ([1.0] * 100, 1, False),
+            ([], 0, False),  # nothing measured
+        ]
+        for samples, lost, met in cases:
+            with self.subTest(samples=len(samples), lost=lost):
+                (r,) = rows_of(table.row, "m", samples, lost=lost, lost_goal=0)
+                self.assertEqual(r["met"], met)
+                self.assertIn("0 lost", table.render([r]).splitlines()[1])
+
     def test_no_goal_is_neither_met_nor_missed(self):
         (r,) = rows_of(table.row, "m", [5.0], lost=3)
         self.assertIsNone(r["met"])

@@ -134,6 +134,10 @@ void TraceDroppedPress(uint32_t stateFlags, bool startingUp, bool messageLock) {
                    messageLock ? 1 : 0);
 }
 
+void TraceUnsent(uint8_t code, uint16_t length, size_t used) {
+    WriteTraceLine("unsent code=0x%02x length=%u used=%u", code, length, static_cast<unsigned>(used));
+}
+
 void TraceRemoteKey(unsigned virtualKey, bool up, unsigned flags, unsigned scan) {
     WriteTraceLine("remoteinput key 0x%x %s flags 0x%x scan 0x%x", virtualKey, up ? "up" : "down", flags,
                    scan);

@@ -30,6 +30,8 @@
 //   dropped press state=0x<hex> starting=<0|1> lock=<0|1>
 //                                                  a mouse press the main dialog's input filter consumed,
 //                                                  with the state that made it do so
+//   unsent code=0x<hex> length=<n> used=<n>         a message for the controller that the link dropped: its
+//                                                  send ring, holding `used` bytes, had no room for it
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -57,3 +59,4 @@ void TraceRemoteMouse(unsigned flags, long x, long y);
 void TraceHosted(const char* step, uint32_t code);
 void TraceRemoteAsk(const char* step, uint32_t answer);
 void TraceDroppedPress(uint32_t stateFlags, bool startingUp, bool messageLock);
+void TraceUnsent(uint8_t code, uint16_t length, size_t used);

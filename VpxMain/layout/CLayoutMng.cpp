@@ -14,6 +14,7 @@
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/MessageComponents.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
+#include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
@@ -121,7 +122,9 @@ void CLayoutMng::DrainPendingRecords() {
     MSG msg;
     while (::PeekMessageW(&msg, m_hWnd, WM_LINK_COMMAND, WM_LINK_EVENT, PM_REMOVE)) {
         if (msg.message == WM_LINK_COMMAND) FreeLinkMailbox(static_cast<int>(msg.lParam));
-        if (msg.message == WM_LINK_EVENT && msg.wParam == LINK_EVENT_TEXT) FreeLinkEventText(msg.lParam);
+        if (msg.message != WM_LINK_EVENT) continue;
+        if (msg.wParam == LINK_EVENT_TEXT) FreeLinkEventText(msg.lParam);
+        LinkEventTaken(static_cast<uint32_t>(msg.wParam), msg.lParam);
     }
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_KEY_PULSE, WM_PP_RAISE_MAIN, PM_REMOVE)) {
         switch (msg.message) {

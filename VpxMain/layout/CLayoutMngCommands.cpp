@@ -734,6 +734,8 @@ int CLayoutMng::LockMainMenu(const uint8_t* record) {
 LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
     // The text is taken first, so that none stays pending whatever happens to the event.
     std::unique_ptr<LinkEventText> text = event == LINK_EVENT_TEXT ? TakeLinkEventText(value) : nullptr;
+    // Taken before it is handled: an order repeated meanwhile reaches the window again.
+    LinkEventTaken(static_cast<uint32_t>(event), value);
     if (PendantTraceOn())
         TraceEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr, GetLampWord());
     switch (event) {

@@ -6,9 +6,11 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/LinkHooks.h"
 #include "VpxMain/link/portable/CLinkDispatcher.h"
+#include "VpxMain/link/portable/CLinkEventGate.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/link/portable/LinkMessage.h"
 #include "VpxMain/link/portable/LinkRing.h"
+#include "VpxMain/link/portable/LinkSendRing.h"
 
 #include <atomic>
 #include <cstring>
@@ -63,11 +65,13 @@ private:
     bool m_signalled = false;
 };
 
+void QueueLinkAnswer(const uint8_t* message);
+
 class CLinkSink : public ILinkDispatchSink {
 public:
-    void QueueAnswer(const uint8_t* message) override { QueueLinkMessage(message); }
+    void QueueAnswer(const uint8_t* message) override { QueueLinkAnswer(message); }
     void ForwardRecord(const uint8_t* record) override { PostLinkCommand(record); }
-    void PostEvent(uint32_t event, intptr_t value) override { PostLinkEvent(event, value); }
+    void PostEvent(uint32_t event, intptr_t value) override;
     void SetKeySending(bool on) override;
     void StartWatchdog(uint16_t milliseconds) override;
     void StopWatchdog() override { LinkWatchdog().Stop(); }
@@ -79,7 +83,8 @@ public:
 };
 
 // The receive ring: written by link thread 1, which only tries its lock; read by link thread 2, which
-// waits for it. The send ring: written by any thread, which waits; read by link thread 2, which tries.
+// waits for it. The send ring: written by any thread, which waits; read by link thread 2, which tries;
+// with room kept for the dispatcher's answers (LinkSendRing).
 // Slim locks of the process, held for a copy only. Not kernel mutexes: under Wine each take and each
 // release of one is a round trip through the Wine server, which under machine load stretches the time a
 // ring is held, and a packet that link thread 1 finds its ring held for is left to the controller's
@@ -87,7 +92,7 @@ public:
 SRWLOCK g_receiveLock = SRWLOCK_INIT;
 SRWLOCK g_sendLock = SRWLOCK_INIT;
 LinkRing g_receiveRing;
-LinkRing g_sendRing;
+LinkSendRing g_sendRing;
 // The bytes each ring holds, kept under its lock and read without it: link thread 2 takes a lock only
 // when its ring has something, so that an idle link makes no kernel calls for them (under Wine each one
 // is a round trip to the server).
@@ -112,6 +117,12 @@ std::atomic<uint8_t> g_languageCode{0};
 
 CLinkSink g_sink;
 CLinkDispatcher g_dispatcher(g_sink);
+CLinkEventGate g_eventGate;
+
+void CLinkSink::PostEvent(uint32_t event, intptr_t value) {
+    if (!g_eventGate.Admit(event, value)) return;
+    if (!PostLinkEvent(event, value)) g_eventGate.Taken(event, value);
+}
 
 // Both change what link thread 1 is to do next: it is woken to do it now.
 void CLinkSink::SetKeySending(bool on) {
@@ -132,11 +143,34 @@ uint64_t CLinkSink::MediaFreeBytes(uint8_t code) {
     return available.QuadPart;
 }
 
+// Appends a message to the send ring by the rule of its writer (LinkSendRing), then wakes link thread 2.
+void QueueSendMessage(const uint8_t* message, bool answer) {
+    // A message that would not fit one pendant packet cannot be sent.
+    if (kLinkHeaderSize + ReadU16(message) > kMaxPendantMessage) return;
+    bool queued;
+    size_t used;
+    {
+        CRingLock lock(g_sendLock, CRingLock::kWait);
+        // A message that finds no room is dropped; the messages queued before it stay.
+        queued = answer ? g_sendRing.PutAnswer(message) : g_sendRing.PutMessage(message);
+        used = g_sendRing.ring.Used();
+        g_sendUsed = used;
+    }
+    if (!queued && PendantTraceOn()) TraceUnsent(message[2], ReadU16(message), used);
+    // Link thread 2 is woken only once the message is there to be seen: woken earlier, it would find
+    // nothing and sleep through its idle wait with the message in the ring. Also when nothing was
+    // queued: the thread may have found the ring held by this writer and be waiting for it.
+    g_work.Signal();
+}
+
+// The dispatcher's answers (link thread 2), into the room the send ring keeps for them.
+void QueueLinkAnswer(const uint8_t* message) { QueueSendMessage(message, true); }
+
 } // namespace
 
 void ResetCommandChannel(uint8_t pendantKind) {
     g_receiveRing.Clear();
-    g_sendRing.Clear();
+    g_sendRing.ring.Clear();
     g_receiveUsed = 0;
     g_sendUsed = 0;
     g_haveStored = false;
@@ -147,22 +181,10 @@ void ResetCommandChannel(uint8_t pendantKind) {
     g_messageCounter = 0;
     g_keySending = false;
     g_dispatcher.Reset(pendantKind);
+    g_eventGate.Reset();
 }
 
-void QueueLinkMessage(const uint8_t* message) {
-    // A message that would not fit one pendant packet cannot be sent.
-    if (kLinkHeaderSize + ReadU16(message) > kMaxPendantMessage) return;
-    {
-        CRingLock lock(g_sendLock, CRingLock::kWait);
-        // A full ring drops the new message only; the answers queued before it stay.
-        g_sendRing.PutMessage(message);
-        g_sendUsed = g_sendRing.Used();
-    }
-    // Link thread 2 is woken only once the message is there to be seen: woken earlier, it would find
-    // nothing and sleep through its idle wait with the message in the ring. Also when nothing was
-    // queued: the thread may have found the ring held by this writer and be waiting for it.
-    g_work.Signal();
-}
+void QueueLinkMessage(const uint8_t* message) { QueueSendMessage(message, false); }
 
 void QueueLinkCode(uint8_t code) {
     const uint8_t message[4] = {2, 0, code, 0};
@@ -192,6 +214,8 @@ void PostLinkCommand(const uint8_t* record) {
     // Paired with the layout window's "handled" line: a test waits until every posted command was handled.
     TracePosted(code, slot);
 }
+
+void LinkEventTaken(uint32_t event, intptr_t value) { g_eventGate.Taken(event, value); }
 
 void GetNkbinVersion(char out[9]) { std::memcpy(out, "********", 9); }
 
@@ -223,6 +247,9 @@ bool DispatchOneMessage() {
     uint8_t message[LinkRing::kSize];
     size_t taken;
     if (g_receiveUsed == 0) return false;
+    // The next message waits while the send ring is half full (LinkSendRing): the receive ring then
+    // fills, and the controller's packets are neither stored nor echoed until answers have gone out.
+    if (!LinkSendRing::MayTakeOrder(g_sendUsed)) return false;
     {
         CRingLock lock(g_receiveLock, CRingLock::kWait);
         if (g_receiveRing.Empty()) return false;
@@ -236,10 +263,10 @@ bool DispatchOneMessage() {
 bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence) {
     if (g_sendUsed == 0) return false;
     CRingLock lock(g_sendLock, CRingLock::kTry);
-    if (!lock.Held() || g_sendRing.Empty()) return false;
+    if (!lock.Held() || g_sendRing.ring.Empty()) return false;
     uint8_t message[LinkRing::kSize] = {};
-    size_t taken = g_sendRing.TakeMessage(message, sizeof message);
-    g_sendUsed = g_sendRing.Used();
+    size_t taken = g_sendRing.ring.TakeMessage(message, sizeof message);
+    g_sendUsed = g_sendRing.ring.Used();
     if (taken < kLinkHeaderSize) return false;
     sequence = g_sendSequence++;
     ++g_messageCounter;

@@ -382,8 +382,9 @@ DWORD WINAPI LinkThread2(void*) {
     bool pending = false;
     uint16_t sequence = 0;
     while (g_loop2) {
-        // Every controller message there is goes to its receiver at once, in order; then the pendant's
-        // next message is sent. With nothing done the thread sleeps until a message comes.
+        // The controller's messages go to their receivers in order, as many as the send ring has room to
+        // answer; then the pendant's next message is sent. With nothing done the thread sleeps until a
+        // message comes.
         bool busy = false;
         while (g_loop2 && DispatchOneMessage()) busy = true;
         if (SendPass(packet, pending, sequence)) busy = true;
@@ -561,10 +562,11 @@ std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value) {
     return TakePosted<LinkEventText>(WM_LINK_EVENT, static_cast<uintptr_t>(value));
 }
 
-void PostLinkEvent(uint32_t event, intptr_t value) {
+bool PostLinkEvent(uint32_t event, intptr_t value) {
     HWND target = g_target;
-    if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return;
+    if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return true;
     if (event == LINK_EVENT_TEXT) FreeLinkEventText(value);
+    return false;
 }
 
 HWND LinkTargetWindow() { return g_target; }

@@ -62,7 +62,8 @@ std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value);
 void FreeLinkEventText(LPARAM value);
 
 // For the link's own modules.
-void PostLinkEvent(uint32_t event, intptr_t value);
+// False when the event could not be posted (no layout window, or its queue refused it).
+bool PostLinkEvent(uint32_t event, intptr_t value);
 HWND LinkTargetWindow();
 // Makes link thread 1 look at the keys, the flags and the watchdog at once (from any thread).
 void WakeLinkThread1();

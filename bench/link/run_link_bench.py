@@ -14,6 +14,10 @@
   idle     CPU time of the pendant process (and of the wineserver) over 60 s of an idle link: the
            simulator streaming lamps every 20 ms, key sending on; then, for scale, the same figures of
            IdleReference, a process that only sleeps 20 ms in a loop under the same Wine server
+  orders   language orders sent back to back for --orders seconds, a fifth of them twice, by a controller
+           of its own pace (tests/e2e/orderpeer.py): the orders the pendant accepted (echoed), those it
+           answered and those it lost, the time from each order's echo to its answer, and the memory of
+           the pendant and of the wineserver at the start and the end
 
 --program LABEL=PATH (repeatable) times other builds of VpxMain.exe in the same run, one after the
 other, so that builds are compared under the same machine load; each keeps the data folders beside it.
@@ -33,6 +37,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -40,6 +45,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 import pendant_bench  # noqa: E402
 import table  # noqa: E402
 from linklog import LinkLog  # noqa: E402
+from orderpeer import OrderPeer  # noqa: E402
 from simulator import Controller, wire  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
 from winrun import WINE64, Wine, winpath  # noqa: E402
@@ -214,6 +220,47 @@ def bench_period(ctl, log, count, blinks):
     table.row("link: lamp blink toggle period", periods, lost=blinks - len(periods))
 
 
+def resident_mib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+def bench_orders(wine, ctl, proc, seconds):
+    """The pendant's answers matched in order with the orders it accepted: it answers in the order it
+    stores, so once none is lost the k-th answer is that of the k-th accepted order."""
+    ctl.command.stop()  # the peer takes over the command channel's ports; the lamps go on
+    server = wineserver_pid(wine.prefix)
+    memory = []
+    with OrderPeer(first_sequence=ctl.command.sequence + 1) as peer:
+        runner = threading.Thread(target=peer.run, kwargs={"seconds": seconds})
+        runner.start()
+        while runner.is_alive():
+            memory.append((resident_mib(proc.pid), resident_mib(server) if server else 0.0))
+            runner.join(1.0)
+        finished = peer.finish()
+        counts = peer.counts()
+        accepted, answered = peer.accepted_at, peer.answered_at
+    print("orders: %s, %.0f accepted a second%s" % (
+        ", ".join("%s %d" % item for item in counts.items()), counts["accepted"] / seconds,
+        "" if finished else ", the closing question went unanswered"))
+    latencies = []
+    if counts["lost"] == 0 and counts["skipped"] == 0 and finished:
+        latencies = [(b - a) * 1000 for a, b in zip(accepted, answered)]
+    # The first samples are past the peer's start; the last are its end.
+    start, end = memory[min(5, len(memory) - 1)], memory[-1]
+    note = ("accepted %d, answered %d, sent twice %d, resent %d, %.0f orders/s; goal 0 lost; memory MiB "
+            "pendant %.1f -> %.1f, wineserver %.1f -> %.1f" % (
+                counts["accepted"], counts["answered"], counts["sent twice"], counts["resends"],
+                counts["accepted"] / seconds, start[0], end[0], start[1], end[1]))
+    if not finished:
+        note += "; the closing question went unanswered"
+    table.row("link: orders back to back for %.0f s, echo -> answer" % seconds, latencies,
+              lost=max(0, counts["lost"]), lost_goal=0, note=note)
+
+
 def measure_idle(wine, proc, seconds, label):
     """Prints the CPU of the process and of the wineserver over `seconds`; their sum in seconds."""
     server = wineserver_pid(wine.prefix)
@@ -267,6 +314,8 @@ def bench_program(wine, args, label, exe):
                 bench_period(ctl, log, min(args.count, 500), args.blinks)
             if args.only in (None, "idle"):
                 idle = measure_idle(wine, proc, args.idle, "idle link")
+            if args.only in (None, "orders"):
+                bench_orders(wine, ctl, proc, args.orders)
         finally:
             wine.stop_all()
     return idle
@@ -279,7 +328,8 @@ def main():
     parser.add_argument("--idle", type=float, default=60.0)
     parser.add_argument("--blinks", type=int, default=30)
     parser.add_argument("--pulses", type=int, default=50)
-    parser.add_argument("--only", choices=("key", "pulse", "echo", "period", "idle"))
+    parser.add_argument("--orders", type=float, default=60.0)
+    parser.add_argument("--only", choices=("key", "pulse", "echo", "period", "idle", "orders"))
     parser.add_argument("--program", action="append", default=[], metavar="LABEL=PATH")
     args = parser.parse_args()
     wine = Wine(args.build)

@@ -84,6 +84,7 @@ PARSERS = {
     "hosted": _pattern(r"([a-z-]+) code=(0x[0-9a-f]+)$", "step", "code"),
     "remoteask": _pattern(r"([a-z-]+) answer=(\d+)$", "step", "answer"),
     "dropped": _pattern(r"press state=(0x[0-9a-f]+) starting=(\d) lock=(\d)$", "state", "starting", "lock"),
+    "unsent": _pattern(r"code=(0x[0-9a-f]+) length=(\d+) used=(\d+)$", "code", "length", "used"),
 }
 
 _REMOTE_KEY = _pattern(r"key (0x[0-9a-f]+) (down|up) flags (0x[0-9a-f]+) scan (0x[0-9a-f]+)$",

@@ -1,7 +1,7 @@
 """The controller link of the main program against the controller simulator: key packets and their
 cadence, the bring-up questions and the live gate, lamps and the bell, echoes and resends, the three
-ways a link is lost, multi-part messages, malformed and foreign datagrams, and exactly-once delivery of
-screen commands under loss and duplication.
+ways a link is lost, multi-part messages, malformed and foreign datagrams, exactly-once delivery of
+screen commands under loss and duplication, and an answer to each order it echoed however fast they come.
 
 Times on the wire are the kernel's receive times of the simulator's sockets. The figures themselves (the
 key packets' period, the blink period, key-change latency) are bench/link's; the checks here are coarse
@@ -19,6 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import LINK_EVENTS  # noqa: E402
+from orderpeer import OrderPeer  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
 from simulator import wire  # noqa: E402
 from winrun import WINE64, wait_until  # noqa: E402
@@ -386,6 +387,24 @@ class LinkTest(PendantCase):
         self.settle()
         got = [struct.unpack_from("<I", c.fields["data"])[0] for c in self.log.commands(0x54)]
         self.assertEqual(got, list(range(1, sent + 1)))
+        self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
+
+    def test_orders_faster_than_their_answers_are_each_answered_once(self):
+        self.start_pendant()
+        # A controller of its own pace: orders back to back, a fifth sent twice, and the pendant's packets
+        # echoed 5 ms late, so that answers cannot leave as fast as orders come. The pendant must hold the
+        # controller back (no echo: it sends again) rather than drop the answer to an order it echoed.
+        self.ctl.command.stop()
+        with OrderPeer(first_sequence=self.ctl.command.sequence + 1, echo_delay=0.005) as peer:
+            peer.run(orders=1000)
+            answered_all = peer.finish()
+            counts = peer.counts()
+        unsent = [e.fields for e in self.log.entries() if e.kind == "unsent"]
+        self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
+        self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0),
+                         "%s; dropped for a full send ring: %d" % (counts, len(unsent)))
+        self.assertEqual(unsent, [])
+        self.assertGreater(counts["resends"], 0, "the pendant never held the controller back: %s" % counts)
         self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
 

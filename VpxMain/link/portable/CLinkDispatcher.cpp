@@ -27,8 +27,8 @@ void CLinkDispatcher::Reset(uint8_t pendantKind) {
 }
 
 void CLinkDispatcher::AnswerWith(uint8_t code, const uint8_t* data, uint16_t dataSize) {
-    uint8_t message[kLinkHeaderSize + kLinkMinLength + 16] = {};
-    if (dataSize > 16) return;
+    uint8_t message[kLargestLinkAnswer] = {};
+    if (kLinkHeaderSize + kLinkMinLength + dataSize > sizeof message) return;
     WriteU16(message, static_cast<uint16_t>(kLinkMinLength + dataSize));
     message[2] = code;
     message[3] = 0;
@@ -68,6 +68,7 @@ void CLinkDispatcher::Dispatch(const uint8_t* message, size_t size) {
     case LIVE3_CMD: {
         m_live = true;
         uint8_t answer[kLinkHeaderSize + 6];
+        static_assert(sizeof answer <= kLargestLinkAnswer);
         std::memcpy(answer, message, sizeof answer);
         answer[4] = static_cast<uint8_t>(~answer[4]);
         m_sink.QueueAnswer(answer);

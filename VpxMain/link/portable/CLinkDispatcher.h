@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+// The longest answer the dispatcher queues for one message (length field, code, sub-code, 16 data bytes);
+// it queues at most one per message.
+inline constexpr size_t kLargestLinkAnswer = 20;
+
 class CLinkDispatcher {
 public:
     explicit CLinkDispatcher(ILinkDispatchSink& sink);

@@ -1,0 +1,172 @@
+"""A controller that gives the pendant orders as fast as it takes them: language orders (LANG_CODE_CMD),
+each in a command packet of its own, the next one sent as soon as the last was echoed, every fifth sent
+twice in a row. A packet the pendant does not echo is sent again after the resend interval. It echoes
+each of the pendant's packets, after echo_delay when given (a controller slow to echo), and counts the
+pendant's answers by their sequence numbers.
+
+Written from the wire tables alone, apart from the simulator, with its own pace: the simulator waits for
+each answer, this peer never does. It takes over the command channel's four ports of the controller's
+address, so the simulator's command channel must be stopped first; the simulator's lamps may go on.
+
+  accepted  orders the pendant echoed (it stored them: the controller never sends them again)
+  answered  the pendant's answers to them, each sequence number counted once
+  lost      accepted orders left unanswered; extra: answers beyond the accepted orders
+  skipped   sequence numbers of the pendant that never arrived"""
+
+import select
+import socket
+import struct
+import time
+
+PORT_CONTROLLER_COMMAND = 10014  # controller packets go to the pendant's port of this number
+PORT_PENDANT_COMMAND = 10015     # the pendant's packets arrive here
+PORT_CONTROLLER_ECHO = 10020     # the pendant echoes controller packets here
+PORT_PENDANT_ECHO = 10021        # the controller echoes the pendant's packets to the pendant's port
+LANG_CODE = 0x0F
+VER_NO = 0x03
+
+
+def _socket(address, port):
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind((address, port))
+    s.setblocking(False)
+    return s
+
+
+def _packet(sequence, mark, code, data):
+    message = struct.pack("<HBB", 2 + len(data), code, 0) + data
+    return struct.pack("<HBBH", sequence & 0xFFFF, mark & 0xFF, 0, len(message)) + message
+
+
+class OrderPeer:
+    def __init__(self, me="127.0.0.2", pendant="127.0.0.1", first_sequence=1, language=1, twice_every=5,
+                 resend=0.05, echo_delay=0.0):
+        self.pendant = pendant
+        self.language = language
+        self.twice_every = twice_every
+        self.resend = resend
+        self.echo_delay = echo_delay
+        self.sequence = (first_sequence - 1) & 0xFFFF
+        self.out = _socket(me, PORT_CONTROLLER_COMMAND)
+        self.echo_in = _socket(me, PORT_CONTROLLER_ECHO)
+        self.inbox = _socket(me, PORT_PENDANT_COMMAND)
+        self.echo_out = _socket(me, PORT_PENDANT_ECHO)
+        self.accepted = 0
+        self.answered = 0
+        self.accepted_at = []  # monotonic times of the echoes of accepted orders, and of the answers
+        self.answered_at = []
+        self.sent_twice = 0
+        self.resends = 0
+        self.skipped = 0
+        self.others = []  # (code, data) of the pendant's messages that are not order answers
+        self._last = None  # the pendant's last sequence number
+        self._echoes = []  # (due, datagram) of echoes not yet sent
+        self._current = None  # (sequence, packet, sent at, an order) of the packet awaiting its echo
+
+    def close(self):
+        for s in (self.out, self.echo_in, self.inbox, self.echo_out):
+            s.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def counts(self):
+        return {"accepted": self.accepted, "answered": self.answered,
+                "lost": max(0, self.accepted - self.answered), "extra": max(0, self.answered - self.accepted),
+                "sent twice": self.sent_twice, "resends": self.resends, "skipped": self.skipped}
+
+    def run(self, seconds=None, orders=None):
+        """Orders back to back until `seconds` passed or `orders` were accepted, then the last one's echo."""
+        end = None if seconds is None else time.monotonic() + seconds
+        while self._current or ((end is None or time.monotonic() < end)
+                                and (orders is None or self.accepted < orders)):
+            if self._current is None:
+                self._send_new(LANG_CODE, bytes([self.language, 0, 0, 0]), order=True)
+            self._step(self._current[2] + self.resend)
+            self._resend_due()
+
+    def finish(self, timeout=30.0):
+        """Asks the pendant's version after the last order and waits for the answer: the pendant answers
+        in order, so everything it was going to answer has come. False when it did not come in time."""
+        deadline = time.monotonic() + timeout
+        asked = len(self.others)
+        self._send_new(VER_NO, b"", order=False)
+        while time.monotonic() < deadline:
+            self._step(min(deadline, self._current[2] + self.resend) if self._current else deadline)
+            if any(code == VER_NO for code, _ in self.others[asked:]):
+                return True
+            self._resend_due()
+        return False
+
+    def _send(self, packet):
+        self.out.sendto(packet, (self.pendant, PORT_CONTROLLER_COMMAND))
+
+    def _send_new(self, code, data, order):
+        self.sequence = (self.sequence + 1) & 0xFFFF
+        packet = _packet(self.sequence, self.sequence, code, data)
+        self._send(packet)
+        if order and self.twice_every and self.sequence % self.twice_every == 0:
+            self._send(packet)
+            self.sent_twice += 1
+        self._current = (self.sequence, packet, time.monotonic(), order)
+
+    def _resend_due(self):
+        if self._current and time.monotonic() >= self._current[2] + self.resend:
+            sequence, packet, _, order = self._current
+            self._send(packet)
+            self._current = (sequence, packet, time.monotonic(), order)
+            self.resends += 1
+
+    def _step(self, until):
+        """Waits for a datagram at most until `until` (or the next echo due) and handles what came."""
+        wait = until - time.monotonic()
+        if self._echoes:
+            wait = min(wait, self._echoes[0][0] - time.monotonic())
+        readable, _, _ = select.select([self.echo_in, self.inbox], [], [], max(0.0, wait))
+        if self.echo_in in readable:
+            self._read_echoes()
+        if self.inbox in readable:
+            self._read_pendant()
+        now = time.monotonic()
+        while self._echoes and self._echoes[0][0] <= now:
+            self.echo_out.sendto(self._echoes.pop(0)[1], (self.pendant, PORT_PENDANT_ECHO))
+
+    def _read_echoes(self):
+        while True:
+            try:
+                data, source = self.echo_in.recvfrom(4096)
+            except BlockingIOError:
+                return
+            if source[0] != self.pendant or len(data) < 2:
+                continue
+            if self._current and int.from_bytes(data[:2], "little") == self._current[0]:
+                if self._current[3]:
+                    self.accepted += 1
+                    self.accepted_at.append(time.monotonic())
+                self._current = None
+
+    def _read_pendant(self):
+        while True:
+            try:
+                data, source = self.inbox.recvfrom(4096)
+            except BlockingIOError:
+                return
+            if source[0] != self.pendant or len(data) < 8:
+                continue
+            self._echoes.append((time.monotonic() + self.echo_delay, data))
+            sequence = int.from_bytes(data[:2], "little")
+            if sequence == self._last:
+                continue  # the pendant sent it again: its echo was late or lost
+            if self._last is not None:
+                self.skipped += (sequence - self._last - 1) & 0xFFFF
+            self._last = sequence
+            length, code = struct.unpack_from("<HB", data, 4)
+            if code == LANG_CODE:
+                self.answered += 1
+                self.answered_at.append(time.monotonic())
+            else:
+                self.others.append((code, bytes(data[8:6 + length])))
