@@ -360,6 +360,10 @@ class RemoteServerTest(StandInCase):
         self.assertEqual([(r["key"], r["flags"]) for r in released if "key" in r], [(KEY_9D, max(KEY_FLAGS))])
         self.assertEqual([r for r in released if "mouse" in r], [{"mouse": LEFT_UP, "at": (0, 0)}])
         self.assertTrue(all(r["flags"] in KEY_FLAGS for r in self.injected_records() if "key" in r))
+        # The button's release reaches what it pressed once the pendant has handled it (later under load):
+        # from the first packet without a key on, none holds one.
+        mark = self.ctl.keys.count()
+        self.assertIsNotNone(self.key_bits(mark, lambda k: not any(k)), "a key stayed held")
         mark = self.ctl.keys.count()
         self.assertTrue(self.wait_for(lambda: self.ctl.keys.count() >= mark + 3), "no key packets")
         self.assertFalse([p for p in self.ctl.keys.packets()[mark:] if any(p.keys)], "a key stayed held")
