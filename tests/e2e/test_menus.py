@@ -36,6 +36,11 @@ class MenusTest(PendantCase):
         found = [w for w in WINE.children(self.screen["hwnd"]) if w["text"] == text]
         return found[0] if found else None
 
+    def visible(self, text):
+        """Whether the window of this text is shown; None while there is no such window."""
+        window = self.named(text)
+        return window["visible"] if window else None
+
     def shown(self, text, visible=True):
         """Waits until the window of this text is shown (or hidden); True when it came to be."""
         return self.wait_for(lambda: bool(self.named(text) and self.named(text)["visible"]) == visible)
@@ -53,7 +58,9 @@ class MenusTest(PendantCase):
         none is given, and checks that it left no mouse capture behind."""
         WINE.probe("click", w["hwnd"], x, y)
         if effect:
-            self.assertTrue(self.wait_for(effect), "the click had no effect")
+            self.assertTrue(self.wait_for(effect), "the click had no effect (the pendant %s); its last trace lines: %s"
+                            % ("runs" if self.proc.poll() is None else "ended with %s" % self.proc.poll(),
+                               self.log.tail(12)))
         else:
             self.drain(hops=1)
         self.assertEqual(WINE.probe("capture", w["hwnd"]), [{"capture": 0}], "a click left the mouse captured")
@@ -97,7 +104,7 @@ class MenusTest(PendantCase):
 
         # Item 3; a second choice (a bar item) before the controller's end answer sends nothing.
         before = len(self.peer.arrived())
-        self.click(items[2], lambda: not self.named("PullDownMenu SubMenu")["visible"])
+        self.click(items[2], lambda: self.visible("PullDownMenu SubMenu") is False)
         WINE.probe("click", self.bar_buttons()[2]["hwnd"], 20, 20)
         self.drain(hops=1)
         self.assertEqual(self.sent(before), [(REQ_SUB, struct.pack("<HH", 3, 0))])
@@ -106,7 +113,7 @@ class MenusTest(PendantCase):
         # answer closes it.
         self.send(screen.pulldown_end())
         self.peer.hooks[REQ_SUB] = lambda r: self.ctl.command.send(screen.pulldown_end())
-        self.click(self.bar_buttons()[1], lambda: self.named("PullDownMenu SubMenu")["visible"])
+        self.click(self.bar_buttons()[1], lambda: self.visible("PullDownMenu SubMenu") is True)
         drop = self.named("PullDownMenu SubMenu")
         before = len(self.peer.arrived())
         ends = len(self.log.commands(PULLDOWN_END))
@@ -135,7 +142,7 @@ class MenusTest(PendantCase):
         self.assertTrue(buttons[2]["enabled"])
         for shown in (0, 1):
             mark = self.ctl.keys.count()
-            self.click(buttons[1], lambda: self.named("MainMenu")["visible"] == bool(shown))
+            self.click(buttons[1], lambda: self.visible("MainMenu") == bool(shown))
             self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.main_menu_shown == shown, timeout=5, after=mark))
 
     def test_without_the_start_up_flag_the_simple_menu_button_is_disabled(self):
@@ -148,7 +155,7 @@ class MenusTest(PendantCase):
         self.send(screen.user_menu_info([(i, "ITEM %d" % i) for i in range(10)]),
                   screen.user_menu_indication([0xFF, 0x03]), screen.user_menu_operation(1))
         launcher = {w["id"]: w for w in self.kids(self.named("Launcher Panel"))}
-        self.click(launcher[2], lambda: self.named("TabMenu Window")["visible"])
+        self.click(launcher[2], lambda: self.visible("TabMenu Window") is True)
         menu = self.named("TabMenu Window")
         self.assertEqual(self.at(menu, self.screen), [0, 43, 244, 394])
         pages = [p for p in self.kids(menu) if p["text"] == "TabMenu Panel"]
@@ -176,11 +183,11 @@ class MenusTest(PendantCase):
         self.assertEqual(sent, [struct.pack("<HH", 0, 255), struct.pack("<HH", 1, 3)])
         self.assertTrue(self.named("TabMenu Window")["visible"])
         self.peer.simple_menu_status = 0
-        self.click(buttons[3], lambda: not self.named("TabMenu Window")["visible"])
+        self.click(buttons[3], lambda: self.visible("TabMenu Window") is False)
 
         # The launcher opens and closes it again.
-        self.click(launcher[2], lambda: self.named("TabMenu Window")["visible"])
-        self.click(launcher[2], lambda: not self.named("TabMenu Window")["visible"])
+        self.click(launcher[2], lambda: self.visible("TabMenu Window") is True)
+        self.click(launcher[2], lambda: self.visible("TabMenu Window") is False)
 
     def assist_menu(self):
         """The assist menu: a dialog of the pendant's process that was not there before."""
