@@ -97,7 +97,8 @@ TEST_F(GeneralArea, MessagesOfTheSlotsGoUpToTheLayoutWindow) {
         PostedMessage up; // what the layout window gets; message 0: nothing
     } cases[] = {
         {manager, WM_PP_KEY_PULSE, 7, 9, {WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(manager), 9}},
-        {manager, WM_PP_INPUT_RESULT, 5, 6, {WM_PP_INPUT_RESULT, 5, 0}},
+        // A token that is no record of ours (another process posted it) goes no further.
+        {manager, WM_PP_INPUT_RESULT, 5, 6, {0, 0, 0}},
         {manager, WM_PP_AREA_COMMAND, 0x810C, 3, {WM_PP_COMMAND, 0x810C, 3}},
         {manager, WM_PP_APP_NOTICE, 0x8111, 4, {WM_PP_COMMAND, 0x8111, 4}},
         {manager, WM_PP_LOCKED_INPUT, 1, 0, {WM_PP_LOCKED_INPUT, 1, 0}},
@@ -115,6 +116,15 @@ TEST_F(GeneralArea, MessagesOfTheSlotsGoUpToTheLayoutWindow) {
         EXPECT_EQ(layout.seen, expected)
             << "0x" << std::hex << c.message << " to " << (c.to == frame ? "frame" : "manager");
     }
+
+    // A pending result travels on from the frame through the manager, its record the layout window's now.
+    layout.seen.clear();
+    const uintptr_t result = PostedItems<InputResult>::Add(std::make_unique<InputResult>(), 0);
+    ::PostMessageW(frame, WM_PP_INPUT_RESULT, static_cast<WPARAM>(result), 0);
+    PumpPlain();
+    EXPECT_EQ(layout.Of(WM_PP_INPUT_RESULT),
+              (std::vector<PostedMessage>{{WM_PP_INPUT_RESULT, static_cast<WPARAM>(result), 0}}));
+    EXPECT_TRUE(PostedItems<InputResult>::Take(result));
 
     // Heap codes travel through and are freed by the receiver; codes still queued when the area goes
     // away are freed with it.
