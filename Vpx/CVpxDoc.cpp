@@ -76,10 +76,7 @@ CString CVpxDoc::GetBroadcastAddress() const {
     return CString::FromCodePage(DirectedBroadcast(m_ownAddress, m_subnetMask).c_str(), -1, CP_ACP);
 }
 
-void CVpxDoc::AddController(const ControllerRecord& record) {
-    auto same = [&](const ControllerRecord& listed) { return listed.Address() == record.Address(); };
-    if (std::none_of(m_controllers.begin(), m_controllers.end(), same)) m_controllers.push_back(record);
-}
+void CVpxDoc::AddController(const ControllerRecord& record) { ListControllerOnce(m_controllers, record); }
 
 const ControllerRecord* CVpxDoc::GetController(int index) const {
     if (index < 0 || index >= GetControllerCount()) return nullptr;

@@ -3,7 +3,6 @@
 #include "Vpx/CVpxSelectController.h"
 #include "Vpx/portable/LauncherPackets.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,10 +35,7 @@ int CVpxSelectRecvThread::Run() {
                 std::memcpy(from.data(), &sender.sin_addr, 4);
                 if (auto record = ReadDiscoveryReply(buffer, static_cast<size_t>(received), from,
                                                      s.ownAddress, s.mask)) {
-                    auto same = [&](const ControllerRecord& listed) {
-                        return listed.Address() == record->Address();
-                    };
-                    if (std::none_of(s.found->begin(), s.found->end(), same)) s.found->push_back(*record);
+                    ListControllerOnce(*s.found, *record);
                     Acknowledge(sender);
                 }
             }

@@ -71,3 +71,8 @@ std::optional<ControllerModel> ConnectableModel(const ControllerRecord& record) 
     if (status == 0 || (status == 1 && model->modelCode == 'S')) return model;
     return std::nullopt;
 }
+
+void ListControllerOnce(std::vector<ControllerRecord>& list, const ControllerRecord& record) {
+    auto same = [&](const ControllerRecord& listed) { return listed.Address() == record.Address(); };
+    if (std::none_of(list.begin(), list.end(), same)) list.push_back(record);
+}

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr size_t kControllerRecordSize = 34;
 inline constexpr size_t kModelNameSize = 24;
@@ -25,6 +26,9 @@ struct ControllerRecord {
     // The model name up to its zero byte, never past its 24 bytes (the controller promises no zero).
     std::string ModelName() const;
 };
+
+// Adds the record to the list unless a controller of its address is listed already: each address once.
+void ListControllerOnce(std::vector<ControllerRecord>& list, const ControllerRecord& record);
 
 // List texts of the controller page (the same English words in both languages); empty for an unknown
 // status.
