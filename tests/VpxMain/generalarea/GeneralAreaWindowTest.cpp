@@ -679,10 +679,13 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     frame->UpdateFrame(0, 0);
     PumpPlain();
     EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
+    // The program's window is placed without waiting for its process, so it takes its size when that runs.
     CRect hostRect, peerRect;
     ::GetClientRect(app->m_hWnd, &hostRect);
-    ::GetClientRect(peer, &peerRect);
-    EXPECT_EQ(peerRect.Size(), hostRect.Size());
+    EXPECT_TRUE(PumpPlainUntil([&] {
+        ::GetClientRect(peer, &peerRect);
+        return peerRect.Size() == hostRect.Size();
+    })) << peerRect.Width() << "x" << peerRect.Height() << " in " << hostRect.Width() << "x" << hostRect.Height();
     // Activating the slot tells the program it has the focus in the active slot: once as the slot is shown
     // active again (operation mode 1), once as it is activated.
     Command(VPX_WINAREA_ACTIVE_CODE, {1, 0, 0, 0});
