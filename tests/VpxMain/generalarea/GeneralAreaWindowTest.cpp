@@ -787,10 +787,12 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     EXPECT_TRUE(::GetWindowLongPtrW(editor, GWL_STYLE) & WS_CHILD);
     EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
     CRect placed;
-    ::GetWindowRect(editor, &placed);
-    ::MapWindowPoints(nullptr, app->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
     const CRect hostedArea = frame->GetHostedAreaRect();
-    EXPECT_EQ(placed, CRect(0, 0, hostedArea.Width(), hostedArea.Height()));
+    EXPECT_TRUE(PumpPlainUntil([&] {
+        ::GetWindowRect(editor, &placed);
+        ::MapWindowPoints(nullptr, app->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+        return placed == CRect(0, 0, hostedArea.Width(), hostedArea.Height());
+    })) << placed.left << "," << placed.top << " " << placed.Width() << "x" << placed.Height();
     EXPECT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
     EXPECT_EQ(peers.Lines("command-line").size(), 1u);
 
