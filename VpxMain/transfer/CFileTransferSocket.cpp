@@ -43,6 +43,15 @@ int CFileTransferSocket::Make(SOCKET& s, uint16_t port) {
         closesocket(created);
         return 2;
     }
+    if (&s == &m_receive) {
+        // Non-blocking, with an event for its datagrams: a frame already there is taken at once, and a
+        // wait costs one call instead of select's poll and wait.
+        if (!m_ready) m_ready = WSACreateEvent();
+        if (m_ready == WSA_INVALID_EVENT || WSAEventSelect(created, m_ready, FD_READ) != 0) {
+            closesocket(created);
+            return 3;
+        }
+    }
     s = created;
     return 0;
 }
@@ -59,28 +68,34 @@ void CFileTransferSocket::Close() {
     CloseSocket(m_send);
 }
 
+CFileTransferSocket::~CFileTransferSocket() {
+    Close();
+    if (m_ready) WSACloseEvent(m_ready);
+}
+
 uint64_t CFileTransferSocket::NowMs() { return GetTickCount64(); }
 
 int CFileTransferSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) {
     if (m_receive == INVALID_SOCKET) return -1;
     uint64_t deadline = NowMs() + timeoutMs;
     for (;;) {
-        uint64_t now = NowMs();
-        uint32_t left = now >= deadline ? 0 : static_cast<uint32_t>(deadline - now);
-        fd_set read;
-        FD_ZERO(&read);
-        FD_SET(m_receive, &read);
-        timeval wait = {static_cast<long>(left / 1000), static_cast<long>((left % 1000) * 1000)};
-        int ready = select(0, &read, nullptr, nullptr, &wait);
-        if (ready == 0) return 0;
-        if (ready < 0) {
-            CloseSocket(m_receive);
-            return -1;
-        }
         sockaddr_in from = {};
         int fromSize = sizeof from;
         int n = recvfrom(m_receive, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0,
                          reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
+            // Nothing yet: wait for the socket's event, which a receive that found nothing re-armed.
+            uint64_t now = NowMs();
+            if (now >= deadline) return 0;
+            DWORD r = WSAWaitForMultipleEvents(1, &m_ready, FALSE, static_cast<DWORD>(deadline - now), FALSE);
+            if (r == WSA_WAIT_TIMEOUT) return 0;
+            if (r != WSA_WAIT_EVENT_0) {
+                CloseSocket(m_receive);
+                return -1;
+            }
+            WSAResetEvent(m_ready);
+            continue;
+        }
         if (n == SOCKET_ERROR && WSAGetLastError() != WSAEMSGSIZE) {
             CloseSocket(m_receive);
             return -2;

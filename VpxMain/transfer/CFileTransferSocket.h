@@ -12,7 +12,7 @@ public:
     CFileTransferSocket(const char controller[16], const char pendant[16]);
     CFileTransferSocket(const CFileTransferSocket&) = delete;
     CFileTransferSocket& operator=(const CFileTransferSocket&) = delete;
-    ~CFileTransferSocket() override { Close(); }
+    ~CFileTransferSocket() override;
 
     int Prepare() override;
     int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) override;
@@ -28,4 +28,5 @@ private:
     sockaddr_in m_pendant = {};
     SOCKET m_receive = INVALID_SOCKET;
     SOCKET m_send = INVALID_SOCKET;
+    WSAEVENT m_ready = nullptr;
 };

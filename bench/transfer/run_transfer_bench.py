@@ -5,6 +5,9 @@
            for its ACK): MiB/s, frames/s, round trip per frame
   read     the same 1 MiB read back (FRD, 256-byte frames, each waits for the client's ACK): MiB/s,
            frames/s, time per frame
+  plain    the same write and read by a second client written apart from the simulator's
+           (stopwait_client.py: no resend timer, every frame acknowledged at once), its ACKs sent from
+           its receiving port and then from a port of their own; goal: 1 MiB/s both ways
   request  request round trips (request, acknowledgement, reply; RequestUserLevel) timed inside the
            pendant process by the request driver: median and p99
 
@@ -31,6 +34,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 import table  # noqa: E402
 from simulator.filetransfer import FileTransferClient  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
+from stopwait_client import StopWaitClient  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
 
 MIB = 1024 * 1024
@@ -84,12 +88,42 @@ def transfer(wine, size, runs):
                     size / MIB / t_read, read_frames / t_read, t_read / data_frames_read * 1000))
                 writes.append(t_write * 1000)
                 reads.append(t_read * 1000)
+            sequence = ft.sequence
         table.row("file transfer: write of %d bytes" % size, writes)
         table.row("file transfer: read of %d bytes" % size, reads)
+        for ack_port in ("receiving", "own"):
+            sequence = plain(data, runs, ack_port, sequence)
     finally:
         host.kill()
         host.wait()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def plain(data, runs, ack_port, sequence):
+    """The write and read of the second client, its sequence numbers going on from `sequence` (the
+    server keeps the number it accepted last across connections); goal: 1 MiB/s. Returns the client's
+    last sequence number."""
+    size = len(data)
+    writes, reads = [], []
+    with StopWaitClient(ack_port=ack_port, sequence=sequence) as client:
+        for run in range(runs):
+            name = "%s%d.BIN" % (ack_port[:5].upper(), run)
+            t0 = time.monotonic()
+            client.write(name, data)
+            writes.append((time.monotonic() - t0) * 1000)
+            t0 = time.monotonic()
+            back = client.read(name)
+            reads.append((time.monotonic() - t0) * 1000)
+            if back != data:
+                raise SystemExit("the plain client's read-back differs")
+            print("plain client, ACKs from the %s port: write %.2f MiB/s  read %.2f MiB/s" % (
+                ack_port, size / MIB / writes[-1] * 1000, size / MIB / reads[-1] * 1000))
+        sequence = client.sequence
+    label = "file transfer, plain client, ACKs from its %s port" % ack_port
+    goal_ms = size / MIB * 1000.0
+    table.row("%s: write of %d bytes" % (label, size), writes, goal_ms=goal_ms)
+    table.row("%s: read of %d bytes" % (label, size), reads, goal_ms=goal_ms)
+    return sequence
 
 
 def requests(wine, count):
