@@ -56,6 +56,12 @@ CKeySheet::CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner)
 
 CKeySheet::~CKeySheet() {
     if (m_hWnd) DestroyWindow();
+    DropStretchedPicture();
+}
+
+void CKeySheet::DropStretchedPicture() {
+    if (m_stretched) ::DeleteObject(m_stretched);
+    m_stretched = nullptr;
 }
 
 CString CKeySheet::ProfilePath() const { return m_folder + L"PP.INI"; }
@@ -103,6 +109,7 @@ void CKeySheet::LoadPicture() {
     // a failed read.
     int code = m_applicationCode == -1 ? 0 : m_applicationCode;
     CString path = m_pictureFolder + KeySheetPictureName(code, m_language);
+    DropStretchedPicture();
     if (FAILED(m_picture.Load(path)) || !m_hWnd) return;
     CString profile = ProfilePath();
     int top = static_cast<int>(::GetPrivateProfileIntW(L"POS", L"SHEET_TOP", 0, profile));
@@ -288,7 +295,23 @@ void CKeySheet::OnPaint() {
     if (m_picture.IsNull()) return;
     CRect client;
     GetClientRect(&client);
-    m_picture.Draw(dc, client);
+    if (m_stretched && m_stretchedSize != client.Size()) DropStretchedPicture();
+    HDC memory = ::CreateCompatibleDC(dc);
+    if (!m_stretched && memory) {
+        m_stretched = ::CreateCompatibleBitmap(dc, client.Width(), client.Height());
+        m_stretchedSize = client.Size();
+        HGDIOBJ old = ::SelectObject(memory, m_stretched);
+        m_picture.Draw(memory, CRect(0, 0, client.Width(), client.Height()));
+        ::SelectObject(memory, old);
+    }
+    if (m_stretched && memory) {
+        HGDIOBJ old = ::SelectObject(memory, m_stretched);
+        ::BitBlt(dc, client.left, client.top, client.Width(), client.Height(), memory, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+    } else {
+        m_picture.Draw(dc, client);
+    }
+    if (memory) ::DeleteDC(memory);
     const int cw = client.Width(), ch = client.Height(), pw = m_picture.GetWidth(),
               ph = m_picture.GetHeight();
     HGDIOBJ oldBrush = dc.SelectStockObject(HOLLOW_BRUSH);
@@ -301,8 +324,10 @@ void CKeySheet::OnPaint() {
         ::DeleteObject(pen);
     };
     if (m_hovered) outline(*m_hovered, kHoverOutline);
+    uint8_t keyboard[256] = {};
+    ::GetKeyboardState(keyboard);
     for (const SheetKey& key : SheetKeys())
-        if (GetPendantKeyState(key.code) < 0) outline(key, kHeldOutline);
+        if (GetPendantKeyState(key.code, keyboard) < 0) outline(key, kHeldOutline);
     HPEN lampPen = ::CreatePen(PS_SOLID, 4, kLampColour);
     HBRUSH lampBrush = ::CreateSolidBrush(kLampColour);
     HGDIOBJ oldPen = dc.SelectObject(lampPen);
@@ -323,5 +348,6 @@ void CKeySheet::OnDestroy() {
     ReleaseHeldKey();
     SavePosition();
     m_picture.Destroy();
+    DropStretchedPicture();
     CDialog::OnDestroy();
 }

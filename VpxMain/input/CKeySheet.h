@@ -66,11 +66,16 @@ private:
     bool MovesAllowed() const;
     void OnPress(const SheetKey& key);
     CString ProfilePath() const;
+    void DropStretchedPicture();
 
     CWnd* m_mainDialog;
     IKeySheetOwner& m_owner;
     uint8_t m_permission = 0;
     CImage m_picture;
+    // The picture stretched to the client area once (a half-tone stretch takes milliseconds, and the
+    // sheet repaints for every key change); dropped when the picture or the size changes.
+    HBITMAP m_stretched = nullptr;
+    CSize m_stretchedSize;
     const SheetKey* m_hovered = nullptr;
     uint32_t m_heldKey = 0;
     uint16_t m_lampMask = 0;

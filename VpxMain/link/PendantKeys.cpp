@@ -64,19 +64,27 @@ void NotePcKeyboardInput() { Changed(); }
 bool PcKeysHeld() { return g_pcKeysHeld.load(std::memory_order_relaxed); }
 uint16_t GetPendantKeyEntry(uint32_t code) { return g_keys.GetEntry(code); }
 
-int16_t GetPendantKeyState(uint32_t code) {
+namespace {
+// GetPendantKeyState over a reader of the thread's key state: down(virtual key).
+template <typename Down> int16_t PendantKeyState(uint32_t code, Down down) {
     constexpr int16_t kDown = static_cast<int16_t>(-0x8000);
     if (!g_keys.Initialised()) return 0;
-    if (code == VK_SHIFT) {
-        bool down =
-            g_keys.GetEntry(VK_LSHIFT) || g_keys.GetEntry(VK_RSHIFT) || (GetKeyState(VK_SHIFT) & 0x8000);
-        return down ? kDown : 0;
-    }
+    if (code == VK_SHIFT)
+        return g_keys.GetEntry(VK_LSHIFT) || g_keys.GetEntry(VK_RSHIFT) || down(VK_SHIFT) ? kDown : 0;
     int row, bit;
     if (!LocateKey(code, row, bit)) return 0;
     if (g_keys.GetEntry(code)) return kDown;
-    if (code < 0x100 && (GetKeyState(static_cast<int>(code)) & 0x8000)) return kDown;
+    if (code < 0x100 && down(static_cast<int>(code))) return kDown;
     return 0;
+}
+} // namespace
+
+int16_t GetPendantKeyState(uint32_t code) {
+    return PendantKeyState(code, [](int key) { return (GetKeyState(key) & 0x8000) != 0; });
+}
+
+int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]) {
+    return PendantKeyState(code, [keyboard](int key) { return (keyboard[key & 0xFF] & 0x80) != 0; });
 }
 
 int ReadKeyBitmap(uint8_t out[8]) {

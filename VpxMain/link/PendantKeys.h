@@ -24,6 +24,9 @@ bool PcKeysHeld();
 // As GetKeyState: negative (0x8000) while the key's entry is set or Windows reports it down, else 0.
 // VK_SHIFT counts either emulated Shift key.
 int16_t GetPendantKeyState(uint32_t code);
+// The same with the thread's keyboard read once by the caller (GetKeyboardState): a picture of many keys
+// asks Windows once, not once for each key.
+int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]);
 
 // The 8 key bytes under the active mask, with the PC keyboard's keys while the pendant is in front; a
 // change of the raw keys posts LINK_EVENT_PC_KEYS. 1, or 0 when not initialised.

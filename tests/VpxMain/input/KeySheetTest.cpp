@@ -292,4 +292,31 @@ TEST_F(KeySheet, HeldKeysAreOutlinedGreenAndLitLampsDrawn) {
     SetPendantKeyEntry(0x26, 0);
 }
 
+// What the sheet shows, sampled on a grid, after a full repaint.
+std::vector<COLORREF> Shown(CWnd& window) {
+    window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CRect client;
+    window.GetClientRect(&client);
+    HDC dc = ::GetDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.Height(); y += 9)
+        for (int x = 0; x < client.Width(); x += 9) pixels.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(window, dc);
+    return pixels;
+}
+
+TEST_F(KeySheet, ARepaintShowsThePictureOfTheLanguageAndNoOutlineOfAReleasedKey) {
+    const std::vector<COLORREF> plain = Shown(*sheet);
+    SetPendantKeyEntry(0x26, 0x8000);
+    EXPECT_NE(Shown(*sheet), plain);
+    SetPendantKeyEntry(0x26, 0);
+    EXPECT_EQ(Shown(*sheet), plain);
+    // The picture drawn once for the repaints is that of the current language.
+    sheet->SetLanguage(1);
+    const std::vector<COLORREF> other = Shown(*sheet);
+    EXPECT_NE(other, plain);
+    sheet->SetLanguage(0);
+    EXPECT_EQ(Shown(*sheet), plain);
+}
+
 } // namespace
