@@ -51,9 +51,9 @@ void CMultiWnd::CreateInputControls() {
     m_keypad = std::make_unique<CNumericKeypad>(this, m_valueEdit.get(), nullptr);
     m_listDlg = std::make_unique<CInputList>();
     m_confirm = std::make_unique<CInputConfirm>(this);
-    // The keyboard object is made on first use, its dialog's window now: the text request's keyboard then
-    // shows without making one.
-    CKBDLG::PrepareWindowWhenIdle(m_hWnd);
+    // The keyboard object is made on first use, its dialog's window (and the pictures and fonts of the
+    // slot's face) now: the text request's keyboard then shows without making them.
+    CKBDLG::PrepareWindowWhenIdle(m_hWnd, m_frame ? m_frame->GetFaceName() : std::wstring());
 }
 
 void CMultiWnd::DestroyInputControls() {

@@ -311,19 +311,21 @@ BOOL CKBDLG::OnInitDialog() {
     ::MoveWindow(m_tabs, x, y - layout.tabStrip.cy, layout.tabStrip.cx, layout.tabStrip.cy, FALSE);
     UpdateTabStrip();
 
-    // 10. Shown, the result field focused with the caret at its end; the touch that opened the keyboard
-    // does not reach it.
+    // 10. Shown in front and painted, then activated with the result field focused and the caret at its
+    // end: under Wine the activation takes as long as the show, and the keys are on the screen first. The
+    // touch that opened the keyboard does not reach it.
     if (m_keyboard) ::ShowWindow(m_keyboard, SW_SHOW);
     SetKeyboardSkipPaint(true);
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetKeyboardSkipPaint(false);
+    if (m_keyboard) ::InvalidateRect(m_keyboard, nullptr, FALSE);
+    ::UpdateWindow(m_hWnd);
+    ::SetActiveWindow(m_hWnd);
     ::SetFocus(m_resultField);
     const LRESULT end = ::GetWindowTextLengthW(m_resultField);
     ::SendMessageW(m_resultField, EM_SETSEL, end, end);
     MSG pending;
     PeekMessageW(&pending, m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE);
-    SetKeyboardSkipPaint(false);
-    if (m_keyboard) ::InvalidateRect(m_keyboard, nullptr, FALSE);
-    ::UpdateWindow(m_hWnd);
     return FALSE;
 }
 
@@ -377,7 +379,7 @@ void CKBDLG::EndModalWindow() {
     m_laidOutGroup = -1;
 }
 
-bool CKBDLG::PrepareWindow(HWND owner) {
+bool CKBDLG::PrepareWindow(HWND owner, const std::wstring& face) {
     SpareDialog& spare = Spare();
     if (spare.m_hWnd && ::GetWindow(spare.m_hWnd, GW_OWNER) == owner) return true;
     spare.End();
@@ -392,19 +394,33 @@ bool CKBDLG::PrepareWindow(HWND owner) {
         return false;
     }
     spare.laidOutGroup = -1;
+    // The pictures of every group's pages and the dialog's fonts too: made and first drawn with at the
+    // first opening, they cost it about 15 ms more than a later one.
+    for (int group = 0; group < 4; ++group) DrawKeyboardGroupPictures(group);
+    if (HDC dc = ::CreateCompatibleDC(nullptr)) {
+        for (HFONT font : {KeyboardFont(0, std::wstring()), KeyboardFont(1, face)}) {
+            HGDIOBJ old = ::SelectObject(dc, font);
+            SIZE size;
+            ::GetTextExtentPoint32W(dc, L"Aa0", 3, &size);
+            ::SelectObject(dc, old);
+        }
+        ::DeleteDC(dc);
+    }
     return true;
 }
 
-void CKBDLG::PrepareWindowWhenIdle(HWND window) {
+void CKBDLG::PrepareWindowWhenIdle(HWND window, const std::wstring& face) {
     // A timer's message comes only when nothing else is queued: the window is made after start-up's work.
     static HWND s_window = nullptr;
+    static std::wstring s_face;
     static UINT_PTR s_timer = 0;
     s_window = window;
+    s_face = face;
     if (s_timer) return;
     s_timer = ::SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR, DWORD) {
         ::KillTimer(nullptr, s_timer);
         s_timer = 0;
-        if (s_window && ::IsWindow(s_window)) PrepareWindow(::GetAncestor(s_window, GA_ROOT));
+        if (s_window && ::IsWindow(s_window)) PrepareWindow(::GetAncestor(s_window, GA_ROOT), s_face);
         s_window = nullptr;
     });
 }

@@ -30,11 +30,12 @@ public:
     // The main-menu area on the screen; false without a main menu (the dialog then stands at the layout
     // window's top left, 394 pixels high).
     static void SetMainMenuAreaSource(std::function<bool(RECT*)> source);
-    // Makes the dialog's window for the next modal keyboard of this owner's windows ahead of need (hidden);
-    // true when one is ready.
-    static bool PrepareWindow(HWND owner);
+    // Makes the dialog's window for the next modal keyboard of this owner's windows ahead of need (hidden),
+    // with the keys' pictures and the fonts (`face`: the face a pane's keyboard gets); true when one is
+    // ready.
+    static bool PrepareWindow(HWND owner, const std::wstring& face = {});
     // The same for the top-level window of `window`, once the thread's queue is idle.
-    static void PrepareWindowWhenIdle(HWND window);
+    static void PrepareWindowWhenIdle(HWND window, const std::wstring& face = {});
 
     void CloseKeyboard(int code);
     void FocusEdit();

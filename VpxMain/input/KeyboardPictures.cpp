@@ -124,6 +124,14 @@ HBITMAP KeyboardPagePicture(HDC reference, int group, const KeyRowChoice& choice
     return bitmap;
 }
 
+void DrawKeyboardGroupPictures(int group) {
+    const KeyboardGroupInfo& info = KeyboardGroup(group);
+    for (int page = 1; page <= info.pageCount; ++page)
+        for (int subPage = 0; subPage <= info.subPageCount; ++subPage)
+            if (const auto choice = SelectKeyRows(group, page, subPage, 0, 0))
+                KeyboardPagePicture(nullptr, group, *choice, info.windowWidth, info.windowHeight);
+}
+
 HBITMAP KeyboardTabStrip(HDC reference, int group, int pageCount, int32_t tabWidth, SIZE size, int current,
                          uint32_t offered) {
     auto key = std::make_tuple(group, pageCount, current, offered);

@@ -15,6 +15,10 @@ inline constexpr wchar_t kKeyFace[] = L"MS Gothic";
 HBITMAP KeyboardPagePicture(HDC reference, int group, const KeyRowChoice& choice, int32_t width,
                             int32_t height);
 
+// Draws every page picture of the group into the cache, as the pages show them for ordinary text: a first
+// opening of the keyboard then only copies them.
+void DrawKeyboardGroupPictures(int group);
+
 // Draws rows into dc (used by the cache and by tests).
 void DrawKeyboardPage(HDC dc, int group, std::span<const KeyRow> rows, const RowTops& tops, int32_t width,
                       int32_t height);
