@@ -2,6 +2,7 @@
 
 #include "VpxMain/messagearea/portable/CQvMsgInfo.h"
 #include "VpxMain/messagearea/portable/MessageHighlight.h"
+#include "VpxMain/messagearea/portable/MessageRecords.h"
 #include "classlib/AfxResource.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/widgets/portable/WidgetMessages.h"
@@ -30,6 +31,11 @@ int CQvMsgMultiListPanel::OnCreate(CREATESTRUCTW* cs) {
     if (CQvPanel::OnCreate(cs) == -1) return -1;
     m_up.CreateButton(L"\u25B2", CQvMsgButton::kStyle | WS_VISIBLE, CRect(0, 0, 0, 0), this, kUpId);
     m_down.CreateButton(L"\u25BC", CQvMsgButton::kStyle | WS_VISIBLE, CRect(0, 0, 0, 0), this, kDownId);
+    // The messages' icons are loaded now, once for the process (shared): the first packet of messages
+    // after start-up is drawn as fast as the later ones.
+    for (uint8_t kind = 0; kind <= 3; ++kind)
+        ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(MessageIconOfKind(kind)), IMAGE_ICON, 32, 32,
+                     LR_SHARED);
     return 0;
 }
 
