@@ -682,10 +682,11 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     // The program's window is placed without waiting for its process, so it takes its size when that runs.
     CRect hostRect, peerRect;
     ::GetClientRect(app->m_hWnd, &hostRect);
-    EXPECT_TRUE(PumpPlainUntil([&] {
+    PumpPlainUntil([&] {
         ::GetClientRect(peer, &peerRect);
         return peerRect.Size() == hostRect.Size();
-    })) << peerRect.Width() << "x" << peerRect.Height() << " in " << hostRect.Width() << "x" << hostRect.Height();
+    });
+    EXPECT_EQ(peerRect.Size(), hostRect.Size());
     // Activating the slot tells the program it has the focus in the active slot: once as the slot is shown
     // active again (operation mode 1), once as it is activated.
     Command(VPX_WINAREA_ACTIVE_CODE, {1, 0, 0, 0});
@@ -788,11 +789,12 @@ TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
     EXPECT_TRUE(::IsWindowVisible(app->m_hWnd));
     CRect placed;
     const CRect hostedArea = frame->GetHostedAreaRect();
-    EXPECT_TRUE(PumpPlainUntil([&] {
+    PumpPlainUntil([&] {
         ::GetWindowRect(editor, &placed);
         ::MapWindowPoints(nullptr, app->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
         return placed == CRect(0, 0, hostedArea.Width(), hostedArea.Height());
-    })) << placed.left << "," << placed.top << " " << placed.Width() << "x" << placed.Height();
+    });
+    EXPECT_EQ(placed, CRect(0, 0, hostedArea.Width(), hostedArea.Height()));
     EXPECT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
     EXPECT_EQ(peers.Lines("command-line").size(), 1u);
 
