@@ -10,7 +10,6 @@
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/input/KeyboardPictures.h"
 #include "VpxMain/input/KeyboardWnd.h"
-#include "VpxMain/input/portable/KeyboardPages.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/Afx.h"
 #include "classlib/MessagePump.h"
@@ -113,17 +112,13 @@ std::pair<std::vector<double>, std::vector<double>> OpenTimes(Owner& owner, int 
     return {first, later};
 }
 
-std::vector<double> GroupPictureTimes(HDC reference, int group, int runs) {
+std::vector<double> GroupPictureTimes(int group, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         FreeKeyboardPictures();
         const double start = Now();
-        int drawn = 0;
-        for (int page = 1; page <= 12; ++page)
-            for (int subPage = 0; subPage < 4; ++subPage)
-                if (const auto choice = SelectKeyRows(group, page, subPage, 0, 0))
-                    drawn += KeyboardPagePicture(reference, group, *choice, 613, 197) != nullptr;
-        if (drawn) times.push_back(Now() - start);
+        DrawKeyboardGroupPictures(group);
+        times.push_back(Now() - start);
     }
     FreeKeyboardPictures();
     return times;
@@ -139,12 +134,8 @@ int wmain(int argc, wchar_t** argv) {
     const auto [first, later] = OpenTimes(owner, runs);
     Report("text request's keyboard -> keys painted", later);
     Report("first one, its window made ahead", first);
-    HDC screen = ::GetDC(owner.m_hWnd);
-    HDC reference = ::CreateCompatibleDC(screen);
-    Report("English group's pictures drawn", GroupPictureTimes(reference, 1, runs));
-    Report("Japanese group's pictures drawn", GroupPictureTimes(reference, 0, runs));
-    ::DeleteDC(reference);
-    ::ReleaseDC(owner.m_hWnd, screen);
+    Report("English group's pictures drawn", GroupPictureTimes(1, runs));
+    Report("Japanese group's pictures drawn", GroupPictureTimes(0, runs));
     owner.DestroyWindow();
     return 0;
 }
