@@ -52,8 +52,10 @@ void CMultiWnd::CreateInputControls() {
     m_listDlg = std::make_unique<CInputList>();
     m_confirm = std::make_unique<CInputConfirm>(this);
     // The keyboard object is made on first use, its dialog's window (and the pictures and fonts of the
-    // slot's face) now: the text request's keyboard then shows without making them.
-    CKBDLG::PrepareWindowWhenIdle(m_hWnd, m_frame ? m_frame->GetFaceName() : std::wstring());
+    // slot's face, the layout of the language's group) now: the text request's keyboard then shows without
+    // making them.
+    CKBDLG::PrepareWindowWhenIdle(m_hWnd, m_frame ? m_frame->GetFaceName() : std::wstring(),
+                                  hosted::KeyboardLayoutGroup(CQvLanguage().GetLanguageId()));
 }
 
 void CMultiWnd::DestroyInputControls() {

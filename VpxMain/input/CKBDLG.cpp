@@ -311,6 +311,11 @@ BOOL CKBDLG::OnInitDialog() {
     ::MoveWindow(m_tabs, x, y - layout.tabStrip.cy, layout.tabStrip.cx, layout.tabStrip.cy, FALSE);
     UpdateTabStrip();
 
+    if (m_preparing) {
+        if (m_keyboard) ::ShowWindow(m_keyboard, SW_SHOW);
+        return FALSE;
+    }
+
     // 10. Shown in front and painted, then activated with the result field focused and the caret at its
     // end: under Wine the activation takes as long as the show, and the keys are on the screen first. The
     // touch that opened the keyboard does not reach it.
@@ -379,7 +384,7 @@ void CKBDLG::EndModalWindow() {
     m_laidOutGroup = -1;
 }
 
-bool CKBDLG::PrepareWindow(HWND owner, const std::wstring& face) {
+bool CKBDLG::PrepareWindow(HWND owner, const std::wstring& face, int group) {
     SpareDialog& spare = Spare();
     if (spare.m_hWnd && ::GetWindow(spare.m_hWnd, GW_OWNER) == owner) return true;
     spare.End();
@@ -406,21 +411,34 @@ bool CKBDLG::PrepareWindow(HWND owner, const std::wstring& face) {
         }
         ::DeleteDC(dc);
     }
-    return true;
+    // Then an opening that is never shown lays the window out for the group and makes its keyboard window
+    // and words panel, which the first opening otherwise makes (about 12 ms); not while a keyboard is open,
+    // whose shared state it would end.
+    if (!GetKeyboardWindows().dialog) {
+        CKBDLG prepared(nullptr, nullptr);
+        prepared.m_preparing = true;
+        prepared.SetFontName(face.c_str());
+        prepared.SetKeyboardLanguage(group);
+        if (prepared.MakeModalWindow(owner)) prepared.EndModalWindow();
+    }
+    return Spare().m_hWnd != nullptr;
 }
 
-void CKBDLG::PrepareWindowWhenIdle(HWND window, const std::wstring& face) {
+void CKBDLG::PrepareWindowWhenIdle(HWND window, const std::wstring& face, int group) {
     // A timer's message comes only when nothing else is queued: the window is made after start-up's work.
     static HWND s_window = nullptr;
     static std::wstring s_face;
+    static int s_group = 1;
     static UINT_PTR s_timer = 0;
     s_window = window;
     s_face = face;
+    s_group = group;
     if (s_timer) return;
     s_timer = ::SetTimer(nullptr, 0, 0, [](HWND, UINT, UINT_PTR, DWORD) {
         ::KillTimer(nullptr, s_timer);
         s_timer = 0;
-        if (s_window && ::IsWindow(s_window)) PrepareWindow(::GetAncestor(s_window, GA_ROOT), s_face);
+        if (s_window && ::IsWindow(s_window))
+            PrepareWindow(::GetAncestor(s_window, GA_ROOT), s_face, s_group);
         s_window = nullptr;
     });
 }

@@ -31,11 +31,12 @@ public:
     // window's top left, 394 pixels high).
     static void SetMainMenuAreaSource(std::function<bool(RECT*)> source);
     // Makes the dialog's window for the next modal keyboard of this owner's windows ahead of need (hidden),
-    // with the keys' pictures and the fonts (`face`: the face a pane's keyboard gets); true when one is
-    // ready.
-    static bool PrepareWindow(HWND owner, const std::wstring& face = {});
+    // with the keys' pictures and the fonts (`face`: the face a pane's keyboard gets), laid out with its
+    // keyboard window and words panel for `group`, the layout group a first request most likely asks; true
+    // when one is ready.
+    static bool PrepareWindow(HWND owner, const std::wstring& face = {}, int group = 1);
     // The same for the top-level window of `window`, once the thread's queue is idle.
-    static void PrepareWindowWhenIdle(HWND window, const std::wstring& face = {});
+    static void PrepareWindowWhenIdle(HWND window, const std::wstring& face = {}, int group = 1);
 
     void CloseKeyboard(int code);
     void FocusEdit();
@@ -116,6 +117,7 @@ private:
     int m_lastFocusConversion = 1;
     bool m_pageKeyDown = false;
     bool m_tabHeld = false;
+    bool m_preparing = false; // an opening that is never shown: it makes the windows for the next one
     std::shared_ptr<CRegWord> m_words;
     bool m_wordsWindow = false; // the panel's window exists
 };

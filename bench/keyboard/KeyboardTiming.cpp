@@ -83,13 +83,16 @@ std::pair<std::vector<double>, std::vector<double>> OpenTimes(Owner& owner, int 
     HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, AfterCall, nullptr, ::GetCurrentThreadId());
     std::vector<double> first, later;
     bool never = false;
-    CKBDLG::PrepareWindow(owner.m_hWnd);
+    // As a pane prepares and opens it: with its slot's face, for the English group.
+    const wchar_t* face = L"MS Gothic";
+    CKBDLG::PrepareWindow(owner.m_hWnd, face, 1);
     PumpUntil(never, Now() + 5);
     std::unique_ptr<CKBDLG> dialog;
     for (int i = 0; i < runs; ++i) {
         g_painted = 0;
         const double start = Now();
         if (!dialog) dialog = std::make_unique<CKBDLG>(&owner, owner.m_hWnd);
+        dialog->SetFontName(face);
         dialog->SetInputAttributes(0x800, 0, 1);
         dialog->SetKeyboardLanguage(1);
         dialog->SetText(L"1.00");

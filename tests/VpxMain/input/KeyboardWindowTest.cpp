@@ -364,9 +364,13 @@ TEST_F(Keyboard, ARunTakesTheKeptWindowsAndShowsNothingOfTheEntryBefore) {
         return opened;
     };
 
-    ASSERT_TRUE(CKBDLG::PrepareWindow(owner.m_hWnd));
+    // Made ahead for the first request's group: its keyboard window too, which that request takes.
+    ASSERT_TRUE(CKBDLG::PrepareWindow(owner.m_hWnd, L"MS Gothic", requests[0].group));
     const std::vector<HWND> ahead = HiddenDialogsOf(owner.m_hWnd);
     ASSERT_EQ(ahead.size(), 1u);
+    const HWND keyboardAhead = ::FindWindowExW(ahead[0], nullptr, kKeyboardClassName, kKeyboardWindowName);
+    EXPECT_NE(keyboardAhead, nullptr);
+    EXPECT_EQ(GetKeyboardWindows().dialog, nullptr);
     const std::vector<Opened> kept = runAll(false);
     const std::vector<Opened> fresh = runAll(true);
 
@@ -376,6 +380,7 @@ TEST_F(Keyboard, ARunTakesTheKeptWindowsAndShowsNothingOfTheEntryBefore) {
         EXPECT_NE(fresh[i].dialog, ahead[0]) << "request " << i;
         EXPECT_EQ(kept[i].seen, fresh[i].seen) << "request " << i;
     }
+    EXPECT_EQ(kept[0].keyboard, keyboardAhead) << "the keyboard window made ahead was not taken";
     EXPECT_EQ(kept[4].keyboard, kept[3].keyboard) << "the keyboard window of the same group was not kept";
     EXPECT_NE(fresh[4].keyboard, fresh[3].keyboard);
     const auto& english = kept[1].seen[0];
