@@ -54,9 +54,35 @@ void CDC::Draw3dRect(const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
     FillSolidRect(r.left, r.bottom - 1, w, 1, bottomRight);
 }
 
-CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd) { Attach(::BeginPaint(m_hWnd, &m_ps)); }
+namespace {
+thread_local HWND t_printWindow = nullptr;
+thread_local HDC t_printDc = nullptr;
+} // namespace
+
+CPrintClientScope::CPrintClientScope(HWND window, HDC dc)
+    : m_savedWindow(t_printWindow), m_savedDc(t_printDc) {
+    t_printWindow = window;
+    t_printDc = dc;
+}
+
+CPrintClientScope::~CPrintClientScope() {
+    t_printWindow = m_savedWindow;
+    t_printDc = m_savedDc;
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd) {
+    if (m_hWnd && m_hWnd == t_printWindow) {
+        m_printing = true;
+        m_ps.hdc = t_printDc;
+        ::GetClientRect(m_hWnd, &m_ps.rcPaint);
+        Attach(t_printDc);
+        return;
+    }
+    Attach(::BeginPaint(m_hWnd, &m_ps));
+}
+
 CPaintDC::~CPaintDC() {
-    ::EndPaint(m_hWnd, &m_ps);
+    if (!m_printing) ::EndPaint(m_hWnd, &m_ps);
     Detach();
 }
 

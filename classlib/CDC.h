@@ -126,6 +126,8 @@ protected:
     bool m_owned = false;
 };
 
+// While a window answers WM_PRINTCLIENT (see CWnd::WindowProc), its CPaintDC is the DC it was handed, with
+// the whole client area to paint, and nothing is validated.
 class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* wnd);
@@ -134,6 +136,20 @@ public:
 
 private:
     HWND m_hWnd;
+    bool m_printing = false;
+};
+
+// Makes the window's CPaintDC the given DC for the scope's lifetime, on this thread.
+class CPrintClientScope {
+public:
+    CPrintClientScope(HWND window, HDC dc);
+    ~CPrintClientScope();
+    CPrintClientScope(const CPrintClientScope&) = delete;
+    CPrintClientScope& operator=(const CPrintClientScope&) = delete;
+
+private:
+    HWND m_savedWindow;
+    HDC m_savedDc;
 };
 
 class CClientDC : public CDC {

@@ -552,12 +552,10 @@ void COleControl::InvalidateControl(bool erase) {
 }
 
 void COleControl::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    CPaintDC dc(this);
     CRect bounds;
     GetClientRect(&bounds);
-    OnDraw(CDC::FromHandle(dc), bounds, CRect(ps.rcPaint));
-    ::EndPaint(m_hWnd, &ps);
+    OnDraw(&dc, bounds, CRect(dc.m_ps.rcPaint));
 }
 
 COLORREF COleControl::TranslateColor(OLE_COLOR color) const {

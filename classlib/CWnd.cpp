@@ -286,6 +286,13 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         OnPaint();
         return 0;
+    case WM_PRINTCLIENT: {
+        // The window's own painting, into the DC it is handed; a window without a painting of its own passes
+        // the message on to its class.
+        const CPrintClientScope printing(m_hWnd, reinterpret_cast<HDC>(wParam));
+        OnPaint();
+        return 0;
+    }
     case WM_ERASEBKGND:
         return OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
     case WM_TIMER:

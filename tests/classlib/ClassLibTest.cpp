@@ -3,6 +3,7 @@
 // the command-line hand-off.
 #include "classlib/Afx.h"
 #include "classlib/COleContainer.h"
+#include "classlib/WindowPicture.h"
 #include "tests/classlib/ClassLibTestIds.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,64 @@ TEST_F(MainWindowFixture, ParentReflectsDrawItemToTheOwnerDrawnButtonObject) {
     EXPECT_GE(button.drawn, 1);
     EXPECT_EQ(button.lastId, static_cast<UINT>(IDC_DRAWN));
     EXPECT_EQ(button.m_hWnd, nullptr) << "the control's object lets go of its window when it is destroyed";
+}
+
+// A window that paints its client area in one colour through CPaintDC.
+class ColourWindow : public CWnd {
+public:
+    explicit ColourWindow(COLORREF colour) : m_colour(colour) {}
+    void OnPaint() override {
+        CPaintDC dc(this);
+        dc.FillSolidRect(dc.m_ps.rcPaint, m_colour);
+    }
+
+private:
+    COLORREF m_colour;
+};
+
+TEST(WindowPicture, ATreeDrawsItselfIntoMemoryAsOnTheScreen) {
+    constexpr COLORREF blue = RGB(0, 0, 255), red = RGB(255, 0, 0), green = RGB(0, 255, 0),
+                       yellow = RGB(255, 255, 0), white = RGB(255, 255, 255);
+    ColourWindow root(blue), left(red), top(green), inner(yellow), hidden(white);
+    const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+    ASSERT_TRUE(root.CreateEx(0, nullptr, L"Tree", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(left.CreateEx(0, nullptr, L"", child, CRect(10, 10, 60, 60), &root, 1));
+    // Made last, so on top of its sibling where they meet; its own child reaches past it and is cut.
+    ASSERT_TRUE(top.CreateEx(0, nullptr, L"", child, CRect(40, 40, 90, 90), &root, 2));
+    ASSERT_TRUE(inner.CreateEx(0, nullptr, L"", child, CRect(30, 0, 80, 25), &left, 3));
+    ASSERT_TRUE(hidden.CreateEx(0, nullptr, L"", WS_CHILD, CRect(0, 0, 20, 20), &root, 4));
+    DrawnButton button; // a system control, which draws through its owner
+    ASSERT_TRUE(button.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(70, 5, 95, 30), &root, 5));
+    ::SetWindowPos(top.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, 100, -100, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(bitmap);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ASSERT_TRUE(DrawWindowTree(root.m_hWnd, memory));
+    const struct {
+        int x, y;
+        COLORREF colour;
+        const char* what;
+    } points[] = {
+        {5, 50, blue, "the root's own painting"},
+        {5, 5, blue, "a hidden child draws nothing"},
+        {15, 15, red, "a child over its parent"},
+        {45, 15, yellow, "a grandchild over its parent"},
+        {65, 15, blue, "a grandchild cut at its parent's edge"},
+        {45, 45, green, "the child on top where siblings meet"},
+        {75, 75, green, "a child's own painting"},
+        {80, 15, RGB(0, 0, 0), "a system control drawn through its owner"},
+    };
+    for (const auto& p : points) EXPECT_EQ(::GetPixel(memory, p.x, p.y), p.colour) << p.what;
+    EXPECT_GE(button.drawn, 1);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    root.DestroyWindow();
 }
 
 TEST_F(MainWindowFixture, ModalHookPressesTheQueuedButtonAndAnswersMessageBoxesByCaption) {
