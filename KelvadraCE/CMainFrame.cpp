@@ -35,6 +35,7 @@ LRESULT CMainFrame::NotifyHost(UINT message, uint32_t code, LPARAM value) {
     case TELA_LOCALE:
         return (::PostMessageW(host, message, code, 1), -1);
     case TELA_WINDOW:
+        if (EditorApp()->HostProcess()) m_picture.Start(m_hWnd, host);
         return (::PostMessageW(host, message, code, reinterpret_cast<LPARAM>(m_hWnd)), -1);
     case TELA_EXIT:
         return (::SendNotifyMessageW(host, message, code, 0), -1);
@@ -100,5 +101,6 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (CKelvadraCEView* view = EditorView()) view->ReadLadderReply();
         return 0;
     }
+    if (message == WM_DESTROY) m_picture.Stop();
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }

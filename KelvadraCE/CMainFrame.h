@@ -2,6 +2,7 @@
 // the editor started, sends it notifications and WM_COPYDATA records, and passes the host's requests,
 // checked, to the view.
 #pragma once
+#include "KelvadraCE/CDockedPicture.h"
 #include "classlib/CFrameWnd.h"
 
 #include <cstdint>
@@ -37,4 +38,7 @@ public:
 private:
     // Whether a WM_COPYDATA comes from the host window of the process that started the editor.
     bool FromHost(HWND sender) const;
+
+    // The frame's picture for the host that docks it, where the host cannot show the window itself.
+    CDockedPicture m_picture;
 };

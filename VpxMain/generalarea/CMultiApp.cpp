@@ -12,6 +12,7 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/HostedPicture.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/IPendantApp.h"
@@ -127,6 +128,7 @@ bool CMultiApp::IsProgramWindow(HWND window) const {
 void CMultiApp::ForgetProcess() {
     if (m_process) ::CloseHandle(m_process);
     m_process = nullptr;
+    m_picture.Forget();
 }
 
 void CMultiApp::DockHostedWindow() {
@@ -165,6 +167,7 @@ void CMultiApp::UndockHostedWindow() {
     m_previousParent = nullptr;
     m_savedStyle = 0;
     m_docked = 0;
+    m_picture.Forget();
 }
 
 void CMultiApp::ShowApp(int show) {
@@ -335,6 +338,18 @@ void CMultiApp::OnKeyboardResult(const InputResult& result) {
 }
 
 LRESULT CMultiApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The docked program's picture, where the platform does not draw its window (CHostedPicture.h): the
+    // newest one at once, and again after the slot painted itself.
+    if (message == WM_HOSTED_PICTURE) {
+        if (m_docked && IsProgramWindow(m_programWnd) && m_picture.Take(m_processId))
+            m_picture.Paint(m_hWnd, m_programWnd);
+        return 0;
+    }
+    if (message == WM_PAINT) {
+        const LRESULT result = CMultiWnd::WindowProc(message, wParam, lParam);
+        if (m_docked && m_picture.HasPicture()) m_picture.Paint(m_hWnd, m_programWnd);
+        return result;
+    }
     if (message == WM_PP_INPUT_RESULT) {
         const bool forProgram = m_keyboardInput || (GetInputType() == 0 && IsKeyboardOpen());
         if (!forProgram) return CMultiWnd::WindowProc(message, wParam, lParam);

@@ -5,6 +5,7 @@
 #pragma once
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/generalarea/CExeWrapper.h"
+#include "VpxMain/generalarea/CHostedPicture.h"
 #include "VpxMain/generalarea/CMultiWnd.h"
 #include "VpxMain/generalarea/IHostedKeyboard.h"
 #include "VpxMain/generalarea/portable/IHostedApp.h"
@@ -124,4 +125,5 @@ protected:
     std::unique_ptr<IHostedKeyboard> m_keyboard;
     std::u16string m_keyboardText;
     int m_keyboardInput = 0; // the window's input type while the keyboard is open for the program
+    CHostedPicture m_picture;
 };

@@ -6,8 +6,8 @@ with Overwrite and writes the ladder; the simulator decodes the image it receive
 line changed. Making slot 1 the active one tells the editor that its slot is no longer active: the editor
 closes its open menu; with slot 0 active again it takes the operator's keys. And a close while an edited
 line's question is open: the controller draws its own window into the slot, so the pendant closes the
-editor, and the simulator receives no write and no store. Wine does not draw another process's docked
-window: the editor's window tree is checked, not its pixels."""
+editor, and the simulator receives no write and no store. The editor's window tree is checked here; its
+pixels on an X display, in test_x_display."""
 
 import os
 import re
@@ -16,25 +16,20 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
+from editor_steps import VK_SPACE, EditorSteps  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
 from simulator import ladder, screen  # noqa: E402
-from winrun import winpath  # noqa: E402
 
 LADDER_READ, LADDER_WRITE, LADDER_STORE = (REQUESTS[n] for n in ("REQ_LADDER_READ", "REQ_LADDER_WRITE",
                                                                    "REQ_LADDER_STORE"))
-VK_SPACE = 0x20
 # The editor's menu message for a touch on a sub-menu item (lparam the item's command + 1).
 MENU_CLICK = 0x8104
-# The palette's delete-part mode (entry 8, third item), its apply entry (9, first item), the main menu's
-# Edit item and its write command, the apply question's Overwrite button.
-DELETE_ENTRY, DELETE_ITEM, APPLY_ENTRY, APPLY_ITEM = 8, 2, 9, 0
+# The palette's apply entry (9, first item), the main menu's Edit item and its write command, the apply
+# question's Overwrite button.
+APPLY_ENTRY, APPLY_ITEM = 9, 0
 EDIT_TOP, WRITE_COMMAND, OVERWRITE = 100, 111, 1013
 # The editor's report: its text field, and the language text of a write done.
 ALERT_TEXT, SAVED = 1021, 1104
-LADDER = {
-    0: [["STR #00010", "OUT #00020"]],
-    1: [["STR #00011", "AND #00012", "OUT #00021"], ["STR #00014", "OUT #00022"], ["STR-NOT #00015", "OUT #00023"]],
-}
 
 
 def editor_text(number):
@@ -48,73 +43,9 @@ def editor_text(number):
     return None
 
 
-class SystemEditorTest(PendantCase):
+class SystemEditorTest(EditorSteps, PendantCase):
     NAME = "SYSTEM-EDITOR"
     WORK_PREFIX = "e2e-system-editor-"
-
-    def setUp(self):
-        super().setUp()
-        # The editor creates the ladder control by its class id: registered in this session's prefix.
-        result = WINE.run("regsvr32", "/s", winpath(WINE.bin("Rqd32.dll")))
-        self.assertEqual(result.returncode, 0, "regsvr32 Rqd32.dll")
-        self.peer.image = ladder.build(LADDER)
-        self.served = bytes(self.peer.image)
-        self.peer.ladder_store_result = 0
-
-    def editor_windows(self):
-        """The editor's windows in the pendant's tree (another process's children of "Kelvadra Window")."""
-        everything = WINE.children(self.window["hwnd"])
-        host = next((w for w in everything if w["text"] == "Kelvadra Window"), None)
-        if not host:
-            return []
-        return [w for w in everything if w["pid"] != host["pid"]]
-
-    def editor_shown(self, title):
-        return next((w for w in self.editor_windows() if w["text"] == title and w["visible"]), None)
-
-    def editor_key(self, key):
-        """A key stroke to the window that holds the editor's keyboard focus, as the keyboard sends it."""
-        frame = next(w for w in self.editor_windows() if w["text"] == "KelvadraCE")
-        focus = WINE.probe("focus", frame["hwnd"])
-        self.assertTrue(focus and focus[0]["focus"], "the editor has no keyboard focus")
-        WINE.probe("key", focus[0]["focus"], key)
-
-    def palette(self, entry, item):
-        """Opens the palette bar's entry (from 1, left to right) and touches the item of its drop-down."""
-        bar = self.editor_shown("PullDownMenu")
-        entries = sorted((w for w in WINE.children(bar["hwnd"]) if w["visible"] and w["parent"] == bar["hwnd"]),
-                         key=lambda w: (w["rect"][0], w["id"]))
-        WINE.probe("click", entries[entry - 1]["hwnd"], 5, 5)
-        drop = self.wait_for(lambda: self.editor_shown("PullDownMenu SubMenu"))
-        self.assertIsNotNone(drop, "palette entry %d opened nothing" % entry)
-        items = sorted((w for w in WINE.children(drop["hwnd"]) if w["visible"]), key=lambda w: w["id"])
-        WINE.probe("click", items[item]["hwnd"], 5, 5)
-
-    def start_with_editor(self):
-        """The editor in slot 0, the active slot, with the simulator's ladder loaded."""
-        self.start_pendant(start_screen=True)
-        self.send(screen.winarea_create(0), screen.winarea_create(1), screen.winarea_draw(1, 3),
-                  screen.winarea_draw(0, 0, program=129),
-                  screen.winarea_update([(0, 0x0F, 0, 1), (1, 0x0F, 1, 0)]))
-        # Loaded: every chunk of the image read, the user ladder's lines counted by the editor.
-        chunks = -(-len(self.served) // 1007)
-        # A bound for failure only: on a loaded machine the editor (OLE, the control) has taken over 30 s to start.
-        self.wait_requests(LADDER_READ, chunks + 1, timeout=90)
-        line = self.wait_for(lambda: (lambda w: w if w and w["text"].endswith("/00002") else None)(
-            next((w for w in self.editor_windows() if w["id"] == 1004), None)), timeout=20)
-        # The trace's tail names each step the pendant took with the editor's window.
-        self.assertIsNotNone(line, "the editor did not show the user ladder's three lines: %s; reads %d; %s"
-                             % ([(w["id"], w["text"]) for w in self.editor_windows() if w["class"] == "Static"],
-                                len(self.requests(LADDER_READ)), self.log.tail(12)))
-        self.send(screen.winarea_active(0))
-
-    def edit_first_contact(self):
-        """Edit state, the delete-part mode and Space on the user ladder's first contact: the line is edited,
-        not yet applied."""
-        self.editor_key(VK_SPACE)
-        self.assertIsNotNone(self.wait_for(lambda: self.editor_shown("PullDownMenu")), "no edit state")
-        self.palette(DELETE_ENTRY, DELETE_ITEM)
-        self.editor_key(VK_SPACE)
 
     def test_edit_write_and_active_slot(self):
         self.start_with_editor()

@@ -1,9 +1,10 @@
 """What an operator sees on an X display. Under Xvfb and Wine's X11 driver, in the prefix that scripts/run
 uses (build/prefix-x, with its virtual desktop), the shipped pendant gets the demo's start-up and then the
 controller's error dialog, a numeric request with its keypad and a text request with the software keyboard,
-in English and in Japanese. For each window the X screen must show, in the window's rectangle, what the
-window drew as its own process reads it back: a window that the X server shows black, or that lies under the
-main window, fails. With VPX_SHOTS set to a folder, the X screen with each window open is saved there
+in English and in Japanese; and the shipped ladder editor docked in a slot with a ladder loaded, before and
+after an edit by keys. For each window the X screen must show, in the window's rectangle, what the window
+drew as its own process reads it back: a window that the X server shows black, or that lies under the main
+window, fails. With VPX_SHOTS set to a folder, the X screen with each window open is saved there
 (x-<window>-<en|ja>.png, for scripts/screenshots)."""
 
 import os
@@ -14,6 +15,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from editor_steps import EditorSteps  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
 from simulator import demo, inputs, screen  # noqa: E402
 from winrun import WINE64, wait_until, winpath  # noqa: E402
@@ -42,7 +44,7 @@ def start_xvfb():
     raise AssertionError("Xvfb did not start")
 
 
-class XDisplayTest(PendantCase):
+class XDisplayTest(EditorSteps, PendantCase):
     NAME = "XDISPLAY"
     WORK_PREFIX = "e2e-xdisplay-"
 
@@ -177,6 +179,19 @@ class XDisplayTest(PendantCase):
 
     def test_japanese(self):
         self.check(0, "ja")
+
+    def test_docked_editor(self):
+        """The editor's window is another process's child of the pendant's slot: the X screen shows the
+        ladder it drew, and the line it shows after the operator's keys deleted a contact."""
+        self.start_with_editor(second_slot=False)
+        frame = self.wait_for(lambda: self.editor_shown("KelvadraCE"))
+        self.assertIsNotNone(frame, "no editor frame")
+        self.shows_as_drawn(frame, "editor-en")
+        self.edit_first_contact()
+        self.shows_as_drawn(frame, "editor-edited-en")
+        with open(os.path.join(self.work, "editor-en.bmp"), "rb") as before, \
+                open(os.path.join(self.work, "editor-edited-en.bmp"), "rb") as after:
+            self.assertNotEqual(before.read(), after.read(), "the edit changed nothing the editor drew")
 
 if __name__ == "__main__":
     unittest.main()

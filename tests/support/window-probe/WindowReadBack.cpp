@@ -1,9 +1,13 @@
 // Reads a window's pixels back from inside the process that owns it: what the window drew, as its own
-// device context holds it, whatever the display shows. The window probe hooks the window's thread with
-// ReadBackHook (Windows, and Wine, load this library into that process for it) and posts the request
-// message to the window with its own process id; the hook finds the file to write in the probe's named
-// mapping, writes the window's rectangle as a 24-bit bitmap file and sets the probe's named event.
+// device context holds it, whatever the display shows. A window whose device context cannot be read (under
+// Wine, one docked into another process's window) draws its tree into the picture instead. The window probe
+// hooks the window's thread with ReadBackHook (Windows, and Wine, load this library into that process for it)
+// and posts the request message to the window with its own process id; the hook finds the file to write in
+// the probe's named mapping, writes the window's rectangle as a 24-bit bitmap file and sets the probe's named
+// event.
 #include <windows.h>
+
+#include "classlib/WindowPicture.h"
 
 #include <cstdint>
 #include <cwchar>
@@ -57,7 +61,8 @@ bool ReadBack(HWND window, const wchar_t* path) {
     bool ok = false;
     if (bitmap && bits) {
         HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ok = ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY) != 0;
+        ok = ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY) != 0 ||
+             DrawWindowTree(window, memory);
         ::GdiFlush();
         const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
         const auto* first = static_cast<const uint8_t*>(bits);

@@ -1,0 +1,143 @@
+#include "KelvadraCE/CDockedPicture.h"
+
+#include "classlib/WindowPicture.h"
+#include "shared/HostedPicture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The hooks and the timer belong to the editor's one thread, so one picture serves them.
+CDockedPicture* g_active = nullptr;
+
+constexpr UINT kDelayMs = 10;
+
+bool IsPaint(UINT message) { return message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND; }
+
+} // namespace
+
+CDockedPicture::~CDockedPicture() { Stop(); }
+
+void CDockedPicture::Start(HWND window, HWND host) {
+    // Wine's X11 driver gives a window whose top-level window belongs to another process no surface of its
+    // own, and what it paints never reaches the screen; on Windows the docked window is drawn. Asked once.
+    static const bool underWine =
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    if (!underWine || !window || !host || m_window || g_active) return;
+    // The block holds a picture as large as the screen.
+    m_maxWidth = std::clamp(::GetSystemMetrics(SM_CXSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
+    m_maxHeight = std::clamp(::GetSystemMetrics(SM_CYSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
+    const size_t bytes = HostedPictureBytes(m_maxWidth, m_maxHeight);
+    const std::u16string name = HostedPictureName(::GetCurrentProcessId());
+    m_block = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, static_cast<DWORD>(bytes),
+                                   reinterpret_cast<const wchar_t*>(name.c_str()));
+    // A block of that name made before ours is not ours to write into.
+    if (m_block && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(m_block);
+        m_block = nullptr;
+    }
+    if (!m_block) return;
+    m_view = static_cast<uint8_t*>(::MapViewOfFile(m_block, FILE_MAP_WRITE, 0, 0, bytes));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = m_maxWidth;
+    info.bmiHeader.biHeight = -m_maxHeight; // top down, as the block's rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m_dc = ::CreateCompatibleDC(nullptr);
+    m_bitmap = m_dc ? ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!m_view || !m_bitmap || !bits) {
+        Stop();
+        return;
+    }
+    m_previous = ::SelectObject(m_dc, m_bitmap);
+    m_bits = static_cast<const uint8_t*>(bits);
+    m_window = window;
+    m_host = host;
+    g_active = this;
+    m_retrievedHook = ::SetWindowsHookExW(WH_GETMESSAGE, &OnRetrieved, nullptr, ::GetCurrentThreadId());
+    m_sentHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &OnSent, nullptr, ::GetCurrentThreadId());
+    Schedule(WM_PAINT);
+}
+
+void CDockedPicture::Stop() {
+    if (m_retrievedHook) ::UnhookWindowsHookEx(m_retrievedHook);
+    if (m_sentHook) ::UnhookWindowsHookEx(m_sentHook);
+    m_retrievedHook = m_sentHook = nullptr;
+    if (m_timer) ::KillTimer(nullptr, m_timer);
+    m_timer = 0;
+    if (g_active == this) g_active = nullptr;
+    if (m_dc) {
+        if (m_previous) ::SelectObject(m_dc, m_previous);
+        ::DeleteDC(m_dc);
+    }
+    if (m_bitmap) ::DeleteObject(m_bitmap);
+    if (m_view) ::UnmapViewOfFile(m_view);
+    if (m_block) ::CloseHandle(m_block);
+    m_dc = nullptr;
+    m_bitmap = nullptr;
+    m_previous = nullptr;
+    m_bits = nullptr;
+    m_view = nullptr;
+    m_block = nullptr;
+    m_window = m_host = nullptr;
+    m_last.clear();
+}
+
+LRESULT CALLBACK CDockedPicture::OnRetrieved(int code, WPARAM removal, LPARAM message) {
+    const auto* msg = reinterpret_cast<const MSG*>(message);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg && g_active) {
+        const bool ours = msg->message == WM_TIMER && !msg->hwnd && msg->wParam == g_active->m_timer;
+        if (!ours) g_active->Schedule(msg->message);
+    }
+    return ::CallNextHookEx(nullptr, code, removal, message);
+}
+
+LRESULT CALLBACK CDockedPicture::OnSent(int code, WPARAM wParam, LPARAM message) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(message);
+    if (code == HC_ACTION && sent && g_active && !g_active->m_drawing) g_active->Schedule(sent->message);
+    return ::CallNextHookEx(nullptr, code, wParam, message);
+}
+
+void CALLBACK CDockedPicture::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (!g_active || g_active->m_timer != id) return;
+    g_active->m_timer = 0;
+    g_active->Publish();
+}
+
+void CDockedPicture::Schedule(UINT message) {
+    if (IsPaint(message)) m_painted = true;
+    if (!m_timer) m_timer = ::SetTimer(nullptr, 0, kDelayMs, &OnTimer);
+}
+
+void CDockedPicture::Publish() {
+    if (!m_window || !::IsWindow(m_window)) return;
+    RECT client{};
+    ::GetClientRect(m_window, &client);
+    const int width = std::min(static_cast<int>(client.right), m_maxWidth);
+    const int height = std::min(static_cast<int>(client.bottom), m_maxHeight);
+    if (width <= 0 || height <= 0) return;
+    m_drawing = true;
+    const bool drawn = DrawWindowTree(m_window, m_dc);
+    m_drawing = false;
+    if (!drawn) return;
+    ::GdiFlush();
+    const size_t row = static_cast<size_t>(width) * 4, stride = static_cast<size_t>(m_maxWidth) * 4;
+    bool same = width == m_lastWidth && height == m_lastHeight;
+    for (int y = 0; same && y < height; ++y)
+        same = std::memcmp(m_last.data() + y * row, m_bits + y * stride, row) == 0;
+    if (same && !m_painted) return;
+    m_painted = false;
+    m_last.resize(row * height);
+    for (int y = 0; y < height; ++y) std::memcpy(m_last.data() + y * row, m_bits + y * stride, row);
+    m_lastWidth = width;
+    m_lastHeight = height;
+    BeginHostedPicture(m_view, width, height);
+    std::memcpy(m_view + sizeof(HostedPictureHeader), m_last.data(), m_last.size());
+    EndHostedPicture(m_view);
+    ::PostMessageW(m_host, WM_HOSTED_PICTURE, 0, 0);
+}

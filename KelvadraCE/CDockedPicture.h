@@ -1,0 +1,47 @@
+// The editor's picture for its host, where the host cannot show the docked editor's window itself: under
+// Wine's X11 driver, what a window docked into another process's window paints never reaches the screen.
+// After anything the editor's thread handles (a paint, a key, a click, a timer, the host's records), at
+// most once every 10 ms, the frame and its visible windows draw themselves into memory; a picture that
+// changed, or follows a paint, is copied into the shared block (HostedPicture.h) and the host is told.
+// On Windows nothing of this runs: the docked window is drawn there.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+class CDockedPicture {
+public:
+    CDockedPicture() = default;
+    ~CDockedPicture();
+    CDockedPicture(const CDockedPicture&) = delete;
+    CDockedPicture& operator=(const CDockedPicture&) = delete;
+
+    // Starts giving the host pictures of window, when the editor runs under Wine; once per editor.
+    void Start(HWND window, HWND host);
+    void Stop();
+
+private:
+    static LRESULT CALLBACK OnRetrieved(int code, WPARAM removal, LPARAM message);
+    static LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM message);
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
+    void Schedule(UINT message);
+    void Publish();
+
+    HWND m_window = nullptr;
+    HWND m_host = nullptr;
+    HANDLE m_block = nullptr;
+    uint8_t* m_view = nullptr;
+    int m_maxWidth = 0, m_maxHeight = 0;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+    const uint8_t* m_bits = nullptr;
+    std::vector<uint8_t> m_last; // the picture last given, rows of its width
+    int m_lastWidth = 0, m_lastHeight = 0;
+    HHOOK m_retrievedHook = nullptr;
+    HHOOK m_sentHook = nullptr;
+    UINT_PTR m_timer = 0;
+    bool m_painted = false;
+    bool m_drawing = false;
+};
