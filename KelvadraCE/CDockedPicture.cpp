@@ -13,7 +13,9 @@ CDockedPicture* g_active = nullptr;
 
 constexpr UINT kDelayMs = 10;
 
-bool IsPaint(UINT message) { return message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND; }
+bool IsPaint(UINT message) {
+    return message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND;
+}
 
 } // namespace
 
@@ -30,8 +32,8 @@ void CDockedPicture::Start(HWND window, HWND host) {
     m_maxHeight = std::clamp(::GetSystemMetrics(SM_CYSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
     const size_t bytes = HostedPictureBytes(m_maxWidth, m_maxHeight);
     const std::u16string name = HostedPictureName(::GetCurrentProcessId());
-    m_block = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, static_cast<DWORD>(bytes),
-                                   reinterpret_cast<const wchar_t*>(name.c_str()));
+    m_block = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                   static_cast<DWORD>(bytes), reinterpret_cast<const wchar_t*>(name.c_str()));
     // A block of that name made before ours is not ours to write into.
     if (m_block && ::GetLastError() == ERROR_ALREADY_EXISTS) {
         ::CloseHandle(m_block);

@@ -12,7 +12,9 @@ uint32_t Load(const uint8_t* block, size_t offset) {
     return value;
 }
 
-void Store(uint8_t* block, size_t offset, uint32_t value) { std::memcpy(block + offset, &value, sizeof value); }
+void Store(uint8_t* block, size_t offset, uint32_t value) {
+    std::memcpy(block + offset, &value, sizeof value);
+}
 
 } // namespace
 

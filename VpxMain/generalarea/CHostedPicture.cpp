@@ -53,7 +53,8 @@ bool CHostedPicture::Take(DWORD processId) {
         m_bits = static_cast<uint8_t*>(bits);
     }
     // A picture the program began to overwrite while we copied is left; its next one follows.
-    std::vector<uint8_t> copy(picture->pixels, picture->pixels + size_t{picture->width} * picture->height * 4);
+    std::vector<uint8_t> copy(picture->pixels,
+                              picture->pixels + size_t{picture->width} * picture->height * 4);
     if (!HostedPictureUnchanged(m_view, m_viewBytes, picture->sequence)) return HasPicture();
     ::GdiFlush();
     std::memcpy(m_bits, copy.data(), copy.size());

@@ -1,7 +1,8 @@
 // A window of another process docked in a slot, as the pendant docks the ladder editor: the slot's process
 // asks the docked window (the editor's size, with 16 labelled faces) for a new colour and waits until the
-// slot has painted the docked window's picture in that colour (CDockedPicture in the docked process, CHostedPicture in the slot's). Without arguments it
-// is the slot's side and starts itself as the docked side; under Wine only (on Windows no picture is made).
+// slot has painted the docked window's picture in that colour (CDockedPicture in the docked process,
+// CHostedPicture in the slot's). Without arguments it is the slot's side and starts itself as the docked
+// side; under Wine only (on Windows no picture is made).
 //
 //   DockedPictureTiming.exe [runs]
 #include "KelvadraCE/CDockedPicture.h"
@@ -19,9 +20,9 @@ namespace {
 
 CWinApp g_app(L"DockedPictureTiming");
 
-constexpr UINT WM_DOCK_ME = WM_APP + 1;   // docked side -> slot: wParam the window to dock
+constexpr UINT WM_DOCK_ME = WM_APP + 1;    // docked side -> slot: wParam the window to dock
 constexpr UINT WM_NEW_COLOUR = WM_APP + 2; // slot -> docked side: wParam the colour's number
-constexpr int kWidth = 510, kHeight = 339;  // the editor's window
+constexpr int kWidth = 510, kHeight = 339; // the editor's window
 constexpr int kFaces = 16;
 
 COLORREF Colour(int n) { return RGB(40 + (n * 37) % 200, 30 + (n * 91) % 200, 20 + (n * 53) % 200); }
@@ -152,8 +153,7 @@ protected:
 };
 
 // Handles messages until done() or the time runs out; false on time-out.
-template <class Done>
-bool Pump(Done done, double timeoutMs) {
+template <class Done> bool Pump(Done done, double timeoutMs) {
     const double deadline = Now() + timeoutMs;
     while (!done()) {
         if (Now() > deadline) return false;
@@ -181,7 +181,8 @@ int SlotSide(int runs) {
                         std::to_wstring(reinterpret_cast<uintptr_t>(slot.m_hWnd));
     STARTUPINFOW start{sizeof start};
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process)) {
+    if (!::CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start,
+                          &process)) {
         std::printf("the docked side did not start\n");
         return 1;
     }

@@ -46,8 +46,8 @@ uint64_t XDrawable(HWND window) {
     HDC dc = ::GetDC(window);
     const int code = kGetDrawable;
     uint8_t out[64] = {};
-    const int got = ::ExtEscape(dc, kX11DriverEscape, sizeof code, reinterpret_cast<LPCSTR>(&code), sizeof out,
-                                reinterpret_cast<LPSTR>(out));
+    const int got = ::ExtEscape(dc, kX11DriverEscape, sizeof code, reinterpret_cast<LPCSTR>(&code),
+                                sizeof out, reinterpret_cast<LPSTR>(out));
     ::ReleaseDC(window, dc);
     uint64_t drawable = 0;
     if (got > 0) std::memcpy(&drawable, out + 8, sizeof drawable);
@@ -90,11 +90,13 @@ LRESULT CALLBACK SlotProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DOCK_ME:
         if (!g_docked) {
             g_docked = reinterpret_cast<HWND>(wParam);
-            ::SetWindowLongPtrW(g_docked, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+            ::SetWindowLongPtrW(g_docked, GWL_STYLE,
+                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
             ::SetParent(g_docked, window);
             RECT client;
             ::GetClientRect(window, &client);
-            ::SetWindowPos(g_docked, HWND_TOP, 0, 0, client.right, client.bottom, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            ::SetWindowPos(g_docked, HWND_TOP, 0, 0, client.right, client.bottom,
+                           SWP_SHOWWINDOW | SWP_NOACTIVATE);
         }
         return 0;
     case WM_HOSTED_PICTURE:
@@ -153,7 +155,8 @@ int Docked(HWND slot) {
 }
 
 int Host(int seconds) {
-    HWND top = Make(L"DockingTrialTop", ::DefWindowProcW, WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 400}, nullptr);
+    HWND top =
+        Make(L"DockingTrialTop", ::DefWindowProcW, WS_POPUP | WS_VISIBLE, RECT{100, 100, 500, 400}, nullptr);
     HWND slot = Make(L"DockingTrialSlot", SlotProc, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                      RECT{50, 50, 350, 250}, top);
     if (!top || !slot) return 1;
@@ -201,6 +204,7 @@ int wmain(int argc, wchar_t** argv) {
         g_way = argv[3];
         return Docked(reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(argv[2], nullptr, 10))));
     }
-    std::fprintf(stderr, "usage: DockingTrial.exe host plain|slot-pixel-format|both-pixel-format|picture [seconds]\n");
+    std::fprintf(
+        stderr, "usage: DockingTrial.exe host plain|slot-pixel-format|both-pixel-format|picture [seconds]\n");
     return 2;
 }
