@@ -87,6 +87,8 @@ void CDockedPicture::Stop() {
     m_block = nullptr;
     m_window = m_host = nullptr;
     m_last.clear();
+    m_lastWidth = m_lastHeight = 0;
+    m_painted = false;
 }
 
 LRESULT CALLBACK CDockedPicture::OnRetrieved(int code, WPARAM removal, LPARAM message) {
