@@ -4,6 +4,7 @@
 // milliseconds.
 //
 //   DropDownTiming.exe [runs]
+#include "bench/TimingReport.h"
 #include "classlib/Afx.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -56,16 +57,6 @@ void PumpUntil(const bool& flag, double deadline) {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
         }
     }
-}
-
-void Report(const char* label, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    if (times.empty()) return;
-    auto at = [&](double p) {
-        return times[std::min(times.size() - 1, static_cast<size_t>(p * (times.size() - 1) + 0.5))];
-    };
-    std::printf("%-32s n=%zu median %.2f ms  p99 %.2f ms  max %.2f ms\n", label, times.size(), at(0.5),
-                at(0.99), times.back());
 }
 
 } // namespace
@@ -124,10 +115,10 @@ int wmain(int argc, wchar_t** argv) {
     ::UnhookWindowsHookEx(hook);
     menu.reset();
     frames.SelectObject(old);
-    Report("reset", reset);
-    Report("fill", fill);
-    Report("lay out", layout);
-    Report("open", open);
-    Report("packet work -> drop-down painted", total);
+    ReportTimes("reset", reset);
+    ReportTimes("fill", fill);
+    ReportTimes("lay out", layout);
+    ReportTimes("open", open);
+    ReportTimes("packet work -> drop-down painted", total);
     return total.empty() ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 // side; under Wine only (on Windows no picture is made).
 //
 //   DockedPictureTiming.exe [runs]
+#include "bench/TimingReport.h"
 #include "KelvadraCE/CDockedPicture.h"
 #include "VpxMain/generalarea/CHostedPicture.h"
 #include "classlib/Afx.h"
@@ -36,19 +37,6 @@ double Now() {
     LARGE_INTEGER t;
     ::QueryPerformanceCounter(&t);
     return 1000.0 * static_cast<double>(t.QuadPart) / frequency;
-}
-
-void Report(const char* label, std::vector<double> times) {
-    if (times.empty()) {
-        std::printf("%-42s no run finished\n", label);
-        return;
-    }
-    std::sort(times.begin(), times.end());
-    auto at = [&](double p) {
-        return times[std::min(times.size() - 1, static_cast<size_t>(p * (times.size() - 1) + 0.5))];
-    };
-    std::printf("%-42s n=%zu median %.2f ms  p99 %.2f ms  max %.2f ms\n", label, times.size(), at(0.5),
-                at(0.99), times.back());
 }
 
 // A labelled button face of the docked window's, as the editor's menus and palette have them.
@@ -206,7 +194,7 @@ int SlotSide(int runs) {
         // The next colour once the docked side is quiet again, as an operator's next key.
         Pump([] { return false; }, 20);
     }
-    Report("paint -> the slot painted the picture", times);
+    ReportTimes("paint -> the slot painted the picture", times);
     std::printf("lost %d of %d\n", lost, runs);
     ::PostMessageW(slot.docked, WM_CLOSE, 0, 0);
     top.DestroyWindow();

@@ -6,6 +6,7 @@
 //  - every page picture of one group drawn from an empty picture cache.
 //
 //   KeyboardTiming.exe [runs]
+#include "bench/TimingReport.h"
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/input/KeyboardPictures.h"
@@ -54,19 +55,6 @@ void PumpUntil(const bool& flag, double deadline) {
         else
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
-}
-
-void Report(const char* label, std::vector<double> times) {
-    if (times.empty()) {
-        std::printf("%-42s no run finished\n", label);
-        return;
-    }
-    std::sort(times.begin(), times.end());
-    auto at = [&](double p) {
-        return times[std::min(times.size() - 1, static_cast<size_t>(p * (times.size() - 1) + 0.5))];
-    };
-    std::printf("%-42s n=%zu median %.2f ms  p99 %.2f ms  max %.2f ms\n", label, times.size(), at(0.5),
-                at(0.99), times.back());
 }
 
 // The result answers are dropped.
@@ -135,10 +123,10 @@ int wmain(int argc, wchar_t** argv) {
     owner.CreateEx(0, nullptr, L"Keyboard Timing", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
     ::SetForegroundWindow(owner.m_hWnd);
     const auto [first, later] = OpenTimes(owner, runs);
-    Report("text request's keyboard -> keys painted", later);
-    Report("first one, its window made ahead", first);
-    Report("English group's pictures drawn", GroupPictureTimes(1, runs));
-    Report("Japanese group's pictures drawn", GroupPictureTimes(0, runs));
+    ReportTimes("text request's keyboard -> keys painted", later);
+    ReportTimes("first one, its window made ahead", first);
+    ReportTimes("English group's pictures drawn", GroupPictureTimes(1, runs));
+    ReportTimes("Japanese group's pictures drawn", GroupPictureTimes(0, runs));
     owner.DestroyWindow();
     return 0;
 }
