@@ -28,9 +28,11 @@ void CDockedPicture::Start(HWND window, HWND host) {
         ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     if (!underWine || !window || !host || m_window || g_active) return;
     // The block holds a picture as large as the screen.
-    m_maxWidth = std::clamp(::GetSystemMetrics(SM_CXSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
-    m_maxHeight = std::clamp(::GetSystemMetrics(SM_CYSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
-    const size_t bytes = HostedPictureBytes(m_maxWidth, m_maxHeight);
+    const int maxWidth =
+        std::clamp(::GetSystemMetrics(SM_CXSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
+    const int maxHeight =
+        std::clamp(::GetSystemMetrics(SM_CYSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
+    const size_t bytes = HostedPictureBytes(maxWidth, maxHeight);
     const std::u16string name = HostedPictureName(::GetCurrentProcessId());
     m_block = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
                                    static_cast<DWORD>(bytes), reinterpret_cast<const wchar_t*>(name.c_str()));
@@ -41,22 +43,10 @@ void CDockedPicture::Start(HWND window, HWND host) {
     }
     if (!m_block) return;
     m_view = static_cast<uint8_t*>(::MapViewOfFile(m_block, FILE_MAP_WRITE, 0, 0, bytes));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = m_maxWidth;
-    info.bmiHeader.biHeight = -m_maxHeight; // top down, as the block's rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    m_dc = ::CreateCompatibleDC(nullptr);
-    m_bitmap = m_dc ? ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-    if (!m_view || !m_bitmap || !bits) {
+    if (!m_view || !m_drawn.Make(maxWidth, maxHeight)) {
         Stop();
         return;
     }
-    m_previous = ::SelectObject(m_dc, m_bitmap);
-    m_bits = static_cast<const uint8_t*>(bits);
     m_window = window;
     m_host = host;
     g_active = this;
@@ -72,17 +62,9 @@ void CDockedPicture::Stop() {
     if (m_timer) ::KillTimer(nullptr, m_timer);
     m_timer = 0;
     if (g_active == this) g_active = nullptr;
-    if (m_dc) {
-        if (m_previous) ::SelectObject(m_dc, m_previous);
-        ::DeleteDC(m_dc);
-    }
-    if (m_bitmap) ::DeleteObject(m_bitmap);
+    m_drawn.Free();
     if (m_view) ::UnmapViewOfFile(m_view);
     if (m_block) ::CloseHandle(m_block);
-    m_dc = nullptr;
-    m_bitmap = nullptr;
-    m_previous = nullptr;
-    m_bits = nullptr;
     m_view = nullptr;
     m_block = nullptr;
     m_window = m_host = nullptr;
@@ -122,22 +104,23 @@ void CDockedPicture::Publish() {
     if (!m_window || !::IsWindow(m_window)) return;
     RECT client{};
     ::GetClientRect(m_window, &client);
-    const int width = std::min(static_cast<int>(client.right), m_maxWidth);
-    const int height = std::min(static_cast<int>(client.bottom), m_maxHeight);
+    const int width = std::min(static_cast<int>(client.right), m_drawn.Width());
+    const int height = std::min(static_cast<int>(client.bottom), m_drawn.Height());
     if (width <= 0 || height <= 0) return;
     m_drawing = true;
-    const bool drawn = DrawWindowTree(m_window, m_dc);
+    const bool drawn = DrawWindowTree(m_window, m_drawn.Dc());
     m_drawing = false;
     if (!drawn) return;
     ::GdiFlush();
-    const size_t row = static_cast<size_t>(width) * 4, stride = static_cast<size_t>(m_maxWidth) * 4;
+    const uint8_t* bits = m_drawn.Bits();
+    const size_t row = static_cast<size_t>(width) * 4, stride = static_cast<size_t>(m_drawn.Width()) * 4;
     bool same = width == m_lastWidth && height == m_lastHeight;
     for (int y = 0; same && y < height; ++y)
-        same = std::memcmp(m_last.data() + y * row, m_bits + y * stride, row) == 0;
+        same = std::memcmp(m_last.data() + y * row, bits + y * stride, row) == 0;
     if (same && !m_painted) return;
     m_painted = false;
     m_last.resize(row * height);
-    for (int y = 0; y < height; ++y) std::memcpy(m_last.data() + y * row, m_bits + y * stride, row);
+    for (int y = 0; y < height; ++y) std::memcpy(m_last.data() + y * row, bits + y * stride, row);
     m_lastWidth = width;
     m_lastHeight = height;
     BeginHostedPicture(m_view, width, height);

@@ -5,6 +5,8 @@
 // changed, or follows a paint, is copied into the shared block (HostedPicture.h) and the host is told.
 // On Windows nothing of this runs: the docked window is drawn there.
 #pragma once
+#include "shared/DibBitmap.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -32,11 +34,7 @@ private:
     HWND m_host = nullptr;
     HANDLE m_block = nullptr;
     uint8_t* m_view = nullptr;
-    int m_maxWidth = 0, m_maxHeight = 0;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    const uint8_t* m_bits = nullptr;
+    MemoryPicture m_drawn;       // as large as the block's picture may be
     std::vector<uint8_t> m_last; // the picture last given, rows of its width
     int m_lastWidth = 0, m_lastHeight = 0;
     HHOOK m_retrievedHook = nullptr;

@@ -3,6 +3,8 @@
 // the id of the process we started, so only that program's pictures are shown; what it holds is checked
 // against the block's size before a pixel is read. On Windows no program sends one, and nothing is painted.
 #pragma once
+#include "shared/DibBitmap.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -19,7 +21,7 @@ public:
     // Paints the last picture taken over the program's client area, through a DC of the slot that does not
     // leave out its children (the program's window is one).
     void Paint(HWND slot, HWND program) const;
-    bool HasPicture() const { return m_width != 0; }
+    bool HasPicture() const { return m_picture.Width() != 0; }
     void Forget();
 
 private:
@@ -29,9 +31,5 @@ private:
     HANDLE m_block = nullptr;
     const uint8_t* m_view = nullptr;
     size_t m_viewBytes = 0;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    uint8_t* m_bits = nullptr;
-    uint32_t m_width = 0, m_height = 0;
+    MemoryPicture m_picture;
 };

@@ -15,4 +15,20 @@ TEST(Bitmaps, DibSectionHasTheDevicesDepthAndIsBottomUp) {
     EXPECT_EQ(section.dsBm.bmBitsPixel, screen.GetDeviceCaps(BITSPIXEL));
 }
 
+TEST(Bitmaps, AMemoryPictureHoldsItsRowsTopDownAsItsDcDrawsThem) {
+    MemoryPicture picture;
+    ASSERT_TRUE(picture.Make(3, 2));
+    ::SetPixel(picture.Dc(), 1, 0, RGB(10, 20, 30));
+    ::GdiFlush();
+    const uint8_t* second = picture.Bits() + 4; // row 0, x 1: blue, green, red
+    EXPECT_EQ(second[0], 30);
+    EXPECT_EQ(second[1], 20);
+    EXPECT_EQ(second[2], 10);
+    ASSERT_TRUE(picture.Make(5, 4)) << "made again in place of the old one";
+    EXPECT_EQ(picture.Width(), 5);
+    EXPECT_FALSE(picture.Make(0, 4));
+    EXPECT_EQ(picture.Dc(), nullptr) << "a failed make leaves none";
+    EXPECT_EQ(picture.Width(), 0);
+}
+
 } // namespace
