@@ -351,7 +351,10 @@ void CVpxMainDlg::OnMove(int x, int y) {
 }
 
 BOOL CVpxMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) == STN_CLICKED && lParam) {
+    // A press that follows the last one within the double-click time comes as a double click: it is a
+    // press of its own, as each touch of a switch is.
+    const UINT notice = HIWORD(wParam);
+    if ((notice == STN_CLICKED || notice == STN_DBLCLK) && lParam) {
         switch (LOWORD(wParam)) {
         case IDC_SWITCH_REMOTE:
             OnModeKey(kModeRemote);

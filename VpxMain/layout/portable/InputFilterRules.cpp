@@ -59,6 +59,8 @@ FilterDecision ButtonUp(const FilterContext& c) {
 }
 
 FilterDecision DoubleClick(const FilterContext& c) {
+    // A second touch of a strip switch within the double-click time is a press of its own, as its first.
+    if (c.inStrip) return Make(FilterVerdict::Pass);
     FilterDecision d;
     if (Checked(c, kMouseBlocked, d)) return d;
     return Make(FilterVerdict::Consume, (c.stateFlags & kStateInput) ? uint32_t{kFxPostFocusRequest} : 0u);

@@ -121,9 +121,8 @@ public:
         }
         return CVpxMainDlg::WindowProc(message, wParam, lParam);
     }
-    void Click(int id) {
-        SendMessage(WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
-                    reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
+    void Click(int id, WORD notice = STN_CLICKED) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(id, notice), reinterpret_cast<LPARAM>(::GetDlgItem(m_hWnd, id)));
     }
     CRect ClientRectOf(int id) {
         CRect r;
@@ -272,6 +271,10 @@ TEST_F(MainDialog, OnLineSwitchesAskTheirQuestions) {
         EXPECT_TRUE(Pressed(0x8031));
         d.Click(IDC_SWITCH_8031);
         EXPECT_FALSE(Pressed(0x8031));
+        // A second press within the double-click time comes as a double click: a press all the same.
+        d.Click(IDC_SWITCH_8031);
+        d.Click(IDC_SWITCH_8031, STN_DBLCLK);
+        EXPECT_FALSE(Pressed(0x8031)) << "the double click's press toggled the switch back";
 
         // The switch byte's bits show on their switches; teach going off ends the safety window.
         d.OnStatusByte(0x01 | 0x04 | 0x10 | 0x40);

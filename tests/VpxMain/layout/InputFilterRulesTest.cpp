@@ -52,6 +52,9 @@ TEST(InputFilter, MouseMessages) {
     upStarting.startingUp = true;
     FilterContext upLocked = Mouse(FilterMessage::LButtonUp);
     upLocked.messageLock = true;
+    FilterContext stripAgain = Mouse(FilterMessage::LButtonDblClk);
+    stripAgain.inStrip = true;
+    stripAgain.startingUp = true;
 
     const Case cases[] = {
         {"a click on the strip always works", strip, FilterVerdict::Pass, 0},
@@ -80,6 +83,7 @@ TEST(InputFilter, MouseMessages) {
         {"a double click during input asks for the focus", Mouse(FilterMessage::LButtonDblClk, kStateInput),
          FilterVerdict::Consume, kFxPostFocusRequest},
         {"a double click otherwise", Mouse(FilterMessage::LButtonDblClk), FilterVerdict::Consume, 0},
+        {"a quick second touch of the strip is a press too", stripAgain, FilterVerdict::Pass, 0},
         {"other messages", Mouse(FilterMessage::Other, kStateBusy), FilterVerdict::Pass, 0},
     };
     for (const Case& c : cases) Check(c);
