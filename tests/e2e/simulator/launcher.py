@@ -28,7 +28,8 @@ RESULT_RESTART = 2
 RESULT_NAMES = {0: "connect", 1: "abandon", RESULT_RESTART: "restart"}
 RECORD_SIZE = 34
 MODEL_NAME_SIZE = 24
-# Requests of one discovery come 80 ms apart; a controller answers the first of a burst.
+# Requests of one discovery come 80 ms apart; a controller answers the first of a burst: a request that
+# comes at least this long after its last answer, or after a new setting.
 BURST_S = 1.0
 
 
@@ -72,6 +73,9 @@ class LauncherChannel:
             raise KeyError("no such setting: %s" % ", ".join(sorted(unknown)))
         with self.lock:
             self.settings.update(settings)
+            # The next discovery is answered, however soon after the last one it comes: a fast launcher's next
+            # discovery starts within BURST_S of the answer to the first request of its last one.
+            self.last_answer = 0.0
 
     @staticmethod
     def _bound(address, port):
