@@ -33,6 +33,15 @@ class MainMenuTest(PendantCase):
                                                  None))
         self.assertIsNotNone(self.screen, "no layout window")
 
+        # The column's buttons are made once the start-up's menu is handled, which a fast machine's probe can
+        # look before.
+        def made():
+            try:
+                return 1 in self.tops()
+            except StopIteration:  # no column yet
+                return False
+        self.assertTrue(self.wait_for(made), "the main menu's items were not made")
+
     def windows(self):
         return WINE.children(self.screen["hwnd"])
 
