@@ -158,8 +158,9 @@ public:
     virtual ~IGeneralAreaFonts() = default;
     // A slot's font from the pendant style: size class and bold flag.
     virtual void SetSlotFont(int slot, int size, int bold) = 0;
-    // The active slot's font size class (2 without an active slot) and bold flag (0 without one).
+    // The active slot's font size class; 2 without an active slot.
     virtual int GetActiveFontSize() = 0;
+    // The active slot's bold flag; 0 without an active slot.
     virtual int GetActiveFontBold() = 0;
     // Every slot back to size class 2, not bold, and the settings written.
     virtual void ResetFonts() = 0;

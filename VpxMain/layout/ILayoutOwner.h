@@ -35,14 +35,15 @@ public:
     virtual int IsStartingUp() const = 0;
     // The start-up ends.
     virtual void EndStartUp() = 0;
-    // Non-zero while the ready report is still to be sent.
+    // Non-zero while the pendant's ready request is still to be sent (after the main menu's unlock).
     virtual int IsReadyPending() const = 0;
+    // 0 once it was sent; 1 again after a reconnection.
     virtual void SetReadyPending(int value) = 0;
     // Back to the state before the start-up (a disconnection).
     virtual void ResetState() = 0;
 };
 
-// Reports to the launcher: 0 when delivered, -1 otherwise.
+// Reports to the launcher (0 when delivered, -1 otherwise) and the end of the program.
 class IOwnerLauncherReports {
 public:
     virtual ~IOwnerLauncherReports() = default;
@@ -66,6 +67,7 @@ public:
     virtual void OnStatusByte(uint8_t byte) = 0;
     // The key sheet's lamps.
     virtual void SetSheetLamps(uint32_t lampWord) = 0;
+    // The shown key sheet drawn again.
     virtual void RepaintKeySheet() = 0;
     // The controller's permission of the robot-move switches.
     virtual void SetMovePermission(uint8_t permission) = 0;
