@@ -176,7 +176,7 @@ void CVpxMainDlg::CreateLayoutWindow() {
     CRect client;
     GetClientRect(&client);
     client.top = kStripHeight;
-    m_layout = new CLayoutMng(this);
+    m_layout = new CLayoutMng(this, this);
     m_layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                        client, this, kLayoutWindowId);
     m_layout->ShowWindow(SW_SHOW);

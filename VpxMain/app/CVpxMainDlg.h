@@ -20,7 +20,7 @@ class CAppRemote;
 class CKeySheet;
 class CLayoutMng;
 
-class CVpxMainDlg : public CDialog, public ILayoutOwner, public IKeySheetOwner {
+class CVpxMainDlg : public CDialog, public ILayoutOwner, public IRemoteServerHost, public IKeySheetOwner {
 public:
     CVpxMainDlg();
     ~CVpxMainDlg() override;
@@ -90,7 +90,7 @@ public:
     void AdoptRemoteServer(CAppRemote* server);
     CAppRemote* GetRemoteServerOwner() const { return m_remoteServer.get(); }
     // The hosting window ("PP RemoteServer Window"), 0 without one.
-    HWND GetRemoteServerWnd() const override;
+    HWND GetRemoteServerWnd() const;
     void NotifyRemoteServer(int kind) override;
     // 1 while the hosting window exists.
     int GetRemoteFlag() const override { return m_remoteServer ? 1 : 0; }

@@ -3,7 +3,7 @@
 // slot; the content commands go to the data store), keeps the active slot, the slot fonts of
 // "[MultiWnd]" and the kind buffers, and passes its children's messages up to the layout window.
 #pragma once
-#include "VpxMain/base/ILayoutGeneralArea.h"
+#include "VpxMain/base/GeneralAreaRoles.h"
 #include "VpxMain/generalarea/CMultiLayoutDlg.h"
 #include "VpxMain/generalarea/CMultiPanel.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
@@ -18,7 +18,18 @@ class CMultiBtnFrame;
 class CMultiFrame;
 struct HostedPrograms;
 
-class CMultiMng : public CMultiPanel, public ILayoutGeneralArea {
+class CMultiMng : public CMultiPanel,
+                  public IGeneralAreaScreen,
+                  public IGeneralAreaFocus,
+                  public IGeneralAreaActiveSlot,
+                  public IGeneralAreaRecords,
+                  public IGeneralAreaDataStore,
+                  public IGeneralAreaInput,
+                  public IGeneralAreaInstructions,
+                  public IGeneralAreaTouch,
+                  public IGeneralAreaFonts,
+                  public IGeneralAreaDialogs,
+                  public IGeneralAreaPrograms {
 public:
     // owner: the layout window; background: its frame image of width x 2 height.
     CMultiMng(CWnd* owner, CDC* background, int width, int height);
@@ -26,7 +37,7 @@ public:
 
     bool CreateManager();
 
-    // ILayoutGeneralArea
+    // The roles the layout window holds (GeneralAreaRoles.h).
     HWND GetWindow() override { return m_hWnd; }
     int EnterArea(uint16_t flags) override;
     int LeaveArea(uint16_t flags) override;
@@ -63,7 +74,8 @@ public:
     int GetActiveOperationMode() override;
     void OnInstructionRequest(const uint8_t* record, uint16_t code) override;
     bool IsInstMenuActive() override;
-    int IsSelectMenuOpen() override;
+    // 1 while the instruction-list menu is visible and lamp 3 is off.
+    int IsSelectMenuOpen();
     int GetActiveFontSize() override;
     int GetActiveFontBold() override;
     void ResetFonts() override;

@@ -44,8 +44,8 @@ public:
     ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) override {
         return CreateBuiltInStatusArea(layout);
     }
-    ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
-                                          int height) override {
+    GeneralAreaRoleSet CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
+                                         int height) override {
         return MakeGeneralArea(layout, background, width, height);
     }
     ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width,
@@ -82,10 +82,11 @@ constexpr RECT kLauncherRect = {0, 438, 240, 480};
 
 } // namespace
 
-ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) {
-    auto area = std::make_unique<CMultiMng>(&layout, background, width, height);
-    if (!area->CreateManager()) return nullptr;
-    return area.release();
+GeneralAreaRoleSet MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) {
+    auto area = std::make_shared<CMultiMng>(&layout, background, width, height);
+    if (!area->CreateManager()) return {};
+    CMultiMng* m = area.get();
+    return {area, m, m, m, m, m, m, m, m, m, m, m};
 }
 
 void SetLayoutComponentFactory(ILayoutComponentFactory* factory) {
@@ -94,8 +95,9 @@ void SetLayoutComponentFactory(ILayoutComponentFactory* factory) {
 ILayoutComponentFactory& LayoutComponentFactory() { return *g_factory; }
 ILayoutComponentFactory& BuiltInLayoutComponents() { return g_noComponents; }
 
-CLayoutMng::CLayoutMng(ILayoutOwner* owner)
-    : m_owner(owner), m_focus(static_cast<ILayoutFocusHost&>(*this)) {}
+CLayoutMng::CLayoutMng(ILayoutOwner* owner, IRemoteServerHost* remoteServer)
+    : m_owner(owner), m_remoteServer(remoteServer),
+      m_focus(LayoutFocusRoles{*this, *this, *this, *this, *this, *this, *this}) {}
 
 CLayoutMng::~CLayoutMng() {
     // A window destroyed without its WM_DESTROY (never created) still gives its objects back.
@@ -231,7 +233,7 @@ void CLayoutMng::BuildAreas() {
     m_areas[AREA_STATUS] = {0, 0};
     for (const StatusItemDef* item = StatusItemTable(); item->kind != -1; ++item)
         m_statusPresent[item->kind] = 1;
-    m_generalArea.reset(g_factory->CreateGeneralArea(*this, background, kImageWidth, kImageHeight));
+    m_generalArea = g_factory->CreateGeneralArea(*this, background, kImageWidth, kImageHeight);
     m_areas[AREA_GENERAL] = {1, 0};
     m_messageArea.reset(g_factory->CreateMessageArea(*this, background, kImageWidth, kImageHeight));
     m_areas[AREA_MESSAGE] = {1, 0};
@@ -264,7 +266,7 @@ void CLayoutMng::ReleaseLayout() {
     m_launcher.reset();
     m_launcher2.reset();
     // Destroying the general area closes the programs hosted in it.
-    m_generalArea.reset();
+    m_generalArea = {};
     m_simpleMenu.reset();
     for (ScreenAreaRecord& record : m_areas) record = ScreenAreaRecord{};
 
@@ -302,7 +304,7 @@ bool CLayoutMng::HasArea(int area) {
     case AREA_STATUS:
         return m_statusArea != nullptr;
     case AREA_GENERAL:
-        return m_generalArea != nullptr;
+        return static_cast<bool>(m_generalArea);
     case AREA_MESSAGE:
         return m_messageArea != nullptr;
     case AREA_LAUNCHER:
@@ -328,7 +330,7 @@ bool CLayoutMng::IsFocusable(int area) {
     return area >= 0 && area < kLayoutAreaCount && HasArea(area) && m_areas[area].focusable != 0;
 }
 
-int CLayoutMng::GetAreaKeyMode() { return m_generalArea ? m_generalArea->GetActiveKeyMask() : -1; }
+int CLayoutMng::GetAreaKeyMode() { return m_generalArea ? m_generalArea.focus->GetActiveKeyMask() : -1; }
 
 // The focus rules' view of the screen.
 
@@ -350,10 +352,12 @@ void CLayoutMng::SelectKeyMode(int mode) {
 
 bool CLayoutMng::IsMainMenuShown() { return m_mainMenu && m_areas[AREA_MAIN_MENU].state != 0; }
 
-bool CLayoutMng::IsGeneralAreaVisible() { return m_generalArea && IsShownWindow(m_generalArea->GetWindow()); }
+bool CLayoutMng::IsGeneralAreaVisible() {
+    return m_generalArea && IsShownWindow(m_generalArea.screen->GetWindow());
+}
 
 bool CLayoutMng::HasLiveContentWindow() {
-    return m_generalArea && IsLiveWindow(m_generalArea->GetActiveContentWnd());
+    return m_generalArea && IsLiveWindow(m_generalArea.slot->GetActiveContentWnd());
 }
 
 bool CLayoutMng::IsIfPanelVisible() { return m_ifPanel && IsShownWindow(m_ifPanel->GetWindow()); }
@@ -391,11 +395,11 @@ void CLayoutMng::CancelIfPanelValueInput() {
 }
 
 int CLayoutMng::EnterGeneralArea(uint16_t entryWord) {
-    return m_generalArea ? m_generalArea->EnterArea(entryWord) : 0;
+    return m_generalArea ? m_generalArea.focus->EnterArea(entryWord) : 0;
 }
 
 int CLayoutMng::LeaveGeneralArea(uint16_t entryWord) {
-    return m_generalArea ? m_generalArea->LeaveArea(entryWord) : 0;
+    return m_generalArea ? m_generalArea.focus->LeaveArea(entryWord) : 0;
 }
 
 void CLayoutMng::ActivateMessageArea() {
@@ -423,7 +427,7 @@ void CLayoutMng::ShowMainMenu(int show) {
     if ((m_areas[AREA_MAIN_MENU].state != 0) == (show != 0)) {
         // Only the general area's width may disagree: 640 exactly when the main menu is hidden.
         if (m_generalArea) {
-            int32_t width = m_generalArea->GetAreaWidth();
+            int32_t width = m_generalArea.screen->GetAreaWidth();
             if ((show && width >= kImageWidth) || (!show && width < kImageWidth)) LayoutGeneralArea();
         }
         return;
@@ -479,15 +483,15 @@ void CLayoutMng::LayoutGeneralArea() {
     if (!m_generalArea || !m_mainMenu) return;
     bool shown = m_areas[AREA_MAIN_MENU].state != 0;
     int32_t left = shown ? m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) : 0;
-    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(MAINMENU_PROP_TOP), kImageWidth - left,
-                                   m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT));
+    m_generalArea.screen->SetAreaGeometry(left, m_mainMenu->GetProperty(MAINMENU_PROP_TOP),
+                                          kImageWidth - left, m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT));
 }
 
 void CLayoutMng::LayoutGeneralAreaFixed() {
     if (!m_generalArea || !m_mainMenu) return;
     int32_t left = m_mainMenuWanted ? m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) : 0;
-    m_generalArea->SetAreaGeometry(left, m_mainMenu->GetProperty(MAINMENU_PROP_TOP), kImageWidth - left,
-                                   m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT));
+    m_generalArea.screen->SetAreaGeometry(left, m_mainMenu->GetProperty(MAINMENU_PROP_TOP),
+                                          kImageWidth - left, m_mainMenu->GetProperty(MAINMENU_PROP_HEIGHT));
 }
 
 // The simple menu.
@@ -542,7 +546,8 @@ void CLayoutMng::UpdateAllAreas() {
     if (m_messageArea) m_messageArea->ShowArea();
     if (m_launcher) m_launcher->Update();
     if (m_launcher2) m_launcher2->Update();
-    if (m_generalArea && IsLiveWindow(m_generalArea->GetWindow())) ::UpdateWindow(m_generalArea->GetWindow());
+    if (m_generalArea && IsLiveWindow(m_generalArea.screen->GetWindow()))
+        ::UpdateWindow(m_generalArea.screen->GetWindow());
 }
 
 void CLayoutMng::SetLayoutFlag(uint8_t bits, int set) {
@@ -564,7 +569,7 @@ BOOL CLayoutMng::OnEraseBkgnd(CDC* dc) {
 }
 
 HBRUSH CLayoutMng::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType) {
-    HWND matrix = m_generalArea ? m_generalArea->GetMatrixStatic() : nullptr;
+    HWND matrix = m_generalArea ? m_generalArea.slot->GetMatrixStatic() : nullptr;
     if (ctlType == CTLCOLOR_STATIC && matrix && wnd && wnd->m_hWnd == matrix && dc) {
         dc->SetTextColor(0xFFFFFF);
         dc->SetBkColor(0xDBA98E);
@@ -618,22 +623,22 @@ BOOL CLayoutMng::PreTranslateMessage(MSG* msg) {
 
 int CLayoutMng::OnTouchDown(HWND window, int x, int y) {
     if (!m_generalArea) return -1;
-    m_generalArea->OnTouchDown(window, x, y);
+    m_generalArea.touch->OnTouchDown(window, x, y);
     return 0;
 }
 
 void CLayoutMng::CancelTouchInput() {
-    if (m_generalArea) m_generalArea->CancelTouchInput();
+    if (m_generalArea) m_generalArea.touch->CancelTouchInput();
 }
 
 int CLayoutMng::OnTouchUp(int x, int y, int flag) {
     if (!m_generalArea) return -1;
-    m_generalArea->OnTouchUp(x, y, flag);
+    m_generalArea.touch->OnTouchUp(x, y, flag);
     return 0;
 }
 
 void CLayoutMng::CancelTouchGesture() {
-    if (m_generalArea) m_generalArea->CancelTouchGesture();
+    if (m_generalArea) m_generalArea.touch->CancelTouchGesture();
 }
 
 void CLayoutMng::ForwardButtonUp(const MSG& msg) {
@@ -646,6 +651,6 @@ void CLayoutMng::PressPanelKey(UINT message) {
 }
 
 CWnd* CLayoutMng::GetActiveAreaPopup() {
-    HWND popup = m_generalArea ? m_generalArea->GetActivePopup() : nullptr;
+    HWND popup = m_generalArea ? m_generalArea.slot->GetActivePopup() : nullptr;
     return IsLiveWindow(popup) ? CWnd::FromHandle(popup) : nullptr;
 }

@@ -37,9 +37,17 @@ struct ScreenAreaRecord {
     int32_t state = 0;
 };
 
-class CLayoutMng : public CWnd, private ILayoutFocusHost {
+class CLayoutMng : public CWnd,
+                   private IFocusAreaTable,
+                   private IFocusScreenState,
+                   private IFocusOwnerState,
+                   private IFocusKeyModes,
+                   private IFocusMenus,
+                   private IFocusGeneralPlace,
+                   private IFocusMessages {
 public:
-    explicit CLayoutMng(ILayoutOwner* owner = nullptr);
+    // owner: the main dialog; remoteServer: the host of the remote-operation server, null for none.
+    explicit CLayoutMng(ILayoutOwner* owner = nullptr, IRemoteServerHost* remoteServer = nullptr);
     ~CLayoutMng() override;
 
     static constexpr int kImageWidth = 640;
@@ -65,7 +73,8 @@ public:
     void SetAreaState(int area, int32_t value);
     ILayoutMainMenu* MainMenu() const { return m_mainMenu.get(); }
     ILayoutPulldown* Pulldown() const { return m_pulldown.get(); }
-    ILayoutGeneralArea* GeneralArea() const { return m_generalArea.get(); }
+    // The general area's active slot (the dialogs' label heights), or null.
+    IGeneralAreaActiveSlot* GeneralAreaSlot() const { return m_generalArea.slot; }
     ILayoutLauncherMenu* Launcher() const { return m_launcher.get(); }
     ILayoutIfPanel* IfPanel() const { return m_ifPanel.get(); }
 
@@ -169,7 +178,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // ILayoutFocusHost
+    // The roles of the focus rules (LayoutFocusRoles.h).
     bool IsFocusable(int area) override;
     bool HasOwner() override { return m_owner != nullptr; }
     uint32_t StateFlags() override;
@@ -274,9 +283,9 @@ private:
     int WriteLoginUsers(int enable);
     int EditServerAppSettings();
     INT_PTR AskRemoteServer(int mode, int textId, int* startResult);
-    int GetRemoteFlag() const { return m_owner ? m_owner->GetRemoteFlag() : 0; }
+    int GetRemoteFlag() const { return m_remoteServer ? m_remoteServer->GetRemoteFlag() : 0; }
     void NotifyRemoteServer(int kind) {
-        if (m_owner) m_owner->NotifyRemoteServer(kind);
+        if (m_remoteServer) m_remoteServer->NotifyRemoteServer(kind);
     }
     void OpenManualViewer();
     void BuildDisplaySetupMenu();
@@ -338,11 +347,12 @@ public:
 
 private:
     ILayoutOwner* m_owner;
+    IRemoteServerHost* m_remoteServer;
     ScreenAreaRecord m_areas[kLayoutAreaCount];
     std::unique_ptr<ILayoutMainMenu> m_mainMenu;
     std::unique_ptr<ILayoutPulldown> m_pulldown;
     std::unique_ptr<ILayoutStatusArea> m_statusArea;
-    std::unique_ptr<ILayoutGeneralArea> m_generalArea;
+    GeneralAreaRoleSet m_generalArea;
     std::unique_ptr<ILayoutMessageArea> m_messageArea;
     std::unique_ptr<ILayoutLauncherMenu> m_launcher;
     std::unique_ptr<ILayoutSimpleMenu> m_simpleMenu;

@@ -91,10 +91,10 @@ void CLayoutMng::RouteCommand(uint16_t code, const uint8_t* record) {
         OnProgramRun(record);
         break;
     case ScreenRoute::FileRead:
-        if (m_generalArea) m_generalArea->PassInputData(record);
+        if (m_generalArea) m_generalArea.records->PassInputData(record);
         break;
     case ScreenRoute::StateMessage:
-        if (m_generalArea) m_generalArea->ShowStateMessage(record);
+        if (m_generalArea) m_generalArea.records->ShowStateMessage(record);
         break;
     case ScreenRoute::RegisteredWords:
         // Kept even while no keyboard is open, so that the first one shows it.
@@ -123,19 +123,20 @@ void CLayoutMng::RouteCommand(uint16_t code, const uint8_t* record) {
         OnErrorDialogCommand(code, record);
         break;
     case ScreenRoute::MessageInfo:
-        if (RecordView(record).U8(12) == 1 && m_generalArea) m_generalArea->CancelTouchInput();
+        if (RecordView(record).U8(12) == 1 && m_generalArea) m_generalArea.touch->CancelTouchInput();
         DecodeMessageInfo(record);
         break;
     case ScreenRoute::ButtonInfo:
         if (!m_generalArea) break;
-        m_generalArea->SetButtonInfo(record);
-        if (StateFlags() & (kStateProtectKey | kStateBusy | kStateInput)) m_generalArea->SetButtonMode(0);
+        m_generalArea.records->SetButtonInfo(record);
+        if (StateFlags() & (kStateProtectKey | kStateBusy | kStateInput))
+            m_generalArea.touch->SetButtonMode(0);
         break;
     case ScreenRoute::IfPanel:
         OnIfPanelCommand(code, record);
         break;
     case ScreenRoute::LadderMonitor:
-        if (m_generalArea) m_generalArea->SendLadderMonitorData(record);
+        if (m_generalArea) m_generalArea.records->SendLadderMonitorData(record);
         break;
     case ScreenRoute::Protect:
         CommandMultiWndControll(code, record);
@@ -156,7 +157,7 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
         }
         // The area starts the program the record names; a program of its own window is started beside
         // the pendant, not in a slot.
-        if (m_generalArea->StartAreaProgram(record) == 4) StartExternalApplication(0);
+        if (m_generalArea.records->StartAreaProgram(record) == 4) StartExternalApplication(0);
         return;
     case VPX_WINAREA_UPDATE_CODE:
         if (IsIfPanelVisible()) {
@@ -184,7 +185,7 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
     case VPX_WINAREA_ACTIVE_CODE: {
         // The message lock holds the operator on the message area: no slot may take the screen.
         if (MessageLock()) return;
-        int activated = m_generalArea->SetActiveArea(record); // the area's one handling of the record
+        int activated = m_generalArea.records->SetActiveArea(record); // the area's one handling of the record
         int current = m_focus.GetCurrentArea();
         if (current == AREA_GENERAL && activated == 0) {
             int next = NextFocusableArea(AREA_GENERAL);
@@ -200,24 +201,24 @@ void CLayoutMng::OnGeneralAreaCommand(uint16_t code, const uint8_t* record) {
     }
     case VPX_UPDATE_PRM_CODE:
         // The area's data store decodes the record; the layout window takes its panel's fields from it.
-        m_generalArea->GeneralAreaCommand(code, record);
+        m_generalArea.records->GeneralAreaCommand(code, record);
         ApplyUpdateParams(m_params, CMultiDataMng().GetUpdateParams());
         return;
     default:
         break;
     }
-    if (m_generalArea) m_generalArea->GeneralAreaCommand(code, record);
+    if (m_generalArea) m_generalArea.records->GeneralAreaCommand(code, record);
 }
 
 void CLayoutMng::OnPendantStyle(const uint8_t* record) {
     PendantStyle style = DecodePendantStyle(RecordView(record));
     if (m_generalArea) {
-        m_generalArea->SetLayoutPattern(style.pattern);
+        m_generalArea.screen->SetLayoutPattern(style.pattern);
         SetAreaLayoutStatus(static_cast<uint8_t>(style.pattern & 0xFF));
         for (int slot = 0; slot < 5; ++slot) {
             uint32_t font = style.fonts[slot];
-            m_generalArea->SetSlotFont(slot, SizeClassFromStatusCode(static_cast<uint8_t>(font & 0x7F)),
-                                       (font & 0x80) ? 1 : 0);
+            m_generalArea.fonts->SetSlotFont(slot, SizeClassFromStatusCode(static_cast<uint8_t>(font & 0x7F)),
+                                             (font & 0x80) ? 1 : 0);
         }
     }
     const uint32_t sizes[3] = {style.mainMenuSize, style.pulldownSize, style.instListSize};
@@ -232,11 +233,11 @@ void CLayoutMng::OnPendantStyle(const uint8_t* record) {
         if (style.mainMenuShown && !m_mainMenuWanted) {
             m_mainMenuWanted = 1;
             ShowMainMenu(1);
-            m_generalArea->UpdateLayout();
+            m_generalArea.screen->UpdateLayout();
         } else if (!style.mainMenuShown && m_mainMenuWanted) {
             m_mainMenuWanted = 0;
             ShowMainMenu(0);
-            m_generalArea->UpdateLayout();
+            m_generalArea.screen->UpdateLayout();
         }
     }
 }
@@ -312,7 +313,7 @@ void CLayoutMng::OnMainMenuCommand(uint16_t code, const uint8_t* record) {
         DecodeTopMenuDisplay(record);
         if (startingUp) {
             LayoutGeneralAreaFixed();
-            if (m_generalArea) m_generalArea->CreateKindBuffers();
+            if (m_generalArea) m_generalArea.store->CreateKindBuffers();
             if (m_owner) m_owner->SendParentOwnHandle();
         } else if (m_mainMenu && m_mainMenu->GetProperty(MAINMENU_PROP_WIDTH) != width) {
             LayoutGeneralAreaFixed();
@@ -400,7 +401,7 @@ void CLayoutMng::SetLauncherButtonState(int button, int on) {
 }
 
 void CLayoutMng::SetGeneralAreaActive(int value) {
-    if (m_generalArea) m_generalArea->SetButtonMode(value);
+    if (m_generalArea) m_generalArea.touch->SetButtonMode(value);
 }
 
 void CLayoutMng::ShowLauncherMenu() {
@@ -464,11 +465,11 @@ void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
     if (code == QV_CHAR_CTRL_DATA_CODE) {
         if (RecordView(record).U8(22) == 2 && IsIfPanelVisible())
             ShowIfPanel(SW_HIDE, m_ifPanel->GetOwnerNo());
-        m_generalArea->SetInputRequest(1, record, code);
+        m_generalArea.input->SetInputRequest(1, record, code);
         m_owner->SetStateFlag(kStateInput, true);
         SelectKeyMode(2);
         DeactivateExternalApplication();
-        if (m_generalArea) m_generalArea->StartInput();
+        if (m_generalArea) m_generalArea.input->StartInput();
         // The controller expects the text key mode on the key link before the next record is handled: the
         // user-interface thread waits for the link's next key packet (the bound covers a stopped link).
         WaitForNextKeyPacket(200);
@@ -480,26 +481,26 @@ void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
     }
     m_owner->SetStateFlag(kStateInput, true);
     SelectKeyMode(2);
-    m_generalArea->SetInputRequest(InputTypeOfCode(code), record, code);
+    m_generalArea.input->SetInputRequest(InputTypeOfCode(code), record, code);
     DeactivateExternalApplication();
-    if (m_generalArea) m_generalArea->StartInput();
+    if (m_generalArea) m_generalArea.input->StartInput();
     ResolveFocusArea(AREA_GENERAL);
 }
 
 void CLayoutMng::OnInputEnd(uint16_t code, const uint8_t* record) {
     if (!m_generalArea || !m_owner) return;
-    int active = m_generalArea->GetActiveInputType();
+    int active = m_generalArea.input->GetActiveInputType();
     if (code == QV_CHAR_END_DATA_CODE) { // only the text input it belongs to
         if (active != 1) return;
-        m_generalArea->OnInputEnd(record, code);
-        int done = m_generalArea->EndInput(0);
+        m_generalArea.input->OnInputEnd(record, code);
+        int done = m_generalArea.input->EndInput(0);
         UpdateWindow();
         if (done) {
             m_owner->SetStateFlag(kStateInput, false);
             SelectKeyMode(kKeyModePrevious);
-            if (StateFlags() & (kStateProtectKey | kStateBusy)) m_generalArea->SetButtonMode(0);
+            if (StateFlags() & (kStateProtectKey | kStateBusy)) m_generalArea.touch->SetButtonMode(0);
         }
-        m_generalArea->ResetActiveInput();
+        m_generalArea.input->ResetActiveInput();
         ResolveFocusArea(m_focus.GetCurrentArea());
         AfterInputEnd();
         return;
@@ -509,13 +510,13 @@ void CLayoutMng::OnInputEnd(uint16_t code, const uint8_t* record) {
         if (m_focus.GetCurrentArea() == AREA_GENERAL) SelectKeyMode(kKeyModePrevious);
         return;
     }
-    m_generalArea->OnInputEnd(record, code);
-    int done = m_generalArea->EndInput(0);
+    m_generalArea.input->OnInputEnd(record, code);
+    int done = m_generalArea.input->EndInput(0);
     if (done) {
         m_owner->SetStateFlag(kStateInput, false);
         if (m_focus.GetCurrentArea() == AREA_GENERAL) SelectKeyMode(kKeyModePrevious);
-        if (StateFlags() & (kStateProtectKey | kStateBusy)) m_generalArea->SetButtonMode(0);
-        if (m_generalArea->GetActiveOperationMode() != 2) m_generalArea->ResetActiveInput();
+        if (StateFlags() & (kStateProtectKey | kStateBusy)) m_generalArea.touch->SetButtonMode(0);
+        if (m_generalArea.input->GetActiveOperationMode() != 2) m_generalArea.input->ResetActiveInput();
     }
     ResolveFocusArea(m_focus.GetCurrentArea());
     AfterInputEnd();
@@ -532,7 +533,7 @@ void CLayoutMng::AfterInputEnd() {
 void CLayoutMng::OnInstructionRequest(uint16_t code, const uint8_t* record) {
     if (!m_generalArea) return;
     if (ScreenRouteOf(code) == ScreenRoute::InstructionEnd) {
-        m_generalArea->OnInputEnd(record, code);
+        m_generalArea.input->OnInputEnd(record, code);
         if (code == QV_INST_DIALOG_END_DATA_CODE) {
             if (m_owner) m_owner->SetStateFlag(kStateInput, false);
             SetLayoutFlag(kLayoutFlag1 | kLayoutFlag2, 0);
@@ -540,14 +541,15 @@ void CLayoutMng::OnInstructionRequest(uint16_t code, const uint8_t* record) {
         }
         return;
     }
-    if (!IsLiveWindow(m_generalArea->GetActiveContentWnd()) || m_generalArea->GetActiveContentKind() != 1)
+    if (!IsLiveWindow(m_generalArea.slot->GetActiveContentWnd()) ||
+        m_generalArea.slot->GetActiveContentKind() != 1)
         return;
     if ((code == QV_INST_DIALOG_DATA_CODE || code == QV_TAG_LIST_DATA_CODE) &&
         !(m_layoutFlags & kLayoutFlag1)) {
         SetLayoutFlag(kLayoutFlag1 | kLayoutFlag2, 1);
         SelectKeyMode(1);
     }
-    m_generalArea->OnInstructionRequest(record, code);
+    m_generalArea.instructions->OnInstructionRequest(record, code);
 }
 
 void CLayoutMng::OnErrorDialogCommand(uint16_t code, const uint8_t* record) {
@@ -560,7 +562,7 @@ void CLayoutMng::OnErrorDialogCommand(uint16_t code, const uint8_t* record) {
             if (m_errorDlg) m_errorDlg->SetErrorData(record);
             modal->PostMessage(WM_PP_ERROR_DIALOG, 2, 0);
         } else {
-            if (m_generalArea) m_generalArea->CancelTouchInput();
+            if (m_generalArea) m_generalArea.touch->CancelTouchInput();
             OpenErrorDialog(record);
         }
         return;
@@ -573,7 +575,8 @@ void CLayoutMng::OnErrorDialogCommand(uint16_t code, const uint8_t* record) {
     EnableEscapeOverride(0);
     if (app) app->SetErrorDialogShown(0);
     if (m_generalArea)
-        m_generalArea->SetButtonMode((StateFlags() & (kStateProtectKey | kStateBusy | kStateInput)) ? 0 : 1);
+        m_generalArea.touch->SetButtonMode(
+            (StateFlags() & (kStateProtectKey | kStateBusy | kStateInput)) ? 0 : 1);
     if (m_errorDlg) m_errorDlg->Close();
     if (m_ifPanel && IsLiveWindow(m_ifPanel->GetWindow())) ::UpdateWindow(m_ifPanel->GetWindow());
 }
@@ -590,8 +593,8 @@ int CLayoutMng::OpenErrorDialog(const uint8_t* record) {
     SendErrorLine(record);
     if (m_errorDlg) {
         if (m_generalArea) {
-            m_generalArea->SetButtonMode(0);
-            m_generalArea->OnTouchUp(0, 0, 0);
+            m_generalArea.touch->SetButtonMode(0);
+            m_generalArea.touch->OnTouchUp(0, 0, 0);
         }
         return m_errorDlg->Open(record);
     }
@@ -601,7 +604,7 @@ int CLayoutMng::OpenErrorDialog(const uint8_t* record) {
 }
 
 void CLayoutMng::SendErrorLine(const uint8_t* record) {
-    bool hosted = m_generalArea && m_generalArea->HasHostedProgram() == 1;
+    bool hosted = m_generalArea && m_generalArea.programs->HasHostedProgram() == 1;
     bool external = (m_extMng || m_manualMng) && (StateFlags() & kStateExternalApp);
     if (!hosted && !external) return;
     // One message-list entry: u16 kind 1, then up to 128 UTF-16 characters.
@@ -620,7 +623,7 @@ void CLayoutMng::SendErrorLine(const uint8_t* record) {
         entry[2 + 2 * i] = static_cast<uint8_t>(line[i] & 0xFF);
         entry[3 + 2 * i] = static_cast<uint8_t>(line[i] >> 8);
     }
-    if (hosted) m_generalArea->SendMessagesToPrograms(1, entry);
+    if (hosted) m_generalArea.programs->SendMessagesToPrograms(1, entry);
     if (!external) return;
     if (m_extMng) {
         if (m_extMng->IsProgramVisible()) {
@@ -662,7 +665,7 @@ void CLayoutMng::OnIfPanelCommand(uint16_t code, const uint8_t* record) {
         break;
     default: // QV_IFP_VALUE_INPUT_END_DATA_CODE, the only other code of this route
         if (m_ifPanel->EndValueInput(record) == 0) break;
-        if (m_owner && !(m_generalArea && m_generalArea->GetActiveInputType() != 0))
+        if (m_owner && !(m_generalArea && m_generalArea.input->GetActiveInputType() != 0))
             m_owner->SetStateFlag(kStateInput, false);
         if (m_focus.GetCurrentArea() == AREA_GENERAL) SelectKeyMode(kKeyModePrevious);
         ResolveFocusArea(m_focus.GetCurrentArea());
@@ -679,14 +682,14 @@ void CLayoutMng::CommandMultiWndControll(uint16_t code, const uint8_t* record) {
     if (code == QV_PROTECT_TOUCH_DATA_CODE) {
         if (value == 1 || value == 2) {
             setFlag(kStateProtectTouch, true);
-            if (m_generalArea) m_generalArea->SetButtonMode(0);
+            if (m_generalArea) m_generalArea.touch->SetButtonMode(0);
             if (value == 2 && m_protectState == 0) {
                 m_protectState = 1;
                 ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
             }
         } else {
             setFlag(kStateProtectTouch, false);
-            if (m_generalArea) m_generalArea->SetButtonMode(1);
+            if (m_generalArea) m_generalArea.touch->SetButtonMode(1);
             if (m_protectState) {
                 ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
                 m_protectState = 0;
@@ -695,20 +698,20 @@ void CLayoutMng::CommandMultiWndControll(uint16_t code, const uint8_t* record) {
     } else if (value == 1) { // QV_PROTECT_KEY_DATA_CODE
         setFlag(kStateKeyLock, false);
         setFlag(kStateProtectKey, true);
-        if (m_generalArea) m_generalArea->SetButtonMode(0);
+        if (m_generalArea) m_generalArea.touch->SetButtonMode(0);
         SelectKeyMode(8);
     } else if (value == 2) {
         setFlag(kStateProtectKey, false);
         setFlag(kStateKeyLock, true);
         if (m_generalArea) {
-            m_generalArea->SetButtonMode(1);
+            m_generalArea.touch->SetButtonMode(1);
             SelectKeyMode(GetAreaKeyMode());
-            m_generalArea->ResetActiveInput();
+            m_generalArea.input->ResetActiveInput();
             ResolveFocusArea(AREA_GENERAL);
         }
     } else if (m_generalArea) {
         setFlag(kStateProtectKey | kStateKeyLock, false);
-        m_generalArea->SetButtonMode(1);
+        m_generalArea.touch->SetButtonMode(1);
         SelectKeyMode(GetAreaKeyMode());
     }
 }
@@ -743,7 +746,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
         ApplyLanguage(static_cast<int>(value));
         break;
     case LINK_EVENT_LAMP_2000:
-        if (m_generalArea) m_generalArea->NotifyLampState(static_cast<int32_t>(value));
+        if (m_generalArea) m_generalArea.programs->NotifyLampState(static_cast<int32_t>(value));
         break;
     case LINK_EVENT_TEXT:
         if (text) OnLinkText(text->text.c_str());
@@ -757,7 +760,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
         break;
     }
     case LINK_EVENT_LAMPS:
-        if (m_generalArea) m_generalArea->OnLampChanged();
+        if (m_generalArea) m_generalArea.programs->OnLampChanged();
         if (m_owner) m_owner->OnLamps();
         break;
     case LINK_EVENT_STATUS_BYTE:
@@ -812,7 +815,7 @@ void CLayoutMng::OnLinkState(int32_t state) {
     // Only the general area's own steps need the general area: a lost link is reported in any case, so
     // that a pendant without its general area never stays up looking alive. EndInput answers 0 while an
     // input is still open after the call; the second call closes what remained.
-    if (m_generalArea && m_generalArea->EndInput(1) == 0) m_generalArea->EndInput(1);
+    if (m_generalArea && m_generalArea.input->EndInput(1) == 0) m_generalArea.input->EndInput(1);
     DeactivateExternalApplication();
     CloseTextDisplay();
     CancelOpenDialog();
@@ -827,8 +830,8 @@ void CLayoutMng::RunReconnection() {
     CloseTextDisplay();
     ShowMessageBox(m_reconnectMode);
     if (m_generalArea) {
-        m_generalArea->FreeDataStore();
-        m_generalArea->InitDataStore();
+        m_generalArea.store->FreeDataStore();
+        m_generalArea.store->InitDataStore();
     }
     if (m_owner) m_owner->SetReadyPending(1);
     m_exitFlag = 0;
@@ -865,7 +868,7 @@ void CLayoutMng::OnWaitScreen(uint8_t value) {
 void CLayoutMng::PrepareExit() {
     m_exitFlag = 1;
     // Twice when the first call leaves an input open, as on a lost link.
-    if (m_generalArea && m_generalArea->EndInput(1) == 0) m_generalArea->EndInput(1);
+    if (m_generalArea && m_generalArea.input->EndInput(1) == 0) m_generalArea.input->EndInput(1);
     DeactivateExternalApplication();
     CloseTextDisplay();
 }
@@ -886,8 +889,9 @@ void CLayoutMng::ShowIfPanel(int command, int window) {
         ShowSimpleMenu(0);
         ShowMainMenu(0);
         if (m_generalArea) {
-            int kind = m_generalArea->GetActiveContentKind();
-            if (IsLiveWindow(m_generalArea->GetWindow())) ::ShowWindow(m_generalArea->GetWindow(), SW_HIDE);
+            int kind = m_generalArea.slot->GetActiveContentKind();
+            if (IsLiveWindow(m_generalArea.screen->GetWindow()))
+                ::ShowWindow(m_generalArea.screen->GetWindow(), SW_HIDE);
             if (kind == 2 && m_owner) ::SetForegroundWindow(m_owner->GetOwnerWindow());
         }
         if (m_launcher && m_launcher->GetItemState(3) == 0) {
@@ -899,7 +903,7 @@ void CLayoutMng::ShowIfPanel(int command, int window) {
     if (!IsIfPanelVisible()) return;
     ShowSimpleMenu(0);
     ShowMainMenu(m_mainMenuWanted ? 1 : 0);
-    if (m_generalArea) m_generalArea->ShowManager();
+    if (m_generalArea) m_generalArea.screen->ShowManager();
     m_ifPanel->ShowPanel(command, 0, 0, window);
     if (m_launcher && m_launcher->GetItemState(3) != 0) {
         m_launcher->SetItemState(3, 0);

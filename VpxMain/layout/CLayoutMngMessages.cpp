@@ -47,7 +47,7 @@ void CLayoutMng::DecodeMessageInfo(const uint8_t* record) {
     m_messageArea->SetProperty(MSGAREA_PROP_ROTATION, packet.period);
 
     bool external = (m_extMng || m_manualMng) && (StateFlags() & kStateExternalApp);
-    bool hosted = m_generalArea && m_generalArea->HasHostedProgram() == 1;
+    bool hosted = m_generalArea && m_generalArea.programs->HasHostedProgram() == 1;
     bool forward = hosted || external;
     std::vector<uint8_t> list(forward ? kForwardEntry * packet.count : 0, 0);
 
@@ -81,8 +81,8 @@ void CLayoutMng::DecodeMessageInfo(const uint8_t* record) {
             ResolveFocusArea(AREA_MESSAGE);
             SelectKeyMode(7);
             if (m_generalArea) {
-                m_generalArea->SetButtonMode(0);
-                m_generalArea->OnTouchUp(0, 0, 0);
+                m_generalArea.touch->SetButtonMode(0);
+                m_generalArea.touch->OnTouchUp(0, 0, 0);
             }
         } else {
             SetFocusArea(m_restoreArea);
@@ -90,9 +90,9 @@ void CLayoutMng::DecodeMessageInfo(const uint8_t* record) {
             if (m_generalArea) {
                 uint32_t state = StateFlags();
                 if (state & (kStateProtectKey | kStateBusy | kStateInput)) {
-                    m_generalArea->SetButtonMode(0);
+                    m_generalArea.touch->SetButtonMode(0);
                 } else {
-                    m_generalArea->SetButtonMode(1);
+                    m_generalArea.touch->SetButtonMode(1);
                     if (state & (kStateTouch800 | kStateTouch1000)) ResolveFocusArea(AREA_GENERAL);
                 }
             }
@@ -103,7 +103,7 @@ void CLayoutMng::DecodeMessageInfo(const uint8_t* record) {
 
     if (!forward) return;
     int count = packet.count;
-    if (hosted) m_generalArea->SendMessagesToPrograms(count, list.data());
+    if (hosted) m_generalArea.programs->SendMessagesToPrograms(count, list.data());
     if (m_extMng && (StateFlags() & kStateExternalApp)) m_extMng->SendMessages(count, list.data());
     if (m_manualMng && (StateFlags() & kStateExternalApp)) {
         if (lockWanted) {
@@ -180,7 +180,7 @@ void CLayoutMng::DecodeStatusData(const uint8_t* record) {
         }
     } else if (packet.given[3] == 1 && m_generalArea) {
         RequestUserLevel(&m_userLevel);
-        m_generalArea->NotifyUserLevel(m_userLevel);
+        m_generalArea.programs->NotifyUserLevel(m_userLevel);
     }
     if (m_statusArea) m_statusArea->RefreshIcons();
 
@@ -188,10 +188,10 @@ void CLayoutMng::DecodeStatusData(const uint8_t* record) {
         if (m_extMng) m_extMng->SendStatus(packet.given, packet.values);
         if (m_manualMng) m_manualMng->SendStatus(packet.given, packet.values);
     }
-    if (m_generalArea) m_generalArea->SendStatusToPrograms(packet.given, packet.values);
+    if (m_generalArea) m_generalArea.programs->SendStatusToPrograms(packet.given, packet.values);
     uint16_t value9 = static_cast<uint16_t>(packet.values[9]);
     if (value9 != m_lastStatus9) {
         m_lastStatus9 = value9;
-        if (m_generalArea) m_generalArea->CloseActivePopup();
+        if (m_generalArea) m_generalArea.slot->CloseActivePopup();
     }
 }

@@ -23,7 +23,8 @@ int CLayoutMng::WriteLoginUsers(int enable) {
 int CLayoutMng::EditServerAppSettings() {
     CRemoteMaintenanceDlg dialog;
     // Labels at least as high as a slot's text line, so that a large slot font is not cut.
-    if (ILayoutGeneralArea* area = GeneralArea()) dialog.SetMinLabelHeight(area->GetActiveCellHeight());
+    if (IGeneralAreaActiveSlot* slot = GeneralAreaSlot())
+        dialog.SetMinLabelHeight(slot->GetActiveCellHeight());
     INT_PTR result = EditRemoteServerSettings(dialog, [&] { return RunModalDialog(dialog, true); });
     return static_cast<int>(result);
 }
@@ -33,7 +34,8 @@ INT_PTR CLayoutMng::AskRemoteServer(int mode, int textId, int* startResult) {
     dialog.SetOwner(m_owner ? m_owner->GetOwnerWindow() : nullptr);
     dialog.SetMode(mode);
     dialog.SetMessageId(textId);
-    if (mode == 2 && m_owner) dialog.SetOwnerMng([this] { return m_owner->CreateRemoteServerWindow(); });
+    if (mode == 2 && m_remoteServer)
+        dialog.SetOwnerMng([this] { return m_remoteServer->CreateRemoteServerWindow(); });
     INT_PTR result = RunModalDialog(dialog, true);
     if (startResult) *startResult = dialog.GetStartResult();
     return result;
@@ -53,8 +55,8 @@ void CLayoutMng::OnRemoteMaintenance(int subItem) {
     } else if (subItem == kServerSettings) {
         EditServerAppSettings();
     } else if (subItem == kStopServer && GetRemoteFlag()) {
-        if (AskRemoteServer(1, IDS_REMOTE_EXIT, nullptr) == IDOK && GetRemoteFlag() && m_owner)
-            m_owner->DestroyRemoteServerWindow();
+        if (AskRemoteServer(1, IDS_REMOTE_EXIT, nullptr) == IDOK && GetRemoteFlag() && m_remoteServer)
+            m_remoteServer->DestroyRemoteServerWindow();
     }
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -221,7 +221,7 @@ LRESULT CLayoutMng::OnLayoutCommand(WPARAM sub, LPARAM value) {
         }
         break;
     case PP_CMD_RAISE:
-        if (m_generalArea) m_generalArea->AddFlags(static_cast<uint32_t>(value));
+        if (m_generalArea) m_generalArea.focus->AddFlags(static_cast<uint32_t>(value));
         if (m_owner) ::SetForegroundWindow(m_owner->GetOwnerWindow());
         break;
     case PP_CMD_MEMORY_ALERT:
@@ -236,7 +236,7 @@ LRESULT CLayoutMng::OnLayoutCommand(WPARAM sub, LPARAM value) {
                 given[kind] = 1;
                 values[kind] = m_statusArea->GetValue(kind);
             }
-            m_generalArea->SendStatusToPrograms(given, values);
+            m_generalArea.programs->SendStatusToPrograms(given, values);
         }
         break;
     case PP_CMD_ASSIST_MENU:
@@ -331,7 +331,7 @@ void CLayoutMng::OnMenuItemExecuted(int32_t item, int32_t subItem, int32_t data)
         subItem = 0;
     }
     RequestCode3(0);
-    if (IsLiveWindow(m_generalArea->GetWindow())) ::UpdateWindow(m_generalArea->GetWindow());
+    if (IsLiveWindow(m_generalArea.screen->GetWindow())) ::UpdateWindow(m_generalArea.screen->GetWindow());
     RequestMenuSelect(static_cast<uint16_t>(item), static_cast<uint16_t>(subItem), 0);
 }
 
@@ -421,8 +421,8 @@ LRESULT CLayoutMng::OnLauncherEvent(WPARAM event, LPARAM button) {
         if (button != 3 || !m_launcher) return 0;
         if (m_focus.GetCurrentArea() != AREA_GENERAL)
             RequestCode25(255);
-        else if (m_generalArea && m_generalArea->IsInstMenuActive())
-            m_generalArea->SetAreaFocus(1);
+        else if (m_generalArea && m_generalArea.instructions->IsInstMenuActive())
+            m_generalArea.focus->SetAreaFocus(1);
         IfPanelButton(WM_LBUTTONUP);
         return 0;
     case WM_PP_BUTTON_KEY:
@@ -494,7 +494,7 @@ LRESULT CLayoutMng::OnAlertClosed(LPARAM button) {
     if (button == 2109) RestoreDefaultLayout();
     if (m_owner) m_owner->SetStateFlag(kStateInput, false);
     if (m_generalArea && !(StateFlags() & (kStateProtectKey | kStateBusy | kStateInput)))
-        m_generalArea->SetButtonMode(1);
+        m_generalArea.touch->SetButtonMode(1);
     ResolveFocusArea(m_focus.GetCurrentArea());
     return 0;
 }
@@ -534,7 +534,7 @@ void CLayoutMng::SetModalDialog(CDialog* dialog) {
 void CLayoutMng::ClearModalDialog(INT_PTR result) {
     m_modalDialog = nullptr;
     if (m_owner) m_owner->SetInputActive(0);
-    if (m_generalArea) m_generalArea->SetButtonMode(1);
+    if (m_generalArea) m_generalArea.touch->SetButtonMode(1);
     if (result == 100) PostMessage(WM_PP_REOPEN_ERROR);
 }
 
@@ -590,7 +590,7 @@ void CLayoutMng::ShowAlertDialog(int lines, int buttons, int text1, int text2, i
 
 int CLayoutMng::CancelInputForMenu() {
     if (!m_generalArea) return 0;
-    int type = m_generalArea->GetActiveInputType();
+    int type = m_generalArea.input->GetActiveInputType();
     if (type != 4 && type != 10 && CancelIfPanelInput()) return 1;
     switch (type) {
     case 0:
@@ -646,7 +646,7 @@ void CLayoutMng::CloseTextDisplay() {
 }
 
 void CLayoutMng::CancelOpenDialog() {
-    HWND input = m_generalArea ? m_generalArea->GetOpenInputWindow() : nullptr;
+    HWND input = m_generalArea ? m_generalArea.slot->GetOpenInputWindow() : nullptr;
     if (IsLiveWindow(input)) ::PostMessageW(input, WM_PP_CLOSE_DIALOG, 2, 0);
     CDialog* modal = nullptr;
     if (GetModalDialog(&modal)) modal->EndDialog(IDCANCEL);

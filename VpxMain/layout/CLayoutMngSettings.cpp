@@ -117,8 +117,8 @@ void CLayoutMng::ApplyInstListButtons() {
     const InstListPreset* preset = FindInstListPreset(m_buttonSize[2]);
     if (!m_generalArea || !preset) return;
     SetInstListSizeStatus(preset->statusByte);
-    m_generalArea->PlaceInstMenu(preset->width, preset->height, preset->subWidth, preset->subHeight,
-                                 preset->fontSize, m_buttonBold[2]);
+    m_generalArea.instructions->PlaceInstMenu(preset->width, preset->height, preset->subWidth,
+                                              preset->subHeight, preset->fontSize, m_buttonBold[2]);
 }
 
 void CLayoutMng::ApplyMainMenuButtons() {
@@ -198,8 +198,8 @@ void CLayoutMng::RestoreDefaultLayout() {
     }
     if (m_generalArea) {
         if (changed) LayoutGeneralArea();
-        if (m_generalArea->GetActiveFontSize() != 2 || m_generalArea->GetActiveFontBold())
-            m_generalArea->ResetFonts();
+        if (m_generalArea.fonts->GetActiveFontSize() != 2 || m_generalArea.fonts->GetActiveFontBold())
+            m_generalArea.fonts->ResetFonts();
         if (reset(2)) {
             ApplyInstListButtons();
             write(2);
@@ -271,7 +271,7 @@ void CLayoutMng::OnDisplaySetup(int subItem) {
 void CLayoutMng::ChangeFont() {
     if (!m_generalArea) return;
     CMultiFontDlg dialog(this);
-    RunInDialogFrame(dialog, false, [&] { return m_generalArea->DoFontDialog(dialog); });
+    RunInDialogFrame(dialog, false, [&] { return m_generalArea.dialogs->DoFontDialog(dialog); });
 }
 
 void CLayoutMng::ChangeButtonSize() {
@@ -296,8 +296,8 @@ void CLayoutMng::ChangeButtonSize() {
 
 void CLayoutMng::ChangeWindowPattern() {
     if (!m_generalArea) return;
-    if (CDialog* dialog = m_generalArea->GetLayoutDlg())
-        RunInDialogFrame(*dialog, false, [this] { return m_generalArea->DoLayoutDialog(); });
+    if (CDialog* dialog = m_generalArea.dialogs->GetLayoutDlg())
+        RunInDialogFrame(*dialog, false, [this] { return m_generalArea.dialogs->DoLayoutDialog(); });
 }
 
 int CLayoutMng::ShowTouchSettings() {
@@ -363,7 +363,7 @@ void CLayoutMng::StartLauncherProgram(int subItem) {
     record[8] = 0;
     record[10] = 0;
     record[11] = 128;
-    m_generalArea->StartAreaProgram(record.data());
+    m_generalArea.records->StartAreaProgram(record.data());
 }
 
 // Operator questions.
@@ -441,7 +441,7 @@ void CLayoutMng::SwitchLanguage() {
         }
     }
     if (m_ifPanel) m_ifPanel->SetFontName(face);
-    if (m_generalArea) m_generalArea->OnLanguageChanged(face);
+    if (m_generalArea) m_generalArea.fonts->OnLanguageChanged(face);
     if ((m_extMng || m_manualMng) && (StateFlags() & kStateExternalApp)) {
         const int language = CQvLanguage().GetLanguageId();
         if (m_extMng) m_extMng->SendLanguage(language);

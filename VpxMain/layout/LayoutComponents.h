@@ -6,11 +6,12 @@
 // Records are LinkMailbox records (8192 bytes, data from offset 8); the component reads them within
 // their bounds and does not keep the pointer.
 #pragma once
-#include "VpxMain/base/ILayoutGeneralArea.h"
+#include "VpxMain/base/GeneralAreaRoles.h"
 #include "VpxMain/base/portable/ILayoutTextDisplay.h"
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,27 @@ public:
     virtual void ArrangeItems() = 0;
     virtual void SetProperty(int id, int32_t value) = 0;
     virtual int32_t GetProperty(int id) = 0;
+};
+
+// Area 3: the general area, one pointer per role (GeneralAreaRoles.h), and the object or objects behind
+// them, which the layout window releases with the area. An area that exists plays every role; the
+// program's general area is one object in all of them, a test may give each role an object of its own.
+struct GeneralAreaRoleSet {
+    std::shared_ptr<void> objects;
+    IGeneralAreaScreen* screen = nullptr;
+    IGeneralAreaFocus* focus = nullptr;
+    IGeneralAreaActiveSlot* slot = nullptr;
+    IGeneralAreaRecords* records = nullptr;
+    IGeneralAreaDataStore* store = nullptr;
+    IGeneralAreaInput* input = nullptr;
+    IGeneralAreaInstructions* instructions = nullptr;
+    IGeneralAreaTouch* touch = nullptr;
+    IGeneralAreaFonts* fonts = nullptr;
+    IGeneralAreaDialogs* dialogs = nullptr;
+    IGeneralAreaPrograms* programs = nullptr;
+
+    // The area exists.
+    explicit operator bool() const { return objects != nullptr; }
 };
 
 // Area 4.
@@ -232,8 +254,9 @@ public:
     virtual ILayoutMainMenu* CreateMainMenu(CLayoutMng& layout, CDC* background, int width, int height) = 0;
     virtual ILayoutPulldown* CreatePulldown(CLayoutMng& layout, CDC* background, int width, int height) = 0;
     virtual ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) = 0;
-    virtual ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
-                                                  int height) = 0;
+    // Empty when the factory makes no general area.
+    virtual GeneralAreaRoleSet CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
+                                                 int height) = 0;
     virtual ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width,
                                                   int height) = 0;
     // type 1 (area 5) or 2 (area 7)
@@ -247,9 +270,9 @@ public:
     virtual ILayoutExternalMng* CreateExternalMng(CLayoutMng& layout, int kind) = 0;
 };
 
-// The program's general area (panel 3), for factories that use the real one; null when its window
-// cannot be made.
-ILayoutGeneralArea* MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height);
+// The program's general area (panel 3) in all its roles, for factories that use the real one; empty when
+// its window cannot be made.
+GeneralAreaRoleSet MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height);
 
 // The factory in force (not owned); null restores the built-in one, which makes the real main menu, the
 // general area, the message area, the status area, the error dialog, the interface panel and the text display

@@ -18,46 +18,46 @@ void CLayoutFocus::AfterEntry(int area) {
     case AREA_PULLDOWN:
     case AREA_LAUNCHER:
     case AREA_SIMPLE_MENU:
-        m_host.SelectKeyMode(0);
+        m_keyModes.SelectKeyMode(0);
         break;
     case AREA_GENERAL:
-        m_host.SelectKeyMode(m_host.IsReducedMenu() ? 3 : m_host.GetAreaKeyMode());
+        m_keyModes.SelectKeyMode(m_owner.IsReducedMenu() ? 3 : m_keyModes.GetAreaKeyMode());
         break;
     case AREA_MESSAGE:
         // Under the message lock the locked key mode stays.
-        if (!m_host.MessageLock()) m_host.SelectKeyMode(0);
+        if (!m_owner.MessageLock()) m_keyModes.SelectKeyMode(0);
         break;
     default:
         break;
     }
-    m_host.NotifyAlertDialog();
+    m_messages.NotifyAlertDialog();
 }
 
 int CLayoutFocus::EnterArea(int area, int activate, int explicitRequest) {
     switch (area) {
     case AREA_MAIN_MENU:
-        m_host.ActivateMainMenu();
+        m_menus.ActivateMainMenu();
         break;
     case AREA_PULLDOWN:
-        m_host.ActivatePulldown(activate);
+        m_menus.ActivatePulldown(activate);
         break;
     case AREA_GENERAL:
-        if (m_host.IsIfPanelVisible()) {
-            m_host.ActivateIfPanel();
-            m_host.SelectKeyMode(1);
+        if (m_screen.IsIfPanelVisible()) {
+            m_generalPlace.ActivateIfPanel();
+            m_keyModes.SelectKeyMode(1);
         } else {
-            if ((m_host.StateFlags() & kStateInput) && BothLayoutFlags(m_host.LayoutFlags()))
+            if ((m_owner.StateFlags() & kStateInput) && BothLayoutFlags(m_owner.LayoutFlags()))
                 AddEntryFlags(kEntryInputLayout);
             if (explicitRequest) AddEntryFlags(kEntryExplicit);
-            m_host.EnterGeneralArea(m_entryWord);
+            m_generalPlace.EnterGeneralArea(m_entryWord);
         }
         break;
     case AREA_MESSAGE:
-        m_host.ActivateMessageArea();
+        m_messages.ActivateMessageArea();
         break;
     case AREA_SIMPLE_MENU:
         m_current = AREA_SIMPLE_MENU;
-        m_host.ActivateSimpleMenu();
+        m_menus.ActivateSimpleMenu();
         break;
     default:
         return -1;
@@ -70,29 +70,29 @@ int CLayoutFocus::EnterArea(int area, int activate, int explicitRequest) {
 int CLayoutFocus::LeaveArea(int area, int explicitRequest) {
     switch (area) {
     case AREA_MAIN_MENU:
-        m_host.DeactivateMainMenu();
+        m_menus.DeactivateMainMenu();
         return 0;
     case AREA_NONE:
         return 0;
     case AREA_PULLDOWN:
-        m_host.DeactivatePulldown();
-        m_host.ClearPulldownAnswer();
+        m_menus.DeactivatePulldown();
+        m_menus.ClearPulldownAnswer();
         return 0;
     case AREA_GENERAL: {
-        if (m_host.IsIfPanelVisible()) {
-            m_host.DeactivateIfPanel();
+        if (m_screen.IsIfPanelVisible()) {
+            m_generalPlace.DeactivateIfPanel();
             return 0;
         }
-        if (m_host.MessageLock() || explicitRequest) AddEntryFlags(kEntryExplicit);
-        int refused = m_host.LeaveGeneralArea(m_entryWord);
+        if (m_owner.MessageLock() || explicitRequest) AddEntryFlags(kEntryExplicit);
+        int refused = m_generalPlace.LeaveGeneralArea(m_entryWord);
         m_entryWord = 0;
         return refused;
     }
     case AREA_MESSAGE:
-        m_host.DeactivateMessageArea();
+        m_messages.DeactivateMessageArea();
         return 0;
     case AREA_SIMPLE_MENU:
-        m_host.CloseSimpleMenu();
+        m_menus.CloseSimpleMenu();
         return 0;
     default:
         return -1;
@@ -100,17 +100,17 @@ int CLayoutFocus::LeaveArea(int area, int explicitRequest) {
 }
 
 int CLayoutFocus::SetFocusArea(int area) {
-    if (!m_host.HasOwner()) return -1;
+    if (!m_owner.HasOwner()) return -1;
     if (area == AREA_NONE) area = AREA_GENERAL;
-    uint32_t flags = m_host.StateFlags();
+    uint32_t flags = m_owner.StateFlags();
     bool allowed = true;
     bool layoutCase = false;
-    if (m_host.MessageLock()) {
+    if (m_owner.MessageLock()) {
         allowed = false;
     } else if (flags != 0) {
-        if (area == AREA_PULLDOWN && m_host.IsIfPanelVisible()) m_host.CancelIfPanelValueInput();
+        if (area == AREA_PULLDOWN && m_screen.IsIfPanelVisible()) m_generalPlace.CancelIfPanelValueInput();
         // An instruction request holds the general area: it may still take the focus.
-        if (area == AREA_GENERAL && BothLayoutFlags(m_host.LayoutFlags()))
+        if (area == AREA_GENERAL && BothLayoutFlags(m_owner.LayoutFlags()))
             layoutCase = true;
         else
             allowed = false;
@@ -145,26 +145,27 @@ int CLayoutFocus::SetFocusArea(int area) {
 }
 
 int CLayoutFocus::TryArea(int area) {
-    if (area == AREA_MAIN_MENU) return m_host.IsMainMenuShown() ? AREA_MAIN_MENU : -1;
-    if (m_host.IsIfPanelVisible() || (m_host.IsGeneralAreaVisible() && m_host.HasLiveContentWindow()))
+    if (area == AREA_MAIN_MENU) return m_screen.IsMainMenuShown() ? AREA_MAIN_MENU : -1;
+    if (m_screen.IsIfPanelVisible() || (m_screen.IsGeneralAreaVisible() && m_screen.HasLiveContentWindow()))
         return AREA_GENERAL;
     return -1;
 }
 
 void CLayoutFocus::ResolveFocusArea(int wanted) {
-    if (m_host.MessageLock()) wanted = AREA_MESSAGE;
+    if (m_owner.MessageLock()) wanted = AREA_MESSAGE;
     if (wanted == AREA_NONE) wanted = AREA_GENERAL;
-    if (!IsScreenArea(wanted) || !m_host.HasArea(wanted)) return;
-    if (!m_host.IsFocusable(wanted)) wanted = AREA_MAIN_MENU;
+    if (!IsScreenArea(wanted) || !m_areas.HasArea(wanted)) return;
+    if (!m_areas.IsFocusable(wanted)) wanted = AREA_MAIN_MENU;
 
     int chosen = wanted;
     if (wanted == AREA_MAIN_MENU || wanted == AREA_GENERAL) {
         chosen = TryArea(wanted);
         if (chosen < 0) {
             int second = wanted == AREA_MAIN_MENU ? AREA_GENERAL : AREA_MAIN_MENU;
-            if (second != AREA_GENERAL || m_host.HasArea(AREA_GENERAL)) chosen = TryArea(second);
+            if (second != AREA_GENERAL || m_areas.HasArea(AREA_GENERAL)) chosen = TryArea(second);
         }
-        if (chosen < 0) chosen = m_pulldownSkip && m_host.HasActiveMessages() ? AREA_MESSAGE : AREA_PULLDOWN;
+        if (chosen < 0)
+            chosen = m_pulldownSkip && m_screen.HasActiveMessages() ? AREA_MESSAGE : AREA_PULLDOWN;
     }
 
     if (chosen == m_current) {
@@ -178,7 +179,7 @@ void CLayoutFocus::ResolveFocusArea(int wanted) {
         m_current = chosen;
         EnterArea(chosen, 1, 0);
     }
-    if (m_host.IsIfPanelVisible()) EnterArea(m_current, 1, 0);
+    if (m_screen.IsIfPanelVisible()) EnterArea(m_current, 1, 0);
 }
 
 int CLayoutFocus::NextFocusableArea(int area) {
@@ -187,27 +188,28 @@ int CLayoutFocus::NextFocusableArea(int area) {
     // Two rounds: the pull-down menu passed over once may still be the only area left.
     for (int step = 0; step < 2 * kLayoutAreaCount; ++step) {
         candidate = (candidate + 1) % kLayoutAreaCount;
-        if (!m_host.HasArea(candidate)) continue;
+        if (!m_areas.HasArea(candidate)) continue;
         if (candidate == AREA_SIMPLE_MENU || candidate == AREA_LAUNCHER_2) continue;
-        if (candidate == AREA_MAIN_MENU && !m_host.IsMainMenuShown()) continue;
+        if (candidate == AREA_MAIN_MENU && !m_screen.IsMainMenuShown()) continue;
         if (candidate == AREA_GENERAL) {
-            bool takes = m_host.HasIfPanel() ? m_host.IsIfPanelVisible() || m_host.IsGeneralAreaVisible()
-                                             : m_host.IsGeneralAreaVisible() && m_host.HasLiveContentWindow();
+            bool takes = m_screen.HasIfPanel()
+                             ? m_screen.IsIfPanelVisible() || m_screen.IsGeneralAreaVisible()
+                             : m_screen.IsGeneralAreaVisible() && m_screen.HasLiveContentWindow();
             if (!takes) continue;
         }
-        if (candidate == AREA_MESSAGE && !m_host.HasActiveMessages()) continue;
+        if (candidate == AREA_MESSAGE && !m_screen.HasActiveMessages()) continue;
         if (candidate == AREA_PULLDOWN && skipPulldown) {
             skipPulldown = false;
             continue;
         }
-        if (m_host.IsFocusable(candidate)) return candidate;
+        if (m_areas.IsFocusable(candidate)) return candidate;
     }
     return area;
 }
 
 int CLayoutFocus::FocusNextArea() {
     if (m_current == AREA_NONE) return 0;
-    if (!m_host.HasArea(m_current) || LeaveArea(m_current, 0) != 0) return -1;
+    if (!m_areas.HasArea(m_current) || LeaveArea(m_current, 0) != 0) return -1;
     AddEntryFlags(kEntryCycled);
     int next = NextFocusableArea(m_current);
     m_current = next;

@@ -1,14 +1,16 @@
 // The focus rules of the layout window: which screen area holds the keyboard focus, how a request for
 // an area is granted or refused, where the focus goes when an area cannot keep it, and the cycle of the
 // pendant's area key. The current area, the entry word and the pull-down skip flag live here; all else
-// is asked of the host.
+// is asked of the roles the layout window plays for it (LayoutFocusRoles.h).
 #pragma once
-#include "VpxMain/layout/portable/ILayoutFocusHost.h"
+#include "VpxMain/layout/portable/LayoutFocusRoles.h"
 #include "VpxMain/layout/portable/LayoutTypes.h"
 
 class CLayoutFocus {
 public:
-    explicit CLayoutFocus(ILayoutFocusHost& host) : m_host(host) {}
+    explicit CLayoutFocus(const LayoutFocusRoles& roles)
+        : m_areas(roles.areas), m_screen(roles.screen), m_owner(roles.owner), m_keyModes(roles.keyModes),
+          m_menus(roles.menus), m_generalPlace(roles.generalPlace), m_messages(roles.messages) {}
 
     // Initialisation: no area, an empty entry word, the pull-down skipped.
     void Reset();
@@ -40,7 +42,13 @@ private:
     // One try of the resolution: the area when it can take the focus, else -1.
     int TryArea(int area);
 
-    ILayoutFocusHost& m_host;
+    IFocusAreaTable& m_areas;
+    IFocusScreenState& m_screen;
+    IFocusOwnerState& m_owner;
+    IFocusKeyModes& m_keyModes;
+    IFocusMenus& m_menus;
+    IFocusGeneralPlace& m_generalPlace;
+    IFocusMessages& m_messages;
     int m_current = AREA_NONE;
     uint16_t m_entryWord = 0;
     int m_pulldownSkip = 1;

@@ -338,7 +338,7 @@ TEST_F(GeneralArea, TheLayoutWindowsLanguageChangeGivesTheSlotsAndTheButtonBarTh
     EXPECT_EQ(buttonFace(), L"MS Gothic");
     // Through the layout window's interface, as the language switch calls it; the bar's font is made again
     // at its next buttons.
-    ILayoutGeneralArea& asLayoutSeesIt = *area;
+    IGeneralAreaFonts& asLayoutSeesIt = *area;
     asLayoutSeesIt.OnLanguageChanged(L"GulimChe");
     EXPECT_EQ(area->GetFaceName(), L"GulimChe");
     EXPECT_EQ(area->GetFrame(0)->GetFaceName(), L"GulimChe");

@@ -1,7 +1,6 @@
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
 
-#include "VpxMain/base/portable/RecordView.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "tests/VpxMain/layout/FakeGeneralArea.h"
 
 #include "VpxMain/layout/CMainMenuArea.h"
 #include "VpxMain/layout/CPullDownArea.h"
@@ -10,7 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
+namespace fake {
 
 HWND MakeChild(HWND parent, const wchar_t* title, bool visible) {
     return ::CreateWindowExW(0, L"STATIC", title, WS_CHILD | (visible ? WS_VISIBLE : 0), 0, 0, 10, 10, parent,
@@ -28,10 +27,17 @@ std::string Narrow(const wchar_t* text) {
     return out;
 }
 
-// The code at offset 2 of a record, for the log.
 unsigned CodeOf(const uint8_t* record) {
     return record ? static_cast<unsigned>(record[2] | record[3] << 8) : 0;
 }
+
+} // namespace fake
+
+namespace {
+
+using fake::DestroyIf;
+using fake::MakeChild;
+using fake::Narrow;
 
 class FakeMainMenu : public ILayoutMainMenu {
 public:
@@ -135,134 +141,6 @@ public:
     void ArrangeItems() override { m_f.Say("status.ArrangeItems"); }
     void SetProperty(int id, int32_t value) override { m_f.Say("status.SetProperty %d %d", id, value); }
     int32_t GetProperty(int id) override { return id == 115 ? m_shown : -1; }
-
-private:
-    FakeLayoutComponents& m_f;
-};
-
-class FakeGeneralArea : public ILayoutGeneralArea {
-public:
-    FakeGeneralArea(FakeLayoutComponents& f, HWND parent) : m_f(f) {
-        f.generalWindow = MakeChild(parent, L"Multi Manager", true);
-        f.contentWindow = MakeChild(f.generalWindow, L"Multi Window", true);
-    }
-    ~FakeGeneralArea() override {
-        m_f.Say("general.Destroy");
-        DestroyIf(m_f.contentWindow);
-        DestroyIf(m_f.generalWindow);
-    }
-    HWND GetWindow() override { return m_f.generalWindow; }
-    int EnterArea(uint16_t word) override {
-        m_f.Say("general.EnterArea 0x%x", word);
-        return 0;
-    }
-    int LeaveArea(uint16_t word) override {
-        m_f.Say("general.LeaveArea 0x%x", word);
-        return m_f.answers.leaveRefusal;
-    }
-    int GetActiveKeyMask() override { return m_f.answers.activeKeyMask; }
-    HWND GetActiveContentWnd() override { return m_f.answers.liveContent ? m_f.contentWindow : nullptr; }
-    int GetActiveContentKind() override { return m_f.answers.contentKind; }
-    HWND GetActivePopup() override { return nullptr; }
-    HWND GetOpenInputWindow() override { return nullptr; }
-    HWND GetMatrixStatic() override { return nullptr; }
-    int32_t GetAreaWidth() override { return m_f.answers.areaWidth; }
-    int32_t GetActiveCellHeight() override { return m_f.answers.activeCellHeight; }
-    void SetAreaGeometry(int left, int top, int width, int height) override {
-        m_f.answers.areaWidth = width;
-        m_f.Say("general.SetAreaGeometry %d %d %d %d", left, top, width, height);
-    }
-    void UpdateLayout() override { m_f.Say("general.UpdateLayout"); }
-    void ShowManager() override {
-        ::ShowWindow(m_f.generalWindow, SW_SHOW);
-        m_f.Say("general.ShowManager");
-    }
-    void SetLayoutPattern(uint32_t pattern) override { m_f.Say("general.SetLayoutPattern %u", pattern); }
-    void SetSlotFont(int slot, int size, int bold) override {
-        m_f.Say("general.SetSlotFont %d %d %d", slot, size, bold);
-    }
-    void CreateKindBuffers() override { m_f.Say("general.CreateKindBuffers"); }
-    void InitDataStore() override { m_f.Say("general.InitDataStore"); }
-    void FreeDataStore() override { m_f.Say("general.FreeDataStore"); }
-    void GeneralAreaCommand(uint16_t code, const uint8_t* record) override {
-        m_f.Say("general.Command 0x%x 0x%x", code, CodeOf(record));
-        // The real area's data store decodes the update parameters, which the layout window reads back.
-        if (code == VPX_UPDATE_PRM_CODE) CMultiDataMng().StoreCommand(code, record, RecordView::kSlotSize);
-    }
-    int StartAreaProgram(const uint8_t* record) override {
-        RecordView r(record);
-        m_f.Say("general.StartAreaProgram %d %d %d", r.U8(8), r.U8(10), r.U8(11));
-        return m_f.answers.startAreaProgram;
-    }
-    int SetActiveArea(const uint8_t* record) override {
-        m_f.Say("general.SetActiveArea %u", record ? record[9] : 0u);
-        return m_f.answers.setActiveArea;
-    }
-    void PassInputData(const uint8_t*) override { m_f.Say("general.PassInputData"); }
-    void ShowStateMessage(const uint8_t*) override { m_f.Say("general.ShowStateMessage"); }
-    void SetButtonInfo(const uint8_t*) override { m_f.Say("general.SetButtonInfo"); }
-    void SetButtonMode(int mode) override { m_f.Say("general.SetButtonMode %d", mode); }
-    void SendLadderMonitorData(const uint8_t*) override { m_f.Say("general.SendLadderMonitorData"); }
-    void SetInputRequest(int type, const uint8_t*, uint16_t code) override {
-        m_f.answers.activeInputType = type;
-        m_f.Say("general.SetInputRequest %d 0x%x", type, code);
-    }
-    void StartInput() override { m_f.Say("general.StartInput"); }
-    void OnInputEnd(const uint8_t*, uint16_t code) override { m_f.Say("general.OnInputEnd 0x%x", code); }
-    int EndInput(int mode) override {
-        m_f.Say("general.EndInput %d", mode);
-        return m_f.answers.endInput;
-    }
-    int GetActiveInputType() override { return m_f.answers.activeInputType; }
-    void ResetActiveInput() override { m_f.Say("general.ResetActiveInput"); }
-    int GetActiveOperationMode() override { return m_f.answers.operationMode; }
-    void OnInstructionRequest(const uint8_t*, uint16_t code) override {
-        m_f.Say("general.OnInstructionRequest 0x%x", code);
-    }
-    bool IsInstMenuActive() override { return false; }
-    int IsSelectMenuOpen() override { return 0; }
-    int GetActiveFontSize() override { return m_f.answers.activeFontSize; }
-    int GetActiveFontBold() override { return m_f.answers.activeFontBold; }
-    void ResetFonts() override { m_f.Say("general.ResetFonts"); }
-    void SetAreaFocus(int flag) override { m_f.Say("general.SetAreaFocus %d", flag); }
-    void AddFlags(uint32_t flags) override { m_f.Say("general.AddFlags 0x%x", flags); }
-    int HasHostedProgram() override { return m_f.answers.hostedProgram; }
-    void SendMessagesToPrograms(int count, const uint8_t* entries) override {
-        std::wstring text;
-        for (int i = 0; i < 128 && entries; ++i) {
-            wchar_t c = static_cast<wchar_t>(entries[2 + 2 * i] | entries[3 + 2 * i] << 8);
-            if (!c) break;
-            text += c;
-        }
-        m_f.Say("general.SendMessagesToPrograms %d %s", count, Narrow(text.c_str()).c_str());
-    }
-    void SendStatusToPrograms(const int32_t* given, const int32_t* values) override {
-        m_f.Say("general.SendStatusToPrograms %d %d %d", given[0], values[0], values[15]);
-    }
-    void NotifyLampState(int32_t value) override { m_f.Say("general.NotifyLampState 0x%x", value); }
-    void OnLampChanged() override { m_f.Say("general.OnLampChanged"); }
-    void OnTouchDown(HWND, int x, int y) override { m_f.Say("general.OnTouchDown %d %d", x, y); }
-    void OnTouchUp(int x, int y, int flag) override { m_f.Say("general.OnTouchUp %d %d %d", x, y, flag); }
-    void CancelTouchInput() override { m_f.Say("general.CancelTouchInput"); }
-    void CancelTouchGesture() override { m_f.Say("general.CancelTouchGesture"); }
-    void NotifyUserLevel(int32_t level) override { m_f.Say("general.NotifyUserLevel %d", level); }
-    void CloseActivePopup() override { m_f.Say("general.CloseActivePopup"); }
-    void PlaceInstMenu(int32_t width, int32_t height, int32_t subWidth, int32_t subHeight, int32_t font,
-                       int32_t bold) override {
-        m_f.Say("general.PlaceInstMenu %d %d %d %d %d %d", width, height, subWidth, subHeight, font, bold);
-    }
-    void OnLanguageChanged(const wchar_t* face) override {
-        m_f.Say("general.OnLanguageChanged %s", Narrow(face).c_str());
-    }
-    int DoFontDialog(CMultiFontDlg&) override {
-        m_f.Say("general.DoFontDialog");
-        return 0;
-    }
-    int DoLayoutDialog() override {
-        m_f.Say("general.DoLayoutDialog");
-        return 0;
-    }
-    CDialog* GetLayoutDlg() override { return nullptr; }
 
 private:
     FakeLayoutComponents& m_f;
@@ -514,10 +392,10 @@ ILayoutStatusArea* FakeLayoutComponents::CreateStatusArea(CLayoutMng& layout) {
     return makeAreas[2] ? new FakeStatusArea(*this) : nullptr;
 }
 
-ILayoutGeneralArea* FakeLayoutComponents::CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
-                                                            int height) {
+GeneralAreaRoleSet FakeLayoutComponents::CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
+                                                           int height) {
     if (realGeneralArea) return MakeGeneralArea(layout, background, width, height);
-    return makeAreas[3] ? new FakeGeneralArea(*this, layout.m_hWnd) : nullptr;
+    return makeAreas[3] ? MakeFakeGeneralArea(*this, layout.m_hWnd) : GeneralAreaRoleSet{};
 }
 
 ILayoutMessageArea* FakeLayoutComponents::CreateMessageArea(CLayoutMng& layout, CDC* background, int width,

@@ -1,7 +1,7 @@
 // Fakes of the layout window's screen components, for tests and for the test build of the program that
-// the scenarios drive: each records what it is told ("general.EnterArea 0x200") and answers from a few
-// settable values. The general area and the interface panel own real windows, so that the layout
-// window's visibility tests see them.
+// the scenarios drive: each records what it is told ("main.Activate") and answers from a few settable
+// values. The general area's fakes, one per role, are in FakeGeneralArea.cpp. The general area and the
+// interface panel own real windows, so that the layout window's visibility tests see them.
 #pragma once
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/layout/LayoutComponents.h"
@@ -9,6 +9,18 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// Helpers the fakes share.
+namespace fake {
+// A child STATIC window of the parent.
+HWND MakeChild(HWND parent, const wchar_t* title, bool visible);
+// Destroys the window when it is still one, and forgets it.
+void DestroyIf(HWND& window);
+// ASCII for the log; other characters as '?'.
+std::string Narrow(const wchar_t* text);
+// The code at offset 2 of a record, for the log.
+unsigned CodeOf(const uint8_t* record);
+} // namespace fake
 
 struct FakeLayoutAnswers {
     // General area.
@@ -80,8 +92,7 @@ public:
     ILayoutMainMenu* CreateMainMenu(CLayoutMng& layout, CDC* background, int width, int height) override;
     ILayoutPulldown* CreatePulldown(CLayoutMng& layout, CDC* background, int width, int height) override;
     ILayoutStatusArea* CreateStatusArea(CLayoutMng& layout) override;
-    ILayoutGeneralArea* CreateGeneralArea(CLayoutMng& layout, CDC* background, int width,
-                                          int height) override;
+    GeneralAreaRoleSet CreateGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) override;
     ILayoutMessageArea* CreateMessageArea(CLayoutMng& layout, CDC* background, int width,
                                           int height) override;
     ILayoutLauncherMenu* CreateLauncherMenu(CLayoutMng& layout, int type) override;

@@ -10,47 +10,62 @@
 
 namespace {
 
-class ScriptedScreen : public ILayoutFocusHost {
+// What the screen shows: the area table and the components' states.
+class ScriptedScreen : public IFocusAreaTable, public IFocusScreenState {
 public:
     std::set<int> present = {0, 1, 2, 3, 4, 5, 6, 7};
     std::set<int> focusable = {0, 1, 3, 4, 6};
-    bool owner = true;
-    uint32_t flags = 0;
-    bool lock = false;
-    bool reduced = false;
-    uint8_t layoutFlags = 0;
-    int areaKeyMode = 3;
     bool mainMenuShown = true;
     bool generalVisible = true;
     bool liveContent = true;
     bool ifPanel = false;
     bool ifPanelVisible = false;
     bool messages = false;
-    int generalRefuses = 0;
-    std::vector<std::string> calls;
-    std::vector<int> keyModes;
-    std::vector<uint16_t> entryWords;
 
     bool HasArea(int area) override { return present.count(area) != 0; }
     bool IsFocusable(int area) override { return focusable.count(area) != 0; }
-    bool HasOwner() override { return owner; }
-    uint32_t StateFlags() override { return flags; }
-    bool MessageLock() override { return lock; }
-    bool IsReducedMenu() override { return reduced; }
-    uint8_t LayoutFlags() override { return layoutFlags; }
-    void SelectKeyMode(int mode) override { keyModes.push_back(mode); }
-    int GetAreaKeyMode() override { return areaKeyMode; }
     bool IsMainMenuShown() override { return mainMenuShown && present.count(0); }
     bool IsGeneralAreaVisible() override { return generalVisible; }
     bool HasLiveContentWindow() override { return liveContent; }
     bool HasIfPanel() override { return ifPanel; }
     bool IsIfPanelVisible() override { return ifPanel && ifPanelVisible; }
     bool HasActiveMessages() override { return messages; }
+};
+
+// The main dialog's state and the key modes it is told.
+class ScriptedOwner : public IFocusOwnerState, public IFocusKeyModes {
+public:
+    bool present = true;
+    uint32_t flags = 0;
+    bool lock = false;
+    bool reduced = false;
+    uint8_t layoutFlags = 0;
+    int areaKeyMode = 3;
+    std::vector<int> keyModes;
+
+    bool HasOwner() override { return present; }
+    uint32_t StateFlags() override { return flags; }
+    bool MessageLock() override { return lock; }
+    bool IsReducedMenu() override { return reduced; }
+    uint8_t LayoutFlags() override { return layoutFlags; }
+    void SelectKeyMode(int mode) override { keyModes.push_back(mode); }
+    int GetAreaKeyMode() override { return areaKeyMode; }
+};
+
+// The components taking and giving up the focus, recorded as "enter N" and "leave N".
+class RecordingComponents : public IFocusMenus, public IFocusGeneralPlace, public IFocusMessages {
+public:
+    int generalRefuses = 0;
+    std::vector<std::string> calls;
+    std::vector<uint16_t> entryWords;
+
     void ActivateMainMenu() override { calls.push_back("enter 0"); }
     void DeactivateMainMenu() override { calls.push_back("leave 0"); }
     void ActivatePulldown(int activate) override { calls.push_back("enter 1/" + std::to_string(activate)); }
     void DeactivatePulldown() override { calls.push_back("leave 1"); }
     void ClearPulldownAnswer() override { calls.push_back("pulldown answer 0"); }
+    void ActivateSimpleMenu() override { calls.push_back("enter 6"); }
+    void CloseSimpleMenu() override { calls.push_back("close 6"); }
     void ActivateIfPanel() override { calls.push_back("enter panel"); }
     void DeactivateIfPanel() override { calls.push_back("leave panel"); }
     void CancelIfPanelValueInput() override { calls.push_back("panel cancel"); }
@@ -66,8 +81,6 @@ public:
     }
     void ActivateMessageArea() override { calls.push_back("enter 4"); }
     void DeactivateMessageArea() override { calls.push_back("leave 4"); }
-    void ActivateSimpleMenu() override { calls.push_back("enter 6"); }
-    void CloseSimpleMenu() override { calls.push_back("close 6"); }
     void NotifyAlertDialog() override {}
 };
 
@@ -75,12 +88,14 @@ using Calls = std::vector<std::string>;
 
 struct Focus : ::testing::Test {
     ScriptedScreen screen;
-    CLayoutFocus focus{screen};
+    ScriptedOwner owner;
+    RecordingComponents components;
+    CLayoutFocus focus{{screen, screen, owner, owner, components, components, components}};
     void Start(int area) {
         focus.SetCurrentArea(area);
-        screen.calls.clear();
-        screen.keyModes.clear();
-        screen.entryWords.clear();
+        components.calls.clear();
+        owner.keyModes.clear();
+        components.entryWords.clear();
     }
 };
 
@@ -106,59 +121,59 @@ TEST_F(Focus, RequestsMoveTheFocusLeavingTheOldAreaFirst) {
         Start(c.from);
         EXPECT_EQ(focus.SetFocusArea(c.request), c.result) << c.what;
         EXPECT_EQ(focus.GetCurrentArea(), c.current) << c.what;
-        EXPECT_EQ(screen.calls, c.calls) << c.what;
+        EXPECT_EQ(components.calls, c.calls) << c.what;
     }
 }
 
 TEST_F(Focus, TheGeneralAreaGetsTheEntryWordAndMayRefuseToLetGo) {
     Start(0);
     focus.SetFocusArea(3);
-    EXPECT_EQ(screen.entryWords, std::vector<uint16_t>{kEntryExplicit});
+    EXPECT_EQ(components.entryWords, std::vector<uint16_t>{kEntryExplicit});
     // An explicit leave tells the general area so; a refusal keeps the new area from being entered.
-    screen.generalRefuses = 5;
+    components.generalRefuses = 5;
     Start(3);
     EXPECT_EQ(focus.SetFocusArea(0), 5);
-    EXPECT_EQ(screen.calls, (Calls{"leave 3"}));
-    EXPECT_EQ(screen.entryWords, std::vector<uint16_t>{kEntryExplicit});
+    EXPECT_EQ(components.calls, (Calls{"leave 3"}));
+    EXPECT_EQ(components.entryWords, std::vector<uint16_t>{kEntryExplicit});
     EXPECT_EQ(focus.GetEntryWord(), 0);
     // Input while an instruction request holds the area: the entry carries 0x4000.
-    screen.generalRefuses = 0;
-    screen.flags = kStateInput;
-    screen.layoutFlags = kLayoutFlag1 | kLayoutFlag2;
+    components.generalRefuses = 0;
+    owner.flags = kStateInput;
+    owner.layoutFlags = kLayoutFlag1 | kLayoutFlag2;
     Start(3);
     EXPECT_EQ(focus.SetFocusArea(3), 0) << "allowed although busy: the layout-flag case gives 0";
-    EXPECT_EQ(screen.entryWords, std::vector<uint16_t>{kEntryExplicit | kEntryInputLayout});
-    EXPECT_EQ(screen.keyModes, std::vector<int>{3});
+    EXPECT_EQ(components.entryWords, std::vector<uint16_t>{kEntryExplicit | kEntryInputLayout});
+    EXPECT_EQ(owner.keyModes, std::vector<int>{3});
 }
 
 TEST_F(Focus, UnderTheMessageLockOrWhileBusyTheComponentIsOnlyTold) {
-    screen.lock = true;
+    owner.lock = true;
     Start(3);
     EXPECT_EQ(focus.SetFocusArea(0), -1);
     EXPECT_EQ(focus.GetCurrentArea(), 3);
-    EXPECT_EQ(screen.calls, (Calls{"enter 0"}));
-    EXPECT_TRUE(screen.keyModes.empty()) << "told without taking the focus: no key mode";
+    EXPECT_EQ(components.calls, (Calls{"enter 0"}));
+    EXPECT_TRUE(owner.keyModes.empty()) << "told without taking the focus: no key mode";
     // The lock also sends the resolution to the message area.
     focus.ResolveFocusArea(0);
     EXPECT_EQ(focus.GetCurrentArea(), 4);
 
     // Busy with input: refused, marked 0x8000, and the focus resolved towards the general area.
-    screen.lock = false;
-    screen.flags = kStateInput;
+    owner.lock = false;
+    owner.flags = kStateInput;
     screen.generalVisible = false;
     screen.mainMenuShown = false;
     Start(4);
     EXPECT_EQ(focus.SetFocusArea(0), -1);
     EXPECT_EQ(focus.GetCurrentArea(), 1) << "neither menu nor general area can take it: the pull-down menu";
-    EXPECT_EQ(screen.calls, (Calls{"enter 0", "leave 4", "enter 1/1"}));
+    EXPECT_EQ(components.calls, (Calls{"enter 0", "leave 4", "enter 1/1"}));
 
     // Busy with the interface panel open: a request for the pull-down menu cancels the panel's entry.
-    screen.flags = kStateBusy;
+    owner.flags = kStateBusy;
     screen.ifPanel = screen.ifPanelVisible = true;
     Start(3);
     focus.SetPulldownSkip(0);
     EXPECT_EQ(focus.SetFocusArea(1), -1);
-    EXPECT_EQ(screen.calls.front(), "panel cancel");
+    EXPECT_EQ(components.calls.front(), "panel cancel");
 }
 
 TEST_F(Focus, ResolutionTakesTheNearestAreaThatCanHoldTheFocus) {
@@ -200,20 +215,20 @@ TEST_F(Focus, ResolutionTakesTheNearestAreaThatCanHoldTheFocus) {
     Start(4);
     focus.ResolveFocusArea(3);
     EXPECT_EQ(focus.GetCurrentArea(), 4);
-    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_TRUE(components.calls.empty());
 }
 
 TEST_F(Focus, ResolutionOntoTheCurrentAreaOnlyReentersTheGeneralArea) {
     Start(3);
     focus.ResolveFocusArea(3);
-    EXPECT_EQ(screen.calls, (Calls{"enter 3"}));
+    EXPECT_EQ(components.calls, (Calls{"enter 3"}));
     Start(0);
     focus.ResolveFocusArea(0);
-    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_TRUE(components.calls.empty());
     // From an area that does not hold the focus (the launcher bar) nothing is left.
     Start(5);
     focus.ResolveFocusArea(0);
-    EXPECT_EQ(screen.calls, (Calls{"enter 0"}));
+    EXPECT_EQ(components.calls, (Calls{"enter 0"}));
 }
 
 TEST_F(Focus, TheAreaKeyCyclesOverTheAreasThatCanTakeTheFocus) {
@@ -248,12 +263,12 @@ TEST_F(Focus, TheAreaKeyCyclesOverTheAreasThatCanTakeTheFocus) {
     Start(0);
     focus.SetPulldownSkip(1);
     focus.FocusNextArea();
-    EXPECT_EQ(screen.entryWords, std::vector<uint16_t>{kEntryCycled});
+    EXPECT_EQ(components.entryWords, std::vector<uint16_t>{kEntryCycled});
     // Nothing to leave: nothing happens; an area that will not let go stops the cycle.
     Start(8);
     EXPECT_EQ(focus.FocusNextArea(), 0);
-    EXPECT_TRUE(screen.calls.empty());
-    screen.generalRefuses = 1;
+    EXPECT_TRUE(components.calls.empty());
+    components.generalRefuses = 1;
     Start(3);
     EXPECT_EQ(focus.FocusNextArea(), -1);
     EXPECT_EQ(focus.GetCurrentArea(), 3);
@@ -269,24 +284,24 @@ TEST_F(Focus, EnteringSelectsTheKeyModeOfTheArea) {
         {0, false, false, {0}}, {1, false, false, {0}}, {3, false, false, {3}}, {3, true, false, {3}},
         {4, false, false, {0}}, {4, false, true, {}},   {6, false, false, {0}},
     };
-    screen.areaKeyMode = 4;
+    owner.areaKeyMode = 4;
     for (const Case& c : cases) {
-        screen.reduced = c.reduced;
-        screen.lock = c.lock;
+        owner.reduced = c.reduced;
+        owner.lock = c.lock;
         Start(8);
         EXPECT_EQ(focus.EnterArea(c.area, 1, 0), 0) << c.area;
         std::vector<int> expected = c.modes;
         if (c.area == 3 && !c.reduced) expected = {4};
-        EXPECT_EQ(screen.keyModes, expected) << c.area;
+        EXPECT_EQ(owner.keyModes, expected) << c.area;
     }
     for (int area : {2, 5, 7, 8}) EXPECT_EQ(focus.EnterArea(area, 1, 0), -1) << area;
     // The interface panel stands in for the general area, with key mode 1.
     screen.ifPanel = screen.ifPanelVisible = true;
-    screen.lock = false;
+    owner.lock = false;
     Start(8);
     focus.EnterArea(3, 0, 0);
-    EXPECT_EQ(screen.calls, (Calls{"enter panel"}));
-    EXPECT_EQ(screen.keyModes, std::vector<int>{1});
+    EXPECT_EQ(components.calls, (Calls{"enter panel"}));
+    EXPECT_EQ(owner.keyModes, std::vector<int>{1});
 }
 
 TEST_F(Focus, LeavingTellsEachComponent) {
@@ -305,20 +320,20 @@ TEST_F(Focus, LeavingTellsEachComponent) {
     for (const Case& c : cases) {
         Start(c.area);
         EXPECT_EQ(focus.LeaveArea(c.area, 0), c.result) << c.area;
-        EXPECT_EQ(screen.calls, c.calls) << c.area;
+        EXPECT_EQ(components.calls, c.calls) << c.area;
     }
     // Under the message lock the general area is left as if explicitly.
-    screen.lock = true;
+    owner.lock = true;
     Start(3);
     focus.LeaveArea(3, 0);
-    EXPECT_EQ(screen.entryWords, std::vector<uint16_t>{kEntryExplicit});
+    EXPECT_EQ(components.entryWords, std::vector<uint16_t>{kEntryExplicit});
 }
 
 TEST_F(Focus, WithoutAnOwnerNothingMoves) {
-    screen.owner = false;
+    owner.present = false;
     Start(0);
     EXPECT_EQ(focus.SetFocusArea(3), -1);
-    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_TRUE(components.calls.empty());
 }
 
 } // namespace

@@ -129,8 +129,24 @@ public:
     void SetMovePermission(uint8_t permission) override { Say("SetMovePermission %u", permission); }
     void SetBusy(int on) override { Say("SetBusy %d", on); }
     void SetKeySheetLanguage(int language) override { Say("SetKeySheetLanguage %d", language); }
-    void NotifyRemoteServer(int kind) override { Say("NotifyRemoteServer %d", kind); }
     void Send3DData(uint16_t code, const uint8_t*) override { Say("Send3DData 0x%x", code); }
+};
+
+// The main dialog as the remote-operation server's host: no server runs and none starts.
+class FakeRemoteServerHost : public IRemoteServerHost {
+public:
+    int flag = 0;
+    std::vector<std::string> calls;
+
+    int CreateRemoteServerWindow() override {
+        calls.push_back("CreateRemoteServerWindow");
+        return -1;
+    }
+    void DestroyRemoteServerWindow() override { calls.push_back("DestroyRemoteServerWindow"); }
+    int GetRemoteFlag() const override { return flag; }
+    void NotifyRemoteServer(int kind) override {
+        calls.push_back("NotifyRemoteServer " + std::to_string(kind));
+    }
 };
 
 std::vector<uint8_t> Le32(uint32_t v) {
@@ -152,6 +168,7 @@ struct LayoutWindow : ::testing::Test {
     ScratchFolder folder; // the layout window makes "DiskOnChip\PP_Sys" in the current directory
     FakeLayoutComponents fakes;
     FakeOwner owner;
+    FakeRemoteServerHost remoteServer;
     std::unique_ptr<CLayoutMng> layout;
     AttachedController attached;
     // The calls of the screen components and of the owner, in the order made.
@@ -194,7 +211,7 @@ struct LayoutWindow : ::testing::Test {
         };
         ASSERT_TRUE(owner.Create());
         g_app.m_pMainWnd = &owner;
-        layout = std::make_unique<CLayoutMng>(&owner);
+        layout = std::make_unique<CLayoutMng>(&owner, &remoteServer);
         ASSERT_TRUE(layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE,
                                      CRect(0, 56, 640, 536), &owner, 2));
         fakes.calls.clear();
@@ -668,7 +685,7 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     EXPECT_EQ(CountBusyLinkMailbox(), 0);
     // Without a general area the records are freed all the same.
     fakes.makeAreas[3] = false;
-    layout = std::make_unique<CLayoutMng>(&owner);
+    layout = std::make_unique<CLayoutMng>(&owner, &remoteServer);
     ASSERT_TRUE(
         layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD, CRect(0, 56, 640, 536), &owner, 2));
     postAll();
@@ -1200,13 +1217,15 @@ TEST_F(LayoutWindow, TheLanguageEventLoadsTheRowsFileAndRelabelsEveryArea) {
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring english = folder + L"\\VpxMain_EN.lng";
     WriteBytes(english, "2204\tTXT_2204\t;\"Choose one.\"\t;0;\r\n");
+    remoteServer.flag = 1; // a server runs
     Event(LINK_EVENT_LANGUAGE, 99);
     EXPECT_EQ(CQvLanguage().GetLanguageId(), 1) << "a number outside the table reads ENGLISH";
     EXPECT_EQ(CQvLanguage().GetLanguageText(2204), CString(L"Choose one."));
     EXPECT_TRUE(owner.Called("SetKeySheetLanguage 99"));
     // The remote-operation server hears the language from the slots (the general area's tests), not a
     // second time from here.
-    EXPECT_FALSE(owner.Called("NotifyRemoteServer 2"));
+    EXPECT_TRUE(std::find(remoteServer.calls.begin(), remoteServer.calls.end(), "NotifyRemoteServer 2") ==
+                remoteServer.calls.end());
     for (const char* call :
          {"main.SetFontName MS Gothic", "pulldown.SetFontName MS Gothic", "message.SetLanguage MS Gothic",
           "simple.SetLanguage MS Gothic", "launcher1.ChangeLanguage MS Gothic",
