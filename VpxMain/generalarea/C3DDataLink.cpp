@@ -4,10 +4,10 @@
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/generalarea/CMultiAppMng.h"
-#include "VpxMain/generalarea/CSharedBlock.h"
-#include "VpxMain/generalarea/HostedWindowCalls.h"
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
-#include "VpxMain/generalarea/portable/Shared3DBlock.h"
+#include "VpxMain/hosted/CSharedBlock.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/Shared3DBlock.h"
 #include "classlib/ModalHook.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "VpxMain/generalarea/CMultiAppMng.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
-#include "VpxMain/generalarea/HostedWindowCalls.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 
 int CApp3D::StartApp() {
     HWND server = CMultiAppMng::Get3DWindow();

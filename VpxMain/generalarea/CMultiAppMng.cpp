@@ -6,7 +6,7 @@
 #include "VpxMain/generalarea/CAppZeroing.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMng.h"
-#include "VpxMain/generalarea/portable/Shared3DBlock.h"
+#include "VpxMain/hosted/portable/Shared3DBlock.h"
 #include "shared/LadderEditorProtocol.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // table the general-area manager holds (the window objects and the ladder block), so that every frame sees
 // the same entries and the objects and views are released once, with the manager.
 #pragma once
-#include "VpxMain/generalarea/CSharedBlock.h"
-#include "VpxMain/generalarea/portable/HostedAppTable.h"
+#include "VpxMain/hosted/CSharedBlock.h"
+#include "VpxMain/hosted/portable/HostedAppTable.h"
 #include "classlib/CRect.h"
 
 #include <string>

@@ -8,7 +8,7 @@
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMainWnd.h"
 #include "VpxMain/generalarea/CMultiMng.h"
-#include "VpxMain/generalarea/HostedWindowCalls.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/HostedProgramProtocol.h"

@@ -14,7 +14,7 @@
 #include "VpxMain/generalarea/CMultiBtnFrame.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMng.h"
-#include "VpxMain/generalarea/IHostedKeyboard.h"
+#include "VpxMain/hosted/IHostedKeyboard.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CInputTagList.h"
