@@ -26,7 +26,7 @@
 #include "shared/LadderEditorProtocol.h"
 #include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
-#include "tests/VpxMain/generalarea/FakeHostedKeyboards.h"
+#include "tests/VpxMain/hosted/FakeHostedKeyboards.h"
 #include "tests/VpxMain/generalarea/MailboxRecord.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
 #include "tests/support/MessagePump.h"
