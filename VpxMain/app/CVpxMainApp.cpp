@@ -3,7 +3,7 @@
 #include "VpxMain/app/CMyCommandLineInfo.h"
 #include "VpxMain/app/CVpxMainDlg.h"
 #include "VpxMain/app/DebugConsole.h"
-#include "VpxMain/generalarea/CHostedKeyboard.h"
+#include "VpxMain/hosted/CHostedKeyboard.h"
 #include "VpxMain/generalarea/CMultiCoreServices.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/layout/CLayoutMng.h"

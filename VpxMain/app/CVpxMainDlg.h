@@ -6,7 +6,7 @@
 // its state-flag word, decides what reaches the pendant screen and which key mask the link applies.
 #pragma once
 #include "VpxMain/app/CHwButton.h"
-#include "VpxMain/generalarea/C3DDataLink.h"
+#include "VpxMain/hosted/C3DDataLink.h"
 #include "VpxMain/input/portable/IKeySheetOwner.h"
 #include "VpxMain/layout/ILayoutOwner.h"
 #include "classlib/CDialog.h"

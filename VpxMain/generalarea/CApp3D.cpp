@@ -1,11 +1,11 @@
 #include "VpxMain/generalarea/CApp3D.h"
 
-#include "VpxMain/generalarea/CMultiAppMng.h"
+#include "VpxMain/hosted/C3DDataLink.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
-#include "VpxMain/generalarea/HostedWindowCalls.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 
 int CApp3D::StartApp() {
-    HWND server = CMultiAppMng::Get3DWindow();
+    HWND server = C3DDataLink::Get3DWindow();
     if (!server || !::IsWindow(server)) return 0;
     // The server is the process whose window the data link found: its codes are accepted from it alone.
     // Its handle is held while the id is trusted, so that the id cannot pass to another process meanwhile;

@@ -4,7 +4,7 @@
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMng.h"
-#include "VpxMain/generalarea/portable/HostedPayloads.h"
+#include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedMessage.h"
 

@@ -4,11 +4,11 @@
 // a window of the process we started is docked, and nothing we send can block us for long.
 #pragma once
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
-#include "VpxMain/generalarea/CExeWrapper.h"
-#include "VpxMain/generalarea/CHostedPicture.h"
+#include "VpxMain/hosted/CExeWrapper.h"
+#include "VpxMain/hosted/CHostedPicture.h"
 #include "VpxMain/generalarea/CMultiWnd.h"
-#include "VpxMain/generalarea/IHostedKeyboard.h"
-#include "VpxMain/generalarea/portable/IHostedApp.h"
+#include "VpxMain/hosted/IHostedKeyboard.h"
+#include "VpxMain/hosted/portable/IHostedApp.h"
 
 #include "VpxMain/base/portable/InputResult.h"
 

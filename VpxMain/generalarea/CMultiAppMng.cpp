@@ -6,7 +6,6 @@
 #include "VpxMain/generalarea/CAppZeroing.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMng.h"
-#include "VpxMain/generalarea/portable/Shared3DBlock.h"
 #include "shared/LadderEditorProtocol.h"
 
 namespace {
@@ -96,35 +95,6 @@ int CMultiAppMng::OpenLadderMap() {
                                     ladder_image::kMapFileBytes,
                                     reinterpret_cast<const wchar_t*>(kLadderMutexName));
 }
-
-// The 3D view server's block and window.
-
-namespace {
-struct Server3D {
-    CSharedBlock block;
-    HWND window = nullptr;
-};
-Server3D& The3DServer() {
-    static Server3D server;
-    return server;
-}
-} // namespace
-
-int CMultiAppMng::Open3DMap() {
-    CSharedBlock& block = The3DServer().block;
-    if (block.GetView()) return 0;
-    return block.Open(reinterpret_cast<const wchar_t*>(k3DBlockName), k3DBlockBytes,
-                      reinterpret_cast<const wchar_t*>(k3DMutexName));
-}
-
-void CMultiAppMng::Get3DMap(uint8_t** view, HANDLE* mutex) {
-    if (view) *view = The3DServer().block.GetView();
-    if (mutex) *mutex = The3DServer().block.GetMutex();
-}
-
-void CMultiAppMng::Set3DWindow(HWND window) { The3DServer().window = window; }
-
-HWND CMultiAppMng::Get3DWindow() { return The3DServer().window; }
 
 HWND CMultiAppMng::Get3DHostWindow() {
     CMultiApp* app = GetAppWnd(u"Dimview.exe", u"");

@@ -2,8 +2,8 @@
 // table the general-area manager holds (the window objects and the ladder block), so that every frame sees
 // the same entries and the objects and views are released once, with the manager.
 #pragma once
-#include "VpxMain/generalarea/CSharedBlock.h"
-#include "VpxMain/generalarea/portable/HostedAppTable.h"
+#include "VpxMain/hosted/CSharedBlock.h"
+#include "VpxMain/hosted/portable/HostedAppTable.h"
 #include "classlib/CRect.h"
 
 #include <string>
@@ -33,12 +33,6 @@ public:
     // "LadderMapFile" with its mutex "Kelvadra": 0, or -1.
     int OpenLadderMap();
 
-    // The 3D view server's block "DimviewMemory" with its mutex "DimviewMutex" and the server's window: one
-    // per program, made by the first 3D command and kept until the program ends. Open3DMap: 0, or -1.
-    static int Open3DMap();
-    static void Get3DMap(uint8_t** view, HANDLE* mutex);
-    static void Set3DWindow(HWND window);
-    static HWND Get3DWindow();
     // The hosting window of the 3D view's entry, or null.
     HWND Get3DHostWindow();
 

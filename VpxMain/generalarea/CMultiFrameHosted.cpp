@@ -8,7 +8,8 @@
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMainWnd.h"
 #include "VpxMain/generalarea/CMultiMng.h"
-#include "VpxMain/generalarea/HostedWindowCalls.h"
+#include "VpxMain/hosted/C3DDataLink.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/HostedProgramProtocol.h"
@@ -67,7 +68,7 @@ int CMultiFrame::RunProgram(const char* file, const char* argument) {
 
 void CMultiFrame::TellServerHostWindow() {
     CMultiAppMng programs(this);
-    HWND server = CMultiAppMng::Get3DWindow();
+    HWND server = C3DDataLink::Get3DWindow();
     if (!server) return;
     const uint32_t host = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(programs.Get3DHostWindow()));
     COPYDATASTRUCT copy{VPX2EXE_SET_MSGWND_CMD, sizeof host, const_cast<uint32_t*>(&host)};

@@ -7,7 +7,7 @@
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"

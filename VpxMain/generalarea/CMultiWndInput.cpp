@@ -8,7 +8,7 @@
 #include "VpxMain/generalarea/CMultiSubWnd.h"
 #include "VpxMain/generalarea/CMultiWnd.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/input/CInputBit16Dlg.h"
 #include "VpxMain/input/CInputConfirm.h"
 #include "VpxMain/input/CInputEdit.h"

@@ -2,7 +2,7 @@
 // It runs modally on a worker thread of its own so that the pendant keeps working; at most one exists.
 #pragma once
 
-#include "VpxMain/generalarea/portable/ExternalAppRules.h"
+#include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
 

@@ -2,7 +2,7 @@
 
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
 
 CExtExeDebugDlg::CExtExeDebugDlg(CWnd* parent) : CDialog(IDD_EXT_EXE_DEBUG, parent) {}

@@ -4,8 +4,8 @@
 // reports a program that stopped answering once, when the manager is destroyed.
 #pragma once
 
-#include "VpxMain/generalarea/IHostedKeyboard.h"
-#include "VpxMain/generalarea/portable/ExternalAppRules.h"
+#include "VpxMain/hosted/IHostedKeyboard.h"
+#include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "VpxMain/layout/LayoutComponents.h"
 #include "classlib/CWnd.h"
 

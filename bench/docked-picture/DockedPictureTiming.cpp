@@ -7,7 +7,7 @@
 //   DockedPictureTiming.exe [runs]
 #include "bench/TimingReport.h"
 #include "KelvadraCE/CDockedPicture.h"
-#include "VpxMain/generalarea/CHostedPicture.h"
+#include "VpxMain/hosted/CHostedPicture.h"
 #include "classlib/Afx.h"
 #include "shared/HostedPicture.h"
 

@@ -1,8 +1,8 @@
 // Byte 0 picks the reader; the rest is the input, in an exact-size buffer (menu text) or laid into a mailbox
 // slot whose length field the input sets (records), so that any read past the bounds is caught.
 #include "VpxMain/generalarea/portable/ManualMenuFile.h"
-#include "VpxMain/generalarea/portable/Shared3DBlock.h"
-#include "VpxMain/generalarea/portable/ZeroingRules.h"
+#include "VpxMain/hosted/portable/Shared3DBlock.h"
+#include "VpxMain/hosted/portable/ZeroingRules.h"
 
 #include <cstring>
 #include <string>

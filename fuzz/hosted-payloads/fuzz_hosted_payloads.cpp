@@ -1,8 +1,8 @@
 // Byte 0 picks the reader, bytes 1-4 the code; the rest is the payload, copied into an exact-size buffer so
 // that any over-read is caught.
-#include "VpxMain/generalarea/portable/ExeMailbox.h"
-#include "VpxMain/generalarea/portable/HostedPayloads.h"
-#include "VpxMain/generalarea/portable/LadderHostHeader.h"
+#include "VpxMain/hosted/portable/ExeMailbox.h"
+#include "VpxMain/hosted/portable/HostedPayloads.h"
+#include "VpxMain/hosted/portable/LadderHostHeader.h"
 #include "shared/HostedProgramProtocol.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 
 #include "VpxMain/generalarea/portable/CPpAppInfo.h"
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
 
 #include <algorithm>
 #include <cstring>

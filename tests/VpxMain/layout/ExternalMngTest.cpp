@@ -14,7 +14,7 @@
 #include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/base/FakeCoreServices.h"
-#include "tests/VpxMain/generalarea/FakeHostedKeyboards.h"
+#include "tests/VpxMain/hosted/FakeHostedKeyboards.h"
 #include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "VpxMain/base/portable/LinkCodes.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
-#include "VpxMain/generalarea/portable/ExternalAppRules.h"
+#include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "VpxMain/input/CInputStatic.h"
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/layout/CLayoutMng.h"

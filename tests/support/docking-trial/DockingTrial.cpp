@@ -10,7 +10,7 @@
 //                                           slot's screen rectangle, then "ready" once the docked window has
 //                                           painted, and ends after the seconds (default 5)
 #include "KelvadraCE/CDockedPicture.h"
-#include "VpxMain/generalarea/CHostedPicture.h"
+#include "VpxMain/hosted/CHostedPicture.h"
 #include "shared/HostedPicture.h"
 
 #include <windows.h>

@@ -8,7 +8,7 @@
 //                 "dim-msgwnd <window>", "dim-code <hex> <length>"
 #include "tests/support/hosted-peer/DimviewRole.h"
 
-#include "VpxMain/generalarea/portable/Shared3DBlock.h"
+#include "VpxMain/hosted/portable/Shared3DBlock.h"
 #include "shared/HostedProgramProtocol.h"
 #include "tests/support/hosted-peer/PeerLog.h"
 

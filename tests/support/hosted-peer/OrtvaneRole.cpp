@@ -7,8 +7,8 @@
 //                 "zero-mail 10 <text>", "zero-mail 15 <count> <first entry word>", "zero-close"
 #include "tests/support/hosted-peer/OrtvaneRole.h"
 
-#include "VpxMain/generalarea/portable/ExeMailbox.h"
-#include "VpxMain/generalarea/portable/ZeroingRules.h"
+#include "VpxMain/hosted/portable/ExeMailbox.h"
+#include "VpxMain/hosted/portable/ZeroingRules.h"
 #include "shared/HostedProgramProtocol.h"
 #include "tests/support/hosted-peer/PeerLog.h"
 

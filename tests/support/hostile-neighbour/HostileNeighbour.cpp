@@ -16,7 +16,7 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/generalarea/CMultiApp.h"
-#include "VpxMain/generalarea/portable/ExternalAppRules.h"
+#include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/messagearea/AlarmHelpLoader.h"

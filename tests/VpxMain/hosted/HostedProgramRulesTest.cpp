@@ -1,10 +1,10 @@
 // The hosted programs' window-free rules: the lengths each WM_COPYDATA code may have, the payload readers and
 // writers, the known programs' files and titles, the start paths, the mailbox and the ladder block's header.
 // Payloads and records are exact-size vectors, so the sanitizer sees any over-read.
-#include "VpxMain/generalarea/portable/ExeMailbox.h"
-#include "VpxMain/generalarea/portable/HostedPayloads.h"
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
-#include "VpxMain/generalarea/portable/LadderHostHeader.h"
+#include "VpxMain/hosted/portable/ExeMailbox.h"
+#include "VpxMain/hosted/portable/HostedPayloads.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/LadderHostHeader.h"
 #include "shared/HostedProgramProtocol.h"
 
 #include <gtest/gtest.h>

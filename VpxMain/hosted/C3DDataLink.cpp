@@ -1,13 +1,12 @@
-#include "VpxMain/generalarea/C3DDataLink.h"
+#include "VpxMain/hosted/C3DDataLink.h"
 
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/RecordView.h"
-#include "VpxMain/generalarea/CMultiAppMng.h"
-#include "VpxMain/generalarea/CSharedBlock.h"
-#include "VpxMain/generalarea/HostedWindowCalls.h"
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
-#include "VpxMain/generalarea/portable/Shared3DBlock.h"
+#include "VpxMain/hosted/CSharedBlock.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/Shared3DBlock.h"
 #include "classlib/ModalHook.h"
 
 #include <string>
@@ -27,7 +26,32 @@ constexpr DWORD kMutexWaitMs = 2000;
 
 const wchar_t* Title() { return reinterpret_cast<const wchar_t*>(k3DWindowTitle); }
 
+struct Server3D {
+    CSharedBlock block;
+    HWND window = nullptr;
+};
+Server3D& The3DServer() {
+    static Server3D server;
+    return server;
+}
+
 } // namespace
+
+int C3DDataLink::Open3DMap() {
+    CSharedBlock& block = The3DServer().block;
+    if (block.GetView()) return 0;
+    return block.Open(reinterpret_cast<const wchar_t*>(k3DBlockName), k3DBlockBytes,
+                      reinterpret_cast<const wchar_t*>(k3DMutexName));
+}
+
+void C3DDataLink::Get3DMap(uint8_t** view, HANDLE* mutex) {
+    if (view) *view = The3DServer().block.GetView();
+    if (mutex) *mutex = The3DServer().block.GetMutex();
+}
+
+void C3DDataLink::Set3DWindow(HWND window) { The3DServer().window = window; }
+
+HWND C3DDataLink::Get3DWindow() { return The3DServer().window; }
 
 C3DDataLink::~C3DDataLink() {
     if (m_process) ::CloseHandle(m_process);
@@ -50,7 +74,7 @@ HWND C3DDataLink::FindServerWindow() const {
 }
 
 int C3DDataLink::StartServer(HWND owner) {
-    if (CMultiAppMng::Open3DMap() != 0) return -1;
+    if (Open3DMap() != 0) return -1;
     // While the server started before still runs, no second one starts: its window is looked for again.
     if (!ServerRuns()) {
         IMultiCoreServices& core = MultiCoreServices();
@@ -74,7 +98,7 @@ int C3DDataLink::StartServer(HWND owner) {
     }
     if (!found) return -1;
     m_server = found;
-    CMultiAppMng::Set3DWindow(found);
+    Set3DWindow(found);
     return 0;
 }
 
@@ -87,7 +111,7 @@ void C3DDataLink::Send(uint16_t code, const uint8_t* record, HWND owner) {
     }
     uint8_t* view = nullptr;
     HANDLE mutex = nullptr;
-    CMultiAppMng::Get3DMap(&view, &mutex);
+    Get3DMap(&view, &mutex);
     if (!view || !mutex) return;
     {
         CSharedBlockLock lock(mutex, kMutexWaitMs);

@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/portable/ExternalAppRules.h"
+#include "VpxMain/hosted/portable/ExternalAppRules.h"
 
 #include "shared/HostedProgramProtocol.h"
 

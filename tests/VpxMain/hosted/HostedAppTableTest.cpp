@@ -1,6 +1,6 @@
 // The hosted-program table over recording window objects: lookups, re-use, refusals, releases, and that the
 // table deletes every object it made exactly once (its window destroyed first).
-#include "VpxMain/generalarea/portable/HostedAppTable.h"
+#include "VpxMain/hosted/portable/HostedAppTable.h"
 
 #include <gtest/gtest.h>
 

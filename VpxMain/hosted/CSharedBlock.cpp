@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/CSharedBlock.h"
+#include "VpxMain/hosted/CSharedBlock.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The shared blocks against a second party: the mailbox as a program sees it through its own view, a block
 // made smaller by someone else, and the mutex waits (bounded, abandoned, answering sent messages meanwhile).
-#include "VpxMain/generalarea/CExeWrapper.h"
-#include "VpxMain/generalarea/CSharedBlock.h"
+#include "VpxMain/hosted/CExeWrapper.h"
+#include "VpxMain/hosted/CSharedBlock.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderImageLayout.h"
 

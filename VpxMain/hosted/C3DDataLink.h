@@ -23,6 +23,13 @@ public:
     void SetServerWindow(HWND window) { m_server = window; }
     DWORD GetServerProcessId() const { return m_processId; }
 
+    // The 3D view server's block "DimviewMemory" with its mutex "DimviewMutex" and the server's window: one
+    // per program, made by the first 3D command and kept until the program ends. Open3DMap: 0, or -1.
+    static int Open3DMap();
+    static void Get3DMap(uint8_t** view, HANDLE* mutex);
+    static void Set3DWindow(HWND window);
+    static HWND Get3DWindow();
+
 private:
     bool ServerRuns() const;
     // The top-level window "Dimview" of the process we started, never one of another process.

@@ -1,7 +1,7 @@
 // The mailbox "ExternalMapFile" that the main program makes for every program it starts with the generic
 // start: the block, its mutex "KELVADRA", and one message at a time in either direction.
 #pragma once
-#include "VpxMain/generalarea/CSharedBlock.h"
+#include "VpxMain/hosted/CSharedBlock.h"
 
 #include <optional>
 #include <vector>

@@ -2,7 +2,7 @@
 // the setup's text, answering the owner with WM_PP_INPUT_RESULT, gone after Close.
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/InputResult.h"
-#include "VpxMain/generalarea/CHostedKeyboard.h"
+#include "VpxMain/hosted/CHostedKeyboard.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/res/InputResource.h"
 #include "shared/PostedItems.h"

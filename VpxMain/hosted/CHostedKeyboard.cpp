@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/CHostedKeyboard.h"
+#include "VpxMain/hosted/CHostedKeyboard.h"
 
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/res/InputResource.h"

@@ -1,7 +1,7 @@
 // The software keyboard dialog behind the hosting windows' keyboard seam: opened modeless over the hosting
 // window, it posts WM_PP_INPUT_RESULT with its InputResult to that window; the window then closes it.
 #pragma once
-#include "VpxMain/generalarea/IHostedKeyboard.h"
+#include "VpxMain/hosted/IHostedKeyboard.h"
 
 class CKBDLG;
 

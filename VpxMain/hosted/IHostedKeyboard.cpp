@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/IHostedKeyboard.h"
+#include "VpxMain/hosted/IHostedKeyboard.h"
 
 namespace {
 HostedKeyboardMaker& Maker() {

@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/portable/LadderHostHeader.h"
+#include "VpxMain/hosted/portable/LadderHostHeader.h"
 
 namespace ladder_host {
 

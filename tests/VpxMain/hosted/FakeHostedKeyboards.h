@@ -3,7 +3,7 @@
 #pragma once
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/InputResult.h"
-#include "VpxMain/generalarea/IHostedKeyboard.h"
+#include "VpxMain/hosted/IHostedKeyboard.h"
 #include "shared/PostedItems.h"
 
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/CHostedPicture.h"
+#include "VpxMain/hosted/CHostedPicture.h"
 
 #include "shared/HostedPicture.h"
 

@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/HostedWindowCalls.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 
 void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     ::SetWindowPos(window, insertAfter, x, y, width, height, flags | SWP_ASYNCWINDOWPOS);

@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "VpxMain/generalarea/portable/HostedAppTable.h"
+#include "VpxMain/hosted/portable/HostedAppTable.h"
 
-#include "VpxMain/generalarea/portable/HostedProgramRules.h"
+#include "VpxMain/hosted/portable/HostedProgramRules.h"
 
 namespace {
 constexpr std::u16string_view kEditor = u"KelvadraCE.exe";

@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/portable/Shared3DBlock.h"
+#include "VpxMain/hosted/portable/Shared3DBlock.h"
 
 #include <algorithm>
 #include <cstring>

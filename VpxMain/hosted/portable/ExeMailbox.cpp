@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/portable/ExeMailbox.h"
+#include "VpxMain/hosted/portable/ExeMailbox.h"
 
 #include "shared/HostedProgramProtocol.h"
 

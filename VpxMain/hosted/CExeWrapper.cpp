@@ -1,6 +1,6 @@
-#include "VpxMain/generalarea/CExeWrapper.h"
+#include "VpxMain/hosted/CExeWrapper.h"
 
-#include "VpxMain/generalarea/portable/ExeMailbox.h"
+#include "VpxMain/hosted/portable/ExeMailbox.h"
 #include "shared/HostedProgramProtocol.h"
 
 int CExeWrapper::MapFile(const wchar_t* name, size_t capacity) {

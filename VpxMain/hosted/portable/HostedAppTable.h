@@ -3,7 +3,7 @@
 // every object and deletes each exactly once; the slot frames only look objects up.
 #pragma once
 
-#include "VpxMain/generalarea/portable/IHostedApp.h"
+#include "VpxMain/hosted/portable/IHostedApp.h"
 
 #include <array>
 #include <memory>

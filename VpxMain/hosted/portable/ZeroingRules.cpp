@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/portable/ZeroingRules.h"
+#include "VpxMain/hosted/portable/ZeroingRules.h"
 
 #include <algorithm>
 

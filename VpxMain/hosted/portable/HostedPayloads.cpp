@@ -1,4 +1,4 @@
-#include "VpxMain/generalarea/portable/HostedPayloads.h"
+#include "VpxMain/hosted/portable/HostedPayloads.h"
 
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
