@@ -17,6 +17,7 @@
 #include "classlib/CDialog.h"
 #include "classlib/ModalHook.h"
 #include "shared/PostedMessage.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/CQvLanguage.h"
 
 #include <memory>
@@ -702,7 +703,7 @@ void CLayoutMng::DecodePulldown(const uint8_t* record, int topCaptions) {
     }
     PulldownItems items = ReadPulldownItems(view);
     // The index is the controller's: one that names no bar button has no sub-menu to fill.
-    if (items.topIndex < 1 || items.topIndex > m_pulldown->GetProperty(kPulldownItemCount)) return;
+    if (items.topIndex < 1 || items.topIndex > m_pulldown->GetProperty(PULLDOWN_PROP_ITEM_COUNT)) return;
     m_pulldown->ResetSubItems();
     for (size_t k = 0; k < items.items.size(); ++k)
         m_pulldown->SetSubItem(items.topIndex, static_cast<int>(k + 1), kNoMenuIcon,
