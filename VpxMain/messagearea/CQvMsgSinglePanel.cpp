@@ -9,6 +9,7 @@
 #include "ui/base/portable/PanelProperties.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/widgets/ImageSurface.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 #include <string>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr COLORREF kMarkColour = 0x963228;
-constexpr int kHeldNavigationKey = 0x9D;
 
 HICON MessageIcon(int id) {
     if (id == 0) return nullptr;
@@ -370,7 +370,7 @@ void CQvMsgSinglePanel::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         return;
     case VK_UP:
     case VK_DOWN:
-        if (MessageLocked() || KeyHeld(kHeldNavigationKey)) break;
+        if (MessageLocked() || KeyHeld(kKeyMainMenu)) break;
         if (key == VK_UP)
             m_list->Prev();
         else
