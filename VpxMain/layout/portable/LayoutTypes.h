@@ -35,8 +35,7 @@ inline constexpr uint32_t kStateKeyLock = 0x0020;      // 0x9C consumed, no Tab 
 inline constexpr uint32_t kStateExternalApp = 0x0040;  // an external program in front: key mode frozen
 inline constexpr uint32_t kStateInputFocus = 0x0080;   // with 0x04: key mode 6, clicks ask for the focus
 inline constexpr uint32_t kStateBusy = 0x0100;         // busy: key and mouse input consumed
-inline constexpr uint32_t kStateKeypadShown =
-    0x0200; // a keypad open: clicks relayed to the general area, key mode 2
+inline constexpr uint32_t kStateKeypadShown = 0x0200;  // keypad open: clicks to the general area, key mode 2
 // Two more flags a general-area component may set (WM_PP_RELAY_CLICKS_1 / _2): clicks relayed to the general
 // area, and the general area takes the focus when the message lock ends.
 inline constexpr uint32_t kStateRelayClicks1 = 0x0800;

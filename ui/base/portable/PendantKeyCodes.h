@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-// Held, Up and Down move within the screen's lists; released alone, it shows or hides the main menu.
+// Held, Up and Down combine with it instead of moving between buttons; released alone, it shows or hides
+// the main menu.
 inline constexpr uint32_t kKeyMainMenu = 0x9D;
 // Released within two seconds it shows or hides the simple menu; held longer it opens the assist menu.
 inline constexpr uint32_t kKeySimpleMenu = 0x9C;
