@@ -10,6 +10,7 @@
 #include "VpxMain/link/Buzzer.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "classlib/AfxResource.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -147,14 +148,14 @@ void CVpxMainApp::SetKeyHeld(int code, int value) {
     case 0:
         m_key0Held = value;
         break;
-    case 9:
+    case VK_TAB:
         m_tabHeld = value;
         break;
-    case 0x98:
-        m_key98Held = value;
+    case kKeyPanelSelect:
+        m_panelKeyHeld = value;
         break;
-    case 0x9D:
-        m_key9DHeld = value;
+    case kKeyMainMenu:
+        m_mainMenuKeyHeld = value;
         break;
     default:
         break;
@@ -165,12 +166,12 @@ int CVpxMainApp::IsKeyHeld(int code) const {
     switch (code) {
     case 0:
         return m_key0Held;
-    case 9:
+    case VK_TAB:
         return m_tabHeld;
-    case 0x98:
-        return m_key98Held;
-    case 0x9D:
-        return m_key9DHeld;
+    case kKeyPanelSelect:
+        return m_panelKeyHeld;
+    case kKeyMainMenu:
+        return m_mainMenuKeyHeld;
     default:
         return 0;
     }

@@ -63,8 +63,8 @@ private:
     void ReadSettings();
 
     HANDLE m_instanceMutex = nullptr;
-    int m_key9DHeld = 0;
-    int m_key98Held = 0;
+    int m_mainMenuKeyHeld = 0;
+    int m_panelKeyHeld = 0;
     int m_tabHeld = 0;
     int m_key0Held = 0;
     int m_messageLock = 0;

@@ -40,14 +40,19 @@ constexpr StripPlace kStrip[] = {
     {IDC_SWITCH_8031, 525, {IDI_SWITCH_8031_0, IDI_SWITCH_8031_1, 0}},
 };
 
+// The keys of the strip's switches: robot move and the push key are pulsed, the power switch and the toggle
+// switch stay down until pressed again.
 constexpr uint32_t kRobotMoveCode = 0x802C;
-constexpr uint32_t kSwitch802B = 0x802B;
+constexpr uint32_t kPushKeyCode = 0x802B;
+constexpr uint32_t kPowerSwitchCode = 0x8030;
+constexpr uint32_t kToggleSwitchCode = 0x8031;
 // How long the strip's switches hold their key on the link.
 constexpr uint32_t kRobotMovePulseMs = 100;
-constexpr uint32_t kSwitch802BPulseMs = 500;
-constexpr uint32_t kSwitch8030 = 0x8030;
-constexpr uint32_t kSwitch8031 = 0x8031;
+constexpr uint32_t kPushKeyPulseMs = 500;
 constexpr uint16_t kPressed = 0x8000;
+// The lamps that light the strip's power switch and its robot-move switch.
+constexpr int kPowerLamp = 15;
+constexpr int kRobotMoveLamp = 14;
 
 bool IsOffline() { return VpxApp().IsOffline(); }
 
@@ -70,9 +75,9 @@ void CVpxMainDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_SWITCH_PLAY, m_play);
     DDX_Control(dx, IDC_SWITCH_TEACH, m_teach);
     DDX_Control(dx, IDC_SWITCH_ROBOT_MOVE, m_robotMove);
-    DDX_Control(dx, IDC_SWITCH_802B, m_switch802B);
-    DDX_Control(dx, IDC_SWITCH_8030, m_switch8030);
-    DDX_Control(dx, IDC_SWITCH_8031, m_switch8031);
+    DDX_Control(dx, IDC_SWITCH_802B, m_pushKeySwitch);
+    DDX_Control(dx, IDC_SWITCH_8030, m_powerSwitch);
+    DDX_Control(dx, IDC_SWITCH_8031, m_toggleSwitch);
     DDX_Control(dx, IDC_KEYSHEET_BUTTON, m_sheetButton);
 }
 
@@ -87,11 +92,11 @@ CHwButton& CVpxMainDlg::GetStripButton(int id) {
     case IDC_SWITCH_ROBOT_MOVE:
         return m_robotMove;
     case IDC_SWITCH_802B:
-        return m_switch802B;
+        return m_pushKeySwitch;
     case IDC_SWITCH_8030:
-        return m_switch8030;
+        return m_powerSwitch;
     case IDC_SWITCH_8031:
-        return m_switch8031;
+        return m_toggleSwitch;
     default:
         return m_sheetButton;
     }
@@ -369,13 +374,13 @@ BOOL CVpxMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             OnRobotMove();
             return TRUE;
         case IDC_SWITCH_802B:
-            OnSwitch802B();
+            OnPushKeySwitch();
             return TRUE;
         case IDC_SWITCH_8030:
-            OnSwitch8030();
+            OnPowerSwitch();
             return TRUE;
         case IDC_SWITCH_8031:
-            OnSwitch8031();
+            OnToggleSwitch();
             return TRUE;
         case IDC_KEYSHEET_BUTTON:
             ToggleKeySheet();
@@ -408,24 +413,24 @@ void CVpxMainDlg::OnRobotMove() {
     ::SetActiveWindow(m_hWnd);
 }
 
-void CVpxMainDlg::OnSwitch802B() { PulsePendantKey(kSwitch802B, kSwitch802BPulseMs); }
+void CVpxMainDlg::OnPushKeySwitch() { PulsePendantKey(kPushKeyCode, kPushKeyPulseMs); }
 
-void CVpxMainDlg::OnSwitch8030() {
-    if (GetPendantKeyState(kSwitch8030) < 0) {
-        SetPendantKeyEntry(kSwitch8030, 0);
-        if (!m_lamp15) m_switch8030.SelectImage(0);
+void CVpxMainDlg::OnPowerSwitch() {
+    if (GetPendantKeyState(kPowerSwitchCode) < 0) {
+        SetPendantKeyEntry(kPowerSwitchCode, 0);
+        if (!m_powerLamp) m_powerSwitch.SelectImage(0);
         return;
     }
-    if (m_lamp15) {
-        SetPendantKeyEntry(kSwitch8030, kPressed);
+    if (m_powerLamp) {
+        SetPendantKeyEntry(kPowerSwitchCode, kPressed);
     } else if (ConfirmSafetyArea() == 0) {
-        SetPendantKeyEntry(kSwitch8030, kPressed);
-        m_switch8030.SelectImage(1);
+        SetPendantKeyEntry(kPowerSwitchCode, kPressed);
+        m_powerSwitch.SelectImage(1);
     }
 }
 
-void CVpxMainDlg::OnSwitch8031() {
-    SetPendantKeyEntry(kSwitch8031, GetPendantKeyState(kSwitch8031) < 0 ? 0 : kPressed);
+void CVpxMainDlg::OnToggleSwitch() {
+    SetPendantKeyEntry(kToggleSwitchCode, GetPendantKeyState(kToggleSwitchCode) < 0 ? 0 : kPressed);
 }
 
 void CVpxMainDlg::OnStatusByte(uint8_t byte) {
@@ -438,31 +443,31 @@ void CVpxMainDlg::OnStatusByte(uint8_t byte) {
     auto show = [&](uint8_t bit, CHwButton& button) {
         if (changed & bit) button.SelectImage(byte & bit ? 1 : 0);
     };
-    show(0x01, m_switch8031);
+    show(0x01, m_toggleSwitch);
     show(0x04, m_remote);
     show(0x08, m_play);
     show(0x10, m_teach);
     if ((changed & 0x10) && !(byte & 0x10)) ClearSafetyTime();
-    show(0x40, m_switch802B);
+    show(0x40, m_pushKeySwitch);
     m_switchByte = byte;
 }
 
 void CVpxMainDlg::OnLamps() {
-    int lamp15 = IsLampOn(15);
-    if (lamp15 != m_lamp15) {
-        m_lamp15 = lamp15;
-        if (lamp15) {
-            m_switch8030.SelectImage(2);
+    int powerLamp = IsLampOn(kPowerLamp);
+    if (powerLamp != m_powerLamp) {
+        m_powerLamp = powerLamp;
+        if (powerLamp) {
+            m_powerSwitch.SelectImage(2);
             if (m_switchByte & 0x10) StampSafetyTime();
         } else {
-            m_switch8030.SelectImage(GetPendantKeyState(kSwitch8030) < 0 ? 1 : 0);
+            m_powerSwitch.SelectImage(GetPendantKeyState(kPowerSwitchCode) < 0 ? 1 : 0);
             ClearSafetyTime();
         }
     }
-    int lamp14 = IsLampOn(14);
-    if (lamp14 != m_lamp14) {
-        m_robotMove.SelectImage(lamp14 ? 1 : 0);
-        m_lamp14 = lamp14;
+    int robotMoveLamp = IsLampOn(kRobotMoveLamp);
+    if (robotMoveLamp != m_robotMoveLamp) {
+        m_robotMove.SelectImage(robotMoveLamp ? 1 : 0);
+        m_robotMoveLamp = robotMoveLamp;
     }
 }
 
@@ -478,7 +483,7 @@ void CVpxMainDlg::RepaintKeySheet() {
 
 void CVpxMainDlg::ApplyMoveButtonRule() {
     int enabled = IsMoveButtonEnabled(VpxApp().GetPendantKind(), m_movePermission);
-    for (CHwButton* button : {&m_robotMove, &m_switch8030}) {
+    for (CHwButton* button : {&m_robotMove, &m_powerSwitch}) {
         button->SetEnabledLook(enabled);
         if (button->m_hWnd) button->EnableWindow(enabled != 0);
     }
@@ -493,11 +498,11 @@ void CVpxMainDlg::SetMovePermission(uint8_t permission) {
 
 void CVpxMainDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     if (state != WA_INACTIVE) {
-        for (CHwButton* button : {&m_remote, &m_play, &m_teach, &m_switch802B, &m_switch8031})
+        for (CHwButton* button : {&m_remote, &m_play, &m_teach, &m_pushKeySwitch, &m_toggleSwitch})
             button->SetEnabledLook(1);
         if (IsMoveButtonEnabled(VpxApp().GetPendantKind(), m_movePermission)) {
             m_robotMove.SetEnabledLook(1);
-            m_switch8030.SetEnabledLook(1);
+            m_powerSwitch.SetEnabledLook(1);
         }
     } else {
         CWnd* popup = m_layout ? m_layout->GetActiveAreaPopup() : nullptr;
@@ -505,8 +510,8 @@ void CVpxMainDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
         if (!VpxApp().IsClosing() && popup && taking && taking != popup->m_hWnd && m_keySheet &&
             taking != m_keySheet->m_hWnd &&
             ::GetAncestor(taking, GA_ROOTOWNER) == ::GetAncestor(m_hWnd, GA_ROOTOWNER)) {
-            for (CHwButton* button :
-                 {&m_remote, &m_play, &m_teach, &m_robotMove, &m_switch802B, &m_switch8030, &m_switch8031})
+            for (CHwButton* button : {&m_remote, &m_play, &m_teach, &m_robotMove, &m_pushKeySwitch,
+                                      &m_powerSwitch, &m_toggleSwitch})
                 button->SetEnabledLook(0);
         }
     }

@@ -154,9 +154,9 @@ private:
 
     void OnModeKey(uint32_t code);
     void OnRobotMove();
-    void OnSwitch802B();
-    void OnSwitch8030();
-    void OnSwitch8031();
+    void OnPushKeySwitch();
+    void OnPowerSwitch();
+    void OnToggleSwitch();
 
     HWND m_launcher = nullptr;
     HICON m_icon = nullptr;
@@ -175,15 +175,16 @@ private:
     int m_windowX = 0;
     int m_windowY = 0;
     int m_keySheetShown = 0;
-    int m_lamp14 = 0;
-    int m_lamp15 = 0;
+    int m_robotMoveLamp = 0;
+    int m_powerLamp = 0;
     uint8_t m_switchByte = 0;
     uint8_t m_movePermission = 0;
     CBitmap m_sheetHidden;
     CBitmap m_sheetShown;
     int m_exitBegun = 0;
     int m_closeCount = 0;
-    CHwButton m_remote, m_play, m_teach, m_robotMove, m_switch802B, m_switch8030, m_switch8031, m_sheetButton;
+    CHwButton m_remote, m_play, m_teach, m_robotMove, m_pushKeySwitch, m_powerSwitch, m_toggleSwitch,
+        m_sheetButton;
     CKeySheet* m_keySheet = nullptr;
     uint32_t m_sheetLamps = 0;
     int64_t m_safetyStamp = 0;

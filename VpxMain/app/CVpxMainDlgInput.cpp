@@ -14,12 +14,11 @@
 #include "VpxMain/transfer/FileTransferServer.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 namespace {
 
 constexpr int kKeyTab = 0x09;
-constexpr int kKey98 = 0x98;
-constexpr int kKey9D = 0x9D;
 
 FilterMessage KindOf(UINT message) {
     switch (message) {
@@ -74,7 +73,7 @@ BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     c.messageLock = app.GetMessageLock() != 0;
     c.panelPressed = app.IsPanelPressed() != 0;
     c.holdTimerArmed = m_holdTimerArmed != 0;
-    c.key9DHeld = app.IsKeyHeld(kKey9D) != 0;
+    c.mainMenuKeyHeld = app.IsKeyHeld(kKeyMainMenu) != 0;
     c.upDownUsed = m_upDownUsed != 0;
     POINT screen = {};
     if (kind == FilterMessage::LButtonDown || kind == FilterMessage::LButtonUp ||
@@ -84,7 +83,7 @@ BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
         ScreenToClient(&client);
         c.inStrip = client.y < kStripHeight;
     } else {
-        c.tabFiltered = m_tabFilter == 1 && (::GetKeyState(0x802A) & 0x8000);
+        c.tabFiltered = m_tabFilter == 1 && (::GetKeyState(kKeyTabGuard) & 0x8000);
         c.systemShift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
         c.pendantShift = GetPendantKeyState(VK_SHIFT) < 0;
         c.transferBusy = IsFileTransferBusy() != 0;
@@ -112,10 +111,10 @@ BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     if ((fx & kFxCancelTouchInput) && layout) layout->CancelTouchInput();
     if (fx & kFxTabHeld) app.SetKeyHeld(kKeyTab, 1);
     if (fx & kFxTabReleased) app.SetKeyHeld(kKeyTab, 0);
-    if (fx & kFx98Held) app.SetKeyHeld(kKey98, 1);
-    if (fx & kFx98Released) app.SetKeyHeld(kKey98, 0);
-    if (fx & kFx9DHeld) app.SetKeyHeld(kKey9D, 1);
-    if (fx & kFx9DReleased) app.SetKeyHeld(kKey9D, 0);
+    if (fx & kFxPanelKeyHeld) app.SetKeyHeld(kKeyPanelSelect, 1);
+    if (fx & kFxPanelKeyReleased) app.SetKeyHeld(kKeyPanelSelect, 0);
+    if (fx & kFxMainMenuKeyHeld) app.SetKeyHeld(kKeyMainMenu, 1);
+    if (fx & kFxMainMenuKeyReleased) app.SetKeyHeld(kKeyMainMenu, 0);
     if ((fx & kFxPanelKeyDown) && layout) layout->PressPanelKey(WM_KEYDOWN);
     if ((fx & kFxPanelKeyUp) && layout) layout->PressPanelKey(WM_KEYUP);
     if (fx & kFxKeyMode1) SelectKeyMode(1);
@@ -158,7 +157,7 @@ void CVpxMainDlg::SelectKeyMode(int request) {
     c.stateFlags = m_stateFlags;
     c.messageLock = app.GetMessageLock() != 0;
     c.focusArea = m_layout ? m_layout->GetCurrentArea() : AREA_NONE;
-    c.tabOr9DHeld = app.IsKeyHeld(kKeyTab) || app.IsKeyHeld(kKey9D);
+    c.tabOrMainMenuKeyHeld = app.IsKeyHeld(kKeyTab) || app.IsKeyHeld(kKeyMainMenu);
     c.layoutFlags = m_layout ? m_layout->GetLayoutFlags() : 0;
     c.areaKeyMode = m_layout ? m_layout->GetAreaKeyMode() : -1;
     c.previous = m_previousKeyModeState;

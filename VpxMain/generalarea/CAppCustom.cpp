@@ -54,7 +54,7 @@ void CAppCustom::OnProgramCode(uint32_t code, const uint8_t* data, size_t length
         break;
     case EXE2VPX_SET_STATE_CMD:
         if (frame && frame->GetLayoutWnd())
-            ::SendMessageW(frame->GetLayoutWnd(), WM_PP_SET_STATE_8, hosted::ReadWord(data) == 2 ? 1 : 0, 0);
+            ::SendMessageW(frame->GetLayoutWnd(), WM_PP_BLOCK_INPUT, hosted::ReadWord(data) == 2 ? 1 : 0, 0);
         break;
     case EXE2VPX_ACTIVE_CMD:
         if (length == 4 && (hosted::ReadWord(data) & 3) == 3 && frame) {

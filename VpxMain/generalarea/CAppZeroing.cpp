@@ -38,7 +38,7 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
         }
         break;
     case ZeroingAction::SetState8:
-        if (layout) ::SendMessageW(layout, WM_PP_SET_STATE_8, value != 0 ? 1 : 0, 0);
+        if (layout) ::SendMessageW(layout, WM_PP_BLOCK_INPUT, value != 0 ? 1 : 0, 0);
         break;
     case ZeroingAction::FocusFrame:
         if (value != 0 && frame) {

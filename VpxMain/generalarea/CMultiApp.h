@@ -87,7 +87,7 @@ public:
     void OpenKeyboard(const std::u16string& text);
     void CloseKeyboard();
     int IsKeyboardOpen() const { return m_keyboard && m_keyboard->IsOpen(); }
-    // Keys 0x99 and 0x802A go to the key packet's hosted-key flags.
+    // kKeyPassThrough and kKeyTabGuard go to the key packet's hosted-key flags.
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:

@@ -9,16 +9,12 @@
 #include "shared/PostedMessage.h"
 #include "ui/base/FontHelpers.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 namespace {
 
 constexpr int kButtonIds[4] = {IDC_MULTI_BTN_1, IDC_MULTI_BTN_2, IDC_MULTI_BTN_3, IDC_MULTI_BTN_4};
 constexpr int kButtonPoints = 11;
-
-// The keys that belong to the pendant as a whole: the manager handles them wherever the focus is.
-bool IsPendantWideKey(WPARAM key) {
-    return key == 0 || key == VK_TAB || key == 0x98 || key == 0x99 || key == 0x9C || key == 0x9D;
-}
 
 } // namespace
 

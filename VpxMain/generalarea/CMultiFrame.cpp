@@ -111,8 +111,8 @@ void CMultiFrame::SetMode(uint8_t mode, uint8_t value) {
 }
 
 void CMultiFrame::ResetOperationMode() {
-    m_operationMode = 255;
-    m_requestedMode = 255;
+    m_operationMode = kModeNone;
+    m_requestedMode = kModeNone;
     m_modeValue = 0;
 }
 
@@ -224,8 +224,8 @@ void CMultiFrame::SendInputActive(int flag) {
 void CMultiFrame::SendKeyMode(int mode) {
     if (m_manager) m_manager->SendKeyMode(mode);
 }
-void CMultiFrame::SendSetState200(int flag) {
-    if (m_manager) m_manager->SendSetState200(flag);
+void CMultiFrame::SendKeypadShown(int shown) {
+    if (m_manager) m_manager->SendKeypadShown(shown);
 }
 void CMultiFrame::RefocusArea(int flag) {
     if (m_manager) m_manager->RefocusArea(flag);

@@ -63,7 +63,10 @@ public:
     // Tells the running 3D view server which hosting window it is shown in (VPX2EXE_SET_MSGWND_CMD).
     void TellServerHostWindow();
 
-    // Activation and modes.
+    // Activation and modes. The operation-mode bytes are the controller's own types (1 the main pane, 2 the
+    // job input buffer, 6, 9 the sub window) and two of the slot's own:
+    static constexpr uint8_t kModeNone = 255;  // no operation: the pane takes the focus plainly
+    static constexpr uint8_t kModeInput = 254; // an input of the slot holds the operator
     int SetActive(int type, int flags, int value);
     void ShowSlot(int flag, uint16_t flags);
     int Deactivate(int flag, uint16_t flags);
@@ -144,7 +147,7 @@ public:
     CMultiMng* GetManager() const { return m_manager; }
     void SendInputActive(int flag);
     void SendKeyMode(int mode);
-    void SendSetState200(int flag);
+    void SendKeypadShown(int shown);
     void RefocusArea(int flag);
     int GetActiveIndex() const;
     int IsFocusPending() const;
@@ -204,8 +207,8 @@ protected:
     int32_t m_stateShown = 0;
     std::wstring m_stateText;
     std::unique_ptr<CFont> m_stateFont;
-    uint8_t m_operationMode = 255;
-    uint8_t m_requestedMode = 255;
+    uint8_t m_operationMode = kModeNone;
+    uint8_t m_requestedMode = kModeNone;
     uint8_t m_modeValue = 0;
     int32_t m_backgroundReady = 0;
     uint8_t m_freshKinds = 0;

@@ -81,7 +81,7 @@ int CMultiFrame::DetachHostedWnd() {
     CMultiApp* app = m_hostedApp;
     m_hostedApp = nullptr;
     CMultiAppMng(this).CloseApp(app->GetProgramFile(), app->GetArgument());
-    if (HWND layout = GetLayoutWnd()) ::SendMessageW(layout, WM_PP_SET_STATE_8, 0, 0);
+    if (HWND layout = GetLayoutWnd()) ::SendMessageW(layout, WM_PP_BLOCK_INPUT, 0, 0);
     app->ShowApp(0);
     return 1;
 }

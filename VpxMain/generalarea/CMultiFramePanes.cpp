@@ -255,34 +255,34 @@ int CMultiFrame::SetOperationMode(int type, int flags, int value) {
     CMultiWnd* target = ContentPane();
     if (!target) return 0;
     if (target->FocusOpenInput()) {
-        m_requestedMode = 254;
+        m_requestedMode = kModeInput;
         return 1;
     }
     const uint8_t old = m_operationMode;
     switch (type) {
     case 0:
     case 4:
-        m_requestedMode = 255;
+        m_requestedMode = kModeNone;
         break;
     case 3:
     case 5:
     case 7:
     case 8:
-        m_requestedMode = 254;
+        m_requestedMode = kModeInput;
         break;
     case 1:
     case 2:
     case 6:
     case 9:
-    case 255:
+    case kModeNone:
         m_requestedMode = static_cast<uint8_t>(type);
         break;
     default:
         return 1;
     }
     m_modeValue = static_cast<uint8_t>(value);
-    if (m_requestedMode == 255) {
-        m_operationMode = 255;
+    if (m_requestedMode == kModeNone) {
+        m_operationMode = kModeNone;
         if (old == 9) target->RepaintCompanion(9);
         return 0;
     }

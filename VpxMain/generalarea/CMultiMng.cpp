@@ -261,7 +261,7 @@ int CMultiMng::GetActiveContentKind() {
 
 int CMultiMng::GetActiveOperationMode() {
     CMultiFrame* frame = GetActiveFrame();
-    return frame ? frame->GetOperationMode() : 255;
+    return frame ? frame->GetOperationMode() : CMultiFrame::kModeNone;
 }
 
 void CMultiMng::ShowStateMessage(const uint8_t* record) {
@@ -349,8 +349,8 @@ void CMultiMng::NotifyRemoteServer(int kind) {
     if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_PP_COMMAND, PP_CMD_REMOTE_SETTING, kind);
 }
 
-LRESULT CMultiMng::SendSetState200(int flag) {
-    return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_SET_STATE_200, flag, 0) : 0;
+LRESULT CMultiMng::SendKeypadShown(int shown) {
+    return m_owner && m_owner->m_hWnd ? m_owner->SendMessage(WM_PP_KEYPAD_SHOWN, shown, 0) : 0;
 }
 
 LRESULT CMultiMng::SendKeyMode(int mode) {

@@ -147,7 +147,7 @@ public:
     LRESULT SendInputActive(int flag);
     LRESULT SendKeyMode(int mode);
     // The numeric keypad is up (1) or gone (0): the main dialog relays clicks to the general area meanwhile.
-    LRESULT SendSetState200(int flag);
+    LRESULT SendKeypadShown(int shown);
     HWND GetLayoutWnd() const { return m_owner ? m_owner->m_hWnd : nullptr; }
     // Remote operation (the main dialog's flag, through the layout window) and a slot's setting change
     // (1 font, 2 language) passed on to its server.

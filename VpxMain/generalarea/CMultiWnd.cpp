@@ -198,17 +198,17 @@ int CMultiWnd::SetFocusState(int active, uint16_t flags) {
     uint8_t value = m_frame->GetModeValue();
     if (active) {
         if (FocusOpenInput()) return 0;
-        if ((flags & 0x200) && requested != 255 && requested != 254)
+        if ((flags & 0x200) && requested != CMultiFrame::kModeNone && requested != CMultiFrame::kModeInput)
             SendCursorRequest(requested, SlotIndex(), value);
         else if (flags & 0x100)
             RequestCode23();
-        else if (flags == 0 && (operation == 1 || operation == 255) && m_hWnd)
+        else if (flags == 0 && (operation == 1 || operation == CMultiFrame::kModeNone) && m_hWnd)
             SetFocus();
         return 0;
     }
-    if ((flags & 0x200) || requested == 254) {
-        if (!MessageLocked()) m_frame->SetModeByte(255);
-        m_frame->SetOperationModeByte(255);
+    if ((flags & 0x200) || requested == CMultiFrame::kModeInput) {
+        if (!MessageLocked()) m_frame->SetModeByte(CMultiFrame::kModeNone);
+        m_frame->SetOperationModeByte(CMultiFrame::kModeNone);
         RepaintCompanion(operation);
         return 1;
     }

@@ -114,7 +114,7 @@ void CMultiWnd::SetInputEnd(const uint8_t* record) {
 void CMultiWnd::StartInput() {
     RefreshFonts();
     int type = GetInputType();
-    if (m_frame) m_frame->SetMode(254, 2);
+    if (m_frame) m_frame->SetMode(CMultiFrame::kModeInput, 2);
     if (m_hWnd) UpdateWindow();
     // The job and sub window screens enter in their companion when it is there; everything else in the
     // main plane.
@@ -230,7 +230,7 @@ void CMultiWnd::OpenTextInput(uint8_t plane) {
         if (m_keypad->CreateKeypad()) {
             m_keypad->PlaceWindow(0);
             m_keypad->ShowKeypad();
-            if (m_frame) m_frame->SendSetState200(1);
+            if (m_frame) m_frame->SendKeypadShown(1);
         }
         m_valueEdit->FocusControl();
     }
@@ -348,7 +348,7 @@ void CMultiWnd::OpenNumericInput(int type, uint8_t plane) {
                 }
             }
             m_keypad->ShowKeypad();
-            if (m_frame) m_frame->SendSetState200(1);
+            if (m_frame) m_frame->SendKeypadShown(1);
         }
     }
     m_valueEdit->FocusControl();
@@ -363,7 +363,7 @@ void CMultiWnd::CloseKeypad() {
     if (!m_keypad || !m_keypad->m_hWnd) return;
     m_keypad->DestroyWindow();
     if (!m_frame) return;
-    m_frame->SendSetState200(0);
+    m_frame->SendKeypadShown(0);
     m_frame->PlaceKind(2, 0, 0, 1);
     m_frame->RaiseMainPane(1);
 }

@@ -3,26 +3,14 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/res/InputResource.h"
 #include "shared/PostedMessage.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 
 namespace {
 
 // Keys the owner handles itself: posted on, down and up alike.
-bool IsOwnersKey(WPARAM key) {
-    switch (key) {
-    case 0:
-    case VK_TAB:
-    case VK_SHIFT:
-    case 0x98:
-    case 0x99:
-    case 0x9C:
-    case 0x9D:
-        return true;
-    default:
-        return false;
-    }
-}
+bool IsOwnersKey(WPARAM key) { return key == VK_SHIFT || IsPendantWideKey(key); }
 
 } // namespace
 

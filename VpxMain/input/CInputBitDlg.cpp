@@ -3,14 +3,12 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvMatrix.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 
 namespace {
 
-bool IsOwnersKey(WPARAM key) {
-    return key == 0 || key == VK_TAB || key == 0x98 || key == 0x99 || key == 0x9C || key == 0x9D;
-}
 bool IsFirstPress(LPARAM flags) { return (flags & (1 << 30)) == 0; }
 
 } // namespace
@@ -88,7 +86,7 @@ HBRUSH CInputBitDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlType) {
 
 BOOL CInputBitDlg::PreTranslateMessage(MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP) return CDialog::PreTranslateMessage(msg);
-    if (IsOwnersKey(msg->wParam)) {
+    if (IsPendantWideKey(msg->wParam)) {
         if (m_owner) ::PostMessageW(m_owner, msg->message, msg->wParam, msg->lParam);
         return TRUE;
     }

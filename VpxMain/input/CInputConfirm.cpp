@@ -8,6 +8,7 @@
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/portable/PendantMessages.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <cstring>
 #include <string>
@@ -16,21 +17,6 @@ namespace {
 
 constexpr int kLineIds[4] = {IDC_CONFIRM_LINE1, IDC_CONFIRM_LINE2, IDC_CONFIRM_LINE3, IDC_CONFIRM_LINE4};
 constexpr COLORREF kText = RGB(10, 15, 90);
-
-// Keys the owner handles itself: posted on, down and up alike.
-bool IsPassedOnKey(WPARAM key) {
-    switch (key) {
-    case 0:
-    case VK_TAB:
-    case 0x98:
-    case 0x99:
-    case 0x9C:
-    case 0x9D:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool IsFirstPress(LPARAM flags) { return (flags & (1 << 30)) == 0; }
 
@@ -252,7 +238,7 @@ BOOL CInputConfirm::PreTranslateMessage(MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP) return CDialog::PreTranslateMessage(msg);
     WPARAM key = msg->wParam;
     bool down = msg->message == WM_KEYDOWN;
-    if (IsPassedOnKey(key)) {
+    if (IsPendantWideKey(key)) {
         if (m_owner) ::PostMessageW(m_owner, msg->message, key, msg->lParam);
         return TRUE;
     }

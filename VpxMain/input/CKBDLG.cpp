@@ -14,6 +14,7 @@
 #include "shared/PostedMessage.h"
 #include "ui/base/FontHelpers.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <imm.h>
 
@@ -27,8 +28,6 @@ constexpr int kDefaultMaxLength = 128;
 constexpr int32_t kDialogWidth = 640;
 constexpr int32_t kDefaultDialogHeight = 394; // the main menu's default height
 constexpr int kResultTextChars = 132;
-constexpr UINT kKeyPendantPage = 0x9A;
-constexpr UINT kKeyPendantCancel = 0x9D;
 constexpr UINT kKeyImeProcessed = 0xE5;
 
 struct GroupLayout {
@@ -302,7 +301,7 @@ BOOL CKBDLG::OnInitDialog() {
     SetKeyboardMemoryDC(m_memoryDc);
     engine.ResetCursor();
     if (!engine.IsWordsPage()) {
-        SendKeyToKeyboard(WM_KEYUP, kKeyPendantPage);
+        SendKeyToKeyboard(WM_KEYUP, kKeyPage);
         if (m_wordsWindow) m_words->SendMessage(WM_PP_REGWORD_SHOW, 0, m_inputMode);
     }
 
@@ -571,7 +570,7 @@ void CKBDLG::ShowPage(int page) {
     } else {
         engine.ResetCursor();
         if (m_wordsWindow) m_words->ShowPanel(0);
-        SendKeyToKeyboard(WM_KEYUP, kKeyPendantPage);
+        SendKeyToKeyboard(WM_KEYUP, kKeyPage);
         if (m_keyboard) ::InvalidateRect(m_keyboard, nullptr, FALSE);
     }
     UpdateTabStrip();
@@ -876,7 +875,7 @@ bool CKBDLG::FilterKey(MSG* msg) {
         }
         toKeyboardOrPanel();
         return true;
-    case kKeyPendantPage:
+    case kKeyPage:
         if (!composing) {
             if (down) {
                 m_pageKeyDown = !(msg->lParam & (1 << 30));
@@ -886,7 +885,7 @@ bool CKBDLG::FilterKey(MSG* msg) {
             }
         }
         return true;
-    case kKeyPendantCancel:
+    case kKeyMainMenu: // closes the keyboard like Cancel
         if (composing) return false;
         if (down) PostResult(1, nullptr);
         return true;

@@ -6,6 +6,7 @@
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
 #include "ui/base/portable/HelperRules.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <cwchar>
 
@@ -19,10 +20,6 @@ constexpr uint32_t kApplicationParameter = 260;
 constexpr COLORREF kHoverOutline = 0x00FFFF;
 constexpr COLORREF kHeldOutline = 0x00FF00;
 constexpr COLORREF kLampColour = 0x32FF32;
-
-bool IsHeldFlagKey(uint32_t code) {
-    return code == 0 || code == 9 || code == 0x98 || code == 0x99 || code == 0x9C || code == 0x9D;
-}
 
 CString ProgramFolder() {
     wchar_t path[MAX_PATH] = {};
@@ -166,11 +163,13 @@ void CKeySheet::ActivateMainDialog() {
 
 void CKeySheet::PressKey(uint32_t code, uint16_t state) {
     IPendantApp* app = PendantApp();
-    if (app && IsHeldFlagKey(code)) app->SetKeyHeld(static_cast<int>(code), state != kReleased);
-    if (code == 9 && state == kReleased && (GetPendantKeyEntry(0xA1) || GetPendantKeyEntry(0xA0)))
+    if (app && IsPendantWideKey(code)) app->SetKeyHeld(static_cast<int>(code), state != kReleased);
+    if (code == VK_TAB && state == kReleased &&
+        (GetPendantKeyEntry(VK_RSHIFT) || GetPendantKeyEntry(VK_LSHIFT)))
         m_owner.StartKeyPulse();
     SetPendantKeyEntry(code, state);
-    if (app && app->IsKeyHeld(0x98) && GetPendantKeyEntry(0x98) == 0) app->SetKeyHeld(0x98, 0);
+    if (app && app->IsKeyHeld(kKeyPanelSelect) && GetPendantKeyEntry(kKeyPanelSelect) == 0)
+        app->SetKeyHeld(kKeyPanelSelect, 0);
     if (IsLatchingKey(code) || code >= 0x8000 || !m_inject) return;
     bool up = state == kReleased;
     // A key-up goes out for every key-down sent, wherever the pendant stands then.

@@ -139,7 +139,7 @@ private:
     // Both live as long as the panel; their windows only while an entry is open.
     std::unique_ptr<CInputEdit> m_valueEdit;
     std::unique_ptr<CNumericKeypad> m_keypad;
-    int m_last98 = 0;
+    int m_lastPanelKey = 0;
     bool m_escHeld = false;
     CPoint m_pressPoint{-1, -1};
     bool m_enabled = true;

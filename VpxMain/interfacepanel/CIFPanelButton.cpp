@@ -8,6 +8,7 @@
 #include "VpxMain/res/InputResource.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <cstring>
 
@@ -166,10 +167,10 @@ BOOL CIFPanelButton::PreTranslateMessage(MSG* msg) {
         case 0:
         case VK_TAB:
         case VK_SHIFT:
-        case 152:
-        case 153:
-        case 156:
-        case 157:
+        case kKeyPanelSelect:
+        case kKeyPassThrough:
+        case kKeySimpleMenu:
+        case kKeyMainMenu:
             m_panel->PostMessage(m, msg->wParam, msg->lParam);
             return TRUE;
         case VK_RETURN:

@@ -12,6 +12,7 @@
 #include "shared/PostedMessage.h"
 #include "ui/base/IPendantApp.h"
 #include "ui/base/portable/PendantMessages.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 #include <string>
@@ -20,13 +21,12 @@
 namespace {
 
 constexpr int kAreaGeneral = 3;
-constexpr int kPendantPanelKey = 0x98;
 
 } // namespace
 
 uint16_t CIFPanel::KeyFlags() const {
     IPendantApp* app = PendantApp();
-    uint16_t flags = app && app->IsKeyHeld(kPendantPanelKey) ? 1 : 0;
+    uint16_t flags = app && app->IsKeyHeld(kKeyPanelSelect) ? 1 : 0;
     return static_cast<uint16_t>(flags | (m_escHeld ? 2 : 0));
 }
 
@@ -187,8 +187,8 @@ void CIFPanel::OnKillFocus(CWnd* next) {
 
 void CIFPanel::PressSelectedItem(int down) {
     down = down ? 1 : 0;
-    if (down == m_last98) return;
-    m_last98 = down;
+    if (down == m_lastPanelKey) return;
+    m_lastPanelKey = down;
     if (IsValueInputOpen()) return;
     IfPanelPageState& page = CurrentPage().State();
     int row = 0, column = 0;

@@ -164,8 +164,8 @@ public:
     void RunAutoStartProgram(int type);
     int TestStartupFlag(uint32_t mask) const;
     int TestStartupMode(int type) const;
-    void ReadControllerParam1058();
-    void ReadControllerParam360();
+    void ReadLinkOption();
+    void ReadMovePermission();
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -418,8 +418,8 @@ private:
     std::unique_ptr<ILayoutErrorDialog> m_errorDlg;
     CDialog* m_modalDialog = nullptr;
     StartupParams m_params;
-    uint8_t m_param360 = 0; // the controller's permission of the robot-move switches
-    uint16_t m_param1058 = 0;
+    uint8_t m_movePermission = 0; // the controller's permission of the robot-move switches
+    uint16_t m_linkOption = 0;
     // The main menu's icon maps: 0 for top items, 1 for sub-items.
     MenuIconMap m_menuIcons[2];
     int32_t m_topMenuSlot = 0;

@@ -304,7 +304,7 @@ void CLayoutMng::OnMainMenuCommand(uint16_t code, const uint8_t* record) {
             }
             if (m_messageArea) m_messageArea->UpdateMessages();
             ShowLauncherMenu();
-            ReadControllerParam360();
+            ReadMovePermission();
         }
         DecodeTopMenuInfo(record);
         break;
@@ -355,7 +355,7 @@ void CLayoutMng::OnStartupUnlock() {
     if (m_params.level <= 20 && ReadOne(ReadParams141, 1057, value))
         m_params.w1 = static_cast<uint16_t>(value);
     SetLinkRequest(0);
-    ReadControllerParam1058();
+    ReadLinkOption();
     RunAutoStartStep();
     if (m_params.level <= 16 && ReadOne(ReadParams139, 1910, value))
         m_params.p[16] = static_cast<uint8_t>(value);

@@ -93,7 +93,7 @@ void CLayoutMng::DecodeMessageInfo(const uint8_t* record) {
                     m_generalArea.touch->SetButtonMode(0);
                 } else {
                     m_generalArea.touch->SetButtonMode(1);
-                    if (state & (kStateTouch800 | kStateTouch1000)) ResolveFocusArea(AREA_GENERAL);
+                    if (state & (kStateRelayClicks1 | kStateRelayClicks2)) ResolveFocusArea(AREA_GENERAL);
                 }
             }
         }

@@ -17,6 +17,7 @@
 #include "classlib/CDialog.h"
 #include "classlib/ModalHook.h"
 #include "shared/PostedMessage.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/CQvLanguage.h"
 
 #include <memory>
@@ -24,6 +25,11 @@
 #include <vector>
 
 namespace {
+
+// Controller parameters read at start-up: the link option word (ReadParams141) and the permission of the
+// robot-move switches (ReadParams147).
+constexpr uint32_t kParamLinkOption = 1058;
+constexpr uint32_t kParamMovePermission = 360;
 
 bool IsLiveWindow(HWND window) { return window && ::IsWindow(window); }
 
@@ -33,15 +39,15 @@ bool IsLayoutRequest(UINT message) {
     case WM_PP_AREA_BUTTON:
     case WM_PP_INPUT_RESULT:
     case WM_PP_INPUT_ACTIVE:
-    case WM_PP_SET_STATE_8:
+    case WM_PP_BLOCK_INPUT:
     case WM_PP_KEY_MODE:
     case WM_PP_KEY_MODE_RESET:
     case WM_PP_LAYOUT_FLAG:
     case WM_PP_SET_AREA:
     case WM_PP_INPUT_CANCEL:
-    case WM_PP_SET_STATE_200:
-    case WM_PP_SET_STATE_800:
-    case WM_PP_SET_STATE_1000:
+    case WM_PP_KEYPAD_SHOWN:
+    case WM_PP_RELAY_CLICKS_1:
+    case WM_PP_RELAY_CLICKS_2:
     case WM_PP_COMMAND:
     case WM_PP_HIDE_MAIN_MENU:
         return true;
@@ -52,14 +58,14 @@ bool IsLayoutRequest(UINT message) {
 
 uint32_t StateBitOf(UINT message) {
     switch (message) {
-    case WM_PP_SET_STATE_8:
+    case WM_PP_BLOCK_INPUT:
         return kStateBlocked;
-    case WM_PP_SET_STATE_200:
-        return kStateTouch200;
-    case WM_PP_SET_STATE_800:
-        return kStateTouch800;
+    case WM_PP_KEYPAD_SHOWN:
+        return kStateKeypadShown;
+    case WM_PP_RELAY_CLICKS_1:
+        return kStateRelayClicks1;
     default:
-        return kStateTouch1000;
+        return kStateRelayClicks2;
     }
 }
 
@@ -108,7 +114,7 @@ LRESULT CLayoutMng::OnLayoutRequest(UINT message, WPARAM wParam, LPARAM lParam) 
     std::unique_ptr<KeyModeWords> keyWords =
         message == WM_PP_KEY_MODE_RESET && wParam ? TakePosted<KeyModeWords>(message, wParam) : nullptr;
     if (m_exitFlag) return 0;
-    if (MessageLock() && message != WM_PP_COMMAND && message != WM_PP_SET_STATE_200) return 0;
+    if (MessageLock() && message != WM_PP_COMMAND && message != WM_PP_KEYPAD_SHOWN) return 0;
     if (!m_generalArea || !m_owner) return 0;
     switch (message) {
     case WM_PP_KEY_PULSE:
@@ -138,10 +144,10 @@ LRESULT CLayoutMng::OnLayoutRequest(UINT message, WPARAM wParam, LPARAM lParam) 
         }
         break;
     }
-    case WM_PP_SET_STATE_8:
-    case WM_PP_SET_STATE_200:
-    case WM_PP_SET_STATE_800:
-    case WM_PP_SET_STATE_1000:
+    case WM_PP_BLOCK_INPUT:
+    case WM_PP_KEYPAD_SHOWN:
+    case WM_PP_RELAY_CLICKS_1:
+    case WM_PP_RELAY_CLICKS_2:
         m_owner->SetStateFlag(StateBitOf(message), wParam != 0);
         break;
     case WM_PP_KEY_MODE:
@@ -653,17 +659,18 @@ void CLayoutMng::CancelOpenDialog() {
     CancelAppErrDialog();
 }
 
-void CLayoutMng::ReadControllerParam1058() {
+void CLayoutMng::ReadLinkOption() {
     uint32_t value = 0;
-    if (m_params.level <= 22 && ReadParams141(1058, 1, &value) == 0)
-        m_param1058 = static_cast<uint16_t>(value);
-    SetLinkOption(m_param1058);
+    if (m_params.level <= 22 && ReadParams141(kParamLinkOption, 1, &value) == 0)
+        m_linkOption = static_cast<uint16_t>(value);
+    SetLinkOption(m_linkOption);
 }
 
-void CLayoutMng::ReadControllerParam360() {
+void CLayoutMng::ReadMovePermission() {
     uint32_t value = 0;
-    if (m_params.level <= 25 && ReadParams147(360, 1, &value) == 0) m_param360 = static_cast<uint8_t>(value);
-    if (m_owner) m_owner->SetMovePermission(m_param360);
+    if (m_params.level <= 25 && ReadParams147(kParamMovePermission, 1, &value) == 0)
+        m_movePermission = static_cast<uint8_t>(value);
+    if (m_owner) m_owner->SetMovePermission(m_movePermission);
 }
 
 namespace {
@@ -702,7 +709,7 @@ void CLayoutMng::DecodePulldown(const uint8_t* record, int topCaptions) {
     }
     PulldownItems items = ReadPulldownItems(view);
     // The index is the controller's: one that names no bar button has no sub-menu to fill.
-    if (items.topIndex < 1 || items.topIndex > m_pulldown->GetProperty(kPulldownItemCount)) return;
+    if (items.topIndex < 1 || items.topIndex > m_pulldown->GetProperty(PULLDOWN_PROP_ITEM_COUNT)) return;
     m_pulldown->ResetSubItems();
     for (size_t k = 0; k < items.items.size(); ++k)
         m_pulldown->SetSubItem(items.topIndex, static_cast<int>(k + 1), kNoMenuIcon,

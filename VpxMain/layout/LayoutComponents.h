@@ -51,7 +51,6 @@ public:
 };
 
 // Area 1.
-inline constexpr int kPulldownItemCount = 129; // read-only bar property
 class ILayoutPulldown {
 public:
     virtual ~ILayoutPulldown() = default;
@@ -70,7 +69,7 @@ public:
     virtual void LayoutSubMenus() = 0;
     virtual int OpenSubMenu(int index) = 0;
     virtual void SetProperty(int id, int32_t value) = 0;
-    // kPulldownItemCount reads the number of top items.
+    // PULLDOWN_PROP_ITEM_COUNT reads the number of top items.
     virtual int32_t GetProperty(int id) = 0;
     virtual void SetSubMenuProperty(int id, int32_t value) = 0;
     virtual void SetFontName(const wchar_t* face) = 0;

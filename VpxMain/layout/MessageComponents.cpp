@@ -56,15 +56,15 @@ public:
         CString face;
         language.GetFontName(face);
         m_area.SetFontName(face.IsEmpty() ? L"MS Gothic" : face.GetString());
-        m_area.SetButtonText(312, language.GetLanguageText(IDS_MESSAGE_HELP));
-        m_area.SetButtonText(313, language.GetLanguageText(IDS_MESSAGE_CLOSE));
+        m_area.SetButtonText(MSGLIST_PROP_HELP_CAPTION, language.GetLanguageText(IDS_MESSAGE_HELP));
+        m_area.SetButtonText(MSGLIST_PROP_CLOSE_CAPTION, language.GetLanguageText(IDS_MESSAGE_CLOSE));
         m_area.RecalcLayout();
     }
     void SetLanguage(const wchar_t* face) override {
         CQvLanguage language;
         m_area.SetFontName(face);
-        m_area.SetButtonText(312, language.GetLanguageText(IDS_MESSAGE_HELP));
-        m_area.SetButtonText(313, language.GetLanguageText(IDS_MESSAGE_CLOSE));
+        m_area.SetButtonText(MSGLIST_PROP_HELP_CAPTION, language.GetLanguageText(IDS_MESSAGE_HELP));
+        m_area.SetButtonText(MSGLIST_PROP_CLOSE_CAPTION, language.GetLanguageText(IDS_MESSAGE_CLOSE));
         m_area.RecalcLayout();
     }
     void Activate() override { m_area.Activate(1); }

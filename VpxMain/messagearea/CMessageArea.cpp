@@ -37,9 +37,21 @@ void CMessageArea::InitSinglePanel() {
     static constexpr struct {
         int id;
         int32_t value;
-    } kValues[] = {{101, 1},        {104, 0},        {105, 240}, {106, 400},      {107, 42},
-                   {108, 0xA0A0A0}, {112, 0xFFFFFF}, {113, 0},   {114, 0xB44632}, {115, 0xA0A0A0},
-                   {201, 0},        {202, 0},        {203, 5},   {204, 45},       {205, 85}};
+    } kValues[] = {{MSGAREA_PROP_FROM_BOTTOM, 1},
+                   {MSGAREA_PROP_TOP_OFFSET, 0},
+                   {MSGAREA_PROP_LEFT, 240},
+                   {MSGAREA_PROP_WIDTH, 400},
+                   {MSGAREA_PROP_HEIGHT, 42},
+                   {MSGAREA_PROP_BACK_COLOR, 0xA0A0A0},
+                   {MSGAREA_PROP_TEXT_COLOR, 0xFFFFFF},
+                   {MSGAREA_PROP_TEXT_COLOR2, 0},
+                   {MSGAREA_PROP_FACE_COLOR, 0xB44632},
+                   {MSGAREA_PROP_FRAME_COLOR, 0xA0A0A0},
+                   {MSGAREA_PROP_ROTATION, 0},
+                   {MSGAREA_PROP_MORE_ICON, 0},
+                   {MSGAREA_PROP_ICON1_X, 5},
+                   {MSGAREA_PROP_ICON2_X, 45},
+                   {MSGAREA_PROP_TEXT_X, 85}};
     for (const auto& v : kValues) m_single->SetProperty(v.id, v.value);
     m_single->SetMessageList(&m_list);
 }
@@ -103,8 +115,8 @@ int32_t CMessageArea::GetProperty(int id) {
     return 0;
 }
 
-// The line's rectangle runs from property 105 for the line's width; the older rule (parent width less
-// the width) gives the same left for every value the layout window sets.
+// The line's rectangle runs from its left (MSGAREA_PROP_LEFT) for the line's width; the older rule (parent
+// width less the width) gives the same left for every value the layout window sets.
 void CMessageArea::RecalcLayout() {
     m_list.MarkAllActive();
     UpdateFont(0);

@@ -6,6 +6,7 @@
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -382,19 +383,19 @@ BOOL CMultiFileWnd::PreTranslateMessage(MSG* msg) {
     case WM_KEYUP: {
         auto key = static_cast<int>(msg->wParam);
         bool down = msg->message == WM_KEYDOWN;
-        if (KeyHeld(9) || KeyHeld(0x9D) || m_statusMode) {
+        if (KeyHeld(VK_TAB) || KeyHeld(kKeyMainMenu) || m_statusMode) {
             PostToOwner(msg);
             return TRUE;
         }
         switch (key) {
         case 0:
-        case 9:
-        case 16:
-        case 27:
-        case 0x98:
-        case 0x99:
-        case 0x9C:
-        case 0x9D:
+        case VK_TAB:
+        case VK_SHIFT:
+        case VK_ESCAPE:
+        case kKeyPanelSelect:
+        case kKeyPassThrough:
+        case kKeySimpleMenu:
+        case kKeyMainMenu:
             PostToOwner(msg);
             return TRUE;
         case VK_LEFT:

@@ -2,6 +2,7 @@
 
 #include "VpxMain/messagearea/CMessageArea.h"
 #include "VpxMain/messagearea/portable/CQvMsgInfo.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/widgets/portable/WidgetMessages.h"
 
@@ -39,60 +40,60 @@ void CQvMsgMultiPanel::OnDestroy() {
 
 void CQvMsgMultiPanel::SetProperty(int id, int32_t value) {
     switch (id) {
-    case 301:
+    case MSGLIST_PROP_FROM_BOTTOM:
         m_bottomAnchor = value;
         break;
-    case 302:
+    case MSGLIST_PROP_PARENT_WIDTH:
         SetParentWidth(value);
         break;
-    case 303:
+    case MSGLIST_PROP_PARENT_HEIGHT:
         SetParentHeight(value);
         break;
-    case 304:
-    case 315:
+    case MSGLIST_PROP_LEFT:
+    case MSGLIST_PROP_LEFT2:
         SetLeft(value);
         break;
-    case 305:
-    case 314:
+    case MSGLIST_PROP_TOP_OFFSET:
+    case MSGLIST_PROP_TOP_OFFSET2:
         SetTop(value);
         break;
-    case 306:
+    case MSGLIST_PROP_TEXT_COLOR:
         SetTextColor(static_cast<COLORREF>(value));
         break;
-    case 307:
+    case MSGLIST_PROP_TEXT_COLOR2:
         SetTextColor2(static_cast<COLORREF>(value));
         break;
-    case 308:
+    case MSGLIST_PROP_FACE_COLOR:
         SetFaceColor(static_cast<COLORREF>(value));
         break;
-    case 309:
+    case MSGLIST_PROP_FRAME_COLOR:
         SetFrameColor(static_cast<COLORREF>(value));
         break;
-    case 310:
+    case MSGLIST_PROP_ROW_ICON_X:
         m_iconX = value;
         break;
-    case 311:
+    case MSGLIST_PROP_ROW_TEXT_X:
         m_textX = value;
         break;
-    case 316:
+    case MSGLIST_PROP_LIST_WIDTH:
         m_listWidth = value;
         break;
-    case 317:
+    case MSGLIST_PROP_LINE_HEIGHT:
         m_lineHeight = value;
         break;
-    case 318:
+    case MSGLIST_PROP_BUTTON_WIDTH:
         m_buttonWidth = value;
         break;
-    case 319:
+    case MSGLIST_PROP_BUTTON_HEIGHT:
         m_buttonHeight = value;
         break;
-    case 320:
+    case MSGLIST_PROP_LIST_X:
         m_listX = value;
         break;
-    case 321:
+    case MSGLIST_PROP_LIST_Y:
         m_listY = value;
         break;
-    case 322:
+    case MSGLIST_PROP_ROWS:
         m_visibleRows = value > 0 ? value : 1;
         break;
     default:
@@ -102,31 +103,31 @@ void CQvMsgMultiPanel::SetProperty(int id, int32_t value) {
 
 int32_t CQvMsgMultiPanel::GetProperty(int id) const {
     switch (id) {
-    case 301:
+    case MSGLIST_PROP_FROM_BOTTOM:
         return m_bottomAnchor;
-    case 302:
+    case MSGLIST_PROP_PARENT_WIDTH:
         return GetParentWidth();
-    case 303:
+    case MSGLIST_PROP_PARENT_HEIGHT:
         return GetParentHeight();
-    case 304:
-    case 315:
+    case MSGLIST_PROP_LEFT:
+    case MSGLIST_PROP_LEFT2:
         return GetLeft();
-    case 305:
-    case 314:
+    case MSGLIST_PROP_TOP_OFFSET:
+    case MSGLIST_PROP_TOP_OFFSET2:
         return GetTop();
-    case 316:
+    case MSGLIST_PROP_LIST_WIDTH:
         return m_listWidth;
-    case 317:
+    case MSGLIST_PROP_LINE_HEIGHT:
         return m_lineHeight;
-    case 318:
+    case MSGLIST_PROP_BUTTON_WIDTH:
         return m_buttonWidth;
-    case 319:
+    case MSGLIST_PROP_BUTTON_HEIGHT:
         return m_buttonHeight;
-    case 320:
+    case MSGLIST_PROP_LIST_X:
         return m_listX;
-    case 321:
+    case MSGLIST_PROP_LIST_Y:
         return m_listY;
-    case 322:
+    case MSGLIST_PROP_ROWS:
         return m_visibleRows;
     default:
         return 0;
@@ -134,8 +135,8 @@ int32_t CQvMsgMultiPanel::GetProperty(int id) const {
 }
 
 void CQvMsgMultiPanel::SetButtonText(int id, const wchar_t* text) {
-    if (id == 312 && m_help.IsWindow()) m_help.SetWindowText(text);
-    if (id == 313 && m_close.IsWindow()) m_close.SetWindowText(text);
+    if (id == MSGLIST_PROP_HELP_CAPTION && m_help.IsWindow()) m_help.SetWindowText(text);
+    if (id == MSGLIST_PROP_CLOSE_CAPTION && m_close.IsWindow()) m_close.SetWindowText(text);
 }
 
 // The list is 660 pixels wide with the facade's values, 20 more than the screen: its right edge lies

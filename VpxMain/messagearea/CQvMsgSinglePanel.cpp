@@ -6,8 +6,10 @@
 #include "VpxMain/messagearea/portable/MessageHighlight.h"
 #include "classlib/AfxResource.h"
 #include "ui/base/IPendantApp.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/widgets/ImageSurface.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +17,6 @@
 namespace {
 
 constexpr COLORREF kMarkColour = 0x963228;
-constexpr int kHeldNavigationKey = 0x9D;
 
 HICON MessageIcon(int id) {
     if (id == 0) return nullptr;
@@ -51,55 +52,55 @@ CQvMsgSinglePanel::~CQvMsgSinglePanel() {
 
 void CQvMsgSinglePanel::SetProperty(int id, int32_t value) {
     switch (id) {
-    case 101:
+    case MSGAREA_PROP_FROM_BOTTOM:
         m_bottomAnchor = value;
         break;
-    case 102:
+    case MSGAREA_PROP_PARENT_WIDTH:
         SetParentWidth(value);
         break;
-    case 103:
+    case MSGAREA_PROP_PARENT_HEIGHT:
         SetParentHeight(value);
         break;
-    case 104:
+    case MSGAREA_PROP_TOP_OFFSET:
         m_topOffset = value;
         break;
-    case 105:
+    case MSGAREA_PROP_LEFT:
         SetLeft(value);
         break;
-    case 106:
+    case MSGAREA_PROP_WIDTH:
         SetWidth(value);
         break;
-    case 107:
+    case MSGAREA_PROP_HEIGHT:
         SetHeight(value);
         break;
-    case 108:
+    case MSGAREA_PROP_BACK_COLOR:
         SetBackColor(static_cast<COLORREF>(value));
         break;
-    case 112:
+    case MSGAREA_PROP_TEXT_COLOR:
         SetTextColor(static_cast<COLORREF>(value));
         break;
-    case 113:
+    case MSGAREA_PROP_TEXT_COLOR2:
         SetTextColor2(static_cast<COLORREF>(value));
         break;
-    case 114:
+    case MSGAREA_PROP_FACE_COLOR:
         SetFaceColor(static_cast<COLORREF>(value));
         break;
-    case 115:
+    case MSGAREA_PROP_FRAME_COLOR:
         SetFrameColor(static_cast<COLORREF>(value));
         break;
-    case 201:
+    case MSGAREA_PROP_ROTATION:
         m_period = std::min<int32_t>(value, 10) * 1000;
         break;
-    case 202:
+    case MSGAREA_PROP_MORE_ICON:
         m_moreIcon = value;
         break;
-    case 203:
+    case MSGAREA_PROP_ICON1_X:
         m_firstIconX = value;
         break;
-    case 204:
+    case MSGAREA_PROP_ICON2_X:
         m_secondIconX = value;
         break;
-    case 205:
+    case MSGAREA_PROP_TEXT_X:
         m_textX = value;
         break;
     default:
@@ -109,39 +110,39 @@ void CQvMsgSinglePanel::SetProperty(int id, int32_t value) {
 
 int32_t CQvMsgSinglePanel::GetProperty(int id) const {
     switch (id) {
-    case 101:
+    case MSGAREA_PROP_FROM_BOTTOM:
         return m_bottomAnchor;
-    case 102:
+    case MSGAREA_PROP_PARENT_WIDTH:
         return GetParentWidth();
-    case 103:
+    case MSGAREA_PROP_PARENT_HEIGHT:
         return GetParentHeight();
-    case 104:
+    case MSGAREA_PROP_TOP_OFFSET:
         return m_topOffset;
-    case 105:
+    case MSGAREA_PROP_LEFT:
         return GetLeft();
-    case 106:
+    case MSGAREA_PROP_WIDTH:
         return GetWidth();
-    case 107:
+    case MSGAREA_PROP_HEIGHT:
         return GetHeight();
-    case 108:
+    case MSGAREA_PROP_BACK_COLOR:
         return static_cast<int32_t>(GetBackColor());
-    case 112:
+    case MSGAREA_PROP_TEXT_COLOR:
         return static_cast<int32_t>(GetTextColor());
-    case 113:
+    case MSGAREA_PROP_TEXT_COLOR2:
         return static_cast<int32_t>(GetTextColor2());
-    case 114:
+    case MSGAREA_PROP_FACE_COLOR:
         return static_cast<int32_t>(GetFaceColor());
-    case 115:
+    case MSGAREA_PROP_FRAME_COLOR:
         return static_cast<int32_t>(GetFrameColor());
-    case 201:
+    case MSGAREA_PROP_ROTATION:
         return m_period;
-    case 202:
+    case MSGAREA_PROP_MORE_ICON:
         return m_moreIcon;
-    case 203:
+    case MSGAREA_PROP_ICON1_X:
         return m_firstIconX;
-    case 204:
+    case MSGAREA_PROP_ICON2_X:
         return m_secondIconX;
-    case 205:
+    case MSGAREA_PROP_TEXT_X:
         return m_textX;
     default:
         return 0;
@@ -369,7 +370,7 @@ void CQvMsgSinglePanel::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         return;
     case VK_UP:
     case VK_DOWN:
-        if (MessageLocked() || KeyHeld(kHeldNavigationKey)) break;
+        if (MessageLocked() || KeyHeld(kKeyMainMenu)) break;
         if (key == VK_UP)
             m_list->Prev();
         else

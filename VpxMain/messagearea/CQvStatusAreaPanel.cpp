@@ -2,6 +2,7 @@
 
 #include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/messagearea/portable/StatusTables.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/portable/PendantMessages.h"
 
 #include <vector>
@@ -19,55 +20,66 @@ void CQvStatusAreaPanel::InitProperties() {
     static constexpr struct {
         int id;
         int32_t value;
-    } kValues[] = {{101, 0},   {102, 640}, {103, 480},      {104, 338},     {105, 0},
-                   {106, 302}, {107, 43},  {108, 0xA0A0A0}, {109, 10},      {110, 2},
-                   {111, 24},  {112, 24},  {113, 8},        {114, 0xA0A0A0}};
+    } kValues[] = {{STATUS_PROP_FROM_BOTTOM, 0},
+                   {STATUS_PROP_PARENT_WIDTH, 640},
+                   {STATUS_PROP_PARENT_HEIGHT, 480},
+                   {STATUS_PROP_LEFT, 338},
+                   {STATUS_PROP_TOP, 0},
+                   {STATUS_PROP_WIDTH, 302},
+                   {STATUS_PROP_HEIGHT, 43},
+                   {STATUS_PROP_BACK_COLOR, 0xA0A0A0},
+                   {STATUS_PROP_MARGIN, 10},
+                   {STATUS_PROP_SPARE_SPACING, 2},
+                   {STATUS_PROP_SPARE_SIZE, 24},
+                   {STATUS_PROP_ITEM_HEIGHT, 24},
+                   {STATUS_PROP_GAP, 8},
+                   {STATUS_PROP_SPARE_COLOR, 0xA0A0A0}};
     for (const auto& v : kValues) SetProperty(v.id, v.value);
 }
 
 void CQvStatusAreaPanel::SetProperty(int id, int32_t value) {
     switch (id) {
-    case 101:
+    case STATUS_PROP_FROM_BOTTOM:
         m_bottomAnchor = value;
         break;
-    case 102:
+    case STATUS_PROP_PARENT_WIDTH:
         SetParentWidth(value);
         break;
-    case 103:
+    case STATUS_PROP_PARENT_HEIGHT:
         SetParentHeight(value);
         break;
-    case 104:
+    case STATUS_PROP_LEFT:
         SetLeft(value);
         break;
-    case 105:
+    case STATUS_PROP_TOP:
         SetTop(value);
         break;
-    case 106:
+    case STATUS_PROP_WIDTH:
         SetWidth(value);
         break;
-    case 107:
+    case STATUS_PROP_HEIGHT:
         SetHeight(value);
         break;
-    case 108:
+    case STATUS_PROP_BACK_COLOR:
         SetBackColor(static_cast<COLORREF>(value));
         break;
-    case 109:
+    case STATUS_PROP_MARGIN:
         m_margin = value;
         break;
-    case 110:
-        m_p110 = value;
+    case STATUS_PROP_SPARE_SPACING:
+        m_spareSpacing = value;
         break;
-    case 111:
-        m_p111 = value;
+    case STATUS_PROP_SPARE_SIZE:
+        m_spareSize = value;
         break;
-    case 112:
+    case STATUS_PROP_ITEM_HEIGHT:
         m_itemHeight = value;
         break;
-    case 113:
+    case STATUS_PROP_GAP:
         m_gap = value;
         break;
-    case 114:
-        m_p114 = value;
+    case STATUS_PROP_SPARE_COLOR:
+        m_spareColor = value;
         break;
     default:
         break;
@@ -76,35 +88,35 @@ void CQvStatusAreaPanel::SetProperty(int id, int32_t value) {
 
 int32_t CQvStatusAreaPanel::GetProperty(int id) const {
     switch (id) {
-    case 101:
+    case STATUS_PROP_FROM_BOTTOM:
         return m_bottomAnchor;
-    case 102:
+    case STATUS_PROP_PARENT_WIDTH:
         return GetParentWidth();
-    case 103:
+    case STATUS_PROP_PARENT_HEIGHT:
         return GetParentHeight();
-    case 104:
+    case STATUS_PROP_LEFT:
         return GetLeft();
-    case 105:
+    case STATUS_PROP_TOP:
         return GetTop();
-    case 106:
+    case STATUS_PROP_WIDTH:
         return GetWidth();
-    case 107:
+    case STATUS_PROP_HEIGHT:
         return GetHeight();
-    case 108:
+    case STATUS_PROP_BACK_COLOR:
         return static_cast<int32_t>(GetBackColor());
-    case 109:
+    case STATUS_PROP_MARGIN:
         return m_margin;
-    case 110:
-        return m_p110;
-    case 111:
-        return m_p111;
-    case 112:
+    case STATUS_PROP_SPARE_SPACING:
+        return m_spareSpacing;
+    case STATUS_PROP_SPARE_SIZE:
+        return m_spareSize;
+    case STATUS_PROP_ITEM_HEIGHT:
         return m_itemHeight;
-    case 113:
+    case STATUS_PROP_GAP:
         return m_gap;
-    case 114:
-        return m_p114;
-    case 115: {
+    case STATUS_PROP_SPARE_COLOR:
+        return m_spareColor;
+    case STATUS_PROP_SHOWN_COUNT: {
         int32_t shown = 0;
         for (int i = 0; i < m_count; ++i) shown += m_items[i].placed && m_items[i].enabled ? 1 : 0;
         return shown;

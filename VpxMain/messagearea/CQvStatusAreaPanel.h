@@ -46,9 +46,10 @@ private:
     int m_count = 0;
     int32_t m_bottomAnchor = 0;
     int32_t m_margin = 10;
-    int32_t m_p110 = 2;
-    int32_t m_p111 = 24;
+    // The three spare values (STATUS_PROP_SPARE_*) are kept and read back; nothing lays out by them.
+    int32_t m_spareSpacing = 2;
+    int32_t m_spareSize = 24;
     int32_t m_itemHeight = 24;
     int32_t m_gap = 8;
-    int32_t m_p114 = 0xA0A0A0;
+    int32_t m_spareColor = 0xA0A0A0;
 };

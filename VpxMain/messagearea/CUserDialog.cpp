@@ -10,15 +10,12 @@
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/CQvMatrix.h"
 #include "ui/base/FontHelpers.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-bool IsPassedOnKey(WPARAM key) {
-    return key == 0 || key == VK_TAB || key == 0x98 || key == 0x99 || key == 0x9C || key == 0x9D;
-}
 
 std::wstring WideOf(const std::string& bytes) {
     std::vector<char> text(bytes.begin(), bytes.end());
@@ -131,7 +128,7 @@ void CUserDialog::OnKeyDown(UINT key, UINT, UINT flags) {
 
 BOOL CUserDialog::PreTranslateMessage(MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP) return CDialog::PreTranslateMessage(msg);
-    if (IsPassedOnKey(msg->wParam)) {
+    if (IsPendantWideKey(msg->wParam)) {
         if (m_owner) ::PostMessageW(m_owner, msg->message, msg->wParam, msg->lParam);
         return TRUE;
     }

@@ -85,7 +85,7 @@ int ProgramKeyMask(int number) {
     case 71:
     case 73:
     case 74:
-    case 129:
+    case kLadderEditorProgram:
         return 4;
     case 67:
         return 2;

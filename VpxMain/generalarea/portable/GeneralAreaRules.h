@@ -40,6 +40,8 @@ enum : uint16_t {
     SLOT_CONTENT_PROGRAM = 3,    // a program of the program table or a further built-in program
     SLOT_CONTENT_FILE = 4,       // the file or alarm window
 };
+// The ladder editor's program number (KelvadraCE.exe); it runs under the hosted-program key mask.
+inline constexpr int kLadderEditorProgram = 129;
 // The content kind of a program number; for some built-in numbers the record's program path is set too.
 // The record may be null.
 int ProgramKindOf(int number, CPpAppInfo* record);

@@ -117,15 +117,15 @@ std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
 HostedKeyAction FilterHostedKey(KeyTransition transition, uint32_t key, bool repeat) {
     HostedKeyAction action;
     const bool down = transition == KeyTransition::Down;
-    if (key == kHostedKey99) {
-        if (!down || !repeat) action.key99 = down ? 1 : 0;
+    if (key == kKeyPassThrough) {
+        if (!down || !repeat) action.passThrough = down ? 1 : 0;
         action.consumed = true;
-    } else if (key == kHostedKey802A) {
+    } else if (key == kKeyTabGuard) {
         // Only the repeat stops here: the press and the release also go on to the pane's own filter.
         if (down && repeat)
             action.consumed = true;
         else
-            action.key802A = down ? 1 : 0;
+            action.tabGuard = down ? 1 : 0;
     }
     return action;
 }

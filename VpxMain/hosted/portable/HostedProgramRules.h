@@ -1,6 +1,7 @@
 // Which programs the general area knows by name, where their files lie, the window titles they are found by,
 // and which paths a hosted program may be started from at all.
 #pragma once
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <cstdint>
 #include <string>
@@ -47,14 +48,12 @@ std::u16string UserProgramCommandLine(int language, uint64_t hostWindow,
                                       std::u16string_view controllerAddress,
                                       std::u16string_view pendantAddress, std::u16string_view arguments);
 
-// The keys a hosting window filters: 0x99 and 0x802A reach the controller through the key packet's
-// hosted-key flags instead of the window. -1 leaves a flag alone; `consumed` ends the message there.
-inline constexpr uint32_t kHostedKey99 = 0x99;
-inline constexpr uint32_t kHostedKey802A = 0x802A;
+// The keys a hosting window filters: kKeyPassThrough and kKeyTabGuard reach the controller through the key
+// packet's hosted-key flags instead of the window. -1 leaves a flag alone; `consumed` ends the message there.
 enum class KeyTransition { Down, Up };
 struct HostedKeyAction {
-    int key99 = -1;
-    int key802A = -1;
+    int passThrough = -1; // the flag of kKeyPassThrough
+    int tabGuard = -1;    // the flag of kKeyTabGuard
     bool consumed = false;
 };
 HostedKeyAction FilterHostedKey(KeyTransition transition, uint32_t key, bool repeat);

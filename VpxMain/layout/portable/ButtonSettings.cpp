@@ -1,4 +1,5 @@
 #include "VpxMain/layout/portable/ButtonSettings.h"
+#include "ui/base/portable/PanelProperties.h"
 
 #include <string>
 
@@ -84,25 +85,25 @@ std::optional<PresetPlan> MainMenuPresetPlan(int size, int32_t bold) {
     PresetPlan plan;
     plan.statusByte = p.statusByte;
     using enum PresetTarget;
-    if (p.iconTop) plan.writes.push_back({MainMenu, 126, p.iconTop});
-    if (p.captionTop) plan.writes.push_back({MainMenu, 125, p.captionTop});
-    plan.writes.insert(plan.writes.end(), {{MainMenu, 121, p.width},
-                                           {MainMenu, 122, p.height},
-                                           {MainMenu, 123, p.spacing},
-                                           {MainMenu, 124, 2},
-                                           {MainMenu, 106, p.fontSize},
-                                           {MainMenu, 107, bold},
-                                           {MainMenuSub, 224, p.fontSize},
-                                           {MainMenuSub, 225, bold},
-                                           {MainMenuSub, 222, p.subWidth},
-                                           {MainMenuSub, 223, p.subHeight},
-                                           {MainMenuSub, 230, p.subColumnGap},
-                                           {MainMenuSub, 231, 3},
-                                           {MainMenuSub, 232, 24},
-                                           {MainMenuSub, 228, 7},
-                                           {MainMenuSub, 229, 36},
-                                           {MainMenuSub, 226, 6},
-                                           {MainMenuSub, 227, 6}});
+    if (p.iconTop) plan.writes.push_back({MainMenu, MAINMENU_PROP_ICON_TOP, p.iconTop});
+    if (p.captionTop) plan.writes.push_back({MainMenu, MAINMENU_PROP_TEXT_TOP, p.captionTop});
+    plan.writes.insert(plan.writes.end(), {{MainMenu, MAINMENU_PROP_BUTTON_WIDTH, p.width},
+                                           {MainMenu, MAINMENU_PROP_BUTTON_HEIGHT, p.height},
+                                           {MainMenu, MAINMENU_PROP_BUTTON_SPACING, p.spacing},
+                                           {MainMenu, MAINMENU_PROP_BUTTON_GAP, 2},
+                                           {MainMenu, MAINMENU_PROP_FONT_SIZE, p.fontSize},
+                                           {MainMenu, MAINMENU_PROP_FONT_BOLD, bold},
+                                           {MainMenuSub, MAINMENU_PROP_SUB_FONT_SIZE, p.fontSize},
+                                           {MainMenuSub, MAINMENU_PROP_SUB_FONT_BOLD, bold},
+                                           {MainMenuSub, MAINMENU_PROP_SUB_BUTTON_WIDTH, p.subWidth},
+                                           {MainMenuSub, MAINMENU_PROP_SUB_BUTTON_HEIGHT, p.subHeight},
+                                           {MainMenuSub, MAINMENU_SUB_PROP_COLUMN_GAP, p.subColumnGap},
+                                           {MainMenuSub, MAINMENU_SUB_PROP_ROW_GAP, 3},
+                                           {MainMenuSub, MAINMENU_SUB_PROP_ICON_WIDTH, 24},
+                                           {MainMenuSub, MAINMENU_SUB_PROP_ICON_LEFT, 7},
+                                           {MainMenuSub, MAINMENU_SUB_PROP_TEXT_LEFT, 36},
+                                           {MainMenuSub, MAINMENU_SUB_PROP_LEFT_MARGIN, 6},
+                                           {MainMenuSub, MAINMENU_SUB_PROP_TOP_MARGIN, 6}});
     return plan;
 }
 
@@ -113,12 +114,15 @@ std::optional<PresetPlan> PulldownPresetPlan(int size, int32_t bold, int32_t bar
     using enum PresetTarget;
     PresetPlan plan;
     plan.statusByte = p.statusByte;
-    plan.writes = {
-        {Pulldown, 107, p.fontSize},        {Pulldown, 108, bold},
-        {Pulldown, 105, kPulldownBarWidth}, {Pulldown, 106, p.barHeight},
-        {PulldownSub, 222, p.subWidth},     {PulldownSub, 223, p.subHeight},
-        {MainMenu, 101, menuTop},           {MainMenu, 105, kScreenHeight - (menuTop + kBelowMainMenu)},
-        {Status, 107, p.barHeight}};
+    plan.writes = {{Pulldown, PULLDOWN_PROP_FONT_SIZE, p.fontSize},
+                   {Pulldown, PULLDOWN_PROP_FONT_BOLD, bold},
+                   {Pulldown, PULLDOWN_PROP_WIDTH, kPulldownBarWidth},
+                   {Pulldown, PULLDOWN_PROP_HEIGHT, p.barHeight},
+                   {PulldownSub, PULLDOWN_PROP_SUB_BUTTON_WIDTH, p.subWidth},
+                   {PulldownSub, PULLDOWN_PROP_SUB_BUTTON_HEIGHT, p.subHeight},
+                   {MainMenu, MAINMENU_PROP_TOP, menuTop},
+                   {MainMenu, MAINMENU_PROP_HEIGHT, kScreenHeight - (menuTop + kBelowMainMenu)},
+                   {Status, STATUS_PROP_HEIGHT, p.barHeight}};
     return plan;
 }
 

@@ -1,7 +1,7 @@
 #include "VpxMain/layout/portable/CLayoutFocus.h"
 
 namespace {
-constexpr uint32_t kBusyInputFlags = kStateInput | kStateBlocked | kStateUnused10 | kStateKeyLock;
+constexpr uint32_t kBusyInputFlags = kStateInput | kStateBlocked | kStateSpareInput | kStateKeyLock;
 
 bool IsScreenArea(int area) { return area >= 0 && area < kLayoutAreaCount; }
 } // namespace

@@ -1,6 +1,7 @@
 #include "VpxMain/layout/portable/InputFilterRules.h"
 
 #include "VpxMain/layout/portable/LayoutTypes.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 namespace {
 constexpr uint32_t kVkTab = 0x09;
@@ -11,14 +12,10 @@ constexpr uint32_t kVkLeft = 0x25;
 constexpr uint32_t kVkUp = 0x26;
 constexpr uint32_t kVkRight = 0x27;
 constexpr uint32_t kVkDown = 0x28;
-constexpr uint32_t kKeyPanel = 0x98;
-constexpr uint32_t kKey99 = 0x99;
-constexpr uint32_t kKeySimpleMenu = 0x9C;
-constexpr uint32_t kKeyMainMenu = 0x9D;
 
 constexpr uint32_t kMouseBlocked = kStateBusy | kStateProtectTouch | kStateBlocked;
 constexpr uint32_t kKeysBlocked = kStateBusy | kStateProtectKey | kStateBlocked;
-constexpr uint32_t kTouchRelayed = kStateTouch200 | kStateTouch800 | kStateTouch1000;
+constexpr uint32_t kTouchRelayed = kStateKeypadShown | kStateRelayClicks1 | kStateRelayClicks2;
 constexpr uint32_t kNoCycle = kStateKeyLock | kStateInput;
 
 bool InputFocusRequested(uint32_t flags) {
@@ -73,7 +70,7 @@ FilterDecision KeyDown(const FilterContext& c) {
     switch (c.key) {
     case 0:
     case kVkSpace:
-    case kKey99:
+    case kKeyPassThrough:
         return Make(FilterVerdict::Pass, fx);
     case kVkTab:
         if (c.tabFiltered) return Make(FilterVerdict::Consume, fx);
@@ -85,15 +82,15 @@ FilterDecision KeyDown(const FilterContext& c) {
     case kVkRight:
     case kVkDown:
         return Make(FilterVerdict::Dispatch, fx);
-    case kKeyPanel:
-        return Make(FilterVerdict::Pass, fx | kFx98Held | kFxPanelKeyDown);
+    case kKeyPanelSelect:
+        return Make(FilterVerdict::Pass, fx | kFxPanelKeyHeld | kFxPanelKeyDown);
     case kKeySimpleMenu:
         if (c.stateFlags & kNoCycle) return Make(FilterVerdict::Consume, fx);
         if (c.systemShift || c.repeat || c.holdTimerArmed || c.transferBusy)
             return Make(FilterVerdict::Pass, fx);
         return Make(FilterVerdict::Pass, fx | kFxArmHoldTimer);
     case kKeyMainMenu:
-        return Make(FilterVerdict::Pass, fx | kFx9DHeld | kFxKeyMode1);
+        return Make(FilterVerdict::Pass, fx | kFxMainMenuKeyHeld | kFxKeyMode1);
     default:
         // Letters and the rest of the PC keyboard never reach the pendant's windows.
         return Make(FilterVerdict::Consume, fx);
@@ -115,10 +112,10 @@ FilterDecision KeyUp(const FilterContext& c) {
     }
     case kVkUp:
     case kVkDown:
-        if (c.key9DHeld) return Make(FilterVerdict::Consume, kFxSetUpDownUsed);
+        if (c.mainMenuKeyHeld) return Make(FilterVerdict::Consume, kFxSetUpDownUsed);
         return Make(FilterVerdict::Pass);
-    case kKeyPanel:
-        return Make(FilterVerdict::Dispatch, kFx98Released | kFxPanelKeyUp);
+    case kKeyPanelSelect:
+        return Make(FilterVerdict::Dispatch, kFxPanelKeyReleased | kFxPanelKeyUp);
     case kKeySimpleMenu: {
         uint32_t fx = kFxCancelTouchGesture;
         if (c.stateFlags & kNoCycle) return Make(FilterVerdict::Consume, fx);
@@ -129,7 +126,7 @@ FilterDecision KeyUp(const FilterContext& c) {
         return Make(FilterVerdict::Consume, fx | kFxClearHoldTimer);
     }
     case kKeyMainMenu: {
-        uint32_t fx = kFxCancelTouchGesture | kFx9DReleased | kFxKeyModePrevious;
+        uint32_t fx = kFxCancelTouchGesture | kFxMainMenuKeyReleased | kFxKeyModePrevious;
         // 0x9D with Up or Down was a combination, not a press of its own.
         if (c.upDownUsed) return Make(FilterVerdict::Consume, fx | kFxClearUpDownUsed);
         if (!(c.stateFlags & kStateBlocked)) fx |= kFxToggleMainMenu;

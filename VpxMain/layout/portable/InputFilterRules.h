@@ -20,7 +20,7 @@ struct FilterContext {
     bool pendantShift = false; // Shift down by the pendant's key state
     bool holdTimerArmed = false;
     bool transferBusy = false;
-    bool key9DHeld = false;
+    bool mainMenuKeyHeld = false;
     bool upDownUsed = false;
 };
 
@@ -43,10 +43,10 @@ enum FilterEffect : uint32_t {
     kFxCancelTouchInput = 1u << 8,
     kFxTabHeld = 1u << 9,
     kFxTabReleased = 1u << 10,
-    kFx98Held = 1u << 11,
-    kFx98Released = 1u << 12,
-    kFx9DHeld = 1u << 13,
-    kFx9DReleased = 1u << 14,
+    kFxPanelKeyHeld = 1u << 11,
+    kFxPanelKeyReleased = 1u << 12,
+    kFxMainMenuKeyHeld = 1u << 13,
+    kFxMainMenuKeyReleased = 1u << 14,
     kFxPanelKeyDown = 1u << 15,
     kFxPanelKeyUp = 1u << 16,
     kFxKeyMode1 = 1u << 17,

@@ -10,11 +10,11 @@ int ResolveKeyMode(int request, const KeyModeContext& c) {
     if (c.messageLock) return 7;
     if (c.stateFlags & kStateProtectKey) return 8;
     if (c.focusArea != AREA_GENERAL) return 0;
-    if (c.tabOr9DHeld) return 1;
+    if (c.tabOrMainMenuKeyHeld) return 1;
     int result = request;
     if (c.stateFlags & kStateInput)
         result = (c.stateFlags & kStateInputFocus) ? 6 : 2;
-    else if (c.stateFlags & kStateTouch200)
+    else if (c.stateFlags & kStateKeypadShown)
         result = 2;
     else if (request == 2 || request == 6)
         result = c.areaKeyMode;

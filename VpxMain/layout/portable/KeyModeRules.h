@@ -15,7 +15,7 @@ struct KeyModeContext {
     uint32_t stateFlags = 0;
     bool messageLock = false;
     int focusArea = 8; // the layout window's current area
-    bool tabOr9DHeld = false;
+    bool tabOrMainMenuKeyHeld = false;
     uint8_t layoutFlags = 0;
     int areaKeyMode = -1; // the general area's wish; -1 without a general area
     int previous = -1;    // the previous key-mode state

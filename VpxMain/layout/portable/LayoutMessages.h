@@ -9,7 +9,7 @@
 
 inline constexpr uint32_t WM_PP_SET_AREA = 0x800B; // wparam area
 // WM_PP_INPUT_CANCEL (0x800C, GeneralAreaMessages.h).
-// WM_PP_SET_STATE_200, _800 and _1000 (GeneralAreaMessages.h).
+// WM_PP_KEYPAD_SHOWN, WM_PP_RELAY_CLICKS_1 and _2 (GeneralAreaMessages.h).
 // WM_PP_MAIN_MENU (0x8010), WM_PP_PULLDOWN (0x8020) and their events PP_CMD_ITEM_EXECUTED,
 // PP_CMD_SUBMENU_CLOSED, PP_CMD_TOP_ITEM_EXECUTED and PP_CMD_FOCUS (PendantMessages.h).
 // WM_PP_STATUS_AREA (0x8030), WM_PP_MESSAGE_AREA (0x8040): wparam event.

@@ -30,14 +30,16 @@ inline constexpr uint32_t kStateProtectTouch = 0x0001; // mouse input consumed (
 inline constexpr uint32_t kStateProtectKey = 0x0002;   // keys consumed, key mode 8 (controller 0xF9 = 1)
 inline constexpr uint32_t kStateInput = 0x0004;        // input active
 inline constexpr uint32_t kStateBlocked = 0x0008;      // key and mouse input consumed
-inline constexpr uint32_t kStateUnused10 = 0x0010;     // never set; tested with the input flags
+inline constexpr uint32_t kStateSpareInput = 0x0010;   // never set; tested with the input flags
 inline constexpr uint32_t kStateKeyLock = 0x0020;      // 0x9C consumed, no Tab cycling (controller 0xF9 = 2)
 inline constexpr uint32_t kStateExternalApp = 0x0040;  // an external program in front: key mode frozen
 inline constexpr uint32_t kStateInputFocus = 0x0080;   // with 0x04: key mode 6, clicks ask for the focus
 inline constexpr uint32_t kStateBusy = 0x0100;         // busy: key and mouse input consumed
-inline constexpr uint32_t kStateTouch200 = 0x0200;     // clicks relayed to the general area, key mode 2
-inline constexpr uint32_t kStateTouch800 = 0x0800;     // clicks relayed to the general area
-inline constexpr uint32_t kStateTouch1000 = 0x1000;    // clicks relayed to the general area
+inline constexpr uint32_t kStateKeypadShown = 0x0200;  // keypad open: clicks to the general area, key mode 2
+// Two more flags a general-area component may set (WM_PP_RELAY_CLICKS_1 / _2): clicks relayed to the general
+// area, and the general area takes the focus when the message lock ends.
+inline constexpr uint32_t kStateRelayClicks1 = 0x0800;
+inline constexpr uint32_t kStateRelayClicks2 = 0x1000;
 
 // Layout flags (a byte): both set while an instruction request holds the general area.
 inline constexpr uint8_t kLayoutFlag1 = 0x01;

@@ -167,11 +167,11 @@ TEST_F(MainDialogInput, DuringStartUpAClickOnTheScreenWarnsAndAClickOnTheStripWo
         AfxAnswerNextModal(kStartupWarning, IDOK);
         EXPECT_FALSE(d.Click(screen, 100, 100));
         EXPECT_FALSE(Shown(kStartupWarning));
-        d.SetStateFlag(kStateTouch800, true);
+        d.SetStateFlag(kStateRelayClicks1, true);
         fakes.calls.clear();
         d.Click(screen, 100, 100);
         EXPECT_EQ(fakes.CallsOf("general.OnTouchDown").size(), 1u);
-        d.SetStateFlag(kStateTouch800, false);
+        d.SetStateFlag(kStateRelayClicks1, false);
     };
     Run(dialog);
 }

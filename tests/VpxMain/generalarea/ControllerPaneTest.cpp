@@ -88,7 +88,7 @@ public:
             if (auto result = PostedItems<InputResult>::Take(wParam)) results.push_back(*result);
             return 0;
         }
-        if (message == WM_PP_SET_STATE_200) {
+        if (message == WM_PP_KEYPAD_SHOWN) {
             keypadStates.push_back(wParam);
             return 0;
         }

@@ -260,7 +260,7 @@ TEST(HostedProgramRules, HostedKeysFeedTheirFlags) {
         KeyTransition transition;
         uint32_t key;
         bool repeat;
-        int key99, key802A;
+        int passThrough, tabGuard;
         bool consumed;
     } cases[] = {
         {"0x99 press", KeyTransition::Down, 0x99, false, 1, -1, true},
@@ -274,8 +274,8 @@ TEST(HostedProgramRules, HostedKeysFeedTheirFlags) {
     };
     for (const auto& c : cases) {
         hosted::HostedKeyAction action = hosted::FilterHostedKey(c.transition, c.key, c.repeat);
-        EXPECT_EQ(action.key99, c.key99) << c.name;
-        EXPECT_EQ(action.key802A, c.key802A) << c.name;
+        EXPECT_EQ(action.passThrough, c.passThrough) << c.name;
+        EXPECT_EQ(action.tabGuard, c.tabGuard) << c.name;
         EXPECT_EQ(action.consumed, c.consumed) << c.name;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "VpxMain/layout/CMainMenuArea.h"
 #include "VpxMain/layout/CPullDownArea.h"
+#include "ui/base/portable/PanelProperties.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -108,7 +109,7 @@ public:
         return 1;
     }
     void SetProperty(int id, int32_t value) override { m_f.Say("pulldown.SetProperty %d %d", id, value); }
-    int32_t GetProperty(int id) override { return id == kPulldownItemCount ? m_items : -1; }
+    int32_t GetProperty(int id) override { return id == PULLDOWN_PROP_ITEM_COUNT ? m_items : -1; }
     void SetSubMenuProperty(int id, int32_t value) override {
         m_f.Say("pulldown.SetSubMenuProperty %d %d", id, value);
     }

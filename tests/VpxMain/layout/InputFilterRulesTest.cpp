@@ -69,7 +69,7 @@ TEST(InputFilter, MouseMessages) {
         {"a click while input asks for the focus",
          Mouse(FilterMessage::LButtonDown, kStateInput | kStateInputFocus), FilterVerdict::Consume,
          kFxPostPrtScrn | kFxPostFocusRequest},
-        {"a click relayed to the general area", Mouse(FilterMessage::LButtonDown, kStateTouch800),
+        {"a click relayed to the general area", Mouse(FilterMessage::LButtonDown, kStateRelayClicks1),
          FilterVerdict::Pass, kFxPostPrtScrn | kFxTouchDown},
         {"a plain click", Mouse(FilterMessage::LButtonDown), FilterVerdict::Pass, kFxPostPrtScrn},
         {"a release goes to the general area", Mouse(FilterMessage::LButtonUp), FilterVerdict::Pass,
@@ -121,7 +121,7 @@ TEST(InputFilter, KeysDown) {
          kCancels | kFxTabHeld | kFxKeyMode1},
         {"Tab while 0x802A is down", tabFiltered, FilterVerdict::Consume, kCancels},
         {"0x98 presses the panel's item", Key(FilterMessage::KeyDown, 0x98), FilterVerdict::Pass,
-         kCancels | kFx98Held | kFxPanelKeyDown},
+         kCancels | kFxPanelKeyHeld | kFxPanelKeyDown},
         {"0x9C arms the 2 s timer", Key(FilterMessage::KeyDown, 0x9C), FilterVerdict::Pass,
          kCancels | kFxArmHoldTimer},
         {"0x9C with Shift does not", shift9C, FilterVerdict::Pass, kCancels},
@@ -132,7 +132,7 @@ TEST(InputFilter, KeysDown) {
         {"0x9C with the key lock", Key(FilterMessage::KeyDown, 0x9C, kStateKeyLock), FilterVerdict::Consume,
          kCancels},
         {"0x9D is held: key mode 1", Key(FilterMessage::KeyDown, 0x9D), FilterVerdict::Pass,
-         kCancels | kFx9DHeld | kFxKeyMode1},
+         kCancels | kFxMainMenuKeyHeld | kFxKeyMode1},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -140,8 +140,8 @@ TEST(InputFilter, KeysDown) {
 TEST(InputFilter, KeysUp) {
     FilterContext tabShift = Key(FilterMessage::KeyUp, kTab);
     tabShift.pendantShift = true;
-    FilterContext upWith9D = Key(FilterMessage::KeyUp, kUp);
-    upWith9D.key9DHeld = true;
+    FilterContext upWithMainMenuKey = Key(FilterMessage::KeyUp, kUp);
+    upWithMainMenuKey.mainMenuKeyHeld = true;
     FilterContext shift9C = Key(FilterMessage::KeyUp, 0x9C);
     shift9C.pendantShift = true;
     FilterContext armed9C = Key(FilterMessage::KeyUp, 0x9C);
@@ -149,7 +149,7 @@ TEST(InputFilter, KeysUp) {
     FilterContext combination = Key(FilterMessage::KeyUp, 0x9D);
     combination.upDownUsed = true;
     constexpr uint32_t kTabUp = kCancels | kFxTabReleased | kFxKeyModePrevious;
-    constexpr uint32_t k9DUp = kFxCancelTouchGesture | kFx9DReleased | kFxKeyModePrevious;
+    constexpr uint32_t kMainMenuKeyUp = kFxCancelTouchGesture | kFxMainMenuKeyReleased | kFxKeyModePrevious;
 
     const Case cases[] = {
         {"Tab alone moves the focus on", Key(FilterMessage::KeyUp, kTab), FilterVerdict::Consume,
@@ -157,10 +157,10 @@ TEST(InputFilter, KeysUp) {
         {"Tab with Shift starts the key pulse", tabShift, FilterVerdict::Consume, kTabUp | kFxStartKeyPulse},
         {"Tab during input does not cycle", Key(FilterMessage::KeyUp, kTab, kStateInput),
          FilterVerdict::Consume, kTabUp},
-        {"Up with 0x9D held is a combination", upWith9D, FilterVerdict::Consume, kFxSetUpDownUsed},
+        {"Up with 0x9D held is a combination", upWithMainMenuKey, FilterVerdict::Consume, kFxSetUpDownUsed},
         {"Up alone passes", Key(FilterMessage::KeyUp, kUp), FilterVerdict::Pass, 0},
         {"0x98 up releases the panel's item", Key(FilterMessage::KeyUp, 0x98), FilterVerdict::Dispatch,
-         kFx98Released | kFxPanelKeyUp},
+         kFxPanelKeyReleased | kFxPanelKeyUp},
         {"0x9C up with Shift registers", shift9C, FilterVerdict::Consume,
          kFxCancelTouchGesture | kFxPostSimpleRegister | kFxClearHoldTimer},
         {"a short 0x9C toggles the simple menu", armed9C, FilterVerdict::Consume,
@@ -170,8 +170,9 @@ TEST(InputFilter, KeysUp) {
         {"0x9C up during input", Key(FilterMessage::KeyUp, 0x9C, kStateInput), FilterVerdict::Consume,
          kFxCancelTouchGesture},
         {"0x9D alone toggles the main menu", Key(FilterMessage::KeyUp, 0x9D), FilterVerdict::Consume,
-         k9DUp | kFxToggleMainMenu},
-        {"0x9D after Up or Down does not", combination, FilterVerdict::Consume, k9DUp | kFxClearUpDownUsed},
+         kMainMenuKeyUp | kFxToggleMainMenu},
+        {"0x9D after Up or Down does not", combination, FilterVerdict::Consume,
+         kMainMenuKeyUp | kFxClearUpDownUsed},
         {"0x9D while input is blocked", Key(FilterMessage::KeyUp, 0x9D, kStateBlocked),
          FilterVerdict::Consume, 0},
         {"other keys pass", Key(FilterMessage::KeyUp, kLetterA), FilterVerdict::Pass, 0},

@@ -31,7 +31,7 @@ TEST(KeyMode, ARequestBecomesTheStateTheScreenAllows) {
     KeyModeContext elsewhere = InGeneralArea();
     elsewhere.focusArea = AREA_MAIN_MENU;
     KeyModeContext held = InGeneralArea();
-    held.tabOr9DHeld = true;
+    held.tabOrMainMenuKeyHeld = true;
     KeyModeContext instruction = InGeneralArea(kStateInput);
     instruction.layoutFlags = kLayoutFlag1 | kLayoutFlag2;
     KeyModeContext previousSix = InGeneralArea();
@@ -52,7 +52,7 @@ TEST(KeyMode, ARequestBecomesTheStateTheScreenAllows) {
         {"Tab or 0x9D held", 3, held, 1},
         {"text input", 3, InGeneralArea(kStateInput), 2},
         {"input asking for the focus", 3, InGeneralArea(kStateInput | kStateInputFocus), 6},
-        {"clicks relayed with 0x200", 3, InGeneralArea(kStateTouch200), 2},
+        {"clicks relayed with 0x200", 3, InGeneralArea(kStateKeypadShown), 2},
         {"an input request ended: the general area's wish", 2, InGeneralArea(), 3},
         {"6 likewise", 6, InGeneralArea(), 3},
         {"the general area's wish without a general area: nothing", 2, noGeneral, -1},

@@ -884,10 +884,10 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
         PostedItems<InputResult>::Loan loan(block);
         layout->SendMessage(WM_PP_INPUT_RESULT, loan.Token());
     }
-    layout->SendMessage(WM_PP_SET_STATE_200, 1);
-    layout->SendMessage(WM_PP_SET_STATE_8, 1);
+    layout->SendMessage(WM_PP_KEYPAD_SHOWN, 1);
+    layout->SendMessage(WM_PP_BLOCK_INPUT, 1);
     EXPECT_TRUE(attached.controller.requests.empty());
-    EXPECT_TRUE(owner.flags & kStateTouch200);
+    EXPECT_TRUE(owner.flags & kStateKeypadShown);
     EXPECT_FALSE(owner.flags & kStateBlocked);
     fakes.calls.clear();
     layout->SendMessage(WM_PP_COMMAND, PP_CMD_STATUS_ITEMS, 0);

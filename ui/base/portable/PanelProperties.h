@@ -202,10 +202,10 @@ enum StatusAreaProp : int {
     STATUS_PROP_HEIGHT = 107,
     STATUS_PROP_BACK_COLOR = 108,
     STATUS_PROP_MARGIN = 109,
-    STATUS_PROP_KEPT_110 = 110,
-    STATUS_PROP_KEPT_111 = 111,
+    STATUS_PROP_SPARE_SPACING = 110, // 110, 111 and 114 are kept and read back; nothing lays out by them
+    STATUS_PROP_SPARE_SIZE = 111,
     STATUS_PROP_ITEM_HEIGHT = 112,
     STATUS_PROP_GAP = 113,
-    STATUS_PROP_KEPT_114 = 114,
+    STATUS_PROP_SPARE_COLOR = 114,
     STATUS_PROP_SHOWN_COUNT = 115, // read only: items both placed and enabled
 };
