@@ -79,7 +79,6 @@ public:
     // Makes link thread 1 look at the keys, the flags and the watchdog at once (from any thread).
     void WakeLinkThread1();
     bool LinkThreadsRunning() const { return m_loop2; }
-    CLinkWatchdog& LinkWatchdog() { return m_watchdog; }
 
     // The command channels (CControllerLinkCommands.cpp), as in CommandChannel.h.
     void QueueLinkMessage(const uint8_t* message);
