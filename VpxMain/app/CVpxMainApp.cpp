@@ -44,9 +44,11 @@ CVpxMainApp& VpxApp() { return *g_app; }
 CVpxMainApp::CVpxMainApp() : CWinApp(L"VpxMain") {
     g_app = this;
     RegisterPendantApp(this);
+    SetProgramLink(&m_link);
 }
 
 CVpxMainApp::~CVpxMainApp() {
+    if (ProgramLink() == &m_link) SetProgramLink(nullptr);
     if (g_app == this) g_app = nullptr;
     if (PendantApp() == this) RegisterPendantApp(nullptr);
 }

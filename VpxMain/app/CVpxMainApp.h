@@ -5,6 +5,7 @@
 #include "classlib/CWinApp.h"
 
 #include "VpxMain/app/portable/SwitchScan.h"
+#include "VpxMain/link/CControllerLink.h"
 #include "ui/base/IPendantApp.h"
 
 // [Settings] of "VpxMain.ini" in the settings folder.
@@ -41,6 +42,9 @@ public:
     int IsClosing() const { return m_closing; }
     bool IsOffline() const { return m_offline == 1; }
     void ExitProgram() override;
+    // The program's controller link, made with the application and registered as the program's link
+    // (ControllerLink.h) for as long as the application lives.
+    CControllerLink& Link() { return m_link; }
 
     // Reads [Settings] of the given file; a missing file or key gives the default.
     static StartupSettings ReadStartupSettings(const CString& file);
@@ -62,6 +66,9 @@ private:
     void PrepareFolders();
     void ReadSettings();
 
+    // A member, not a heap object: its memory lasts as long as the program's, also for link threads
+    // still running when the program ends without stopping them.
+    CControllerLink m_link;
     HANDLE m_instanceMutex = nullptr;
     int m_mainMenuKeyHeld = 0;
     int m_panelKeyHeld = 0;

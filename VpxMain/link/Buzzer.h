@@ -1,5 +1,6 @@
 // The pendant's buzzer: the three beep switches of [Settings] in "VpxMain.ini", the system beep, and
-// the bell thread that plays the patterns the controller orders with BELL_PAT_CMD.
+// the bell thread that plays the patterns the controller orders with BELL_PAT_CMD. Plain functions
+// over the program's link (ControllerLink.h).
 #pragma once
 #include <cstdint>
 
@@ -14,5 +15,3 @@ int PendantBeep(uint32_t milliseconds);
 // Pattern 0 registered instruction, 2 alarm, 3 error, 4 repeat the short double beep about once a second
 // until 5. A new pattern waits up to 550 ms for a repeating bell to end.
 void PlayBellPattern(uint8_t pattern);
-// Link start: no bell running, no repetition.
-void ResetBell();

@@ -1,6 +1,6 @@
 #include "VpxMain/link/CLinkUiWnd.h"
 
-#include "VpxMain/link/PendantLamps.h"
+#include "VpxMain/link/CControllerLink.h"
 #include "VpxMain/link/portable/CLampState.h"
 
 namespace {
@@ -8,7 +8,7 @@ constexpr UINT kLampChangeMessage = WM_APP + 1;
 constexpr wchar_t kClassName[] = L"VpxLinkUiWindow";
 } // namespace
 
-bool CLinkUiWnd::Create() {
+bool CLinkUiWnd::Create(CControllerLink* link) {
     if (m_hWnd) return true;
     WNDCLASSEXW wc = {sizeof wc};
     wc.lpfnWndProc = &CLinkUiWnd::WindowProc;
@@ -16,6 +16,7 @@ bool CLinkUiWnd::Create() {
     wc.lpszClassName = kClassName;
     RegisterClassExW(&wc); // already registered after a restart of the link: fine
     m_hWnd = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    if (m_hWnd) SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(link));
     return m_hWnd != nullptr;
 }
 
@@ -37,12 +38,14 @@ void CLinkUiWnd::KillBlinkTimer(uint32_t mask) {
 }
 
 LRESULT CALLBACK CLinkUiWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* link = reinterpret_cast<CControllerLink*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     switch (message) {
     case kLampChangeMessage:
-        SetLampState(static_cast<uint32_t>(wParam), static_cast<int>(lParam), kLampBlinkPeriodMs);
+        if (link)
+            link->SetLampState(static_cast<uint32_t>(wParam), static_cast<int>(lParam), kLampBlinkPeriodMs);
         return 0;
     case WM_TIMER:
-        SetLampState(static_cast<uint32_t>(wParam), kLampTick, 0);
+        if (link) link->SetLampState(static_cast<uint32_t>(wParam), kLampTick, 0);
         return 0;
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class CControllerLink;
+
 class CLinkUiWnd {
 public:
     CLinkUiWnd() = default;
@@ -14,8 +16,8 @@ public:
     CLinkUiWnd& operator=(const CLinkUiWnd&) = delete;
     ~CLinkUiWnd() { Destroy(); }
 
-    // On the user-interface thread.
-    bool Create();
+    // On the user-interface thread; the lamp changes and ticks go to the given link.
+    bool Create(CControllerLink* link);
     void Destroy();
     HWND GetSafeHwnd() const { return m_hWnd; }
 

@@ -1,16 +1,20 @@
-// The controller link: the key and lamp channel, the command channels and the two link threads that
-// keep the pendant and the controller talking over UDP, the link request byte, the watchdog and the
-// link states. Link thread 1 sleeps until a datagram, a key change or its next duty comes: it sends the
-// key packet on a change (and every 80 ms), decodes lamp packets, stores and echoes controller command
-// packets, and runs the watchdog. Link thread 2 sleeps until there is a message: it dispatches the
-// controller's messages and sends the pendant's, waiting for each echo.
+// The program's controller link (CControllerLink) as plain functions: the program registers the link it
+// made, and these call it, so that the many windows that press keys, read lamps or ask the link for its
+// addresses need not be handed the object. With no link registered (a test of a window alone) they do
+// nothing and read as a link that never started: no keys, no lamps, the default addresses.
 #pragma once
-#include "VpxMain/link/portable/CLinkWatchdog.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
 #include <memory>
+
+class CControllerLink;
+
+// The program's link, made and registered by its owner (the application object), which unregisters it
+// with null before it ends; null while none is registered.
+void SetProgramLink(CControllerLink* link);
+CControllerLink* ProgramLink();
 
 // 1 on success, 0 when Winsock cannot be started. The link's window messages go to the layout window,
 // which frees what they carry.
@@ -61,13 +65,14 @@ std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value);
 // Frees the text of a LINK_EVENT_TEXT that will not be handled (a drained queue).
 void FreeLinkEventText(LPARAM value);
 
-// For the link's own modules.
-// False when the event could not be posted (no layout window, or its queue refused it).
-bool PostLinkEvent(uint32_t event, intptr_t value);
-HWND LinkTargetWindow();
-// Makes link thread 1 look at the keys, the flags and the watchdog at once (from any thread).
-void WakeLinkThread1();
+// The mailbox of controller records (LinkMailbox): WM_LINK_COMMAND carries the slot.
+int StoreLinkMailbox(const uint8_t* record);
+const uint8_t* GetLinkMailbox(int slot);
+void FreeLinkMailbox(int slot);
+void ClearLinkMailbox();
+int CountBusyLinkMailbox();
+
+// An address text of at most 15 characters, widened.
+void WidenLinkAddress(const char* text, wchar_t out[16]);
 // Microseconds of a monotonic clock, the link's time base.
 uint64_t LinkClockUs();
-bool LinkThreadsRunning();
-CLinkWatchdog& LinkWatchdog();

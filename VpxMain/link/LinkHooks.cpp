@@ -2,7 +2,6 @@
 #include "VpxMain/link/LinkHooks.h"
 
 #include "VpxMain/link/CommandChannel.h"
-#include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/transfer/FileTransferServer.h"
 #include "VpxMain/transfer/RequestChannel.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
@@ -15,16 +14,12 @@ void LinkStopRequestChannel() { StopRequestChannel(); }
 
 void LinkSetRequestLinkDown(int flag) { SetRequestLinkDown(flag); }
 
-DWORD WINAPI LinkFileTransferThread(void* parameter) {
-    wchar_t wide[16] = {};
-    char controller[16] = {};
-    char pendant[16] = {};
-    GetControllerAddress(wide);
-    for (int i = 0; i < 15 && wide[i]; ++i) controller[i] = static_cast<char>(wide[i]);
-    GetPendantAddressText(pendant);
+void LinkPrepareFileTransfer(const char controller[16], const char pendant[16]) {
     SetFileTransferAddresses(controller, pendant);
+    // The program's link, whose dispatcher learns the language from the controller.
     SetFileTransferLanguageSource(LinkLanguageCode);
-    return FileTransferThread(parameter);
 }
+
+DWORD WINAPI LinkFileTransferThread(void* parameter) { return FileTransferThread(parameter); }
 
 void LinkStopFileTransferThread() { StopFileTransferThread(); }

@@ -12,6 +12,8 @@ void LinkStopRequestChannel();
 // The request channel's link-down flag (set by RECONNECT_DLG_CMD, cleared by WATCH_START_CMD).
 void LinkSetRequestLinkDown(int flag);
 
-// The body of the file-transfer thread, and the order to end it.
+// The file-transfer server's addresses and language, before its thread starts; the body of that thread,
+// and the order to end it.
+void LinkPrepareFileTransfer(const char controller[16], const char pendant[16]);
 DWORD WINAPI LinkFileTransferThread(void* parameter);
 void LinkStopFileTransferThread();

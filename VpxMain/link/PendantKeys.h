@@ -1,6 +1,7 @@
 // The pendant's keys as the rest of the program sees them: the key matrix that the key sheet, the
 // switch strip and the remote-operation handling set, the key masks the screen selects, and the
-// screen-state bytes of the key packet. Plain functions over one program-wide key state.
+// screen-state bytes of the key packet. Plain functions over the program's link (ControllerLink.h), whose
+// key state is CControllerLink's; with none registered, keys read as not initialised.
 #pragma once
 #include "VpxMain/link/portable/CKeyState.h"
 #include "classlib/AfxWin.h"
@@ -30,8 +31,6 @@ int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]);
 
 // The 8 key bytes under the active mask, with the PC keyboard's keys while the pendant is in front; a
 // change of the raw keys posts LINK_EVENT_PC_KEYS. 1, or 0 when not initialised.
-int ReadKeyBitmap(uint8_t out[8]);
-int ReadSwitchBytes(uint8_t out[2]);
 
 void BuildKeyMasks();
 // Mask index 0-10 and the hosted flag; 0, or 0xFFFF for an index above 10.
@@ -65,7 +64,5 @@ void SetPulldownSizeStatus(uint8_t value);
 void SetMainMenuShownStatus(uint8_t value);
 void SetInstListSizeStatus(uint8_t value);
 
-// The program-wide key state (for the link thread).
+// The program's key state (a link must be registered).
 CKeyState& PendantKeyState();
-// The pendant's main window: the PC keyboard counts while a window of its root owner is in front.
-void SetPendantMainWindow(HWND window);

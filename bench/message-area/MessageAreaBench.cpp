@@ -11,6 +11,7 @@
 #include "VpxMain/base/portable/LinkCodes.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/layout/CLayoutMng.h"
+#include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 
 #include <algorithm>

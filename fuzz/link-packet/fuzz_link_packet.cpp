@@ -15,6 +15,7 @@ namespace {
 
 struct CheckingSink : ILinkDispatchSink {
     LinkRing sendRing;
+    CLinkMailbox mailbox;
     uint8_t scratch[LinkRing::kSize];
 
     void QueueAnswer(const uint8_t* message) override {
@@ -24,15 +25,15 @@ struct CheckingSink : ILinkDispatchSink {
     }
     void ForwardRecord(const uint8_t* record) override {
         if (!IsScreenCode(ReadU16(record + 2))) std::abort();
-        int slot = StoreLinkMailbox(record);
+        int slot = mailbox.Store(record);
         if (slot < 0) {
-            ClearLinkMailbox();
+            mailbox.Clear();
             return;
         }
-        const uint8_t* r = GetLinkMailbox(slot);
+        const uint8_t* r = mailbox.Get(slot);
         volatile uint8_t sum = 0;
         for (size_t i = 0; i < kMailboxRecordSize; ++i) sum = static_cast<uint8_t>(sum + r[i]);
-        FreeLinkMailbox(slot);
+        mailbox.Free(slot);
     }
     void PostEvent(uint32_t, intptr_t) override {}
     void SetKeySending(bool) override {}

@@ -2,48 +2,43 @@
 
 #include "VpxMain/link/portable/LinkMessage.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace {
-uint8_t g_records[kMailboxSlots][kMailboxRecordSize];
-// Release on the writer's side, acquire on the reader's, so the record bytes travel with the mark.
-std::atomic<uint8_t> g_busy[kMailboxSlots];
-
 bool InRange(int slot) { return slot >= 0 && slot < kMailboxSlots; }
 } // namespace
 
-int StoreLinkMailbox(const uint8_t* record) {
+int CLinkMailbox::Store(const uint8_t* record) {
     for (int slot = 0; slot < kMailboxSlots; ++slot) {
-        if (g_busy[slot].load(std::memory_order_acquire)) continue;
-        std::memcpy(g_records[slot], record, kMailboxRecordSize);
-        g_busy[slot].store(1, std::memory_order_release);
+        if (m_busy[slot].load(std::memory_order_acquire)) continue;
+        std::memcpy(m_records[slot], record, kMailboxRecordSize);
+        m_busy[slot].store(1, std::memory_order_release);
         return slot;
     }
     return -1;
 }
 
-const uint8_t* GetLinkMailbox(int slot) {
-    if (!InRange(slot) || !g_busy[slot].load(std::memory_order_acquire)) return nullptr;
-    return g_records[slot];
+const uint8_t* CLinkMailbox::Get(int slot) const {
+    if (!InRange(slot) || !m_busy[slot].load(std::memory_order_acquire)) return nullptr;
+    return m_records[slot];
 }
 
-void FreeLinkMailbox(int slot) {
-    if (!InRange(slot) || !g_busy[slot].load(std::memory_order_acquire)) return;
-    std::memset(g_records[slot], 0, kMailboxRecordSize);
-    g_busy[slot].store(0, std::memory_order_release);
+void CLinkMailbox::Free(int slot) {
+    if (!InRange(slot) || !m_busy[slot].load(std::memory_order_acquire)) return;
+    std::memset(m_records[slot], 0, kMailboxRecordSize);
+    m_busy[slot].store(0, std::memory_order_release);
 }
 
-void ClearLinkMailbox() {
+void CLinkMailbox::Clear() {
     for (int slot = 0; slot < kMailboxSlots; ++slot) {
-        std::memset(g_records[slot], 0, kMailboxRecordSize);
-        g_busy[slot].store(0, std::memory_order_release);
+        std::memset(m_records[slot], 0, kMailboxRecordSize);
+        m_busy[slot].store(0, std::memory_order_release);
     }
 }
 
-int CountBusyLinkMailbox() {
+int CLinkMailbox::CountBusy() const {
     int n = 0;
-    for (const auto& busy : g_busy) n += busy.load(std::memory_order_acquire) ? 1 : 0;
+    for (const auto& busy : m_busy) n += busy.load(std::memory_order_acquire) ? 1 : 0;
     return n;
 }
 

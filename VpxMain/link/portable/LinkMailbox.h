@@ -5,6 +5,7 @@
 // Record layout (little-endian): u16 length, u16 code for the screen, u16 part number, u16 part count,
 // then the data from offset 8.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,17 +14,25 @@ inline constexpr size_t kMailboxHeaderSize = 8;
 inline constexpr size_t kMailboxDataSize = kMailboxRecordSize - kMailboxHeaderSize; // 8184
 inline constexpr int kMailboxSlots = 64;
 
-// Copies an 8192-byte record into the lowest free slot and marks it busy: the slot, or -1 when all
-// slots are busy.
-int StoreLinkMailbox(const uint8_t* record);
-// The record of a busy slot, or null for a slot out of range or not busy.
-const uint8_t* GetLinkMailbox(int slot);
-// Clears a busy slot and its mark; nothing for a slot out of range or not busy.
-void FreeLinkMailbox(int slot);
-// Clears every slot and mark.
-void ClearLinkMailbox();
-// Busy slots (for tests and diagnostics).
-int CountBusyLinkMailbox();
+class CLinkMailbox {
+public:
+    // Copies an 8192-byte record into the lowest free slot and marks it busy: the slot, or -1 when all
+    // slots are busy.
+    int Store(const uint8_t* record);
+    // The record of a busy slot, or null for a slot out of range or not busy.
+    const uint8_t* Get(int slot) const;
+    // Clears a busy slot and its mark; nothing for a slot out of range or not busy.
+    void Free(int slot);
+    // Clears every slot and mark.
+    void Clear();
+    // Busy slots (for tests and diagnostics).
+    int CountBusy() const;
+
+private:
+    uint8_t m_records[kMailboxSlots][kMailboxRecordSize] = {};
+    // Release on the writer's side, acquire on the reader's, so the record bytes travel with the mark.
+    std::atomic<uint8_t> m_busy[kMailboxSlots] = {};
+};
 
 // Fills a cleared record with a forwarded LinkMessage: its length L, the code for the screen, part 1 of
 // 1 and the L - 2 data bytes.

@@ -3,6 +3,7 @@
 // released with its key-up, the saved place, and the outlines and lamps on the screen.
 #include "VpxMain/input/CKeySheet.h"
 #include "VpxMain/link/PendantKeys.h"
+#include "tests/VpxMain/link/TestProgramLink.h"
 #include "classlib/ModalHook.h"
 #include "ui/base/CQvLanguage.h"
 
@@ -49,6 +50,7 @@ struct Injected {
 
 class KeySheet : public testing::Test {
 protected:
+    CTestProgramLink link;
     void SetUp() override {
         ResetKeyState();
         AfxClearModalAnswers();

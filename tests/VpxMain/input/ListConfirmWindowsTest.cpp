@@ -6,6 +6,7 @@
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CInputTagList.h"
 #include "VpxMain/link/PendantKeys.h"
+#include "tests/VpxMain/link/TestProgramLink.h"
 #include "VpxMain/res/InputResource.h"
 #include "classlib/CWinApp.h"
 #include "shared/PostedItems.h"
@@ -71,6 +72,7 @@ std::vector<std::string> Items(int n) {
 
 class Lists : public testing::Test {
 protected:
+    CTestProgramLink link;
     void SetUp() override {
         ResetKeyState();
         ASSERT_TRUE(owner.Create());

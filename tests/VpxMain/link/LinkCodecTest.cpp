@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -280,7 +281,7 @@ TEST(LinkRing, BrokenLengthNeverCorruptsTheFreeCount) {
 }
 
 TEST(LinkMailbox, LowestFreeSlotBusyMarksAndFree) {
-    ClearLinkMailbox();
+    auto mailbox = std::make_unique<CLinkMailbox>(); // 512 KiB: not on the stack
     uint8_t record[kMailboxRecordSize] = {};
     const uint8_t data[] = {9, 8, 7};
     MakeLinkRecord(record, 5, 0xB4, data);
@@ -289,19 +290,19 @@ TEST(LinkMailbox, LowestFreeSlotBusyMarksAndFree) {
     EXPECT_EQ(ReadU16(record + 4), 1);
     EXPECT_EQ(ReadU16(record + 6), 1);
     EXPECT_EQ(Bytes(record + 8, record + 11), Bytes(data, data + 3));
-    for (int i = 0; i < kMailboxSlots; ++i) ASSERT_EQ(StoreLinkMailbox(record), i);
-    EXPECT_EQ(StoreLinkMailbox(record), -1);
-    FreeLinkMailbox(17);
-    EXPECT_EQ(GetLinkMailbox(17), nullptr);
-    EXPECT_EQ(StoreLinkMailbox(record), 17);
-    ASSERT_NE(GetLinkMailbox(17), nullptr);
-    EXPECT_EQ(GetLinkMailbox(17)[8], 9);
-    EXPECT_EQ(GetLinkMailbox(-1), nullptr);
-    EXPECT_EQ(GetLinkMailbox(64), nullptr);
-    FreeLinkMailbox(64); // out of range: nothing
-    EXPECT_EQ(CountBusyLinkMailbox(), 64);
-    ClearLinkMailbox();
-    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+    for (int i = 0; i < kMailboxSlots; ++i) ASSERT_EQ(mailbox->Store(record), i);
+    EXPECT_EQ(mailbox->Store(record), -1);
+    mailbox->Free(17);
+    EXPECT_EQ(mailbox->Get(17), nullptr);
+    EXPECT_EQ(mailbox->Store(record), 17);
+    ASSERT_NE(mailbox->Get(17), nullptr);
+    EXPECT_EQ(mailbox->Get(17)[8], 9);
+    EXPECT_EQ(mailbox->Get(-1), nullptr);
+    EXPECT_EQ(mailbox->Get(64), nullptr);
+    mailbox->Free(64); // out of range: nothing
+    EXPECT_EQ(mailbox->CountBusy(), 64);
+    mailbox->Clear();
+    EXPECT_EQ(mailbox->CountBusy(), 0);
 }
 
 // An ExDataPart: inner length, inner code, part, count, data.

@@ -5,6 +5,7 @@
 #include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/CInputConfirm.h"
 #include "VpxMain/link/PendantKeys.h"
+#include "tests/VpxMain/link/TestProgramLink.h"
 #include "VpxMain/messagearea/CAlertDlg.h"
 #include "VpxMain/messagearea/CAssistDlg.h"
 #include "VpxMain/messagearea/CUserDialog.h"
@@ -135,6 +136,7 @@ INT_PTR RunAlert(CAlertDlg& alert, const std::function<void(HWND)>& drive, INT_P
 }
 
 struct KeyState {
+    CTestProgramLink link;
     KeyState() { ResetKeyState(); }
     ~KeyState() {
         SetPendantKeyEntry(0x802F, 0);

@@ -1,0 +1,491 @@
+// The controller link's start and stop, its two link threads and its flags.
+#include "VpxMain/link/CControllerLink.h"
+
+#include "VpxMain/link/ControllerLink.h"
+#include "VpxMain/link/LinkHooks.h"
+#include "classlib/CWinApp.h"
+#include "classlib/CWnd.h"
+#include "shared/PostedMessage.h"
+
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kEchoWaitMs = 20;
+constexpr int kResendLimit = 5;
+constexpr DWORD kThreadStopWaitMs = 500;
+constexpr uint32_t kIdleWaitMs = 1000;
+// Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
+// is far off (the link paused, the watchdog not armed).
+constexpr uint64_t kLongestWaitUs = 100000;
+constexpr wchar_t kDisconnectText[] = L"Programming pendant is disconnected.";
+constexpr wchar_t kDisconnectTextJapanese[] = L"\u901A\u4FE1\u7570\u5E38\u72B6\u614B";
+
+void Store(char (&field)[16], const char* address) {
+    std::memset(field, 0, sizeof field);
+    if (address) std::strncpy(field, address, sizeof field - 1);
+}
+
+HANDLE StartThread(LPTHREAD_START_ROUTINE body, void* link, int priority) {
+    HANDLE thread = CreateThread(nullptr, 0, body, link, 0, nullptr);
+    if (thread) SetThreadPriority(thread, priority);
+    return thread;
+}
+
+// Ends a thread: woken, it sees its cleared loop flag at once; one that does not end in time (blocked
+// somewhere) is terminated as a last resort.
+void EndThread(HANDLE& thread) {
+    if (!thread) return;
+    if (WaitForSingleObject(thread, kThreadStopWaitMs) == WAIT_TIMEOUT) TerminateThread(thread, 1);
+    CloseHandle(thread);
+    thread = nullptr;
+}
+
+} // namespace
+
+CControllerLink::CControllerLink() = default;
+
+const char* CControllerLink::ControllerText() const {
+    return m_controller[0] ? m_controller : kDefaultController;
+}
+
+sockaddr_in CControllerLink::Destination(uint16_t port) const {
+    sockaddr_in to = {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = m_controllerAddress;
+    return to;
+}
+
+void CControllerLink::CloseThread1Events() {
+    for (HANDLE* e : {&m_thread1Wake, &m_lampReady, &m_commandReady, &m_requestSent, &m_keySent}) {
+        if (*e) CloseHandle(*e);
+        *e = nullptr;
+    }
+}
+
+// The first loss report of a run: the disconnect text and the link state.
+void CControllerLink::ReportLoss(uint32_t state) {
+    if (m_lossReported.exchange(true)) return;
+    const wchar_t* text = m_languageCode != 0 ? kDisconnectText : kDisconnectTextJapanese;
+    PostLinkEvent(LINK_EVENT_TEXT, static_cast<intptr_t>(PostedItems<LinkEventText>::Add(
+                                       std::make_unique<LinkEventText>(LinkEventText{text}),
+                                       reinterpret_cast<uintptr_t>(m_target.load()))));
+    PostLinkEvent(LINK_EVENT_LINK_STATE, state);
+}
+
+// Reads the keys and sends the key packet when it is due. The keys are read when the user-interface
+// thread said they changed, when a key slot starts, and when a packet may be due.
+void CControllerLink::KeyStep(uint64_t now, bool woken) {
+    CKeyState& keys = m_keys;
+    bool slot = m_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld());
+    if (slot) keys.AdvanceTimedPulses();
+    if (!woken && !slot && now < m_keyTimer.NextDue()) return;
+    if (!m_keySocket.IsOpen() && !m_keySocket.Open(kPortKey, m_localAddress)) return;
+    uint8_t state[kKeyStateSize] = {};
+    const uint32_t read = m_keyReads.fetch_add(1) + 1;
+    bool sending = m_keySending;
+    if (sending) {
+        if (keys.RemoteEnabled())
+            keys.ReadRemoteKeys(state);
+        else
+            ReadKeyBitmap(state);
+        keys.ApplyKeyAdjustments(state, slot);
+    }
+    uint8_t* switches = state + 8;
+    ReadSwitchBytes(switches);
+    switches[0] = keys.AdjustSwitchByte0(switches[0], sending);
+    uint8_t send[kKeyStateSize];
+    if (!m_keyTimer.Decide(now, state, send)) return;
+    uint8_t packet[kKeyPacketSize];
+    const uint8_t request = m_linkRequest;
+    BuildKeyStatusPacket(send, send + 8, keys.StatusBytes(), request, packet);
+    if (!m_keySocket.SendTo(m_toKey, packet, sizeof packet))
+        m_keySocket.Close();
+    else if (request != 0 && request == m_linkRequest && m_requestSent)
+        SetEvent(m_requestSent);
+    m_keySentRead = read;
+    if (m_keySent) SetEvent(m_keySent);
+    m_keyTimer.Sent(LinkClockUs());
+}
+
+void CControllerLink::HandleControllerLinkRequest(uint8_t request) {
+    switch (request) {
+    case 0:
+        if (m_linkRequest == 2) m_linkRequest = 0;
+        break;
+    case 1:
+        m_linkRequest = 0;
+        m_watchdog.Stop();
+        if (!m_disconnecting.exchange(1)) PostLinkEvent(LINK_EVENT_LINK_STATE, kLinkStateDisconnected);
+        break;
+    case 2:
+        m_linkRequest = 0;
+        break;
+    case 5:
+        if (m_linkRequest == 0) m_linkRequest = 5;
+        break;
+    case 6:
+        if (m_linkRequest == 0 && !m_questionAsked) {
+            m_questionAsked = true;
+            PostLinkEvent(LINK_EVENT_RECONNECT_DIALOG, 0);
+        }
+        break;
+    default:
+        break;
+    }
+    m_controllerRequest = request;
+}
+
+// Opens a socket that link thread 1 waits on, with its event.
+bool CControllerLink::OpenWatched(CLinkSocket& socket, uint16_t port, HANDLE ready) {
+    if (socket.IsOpen()) return true;
+    if (!socket.Open(port, m_localAddress)) return false;
+    if (socket.SignalOnReceive(ready)) return true;
+    socket.Close();
+    return false;
+}
+
+void CControllerLink::LampSlot(uint64_t now) {
+    if (!OpenWatched(m_lampSocket, kPortLamp, m_lampReady)) return;
+    uint8_t datagram[kCommandPacketSize];
+    size_t size;
+    CLinkSocket::Result r = m_lampSocket.Receive(datagram, sizeof datagram, 0, m_controllerAddress, size);
+    if (r == CLinkSocket::kError) m_lampSocket.Close();
+    if (r != CLinkSocket::kReceived) return;
+    MergeLampPacket(m_lampPacket, datagram, size);
+    LampStatus s = DecodeLampPacket(m_lampPacket);
+    m_watchdog.Reload(now);
+    if (s.lampWord != m_lastLampWord) {
+        m_lastLampWord = s.lampWord;
+        DecodeLampBits(s.on, s.blink);
+        PostLinkEvent(LINK_EVENT_LAMP_2000, GetLampWord() & 0x2000);
+    }
+    if (s.status != m_lastStatus) {
+        m_lastStatus = s.status;
+        PostLinkEvent(LINK_EVENT_STATUS_BYTE, s.status);
+    }
+    HandleControllerLinkRequest(s.linkRequest);
+    if (s.wait != m_lastWait) {
+        m_lastWait = s.wait;
+        PostLinkEvent(LINK_EVENT_WAIT_SCREEN, s.wait);
+    }
+}
+
+void CControllerLink::CommandReceiveStep() {
+    if (!OpenWatched(m_commandSocket, kPortControllerCommand, m_commandReady)) return;
+    uint8_t datagram[kCommandPacketSize];
+    size_t size;
+    CLinkSocket::Result r = m_commandSocket.Receive(datagram, sizeof datagram, 0, m_controllerAddress, size);
+    if (r == CLinkSocket::kError) m_commandSocket.Close();
+    if (r != CLinkSocket::kReceived) return;
+    if (!ReceiveControllerPacket(datagram, size)) return;
+    // The receive buffer was cleared before the datagram came: the echo carries nothing older.
+    if (!m_echoOutSocket.IsOpen() && !m_echoOutSocket.Open(kPortControllerEcho, m_localAddress)) return;
+    if (!m_echoOutSocket.SendTo(m_toEcho, datagram, sizeof datagram)) m_echoOutSocket.Close();
+}
+
+// How long link thread 1 may sleep: until the next key duty (while the slots run) or the watchdog's
+// deadline, whichever comes first. Rounded up, so that a duty is never looked at early.
+DWORD CControllerLink::Thread1WaitMs(uint64_t now, bool slots) const {
+    uint64_t until = now + kLongestWaitUs;
+    if (slots) until = std::min(until, m_keyTimer.NextDue());
+    if (m_watchdog.Watching()) until = std::min(until, m_watchdog.Deadline());
+    return until > now ? static_cast<DWORD>((until - now + 999) / 1000) : 0;
+}
+
+DWORD WINAPI CControllerLink::Thread1Entry(void* link) {
+    return static_cast<CControllerLink*>(link)->RunThread1();
+}
+
+DWORD CControllerLink::RunThread1() {
+    // A bitwise & on purpose: both sockets are tried on every round (&& would skip the second while the
+    // first fails); one that opened stays open.
+    while (m_loop1 &&
+           !(OpenWatched(m_lampSocket, kPortLamp, m_lampReady) & m_keySocket.Open(kPortKey, m_localAddress)))
+        Sleep(100); // link thread 1: a socket that failed to open is tried again shortly
+    while (m_loop1 && !(OpenWatched(m_commandSocket, kPortControllerCommand, m_commandReady) &
+                        m_echoOutSocket.Open(kPortControllerEcho, m_localAddress)))
+        Sleep(100); // link thread 1, likewise
+    m_mailbox.Clear();
+    m_keyTimer.Reset(LinkClockUs());
+    // The key wake-up first: when several are ready, a key change goes out before anything else.
+    const HANDLE waits[] = {m_thread1Wake, m_commandReady, m_lampReady};
+    bool woken = true; // the first pass reads the keys
+    while (m_loop1) {
+        uint64_t now = LinkClockUs();
+        bool slots = !m_disconnecting && !m_paused;
+        bool command = false, lamp = false;
+        if (!woken) {
+            DWORD r = WaitForMultipleObjects(3, waits, FALSE, Thread1WaitMs(now, slots));
+            woken = r == WAIT_OBJECT_0;
+            command = r == WAIT_OBJECT_0 + 1;
+            lamp = r == WAIT_OBJECT_0 + 2;
+            now = LinkClockUs();
+            slots = !m_disconnecting && !m_paused;
+        }
+        // A socket closed after an error signals nothing: it is opened again here, and read at once
+        // for what may have come meanwhile.
+        if (!m_commandSocket.IsOpen())
+            command = OpenWatched(m_commandSocket, kPortControllerCommand, m_commandReady);
+        if (!m_lampSocket.IsOpen() && OpenWatched(m_lampSocket, kPortLamp, m_lampReady)) lamp = true;
+        // A controller packet is stored and echoed at once, whatever the slots do.
+        if (command) CommandReceiveStep();
+        if (lamp) m_lampWaiting = true;
+        // A lamp datagram that came while the slots were skipped is read once they run again (its
+        // socket signals only after a receive).
+        if (slots && m_lampWaiting) {
+            m_lampWaiting = false;
+            LampSlot(now);
+        }
+        if (slots) KeyStep(now, woken);
+        woken = false;
+        if (uint32_t state = m_watchdog.Step(now)) ReportLoss(state);
+    }
+    return 0;
+}
+
+// Waits up to 20 ms for the echo of the packet with this sequence; other datagrams are passed over.
+bool CControllerLink::WaitForEcho(uint16_t sequence) {
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    uint8_t datagram[kCommandPacketSize];
+    for (;;) {
+        QueryPerformanceCounter(&now);
+        LONGLONG elapsedMs = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+        if (elapsedMs >= kEchoWaitMs) return false;
+        size_t size;
+        CLinkSocket::Result r =
+            m_echoInSocket.Receive(datagram, sizeof datagram, static_cast<uint32_t>(kEchoWaitMs - elapsedMs),
+                                   m_controllerAddress, size);
+        if (r == CLinkSocket::kError) {
+            m_echoInSocket.Close();
+            return false;
+        }
+        if (r == CLinkSocket::kReceived && IsEchoOf(datagram, size, sequence)) return true;
+    }
+}
+
+void CControllerLink::LoseLinkByEchoes() {
+    m_watchdog.SetCause(kCauseNoEcho);
+    m_watchdog.Stop();
+    ReportLoss(LinkStateOfCause(m_watchdog.Cause()));
+    m_loop1 = false;
+    m_loop2 = false;
+}
+
+// One sending pass: the pending packet again or the next message of the send ring, until it is echoed,
+// a new controller packet arrives, the link pauses, or too many sends went unanswered. True when a
+// packet was sent.
+bool CControllerLink::SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& sequence) {
+    int resends = 0;
+    bool sentAny = false;
+    for (int pass = 0; m_loop2; ++pass) {
+        // Sockets that fail to open are tried again shortly, not in a busy loop.
+        while (m_loop2 && !(m_pendantSocket.Open(kPortPendantCommand, m_localAddress) &
+                            m_echoInSocket.Open(kPortPendantEcho, m_localAddress)))
+            Sleep(10); // link thread 2
+        if (!m_loop2) return sentAny;
+        if (pass == 0) {
+            m_newPacket = false;
+        } else if (m_newPacket) {
+            pending = false;
+            return sentAny;
+        }
+        if (m_paused) return sentAny;
+        if (!pending) {
+            if (!TakePendantPacket(packet, sequence)) return sentAny;
+            pending = true;
+        }
+        bool sent = m_pendantSocket.SendTo(m_toCommand, packet, sizeof packet);
+        sentAny = true;
+        if (!sent) m_pendantSocket.Close();
+        if (sent && WaitForEcho(sequence)) {
+            pending = false;
+            return sentAny;
+        }
+        if (m_watchdog.Armed() || m_startupEchoCheck) {
+            if (++resends >= kResendLimit) {
+                pending = false;
+                LoseLinkByEchoes();
+                return sentAny;
+            }
+        }
+    }
+    return sentAny;
+}
+
+DWORD WINAPI CControllerLink::Thread2Entry(void* link) {
+    return static_cast<CControllerLink*>(link)->RunThread2();
+}
+
+DWORD CControllerLink::RunThread2() {
+    uint8_t packet[kCommandPacketSize] = {};
+    bool pending = false;
+    uint16_t sequence = 0;
+    while (m_loop2) {
+        // The controller's messages go to their receivers in order, as many as the send ring has room to
+        // answer; then the pendant's next message is sent. With nothing done the thread sleeps until a
+        // message comes.
+        bool busy = false;
+        while (m_loop2 && DispatchOneMessage()) busy = true;
+        if (SendPass(packet, pending, sequence)) busy = true;
+        if (!busy) WaitForCommandWork(kIdleWaitMs);
+    }
+    return 0;
+}
+
+int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcherWindow) {
+    if (m_thread1 || m_thread2) return 1;
+    ResetKeyState();
+    m_pendantKind = pendantKind;
+    m_launcherWindow = launcherWindow;
+
+    m_watchdog.Reset();
+    m_lossReported = false;
+    m_lampWaiting = false;
+    std::memset(m_lampPacket, 0, sizeof m_lampPacket);
+    m_lastLampWord = 0;
+    m_lastStatus = 0;
+    m_lastWait = 0;
+    m_reconnectCount = 0;
+    m_lamps.Reset();
+    m_bell.Reset();
+
+    BuildKeyMasks();
+
+    WSADATA data;
+    if (WSAStartup(0x202, &data) != 0) return 0;
+    m_winsock = true;
+    m_thread1Wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    m_lampReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    m_commandReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    m_requestSent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_keySent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!m_thread1Wake || !m_lampReady || !m_commandReady || !m_requestSent || !m_keySent) {
+        CloseThread1Events();
+        WSACleanup();
+        m_winsock = false;
+        return 0;
+    }
+    ResetCommandChannel(pendantKind);
+
+    in_addr address;
+    m_controllerAddress = inet_pton(AF_INET, ControllerText(), &address) == 1 ? address.s_addr : INADDR_NONE;
+    m_localAddress = inet_pton(AF_INET, m_pendant[0] ? m_pendant : kDefaultPendant, &address) == 1
+                         ? address.s_addr
+                         : INADDR_ANY;
+    m_toKey = Destination(kPortKey);
+    m_toCommand = Destination(kPortPendantCommand);
+    m_toEcho = Destination(kPortControllerEcho);
+
+    HWND target = layoutWindow;
+    m_target = target;
+    m_uiWindow.Create(this);
+    m_lampWindow = &m_uiWindow;
+    CWnd* main = AfxGetMainWnd();
+    SetPendantMainWindow(main ? main->GetSafeHwnd()
+                              : (layoutWindow ? GetAncestor(layoutWindow, GA_ROOT) : nullptr));
+
+    m_loop1 = true;
+    m_loop2 = true;
+    m_thread1 = StartThread(Thread1Entry, this, THREAD_PRIORITY_TIME_CRITICAL);
+    m_thread2 = StartThread(Thread2Entry, this, THREAD_PRIORITY_ABOVE_NORMAL);
+
+    LinkStartRequestChannel(target, m_retryMode == 0 ? 1 : 0, m_controller, m_pendant);
+    LinkPrepareFileTransfer(ControllerText(), m_pendant);
+    m_fileThread = CreateThread(nullptr, 0, LinkFileTransferThread, nullptr, 0, nullptr);
+    if (m_fileThread) SetThreadPriority(m_fileThread, THREAD_PRIORITY_ABOVE_NORMAL);
+
+    // For other programs while the link runs; the pendant neither sets nor waits on them.
+    m_events[0] = CreateEventW(nullptr, FALSE, FALSE, L"BackLightChangeEvent");
+    m_events[1] = CreateEventW(nullptr, FALSE, FALSE, L"NewPendant/UserActivity_Active");
+    return 1;
+}
+
+int CControllerLink::Stop() {
+    m_loop1 = false;
+    m_loop2 = false;
+    WakeLinkThread1();
+    WakeCommandThread();
+    LinkStopFileTransferThread();
+    EndThread(m_thread1);
+    EndThread(m_thread2);
+    EndThread(m_fileThread);
+    for (CLinkSocket* s :
+         {&m_lampSocket, &m_keySocket, &m_commandSocket, &m_echoOutSocket, &m_pendantSocket, &m_echoInSocket})
+        s->Close();
+    LinkStopRequestChannel();
+    CloseThread1Events();
+    if (m_winsock) WSACleanup();
+    m_winsock = false;
+    for (HANDLE& e : m_events) {
+        if (e) CloseHandle(e);
+        e = nullptr;
+    }
+    m_lampWindow = nullptr;
+    m_uiWindow.Destroy();
+    m_target = nullptr;
+    EndKeyState();
+    return 1;
+}
+
+void CControllerLink::SetControllerAddress(const char address[16]) { Store(m_controller, address); }
+void CControllerLink::SetPendantAddress(const char address[16]) { Store(m_pendant, address); }
+void CControllerLink::GetControllerAddress(wchar_t out[16]) const { WidenLinkAddress(ControllerText(), out); }
+void CControllerLink::GetPendantAddress(wchar_t out[16]) const {
+    WidenLinkAddress(m_pendant[0] ? m_pendant : kDefaultPendant, out);
+}
+void CControllerLink::GetPendantAddressText(char out[16]) const { std::memcpy(out, m_pendant, 16); }
+
+void CControllerLink::SetLinkRequest(uint8_t request) {
+    if (m_requestSent) ResetEvent(m_requestSent);
+    m_linkRequest = request;
+    m_questionAsked = false;
+    WakeLinkThread1();
+}
+
+bool CControllerLink::WaitForNextKeyPacket(uint32_t timeoutMs) {
+    if (!m_loop1 || !m_keySent) return false;
+    const uint32_t after = m_keyReads.load();
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    WakeLinkThread1();
+    // A packet read before the call may be on its way: only one read after it counts.
+    while (static_cast<int32_t>(m_keySentRead.load() - after) <= 0) {
+        ULONGLONG now = GetTickCount64();
+        if (now >= end || WaitForSingleObject(m_keySent, static_cast<DWORD>(end - now)) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
+}
+
+bool CControllerLink::WaitForLinkRequestSent(uint32_t timeoutMs) {
+    if (!m_loop1 || !m_requestSent) return false;
+    return WaitForSingleObject(m_requestSent, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void CControllerLink::SetDisconnecting(int value, int causeFlag) {
+    m_disconnecting = value;
+    if (causeFlag) m_watchdog.SetCause(kCauseRequest);
+}
+
+void CControllerLink::SetLinkPaused(uint8_t paused) {
+    m_paused = paused;
+    WakeLinkThread1();
+    WakeCommandThread();
+}
+
+bool CControllerLink::PostLinkEvent(uint32_t event, intptr_t value) {
+    HWND target = m_target;
+    if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return true;
+    if (event == LINK_EVENT_TEXT) FreeLinkEventText(value);
+    return false;
+}
+
+void CControllerLink::WakeLinkThread1() {
+    if (HANDLE wake = m_thread1Wake) SetEvent(wake);
+}

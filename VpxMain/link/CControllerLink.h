@@ -1,0 +1,314 @@
+// The controller link as one object: the key and lamp channel, the command channels and the two link
+// threads that keep the pendant and the controller talking over UDP, with everything they share: the
+// addresses, the sockets, the rings, the link request byte, the watchdog, the link states, the key
+// matrix, the lamps, the buzzer and the mailbox of controller records.
+//
+// Link thread 1 sleeps until a datagram, a key change or its next duty comes: it sends the key packet on
+// a change (and every 80 ms), decodes lamp packets, stores and echoes controller command packets, and
+// runs the watchdog. Link thread 2 sleeps until there is a message: it dispatches the controller's
+// messages and sends the pendant's, waiting for each echo.
+//
+// The program makes one (its application object) and registers it as the program's link, which the
+// plain functions of ControllerLink.h, PendantKeys.h, PendantLamps.h, Buzzer.h and CommandChannel.h call;
+// a test makes as many as it needs. The request channel and the file-transfer server it starts and
+// stops are modules of their own (LinkHooks), one per program.
+#pragma once
+#include "VpxMain/base/portable/LinkEvents.h"
+#include "VpxMain/link/CLinkUiWnd.h"
+#include "VpxMain/link/CLinkWakeup.h"
+#include "VpxMain/link/LinkSocket.h"
+#include "VpxMain/link/portable/CBellControl.h"
+#include "VpxMain/link/portable/CKeyPacketTimer.h"
+#include "VpxMain/link/portable/CKeyState.h"
+#include "VpxMain/link/portable/CLampState.h"
+#include "VpxMain/link/portable/CLinkDispatcher.h"
+#include "VpxMain/link/portable/CLinkEventGate.h"
+#include "VpxMain/link/portable/CLinkWatchdog.h"
+#include "VpxMain/link/portable/LinkMailbox.h"
+#include "VpxMain/link/portable/LinkPackets.h"
+#include "VpxMain/link/portable/LinkRing.h"
+#include "VpxMain/link/portable/LinkSendRing.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CControllerLink {
+public:
+    // The addresses a link uses when none was set.
+    static constexpr char kDefaultController[] = "10.0.0.2";
+    static constexpr char kDefaultPendant[] = "10.0.0.4";
+
+    CControllerLink();
+    CControllerLink(const CControllerLink&) = delete;
+    CControllerLink& operator=(const CControllerLink&) = delete;
+
+    // Start and stop (CControllerLink.cpp).
+    // 1 on success, 0 when Winsock cannot be started. The link's window messages go to the layout
+    // window, which frees what they carry.
+    int Start(HWND layoutWindow, uint8_t pendantKind, HWND launcherWindow);
+    // 1. Ends the link threads (waiting briefly for each) and closes the sockets.
+    int Stop();
+
+    // Addresses as text of at most 15 characters in 16-byte fields; empty means the default
+    // ("10.0.0.2" for the controller, "10.0.0.4" for the pendant).
+    void SetControllerAddress(const char address[16]);
+    void SetPendantAddress(const char address[16]);
+    void GetControllerAddress(wchar_t out[16]) const;
+    void GetPendantAddress(wchar_t out[16]) const;
+    void GetPendantAddressText(char out[16]) const;
+    void SetRequestRetryMode(uint8_t mode) { m_retryMode = mode; }
+    void SetModeKeyStart(uint8_t position) { m_modeKeyStart = position; }
+    uint8_t GetModeKeyStart() const { return m_modeKeyStart; }
+
+    // The link request byte, the flags and the waits of ControllerLink.h.
+    void SetLinkRequest(uint8_t request);
+    bool WaitForLinkRequestSent(uint32_t timeoutMs);
+    bool WaitForNextKeyPacket(uint32_t timeoutMs);
+    uint8_t GetLinkRequest() const { return m_linkRequest; }
+    void SetDisconnecting(int value, int causeFlag);
+    int IsDisconnecting() const { return m_disconnecting; }
+    void SetLinkPaused(uint8_t paused);
+    void SetStartupEchoCheck(int32_t on) { m_startupEchoCheck = on; }
+    void SetReconnectCount(int32_t count) { m_reconnectCount = count; }
+    int32_t GetReconnectCount() const { return m_reconnectCount; }
+    void SetLinkOption(int32_t value) { m_linkOption = value; }
+    void SetLinkOption2(int32_t value) { m_linkOption2 = value; }
+
+    // False when the event could not be posted (no layout window, or its queue refused it).
+    bool PostLinkEvent(uint32_t event, intptr_t value);
+    // Makes link thread 1 look at the keys, the flags and the watchdog at once (from any thread).
+    void WakeLinkThread1();
+    bool LinkThreadsRunning() const { return m_loop2; }
+
+    // The command channels (CControllerLinkCommands.cpp), as in CommandChannel.h.
+    void QueueLinkMessage(const uint8_t* message);
+    void QueueLinkCode(uint8_t code);
+    void QueueReconnectAnswer();
+    void PostLinkCommand(const uint8_t* record);
+    void LinkEventTaken(uint32_t event, intptr_t value) { m_eventGate.Taken(event, value); }
+    bool CommandWorkPending() const { return m_receiveUsed != 0 || m_sendUsed != 0; }
+    uint8_t LinkLanguageCode() const { return m_languageCode; }
+    // The controller records handed to the layout window (WM_LINK_COMMAND carries the slot).
+    CLinkMailbox& Mailbox() { return m_mailbox; }
+
+    // The keys (CControllerLinkKeys.cpp), as in PendantKeys.h.
+    int ResetKeyState();
+    int EndKeyState();
+    void SetPendantKeyEntry(uint32_t code, uint16_t value);
+    uint16_t GetPendantKeyEntry(uint32_t code) const { return m_keys.GetEntry(code); }
+    void NotePcKeyboardInput() { WakeLinkThread1(); }
+    bool PcKeysHeld() const { return m_pcKeysHeld.load(std::memory_order_relaxed); }
+    int16_t GetPendantKeyState(uint32_t code) const;
+    int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]) const;
+    int ReadKeyBitmap(uint8_t out[8]);
+    int ReadSwitchBytes(uint8_t out[2]);
+    void BuildKeyMasks() { m_keys.BuildKeyMasks(); }
+    int SelectKeyMask(uint32_t index, int hosted);
+    int SetKeyMaskBytes(const uint8_t mask[8]);
+    void SetRemoteKeyBitmap(const uint8_t bitmap[8]);
+    void EnableRemoteKeyBitmap(uint32_t flag);
+    void SetHostedKey99(int flag);
+    void SetHostedKey802A(int flag);
+    void EnableEscapeOverride(int flag);
+    int SetEscapeOverrideKey(int flag);
+    void PulsePendantKey(uint32_t code, uint32_t milliseconds);
+    void PulseEscapeOverride(uint32_t milliseconds);
+    int SetModeSwitchMask(uint8_t value);
+    void ClearModeSwitchMask();
+    uint8_t GetModeSwitchPosition() { return m_keys.GetModeSwitchPosition(); }
+    void StartEmulatedKeyPulse();
+    CKeyState& PendantKeyState() { return m_keys; }
+    void SetPendantMainWindow(HWND window);
+
+    // The lamps (CControllerLinkLamps.cpp), as in PendantLamps.h.
+    int SetLampState(uint32_t mask, int state, uint32_t periodMs);
+    uint32_t GetLampWord() const { return m_lamps.SteadyWord(); }
+    int IsLampOn(int number) const;
+    void DecodeLampBits(uint16_t on, uint16_t blink);
+
+    // The buzzer (CControllerLinkBell.cpp), as in Buzzer.h.
+    void SetBeepSettings(int regInst, int alarm, int error);
+    void GetBeepSettings(int& regInst, int& alarm, int& error) const;
+    int PendantBeep(uint32_t milliseconds);
+    void PlayBellPattern(uint8_t pattern);
+
+private:
+    // What the dispatcher does to the link: queue its answers, hand records and events to the layout
+    // window, switch key sending and the watchdog, play the bell.
+    class CLinkSink : public ILinkDispatchSink {
+    public:
+        explicit CLinkSink(CControllerLink& link) : m_link(link) {}
+        void QueueAnswer(const uint8_t* message) override { m_link.QueueSendMessage(message, true); }
+        void ForwardRecord(const uint8_t* record) override { m_link.PostLinkCommand(record); }
+        void PostEvent(uint32_t event, intptr_t value) override;
+        void SetKeySending(bool on) override;
+        void StartWatchdog(uint16_t milliseconds) override;
+        void StopWatchdog() override { m_link.m_watchdog.Stop(); }
+        void SetReconnectCount(int32_t count) override { m_link.SetReconnectCount(count); }
+        void SetRequestLinkDown(int flag) override;
+        void SetLanguageCode(uint8_t code) override { m_link.m_languageCode = code; }
+        void PlayBellPattern(uint8_t pattern) override { m_link.PlayBellPattern(pattern); }
+        uint64_t MediaFreeBytes(uint8_t code) override;
+
+    private:
+        CControllerLink& m_link;
+    };
+
+    // Link thread 1 (CControllerLink.cpp).
+    static DWORD WINAPI Thread1Entry(void* link);
+    DWORD RunThread1();
+    const char* ControllerText() const;
+    sockaddr_in Destination(uint16_t port) const;
+    void CloseThread1Events();
+    void ReportLoss(uint32_t state);
+    void KeyStep(uint64_t now, bool woken);
+    void HandleControllerLinkRequest(uint8_t request);
+    bool OpenWatched(CLinkSocket& socket, uint16_t port, HANDLE ready);
+    void LampSlot(uint64_t now);
+    void CommandReceiveStep();
+    DWORD Thread1WaitMs(uint64_t now, bool slots) const;
+    // Link thread 2.
+    static DWORD WINAPI Thread2Entry(void* link);
+    DWORD RunThread2();
+    bool WaitForEcho(uint16_t sequence);
+    void LoseLinkByEchoes();
+    bool SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& sequence);
+
+    // The command channels (CControllerLinkCommands.cpp).
+    void ResetCommandChannel(uint8_t pendantKind);
+    void QueueSendMessage(const uint8_t* message, bool answer);
+    bool ReceiveControllerPacket(const uint8_t* datagram, size_t size);
+    bool DispatchOneMessage();
+    bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence);
+    void WaitForCommandWork(uint32_t timeoutMs) { m_work.Wait(timeoutMs); }
+    void WakeCommandThread() { m_work.Signal(); }
+
+    // The keys: the PC keyboard's keys while a window of the pendant is in front.
+    void ReadPcKeys(uint8_t out[8]) const;
+    // The bell thread (CControllerLinkBell.cpp).
+    static DWORD WINAPI BellThreadEntry(void* start);
+    void PlayBell(int pattern);
+
+    // Start-up values.
+    char m_controller[16] = {};
+    char m_pendant[16] = {};
+    uint8_t m_retryMode = 0;
+    uint8_t m_modeKeyStart = 0;
+    uint8_t m_pendantKind = 'S';
+    HWND m_launcherWindow = nullptr; // kept for the link's users; the link itself does not report to it
+
+    // Where the link's window messages go, and the link's own windows (user-interface thread).
+    std::atomic<HWND> m_target{nullptr};
+    CLinkUiWnd m_uiWindow;
+
+    uint32_t m_controllerAddress = INADDR_NONE; // network byte order
+    // The pendant address the link's sockets bind (network byte order).
+    uint32_t m_localAddress = INADDR_ANY;
+    sockaddr_in m_toKey = {};
+    sockaddr_in m_toCommand = {};
+    sockaddr_in m_toEcho = {};
+
+    // Link thread 1's sockets, then link thread 2's.
+    CLinkSocket m_lampSocket;
+    CLinkSocket m_keySocket;
+    CLinkSocket m_commandSocket;
+    CLinkSocket m_echoOutSocket;
+    CLinkSocket m_pendantSocket;
+    CLinkSocket m_echoInSocket;
+
+    HANDLE m_thread1 = nullptr;
+    HANDLE m_thread2 = nullptr;
+    HANDLE m_fileThread = nullptr;
+    std::atomic<bool> m_loop1{false};
+    std::atomic<bool> m_loop2{false};
+    bool m_winsock = false;
+    HANDLE m_events[2] = {};
+
+    // Link thread 1's wake-up: set when the keys or the switches change, the link pauses or resumes, the
+    // watchdog is armed or the mailbox stays full, and at the stop. Its sockets signal their own events.
+    HANDLE m_thread1Wake = nullptr;
+    HANDLE m_lampReady = nullptr;
+    HANDLE m_commandReady = nullptr;
+    // Set once a key packet carrying the pendant's link request went out (manual reset: SetLinkRequest).
+    HANDLE m_requestSent = nullptr;
+    // Key packets: reads started and the read of the last packet sent; the event is set after each send.
+    std::atomic<uint32_t> m_keyReads{0};
+    std::atomic<uint32_t> m_keySentRead{0};
+    HANDLE m_keySent = nullptr;
+
+    // Link thread 1 only.
+    CKeyPacketTimer m_keyTimer;
+    bool m_lampWaiting = false; // a lamp datagram came while the slots were skipped
+    uint8_t m_lampPacket[kLampPacketSize] = {};
+    uint32_t m_lastLampWord = 0;
+    uint8_t m_lastStatus = 0;
+    uint8_t m_lastWait = 0;
+
+    std::atomic<uint8_t> m_linkRequest{0};
+    std::atomic<uint8_t> m_controllerRequest{0};
+    std::atomic<bool> m_questionAsked{false};
+    CLinkWatchdog m_watchdog;
+    std::atomic<int> m_disconnecting{0};
+    std::atomic<uint8_t> m_paused{0};
+    std::atomic<int32_t> m_startupEchoCheck{1};
+    std::atomic<int32_t> m_reconnectCount{0};
+    std::atomic<int32_t> m_linkOption{0};
+    std::atomic<int32_t> m_linkOption2{0};
+    std::atomic<bool> m_lossReported{false};
+
+    // The receive ring: written by link thread 1, which only tries its lock; read by link thread 2, which
+    // waits for it. The send ring: written by any thread, which waits; read by link thread 2, which tries;
+    // with room kept for the dispatcher's answers (LinkSendRing).
+    // Slim locks of the process, held for a copy only. Not kernel mutexes: under Wine each take and each
+    // release of one is a round trip through the Wine server, which under machine load stretches the time
+    // a ring is held, and a packet that link thread 1 finds its ring held for is left to the controller's
+    // resend (50 ms later). Being the process's own, no other program can take one to freeze the link.
+    SRWLOCK m_receiveLock = SRWLOCK_INIT;
+    SRWLOCK m_sendLock = SRWLOCK_INIT;
+    LinkRing m_receiveRing;
+    LinkSendRing m_sendRing;
+    // The bytes each ring holds, kept under its lock and read without it: link thread 2 takes a lock only
+    // when its ring has something, so that an idle link makes no kernel calls for them (under Wine each
+    // one is a round trip to the server).
+    std::atomic<size_t> m_receiveUsed{0};
+    std::atomic<size_t> m_sendUsed{0};
+    // Signalled when either ring gets a message, so that an idle link thread 2 sleeps until there is work
+    // instead of waking every 10 ms.
+    CLinkWakeup m_work;
+
+    // Link thread 1 only.
+    bool m_haveStored = false;
+    uint16_t m_lastStoredSequence = 0;
+    std::atomic<uint8_t> m_storedMark{0};
+    std::atomic<bool> m_newPacket{false};
+
+    // Link thread 2 only (under the send lock).
+    uint16_t m_sendSequence = 0;
+    uint8_t m_messageCounter = 0;
+
+    std::atomic<bool> m_keySending{false};
+    std::atomic<uint8_t> m_languageCode{0};
+
+    CLinkSink m_sink{*this};
+    CLinkDispatcher m_dispatcher{m_sink};
+    CLinkEventGate m_eventGate;
+    CLinkMailbox m_mailbox;
+
+    // The keys: the matrix, the root owner of the main window (found once), and whether the last read
+    // found a PC key down.
+    CKeyState m_keys;
+    std::atomic<HWND> m_mainRoot{nullptr};
+    std::atomic<bool> m_pcKeysHeld{false};
+
+    // The lamps, and the window that runs their changes and blink timers while the link runs.
+    CLampState m_lamps;
+    std::atomic<CLinkUiWnd*> m_lampWindow{nullptr};
+
+    // The beep switches, read by the bell thread while the user-interface thread may change them; the
+    // bell's state and its thread (the dispatcher's thread only).
+    std::atomic<int> m_beepRegInst{1};
+    std::atomic<int> m_beepAlarm{1};
+    std::atomic<int> m_beepError{1};
+    CBellControl m_bell;
+    HANDLE m_bellThread = nullptr;
+};

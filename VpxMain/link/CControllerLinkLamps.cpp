@@ -1,0 +1,29 @@
+// The controller link's lamps of the switch strip and the key sheet: the controller's lamp bits decoded
+// into the steady lamp word (LINK_EVENT_LAMPS) and the display word in which blinking lamps toggle every
+// second (LINK_EVENT_LAMP_BLINK).
+#include "VpxMain/link/CControllerLink.h"
+
+int CControllerLink::SetLampState(uint32_t mask, int state, uint32_t periodMs) {
+    if (!m_keys.Initialised()) return 0;
+    CLampState::Applied a = m_lamps.Apply(mask, state);
+    CLinkUiWnd* window = m_lampWindow.load();
+    if (window) {
+        if (a.timer == CLampState::kTimerStart) window->StartBlinkTimer(mask, periodMs);
+        if (a.timer == CLampState::kTimerKill) window->KillBlinkTimer(mask);
+    }
+    if (a.displayChanged) PostLinkEvent(LINK_EVENT_LAMP_BLINK, static_cast<intptr_t>(m_lamps.DisplayWord()));
+    return a.result;
+}
+
+int CControllerLink::IsLampOn(int number) const {
+    return (GetLampWord() >> (static_cast<unsigned>(number) % 32)) & 1 ? 1 : 0;
+}
+
+void CControllerLink::DecodeLampBits(uint16_t on, uint16_t blink) {
+    CLampState::Change changes[kLampInputs];
+    bool steadyChanged = false;
+    int count = m_lamps.Decode(on, blink, changes, &steadyChanged);
+    if (CLinkUiWnd* window = m_lampWindow.load())
+        for (int i = 0; i < count; ++i) window->PostLampChange(changes[i].mask, changes[i].state);
+    if (steadyChanged) PostLinkEvent(LINK_EVENT_LAMPS, 0);
+}
