@@ -35,9 +35,9 @@ constexpr StripPlace kStrip[] = {
     {IDC_SWITCH_PLAY, 80, {IDI_PLAY_0, IDI_PLAY_1, 0}},
     {IDC_SWITCH_TEACH, 157, {IDI_TEACH_0, IDI_TEACH_1, 0}},
     {IDC_SWITCH_ROBOT_MOVE, 264, {IDI_ROBOT_MOVE_0, IDI_ROBOT_MOVE_1, 0}},
-    {IDC_SWITCH_802B, 341, {IDI_SWITCH_802B_0, IDI_SWITCH_802B_1, 0}},
-    {IDC_SWITCH_8030, 448, {IDI_SWITCH_8030_0, IDI_SWITCH_8030_1, IDI_SWITCH_8030_2}},
-    {IDC_SWITCH_8031, 525, {IDI_SWITCH_8031_0, IDI_SWITCH_8031_1, 0}},
+    {IDC_SWITCH_PUSH_KEY, 341, {IDI_PUSH_KEY_SWITCH_0, IDI_PUSH_KEY_SWITCH_1, 0}},
+    {IDC_SWITCH_POWER, 448, {IDI_POWER_SWITCH_0, IDI_POWER_SWITCH_1, IDI_POWER_SWITCH_2}},
+    {IDC_SWITCH_TOGGLE, 525, {IDI_TOGGLE_SWITCH_0, IDI_TOGGLE_SWITCH_1, 0}},
 };
 
 // The keys of the strip's switches: robot move and the push key are pulsed, the power switch and the toggle
@@ -75,9 +75,9 @@ void CVpxMainDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_SWITCH_PLAY, m_play);
     DDX_Control(dx, IDC_SWITCH_TEACH, m_teach);
     DDX_Control(dx, IDC_SWITCH_ROBOT_MOVE, m_robotMove);
-    DDX_Control(dx, IDC_SWITCH_802B, m_pushKeySwitch);
-    DDX_Control(dx, IDC_SWITCH_8030, m_powerSwitch);
-    DDX_Control(dx, IDC_SWITCH_8031, m_toggleSwitch);
+    DDX_Control(dx, IDC_SWITCH_PUSH_KEY, m_pushKeySwitch);
+    DDX_Control(dx, IDC_SWITCH_POWER, m_powerSwitch);
+    DDX_Control(dx, IDC_SWITCH_TOGGLE, m_toggleSwitch);
     DDX_Control(dx, IDC_KEYSHEET_BUTTON, m_sheetButton);
 }
 
@@ -91,11 +91,11 @@ CHwButton& CVpxMainDlg::GetStripButton(int id) {
         return m_teach;
     case IDC_SWITCH_ROBOT_MOVE:
         return m_robotMove;
-    case IDC_SWITCH_802B:
+    case IDC_SWITCH_PUSH_KEY:
         return m_pushKeySwitch;
-    case IDC_SWITCH_8030:
+    case IDC_SWITCH_POWER:
         return m_powerSwitch;
-    case IDC_SWITCH_8031:
+    case IDC_SWITCH_TOGGLE:
         return m_toggleSwitch;
     default:
         return m_sheetButton;
@@ -373,13 +373,13 @@ BOOL CVpxMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         case IDC_SWITCH_ROBOT_MOVE:
             OnRobotMove();
             return TRUE;
-        case IDC_SWITCH_802B:
+        case IDC_SWITCH_PUSH_KEY:
             OnPushKeySwitch();
             return TRUE;
-        case IDC_SWITCH_8030:
+        case IDC_SWITCH_POWER:
             OnPowerSwitch();
             return TRUE;
-        case IDC_SWITCH_8031:
+        case IDC_SWITCH_TOGGLE:
             OnToggleSwitch();
             return TRUE;
         case IDC_KEYSHEET_BUTTON:

@@ -167,8 +167,8 @@ void CVpxMainDlg::SelectKeyMode(int request) {
     if (state == m_keyModeState && remote == m_remoteStateSeen) return;
     // The hosted program's keys are its own only under its mask.
     if (m_keyModeState == 4) {
-        SetHostedKey99(0);
-        SetHostedKey802A(0);
+        SetHostedPassThroughKey(0);
+        SetHostedTabGuardKey(0);
     }
     SelectKeyMask(static_cast<uint32_t>(state), m_inputMaskFlag);
     m_remoteStateSeen = remote;

@@ -279,8 +279,8 @@ BOOL CMultiApp::PreTranslateMessage(MSG* msg) {
         const hosted::HostedKeyAction action =
             hosted::FilterHostedKey(down ? hosted::KeyTransition::Down : hosted::KeyTransition::Up,
                                     static_cast<uint32_t>(msg->wParam), (msg->lParam & (1 << 30)) != 0);
-        if (action.passThrough >= 0) SetHostedKey99(action.passThrough);
-        if (action.tabGuard >= 0) SetHostedKey802A(action.tabGuard);
+        if (action.passThrough >= 0) SetHostedPassThroughKey(action.passThrough);
+        if (action.tabGuard >= 0) SetHostedTabGuardKey(action.tabGuard);
         if (action.consumed) return TRUE;
     }
     return CMultiWnd::PreTranslateMessage(msg);

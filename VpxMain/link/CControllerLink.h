@@ -107,8 +107,8 @@ public:
     int SetKeyMaskBytes(const uint8_t mask[8]);
     void SetRemoteKeyBitmap(const uint8_t bitmap[8]);
     void EnableRemoteKeyBitmap(uint32_t flag);
-    void SetHostedKey99(int flag);
-    void SetHostedKey802A(int flag);
+    void SetHostedPassThroughKey(int flag);
+    void SetHostedTabGuardKey(int flag);
     void EnableEscapeOverride(int flag);
     int SetEscapeOverrideKey(int flag);
     void PulsePendantKey(uint32_t code, uint32_t milliseconds);

@@ -115,13 +115,13 @@ void CControllerLink::EnableRemoteKeyBitmap(uint32_t flag) {
     WakeLinkThread1();
 }
 
-void CControllerLink::SetHostedKey99(int flag) {
-    m_keys.SetHostedKey99(flag);
+void CControllerLink::SetHostedPassThroughKey(int flag) {
+    m_keys.SetHostedPassThroughKey(flag);
     WakeLinkThread1();
 }
 
-void CControllerLink::SetHostedKey802A(int flag) {
-    m_keys.SetHostedKey802A(flag);
+void CControllerLink::SetHostedTabGuardKey(int flag) {
+    m_keys.SetHostedTabGuardKey(flag);
     WakeLinkThread1();
 }
 

@@ -64,12 +64,12 @@ void EnableRemoteKeyBitmap(uint32_t flag) {
     if (CControllerLink* link = ProgramLink()) link->EnableRemoteKeyBitmap(flag);
 }
 
-void SetHostedKey99(int flag) {
-    if (CControllerLink* link = ProgramLink()) link->SetHostedKey99(flag);
+void SetHostedPassThroughKey(int flag) {
+    if (CControllerLink* link = ProgramLink()) link->SetHostedPassThroughKey(flag);
 }
 
-void SetHostedKey802A(int flag) {
-    if (CControllerLink* link = ProgramLink()) link->SetHostedKey802A(flag);
+void SetHostedTabGuardKey(int flag) {
+    if (CControllerLink* link = ProgramLink()) link->SetHostedTabGuardKey(flag);
 }
 
 void EnableEscapeOverride(int flag) {

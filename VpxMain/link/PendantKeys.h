@@ -41,8 +41,8 @@ void SetRemoteKeyBitmap(const uint8_t bitmap[8]);
 void EnableRemoteKeyBitmap(uint32_t flag);
 // Set, the key is held in the key packet while the hosted-program mask is selected; a press is read by
 // the link at least once, however soon the release follows.
-void SetHostedKey99(int flag);
-void SetHostedKey802A(int flag);
+void SetHostedPassThroughKey(int flag);
+void SetHostedTabGuardKey(int flag);
 void EnableEscapeOverride(int flag);
 int SetEscapeOverrideKey(int flag);
 // A press of the key for the given time, held and released by the link thread on its own clock (whole

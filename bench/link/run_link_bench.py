@@ -51,7 +51,7 @@ from simulator.request import RequestPeer  # noqa: E402
 from winrun import WINE64, Wine, winpath  # noqa: E402
 
 NAME = "LINKBENCH"
-SWITCH_802B = 1134  # the strip's 0x802B switch (VpxMain/res/resource.h); switch byte 0, bit 1
+SWITCH_PUSH_KEY = 1134  # the strip's 0x802B switch (VpxMain/res/resource.h); switch byte 0, bit 1
 
 
 def cpu_seconds(pid):
@@ -172,7 +172,7 @@ def bench_pulse(wine, ctl, window, count):
         tool.stdin.flush()
         return json.loads(tool.stdout.readline())
 
-    presser = line_tool("commands", str(window["hwnd"]), str(SWITCH_802B))
+    presser = line_tool("commands", str(window["hwnd"]), str(SWITCH_PUSH_KEY))
     pinger = line_tool("pings", str(window["hwnd"]))
     answers, unpressed, unanswered, late = [], 0, 0, 0
     try:

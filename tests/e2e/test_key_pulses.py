@@ -12,7 +12,7 @@ from codes import REQUESTS  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
 
 PARAM_147 = REQUESTS["REQ_PARAM_READ_147"]
-SWITCH_ROBOT_MOVE, SWITCH_802B = 1133, 1134  # the strip's control ids (VpxMain/res/resource.h)
+SWITCH_ROBOT_MOVE, SWITCH_PUSH_KEY = 1133, 1134  # the strip's control ids (VpxMain/res/resource.h)
 SAFETY_QUESTION = "Notice of safety"
 CLOSE_QUESTION = "Confirmation of communication terminated"
 IDOK, IDYES = 1, 6
@@ -47,8 +47,8 @@ class KeyPulseTest(PendantCase):
         self.start_pendant(extra=("/L", "2"))  # the mode key starts in teach
 
         # 0x802B: 500 ms; the dialog answers a probe while the press runs.
-        switch = self.strip(SWITCH_802B)
-        down, up = self.pulse(0x02, lambda: WINE.probe("post", self.window["hwnd"], 0x111, SWITCH_802B,
+        switch = self.strip(SWITCH_PUSH_KEY)
+        down, up = self.pulse(0x02, lambda: WINE.probe("post", self.window["hwnd"], 0x111, SWITCH_PUSH_KEY,
                                                        switch["hwnd"]))
         self.assertAlmostEqual(up - down, 0.5, delta=PACKET_PERIOD)
 

@@ -27,7 +27,7 @@ from winrun import WINE64, wait_until  # noqa: E402
 LOST_TEXT = "Programming pendant is disconnected."
 LOST_BOX = "Pendant Information"
 CLOSE_QUESTION = "Confirmation of communication terminated"
-STRIP_SWITCH_8031 = 1132
+STRIP_TOGGLE_SWITCH = 1132
 # The periodic key packet comes 80 ms after the last one: its median gap lies well inside these bounds
 # however loaded the machine, and well away from 40 ms and 160 ms.
 KEY_PERIOD_BOUNDS = (0.075, 0.120)
@@ -83,7 +83,7 @@ class LinkTest(PendantCase):
         self.bring_up()
 
         mark = self.ctl.keys.count()
-        WINE.probe("command", self.window["hwnd"], STRIP_SWITCH_8031)  # toggled down
+        WINE.probe("command", self.window["hwnd"], STRIP_TOGGLE_SWITCH)  # toggled down
         p = self.ctl.keys.wait(lambda p: p.switch1 == 15, timeout=5, after=mark)
         self.assertIsNotNone(p, "the switch did not reach a key packet")
         self.assertEqual(p.switch0 & 0x40, 0x40)
@@ -106,7 +106,7 @@ class LinkTest(PendantCase):
     def test_a_tap_right_after_a_key_packet_goes_out_10_ms_later_and_is_not_lost(self):
         self.start_pendant()
         clicks = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "commands",
-                                   str(self.window["hwnd"]), str(STRIP_SWITCH_8031)], env=WINE.env,
+                                   str(self.window["hwnd"]), str(STRIP_TOGGLE_SWITCH)], env=WINE.env,
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
         def click():

@@ -52,7 +52,7 @@ LEFT_DOWN, LEFT_UP = INPUT_FLAGS["kMouseLeftDown"], INPUT_FLAGS["kMouseLeftUp"]
 KEY_FLAGS = {INPUT_FLAGS["kKeyExtended"], INPUT_FLAGS["kKeyExtended"] | INPUT_FLAGS["kKeyUp"]}
 KEYEVENTF_SCANCODE, SCAN_A = 0x0008, 0x1E  # a scan code that types "A"
 PRESS, RELEASE = 1, 2
-KEY_9D, KEY_9C, KEY_8006, KEY_8007, KEY_A = 0x9D, 0x9C, 0x8006, 0x8007, 0x41
+KEY_MAIN_MENU, KEY_SIMPLE_MENU, KEY_8006, KEY_8007, KEY_A = 0x9D, 0x9C, 0x8006, 0x8007, 0x41
 KEY_ESC, KEY_TAB, KEY_8010, KEY_8011, KEY_8012 = 0x1B, 0x09, 0x8010, 0x8011, 0x8012
 STARTED, CONNECTED = (1, 0, ""), (1, 1, "client-1")
 USER_KEYS = (b"username_", b"password_", b"operationright_")
@@ -232,7 +232,7 @@ class RemoteServerTest(StandInCase):
         stranger = [w for w in WINE.windows() if w["text"] == "Quorvanex" and w["hwnd"] != server]
         self.assertEqual(len(stranger), 1)
         self.trigger(stranger[0]["hwnd"], ASK, 0)
-        self.trigger(stranger[0]["hwnd"], KEY, KEY_9D, PRESS)
+        self.trigger(stranger[0]["hwnd"], KEY, KEY_MAIN_MENU, PRESS)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply ", other_log)) == 3))
         self.assertEqual(self.server_lines("server-reply ", other_log), ["1 0", "3 0", "4 0"])
         self.assertEqual(self.peer.remote_users.states(), [STARTED])
@@ -247,13 +247,13 @@ class RemoteServerTest(StandInCase):
         # key mask: the pendant acts on it and the controller never sees its bit. Codes of 0x100 and above
         # only set their bits: the system would read their low byte as another key.
         mark = self.ctl.keys.count()
-        for key in (KEY_9D, KEY_8006, KEY_8007):
+        for key in (KEY_MAIN_MENU, KEY_8006, KEY_8007):
             self.trigger(server, KEY, key, PRESS)
         self.assertIsNotNone(self.key_bits(mark, lambda k: k[2] & 0x30 == 0x30), "no remote key bits")
         mark = self.ctl.keys.count()
         self.trigger(server, KEY, KEY_8007, RELEASE)
         self.assertIsNotNone(self.key_bits(mark, lambda k: k[2] == 0), "the release left its byte")
-        self.trigger(server, KEY, KEY_9D, RELEASE)
+        self.trigger(server, KEY, KEY_MAIN_MENU, RELEASE)
         self.trigger(server, KEY, KEY_8006, RELEASE)
         self.assertTrue(self.wait_for(lambda: len(self.injected()) == 2), "not injected")
         self.assertEqual([t for _, t in self.injected()], ["key 0x9d down", "key 0x9d up"])
@@ -284,7 +284,7 @@ class RemoteServerTest(StandInCase):
         self.assertFalse([p for p in self.ctl.keys.packets()[mark:] if any(p.keys)], "a key reached the packets")
 
         # The client leaves (code 5 says so): state 1, and every held key is let go.
-        self.trigger(server, KEY, KEY_9D, PRESS)
+        self.trigger(server, KEY, KEY_MAIN_MENU, PRESS)
         self.trigger(server, KEY, KEY_8006, PRESS)
         self.assertTrue(self.wait_for(lambda: len(self.injected()) == seen + 1))
         self.assertIsNotNone(self.key_bits(self.ctl.keys.count(), lambda k: k[2] & 0x10), "0x8006 not held")
@@ -338,26 +338,26 @@ class RemoteServerTest(StandInCase):
         covered = self.absolute(left + 150, top + 150)
 
         seen, replies = len(self.injected_records()), len(self.server_lines("server-reply 4 "))
-        self.trigger(server, RAW_KEY, KEY_9D | SCAN_A << 16, KEYEVENTF_SCANCODE | 1)
-        self.trigger(server, RAW_KEY, KEY_9C, 0)
+        self.trigger(server, RAW_KEY, KEY_MAIN_MENU | SCAN_A << 16, KEYEVENTF_SCANCODE | 1)
+        self.trigger(server, RAW_KEY, KEY_SIMPLE_MENU, 0)
         self.raw_mouse(server, *border, ABSOLUTE | LEFT_DOWN)
         self.raw_mouse(server, *border, ABSOLUTE | MOVE | VIRTUAL_DESK | LEFT_DOWN)
         self.raw_mouse(server, *covered, ABSOLUTE | MOVE | LEFT_DOWN)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 5))
         # Scan-code flags and flags 0 are releases of their key codes, rebuilt; no click went out.
         self.assertEqual([(r.get("key"), r.get("flags")) for r in self.injected_records()[seen:]],
-                         [(KEY_9D, max(KEY_FLAGS)), (KEY_9C, max(KEY_FLAGS))])
+                         [(KEY_MAIN_MENU, max(KEY_FLAGS)), (KEY_SIMPLE_MENU, max(KEY_FLAGS))])
         self.assertFalse([r for r in self.injected_records() if r.get("scan") == SCAN_A], "the scan code went out")
 
         # A key and a button held when the client leaves are let go; no key stays in the key packets.
         seen = len(self.injected_records())
-        self.trigger(server, KEY, KEY_9D, PRESS)
+        self.trigger(server, KEY, KEY_MAIN_MENU, PRESS)
         self.raw_mouse(server, *border, ABSOLUTE | MOVE | LEFT_DOWN)
         self.assertTrue(self.wait_for(lambda: len(self.injected_records()) == seen + 2), "not injected")
         self.trigger(server, ANSWERS, 1, 0)
         self.assertTrue(self.wait_for(lambda: len(self.peer.remote_users.states()) == 3), "no state after leaving")
         released = self.injected_records()[seen + 2:]
-        self.assertEqual([(r["key"], r["flags"]) for r in released if "key" in r], [(KEY_9D, max(KEY_FLAGS))])
+        self.assertEqual([(r["key"], r["flags"]) for r in released if "key" in r], [(KEY_MAIN_MENU, max(KEY_FLAGS))])
         self.assertEqual([r for r in released if "mouse" in r], [{"mouse": LEFT_UP, "at": (0, 0)}])
         self.assertTrue(all(r["flags"] in KEY_FLAGS for r in self.injected_records() if "key" in r))
         # The button's release reaches what it pressed once the pendant has handled it (later under load):
@@ -374,7 +374,7 @@ class RemoteServerTest(StandInCase):
         self.trigger(server, TO_FRONT)
         self.assertTrue(self.wait_for(lambda: WINE.probe("screen")[0]["foreground"] == server), "not in front")
         seen, replies = len(self.injected_records()), len(self.server_lines("server-reply 4 "))
-        self.trigger(server, KEY, KEY_9D, PRESS)
+        self.trigger(server, KEY, KEY_MAIN_MENU, PRESS)
         self.assertTrue(self.wait_for(lambda: len(self.server_lines("server-reply 4 ")) == replies + 1))
         self.assertEqual(self.injected_records()[seen:], [])
 

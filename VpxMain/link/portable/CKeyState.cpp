@@ -159,10 +159,10 @@ void CKeyState::ApplyKeyAdjustments(uint8_t keys[8], bool newSlot) {
     }
     if (!(m_spaceRelease.load(kRelaxed) & 1)) keys[7] &= static_cast<uint8_t>(~0x10);
     // A hosted key's press counts as read whichever mask is selected: it never shows up later.
-    const bool hosted99 = ReadTap(m_hosted99), hosted802A = ReadTap(m_hosted802A);
+    const bool passThrough = ReadTap(m_hostedPassThrough), tabGuard = ReadTap(m_hostedTabGuard);
     if (m_selected.load(kRelaxed) == kHostedKeyMask) {
-        keys[0] = static_cast<uint8_t>((keys[0] & ~0x10) | (hosted99 ? 0x10 : 0));
-        keys[6] = static_cast<uint8_t>((keys[6] & ~0x20) | (hosted802A ? 0x20 : 0));
+        keys[0] = static_cast<uint8_t>((keys[0] & ~0x10) | (passThrough ? 0x10 : 0));
+        keys[6] = static_cast<uint8_t>((keys[6] & ~0x20) | (tabGuard ? 0x20 : 0));
     }
     if (m_escapeOverride.load(kRelaxed) & 1)
         keys[1] = static_cast<uint8_t>((keys[1] & ~0x08) | (m_escapeKey.load(kRelaxed) ? 0x08 : 0));

@@ -57,8 +57,8 @@ public:
 
     // A press stays in the key bytes until the link has read it once, so that a release that follows at
     // once cannot undo it unseen; the packet timer then keeps the tap on the wire.
-    void SetHostedKey99(int flag) { SetTap(m_hosted99, flag); }
-    void SetHostedKey802A(int flag) { SetTap(m_hosted802A, flag); }
+    void SetHostedPassThroughKey(int flag) { SetTap(m_hostedPassThrough, flag); }
+    void SetHostedTabGuardKey(int flag) { SetTap(m_hostedTabGuard, flag); }
     void EnableEscapeOverride(int flag);
     // Only while the override is enabled: stores the Escape state. Returns the override bit.
     int SetEscapeOverrideKey(int flag);
@@ -116,8 +116,8 @@ private:
     std::atomic<uint8_t> m_masks[kKeyMaskCount][8] = {};
     std::atomic<uint8_t> m_remoteBitmap[8] = {};
     std::atomic<uint32_t> m_remote{0};
-    std::atomic<uint8_t> m_hosted99{0};
-    std::atomic<uint8_t> m_hosted802A{0};
+    std::atomic<uint8_t> m_hostedPassThrough{0};
+    std::atomic<uint8_t> m_hostedTabGuard{0};
     std::atomic<uint16_t> m_escapeOverride{0};
     std::atomic<uint8_t> m_escapeKey{0};
     std::atomic<uint16_t> m_keyPulse{0};  // key slots left

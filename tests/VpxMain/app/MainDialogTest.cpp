@@ -167,10 +167,10 @@ TEST_F(MainDialog, StartsWithTheStripTheScreenTheKeySheetShownAndTheModeKey) {
         d.GetClientRect(&client);
         EXPECT_EQ(client.Width(), 640);
         EXPECT_EQ(client.Height(), 536);
-        const std::pair<int, int> strip[] = {{IDC_SWITCH_REMOTE, 3},  {IDC_SWITCH_PLAY, 80},
-                                             {IDC_SWITCH_TEACH, 157}, {IDC_SWITCH_ROBOT_MOVE, 264},
-                                             {IDC_SWITCH_802B, 341},  {IDC_SWITCH_8030, 448},
-                                             {IDC_SWITCH_8031, 525}};
+        const std::pair<int, int> strip[] = {{IDC_SWITCH_REMOTE, 3},     {IDC_SWITCH_PLAY, 80},
+                                             {IDC_SWITCH_TEACH, 157},    {IDC_SWITCH_ROBOT_MOVE, 264},
+                                             {IDC_SWITCH_PUSH_KEY, 341}, {IDC_SWITCH_POWER, 448},
+                                             {IDC_SWITCH_TOGGLE, 525}};
         for (auto [id, x] : strip) {
             EXPECT_EQ(d.ClientRectOf(id), CRect(x, 3, x + 74, 53)) << id;
             EXPECT_EQ(d.GetStripButton(id).GetImageIndex(), 0);
@@ -225,7 +225,7 @@ TEST_F(MainDialog, OfflineTheMoveSwitchesDoNothingAndPlayIsShown) {
         AfxAnswerNextModal(L"Operation of robot move", IDOK);
         AfxAnswerNextModal(L"Notice of safety", IDYES);
         d.Click(IDC_SWITCH_ROBOT_MOVE);
-        d.Click(IDC_SWITCH_8030);
+        d.Click(IDC_SWITCH_POWER);
         EXPECT_FALSE(Pressed(0x8030));
         INT_PTR unused = 0;
         EXPECT_TRUE(AfxTakeModalAnswer(L"Operation of robot move", &unused)) << "offline, nothing was asked";
@@ -251,40 +251,40 @@ TEST_F(MainDialog, OnLineSwitchesAskTheirQuestions) {
 
         // Teach is pressed: the switch asks the safety question first.
         AfxAnswerNextModal(L"Notice of safety", IDNO);
-        d.Click(IDC_SWITCH_8030);
+        d.Click(IDC_SWITCH_POWER);
         EXPECT_FALSE(Pressed(0x8030));
-        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_8030).GetImageIndex(), 0);
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_POWER).GetImageIndex(), 0);
         AfxAnswerNextModal(L"Notice of safety", IDYES);
-        d.Click(IDC_SWITCH_8030);
+        d.Click(IDC_SWITCH_POWER);
         EXPECT_TRUE(Pressed(0x8030));
-        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_8030).GetImageIndex(), 1);
-        d.Click(IDC_SWITCH_8030);
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_POWER).GetImageIndex(), 1);
+        d.Click(IDC_SWITCH_POWER);
         EXPECT_FALSE(Pressed(0x8030));
-        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_8030).GetImageIndex(), 0);
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_POWER).GetImageIndex(), 0);
 
         // The mode key and the toggle.
         d.Click(IDC_SWITCH_PLAY);
         EXPECT_TRUE(Pressed(0x802E));
         EXPECT_FALSE(Pressed(0x802D));
         EXPECT_FALSE(Pressed(0x802F));
-        d.Click(IDC_SWITCH_8031);
+        d.Click(IDC_SWITCH_TOGGLE);
         EXPECT_TRUE(Pressed(0x8031));
-        d.Click(IDC_SWITCH_8031);
+        d.Click(IDC_SWITCH_TOGGLE);
         EXPECT_FALSE(Pressed(0x8031));
         // A second press within the double-click time comes as a double click: a press all the same.
-        d.Click(IDC_SWITCH_8031);
-        d.Click(IDC_SWITCH_8031, STN_DBLCLK);
+        d.Click(IDC_SWITCH_TOGGLE);
+        d.Click(IDC_SWITCH_TOGGLE, STN_DBLCLK);
         EXPECT_FALSE(Pressed(0x8031)) << "the double click's press toggled the switch back";
 
         // The switch byte's bits show on their switches; teach going off ends the safety window.
         d.OnStatusByte(0x01 | 0x04 | 0x10 | 0x40);
-        for (int id : {IDC_SWITCH_8031, IDC_SWITCH_REMOTE, IDC_SWITCH_TEACH, IDC_SWITCH_802B})
+        for (int id : {IDC_SWITCH_TOGGLE, IDC_SWITCH_REMOTE, IDC_SWITCH_TEACH, IDC_SWITCH_PUSH_KEY})
             EXPECT_EQ(d.GetStripButton(id).GetImageIndex(), 1) << id;
         EXPECT_EQ(d.GetStripButton(IDC_SWITCH_PLAY).GetImageIndex(), 0);
         d.StampSafetyTime();
         d.OnStatusByte(0x04);
         EXPECT_EQ(d.GetStripButton(IDC_SWITCH_TEACH).GetImageIndex(), 0);
-        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_8031).GetImageIndex(), 0);
+        EXPECT_EQ(d.GetStripButton(IDC_SWITCH_TOGGLE).GetImageIndex(), 0);
         EXPECT_EQ(d.GetSafetyStamp(), 0);
 
         // The close question: Cancel keeps the dialog, OK closes it.

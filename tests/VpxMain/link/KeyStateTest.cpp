@@ -372,8 +372,8 @@ TEST_F(KeyFixture, TimedEscapeGoesThroughTheOverrideWhateverTheMask) {
 
 TEST_F(KeyFixture, AHostedKeyTapIsReadOnceHoweverSoonItIsReleased) {
     s.SelectKeyMask(4, 0);
-    s.SetHostedKey802A(1);
-    s.SetHostedKey802A(0); // released before the link read the keys
+    s.SetHostedTabGuardKey(1);
+    s.SetHostedTabGuardKey(0); // released before the link read the keys
     uint8_t first[8] = {}, second[8] = {};
     s.ApplyKeyAdjustments(first);
     s.ApplyKeyAdjustments(second);
@@ -443,13 +443,13 @@ TEST_F(KeyFixture, SpaceHeldAcrossAMaskChangeWaitsForItsRelease) {
 
 TEST_F(KeyFixture, HostedKeysAndEscapeOverride) {
     s.SelectKeyMask(4, 0);
-    s.SetHostedKey99(1);
+    s.SetHostedPassThroughKey(1);
     uint8_t keys[8] = {};
     s.ApplyKeyAdjustments(keys);
     EXPECT_EQ(keys[0], 0x10);
     EXPECT_EQ(keys[6], 0x00);
-    s.SetHostedKey99(0);
-    s.SetHostedKey802A(1);
+    s.SetHostedPassThroughKey(0);
+    s.SetHostedTabGuardKey(1);
     uint8_t keys2[8] = {0x10};
     s.ApplyKeyAdjustments(keys2);
     EXPECT_EQ(keys2[0], 0x00);

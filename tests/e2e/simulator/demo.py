@@ -268,7 +268,7 @@ LADDER_EDITOR = (
 )
 
 # Lamp inputs (bits of the lamp packet's on word) that the demo drives.
-LAMP_8030 = 1 << 4          # lights the strip's 0x8030 switch
+LAMP_POWER_SWITCH = 1 << 4          # lights the strip's 0x8030 switch
 LAMP_ROBOT_MOVE = 1 << 15   # lights the robot-move switch
 
 MODE_NAMES = {wire.MODE_REMOTE: "remote", wire.MODE_TEACH: "teach", wire.MODE_PLAY: "play"}
@@ -516,14 +516,14 @@ class Session:
             changed = switches != self._switches
             keys_changed = packet.keys != self._keys
             previous, self._switches, self._keys = self._switches, switches, packet.keys
-            mode, move, on_8030, on_8031, pressed_802b = switches
+            mode, move, power_on, toggle_on, push_key_pressed = switches
             if move and not (previous and previous[1]):
                 self._lamps ^= LAMP_ROBOT_MOVE
-            self._lamps = (self._lamps | LAMP_8030) if on_8030 else (self._lamps & ~LAMP_8030)
-            self._apply_lamps(mode, on_8031, pressed_802b)
+            self._lamps = (self._lamps | LAMP_POWER_SWITCH) if power_on else (self._lamps & ~LAMP_POWER_SWITCH)
+            self._apply_lamps(mode, toggle_on, push_key_pressed)
         if changed:
             self.say("switches: mode %s, robot move %s, 0x8030 %s, 0x8031 %s, 0x802B %s"
-                     % (MODE_NAMES.get(mode, "?"), onoff(move), onoff(on_8030), onoff(on_8031), onoff(pressed_802b)))
+                     % (MODE_NAMES.get(mode, "?"), onoff(move), onoff(power_on), onoff(toggle_on), onoff(push_key_pressed)))
         if keys_changed:
             self.say("keys: %s" % packet.keys.hex())
         if acknowledged:
@@ -532,9 +532,9 @@ class Session:
         if reset:
             threading.Thread(target=self.send_steps, args=(MESSAGES_RESET,), daemon=True).start()
 
-    def _apply_lamps(self, mode, on_8031, pressed_802b):
-        status = MODE_STATUS.get(mode, 0) | (wire.STATUS_8031 if on_8031 else 0) | (
-            wire.STATUS_802B if pressed_802b else 0)
+    def _apply_lamps(self, mode, toggle_on, push_key_pressed):
+        status = MODE_STATUS.get(mode, 0) | (wire.STATUS_8031 if toggle_on else 0) | (
+            wire.STATUS_802B if push_key_pressed else 0)
         self.ctl.set_lamps(on=self._lamps, status=status, request=self._request)
 
     def _reset_lamps(self):
