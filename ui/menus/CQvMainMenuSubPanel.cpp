@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-CQvMainMenuSubPanel::CQvMainMenuSubPanel() = default;
+CQvMainMenuSubPanel::CQvMainMenuSubPanel(const MenuProfile& profile)
+    : CVpxBlowOffPanel(*profile.widgets), m_menuProfile(profile) {}
 
 CQvMainMenuSubPanel::~CQvMainMenuSubPanel() { ReleaseImageSurface(m_looks, m_looksBitmap, m_looksPrevious); }
 
@@ -70,7 +71,7 @@ SubMenuSettings CQvMainMenuSubPanel::Settings() const {
                            p(227),
                            p(230),
                            p(231),
-                           kMenuProfile.subMenuEditorRules};
+                           m_menuProfile.subMenuEditorRules};
 }
 
 void CQvMainMenuSubPanel::SetItem(int topItem, int item, int data, int icon, const CString& caption,
@@ -84,7 +85,7 @@ void CQvMainMenuSubPanel::SetItem(int topItem, int item, int data, int icon, con
         button->Update(data, icon);
         button->SetUsed(0);
     } else {
-        button = new CQvMainMenuSubButton(topItem, item, data, icon);
+        button = new CQvMainMenuSubButton(topItem, item, data, icon, m_profile);
         int at = 0;
         while (at < GetButtonCount() && GetButton(at)->GetItemId() <= item) ++at;
         m_buttons.InsertAt(at, button);
@@ -250,7 +251,7 @@ void CQvMainMenuSubPanel::HidePanel() {
         if (GetDisplayed(i)->GetPressed()) SelectIndex(GetMemDC(), i);
     ShowWindow(SW_HIDE);
     // The editor lets its idle work run at once, so that its view repaints what the sub-menu covered.
-    if (kMenuProfile.subMenuEditorRules)
+    if (m_menuProfile.subMenuEditorRules)
         if (CWinApp* app = AfxGetApp())
             for (LONG count = 0; count <= 1000 && app->OnIdle(count); ++count) {
             }
@@ -354,7 +355,7 @@ LRESULT CQvMainMenuSubPanel::OnPanelCommand(int code, LPARAM arg) {
     case kSubEmpty:
         // A caller that holds only the window cannot free the items the emptying forgets: they go here.
         HidePanel();
-        if (kWidgetProfile.emptyingKeepsButtons)
+        if (m_profile.emptyingKeepsButtons)
             for (int i = 0; i < GetButtonCount(); ++i) delete GetButton(i);
         DestroyAllButtons();
         ShowPagingButtons(CString(), CString(), 0);
@@ -366,9 +367,9 @@ LRESULT CQvMainMenuSubPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvMainMenuSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (kMenuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
+    if (m_menuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
         return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (message) {
+    switch (ButtonKeyMessage(m_profile, message)) {
     case WM_PP_BUTTON_KEY:
         OnKey(static_cast<UINT>(wParam));
         return 0;

@@ -15,16 +15,10 @@ bool Readable(int id) {
 
 bool Stored(int id) { return (id >= 101 && id <= 134) || (id >= 234 && id <= 237); }
 
-// The caller's id in the pendant's numbering, which the panel keeps; 0 for an id the build has not.
-int Internal(int id) {
-    if (!kMenuProfile.topShiftedFrom || id < kMenuProfile.topShiftedFrom) return id;
-    if (id <= 133) return id + 1;
-    return id == 134 ? 0 : id;
-}
-
 } // namespace
 
-CQvMainMenuTopPanel::CQvMainMenuTopPanel() = default;
+CQvMainMenuTopPanel::CQvMainMenuTopPanel(const MenuProfile& profile)
+    : CQvButtonsPanel(*profile.widgets), m_menuProfile(profile) {}
 
 CQvMainMenuTopPanel::~CQvMainMenuTopPanel() { DestroyAllButtons(); }
 
@@ -44,7 +38,6 @@ int32_t CQvMainMenuTopPanel::Prop(int id) const {
 }
 
 void CQvMainMenuTopPanel::SetProperty(int id, int32_t value) {
-    id = Internal(id);
     if (!Stored(id) || id == 104) return;
     if (id >= 234) {
         m_props[id - 234 + 135] = value;
@@ -100,7 +93,6 @@ int32_t CQvMainMenuTopPanel::GetProperty(int id, int index) const {
         CQvButton* b = GetDisplayed(index);
         return b ? b->GetItemId() : -1;
     }
-    id = Internal(id);
     return Readable(id) ? Prop(id) : -1;
 }
 
@@ -116,7 +108,7 @@ int CQvMainMenuTopPanel::SetTopItem(int itemId, int icon, int selectedIcon, cons
     CQvMainMenuTopButton* button = FindButton(itemId);
     bool created = false;
     if (!button) {
-        button = new CQvMainMenuTopButton;
+        button = new CQvMainMenuTopButton(m_menuProfile);
         button->SetCaption(caption, slot);
         button->SetUsed(0);
         if (!AddButtonWindow(button, itemId)) {
@@ -176,8 +168,8 @@ EditorTopColumnSettings CQvMainMenuTopPanel::EditorSettings() const {
 void CQvMainMenuTopPanel::Place() {
     int height = Prop(105), width = Prop(121) + 2 * Prop(119);
     TopColumnSettings s{height, Prop(120), Prop(122), Prop(124), Prop(117), Prop(129)};
-    const bool fits = kMenuProfile.editorTopColumn ? LayoutEditorTopColumn(EditorSettings(), 0).valid
-                                                   : TopColumnRows(s) >= 1;
+    const bool fits = m_menuProfile.editorTopColumn ? LayoutEditorTopColumn(EditorSettings(), 0).valid
+                                                    : TopColumnRows(s) >= 1;
     if (!fits || width <= 0 || !GetSafeHwnd()) return;
     m_leftMargin = Prop(119);
     m_topMargin = Prop(120);
@@ -196,7 +188,7 @@ void CQvMainMenuTopPanel::Place() {
     MoveWindow(left, Prop(101), width, height, true);
     int count = CountUsedButtons();
     // The editor's column keeps its backgrounds while only the number of buttons changes.
-    const bool countChanged = !kMenuProfile.editorTopColumn && count != m_backgroundCount;
+    const bool countChanged = !m_menuProfile.editorTopColumn && count != m_backgroundCount;
     if (before.Width() != width || before.Height() != height || countChanged || !GetMemDC()) {
         m_backgroundCount = count;
         CreateMemDCDib(width, 2 * height);
@@ -229,12 +221,13 @@ TopColumnPage CQvMainMenuTopPanel::EditorPage(int displayed, int& gap) const {
 void CQvMainMenuTopPanel::LayoutPage() {
     TopColumnSettings s{Prop(105), Prop(120), Prop(122), Prop(124), Prop(117), Prop(129)};
     int gap = Prop(124);
-    TopColumnPage page = kMenuProfile.editorTopColumn ? EditorPage(CountUsedButtons(), gap)
-                                                      : LayoutTopColumn(s, CountUsedButtons(), m_currentPage);
+    TopColumnPage page = m_menuProfile.editorTopColumn
+                             ? EditorPage(CountUsedButtons(), gap)
+                             : LayoutTopColumn(s, CountUsedButtons(), m_currentPage);
     if (!page.valid || !GetSafeHwnd()) return;
     RebuildDisplayed();
     int n = GetDisplayedCount();
-    if (kMenuProfile.editorTopColumn)
+    if (m_menuProfile.editorTopColumn)
         m_props[124 - 100] = gap; // the gap used is the one read back
     else if (page.paging && Prop(120) > 4)
         m_props[120 - 100] = 3;
@@ -297,7 +290,7 @@ void CQvMainMenuTopPanel::ShowPage() {
 void CQvMainMenuTopPanel::PlaceScrollButtons() {
     int side = Prop(117), margin = Prop(119), width = Prop(104);
     int top = Prop(105) - Prop(120) - side - 1;
-    if (kMenuProfile.editorTopColumn) {
+    if (m_menuProfile.editorTopColumn) {
         // Two squares at the bottom corners, inside the horizontal margin.
         top = Prop(105) - m_page.topMargin - side - 1;
         for (auto [id, x] :
@@ -518,9 +511,9 @@ LRESULT CQvMainMenuTopPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvMainMenuTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (kMenuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
+    if (m_menuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
         return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (message) {
+    switch (ButtonKeyMessage(m_profile, message)) {
     case WM_PP_BUTTON_KEY:
         OnButtonKey(static_cast<UINT>(wParam));
         return 0;

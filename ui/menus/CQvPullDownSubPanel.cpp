@@ -115,7 +115,7 @@ DropDownSettings CQvPullDownSubPanel::Settings() const {
     s.rowGap = P(226);
     s.leftMargin = P(251);
     s.topMargin = P(252);
-    s.editorPlacement = kMenuProfile.editorBar;
+    s.editorPlacement = m_menuProfile.editorBar;
     return s;
 }
 
@@ -127,7 +127,7 @@ void CQvPullDownSubPanel::SetSubItem(int position, int icon, const CString& capt
         item->SetUsed(1);
         return;
     }
-    auto* item = new CQvPullDownSubButton(m_topIndex, position, icon, caption);
+    auto* item = new CQvPullDownSubButton(m_topIndex, position, icon, caption, m_menuProfile);
     item->SetControlId(CQvPullDownSubButton::kFirstControlId + GetButtonCount());
     m_buttons.Add(item);
 }
@@ -237,7 +237,7 @@ void CQvPullDownSubPanel::DrawFace() {
     DrawBackground(mem, CRect(left, 0, left + strip, h), 1);
     mem->SelectClipRgn(nullptr);
     // The editor's drop-down draws no shaded strip between its page buttons.
-    if (!kMenuProfile.editorBar) DrawPagingGroove(mem, 0, 0);
+    if (!m_menuProfile.editorBar) DrawPagingGroove(mem, 0, 0);
 }
 
 void CQvPullDownSubPanel::PlaceVisible() {
@@ -463,9 +463,9 @@ LRESULT CQvPullDownSubPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvPullDownSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (kMenuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
+    if (m_menuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
         return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (message) {
+    switch (ButtonKeyMessage(m_profile, message)) {
     case WM_PP_BUTTON_KEY:
         OnKey(static_cast<UINT>(wParam));
         return 0;

@@ -15,7 +15,8 @@ constexpr int kReadable[] = {101, 102, 103, 105, 106, 107, 108, 112, 113, 120, 1
 
 } // namespace
 
-CQvPullDownTopPanel::CQvPullDownTopPanel() {
+CQvPullDownTopPanel::CQvPullDownTopPanel(const MenuProfile& profile)
+    : CQvButtonsPanel(*profile.widgets), m_menuProfile(profile) {
     m_props[112 - kFirstProp] = 640;
     m_props[113 - kFirstProp] = 480;
 }
@@ -88,7 +89,7 @@ int CQvPullDownTopPanel::SetTopItem(int index, const CString& caption) {
         if (button->GetSafeHwnd()) button->SetWindowText(caption);
         return 1;
     }
-    auto button = std::make_unique<CQvPullDownTopButton>();
+    auto button = std::make_unique<CQvPullDownTopButton>(m_menuProfile);
     button->SetItemId(index);
     button->SetCaption(caption, 0);
     button->SetIconMode(0);
@@ -113,7 +114,7 @@ int CQvPullDownTopPanel::Layout() {
     s.vMargin = m_props[123 - kFirstProp];
     s.hMargin = m_props[124 - kFirstProp];
     const int textWidth = MeasureText(CString(L"\xFF0D...")), scrollWidth = MeasureText(CString(L"<<"));
-    if (kMenuProfile.editorBar) {
+    if (m_menuProfile.editorBar) {
         // The entries share the whole bar, centred; the margin is computed, not set.
         s.hMargin = SizeEditorBar(s.width, ItemCount(), s.gap).leftMargin;
         m_props[124 - kFirstProp] = s.hMargin;
@@ -133,7 +134,7 @@ int CQvPullDownTopPanel::Layout() {
     }
     if (!layout.valid) {
         // Too narrow entries: the pendant's keep their places, the editor's are not shown.
-        if (kMenuProfile.editorBar)
+        if (m_menuProfile.editorBar)
             for (int index = 1; index <= ItemCount(); ++index)
                 if (CQvPullDownTopButton* button = Item(index); button && button->GetSafeHwnd())
                     button->ShowWindow(SW_HIDE);
@@ -167,7 +168,7 @@ void CQvPullDownTopPanel::PlaceScrollButtons(int scrollWidth) {
         }
         int id = k == 0 ? kPagingUpId : kPagingDownId;
         if (!button) {
-            button = std::make_unique<CQvPullDownTopButton>();
+            button = std::make_unique<CQvPullDownTopButton>(m_menuProfile);
             button->SetItemId(id);
             button->SetCaption(k == 0 ? L"<<" : L">>", 0);
             button->SetIconMode(0);
@@ -193,7 +194,7 @@ void CQvPullDownTopPanel::ScrollBy(int step) {
     if (first == m_first) return;
     m_first = first;
     // The editor's paging moves the shown entries only; the pendant's keeps the current one among them.
-    if (kMenuProfile.editorBar) {
+    if (m_menuProfile.editorBar) {
         ShowVisible();
         return;
     }
@@ -369,9 +370,9 @@ LRESULT CQvPullDownTopPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvPullDownTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (kMenuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
+    if (m_menuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
         return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (message) {
+    switch (ButtonKeyMessage(m_profile, message)) {
     case WM_PP_BUTTON_CLICK:
         OnButtonClick(static_cast<int>(wParam));
         return 0;

@@ -60,7 +60,7 @@ void CQvButton::LayoutCaption(CDC* dc) {
     CDCTextMeasurer measurer(dc);
     ::CaptionLayout layout =
         ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), client.Width(), client.bottom, m_textMargin,
-                        measurer, kWidgetProfile.keepCaptionBreak);
+                        measurer, m_profile.keepCaptionBreak);
     m_displayCaption = FromU16(layout.display);
     m_textRect = CRect(layout.left, layout.top, layout.right, layout.bottom);
     m_textRect.OffsetRect(client.left, client.top);
@@ -71,7 +71,7 @@ CString CQvButton::FitSecondLine(CDC* dc, const CString& text, int width) {
     if (!dc) return text;
     HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     CDCTextMeasurer measurer(dc);
-    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer, kWidgetProfile.keepCaptionBreak));
+    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer, m_profile.keepCaptionBreak));
     if (oldFont) dc->SelectObject(oldFont);
     return fitted;
 }
@@ -81,7 +81,7 @@ void CQvButton::DrawButton(DRAWITEMSTRUCT* item, CDC* imageDC) {
     CDC* dc = CDC::FromHandle(item->hDC);
     CRect r(item->rcItem);
     LayoutCaption(dc);
-    const bool selectChange = kWidgetProfile.buttonDrawsOnSelectChange && (item->itemAction & ODA_SELECT);
+    const bool selectChange = m_profile.buttonDrawsOnSelectChange && (item->itemAction & ODA_SELECT);
     if (!(item->itemAction & ODA_DRAWENTIRE) && !selectChange) return;
 
     int row = 0;
@@ -164,18 +164,18 @@ void CQvButton::PostToParent(UINT message, WPARAM wParam, LPARAM lParam) const {
 }
 
 void CQvButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (kWidgetProfile.buttonDropsKeyRepeats && (flags & kKeyWasDown)) return;
+    if (m_profile.buttonDropsKeyRepeats && (flags & kKeyWasDown)) return;
     switch (key) {
     case VK_ESCAPE:
     case VK_SPACE:
     case VK_LEFT:
     case VK_RIGHT:
-        PostToParent(WM_PP_BUTTON_KEY, key, 0);
+        PostToParent(m_profile.buttonKeyMessage, key, 0);
         return;
     case VK_UP:
     case VK_DOWN:
         if (IsPendantKeyHeld(kHeldNavigationKey)) break;
-        PostToParent(WM_PP_BUTTON_KEY, key, 0);
+        PostToParent(m_profile.buttonKeyMessage, key, 0);
         return;
     default:
         break;
@@ -185,14 +185,14 @@ void CQvButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CQvButton::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     if (key == VK_DOWN) {
-        PostToParent(WM_PP_BUTTON_KEYUP, VK_DOWN, 1);
+        PostToParent(m_profile.buttonKeyUpMessage, VK_DOWN, 1);
         return;
     }
     Default();
 }
 
 void CQvButton::OnLButtonDown(UINT flags, CPoint point) {
-    if (kWidgetProfile.buttonPressPostsClick) {
+    if (m_profile.buttonPressPostsClick) {
         // The click reaches the panel before the release, and the press takes neither capture nor focus.
         PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(m_controlId), m_itemData);
         return;

@@ -6,6 +6,7 @@
 #pragma once
 #include "classlib/CButton.h"
 #include "ui/widgets/portable/BevelColours.h"
+#include "ui/widgets/portable/WidgetProfile.h"
 
 class CQvButton : public CButton {
 public:
@@ -13,7 +14,8 @@ public:
     // owner-drawn.
     static constexpr DWORD kStyle = 0x5601000B;
 
-    CQvButton() = default;
+    // The program's widget profile (kPendantWidgets, kEditorWidgets), which outlives the button.
+    explicit CQvButton(const WidgetProfile& profile = kPendantWidgets) : m_profile(profile) {}
 
     // Plain fields; none repaints.
     void SetFont(CFont* font) { m_font = font; }
@@ -96,6 +98,7 @@ protected:
     void PostToParent(UINT message, WPARAM wParam, LPARAM lParam) const;
     void DrawIconAt(CDC* dc, int id, int x, int y) const;
 
+    const WidgetProfile& m_profile;
     CFont* m_font = nullptr;
     CString m_iconFile;
     int m_controlId = 0;

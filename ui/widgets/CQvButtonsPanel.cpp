@@ -8,7 +8,7 @@
 
 #include <vector>
 
-CQvButtonsPanel::CQvButtonsPanel() {
+CQvButtonsPanel::CQvButtonsPanel(const WidgetProfile& profile) : CQvPanel(profile) {
     m_faceColor = 0;
     m_frameColor = 0;
 }
@@ -146,7 +146,7 @@ CQvScrollButton* CQvButtonsPanel::MakePagingButton(int id, const CString& captio
     PagingLook look{m_buttonFrameColor, m_buttonTextColor2, m_backColor, icon,
                     disabledIcon,       m_iconLeft,         m_textMargin};
     return CQvScrollButton::CreateFor(this, id, caption, look,
-                                      CRect(x, y, x + m_pagingWidth, y + m_buttonHeight));
+                                      CRect(x, y, x + m_pagingWidth, y + m_buttonHeight), m_profile);
 }
 
 void CQvButtonsPanel::ShowPagingButtons(const CString& caption2002, const CString& caption2001, int show) {
@@ -187,7 +187,7 @@ void CQvButtonsPanel::HidePagingButtons() {
 void CQvButtonsPanel::Repaint(CQvButton* button) {
     if (!button->GetSafeHwnd()) return;
     button->Invalidate(true);
-    if (kWidgetProfile.repaintLookAtOnce) button->UpdateWindow();
+    if (m_profile.repaintLookAtOnce) button->UpdateWindow();
 }
 
 void CQvButtonsPanel::ResetButton(CQvButton* button) {
@@ -218,7 +218,7 @@ void CQvButtonsPanel::SetFocusButton(CQvButton* button, int focus) {
     button->SetPressed(0);
     button->SetFocusLook(focus);
     if (changed) Repaint(button);
-    if (focus && (kWidgetProfile.repaintLookAtOnce || IsWindowVisible()) && button->GetSafeHwnd())
+    if (focus && (m_profile.repaintLookAtOnce || IsWindowVisible()) && button->GetSafeHwnd())
         button->SetFocus();
 }
 

@@ -12,7 +12,7 @@
 
 class CQvButtonsPanel : public CQvPanel {
 public:
-    CQvButtonsPanel();
+    explicit CQvButtonsPanel(const WidgetProfile& profile = kPendantWidgets);
     ~CQvButtonsPanel() override;
 
     void SetButtonHeight(int h) {
@@ -102,11 +102,11 @@ public:
     COLORREF m_buttonTextColor2 = 0;
     COLORREF m_buttonFaceColor = 0xB44632;
     COLORREF m_buttonFrameColor = 0xA0A0A0;
-    // The pendant's menus choose their paging pictures; the editor's panels start with the build's own.
-    int m_pagingIcon2001 = kWidgetProfile.panelPagingIcons ? IDI_PAGE_UP : 0;
-    int m_pagingIcon2002 = kWidgetProfile.panelPagingIcons ? IDI_PAGE_DOWN : 0;
-    int m_pagingDisabledIcon2001 = kWidgetProfile.panelPagingIcons ? IDI_PAGE_UP_DISABLED : 0;
-    int m_pagingDisabledIcon2002 = kWidgetProfile.panelPagingIcons ? IDI_PAGE_DOWN_DISABLED : 0;
+    // The pendant's menus choose their paging pictures; the editor's panels start with the profile's.
+    int m_pagingIcon2001 = m_profile.panelPagingIcons ? m_profile.pageUpIcon : 0;
+    int m_pagingIcon2002 = m_profile.panelPagingIcons ? m_profile.pageDownIcon : 0;
+    int m_pagingDisabledIcon2001 = m_profile.panelPagingIcons ? m_profile.pageUpDisabledIcon : 0;
+    int m_pagingDisabledIcon2002 = m_profile.panelPagingIcons ? m_profile.pageDownDisabledIcon : 0;
     int m_iconLeft = 0;
     int m_textMargin = 0;
     int m_imageWidth = 0;

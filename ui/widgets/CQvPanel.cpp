@@ -88,7 +88,7 @@ CSize CQvPanel::GetCharSize(CFont* font) {
 
 int CQvPanel::MeasureText(const CString& text) {
     CClientDC client(this);
-    CFont* font = kWidgetProfile.panelMeasuresWithFont ? m_font : nullptr;
+    CFont* font = m_profile.panelMeasuresWithFont ? m_font : nullptr;
     HGDIOBJ old = font ? client.SelectObject(font) : nullptr;
     int width = client.GetTextExtent(text).cx;
     if (old) client.SelectObject(old);

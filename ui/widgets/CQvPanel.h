@@ -5,10 +5,13 @@
 #pragma once
 #include "classlib/CWnd.h"
 #include "ui/widgets/portable/BevelColours.h"
+#include "ui/widgets/portable/WidgetProfile.h"
 
 class CQvPanel : public CWnd {
 public:
-    CQvPanel() = default;
+    // The program's widget profile (kPendantWidgets, kEditorWidgets), which outlives the panel.
+    explicit CQvPanel(const WidgetProfile& profile = kPendantWidgets) : m_profile(profile) {}
+    const WidgetProfile& Profile() const { return m_profile; }
     ~CQvPanel() override;
 
     // (Re)creates the off-screen surface: a compatible bitmap, else a DIB section at the window DC's
@@ -79,12 +82,13 @@ public:
     void DrawBackground(CDC* dc, const CRect& rect, int second);
     // Size of "A" in the font; (0, 0) for no font.
     CSize GetCharSize(CFont* font);
-    // Width of text in a client DC of the panel, in the panel's font where the build measures with it.
+    // Width of text in a client DC of the panel, in the panel's font where its profile measures with it.
     int MeasureText(const CString& text);
 
 protected:
     void OnDestroy() override;
 
+    const WidgetProfile& m_profile;
     CRect m_windowRect;
     void* m_owner = nullptr;
     CDC m_memDC;

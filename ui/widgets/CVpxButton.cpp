@@ -35,7 +35,7 @@ void CVpxButton::LayoutCaption(CDC* dc) {
     HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     CDCTextMeasurer measurer(dc);
     ::CaptionLayout layout = ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), m_size.cx, m_size.cy,
-                                             m_textMargin, measurer, kWidgetProfile.keepCaptionBreak);
+                                             m_textMargin, measurer, m_profile.keepCaptionBreak);
     m_displayCaption = FromU16(layout.display);
     m_textRect = CRect(layout.left, layout.top, layout.right, layout.bottom);
     m_textRect.OffsetRect(m_pos.x, m_pos.y);
@@ -46,7 +46,7 @@ CString CVpxButton::FitSecondLine(CDC* dc, const CString& text, int width) {
     if (!dc) return text;
     HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     CDCTextMeasurer measurer(dc);
-    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer, kWidgetProfile.keepCaptionBreak));
+    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer, m_profile.keepCaptionBreak));
     if (oldFont) dc->SelectObject(oldFont);
     return fitted;
 }

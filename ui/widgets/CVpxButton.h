@@ -9,7 +9,8 @@
 
 class CVpxButton : public CObject {
 public:
-    CVpxButton() = default;
+    // The program's widget profile (kPendantWidgets, kEditorWidgets), which outlives the button.
+    explicit CVpxButton(const WidgetProfile& profile = kPendantWidgets) : m_profile(profile) {}
 
     void SetFont(CFont* font) { m_font = font; }
     void SetIconFile(const CString& path) { m_iconFile = path; }
@@ -67,6 +68,7 @@ public:
     void Draw(CDC* dc, CDC* imageDC);
 
 private:
+    const WidgetProfile& m_profile;
     CFont* m_font = nullptr;
     CString m_iconFile;
     int m_id = 0;
@@ -87,10 +89,10 @@ private:
     int m_icon2 = 0;
     CSize m_size;
     CPoint m_pos;
-    COLORREF m_textColor = kWidgetProfile.vpxButtonStartsWithColours ? 0xFFFFFF : 0;
+    COLORREF m_textColor = m_profile.vpxButtonStartsWithColours ? 0xFFFFFF : 0;
     COLORREF m_textColor2 = 0;
-    COLORREF m_faceColor = kWidgetProfile.vpxButtonStartsWithColours ? 0xB44632 : 0;
-    COLORREF m_frameColor = kWidgetProfile.vpxButtonStartsWithColours ? 0xA0A0A0 : 0;
+    COLORREF m_faceColor = m_profile.vpxButtonStartsWithColours ? 0xB44632 : 0;
+    COLORREF m_frameColor = m_profile.vpxButtonStartsWithColours ? 0xA0A0A0 : 0;
     int m_iconMode = 0;
     int m_pressed = 0;
     int m_selected = 0;

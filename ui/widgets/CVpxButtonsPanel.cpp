@@ -13,7 +13,7 @@ constexpr UINT kKeyWasDown = 0x4000; // previous-key-state bit of the key flags:
 constexpr int kHeldNavigationKey = 0x9D;
 } // namespace
 
-CVpxButtonsPanel::CVpxButtonsPanel() {
+CVpxButtonsPanel::CVpxButtonsPanel(const WidgetProfile& profile) : CQvPanel(profile) {
     m_faceColor = 0xB44632;
     m_frameColor = 0xA0A0A0;
 }
@@ -64,7 +64,7 @@ void CVpxButtonsPanel::ClearDisplayed() {
 
 void CVpxButtonsPanel::DestroyAllButtons() {
     // Where the panel's owner frees the windowless buttons, the panel only forgets them.
-    if (!kWidgetProfile.emptyingKeepsButtons)
+    if (!m_profile.emptyingKeepsButtons)
         for (int i = 0; i < m_buttons.GetSize(); ++i) delete GetButton(i);
     m_buttons.RemoveAll();
     m_displayed.RemoveAll();
@@ -86,12 +86,12 @@ void CVpxButtonsPanel::ShowPagingButtons(const CString& caption2002, const CStri
     if (!m_paging2002)
         m_paging2002 = CQvScrollButton::CreateFor(this, kPagingDownId, caption2002,
                                                   look(m_pagingIcon2002, m_pagingDisabledIcon2002),
-                                                  CRect(x, y, x + s, y + m_buttonHeight));
+                                                  CRect(x, y, x + s, y + m_buttonHeight), m_profile);
     if (!m_paging2001) {
         int x1 = x - (m + s);
         m_paging2001 = CQvScrollButton::CreateFor(this, kPagingUpId, caption2001,
                                                   look(m_pagingIcon2001, m_pagingDisabledIcon2001),
-                                                  CRect(x1, y, x1 + s, y + m_buttonHeight));
+                                                  CRect(x1, y, x1 + s, y + m_buttonHeight), m_profile);
     }
 }
 
@@ -157,17 +157,17 @@ void CVpxButtonsPanel::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case VK_RETURN:
     case VK_SPACE:
         if (flags & kKeyWasDown) return; // one press per key stroke, however long it is held
-        PostMessage(WM_PP_BUTTON_KEY, key, 0);
+        PostMessage(m_profile.buttonKeyMessage, key, 0);
         return;
     case VK_ESCAPE:
     case VK_LEFT:
     case VK_RIGHT:
-        PostMessage(WM_PP_BUTTON_KEY, key, 0);
+        PostMessage(m_profile.buttonKeyMessage, key, 0);
         return;
     case VK_UP:
     case VK_DOWN:
         if (IsPendantKeyHeld(kHeldNavigationKey)) break;
-        PostMessage(WM_PP_BUTTON_KEY, key, 0);
+        PostMessage(m_profile.buttonKeyMessage, key, 0);
         return;
     default:
         break;

@@ -10,7 +10,7 @@
 
 class CVpxButtonsPanel : public CQvPanel {
 public:
-    CVpxButtonsPanel();
+    explicit CVpxButtonsPanel(const WidgetProfile& profile = kPendantWidgets);
     ~CVpxButtonsPanel() override;
 
     int GetButtonCount() const { return m_buttons.GetSize(); }
@@ -62,10 +62,10 @@ public:
     COLORREF m_buttonTextColor2 = 0;
     COLORREF m_buttonFaceColor = 0xB44632;
     COLORREF m_buttonFrameColor = 0xA0A0A0;
-    int m_pagingIcon2001 = IDI_PAGE_UP;
-    int m_pagingIcon2002 = IDI_PAGE_DOWN;
-    int m_pagingDisabledIcon2001 = IDI_PAGE_UP_DISABLED;
-    int m_pagingDisabledIcon2002 = IDI_PAGE_DOWN_DISABLED;
+    int m_pagingIcon2001 = m_profile.pageUpIcon;
+    int m_pagingIcon2002 = m_profile.pageDownIcon;
+    int m_pagingDisabledIcon2001 = m_profile.pageUpDisabledIcon;
+    int m_pagingDisabledIcon2002 = m_profile.pageDownDisabledIcon;
     int m_pagingIconLeft = 0;
     int m_pagingTextMargin = 0;
 
