@@ -1,5 +1,6 @@
 #include "ui/menus/CQvPullDownTopPanel.h"
 
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/menus/MenuPanelCommands.h"
 #include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/portable/WidgetMessages.h"
@@ -17,8 +18,8 @@ constexpr int kReadable[] = {101, 102, 103, 105, 106, 107, 108, 112, 113, 120, 1
 
 CQvPullDownTopPanel::CQvPullDownTopPanel(const MenuProfile& profile)
     : CQvButtonsPanel(*profile.widgets), m_menuProfile(profile) {
-    m_props[112 - kFirstProp] = 640;
-    m_props[113 - kFirstProp] = 480;
+    m_props[PULLDOWN_PROP_SCREEN_WIDTH - kFirstProp] = 640;
+    m_props[PULLDOWN_PROP_SCREEN_HEIGHT - kFirstProp] = 480;
 }
 
 CQvPullDownTopPanel::~CQvPullDownTopPanel() {
@@ -32,33 +33,35 @@ bool CQvPullDownTopPanel::CreatePanel(CWnd* owner) {
 }
 
 void CQvPullDownTopPanel::SetProperty(int id, int32_t value) {
-    if (id < kFirstProp || id > kLastProp || id == 120 || id == 121 || id == 129) return;
+    if (id < kFirstProp || id > kLastProp || id == PULLDOWN_PROP_BUTTON_WIDTH ||
+        id == PULLDOWN_PROP_BUTTON_HEIGHT || id == PULLDOWN_PROP_ITEM_COUNT)
+        return;
     m_props[id - kFirstProp] = value;
     switch (id) {
-    case 103:
+    case PULLDOWN_PROP_LEFT:
         SetLeft(value);
         break;
-    case 105:
-    case 106:
-    case 111:
+    case PULLDOWN_PROP_WIDTH:
+    case PULLDOWN_PROP_HEIGHT:
+    case PULLDOWN_PROP_REPLACE:
         m_replace = 1;
         break;
-    case 109:
+    case PULLDOWN_PROP_FACE_COLOR:
         SetFaceColor(static_cast<COLORREF>(value));
         break;
-    case 110:
+    case PULLDOWN_PROP_FRAME_COLOR:
         SetFrameColor(static_cast<COLORREF>(value));
         break;
-    case 125:
+    case PULLDOWN_PROP_BUTTON_TEXT_COLOR:
         m_buttonTextColor = static_cast<COLORREF>(value);
         break;
-    case 126:
+    case PULLDOWN_PROP_BUTTON_TEXT_COLOR2:
         m_buttonTextColor2 = static_cast<COLORREF>(value);
         break;
-    case 127:
+    case PULLDOWN_PROP_BUTTON_FACE_COLOR:
         m_buttonFaceColor = static_cast<COLORREF>(value);
         break;
-    case 128:
+    case PULLDOWN_PROP_BUTTON_FRAME_COLOR:
         m_buttonFrameColor = static_cast<COLORREF>(value);
         break;
     default:
@@ -69,9 +72,9 @@ void CQvPullDownTopPanel::SetProperty(int id, int32_t value) {
 int32_t CQvPullDownTopPanel::GetProperty(int id) const {
     for (int readable : kReadable) {
         if (readable != id) continue;
-        if (id == 120) return GetButtonWidth();
-        if (id == 121) return GetButtonHeight();
-        if (id == 129) return ItemCount();
+        if (id == PULLDOWN_PROP_BUTTON_WIDTH) return GetButtonWidth();
+        if (id == PULLDOWN_PROP_BUTTON_HEIGHT) return GetButtonHeight();
+        if (id == PULLDOWN_PROP_ITEM_COUNT) return ItemCount();
         return m_props[id - kFirstProp];
     }
     return -1;
@@ -104,20 +107,20 @@ int CQvPullDownTopPanel::SetTopItem(int index, const CString& caption) {
 int CQvPullDownTopPanel::Layout() {
     if (!GetSafeHwnd()) return 0;
     BarSettings s;
-    s.fromBottom = m_props[101 - kFirstProp];
-    s.offset = m_props[102 - kFirstProp];
-    s.left = m_props[103 - kFirstProp];
-    s.width = m_props[105 - kFirstProp];
-    s.height = m_props[106 - kFirstProp];
-    s.screenHeight = m_props[113 - kFirstProp];
-    s.gap = m_props[122 - kFirstProp];
-    s.vMargin = m_props[123 - kFirstProp];
-    s.hMargin = m_props[124 - kFirstProp];
+    s.fromBottom = m_props[PULLDOWN_PROP_DIRECTION - kFirstProp];
+    s.offset = m_props[PULLDOWN_PROP_TOP - kFirstProp];
+    s.left = m_props[PULLDOWN_PROP_LEFT - kFirstProp];
+    s.width = m_props[PULLDOWN_PROP_WIDTH - kFirstProp];
+    s.height = m_props[PULLDOWN_PROP_HEIGHT - kFirstProp];
+    s.screenHeight = m_props[PULLDOWN_PROP_SCREEN_HEIGHT - kFirstProp];
+    s.gap = m_props[PULLDOWN_PROP_BUTTON_GAP - kFirstProp];
+    s.vMargin = m_props[PULLDOWN_PROP_VERTICAL_MARGIN - kFirstProp];
+    s.hMargin = m_props[PULLDOWN_PROP_SIDE_MARGIN - kFirstProp];
     const int textWidth = MeasureText(CString(L"\xFF0D...")), scrollWidth = MeasureText(CString(L"<<"));
     if (m_menuProfile.editorBar) {
         // The entries share the whole bar, centred; the margin is computed, not set.
         s.hMargin = SizeEditorBar(s.width, ItemCount(), s.gap).leftMargin;
-        m_props[124 - kFirstProp] = s.hMargin;
+        m_props[PULLDOWN_PROP_SIDE_MARGIN - kFirstProp] = s.hMargin;
     }
     BarLayout layout = LayoutBar(s, ItemCount(), textWidth, scrollWidth);
     if (m_replace && s.width > 0 && s.height > 0) {
@@ -154,9 +157,9 @@ int CQvPullDownTopPanel::Layout() {
 
 void CQvPullDownTopPanel::PlaceScrollButtons(int scrollWidth) {
     BarSettings s;
-    s.width = m_props[105 - kFirstProp];
-    s.gap = m_props[122 - kFirstProp];
-    s.hMargin = m_props[124 - kFirstProp];
+    s.width = m_props[PULLDOWN_PROP_WIDTH - kFirstProp];
+    s.gap = m_props[PULLDOWN_PROP_BUTTON_GAP - kFirstProp];
+    s.hMargin = m_props[PULLDOWN_PROP_SIDE_MARGIN - kFirstProp];
     for (int k = 0; k < 2; ++k) {
         auto& button = m_scroll[k];
         if (!m_layout.paging) {
@@ -179,7 +182,8 @@ void CQvPullDownTopPanel::PlaceScrollButtons(int scrollWidth) {
         }
         button->SetFont(GetPanelFont());
         ApplyButtonColors(button.get());
-        int x = BarScrollButtonX(s, scrollWidth, k == 1), y = m_props[123 - kFirstProp];
+        int x = BarScrollButtonX(s, scrollWidth, k == 1),
+            y = m_props[PULLDOWN_PROP_VERTICAL_MARGIN - kFirstProp];
         button->SetPos(x, y);
         button->SetSize(scrollWidth, m_layout.buttonHeight);
         button->MoveWindow(x, y, scrollWidth, m_layout.buttonHeight, true);
@@ -209,8 +213,8 @@ void CQvPullDownTopPanel::ScrollBy(int step) {
 
 void CQvPullDownTopPanel::ShowVisible() {
     BarSettings s;
-    s.gap = m_props[122 - kFirstProp];
-    s.hMargin = m_props[124 - kFirstProp];
+    s.gap = m_props[PULLDOWN_PROP_BUTTON_GAP - kFirstProp];
+    s.hMargin = m_props[PULLDOWN_PROP_SIDE_MARGIN - kFirstProp];
     int fit = m_layout.fit;
     for (int index = 1; index <= ItemCount(); ++index) {
         CQvPullDownTopButton* button = Item(index);
@@ -219,8 +223,9 @@ void CQvPullDownTopPanel::ShowVisible() {
         bool shown = slot >= 0 && slot < fit;
         button->SetFont(GetPanelFont());
         ApplyButtonColors(button);
-        button->PrepareLooks(BarButtonX(s, m_layout, shown ? slot : 0), m_props[123 - kFirstProp],
-                             m_layout.buttonWidth, m_layout.buttonHeight);
+        button->PrepareLooks(BarButtonX(s, m_layout, shown ? slot : 0),
+                             m_props[PULLDOWN_PROP_VERTICAL_MARGIN - kFirstProp], m_layout.buttonWidth,
+                             m_layout.buttonHeight);
         if (!shown && ::GetCapture() == button->GetSafeHwnd()) ::ReleaseCapture();
         button->ShowWindow(shown ? SW_SHOW : SW_HIDE);
     }

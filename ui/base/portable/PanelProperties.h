@@ -16,6 +16,9 @@ enum MainMenuProp : int {
     MAINMENU_PROP_HEIGHT = 105,
     MAINMENU_PROP_FONT_SIZE = 106,
     MAINMENU_PROP_FONT_BOLD = 107,
+    MAINMENU_PROP_KEPT_108 = 108, // 108 to 110: kept, read by nothing
+    MAINMENU_PROP_KEPT_109 = 109,
+    MAINMENU_PROP_KEPT_110 = 110,
     MAINMENU_PROP_DIRECTION = 111, // non-zero: measured from the right, sub-menus open to the left
     MAINMENU_PROP_ALT_CAPTION = 112,
     MAINMENU_PROP_TEXT_COLOR = 113,
@@ -23,6 +26,7 @@ enum MainMenuProp : int {
     MAINMENU_PROP_FACE_COLOR = 115,
     MAINMENU_PROP_FRAME_COLOR = 116,
     MAINMENU_PROP_SCROLL_SIDE = 117,
+    MAINMENU_PROP_LEAST_SCROLL_GAP = 118, // kept, read by nothing; the editor has none (its 118 is the next)
     MAINMENU_PROP_SIDE_MARGIN = 119,
     MAINMENU_PROP_TOP_MARGIN = 120,
     MAINMENU_PROP_BUTTON_WIDTH = 121,
@@ -208,4 +212,12 @@ enum StatusAreaProp : int {
     STATUS_PROP_GAP = 113,
     STATUS_PROP_KEPT_114 = 114,
     STATUS_PROP_SHOWN_COUNT = 115, // read only: items both placed and enabled
+};
+
+// The launcher's panels (CLauncherMenu's panel id, also its panel window's control id).
+enum LauncherPanelId : int {
+    LAUNCHER_PANEL_BAR = 800, // the layout window's bar at the bottom left
+    LAUNCHER_PANEL_SECOND = 801,
+    LAUNCHER_PANEL_COPY = 802,
+    LAUNCHER_PANEL_EDIT = 803,
 };
