@@ -391,10 +391,7 @@ LRESULT CQvMainMenuSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-void CQvMainMenuSubPanel::OnPaint() {
-    CPaintDC dc(this);
-    if (CDC* mem = GetMemDC()) dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, 0, SRCCOPY);
-}
+void CQvMainMenuSubPanel::OnPaint() { PaintMemoryImage(0); }
 
 BOOL CQvMainMenuSubPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 

@@ -549,12 +549,7 @@ LRESULT CQvMainMenuTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-void CQvMainMenuTopPanel::OnPaint() {
-    CPaintDC dc(this);
-    CDC* mem = GetMemDC();
-    if (!mem) return;
-    dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, m_active ? GetHeight() : 0, SRCCOPY);
-}
+void CQvMainMenuTopPanel::OnPaint() { PaintMemoryImage(m_active ? GetHeight() : 0); }
 
 BOOL CQvMainMenuTopPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 

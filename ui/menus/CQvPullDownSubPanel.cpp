@@ -488,10 +488,7 @@ LRESULT CQvPullDownSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-void CQvPullDownSubPanel::OnPaint() {
-    CPaintDC dc(this);
-    if (CDC* mem = GetMemDC()) dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, 0, SRCCOPY);
-}
+void CQvPullDownSubPanel::OnPaint() { PaintMemoryImage(0); }
 
 BOOL CQvPullDownSubPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 

@@ -392,12 +392,7 @@ LRESULT CQvPullDownTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-void CQvPullDownTopPanel::OnPaint() {
-    CPaintDC dc(this);
-    CDC* mem = GetMemDC();
-    if (!mem) return;
-    dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, IsActive() ? GetHeight() : 0, SRCCOPY);
-}
+void CQvPullDownTopPanel::OnPaint() { PaintMemoryImage(IsActive() ? GetHeight() : 0); }
 
 BOOL CQvPullDownTopPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 

@@ -80,6 +80,9 @@ public:
     void PaintFrameImages(CDC* dc, int width, int height);
     // A bevelled box of rect's size copied from the frame image (second: the lower, selected image).
     void DrawBackground(CDC* dc, const CRect& rect, int second);
+    // Paints the window from its memory image, whose rows from sourceTop on show (a panel may keep an
+    // inactive and an active image one above the other); nothing without one.
+    void PaintMemoryImage(int sourceTop);
     // Size of "A" in the font; (0, 0) for no font.
     CSize GetCharSize(CFont* font);
     // Width of text in a client DC of the panel, in the panel's font where its profile measures with it.
