@@ -3,6 +3,7 @@
 #include "classlib/CWinApp.h"
 #include "ui/base/portable/PanelProperties.h"
 #include "ui/menus/MenuPanelCommands.h"
+#include "ui/menus/SubPanelMessages.h"
 #include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/ImageSurface.h"
 #include "ui/widgets/portable/WidgetMessages.h"
@@ -147,13 +148,7 @@ int CQvMainMenuSubPanel::LayOut(int x, int y) {
     if (layout.paging) {
         ShowPagingButtons(CString(), CString(), 1);
         SubMenuPoint up = SubMenuPageUpPlace(s, layout), down = SubMenuPageDownPlace(s, layout);
-        for (auto [id, at] : {std::pair{kPagingUpId, up}, std::pair{kPagingDownId, down}}) {
-            CQvScrollButton* b = GetPagingButton(id);
-            if (!b || !b->GetSafeHwnd()) continue;
-            b->MoveWindow(at.x, at.y, s.itemHeight, s.itemHeight, false);
-            b->CreateImage();
-            b->ShowWindow(SW_SHOW);
-        }
+        PlacePagingSquares(CPoint(up.x, up.y), CPoint(down.x, down.y), s.itemHeight);
     } else {
         ShowPagingButtons(CString(), CString(), 0);
     }
@@ -377,18 +372,9 @@ LRESULT CQvMainMenuSubPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvMainMenuSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_menuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
-        return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (ButtonKeyMessage(m_profile, message)) {
-    case WM_PP_BUTTON_KEY:
-        OnKey(static_cast<UINT>(wParam));
-        return 0;
-    case WM_PP_BUTTON_CLICK:
-        OnClick(static_cast<int>(lParam));
-        return 0;
-    default:
-        return CVpxBlowOffPanel::WindowProc(message, wParam, lParam);
-    }
+    LRESULT result = 0;
+    if (RouteSubPanelMessage(*this, m_menuProfile, message, wParam, lParam, -1, result)) return result;
+    return CVpxBlowOffPanel::WindowProc(message, wParam, lParam);
 }
 
 void CQvMainMenuSubPanel::OnPaint() { PaintMemoryImage(0); }

@@ -72,4 +72,8 @@ private:
     CBitmap m_looksPrevious;
     CSize m_looksSize;
     const MenuProfile& m_menuProfile;
+
+    template <class Panel>
+    friend bool RouteSubPanelMessage(Panel& panel, const MenuProfile& profile, UINT message, WPARAM wParam,
+                                     LPARAM lParam, LPARAM clickBits, LRESULT& result);
 };

@@ -2,6 +2,7 @@
 
 #include "ui/base/portable/PanelProperties.h"
 #include "ui/menus/MenuPanelCommands.h"
+#include "ui/menus/SubPanelMessages.h"
 #include "ui/menus/portable/MainMenuRules.h"
 #include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/portable/FrameBlits.h"
@@ -187,13 +188,7 @@ int CQvPullDownSubPanel::LayOut() {
     if (layout.paging) {
         ShowPagingButtons(CString(), CString(), 1);
         DropDownPoint up = DropDownPageUpPlace(s, layout), down = DropDownPageDownPlace(s, layout);
-        for (auto [id, at] : {std::pair{kPagingUpId, up}, std::pair{kPagingDownId, down}}) {
-            CQvScrollButton* b = GetPagingButton(id);
-            if (!b || !b->GetSafeHwnd()) continue;
-            b->MoveWindow(at.x, at.y, s.itemHeight, s.itemHeight, false);
-            b->CreateImage();
-            b->ShowWindow(SW_SHOW);
-        }
+        PlacePagingSquares(CPoint(up.x, up.y), CPoint(down.x, down.y), s.itemHeight);
         m_first = 0;
     } else {
         ShowPagingButtons(CString(), CString(), 0);
@@ -474,18 +469,10 @@ LRESULT CQvPullDownSubPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvPullDownSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_menuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
-        return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (ButtonKeyMessage(m_profile, message)) {
-    case WM_PP_BUTTON_KEY:
-        OnKey(static_cast<UINT>(wParam));
-        return 0;
-    case WM_PP_BUTTON_CLICK:
-        OnClick(static_cast<int>(lParam & 0xFFFF));
-        return 0;
-    default:
-        return CQvBlowOffButtonPanel::WindowProc(message, wParam, lParam);
-    }
+    // The click's low word is the control id.
+    LRESULT result = 0;
+    if (RouteSubPanelMessage(*this, m_menuProfile, message, wParam, lParam, 0xFFFF, result)) return result;
+    return CQvBlowOffButtonPanel::WindowProc(message, wParam, lParam);
 }
 
 void CQvPullDownSubPanel::OnPaint() { PaintMemoryImage(0); }

@@ -79,4 +79,8 @@ private:
     DropDownLayout m_layout;
     std::array<int32_t, 6> m_shape{}; // size, direction, strip and margin of the last region and image
     const MenuProfile& m_menuProfile;
+
+    template <class Panel>
+    friend bool RouteSubPanelMessage(Panel& panel, const MenuProfile& profile, UINT message, WPARAM wParam,
+                                     LPARAM lParam, LPARAM clickBits, LRESULT& result);
 };

@@ -4,6 +4,8 @@
 #include "ui/widgets/portable/ButtonGrid.h"
 #include "ui/widgets/portable/WidgetMessages.h"
 
+#include <utility>
+
 CButtonGridPanel::~CButtonGridPanel() {
     delete m_paging2001;
     delete m_paging2002;
@@ -52,6 +54,16 @@ void CButtonGridPanel::DrawPagingGroove(CDC* dc, int lower, int lit) {
 void CButtonGridPanel::HidePagingButtons() {
     for (CQvScrollButton* b : {m_paging2001, m_paging2002})
         if (b && b->GetSafeHwnd()) b->ShowWindow(SW_HIDE);
+}
+
+void CButtonGridPanel::PlacePagingSquares(CPoint up, CPoint down, int side) {
+    for (auto [id, at] : {std::pair{kPagingUpId, up}, std::pair{kPagingDownId, down}}) {
+        CQvScrollButton* b = GetPagingButton(id);
+        if (!b || !b->GetSafeHwnd()) continue;
+        b->MoveWindow(at.x, at.y, side, side, false);
+        b->CreateImage();
+        b->ShowWindow(SW_SHOW);
+    }
 }
 
 void CButtonGridPanel::OnDestroy() {

@@ -39,6 +39,9 @@ public:
     // The groove between the paging buttons; lower and lit move it into the lower of two stacked images.
     void DrawPagingGroove(CDC* dc, int lower, int lit);
     void HidePagingButtons();
+    // Moves the paging buttons that have windows to squares of side at up and down, renders and shows
+    // them.
+    void PlacePagingSquares(CPoint up, CPoint down, int side);
 
     // Set directly by the facades' property setters.
     COLORREF m_buttonTextColor = 0xFFFFFF;
