@@ -30,7 +30,7 @@ void CKelvadraCEView::CreateDrawBuffer() {
     if (!CreateImageSurface(&client, m_drawDC, m_drawBitmap, m_drawPrevious, kPictureWidth,
                             2 * kPictureHeight))
         return;
-    CQvPanel painter;
+    CQvPanel painter(kEditorWidgets);
     painter.SetTextColor(0xFFFFFF);
     painter.SetFaceColor(0xB44632);
     painter.SetTextColor2(0);
@@ -57,15 +57,15 @@ int CKelvadraCEView::CreateMenus() {
 }
 
 void CKelvadraCEView::CreateMainMenu(const RECT& client) {
-    m_mainMenu = std::make_unique<CMainMenu>(this, client.right - client.left, client.bottom - client.top);
+    m_mainMenu = std::make_unique<CMainMenu>(this, kEditorMenus);
     m_mainMenu->SetBackgroundSource(m_drawDC.GetSafeHdc() ? &m_drawDC : nullptr, kPictureWidth,
                                     kPictureHeight);
     SetLook(*m_mainMenu, MainMenuLook(m_app->GetLanguageIndex()), MainSubMenuLook());
 }
 
 void CKelvadraCEView::CreatePullDownMenu(const RECT& client) {
-    m_pullDown =
-        std::make_unique<CPullDownMenu>(this, client.right - client.left, client.bottom - client.top);
+    m_pullDown = std::make_unique<CPullDownMenu>(this, client.right - client.left, client.bottom - client.top,
+                                                 kEditorMenus);
     m_pullDown->SetBackgroundSource(m_drawDC.GetSafeHdc() ? &m_drawDC : nullptr, kPictureWidth,
                                     kPictureHeight);
     SetLook(*m_pullDown, BarLook(), BarSubMenuLook());
@@ -75,18 +75,18 @@ void CKelvadraCEView::SetMainMenuGeometry(const RECT& client) {
     if (!m_mainMenu) return;
     const MainMenuPlace place = MainMenuGeometry(m_app->Layout(), m_edit != 0, client.right - client.left,
                                                  client.bottom - client.top);
-    m_mainMenu->SetProperty(MAINMENU_PROP_SCREEN_WIDTH, place.width);
-    m_mainMenu->SetProperty(MAINMENU_PROP_TOP, place.top);
-    m_mainMenu->SetProperty(MAINMENU_PROP_EDGE_OFFSET, 0);
-    m_mainMenu->SetProperty(MAINMENU_PROP_HEIGHT, place.height);
-    m_mainMenu->SetProperty(MAINMENU_PROP_BUTTON_SPACING, place.placement);
+    m_mainMenu->SetProperty(EditorMainMenuProp(MAINMENU_PROP_SCREEN_WIDTH), place.width);
+    m_mainMenu->SetProperty(EditorMainMenuProp(MAINMENU_PROP_TOP), place.top);
+    m_mainMenu->SetProperty(EditorMainMenuProp(MAINMENU_PROP_EDGE_OFFSET), 0);
+    m_mainMenu->SetProperty(EditorMainMenuProp(MAINMENU_PROP_HEIGHT), place.height);
+    m_mainMenu->SetProperty(EditorMainMenuProp(MAINMENU_PROP_BUTTON_SPACING), place.placement);
 }
 
 void CKelvadraCEView::SetupMainMenuItems() {
     if (!m_mainMenu) return;
     const int slot = m_app->GetLanguageIndex();
     m_mainMenu->SetFont(m_hasTextFont ? &m_textFont : nullptr);
-    m_mainMenu->SetProperty(MAINMENU_PROP_ALT_CAPTION, slot);
+    m_mainMenu->SetProperty(EditorMainMenuProp(MAINMENU_PROP_ALT_CAPTION), slot);
     m_mainMenu->Lock(1);
     if (!(m_mainMenuSlots & (1 << slot))) {
         FillMainMenu();

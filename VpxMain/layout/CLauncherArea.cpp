@@ -1,6 +1,9 @@
 #include "VpxMain/layout/CLauncherArea.h"
 
-CLauncherArea::CLauncherArea(CWnd& layout, int type) : m_menu(&layout, &layout, type == 1 ? 800 : 801, 0) {
+#include "ui/base/portable/PanelProperties.h"
+
+CLauncherArea::CLauncherArea(CWnd& layout, int type)
+    : m_menu(&layout, &layout, type == 1 ? LAUNCHER_PANEL_BAR : LAUNCHER_PANEL_SECOND, 0) {
     m_menu.SetFont(-1, nullptr, 0);
     m_menu.SetType(type);
 }

@@ -3,7 +3,7 @@
 #include "ui/base/CQvLanguage.h"
 
 CMainMenuArea::CMainMenuArea(CWnd& layout, CDC* background, int width, int height)
-    : m_layout(layout), m_menu(&layout) {
+    : m_layout(layout), m_menu(&layout, kPendantMenus) {
     m_menu.SetBackgroundSource(background, width, height);
     m_menu.InitProperties();
     // Without a face no font would exist before the first language switch.

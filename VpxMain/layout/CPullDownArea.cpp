@@ -4,7 +4,7 @@
 #include "ui/base/CQvLanguage.h"
 
 CPullDownArea::CPullDownArea(CWnd& layout, CDC* background, int width, int height)
-    : m_menu(&layout, width, height) {
+    : m_menu(&layout, width, height, kPendantMenus) {
     m_menu.SetBackgroundSource(background, width, height);
     m_menu.InitProperties();
     CString face;

@@ -75,7 +75,7 @@ int wmain(int argc, wchar_t** argv) {
     painter.SetFrameColor(0xA0A0A0);
     painter.PaintFrameImages(&frames, 640, 480);
 
-    auto menu = std::make_unique<CMainMenu>(&owner);
+    auto menu = std::make_unique<CMainMenu>(&owner, kPendantMenus);
     menu->SetBackgroundSource(&frames, 640, 480);
     menu->InitProperties();
     menu->SetFontName(L"MS Gothic");

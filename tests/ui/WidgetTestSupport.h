@@ -52,9 +52,11 @@ inline std::ostream& operator<<(std::ostream& os, const PostedMessage& m) {
     return os << "{0x" << std::hex << m.message << ", " << std::dec << m.wParam << ", " << m.lParam << "}";
 }
 
+// The buttons' private messages, with the key messages of both programs' profiles.
 inline bool IsButtonMessage(UINT message) {
-    return message == WM_PP_BUTTON_FOCUS || message == WM_PP_BUTTON_CLICK || message == WM_PP_BUTTON_HOVER ||
-           message == WM_PP_BUTTON_KEY || message == WM_PP_BUTTON_KEYUP;
+    for (const WidgetProfile* profile : {&kPendantWidgets, &kEditorWidgets})
+        if (message == profile->buttonKeyMessage || message == profile->buttonKeyUpMessage) return true;
+    return message == WM_PP_BUTTON_FOCUS || message == WM_PP_BUTTON_CLICK || message == WM_PP_BUTTON_HOVER;
 }
 
 // A window of type Base that records the buttons' private messages it receives.

@@ -1,6 +1,7 @@
 #include "ui/launchermenu/CLauncherPanel.h"
 
 #include "ui/base/FontHelpers.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/widgets/portable/WidgetMessages.h"
 
@@ -8,13 +9,13 @@ namespace {
 
 const wchar_t* PanelName(int id) {
     switch (id) {
-    case 800:
+    case LAUNCHER_PANEL_BAR:
         return L"Launcher Panel";
-    case 801:
+    case LAUNCHER_PANEL_SECOND:
         return L"Launcher Panel 2";
-    case 802:
+    case LAUNCHER_PANEL_COPY:
         return L"Copy Menu";
-    case 803:
+    case LAUNCHER_PANEL_EDIT:
         return L"Edit Menu";
     default:
         return L"";

@@ -68,11 +68,9 @@ bool IsStoredSubSetting(int id) {
            (id >= MAINMENU_SUB_PROP_TEXT_COLOR && id <= MAINMENU_SUB_PROP_ICON_HEIGHT);
 }
 
-constexpr bool kEditor = kMenuProfile.editorFacadeEvents;
-
 // Frees a sub-menu's windowless items where the panel only forgets them, then its window.
-void DestroySubMenu(CQvMainMenuSubPanel& sub) {
-    if constexpr (kWidgetProfile.emptyingKeepsButtons)
+void DestroySubMenu(CQvMainMenuSubPanel& sub, const WidgetProfile& profile) {
+    if (profile.emptyingKeepsButtons)
         for (int i = 0; i < sub.GetButtonCount(); ++i) delete sub.GetButton(i);
     sub.DestroyAllButtons();
     if (sub.GetSafeHwnd()) sub.DestroyWindow();
@@ -80,24 +78,23 @@ void DestroySubMenu(CQvMainMenuSubPanel& sub) {
 
 } // namespace
 
-CMainMenu::CMainMenu(CWnd* owner) : m_owner(owner), m_font(kComponentMainMenu) {
+CMainMenu::CMainMenu(CWnd* owner, const MenuProfile& profile)
+    : m_profile(profile), m_owner(owner), m_top(profile), m_font(kComponentMainMenu) {
     m_top.SetParentWidth(kScreenWidth);
     m_top.SetHeight(kColumnHeight);
     m_top.SetOwner(static_cast<IMainMenuOwner*>(this));
     if (m_owner) m_top.CreatePanel(m_owner);
 }
 
-CMainMenu::CMainMenu(CWnd* owner, int, int) : CMainMenu(owner) {}
-
 CMainMenu::~CMainMenu() {
-    if constexpr (kEditor) DiscardQueuedMenuEvents(m_owner, WM_PP_MAIN_MENU);
+    if (m_profile.editorFacadeEvents) DiscardQueuedMenuEvents(m_owner, WM_PP_MAIN_MENU);
     DestroySubMenus();
     if (m_top.GetSafeHwnd()) m_top.DestroyWindow();
     m_font.DeleteFonts();
 }
 
 void CMainMenu::InitProperties() {
-    for (const Default& d : kTopDefaults) m_top.SetProperty(d.id, d.value);
+    for (const Default& d : kTopDefaults) SetProperty(d.id, d.value);
     for (const Default& d : kSubDefaults) SetSubMenuProperty(d.id, d.value);
 }
 
@@ -147,7 +144,7 @@ void CMainMenu::Show(int flag) {
 }
 
 void CMainMenu::Activate(int flag) {
-    if (!flag || (m_active && !kEditor)) return;
+    if (!flag || (m_active && !m_profile.editorFacadeEvents)) return;
     m_active = 1;
     if (!m_top.GetSafeHwnd() || !m_top.IsWindowVisible()) return;
     m_top.SetFocusMark(1);
@@ -155,7 +152,7 @@ void CMainMenu::Activate(int flag) {
 }
 
 void CMainMenu::Deactivate() {
-    if (!m_active && !kEditor) return;
+    if (!m_active && !m_profile.editorFacadeEvents) return;
     m_active = 0;
     if (!m_top.GetSafeHwnd() || !m_top.IsWindowVisible()) return;
     for (auto& sub : m_subMenus) sub->HidePanel();
@@ -187,22 +184,23 @@ void CMainMenu::CloseSubMenu(int) {
     for (auto& sub : m_subMenus) {
         if (!sub->GetSafeHwnd() || !sub->IsWindowVisible()) continue;
         sub->HidePanel();
-        if (m_owner && !kEditor) m_owner->PostMessage(WM_PP_MAIN_MENU, PP_CMD_SUBMENU_CLOSED, 0);
+        if (m_owner && !m_profile.editorFacadeEvents)
+            m_owner->PostMessage(WM_PP_MAIN_MENU, PP_CMD_SUBMENU_CLOSED, 0);
         return;
     }
 }
 
 void CMainMenu::DestroySubMenus() {
     m_top.DestroyAllButtons();
-    for (auto& sub : m_subMenus) DestroySubMenu(*sub);
+    for (auto& sub : m_subMenus) DestroySubMenu(*sub, *m_profile.widgets);
     m_subMenus.clear();
 }
 
 int CMainMenu::SetSubItem(int topItem, int itemId, int data, int icon, const CString& caption, int slot) {
     CQvMainMenuSubPanel* sub = FindSubMenu(topItem);
     if (!sub) {
-        auto made = std::make_unique<CQvMainMenuSubPanel>();
-        if (!m_owner || !made->CreatePanel(m_owner, itemId)) return kEditor ? 0 : 1;
+        auto made = std::make_unique<CQvMainMenuSubPanel>(m_profile);
+        if (!m_owner || !made->CreatePanel(m_owner, itemId)) return m_profile.editorFacadeEvents ? 0 : 1;
         made->SetProperty(MAINMENU_SUB_PROP_TOP_ITEM, topItem);
         made->SetProperty(MAINMENU_SUB_PROP_ITEM, itemId);
         made->SetOwner(static_cast<IMainMenuOwner*>(this));
@@ -220,7 +218,7 @@ void CMainMenu::ResetSubItems(int topItem) {
 
 void CMainMenu::ShowSubItem(int topItem, int itemId) {
     CQvMainMenuSubPanel* sub = FindSubMenu(topItem);
-    if (!sub || (kEditor && !sub->GetSafeHwnd())) return;
+    if (!sub || (m_profile.editorFacadeEvents && !sub->GetSafeHwnd())) return;
     sub->SetProperty(MAINMENU_SUB_PROP_ALT_CAPTION, m_top.GetProperty(MAINMENU_PROP_ALT_CAPTION));
     sub->ShowItem(itemId);
 }
@@ -239,7 +237,7 @@ void CMainMenu::LayoutSubMenu(int topItem) {
     int direction = m_top.GetProperty(MAINMENU_PROP_DIRECTION);
     int x = direction ? buttonInOwner.left : buttonInOwner.right;
     int y = buttonInOwner.top - m_subSettings[MAINMENU_SUB_PROP_TOP_MARGIN - 200];
-    if constexpr (kEditor) {
+    if (m_profile.editorFacadeEvents) {
         // The sub-menu may be as tall as the column less its margin, and as wide as the screen.
         int h = panel.Height() - m_top.GetProperty(MAINMENU_PROP_BUTTON_GAP);
         sub->SetProperty(MAINMENU_SUB_PROP_DIRECTION, direction);
@@ -288,9 +286,13 @@ void CMainMenu::ApplyButtonSize() {
     Refresh(1);
 }
 
-void CMainMenu::SetProperty(int id, int32_t value) { m_top.SetProperty(id, value); }
+void CMainMenu::SetProperty(int id, int32_t value) {
+    m_top.SetProperty(MainMenuPanelId(m_profile, id), value);
+}
 
-int32_t CMainMenu::GetProperty(int id, int index) const { return m_top.GetProperty(id, index); }
+int32_t CMainMenu::GetProperty(int id, int index) const {
+    return m_top.GetProperty(MainMenuPanelId(m_profile, id), index);
+}
 
 void CMainMenu::SetSubMenuProperty(int id, int32_t value) {
     if (IsStoredSubSetting(id)) m_subSettings[id - 200] = value;
@@ -327,15 +329,15 @@ int CMainMenu::AskFocus(int columnPressed) {
 
 void CMainMenu::Post(uint32_t event, int item, int subItem, int data) {
     if (!m_owner) return;
-    std::unique_ptr<CMenuData> record(kEditor ? new CMainMenuData(item, subItem, data)
-                                              : new CMenuData(item, subItem, data));
+    std::unique_ptr<CMenuData> record(m_profile.editorFacadeEvents ? new CMainMenuData(item, subItem, data)
+                                                                   : new CMenuData(item, subItem, data));
     PostItemInLParam(m_owner->GetSafeHwnd(), WM_PP_MAIN_MENU, event, std::move(record));
 }
 
 int CMainMenu::OnTopPanelNotify(int code, int value) {
     switch (code) {
     case kAskFocus:
-        return AskFocus(kEditor ? 1 : 0);
+        return AskFocus(m_profile.editorFacadeEvents ? 1 : 0);
     case kTopItemChosen:
         OnTopItemChosen(value);
         return -1;

@@ -11,10 +11,10 @@
 
 class CMainMenu : private IMainMenuOwner {
 public:
-    // The owner window (the layout window) is the parent of every menu window and gets every event.
-    explicit CMainMenu(CWnd* owner);
-    // The editor's form: the column's size comes from its properties, not from these.
-    CMainMenu(CWnd* owner, int width, int height);
+    // The owner window (the layout window) is the parent of every menu window and gets every event;
+    // the profile is the program's (kPendantMenus, kEditorMenus) and outlives the menu. The properties'
+    // ids are the program's numbering (EditorMainMenuProp).
+    CMainMenu(CWnd* owner, const MenuProfile& profile);
     virtual ~CMainMenu();
     CMainMenu(const CMainMenu&) = delete;
     CMainMenu& operator=(const CMainMenu&) = delete;
@@ -60,6 +60,7 @@ private:
     void Post(uint32_t event, int item, int subItem, int data);
     CFont* MenuFont() const;
 
+    const MenuProfile& m_profile;
     CWnd* m_owner;
     CQvMainMenuTopPanel m_top;
     std::vector<std::unique_ptr<CQvMainMenuSubPanel>> m_subMenus;

@@ -31,15 +31,13 @@ bool IsStoredSubSetting(int id) {
     return id == 203 || id == 204 || id == 206 || (id >= 222 && id <= 237) || id == 251 || id == 252;
 }
 
-constexpr bool kEditor = kMenuProfile.editorFacadeEvents;
-
 // The editor's records lead with their kind: 1 for a closed drop-down, 0 for anything chosen.
 CMenuData* Record(int kind, int index, int data) { return new CMenuData(kind, index, data); }
 
 } // namespace
 
-CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
-    : m_owner(owner), m_font(kComponentPullDown) {
+CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight, const MenuProfile& profile)
+    : m_profile(profile), m_owner(owner), m_bar(profile), m_font(kComponentPullDown) {
     m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
     if (m_owner) m_bar.CreatePanel(m_owner);
     m_bar.SetProperty(PULLDOWN_PROP_SCREEN_WIDTH, screenWidth);
@@ -47,7 +45,7 @@ CPullDownMenu::CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight)
 }
 
 CPullDownMenu::~CPullDownMenu() {
-    if constexpr (kEditor) DiscardQueuedMenuEvents(m_owner, WM_PP_PULLDOWN);
+    if (m_profile.editorFacadeEvents) DiscardQueuedMenuEvents(m_owner, WM_PP_PULLDOWN);
     m_subMenus.clear();
     if (m_bar.GetSafeHwnd()) m_bar.DestroyWindow();
     m_font.DeleteFonts();
@@ -84,7 +82,7 @@ int CPullDownMenu::SetSubItem(int index, int position, int icon, const CString& 
     if (index < 1 || !m_owner) return 0;
     CQvPullDownSubPanel* sub = SubMenu(index);
     if (!sub) {
-        auto made = std::make_unique<CQvPullDownSubPanel>();
+        auto made = std::make_unique<CQvPullDownSubPanel>(m_profile);
         if (!made->CreatePanel(m_owner, index)) return 0;
         made->SetBackgroundSource(m_background, m_backgroundWidth, m_backgroundHeight);
         made->SetOwner(static_cast<IPullDownOwner*>(this));
@@ -164,7 +162,7 @@ void CPullDownMenu::LayoutSubMenus() {
 
 int CPullDownMenu::OpenSubMenu(int index) {
     m_bar.Select(index);
-    if constexpr (kMenuProfile.editorFacadeEvents) return ShowSubMenu(index);
+    if (m_profile.editorFacadeEvents) return ShowSubMenu(index);
     if (CQvPullDownSubPanel* sub = SubMenu(index)) sub->Open();
     return 1;
 }
@@ -201,7 +199,7 @@ void CPullDownMenu::Reset() {
 void CPullDownMenu::Refresh() {
     m_bar.SetOwner(static_cast<IPullDownOwner*>(this));
     m_bar.SetFont(BarFont());
-    if constexpr (kEditor) m_bar.SetProperty(PULLDOWN_PROP_REPLACE, 1);
+    if (m_profile.editorFacadeEvents) m_bar.SetProperty(PULLDOWN_PROP_REPLACE, 1);
     m_bar.Layout();
     m_subSettings[PULLDOWN_SUB_PROP_TAB_WIDTH - 200] = m_bar.GetProperty(PULLDOWN_PROP_BUTTON_WIDTH);
 }
@@ -235,11 +233,11 @@ void CPullDownMenu::Activate(int flag) {
         m_active = 0;
         return;
     }
-    if (m_active && !kEditor) return;
+    if (m_active && !m_profile.editorFacadeEvents) return;
     m_active = 1;
     int current = m_bar.CurrentIndex();
     m_bar.SetFocusMark(1);
-    if (kEditor)
+    if (m_profile.editorFacadeEvents)
         m_bar.GiveFocusLook(m_bar.Item(current) ? current : 1);
     else if (!m_bar.Item(current))
         m_bar.GiveFocusLook(1);
@@ -279,12 +277,12 @@ int CPullDownMenu::OnTopPanelNotify(int code, int value) {
     if (!m_owner) return -1;
     switch (code) {
     case kCloseSubMenu: {
-        CMenuData* record = kEditor ? Record(1, value, 0) : new CMenuData(value, 0, 1);
+        CMenuData* record = m_profile.editorFacadeEvents ? Record(1, value, 0) : new CMenuData(value, 0, 1);
         return static_cast<int>(SendItemInLParam(m_owner->GetSafeHwnd(), WM_PP_PULLDOWN,
                                                  PP_CMD_SUBMENU_CLOSED, std::unique_ptr<CMenuData>(record)));
     }
     case kAskFocus: {
-        if constexpr (kEditor)
+        if (m_profile.editorFacadeEvents)
             return static_cast<int>(SendItemInLParam(m_owner->GetSafeHwnd(), WM_PP_PULLDOWN, PP_CMD_FOCUS,
                                                      std::unique_ptr<CMenuData>(Record(0, value, 0))));
         int answer = static_cast<int>(m_owner->SendMessage(WM_PP_PULLDOWN, PP_CMD_FOCUS, 0));
@@ -293,8 +291,9 @@ int CPullDownMenu::OnTopPanelNotify(int code, int value) {
     }
     case kTopItemExecuted: {
         bool posted =
-            PostEvent(PP_CMD_TOP_ITEM_EXECUTED, kEditor ? Record(0, value, 0) : new CMenuData(value, 0, 0));
-        return kEditor && posted ? 1 : 0;
+            PostEvent(PP_CMD_TOP_ITEM_EXECUTED,
+                      m_profile.editorFacadeEvents ? Record(0, value, 0) : new CMenuData(value, 0, 0));
+        return m_profile.editorFacadeEvents && posted ? 1 : 0;
     }
     default:
         return -1;
@@ -306,11 +305,12 @@ int CPullDownMenu::OnSubPanelNotify(int code, int topIndex, int value) {
     switch (code) {
     case kSubClosing:
         if (m_active) m_bar.Select(topIndex);
-        PostEvent(PP_CMD_SUBMENU_CLOSED, kEditor ? Record(1, topIndex, 0) : new CMenuData(topIndex, 0, 1));
+        PostEvent(PP_CMD_SUBMENU_CLOSED,
+                  m_profile.editorFacadeEvents ? Record(1, topIndex, 0) : new CMenuData(topIndex, 0, 1));
         return 0;
     case kSubItemExecuted:
         m_bar.SetFocusMark(1);
-        if constexpr (kEditor) {
+        if (m_profile.editorFacadeEvents) {
             m_bar.GiveFocusLook(m_bar.CurrentIndex());
             PostEvent(PP_CMD_ITEM_EXECUTED, Record(0, topIndex, value));
             HideSubMenu(topIndex);

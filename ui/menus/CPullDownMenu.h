@@ -13,8 +13,9 @@
 
 class CPullDownMenu : private IPullDownOwner {
 public:
-    // The owner window (the layout window) is the parent of the bar and gets every event.
-    CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight);
+    // The owner window (the layout window) is the parent of the bar and gets every event; the profile is
+    // the program's (kPendantMenus, kEditorMenus) and outlives the menu.
+    CPullDownMenu(CWnd* owner, int screenWidth, int screenHeight, const MenuProfile& profile);
     virtual ~CPullDownMenu();
     CPullDownMenu(const CPullDownMenu&) = delete;
     CPullDownMenu& operator=(const CPullDownMenu&) = delete;
@@ -60,6 +61,7 @@ private:
     bool PostEvent(uint32_t event, CMenuData* record);
     CFont* BarFont() const;
 
+    const MenuProfile& m_profile;
     CWnd* m_owner;
     CQvPullDownTopPanel m_bar;
     std::vector<std::unique_ptr<CQvPullDownSubPanel>> m_subMenus{1}; // by top index; 0 stays empty

@@ -402,10 +402,7 @@ void CQvInstMenuSubPanel::OnMouseMove(UINT flags, CPoint point) {
     Default();
 }
 
-void CQvInstMenuSubPanel::OnPaint() {
-    CPaintDC dc(this);
-    if (CDC* mem = GetMemDC()) dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, 0, SRCCOPY);
-}
+void CQvInstMenuSubPanel::OnPaint() { PaintMemoryImage(0); }
 
 void CQvInstMenuSubPanel::OnDestroy() {
     m_displayed.RemoveAll();

@@ -1,6 +1,8 @@
 #include "ui/menus/CQvMainMenuSubButton.h"
 
-CQvMainMenuSubButton::CQvMainMenuSubButton(int topItem, int item, int data, int icon) {
+CQvMainMenuSubButton::CQvMainMenuSubButton(int topItem, int item, int data, int icon,
+                                           const WidgetProfile& profile)
+    : CVpxButton(profile) {
     SetMenuValue1(topItem);
     SetItemId(item);
     SetUsed(0);

@@ -5,6 +5,6 @@
 
 class CQvMainMenuSubButton : public CVpxButton {
 public:
-    CQvMainMenuSubButton(int topItem, int item, int data, int icon);
+    CQvMainMenuSubButton(int topItem, int item, int data, int icon, const WidgetProfile& profile);
     void Update(int data, int icon);
 };

@@ -1,14 +1,21 @@
 #include "ui/menus/CQvMainMenuSubPanel.h"
 
 #include "classlib/CWinApp.h"
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/menus/MenuPanelCommands.h"
+#include "ui/menus/SubPanelMessages.h"
 #include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/ImageSurface.h"
 #include "ui/widgets/portable/WidgetMessages.h"
 
 #include <algorithm>
 
-CQvMainMenuSubPanel::CQvMainMenuSubPanel() = default;
+namespace {
+constexpr int kNoSubProperty = 209; // between the rows limit and the lock
+} // namespace
+
+CQvMainMenuSubPanel::CQvMainMenuSubPanel(const MenuProfile& profile)
+    : CVpxBlowOffPanel(*profile.widgets), m_menuProfile(profile) {}
 
 CQvMainMenuSubPanel::~CQvMainMenuSubPanel() { ReleaseImageSurface(m_looks, m_looksBitmap, m_looksPrevious); }
 
@@ -22,31 +29,35 @@ bool CQvMainMenuSubPanel::CreatePanel(CWnd* owner, int controlId) {
 }
 
 void CQvMainMenuSubPanel::SetProperty(int id, int32_t value) {
-    if (id < 201 || id > 233 || id == 209 || id == 224 || id == 225) return;
+    // The sub-menu keeps the ids from the tab width to the icon height but the font's, which the menu
+    // keeps, and 209, which names nothing.
+    if (id < MAINMENU_SUB_PROP_TAB_WIDTH || id > MAINMENU_SUB_PROP_ICON_HEIGHT || id == kNoSubProperty ||
+        id == MAINMENU_PROP_SUB_FONT_SIZE || id == MAINMENU_PROP_SUB_FONT_BOLD)
+        return;
     m_props[id - 200] = value;
     switch (id) {
-    case 213:
+    case MAINMENU_SUB_PROP_TEXT_COLOR:
         m_buttonTextColor = static_cast<COLORREF>(value);
         break;
-    case 214:
+    case MAINMENU_SUB_PROP_TEXT_COLOR2:
         m_buttonTextColor2 = static_cast<COLORREF>(value);
         break;
-    case 215:
+    case MAINMENU_SUB_PROP_FACE_COLOR:
         m_buttonFaceColor = static_cast<COLORREF>(value);
         break;
-    case 216:
+    case MAINMENU_SUB_PROP_FRAME_COLOR:
         m_buttonFrameColor = static_cast<COLORREF>(value);
         break;
-    case 217:
+    case MAINMENU_SUB_PROP_PAGE_UP_ICON:
         m_pagingIcon2001 = value;
         break;
-    case 218:
+    case MAINMENU_SUB_PROP_PAGE_DOWN_ICON:
         m_pagingIcon2002 = value;
         break;
-    case 219:
+    case MAINMENU_SUB_PROP_PAGE_UP_DISABLED_ICON:
         m_pagingDisabledIcon2001 = value;
         break;
-    case 220:
+    case MAINMENU_SUB_PROP_PAGE_DOWN_DISABLED_ICON:
         m_pagingDisabledIcon2002 = value;
         break;
     default:
@@ -55,22 +66,20 @@ void CQvMainMenuSubPanel::SetProperty(int id, int32_t value) {
 }
 
 int32_t CQvMainMenuSubPanel::GetProperty(int id) const {
-    return id == 204 || id == 211 || id == 212 || id == 221 ? m_props[id - 200] : -1;
+    return id == MAINMENU_SUB_PROP_ALT_CAPTION || id == MAINMENU_SUB_PROP_TOP_ITEM ||
+                   id == MAINMENU_SUB_PROP_ITEM || id == MAINMENU_SUB_PROP_ICON_MODE
+               ? m_props[id - 200]
+               : -1;
 }
 
 SubMenuSettings CQvMainMenuSubPanel::Settings() const {
     auto p = [this](int id) { return m_props[id - 200]; };
-    return SubMenuSettings{p(201),
-                           p(203),
-                           p(206),
-                           p(207),
-                           p(222),
-                           p(223),
-                           p(226),
-                           p(227),
-                           p(230),
-                           p(231),
-                           kMenuProfile.subMenuEditorRules};
+    return SubMenuSettings{p(MAINMENU_SUB_PROP_TAB_WIDTH),    p(MAINMENU_SUB_PROP_DIRECTION),
+                           p(MAINMENU_SUB_PROP_RIGHT_LIMIT),  p(MAINMENU_SUB_PROP_HEIGHT_LIMIT),
+                           p(MAINMENU_PROP_SUB_BUTTON_WIDTH), p(MAINMENU_PROP_SUB_BUTTON_HEIGHT),
+                           p(MAINMENU_SUB_PROP_LEFT_MARGIN),  p(MAINMENU_SUB_PROP_TOP_MARGIN),
+                           p(MAINMENU_SUB_PROP_COLUMN_GAP),   p(MAINMENU_SUB_PROP_ROW_GAP),
+                           m_menuProfile.subMenuEditorRules};
 }
 
 void CQvMainMenuSubPanel::SetItem(int topItem, int item, int data, int icon, const CString& caption,
@@ -84,7 +93,7 @@ void CQvMainMenuSubPanel::SetItem(int topItem, int item, int data, int icon, con
         button->Update(data, icon);
         button->SetUsed(0);
     } else {
-        button = new CQvMainMenuSubButton(topItem, item, data, icon);
+        button = new CQvMainMenuSubButton(topItem, item, data, icon, m_profile);
         int at = 0;
         while (at < GetButtonCount() && GetButton(at)->GetItemId() <= item) ++at;
         m_buttons.InsertAt(at, button);
@@ -127,7 +136,7 @@ int CQvMainMenuSubPanel::LayOut(int x, int y) {
     POINT top{m_anchorButton.left, m_anchorButton.top};
     ::ScreenToClient(m_hWnd, &top);
     SetTabTop(top.y);
-    SetTabHeight(m_props[202 - 200]);
+    SetTabHeight(m_props[MAINMENU_SUB_PROP_TAB_HEIGHT - 200]);
     SetTabWidth(s.strip);
     SetRegion();
     if (client.Width() != layout.width || client.Height() != layout.height || !GetMemDC())
@@ -139,31 +148,25 @@ int CQvMainMenuSubPanel::LayOut(int x, int y) {
     if (layout.paging) {
         ShowPagingButtons(CString(), CString(), 1);
         SubMenuPoint up = SubMenuPageUpPlace(s, layout), down = SubMenuPageDownPlace(s, layout);
-        for (auto [id, at] : {std::pair{kPagingUpId, up}, std::pair{kPagingDownId, down}}) {
-            CQvScrollButton* b = GetPagingButton(id);
-            if (!b || !b->GetSafeHwnd()) continue;
-            b->MoveWindow(at.x, at.y, s.itemHeight, s.itemHeight, false);
-            b->CreateImage();
-            b->ShowWindow(SW_SHOW);
-        }
+        PlacePagingSquares(CPoint(up.x, up.y), CPoint(down.x, down.y), s.itemHeight);
     } else {
         ShowPagingButtons(CString(), CString(), 0);
     }
     m_firstVisible = 0;
     for (int i = 0; i < n; ++i) {
         CVpxButton* b = GetDisplayed(i);
-        b->SetAltCaption(m_props[204 - 200]);
+        b->SetAltCaption(m_props[MAINMENU_SUB_PROP_ALT_CAPTION - 200]);
         b->SetSize(s.itemWidth, s.itemHeight);
         b->SetFont(GetPanelFont());
-        b->SetTextMargin(m_props[229 - 200]);
-        b->SetIconLeft(m_props[228 - 200]);
-        b->SetIconWidth(m_props[232 - 200]);
-        b->SetIconHeight(m_props[233 - 200]);
+        b->SetTextMargin(m_props[MAINMENU_SUB_PROP_TEXT_LEFT - 200]);
+        b->SetIconLeft(m_props[MAINMENU_SUB_PROP_ICON_LEFT - 200]);
+        b->SetIconWidth(m_props[MAINMENU_SUB_PROP_ICON_WIDTH - 200]);
+        b->SetIconHeight(m_props[MAINMENU_SUB_PROP_ICON_HEIGHT - 200]);
         b->SetTextColor(m_buttonTextColor);
         b->SetTextColor2(m_buttonTextColor2);
         b->SetFaceColor(m_buttonFaceColor);
         b->SetFrameColor(m_buttonFrameColor);
-        b->SetIconMode(m_props[221 - 200]);
+        b->SetIconMode(m_props[MAINMENU_SUB_PROP_ICON_MODE - 200]);
     }
     if (m_looksSize != CSize(s.itemWidth, s.itemHeight)) {
         CClientDC dc(this);
@@ -180,8 +183,9 @@ int CQvMainMenuSubPanel::LayOut(int x, int y) {
 }
 
 void CQvMainMenuSubPanel::SetRegion() {
-    int w = GetWidth(), h = GetHeight(), strip = m_props[201 - 200], t = GetTabTop(), th = m_props[202 - 200];
-    bool left = m_props[203 - 200] != 0;
+    int w = GetWidth(), h = GetHeight(), strip = m_props[MAINMENU_SUB_PROP_TAB_WIDTH - 200], t = GetTabTop(),
+        th = m_props[MAINMENU_SUB_PROP_TAB_HEIGHT - 200];
+    bool left = m_props[MAINMENU_SUB_PROP_DIRECTION - 200] != 0;
     HRGN body = left ? ::CreateRectRgn(0, 0, w - strip, h) : ::CreateRectRgn(strip, 0, w, h);
     HRGN tab = left ? ::CreateRectRgn(w - strip, t, w, t + th) : ::CreateRectRgn(0, t, strip, t + th);
     ::CombineRgn(body, body, tab, RGN_OR);
@@ -208,7 +212,7 @@ void CQvMainMenuSubPanel::PlaceVisible() {
 void CQvMainMenuSubPanel::DrawFace() {
     CDC* mem = GetMemDC();
     if (!mem) return;
-    DrawFrame(mem, m_props[203 - 200] ? kTabRight : kTabLeft, 1);
+    DrawFrame(mem, m_props[MAINMENU_SUB_PROP_DIRECTION - 200] ? kTabRight : kTabLeft, 1);
     DrawPagingGroove(mem, 0, 0);
     int slots = m_layout.shown * m_layout.rows;
     for (int i = std::max(m_firstVisible, 0); i < GetDisplayedCount() && i < m_firstVisible + slots; ++i)
@@ -250,7 +254,7 @@ void CQvMainMenuSubPanel::HidePanel() {
         if (GetDisplayed(i)->GetPressed()) SelectIndex(GetMemDC(), i);
     ShowWindow(SW_HIDE);
     // The editor lets its idle work run at once, so that its view repaints what the sub-menu covered.
-    if (kMenuProfile.subMenuEditorRules)
+    if (m_menuProfile.subMenuEditorRules)
         if (CWinApp* app = AfxGetApp())
             for (LONG count = 0; count <= 1000 && app->OnIdle(count); ++count) {
             }
@@ -268,13 +272,13 @@ void CQvMainMenuSubPanel::MoveFocus(int target) {
 void CQvMainMenuSubPanel::Execute(int index) {
     CVpxButton* item = GetDisplayed(index);
     if (!item) return;
-    m_props[212 - 200] = item->GetItemId();
+    m_props[MAINMENU_SUB_PROP_ITEM - 200] = item->GetItemId();
     PressIndex(GetMemDC(), index, 1);
     Invalidate(false);
     UpdateWindow();
     if (Owner())
-        Owner()->OnSubPanelNotify(IMainMenuOwner::kSubItemExecuted, m_props[211 - 200], item->GetItemId(),
-                                  item->GetItemData());
+        Owner()->OnSubPanelNotify(IMainMenuOwner::kSubItemExecuted, m_props[MAINMENU_SUB_PROP_TOP_ITEM - 200],
+                                  item->GetItemId(), item->GetItemData());
     HidePanel();
 }
 
@@ -291,14 +295,16 @@ void CQvMainMenuSubPanel::ScrollTo(int first) {
 
 void CQvMainMenuSubPanel::OnKey(UINT key) {
     int n = GetDisplayedCount();
-    if (m_props[210 - 200] || !m_laidOut || m_focus < 0 || m_focus >= n) return;
+    if (m_props[MAINMENU_SUB_PROP_LOCK - 200] || !m_laidOut || m_focus < 0 || m_focus >= n) return;
     switch (key) {
     case VK_RETURN:
         SelectIndex(GetMemDC(), m_focus);
         Invalidate(false);
         return;
     case VK_ESCAPE:
-        if (Owner()) Owner()->OnSubPanelNotify(IMainMenuOwner::kSubAsksClose, m_props[211 - 200], 0, 0);
+        if (Owner())
+            Owner()->OnSubPanelNotify(IMainMenuOwner::kSubAsksClose,
+                                      m_props[MAINMENU_SUB_PROP_TOP_ITEM - 200], 0, 0);
         return;
     case VK_SPACE:
         Execute(m_focus);
@@ -313,7 +319,7 @@ void CQvMainMenuSubPanel::OnKey(UINT key) {
 }
 
 void CQvMainMenuSubPanel::OnClick(int position) {
-    if (m_props[210 - 200] || !m_laidOut) return;
+    if (m_props[MAINMENU_SUB_PROP_LOCK - 200] || !m_laidOut) return;
     int n = GetDisplayedCount(), slots = m_layout.shown * m_layout.rows;
     for (int i = std::max(m_firstVisible, 0); i < n && i < m_firstVisible + slots; ++i) {
         if (GetDisplayed(i)->GetId() != (position & 0xFFFF)) continue;
@@ -354,7 +360,7 @@ LRESULT CQvMainMenuSubPanel::OnPanelCommand(int code, LPARAM arg) {
     case kSubEmpty:
         // A caller that holds only the window cannot free the items the emptying forgets: they go here.
         HidePanel();
-        if (kWidgetProfile.emptyingKeepsButtons)
+        if (m_profile.emptyingKeepsButtons)
             for (int i = 0; i < GetButtonCount(); ++i) delete GetButton(i);
         DestroyAllButtons();
         ShowPagingButtons(CString(), CString(), 0);
@@ -366,29 +372,17 @@ LRESULT CQvMainMenuSubPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvMainMenuSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (kMenuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
-        return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (message) {
-    case WM_PP_BUTTON_KEY:
-        OnKey(static_cast<UINT>(wParam));
-        return 0;
-    case WM_PP_BUTTON_CLICK:
-        OnClick(static_cast<int>(lParam));
-        return 0;
-    default:
-        return CVpxBlowOffPanel::WindowProc(message, wParam, lParam);
-    }
+    LRESULT result = 0;
+    if (RouteSubPanelMessage(*this, m_menuProfile, message, wParam, lParam, -1, result)) return result;
+    return CVpxBlowOffPanel::WindowProc(message, wParam, lParam);
 }
 
-void CQvMainMenuSubPanel::OnPaint() {
-    CPaintDC dc(this);
-    if (CDC* mem = GetMemDC()) dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, 0, SRCCOPY);
-}
+void CQvMainMenuSubPanel::OnPaint() { PaintMemoryImage(0); }
 
 BOOL CQvMainMenuSubPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CQvMainMenuSubPanel::OnLButtonDown(UINT flags, CPoint point) {
-    if (m_props[210 - 200] || !m_laidOut) {
+    if (m_props[MAINMENU_SUB_PROP_LOCK - 200] || !m_laidOut) {
         Default();
         return;
     }
@@ -406,7 +400,7 @@ void CQvMainMenuSubPanel::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CQvMainMenuSubPanel::OnLButtonDblClk(UINT flags, CPoint point) {
-    if (m_props[210 - 200] || !m_laidOut) return;
+    if (m_props[MAINMENU_SUB_PROP_LOCK - 200] || !m_laidOut) return;
     SelectIndex(GetMemDC(), m_focus);
     SetFocus();
 }

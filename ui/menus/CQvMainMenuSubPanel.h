@@ -6,11 +6,12 @@
 #include "ui/menus/CQvMainMenuSubButton.h"
 #include "ui/menus/portable/IMainMenuOwner.h"
 #include "ui/menus/portable/MainMenuRules.h"
+#include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/CVpxBlowOffPanel.h"
 
 class CQvMainMenuSubPanel : public CVpxBlowOffPanel {
 public:
-    CQvMainMenuSubPanel();
+    explicit CQvMainMenuSubPanel(const MenuProfile& profile);
     ~CQvMainMenuSubPanel() override;
 
     bool CreatePanel(CWnd* owner, int controlId);
@@ -70,4 +71,9 @@ private:
     CBitmap m_looksBitmap;
     CBitmap m_looksPrevious;
     CSize m_looksSize;
+    const MenuProfile& m_menuProfile;
+
+    template <class Panel>
+    friend bool RouteSubPanelMessage(Panel& panel, const MenuProfile& profile, UINT message, WPARAM wParam,
+                                     LPARAM lParam, LPARAM clickBits, LRESULT& result);
 };

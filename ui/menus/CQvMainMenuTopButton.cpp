@@ -84,8 +84,7 @@ void CQvMainMenuTopButton::DrawLook(CDC* dc, int index, const TopButtonLook& loo
 }
 
 void CQvMainMenuTopButton::DrawItem(DRAWITEMSTRUCT* item) {
-    const bool selectChange =
-        kWidgetProfile.buttonDrawsOnSelectChange && item && (item->itemAction & ODA_SELECT);
+    const bool selectChange = m_profile.buttonDrawsOnSelectChange && item && (item->itemAction & ODA_SELECT);
     if (!item || !((item->itemAction & ODA_DRAWENTIRE) || selectChange) || !m_looks.GetSafeHdc()) return;
     int look = GetPressed() || selectChange ? 2 : GetSelected() && GetFocusLook() ? 1 : 0;
     int w = m_looksSize.cx, h = m_looksSize.cy;
@@ -96,11 +95,13 @@ void CQvMainMenuTopButton::DrawItem(DRAWITEMSTRUCT* item) {
 
 void CQvMainMenuTopButton::OnLButtonDown(UINT flags, CPoint point) {
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetControlId()), 0);
-    if (!kWidgetProfile.buttonPressPostsClick) Default();
+    if (!m_profile.buttonPressPostsClick) Default();
 }
 
 void CQvMainMenuTopButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (kMenuProfile.buttonsRepeatArrows && PostMenuButtonKey(m_hWnd, key, flags)) return;
+    if (m_menuProfile.buttonsRepeatArrows &&
+        PostMenuButtonKey(m_hWnd, key, flags, m_profile.buttonKeyMessage))
+        return;
     CQvButton::OnKeyDown(key, repeat, flags);
 }
 

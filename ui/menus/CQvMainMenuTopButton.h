@@ -2,6 +2,7 @@
 // its own image when its page is shown, over shaded bodies that all top buttons share; painting copies
 // one look.
 #pragma once
+#include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/CQvButton.h"
 
 struct TopButtonLook {
@@ -18,7 +19,8 @@ struct TopButtonLook {
 
 class CQvMainMenuTopButton : public CQvButton {
 public:
-    CQvMainMenuTopButton() = default;
+    explicit CQvMainMenuTopButton(const MenuProfile& profile)
+        : CQvButton(*profile.widgets), m_menuProfile(profile) {}
     ~CQvMainMenuTopButton() override;
 
     void SetSelectedIcon(int id) { m_selectedIcon = id; }
@@ -42,4 +44,5 @@ private:
     CBitmap m_looksPrevious;
     CSize m_looksSize;
     int m_selectedIcon = 0;
+    const MenuProfile& m_menuProfile;
 };

@@ -1,5 +1,6 @@
 #include "ui/menus/CQvMainMenuTopPanel.h"
 
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/menus/MenuPanelCommands.h"
 #include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/portable/WidgetMessages.h"
@@ -9,22 +10,29 @@
 namespace {
 
 bool Readable(int id) {
-    return (id >= 101 && id <= 107) || id == 111 || id == 112 || (id >= 119 && id <= 127) || id == 129 ||
-           id == 130;
+    return (id >= MAINMENU_PROP_TOP && id <= MAINMENU_PROP_FONT_BOLD) || id == MAINMENU_PROP_DIRECTION ||
+           id == MAINMENU_PROP_ALT_CAPTION ||
+           (id >= MAINMENU_PROP_SIDE_MARGIN && id <= MAINMENU_PROP_ICON_WIDTH) ||
+           id == MAINMENU_PROP_SHRINK_ABOVE || id == MAINMENU_PROP_ICON_MODE;
 }
 
-bool Stored(int id) { return (id >= 101 && id <= 134) || (id >= 234 && id <= 237); }
-
-// The caller's id in the pendant's numbering, which the panel keeps; 0 for an id the build has not.
-int Internal(int id) {
-    if (!kMenuProfile.topShiftedFrom || id < kMenuProfile.topShiftedFrom) return id;
-    if (id <= 133) return id + 1;
-    return id == 134 ? 0 : id;
+bool IsPagingIcon(int id) {
+    return id >= MAINMENU_PROP_PAGE_UP_ICON && id <= MAINMENU_PROP_PAGE_DOWN_DISABLED_ICON;
 }
+
+bool Stored(int id) {
+    return (id >= MAINMENU_PROP_TOP && id <= MAINMENU_PROP_BUTTON_FRAME_COLOR) || IsPagingIcon(id);
+}
+
+// Where a property is kept: the column's own ids at their number less 100 (up to 139), the paging
+// pictures after them.
+constexpr int kPagingIconSlot = 135;
+int Slot(int id) { return IsPagingIcon(id) ? id - MAINMENU_PROP_PAGE_UP_ICON + kPagingIconSlot : id - 100; }
 
 } // namespace
 
-CQvMainMenuTopPanel::CQvMainMenuTopPanel() = default;
+CQvMainMenuTopPanel::CQvMainMenuTopPanel(const MenuProfile& profile)
+    : CQvButtonsPanel(*profile.widgets), m_menuProfile(profile) {}
 
 CQvMainMenuTopPanel::~CQvMainMenuTopPanel() { DestroyAllButtons(); }
 
@@ -38,56 +46,53 @@ bool CQvMainMenuTopPanel::CreatePanel(CWnd* owner) {
 }
 
 int32_t CQvMainMenuTopPanel::Prop(int id) const {
-    if (id >= 101 && id <= 139) return m_props[id - 100];
-    if (id >= 234 && id <= 237) return m_props[id - 234 + 135];
+    if ((id >= MAINMENU_PROP_TOP && id <= 139) || IsPagingIcon(id)) return m_props[Slot(id)];
     return 0;
 }
 
 void CQvMainMenuTopPanel::SetProperty(int id, int32_t value) {
-    id = Internal(id);
-    if (!Stored(id) || id == 104) return;
-    if (id >= 234) {
-        m_props[id - 234 + 135] = value;
-        m_pagingIcon2001 = Prop(234);
-        m_pagingDisabledIcon2001 = Prop(236);
-        m_pagingIcon2002 = Prop(235);
-        m_pagingDisabledIcon2002 = Prop(237);
+    if (!Stored(id) || id == MAINMENU_PROP_WIDTH) return;
+    m_props[Slot(id)] = value;
+    if (IsPagingIcon(id)) {
+        m_pagingIcon2001 = Prop(MAINMENU_PROP_PAGE_UP_ICON);
+        m_pagingDisabledIcon2001 = Prop(MAINMENU_PROP_PAGE_UP_DISABLED_ICON);
+        m_pagingIcon2002 = Prop(MAINMENU_PROP_PAGE_DOWN_ICON);
+        m_pagingDisabledIcon2002 = Prop(MAINMENU_PROP_PAGE_DOWN_DISABLED_ICON);
         return;
     }
-    m_props[id - 100] = value;
     switch (id) {
-    case 103:
+    case MAINMENU_PROP_SCREEN_WIDTH:
         SetParentWidth(value);
         break;
-    case 111:
+    case MAINMENU_PROP_DIRECTION:
         SetPopupDirection(value);
         break;
-    case 112:
+    case MAINMENU_PROP_ALT_CAPTION:
         SetAltCaption(value);
         break;
-    case 113:
+    case MAINMENU_PROP_TEXT_COLOR:
         SetTextColor(static_cast<COLORREF>(value));
         break;
-    case 114:
+    case MAINMENU_PROP_TEXT_COLOR2:
         SetTextColor2(static_cast<COLORREF>(value));
         break;
-    case 115:
+    case MAINMENU_PROP_FACE_COLOR:
         SetFaceColor(static_cast<COLORREF>(value));
         break;
-    case 116:
+    case MAINMENU_PROP_FRAME_COLOR:
         SetFrameColor(static_cast<COLORREF>(value));
         SetBackColor(static_cast<COLORREF>(value));
         break;
-    case 131:
+    case MAINMENU_PROP_BUTTON_TEXT_COLOR:
         m_buttonTextColor = static_cast<COLORREF>(value);
         break;
-    case 132:
+    case MAINMENU_PROP_BUTTON_TEXT_COLOR2:
         m_buttonTextColor2 = static_cast<COLORREF>(value);
         break;
-    case 133:
+    case MAINMENU_PROP_BUTTON_FACE_COLOR:
         m_buttonFaceColor = static_cast<COLORREF>(value);
         break;
-    case 134:
+    case MAINMENU_PROP_BUTTON_FRAME_COLOR:
         m_buttonFrameColor = static_cast<COLORREF>(value);
         break;
     default:
@@ -96,11 +101,10 @@ void CQvMainMenuTopPanel::SetProperty(int id, int32_t value) {
 }
 
 int32_t CQvMainMenuTopPanel::GetProperty(int id, int index) const {
-    if (id == 14) {
+    if (id == MAINMENU_PROP_DISPLAYED_ITEM) {
         CQvButton* b = GetDisplayed(index);
         return b ? b->GetItemId() : -1;
     }
-    id = Internal(id);
     return Readable(id) ? Prop(id) : -1;
 }
 
@@ -116,7 +120,7 @@ int CQvMainMenuTopPanel::SetTopItem(int itemId, int icon, int selectedIcon, cons
     CQvMainMenuTopButton* button = FindButton(itemId);
     bool created = false;
     if (!button) {
-        button = new CQvMainMenuTopButton;
+        button = new CQvMainMenuTopButton(m_menuProfile);
         button->SetCaption(caption, slot);
         button->SetUsed(0);
         if (!AddButtonWindow(button, itemId)) {
@@ -151,52 +155,61 @@ void CQvMainMenuTopPanel::ResetTopItems() {
 void CQvMainMenuTopPanel::ShowTopItem(int itemId) {
     if (CQvMainMenuTopButton* b = FindButton(itemId)) {
         b->SetUsed(1);
-        b->SetAltCaption(Prop(112));
+        b->SetAltCaption(Prop(MAINMENU_PROP_ALT_CAPTION));
     }
 }
 
 TopButtonLook CQvMainMenuTopPanel::Look() const {
     TopButtonLook look;
     look.font = GetPanelFont();
-    look.captionTop = Prop(125);
-    look.iconTop = Prop(126);
-    look.iconWidth = Prop(127);
-    look.iconHeight = Prop(128);
-    look.textOnFace = static_cast<COLORREF>(Prop(131));
-    look.textOnFrame = static_cast<COLORREF>(Prop(132));
-    look.face = static_cast<COLORREF>(Prop(133));
-    look.frame = static_cast<COLORREF>(Prop(134));
+    look.captionTop = Prop(MAINMENU_PROP_TEXT_TOP);
+    look.iconTop = Prop(MAINMENU_PROP_ICON_TOP);
+    look.iconWidth = Prop(MAINMENU_PROP_ICON_WIDTH);
+    look.iconHeight = Prop(MAINMENU_PROP_ICON_HEIGHT);
+    look.textOnFace = static_cast<COLORREF>(Prop(MAINMENU_PROP_BUTTON_TEXT_COLOR));
+    look.textOnFrame = static_cast<COLORREF>(Prop(MAINMENU_PROP_BUTTON_TEXT_COLOR2));
+    look.face = static_cast<COLORREF>(Prop(MAINMENU_PROP_BUTTON_FACE_COLOR));
+    look.frame = static_cast<COLORREF>(Prop(MAINMENU_PROP_BUTTON_FRAME_COLOR));
     return look;
 }
 
 EditorTopColumnSettings CQvMainMenuTopPanel::EditorSettings() const {
-    return {Prop(105), Prop(120), Prop(122), Prop(124), Prop(117), Prop(129)};
+    return {Prop(MAINMENU_PROP_HEIGHT),        Prop(MAINMENU_PROP_TOP_MARGIN),
+            Prop(MAINMENU_PROP_BUTTON_HEIGHT), Prop(MAINMENU_PROP_BUTTON_GAP),
+            Prop(MAINMENU_PROP_SCROLL_SIDE),   Prop(MAINMENU_PROP_SHRINK_ABOVE)};
 }
 
 void CQvMainMenuTopPanel::Place() {
-    int height = Prop(105), width = Prop(121) + 2 * Prop(119);
-    TopColumnSettings s{height, Prop(120), Prop(122), Prop(124), Prop(117), Prop(129)};
-    const bool fits = kMenuProfile.editorTopColumn ? LayoutEditorTopColumn(EditorSettings(), 0).valid
-                                                   : TopColumnRows(s) >= 1;
+    int height = Prop(MAINMENU_PROP_HEIGHT),
+        width = Prop(MAINMENU_PROP_BUTTON_WIDTH) + 2 * Prop(MAINMENU_PROP_SIDE_MARGIN);
+    TopColumnSettings s{height,
+                        Prop(MAINMENU_PROP_TOP_MARGIN),
+                        Prop(MAINMENU_PROP_BUTTON_HEIGHT),
+                        Prop(MAINMENU_PROP_BUTTON_GAP),
+                        Prop(MAINMENU_PROP_SCROLL_SIDE),
+                        Prop(MAINMENU_PROP_SHRINK_ABOVE)};
+    const bool fits = m_menuProfile.editorTopColumn ? LayoutEditorTopColumn(EditorSettings(), 0).valid
+                                                    : TopColumnRows(s) >= 1;
     if (!fits || width <= 0 || !GetSafeHwnd()) return;
-    m_leftMargin = Prop(119);
-    m_topMargin = Prop(120);
-    SetButtonWidth(Prop(121));
-    SetButtonHeight(Prop(122));
-    SetHorizontalGap(Prop(123));
-    SetVerticalGap(Prop(124));
-    m_props[104 - 100] = width;
-    int left = EditorTopPanelLeft(Prop(102), Prop(103), width, Prop(111) != 0);
+    m_leftMargin = Prop(MAINMENU_PROP_SIDE_MARGIN);
+    m_topMargin = Prop(MAINMENU_PROP_TOP_MARGIN);
+    SetButtonWidth(Prop(MAINMENU_PROP_BUTTON_WIDTH));
+    SetButtonHeight(Prop(MAINMENU_PROP_BUTTON_HEIGHT));
+    SetHorizontalGap(Prop(MAINMENU_PROP_BUTTON_SPACING));
+    SetVerticalGap(Prop(MAINMENU_PROP_BUTTON_GAP));
+    m_props[Slot(MAINMENU_PROP_WIDTH)] = width;
+    int left = EditorTopPanelLeft(Prop(MAINMENU_PROP_EDGE_OFFSET), Prop(MAINMENU_PROP_SCREEN_WIDTH), width,
+                                  Prop(MAINMENU_PROP_DIRECTION) != 0);
     CRect before;
     GetClientRect(&before);
     SetLeft(left);
-    SetTop(Prop(101));
+    SetTop(Prop(MAINMENU_PROP_TOP));
     SetWidth(width);
     SetHeight(height);
-    MoveWindow(left, Prop(101), width, height, true);
+    MoveWindow(left, Prop(MAINMENU_PROP_TOP), width, height, true);
     int count = CountUsedButtons();
     // The editor's column keeps its backgrounds while only the number of buttons changes.
-    const bool countChanged = !kMenuProfile.editorTopColumn && count != m_backgroundCount;
+    const bool countChanged = !m_menuProfile.editorTopColumn && count != m_backgroundCount;
     if (before.Width() != width || before.Height() != height || countChanged || !GetMemDC()) {
         m_backgroundCount = count;
         CreateMemDCDib(width, 2 * height);
@@ -227,17 +240,20 @@ TopColumnPage CQvMainMenuTopPanel::EditorPage(int displayed, int& gap) const {
 }
 
 void CQvMainMenuTopPanel::LayoutPage() {
-    TopColumnSettings s{Prop(105), Prop(120), Prop(122), Prop(124), Prop(117), Prop(129)};
-    int gap = Prop(124);
-    TopColumnPage page = kMenuProfile.editorTopColumn ? EditorPage(CountUsedButtons(), gap)
-                                                      : LayoutTopColumn(s, CountUsedButtons(), m_currentPage);
+    TopColumnSettings s{Prop(MAINMENU_PROP_HEIGHT),        Prop(MAINMENU_PROP_TOP_MARGIN),
+                        Prop(MAINMENU_PROP_BUTTON_HEIGHT), Prop(MAINMENU_PROP_BUTTON_GAP),
+                        Prop(MAINMENU_PROP_SCROLL_SIDE),   Prop(MAINMENU_PROP_SHRINK_ABOVE)};
+    int gap = Prop(MAINMENU_PROP_BUTTON_GAP);
+    TopColumnPage page = m_menuProfile.editorTopColumn
+                             ? EditorPage(CountUsedButtons(), gap)
+                             : LayoutTopColumn(s, CountUsedButtons(), m_currentPage);
     if (!page.valid || !GetSafeHwnd()) return;
     RebuildDisplayed();
     int n = GetDisplayedCount();
-    if (kMenuProfile.editorTopColumn)
-        m_props[124 - 100] = gap; // the gap used is the one read back
-    else if (page.paging && Prop(120) > 4)
-        m_props[120 - 100] = 3;
+    if (m_menuProfile.editorTopColumn)
+        m_props[Slot(MAINMENU_PROP_BUTTON_GAP)] = gap; // the gap used is the one read back
+    else if (page.paging && Prop(MAINMENU_PROP_TOP_MARGIN) > 4)
+        m_props[Slot(MAINMENU_PROP_TOP_MARGIN)] = 3;
     m_page = page;
     m_rowsPerPage = page.rows;
     m_currentPage = page.page;
@@ -250,14 +266,14 @@ void CQvMainMenuTopPanel::LayoutPage() {
     }
     for (int i = 0; i < n; ++i) {
         CQvButton* b = GetDisplayed(i);
-        b->SetPos(Prop(119), TopButtonY(page, Prop(124), i));
-        b->SetSize(Prop(121), page.buttonHeight);
+        b->SetPos(Prop(MAINMENU_PROP_SIDE_MARGIN), TopButtonY(page, Prop(MAINMENU_PROP_BUTTON_GAP), i));
+        b->SetSize(Prop(MAINMENU_PROP_BUTTON_WIDTH), page.buttonHeight);
         b->SetFont(GetPanelFont());
-        b->SetTextColor(static_cast<COLORREF>(Prop(131)));
-        b->SetTextColor2(static_cast<COLORREF>(Prop(132)));
-        b->SetFaceColor(static_cast<COLORREF>(Prop(133)));
-        b->SetFrameColor(static_cast<COLORREF>(Prop(134)));
-        b->SetIconMode(Prop(130));
+        b->SetTextColor(static_cast<COLORREF>(Prop(MAINMENU_PROP_BUTTON_TEXT_COLOR)));
+        b->SetTextColor2(static_cast<COLORREF>(Prop(MAINMENU_PROP_BUTTON_TEXT_COLOR2)));
+        b->SetFaceColor(static_cast<COLORREF>(Prop(MAINMENU_PROP_BUTTON_FACE_COLOR)));
+        b->SetFrameColor(static_cast<COLORREF>(Prop(MAINMENU_PROP_BUTTON_FRAME_COLOR)));
+        b->SetIconMode(Prop(MAINMENU_PROP_ICON_MODE));
     }
     if (m_layoutPending) {
         CQvMainMenuTopButton::ClearSharedBodies();
@@ -295,11 +311,12 @@ void CQvMainMenuTopPanel::ShowPage() {
 }
 
 void CQvMainMenuTopPanel::PlaceScrollButtons() {
-    int side = Prop(117), margin = Prop(119), width = Prop(104);
-    int top = Prop(105) - Prop(120) - side - 1;
-    if (kMenuProfile.editorTopColumn) {
+    int side = Prop(MAINMENU_PROP_SCROLL_SIDE), margin = Prop(MAINMENU_PROP_SIDE_MARGIN),
+        width = Prop(MAINMENU_PROP_WIDTH);
+    int top = Prop(MAINMENU_PROP_HEIGHT) - Prop(MAINMENU_PROP_TOP_MARGIN) - side - 1;
+    if (m_menuProfile.editorTopColumn) {
         // Two squares at the bottom corners, inside the horizontal margin.
-        top = Prop(105) - m_page.topMargin - side - 1;
+        top = Prop(MAINMENU_PROP_HEIGHT) - m_page.topMargin - side - 1;
         for (auto [id, x] :
              {std::pair{kPagingUpId, margin}, std::pair{kPagingDownId, width - margin - side}}) {
             CQvScrollButton* b = GetPagingButton(id);
@@ -312,9 +329,9 @@ void CQvMainMenuTopPanel::PlaceScrollButtons() {
     }
     int upWidth = side, downX = width - margin - side;
     int space = downX - (margin + side);
-    if (space > Prop(118)) {
-        upWidth = side + (space - Prop(118)) / 2;
-        downX = margin + upWidth + Prop(118);
+    if (space > Prop(MAINMENU_PROP_LEAST_SCROLL_GAP)) {
+        upWidth = side + (space - Prop(MAINMENU_PROP_LEAST_SCROLL_GAP)) / 2;
+        downX = margin + upWidth + Prop(MAINMENU_PROP_LEAST_SCROLL_GAP);
     }
     if (CQvScrollButton* up = GetPagingButton(kPagingUpId); up && up->GetSafeHwnd()) {
         up->MoveWindow(margin, top, upWidth, side, false);
@@ -518,9 +535,9 @@ LRESULT CQvMainMenuTopPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvMainMenuTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (kMenuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
+    if (m_menuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
         return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (message) {
+    switch (ButtonKeyMessage(m_profile, message)) {
     case WM_PP_BUTTON_KEY:
         OnButtonKey(static_cast<UINT>(wParam));
         return 0;
@@ -532,12 +549,7 @@ LRESULT CQvMainMenuTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-void CQvMainMenuTopPanel::OnPaint() {
-    CPaintDC dc(this);
-    CDC* mem = GetMemDC();
-    if (!mem) return;
-    dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, m_active ? GetHeight() : 0, SRCCOPY);
-}
+void CQvMainMenuTopPanel::OnPaint() { PaintMemoryImage(m_active ? GetHeight() : 0); }
 
 BOOL CQvMainMenuTopPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 

@@ -7,6 +7,7 @@
 #include "ui/menus/CQvMainMenuTopButton.h"
 #include "ui/menus/portable/IMainMenuOwner.h"
 #include "ui/menus/portable/MainMenuRules.h"
+#include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/CQvButtonsPanel.h"
 
 #include <vector>
@@ -15,12 +16,13 @@ class CQvMainMenuTopPanel : public CQvButtonsPanel {
 public:
     static constexpr int kControlId = 100;
 
-    CQvMainMenuTopPanel();
+    explicit CQvMainMenuTopPanel(const MenuProfile& profile);
     ~CQvMainMenuTopPanel() override;
 
     bool CreatePanel(CWnd* owner);
     IMainMenuOwner* Owner() const { return static_cast<IMainMenuOwner*>(GetOwner()); }
 
+    // The ids are the pendant's (MainMenuProp); the main menu takes the editor's to these on entry.
     void SetProperty(int id, int32_t value);
     // Id 14 with an index: the item id of that displayed item, -1 past the end.
     int32_t GetProperty(int id, int index = 0) const;
@@ -85,4 +87,5 @@ private:
     int m_backgroundCount = -1;
     TopColumnPage m_page;
     std::vector<uint16_t> m_remembered;
+    const MenuProfile& m_menuProfile;
 };

@@ -15,7 +15,9 @@ ButtonBodyStrip& Bodies() {
 
 } // namespace
 
-CQvPullDownSubButton::CQvPullDownSubButton(int topIndex, int position, int icon, const CString& caption) {
+CQvPullDownSubButton::CQvPullDownSubButton(int topIndex, int position, int icon, const CString& caption,
+                                           const MenuProfile& profile)
+    : CQvButton(*profile.widgets), m_menuProfile(profile) {
     SetItemId(topIndex);
     SetItemData(position);
     SetIcon(icon);
@@ -47,15 +49,15 @@ void CQvPullDownSubButton::DrawItem(DRAWITEMSTRUCT* item) {
 }
 
 void CQvPullDownSubButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (kMenuProfile.buttonsRepeatArrows) {
+    if (m_menuProfile.buttonsRepeatArrows) {
         // Esc and Space once per press of an item not already pressed, which then shows pressed.
         if (key == VK_ESCAPE || key == VK_SPACE) {
             if (GetPressed() || (flags & KF_REPEAT)) return;
-            PostToParent(WM_PP_BUTTON_KEY, key, 0);
+            PostToParent(m_profile.buttonKeyMessage, key, 0);
             SetPressed(1);
             return;
         }
-        if (PostMenuButtonKey(m_hWnd, key, flags)) return;
+        if (PostMenuButtonKey(m_hWnd, key, flags, m_profile.buttonKeyMessage)) return;
         CQvButton::OnKeyDown(key, repeat, flags);
         return;
     }
@@ -69,7 +71,7 @@ void CQvPullDownSubButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CQvPullDownSubButton::OnLButtonDown(UINT flags, CPoint point) {
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetPosition()), GetControlId());
-    if (kWidgetProfile.buttonPressPostsClick) return; // the press goes no further
+    if (m_profile.buttonPressPostsClick) return; // the press goes no further
     CQvButton::OnLButtonDown(flags, point);
 }
 

@@ -1,6 +1,8 @@
 #include "ui/menus/CQvPullDownSubPanel.h"
 
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/menus/MenuPanelCommands.h"
+#include "ui/menus/SubPanelMessages.h"
 #include "ui/menus/portable/MainMenuRules.h"
 #include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/portable/FrameBlits.h"
@@ -32,61 +34,61 @@ void CQvPullDownSubPanel::SetProperty(int id, int32_t value) {
     bool changed = m_props[id - kFirstProp] != value;
     m_props[id - kFirstProp] = value;
     switch (id) {
-    case 206:
+    case PULLDOWN_SUB_PROP_BACK_COLOR:
         SetBackColor(static_cast<COLORREF>(value));
         break;
-    case 222:
-    case 223:
+    case PULLDOWN_PROP_SUB_BUTTON_WIDTH:
+    case PULLDOWN_PROP_SUB_BUTTON_HEIGHT:
         if (!changed) break;
         MarkLayoutPending();
         m_bodiesPending = true;
         break;
-    case 224:
+    case PULLDOWN_SUB_PROP_ICON_TOP:
         m_iconLeft = value;
         break;
-    case 225:
+    case PULLDOWN_SUB_PROP_COLUMN_GAP:
         SetHorizontalGap(value);
         break;
-    case 226:
+    case PULLDOWN_SUB_PROP_ROW_GAP:
         SetVerticalGap(value);
         break;
-    case 227:
+    case PULLDOWN_SUB_PROP_TEXT_COLOR:
         m_buttonTextColor = static_cast<COLORREF>(value);
         break;
-    case 228:
+    case PULLDOWN_SUB_PROP_TEXT_COLOR2:
         m_buttonTextColor2 = static_cast<COLORREF>(value);
         break;
-    case 229:
+    case PULLDOWN_SUB_PROP_FACE_COLOR:
         m_buttonFaceColor = static_cast<COLORREF>(value);
         break;
-    case 230:
+    case PULLDOWN_SUB_PROP_FRAME_COLOR:
         m_buttonFrameColor = static_cast<COLORREF>(value);
         break;
-    case 231:
+    case PULLDOWN_SUB_PROP_ICON_WIDTH:
         SetIconWidth(value);
         break;
-    case 232:
+    case PULLDOWN_SUB_PROP_ICON_HEIGHT:
         SetIconHeight(value);
         break;
-    case 233:
+    case PULLDOWN_SUB_PROP_PAGE_UP_ICON:
         m_pagingIcon2001 = value;
         break;
-    case 234:
+    case PULLDOWN_SUB_PROP_PAGE_DOWN_ICON:
         m_pagingIcon2002 = value;
         break;
-    case 235:
+    case PULLDOWN_SUB_PROP_PAGE_UP_DISABLED_ICON:
         m_pagingDisabledIcon2001 = value;
         break;
-    case 236:
+    case PULLDOWN_SUB_PROP_PAGE_DOWN_DISABLED_ICON:
         m_pagingDisabledIcon2002 = value;
         break;
-    case 237:
+    case PULLDOWN_SUB_PROP_TEXT_TOP:
         m_textMargin = value;
         break;
-    case 251:
+    case PULLDOWN_SUB_PROP_LEFT_MARGIN:
         m_leftMargin = value;
         break;
-    case 252:
+    case PULLDOWN_SUB_PROP_TOP_MARGIN:
         m_topMargin = value;
         break;
     default:
@@ -104,18 +106,18 @@ int32_t CQvPullDownSubPanel::GetProperty(int id) const {
 
 DropDownSettings CQvPullDownSubPanel::Settings() const {
     DropDownSettings s;
-    s.fromBottom = P(101);
-    s.screenWidth = P(112);
-    s.stripWidth = P(203);
-    s.stripHeight = P(204);
-    s.heightLimit = P(205);
-    s.itemWidth = P(222);
-    s.itemHeight = P(223);
-    s.columnGap = P(225);
-    s.rowGap = P(226);
-    s.leftMargin = P(251);
-    s.topMargin = P(252);
-    s.editorPlacement = kMenuProfile.editorBar;
+    s.fromBottom = P(PULLDOWN_SUB_PROP_DIRECTION);
+    s.screenWidth = P(PULLDOWN_SUB_PROP_SCREEN_WIDTH);
+    s.stripWidth = P(PULLDOWN_SUB_PROP_TAB_WIDTH);
+    s.stripHeight = P(PULLDOWN_SUB_PROP_TAB_HEIGHT);
+    s.heightLimit = P(PULLDOWN_SUB_PROP_HEIGHT_LIMIT);
+    s.itemWidth = P(PULLDOWN_PROP_SUB_BUTTON_WIDTH);
+    s.itemHeight = P(PULLDOWN_PROP_SUB_BUTTON_HEIGHT);
+    s.columnGap = P(PULLDOWN_SUB_PROP_COLUMN_GAP);
+    s.rowGap = P(PULLDOWN_SUB_PROP_ROW_GAP);
+    s.leftMargin = P(PULLDOWN_SUB_PROP_LEFT_MARGIN);
+    s.topMargin = P(PULLDOWN_SUB_PROP_TOP_MARGIN);
+    s.editorPlacement = m_menuProfile.editorBar;
     return s;
 }
 
@@ -127,7 +129,7 @@ void CQvPullDownSubPanel::SetSubItem(int position, int icon, const CString& capt
         item->SetUsed(1);
         return;
     }
-    auto* item = new CQvPullDownSubButton(m_topIndex, position, icon, caption);
+    auto* item = new CQvPullDownSubButton(m_topIndex, position, icon, caption, m_menuProfile);
     item->SetControlId(CQvPullDownSubButton::kFirstControlId + GetButtonCount());
     m_buttons.Add(item);
 }
@@ -145,7 +147,8 @@ int CQvPullDownSubPanel::LayOut() {
     int n = GetDisplayedCount();
     if (n == 0) return 0;
     DropDownSettings s = Settings();
-    DropDownLayout layout = LayoutDropDown(s, n, P(201), P(202));
+    DropDownLayout layout =
+        LayoutDropDown(s, n, P(PULLDOWN_SUB_PROP_ANCHOR_X), P(PULLDOWN_SUB_PROP_ANCHOR_Y));
     if (!layout.valid) return 0;
     for (int j = 0; j < GetDisplayedCount(); ++j) {
         CQvButton* item = GetDisplayed(j);
@@ -155,11 +158,18 @@ int CQvPullDownSubPanel::LayOut() {
     }
     m_layout = layout;
     // A drop-down laid out again at the same size keeps its region and image (each packet re-lays it).
-    std::array<int32_t, 6> shape{layout.width, layout.height, P(101), P(203), P(204), P(251)};
+    std::array<int32_t, 6> shape{layout.width,
+                                 layout.height,
+                                 P(PULLDOWN_SUB_PROP_DIRECTION),
+                                 P(PULLDOWN_SUB_PROP_TAB_WIDTH),
+                                 P(PULLDOWN_SUB_PROP_TAB_HEIGHT),
+                                 P(PULLDOWN_SUB_PROP_LEFT_MARGIN)};
     bool resized = shape != m_shape || !GetMemDC();
     m_shape = shape;
     // Placed where it opens and moved only when that changed: each packet lays it out and opens it again.
-    CRect place(CPoint(DropDownOpenX(s, layout, P(201)), layout.y), CSize(layout.width, layout.height)), now;
+    CRect place(CPoint(DropDownOpenX(s, layout, P(PULLDOWN_SUB_PROP_ANCHOR_X)), layout.y),
+                CSize(layout.width, layout.height)),
+        now;
     GetWindowRect(&now);
     GetParent()->ScreenToClient(&now);
     if (now != place) MoveWindow(place.left, place.top, place.Width(), place.Height(), IsWindowVisible());
@@ -178,13 +188,7 @@ int CQvPullDownSubPanel::LayOut() {
     if (layout.paging) {
         ShowPagingButtons(CString(), CString(), 1);
         DropDownPoint up = DropDownPageUpPlace(s, layout), down = DropDownPageDownPlace(s, layout);
-        for (auto [id, at] : {std::pair{kPagingUpId, up}, std::pair{kPagingDownId, down}}) {
-            CQvScrollButton* b = GetPagingButton(id);
-            if (!b || !b->GetSafeHwnd()) continue;
-            b->MoveWindow(at.x, at.y, s.itemHeight, s.itemHeight, false);
-            b->CreateImage();
-            b->ShowWindow(SW_SHOW);
-        }
+        PlacePagingSquares(CPoint(up.x, up.y), CPoint(down.x, down.y), s.itemHeight);
         m_first = 0;
     } else {
         ShowPagingButtons(CString(), CString(), 0);
@@ -211,8 +215,9 @@ int CQvPullDownSubPanel::LayOut() {
 }
 
 void CQvPullDownSubPanel::SetRegion() {
-    int w = GetWidth(), h = GetHeight(), left = P(251), strip = P(203), joint = P(204);
-    bool up = P(101) != 0;
+    int w = GetWidth(), h = GetHeight(), left = P(PULLDOWN_SUB_PROP_LEFT_MARGIN),
+        strip = P(PULLDOWN_SUB_PROP_TAB_WIDTH), joint = P(PULLDOWN_SUB_PROP_TAB_HEIGHT);
+    bool up = P(PULLDOWN_SUB_PROP_DIRECTION) != 0;
     HRGN body = up ? ::CreateRectRgn(0, 0, w, h - joint) : ::CreateRectRgn(0, joint, w, h);
     HRGN tab = up ? ::CreateRectRgn(left, h - joint, left + strip, h)
                   : ::CreateRectRgn(left, 0, left + strip, joint);
@@ -225,8 +230,9 @@ void CQvPullDownSubPanel::SetRegion() {
 void CQvPullDownSubPanel::DrawFace() {
     CDC* mem = GetMemDC();
     if (!mem) return;
-    int w = GetWidth(), h = GetHeight(), left = P(251), strip = P(203), joint = P(204);
-    bool up = P(101) != 0;
+    int w = GetWidth(), h = GetHeight(), left = P(PULLDOWN_SUB_PROP_LEFT_MARGIN),
+        strip = P(PULLDOWN_SUB_PROP_TAB_WIDTH), joint = P(PULLDOWN_SUB_PROP_TAB_HEIGHT);
+    bool up = P(PULLDOWN_SUB_PROP_DIRECTION) != 0;
     DrawBackground(mem, up ? CRect(0, 0, w, h - joint) : CRect(0, joint, w, h), 1);
     // The strip is the top (or bottom) of a box as tall as the window, so it runs into the body
     // without an edge between them.
@@ -237,7 +243,7 @@ void CQvPullDownSubPanel::DrawFace() {
     DrawBackground(mem, CRect(left, 0, left + strip, h), 1);
     mem->SelectClipRgn(nullptr);
     // The editor's drop-down draws no shaded strip between its page buttons.
-    if (!kMenuProfile.editorBar) DrawPagingGroove(mem, 0, 0);
+    if (!m_menuProfile.editorBar) DrawPagingGroove(mem, 0, 0);
 }
 
 void CQvPullDownSubPanel::PlaceVisible() {
@@ -294,7 +300,7 @@ void CQvPullDownSubPanel::FocusItem(int index) {
 
 void CQvPullDownSubPanel::Open() {
     if (!GetSafeHwnd() || !m_laidOut) return;
-    int x = DropDownOpenX(Settings(), m_layout, P(201));
+    int x = DropDownOpenX(Settings(), m_layout, P(PULLDOWN_SUB_PROP_ANCHOR_X));
     CRect now;
     GetWindowRect(&now);
     GetParent()->ScreenToClient(&now);
@@ -463,24 +469,13 @@ LRESULT CQvPullDownSubPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvPullDownSubPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (kMenuProfile.panelCommands && message == WM_PP_SUBPANEL_COMMAND)
-        return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (message) {
-    case WM_PP_BUTTON_KEY:
-        OnKey(static_cast<UINT>(wParam));
-        return 0;
-    case WM_PP_BUTTON_CLICK:
-        OnClick(static_cast<int>(lParam & 0xFFFF));
-        return 0;
-    default:
-        return CQvBlowOffButtonPanel::WindowProc(message, wParam, lParam);
-    }
+    // The click's low word is the control id.
+    LRESULT result = 0;
+    if (RouteSubPanelMessage(*this, m_menuProfile, message, wParam, lParam, 0xFFFF, result)) return result;
+    return CQvBlowOffButtonPanel::WindowProc(message, wParam, lParam);
 }
 
-void CQvPullDownSubPanel::OnPaint() {
-    CPaintDC dc(this);
-    if (CDC* mem = GetMemDC()) dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, 0, SRCCOPY);
-}
+void CQvPullDownSubPanel::OnPaint() { PaintMemoryImage(0); }
 
 BOOL CQvPullDownSubPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 

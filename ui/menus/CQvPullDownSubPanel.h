@@ -7,13 +7,15 @@
 #include "ui/menus/CQvPullDownSubButton.h"
 #include "ui/menus/portable/IPullDownOwner.h"
 #include "ui/menus/portable/PullDownRules.h"
+#include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/CQvBlowOffButtonPanel.h"
 
 #include <array>
 
 class CQvPullDownSubPanel : public CQvBlowOffButtonPanel {
 public:
-    CQvPullDownSubPanel() = default;
+    explicit CQvPullDownSubPanel(const MenuProfile& profile)
+        : CQvBlowOffButtonPanel(*profile.widgets), m_menuProfile(profile) {}
     ~CQvPullDownSubPanel() override;
 
     // A hidden child of the owner window with the top index as control id, at the top of the Z order.
@@ -76,4 +78,9 @@ private:
     bool m_bodiesPending = true;
     DropDownLayout m_layout;
     std::array<int32_t, 6> m_shape{}; // size, direction, strip and margin of the last region and image
+    const MenuProfile& m_menuProfile;
+
+    template <class Panel>
+    friend bool RouteSubPanelMessage(Panel& panel, const MenuProfile& profile, UINT message, WPARAM wParam,
+                                     LPARAM lParam, LPARAM clickBits, LRESULT& result);
 };

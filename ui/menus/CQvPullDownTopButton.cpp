@@ -28,7 +28,7 @@ void CQvPullDownTopButton::PrepareLooks(int x, int y, int width, int height) {
     if ((!bodies.IsBuilt() || bodies.Size() != CSize(width, height)) && !bodies.Render(*this, width, height))
         return;
     CString caption = GetCaption(GetAltCaption());
-    if (kMenuProfile.barCutsWindowText) {
+    if (m_menuProfile.barCutsWindowText) {
         // The window text fits the button; the caption drawn stays whole.
         CClientDC dc(this);
         HGDIOBJ oldFont = m_font ? dc.SelectObject(m_font) : nullptr;
@@ -44,8 +44,7 @@ void CQvPullDownTopButton::PrepareLooks(int x, int y, int width, int height) {
 
 void CQvPullDownTopButton::DrawItem(DRAWITEMSTRUCT* item) {
     ButtonBodyStrip& bodies = Bodies();
-    const bool selectChange =
-        kWidgetProfile.buttonDrawsOnSelectChange && item && (item->itemAction & ODA_SELECT);
+    const bool selectChange = m_profile.buttonDrawsOnSelectChange && item && (item->itemAction & ODA_SELECT);
     if (!item || !((item->itemAction & ODA_DRAWENTIRE) || selectChange) || !bodies.IsBuilt()) return;
     int look = GetPressed() || selectChange ? 2 : GetSelected() ? 1 : 0;
     CRect r(item->rcItem);
@@ -70,13 +69,13 @@ void CQvPullDownTopButton::DrawItem(DRAWITEMSTRUCT* item) {
 
 void CQvPullDownTopButton::OnLButtonDown(UINT flags, CPoint point) {
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(GetItemId()), 0);
-    if (kWidgetProfile.buttonPressPostsClick) return; // the press goes no further
+    if (m_profile.buttonPressPostsClick) return; // the press goes no further
     CQvButton::OnLButtonDown(flags, point);
 }
 
 void CQvPullDownTopButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (kMenuProfile.buttonsRepeatArrows) {
-        if (!PostMenuButtonKey(m_hWnd, key, flags)) Default();
+    if (m_menuProfile.buttonsRepeatArrows) {
+        if (!PostMenuButtonKey(m_hWnd, key, flags, m_profile.buttonKeyMessage)) Default();
         return;
     }
     CQvButton::OnKeyDown(key, repeat, flags);

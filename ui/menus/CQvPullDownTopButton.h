@@ -1,11 +1,13 @@
 // A button of the pull-down bar: its caption centred over one of three shaded bodies (normal, selected,
 // pressed) that all bar buttons share, rendered once per size.
 #pragma once
+#include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/CQvButton.h"
 
 class CQvPullDownTopButton : public CQvButton {
 public:
-    CQvPullDownTopButton() = default;
+    explicit CQvPullDownTopButton(const MenuProfile& profile)
+        : CQvButton(*profile.widgets), m_menuProfile(profile) {}
 
     // Moves the window to its place, builds the shared bodies when missing or of another size, and keeps
     // the window text equal to the caption drawn.
@@ -19,4 +21,7 @@ protected:
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnDestroy() override;
+
+private:
+    const MenuProfile& m_menuProfile;
 };

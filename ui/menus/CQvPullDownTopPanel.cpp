@@ -1,5 +1,6 @@
 #include "ui/menus/CQvPullDownTopPanel.h"
 
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/menus/MenuPanelCommands.h"
 #include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/portable/WidgetMessages.h"
@@ -15,9 +16,10 @@ constexpr int kReadable[] = {101, 102, 103, 105, 106, 107, 108, 112, 113, 120, 1
 
 } // namespace
 
-CQvPullDownTopPanel::CQvPullDownTopPanel() {
-    m_props[112 - kFirstProp] = 640;
-    m_props[113 - kFirstProp] = 480;
+CQvPullDownTopPanel::CQvPullDownTopPanel(const MenuProfile& profile)
+    : CQvButtonsPanel(*profile.widgets), m_menuProfile(profile) {
+    m_props[PULLDOWN_PROP_SCREEN_WIDTH - kFirstProp] = 640;
+    m_props[PULLDOWN_PROP_SCREEN_HEIGHT - kFirstProp] = 480;
 }
 
 CQvPullDownTopPanel::~CQvPullDownTopPanel() {
@@ -31,33 +33,35 @@ bool CQvPullDownTopPanel::CreatePanel(CWnd* owner) {
 }
 
 void CQvPullDownTopPanel::SetProperty(int id, int32_t value) {
-    if (id < kFirstProp || id > kLastProp || id == 120 || id == 121 || id == 129) return;
+    if (id < kFirstProp || id > kLastProp || id == PULLDOWN_PROP_BUTTON_WIDTH ||
+        id == PULLDOWN_PROP_BUTTON_HEIGHT || id == PULLDOWN_PROP_ITEM_COUNT)
+        return;
     m_props[id - kFirstProp] = value;
     switch (id) {
-    case 103:
+    case PULLDOWN_PROP_LEFT:
         SetLeft(value);
         break;
-    case 105:
-    case 106:
-    case 111:
+    case PULLDOWN_PROP_WIDTH:
+    case PULLDOWN_PROP_HEIGHT:
+    case PULLDOWN_PROP_REPLACE:
         m_replace = 1;
         break;
-    case 109:
+    case PULLDOWN_PROP_FACE_COLOR:
         SetFaceColor(static_cast<COLORREF>(value));
         break;
-    case 110:
+    case PULLDOWN_PROP_FRAME_COLOR:
         SetFrameColor(static_cast<COLORREF>(value));
         break;
-    case 125:
+    case PULLDOWN_PROP_BUTTON_TEXT_COLOR:
         m_buttonTextColor = static_cast<COLORREF>(value);
         break;
-    case 126:
+    case PULLDOWN_PROP_BUTTON_TEXT_COLOR2:
         m_buttonTextColor2 = static_cast<COLORREF>(value);
         break;
-    case 127:
+    case PULLDOWN_PROP_BUTTON_FACE_COLOR:
         m_buttonFaceColor = static_cast<COLORREF>(value);
         break;
-    case 128:
+    case PULLDOWN_PROP_BUTTON_FRAME_COLOR:
         m_buttonFrameColor = static_cast<COLORREF>(value);
         break;
     default:
@@ -68,9 +72,9 @@ void CQvPullDownTopPanel::SetProperty(int id, int32_t value) {
 int32_t CQvPullDownTopPanel::GetProperty(int id) const {
     for (int readable : kReadable) {
         if (readable != id) continue;
-        if (id == 120) return GetButtonWidth();
-        if (id == 121) return GetButtonHeight();
-        if (id == 129) return ItemCount();
+        if (id == PULLDOWN_PROP_BUTTON_WIDTH) return GetButtonWidth();
+        if (id == PULLDOWN_PROP_BUTTON_HEIGHT) return GetButtonHeight();
+        if (id == PULLDOWN_PROP_ITEM_COUNT) return ItemCount();
         return m_props[id - kFirstProp];
     }
     return -1;
@@ -88,7 +92,7 @@ int CQvPullDownTopPanel::SetTopItem(int index, const CString& caption) {
         if (button->GetSafeHwnd()) button->SetWindowText(caption);
         return 1;
     }
-    auto button = std::make_unique<CQvPullDownTopButton>();
+    auto button = std::make_unique<CQvPullDownTopButton>(m_menuProfile);
     button->SetItemId(index);
     button->SetCaption(caption, 0);
     button->SetIconMode(0);
@@ -103,20 +107,20 @@ int CQvPullDownTopPanel::SetTopItem(int index, const CString& caption) {
 int CQvPullDownTopPanel::Layout() {
     if (!GetSafeHwnd()) return 0;
     BarSettings s;
-    s.fromBottom = m_props[101 - kFirstProp];
-    s.offset = m_props[102 - kFirstProp];
-    s.left = m_props[103 - kFirstProp];
-    s.width = m_props[105 - kFirstProp];
-    s.height = m_props[106 - kFirstProp];
-    s.screenHeight = m_props[113 - kFirstProp];
-    s.gap = m_props[122 - kFirstProp];
-    s.vMargin = m_props[123 - kFirstProp];
-    s.hMargin = m_props[124 - kFirstProp];
+    s.fromBottom = m_props[PULLDOWN_PROP_DIRECTION - kFirstProp];
+    s.offset = m_props[PULLDOWN_PROP_TOP - kFirstProp];
+    s.left = m_props[PULLDOWN_PROP_LEFT - kFirstProp];
+    s.width = m_props[PULLDOWN_PROP_WIDTH - kFirstProp];
+    s.height = m_props[PULLDOWN_PROP_HEIGHT - kFirstProp];
+    s.screenHeight = m_props[PULLDOWN_PROP_SCREEN_HEIGHT - kFirstProp];
+    s.gap = m_props[PULLDOWN_PROP_BUTTON_GAP - kFirstProp];
+    s.vMargin = m_props[PULLDOWN_PROP_VERTICAL_MARGIN - kFirstProp];
+    s.hMargin = m_props[PULLDOWN_PROP_SIDE_MARGIN - kFirstProp];
     const int textWidth = MeasureText(CString(L"\xFF0D...")), scrollWidth = MeasureText(CString(L"<<"));
-    if (kMenuProfile.editorBar) {
+    if (m_menuProfile.editorBar) {
         // The entries share the whole bar, centred; the margin is computed, not set.
         s.hMargin = SizeEditorBar(s.width, ItemCount(), s.gap).leftMargin;
-        m_props[124 - kFirstProp] = s.hMargin;
+        m_props[PULLDOWN_PROP_SIDE_MARGIN - kFirstProp] = s.hMargin;
     }
     BarLayout layout = LayoutBar(s, ItemCount(), textWidth, scrollWidth);
     if (m_replace && s.width > 0 && s.height > 0) {
@@ -133,7 +137,7 @@ int CQvPullDownTopPanel::Layout() {
     }
     if (!layout.valid) {
         // Too narrow entries: the pendant's keep their places, the editor's are not shown.
-        if (kMenuProfile.editorBar)
+        if (m_menuProfile.editorBar)
             for (int index = 1; index <= ItemCount(); ++index)
                 if (CQvPullDownTopButton* button = Item(index); button && button->GetSafeHwnd())
                     button->ShowWindow(SW_HIDE);
@@ -153,9 +157,9 @@ int CQvPullDownTopPanel::Layout() {
 
 void CQvPullDownTopPanel::PlaceScrollButtons(int scrollWidth) {
     BarSettings s;
-    s.width = m_props[105 - kFirstProp];
-    s.gap = m_props[122 - kFirstProp];
-    s.hMargin = m_props[124 - kFirstProp];
+    s.width = m_props[PULLDOWN_PROP_WIDTH - kFirstProp];
+    s.gap = m_props[PULLDOWN_PROP_BUTTON_GAP - kFirstProp];
+    s.hMargin = m_props[PULLDOWN_PROP_SIDE_MARGIN - kFirstProp];
     for (int k = 0; k < 2; ++k) {
         auto& button = m_scroll[k];
         if (!m_layout.paging) {
@@ -167,7 +171,7 @@ void CQvPullDownTopPanel::PlaceScrollButtons(int scrollWidth) {
         }
         int id = k == 0 ? kPagingUpId : kPagingDownId;
         if (!button) {
-            button = std::make_unique<CQvPullDownTopButton>();
+            button = std::make_unique<CQvPullDownTopButton>(m_menuProfile);
             button->SetItemId(id);
             button->SetCaption(k == 0 ? L"<<" : L">>", 0);
             button->SetIconMode(0);
@@ -178,7 +182,8 @@ void CQvPullDownTopPanel::PlaceScrollButtons(int scrollWidth) {
         }
         button->SetFont(GetPanelFont());
         ApplyButtonColors(button.get());
-        int x = BarScrollButtonX(s, scrollWidth, k == 1), y = m_props[123 - kFirstProp];
+        int x = BarScrollButtonX(s, scrollWidth, k == 1),
+            y = m_props[PULLDOWN_PROP_VERTICAL_MARGIN - kFirstProp];
         button->SetPos(x, y);
         button->SetSize(scrollWidth, m_layout.buttonHeight);
         button->MoveWindow(x, y, scrollWidth, m_layout.buttonHeight, true);
@@ -193,7 +198,7 @@ void CQvPullDownTopPanel::ScrollBy(int step) {
     if (first == m_first) return;
     m_first = first;
     // The editor's paging moves the shown entries only; the pendant's keeps the current one among them.
-    if (kMenuProfile.editorBar) {
+    if (m_menuProfile.editorBar) {
         ShowVisible();
         return;
     }
@@ -208,8 +213,8 @@ void CQvPullDownTopPanel::ScrollBy(int step) {
 
 void CQvPullDownTopPanel::ShowVisible() {
     BarSettings s;
-    s.gap = m_props[122 - kFirstProp];
-    s.hMargin = m_props[124 - kFirstProp];
+    s.gap = m_props[PULLDOWN_PROP_BUTTON_GAP - kFirstProp];
+    s.hMargin = m_props[PULLDOWN_PROP_SIDE_MARGIN - kFirstProp];
     int fit = m_layout.fit;
     for (int index = 1; index <= ItemCount(); ++index) {
         CQvPullDownTopButton* button = Item(index);
@@ -218,8 +223,9 @@ void CQvPullDownTopPanel::ShowVisible() {
         bool shown = slot >= 0 && slot < fit;
         button->SetFont(GetPanelFont());
         ApplyButtonColors(button);
-        button->PrepareLooks(BarButtonX(s, m_layout, shown ? slot : 0), m_props[123 - kFirstProp],
-                             m_layout.buttonWidth, m_layout.buttonHeight);
+        button->PrepareLooks(BarButtonX(s, m_layout, shown ? slot : 0),
+                             m_props[PULLDOWN_PROP_VERTICAL_MARGIN - kFirstProp], m_layout.buttonWidth,
+                             m_layout.buttonHeight);
         if (!shown && ::GetCapture() == button->GetSafeHwnd()) ::ReleaseCapture();
         button->ShowWindow(shown ? SW_SHOW : SW_HIDE);
     }
@@ -369,9 +375,9 @@ LRESULT CQvPullDownTopPanel::OnPanelCommand(int code, LPARAM arg) {
 }
 
 LRESULT CQvPullDownTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (kMenuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
+    if (m_menuProfile.panelCommands && message == WM_PP_PANEL_COMMAND)
         return OnPanelCommand(static_cast<int>(wParam), lParam);
-    switch (message) {
+    switch (ButtonKeyMessage(m_profile, message)) {
     case WM_PP_BUTTON_CLICK:
         OnButtonClick(static_cast<int>(wParam));
         return 0;
@@ -386,12 +392,7 @@ LRESULT CQvPullDownTopPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-void CQvPullDownTopPanel::OnPaint() {
-    CPaintDC dc(this);
-    CDC* mem = GetMemDC();
-    if (!mem) return;
-    dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, IsActive() ? GetHeight() : 0, SRCCOPY);
-}
+void CQvPullDownTopPanel::OnPaint() { PaintMemoryImage(IsActive() ? GetHeight() : 0); }
 
 BOOL CQvPullDownTopPanel::OnEraseBkgnd(CDC*) { return TRUE; }
 

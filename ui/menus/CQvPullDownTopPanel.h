@@ -6,6 +6,7 @@
 #include "ui/menus/CQvPullDownTopButton.h"
 #include "ui/menus/portable/IPullDownOwner.h"
 #include "ui/menus/portable/PullDownRules.h"
+#include "ui/menus/portable/MenuProfile.h"
 #include "ui/widgets/CQvButtonsPanel.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class CQvPullDownTopPanel : public CQvButtonsPanel {
 public:
     static constexpr int kControlId = 200;
 
-    CQvPullDownTopPanel();
+    explicit CQvPullDownTopPanel(const MenuProfile& profile);
     ~CQvPullDownTopPanel() override;
 
     bool CreatePanel(CWnd* owner);
@@ -69,4 +70,5 @@ private:
     int m_replace = 1;
     BarLayout m_layout;
     std::unique_ptr<CQvPullDownTopButton> m_scroll[2]; // "<<" (2001) and ">>" (2002)
+    const MenuProfile& m_menuProfile;
 };

@@ -2,17 +2,17 @@
 #pragma once
 #include "ui/menus/portable/MenuButtonKeys.h"
 #include "ui/widgets/WidgetApp.h"
-#include "ui/widgets/portable/WidgetMessages.h"
 
 #include <windows.h>
 
-// Posts or drops the key as the rule says; false: the button's own handling takes it.
-inline bool PostMenuButtonKey(HWND button, UINT key, UINT flags) {
+// Posts (as the button's key message, WidgetProfile::buttonKeyMessage) or drops the key as the rule
+// says; false: the button's own handling takes it.
+inline bool PostMenuButtonKey(HWND button, UINT key, UINT flags, UINT keyMessage) {
     constexpr UINT kKeyWasDown = 0x4000; // the key flags' auto-repeat bit
     constexpr int kHeldNavigationKey = 0x9D;
     switch (MenuButtonKey(key, (flags & kKeyWasDown) != 0, IsPendantKeyHeld(kHeldNavigationKey) != 0)) {
     case MenuKeyAction::Post:
-        ::PostMessageW(::GetParent(button), WM_PP_BUTTON_KEY, key, 0);
+        ::PostMessageW(::GetParent(button), keyMessage, key, 0);
         return true;
     case MenuKeyAction::Drop:
         return true;

@@ -7,11 +7,11 @@ void CQvBlowOffButtonPanel::PlaceButton(CQvButton* button, int column, int row) 
     if (!button) return;
     CQvButtonsPanel::PlaceButton(button, column, row);
     button->SetIconLeft(m_iconLeft);
-    if (kWidgetProfile.blankIcon) {
+    if (m_profile.blankIcon) {
         // The blank icon marks a button without a picture: its caption moves to the left edge.
-        const bool blank = button->GetIcon() == kWidgetProfile.blankIcon;
+        const bool blank = button->GetIcon() == m_profile.blankIcon;
         button->SetIconMode(blank ? 0 : 2);
-        button->SetTextMargin(blank ? kWidgetProfile.blankCaptionOffset : kWidgetProfile.iconCaptionOffset);
+        button->SetTextMargin(blank ? m_profile.blankCaptionOffset : m_profile.iconCaptionOffset);
     } else {
         button->SetTextMargin(m_textMargin);
     }

@@ -7,6 +7,8 @@
 
 class CQvBlowOffButtonPanel : public CQvButtonsPanel {
 public:
+    using CQvButtonsPanel::CQvButtonsPanel;
+
     // Position and size, icon settings and the four button colours from the panel.
     void PlaceButton(CQvButton* button, int column, int row);
 

@@ -22,58 +22,15 @@ int WidestLine(CDC* dc, const CString& text) {
 
 } // namespace
 
-void CQvButton::SetCaption(const CString& text, int selector) { m_caption[selector == 0 ? 0 : 1] = text; }
-
-CString CQvButton::GetCaption(int selector) const { return m_caption[selector == 0 ? 0 : 1]; }
-
 void CQvButton::CreateImageDC(CDC& memDC, CBitmap& bitmap, CBitmap& previous) {
     CClientDC client(this);
     CreateImageSurface(&client, memDC, bitmap, previous, m_size.cx, m_size.cy * m_imageCount);
 }
 
-void CQvButton::DrawBody(CDC* dc, int selected) {
-    if (!dc) return;
-    m_bodyColor = selected ? m_faceColor : m_frameColor;
-    int w = m_size.cx, h = m_size.cy;
-    DrawImage(dc, CRect(0, 0, w, h), 0, 0);
-    DrawImage(dc, CRect(0, h, w, 2 * h), 1, 0);
-    DrawImage(dc, CRect(0, 2 * h, w, 3 * h), 1, 1);
-}
-
-void CQvButton::DrawImage(CDC* dc, const CRect& rect, int lit, int sunken) {
-    if (!dc) return;
-    m_currentBackColor =
-        DrawButtonImage(dc, rect, m_faceColor, m_frameColor, m_bodyColor, m_shading, lit != 0, sunken != 0);
-}
-
-void CQvButton::DrawBevel(CDC* dc, const CRect& rect, int sunken) {
-    if (!dc) return;
-    DrawRoundBevel(dc, rect.left, rect.top, rect.right, rect.bottom, m_currentBackColor, m_shading,
-                   sunken != 0, 4);
-}
-
 void CQvButton::LayoutCaption(CDC* dc) {
-    if (!dc) return;
-    HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
     CRect client;
     GetClientRect(&client);
-    CDCTextMeasurer measurer(dc);
-    ::CaptionLayout layout =
-        ::LayoutCaption(ToU16(m_caption[m_altCaption ? 1 : 0]), client.Width(), client.bottom, m_textMargin,
-                        measurer, kWidgetProfile.keepCaptionBreak);
-    m_displayCaption = FromU16(layout.display);
-    m_textRect = CRect(layout.left, layout.top, layout.right, layout.bottom);
-    m_textRect.OffsetRect(client.left, client.top);
-    if (oldFont) dc->SelectObject(oldFont);
-}
-
-CString CQvButton::FitSecondLine(CDC* dc, const CString& text, int width) {
-    if (!dc) return text;
-    HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
-    CDCTextMeasurer measurer(dc);
-    CString fitted = FromU16(::FitSecondLine(ToU16(text), width, measurer, kWidgetProfile.keepCaptionBreak));
-    if (oldFont) dc->SelectObject(oldFont);
-    return fitted;
+    LayoutCaptionIn(dc, client.Width(), client.bottom, client.TopLeft());
 }
 
 void CQvButton::DrawButton(DRAWITEMSTRUCT* item, CDC* imageDC) {
@@ -81,31 +38,16 @@ void CQvButton::DrawButton(DRAWITEMSTRUCT* item, CDC* imageDC) {
     CDC* dc = CDC::FromHandle(item->hDC);
     CRect r(item->rcItem);
     LayoutCaption(dc);
-    const bool selectChange = kWidgetProfile.buttonDrawsOnSelectChange && (item->itemAction & ODA_SELECT);
+    const bool selectChange = m_profile.buttonDrawsOnSelectChange && (item->itemAction & ODA_SELECT);
     if (!(item->itemAction & ODA_DRAWENTIRE) && !selectChange) return;
 
-    int row = 0;
-    if (m_pressed == 1 || selectChange) {
-        row = 2 * m_size.cy;
-        m_currentTextColor = m_textColor;
-        m_currentBackColor = m_faceColor;
-    } else if (m_selected == 1) {
-        row = m_size.cy;
-        m_currentTextColor = m_textColor;
-        m_currentBackColor = m_faceColor;
-    } else {
-        m_currentTextColor = m_textColor2;
-        m_currentBackColor = m_frameColor;
-    }
+    const int row = ChooseLook(m_pressed == 1 || selectChange, m_selected == 1);
     if (imageDC && imageDC->GetSafeHdc())
         dc->BitBlt(0, 0, m_size.cx, m_size.cy, imageDC->GetSafeHdc(), 0, row, SRCCOPY);
 
     dc->SetTextColor(m_currentTextColor);
     dc->SetBkColor(m_currentBackColor);
-    HGDIOBJ oldFont = m_font ? dc->SelectObject(m_font) : nullptr;
-    CRect text = m_textRect;
-    dc->DrawText(m_displayCaption, &text, DT_NOPREFIX);
-    if (oldFont) dc->SelectObject(oldFont);
+    DrawDisplayCaption(dc);
 
     if (m_iconMode != 2) return;
     int x = r.left + m_iconLeft;
@@ -164,18 +106,18 @@ void CQvButton::PostToParent(UINT message, WPARAM wParam, LPARAM lParam) const {
 }
 
 void CQvButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (kWidgetProfile.buttonDropsKeyRepeats && (flags & kKeyWasDown)) return;
+    if (m_profile.buttonDropsKeyRepeats && (flags & kKeyWasDown)) return;
     switch (key) {
     case VK_ESCAPE:
     case VK_SPACE:
     case VK_LEFT:
     case VK_RIGHT:
-        PostToParent(WM_PP_BUTTON_KEY, key, 0);
+        PostToParent(m_profile.buttonKeyMessage, key, 0);
         return;
     case VK_UP:
     case VK_DOWN:
         if (IsPendantKeyHeld(kHeldNavigationKey)) break;
-        PostToParent(WM_PP_BUTTON_KEY, key, 0);
+        PostToParent(m_profile.buttonKeyMessage, key, 0);
         return;
     default:
         break;
@@ -185,14 +127,14 @@ void CQvButton::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 
 void CQvButton::OnKeyUp(UINT key, UINT repeat, UINT flags) {
     if (key == VK_DOWN) {
-        PostToParent(WM_PP_BUTTON_KEYUP, VK_DOWN, 1);
+        PostToParent(m_profile.buttonKeyUpMessage, VK_DOWN, 1);
         return;
     }
     Default();
 }
 
 void CQvButton::OnLButtonDown(UINT flags, CPoint point) {
-    if (kWidgetProfile.buttonPressPostsClick) {
+    if (m_profile.buttonPressPostsClick) {
         // The click reaches the panel before the release, and the press takes neither capture nor focus.
         PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(m_controlId), m_itemData);
         return;

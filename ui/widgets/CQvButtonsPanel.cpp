@@ -8,14 +8,15 @@
 
 #include <vector>
 
-CQvButtonsPanel::CQvButtonsPanel() {
+CQvButtonsPanel::CQvButtonsPanel(const WidgetProfile& profile) : CButtonGridPanel(profile) {
     m_faceColor = 0;
     m_frameColor = 0;
-}
-
-CQvButtonsPanel::~CQvButtonsPanel() {
-    delete m_paging2001;
-    delete m_paging2002;
+    // The pendant's menus choose their paging pictures; the editor's panels start with the profile's.
+    if (!profile.panelPagingIcons) return;
+    m_pagingIcon2001 = profile.pageUpIcon;
+    m_pagingIcon2002 = profile.pageDownIcon;
+    m_pagingDisabledIcon2001 = profile.pageUpDisabledIcon;
+    m_pagingDisabledIcon2002 = profile.pageDownDisabledIcon;
 }
 
 int CQvButtonsPanel::CountUsedButtons() const {
@@ -25,17 +26,10 @@ int CQvButtonsPanel::CountUsedButtons() const {
     return n;
 }
 
-CQvButton* CQvButtonsPanel::GetButton(int index) const {
-    return index >= 0 && index < m_buttons.GetSize() ? static_cast<CQvButton*>(m_buttons[index]) : nullptr;
-}
+CQvButton* CQvButtonsPanel::GetButton(int index) const { return static_cast<CQvButton*>(ButtonAt(index)); }
 
 CQvButton* CQvButtonsPanel::GetDisplayed(int index) const {
-    return index >= 0 && index < m_displayed.GetSize() ? static_cast<CQvButton*>(m_displayed[index])
-                                                       : nullptr;
-}
-
-CQvScrollButton* CQvButtonsPanel::GetPagingButton(int id) const {
-    return id == kPagingUpId ? m_paging2001 : id == kPagingDownId ? m_paging2002 : nullptr;
+    return static_cast<CQvButton*>(DisplayedAt(index));
 }
 
 int CQvButtonsPanel::AddButtonWindow(CQvButton* button, int controlId) {
@@ -124,11 +118,6 @@ void CQvButtonsPanel::PlaceButton(CQvButton* button, int column, int row) {
     button->SetSize(m_buttonWidth, m_buttonHeight);
 }
 
-int CQvButtonsPanel::ComputeRowsPerPage(int areaHeight) {
-    m_rowsPerPage = RowsPerPage(areaHeight, m_topOffset, m_buttonHeight, m_verticalGap);
-    return m_rowsPerPage > 0 ? 1 : 0;
-}
-
 void CQvButtonsPanel::ApplyButtonColors(CQvButton* button) {
     if (!button) return;
     button->SetTextColor(m_buttonTextColor);
@@ -141,37 +130,8 @@ void CQvButtonsPanel::ApplyButtonColors(CQvButton* button) {
     button->SetPressed(0);
 }
 
-CQvScrollButton* CQvButtonsPanel::MakePagingButton(int id, const CString& caption, int icon, int disabledIcon,
-                                                   int x, int y) {
-    PagingLook look{m_buttonFrameColor, m_buttonTextColor2, m_backColor, icon,
-                    disabledIcon,       m_iconLeft,         m_textMargin};
-    return CQvScrollButton::CreateFor(this, id, caption, look,
-                                      CRect(x, y, x + m_pagingWidth, y + m_buttonHeight));
-}
-
 void CQvButtonsPanel::ShowPagingButtons(const CString& caption2002, const CString& caption2001, int show) {
-    m_firstVisible = 0;
-    if (!show) {
-        HidePagingButtons();
-        return;
-    }
-    int s = m_pagingWidth, m = m_horizontalGap;
-    int x = GetWidth() - (m + s), y = m;
-    if (!m_paging2002)
-        m_paging2002 =
-            MakePagingButton(kPagingDownId, caption2002, m_pagingIcon2002, m_pagingDisabledIcon2002, x, y);
-    if (!m_paging2001)
-        m_paging2001 = MakePagingButton(kPagingUpId, caption2001, m_pagingIcon2001, m_pagingDisabledIcon2001,
-                                        x - (m + s), y);
-}
-
-void CQvButtonsPanel::DrawPagingGroove(CDC* dc, int lower, int lit) {
-    if (!dc || !dc->GetSafeHdc() || !m_pagingOn || !m_paging2001 || !m_paging2002 ||
-        !m_paging2001->GetSafeHwnd() || !m_paging2002->GetSafeHwnd())
-        return;
-    CRect g = GapBetween(*this, *m_paging2001, *m_paging2002);
-    if (lower == 1 && lit) g.OffsetRect(0, GetHeight());
-    DrawGroove(dc, g, m_buttonFrameColor, m_buttonFaceColor, m_shading, lit != 0);
+    ShowPagingButtonsWith(caption2002, caption2001, show, m_iconLeft, m_textMargin);
 }
 
 void CQvButtonsPanel::InvalidatePagingButtons() {
@@ -179,15 +139,10 @@ void CQvButtonsPanel::InvalidatePagingButtons() {
         if (b && b->GetSafeHwnd()) b->Invalidate(true);
 }
 
-void CQvButtonsPanel::HidePagingButtons() {
-    for (CQvScrollButton* b : {m_paging2001, m_paging2002})
-        if (b && b->GetSafeHwnd()) b->ShowWindow(SW_HIDE);
-}
-
 void CQvButtonsPanel::Repaint(CQvButton* button) {
     if (!button->GetSafeHwnd()) return;
     button->Invalidate(true);
-    if (kWidgetProfile.repaintLookAtOnce) button->UpdateWindow();
+    if (m_profile.repaintLookAtOnce) button->UpdateWindow();
 }
 
 void CQvButtonsPanel::ResetButton(CQvButton* button) {
@@ -218,7 +173,7 @@ void CQvButtonsPanel::SetFocusButton(CQvButton* button, int focus) {
     button->SetPressed(0);
     button->SetFocusLook(focus);
     if (changed) Repaint(button);
-    if (focus && (kWidgetProfile.repaintLookAtOnce || IsWindowVisible()) && button->GetSafeHwnd())
+    if (focus && (m_profile.repaintLookAtOnce || IsWindowVisible()) && button->GetSafeHwnd())
         button->SetFocus();
 }
 
@@ -307,14 +262,4 @@ void CQvButtonsPanel::PaintButtonImages(CQvButton* button, CDC* dc) {
     button->DrawImage(dc, CRect(0, 0, w, h), 0, 0);
     button->DrawImage(dc, CRect(0, h, w, 2 * h), 1, 0);
     button->DrawImage(dc, CRect(0, 2 * h, w, 3 * h), 1, 1);
-}
-
-void CQvButtonsPanel::OnDestroy() {
-    CQvPanel::OnDestroy();
-    for (CQvScrollButton** b : {&m_paging2001, &m_paging2002}) {
-        if (!*b) continue;
-        if ((*b)->GetSafeHwnd()) (*b)->DestroyWindow();
-        delete *b;
-        *b = nullptr;
-    }
 }

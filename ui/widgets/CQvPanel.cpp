@@ -77,6 +77,12 @@ void CQvPanel::DrawBackground(CDC* dc, const CRect& rect, int second) {
         dc->BitBlt(b.x, b.y, b.w, b.h, m_backgroundSource->GetSafeHdc(), b.sx, b.sy, SRCCOPY);
 }
 
+void CQvPanel::PaintMemoryImage(int sourceTop) {
+    CPaintDC dc(this);
+    if (CDC* mem = GetMemDC())
+        dc.BitBlt(0, 0, GetWidth(), GetHeight(), mem->GetSafeHdc(), 0, sourceTop, SRCCOPY);
+}
+
 CSize CQvPanel::GetCharSize(CFont* font) {
     if (!font) return {};
     CClientDC client(this);
@@ -88,7 +94,7 @@ CSize CQvPanel::GetCharSize(CFont* font) {
 
 int CQvPanel::MeasureText(const CString& text) {
     CClientDC client(this);
-    CFont* font = kWidgetProfile.panelMeasuresWithFont ? m_font : nullptr;
+    CFont* font = m_profile.panelMeasuresWithFont ? m_font : nullptr;
     HGDIOBJ old = font ? client.SelectObject(font) : nullptr;
     int width = client.GetTextExtent(text).cx;
     if (old) client.SelectObject(old);

@@ -5,10 +5,13 @@
 #pragma once
 #include "classlib/CWnd.h"
 #include "ui/widgets/portable/BevelColours.h"
+#include "ui/widgets/portable/WidgetProfile.h"
 
 class CQvPanel : public CWnd {
 public:
-    CQvPanel() = default;
+    // The program's widget profile (kPendantWidgets, kEditorWidgets), which outlives the panel.
+    explicit CQvPanel(const WidgetProfile& profile = kPendantWidgets) : m_profile(profile) {}
+    const WidgetProfile& Profile() const { return m_profile; }
     ~CQvPanel() override;
 
     // (Re)creates the off-screen surface: a compatible bitmap, else a DIB section at the window DC's
@@ -77,14 +80,18 @@ public:
     void PaintFrameImages(CDC* dc, int width, int height);
     // A bevelled box of rect's size copied from the frame image (second: the lower, selected image).
     void DrawBackground(CDC* dc, const CRect& rect, int second);
+    // Paints the window from its memory image, whose rows from sourceTop on show (a panel may keep an
+    // inactive and an active image one above the other); nothing without one.
+    void PaintMemoryImage(int sourceTop);
     // Size of "A" in the font; (0, 0) for no font.
     CSize GetCharSize(CFont* font);
-    // Width of text in a client DC of the panel, in the panel's font where the build measures with it.
+    // Width of text in a client DC of the panel, in the panel's font where its profile measures with it.
     int MeasureText(const CString& text);
 
 protected:
     void OnDestroy() override;
 
+    const WidgetProfile& m_profile;
     CRect m_windowRect;
     void* m_owner = nullptr;
     CDC m_memDC;

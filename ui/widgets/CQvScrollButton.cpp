@@ -5,17 +5,18 @@
 #include "ui/widgets/portable/WidgetMessages.h"
 #include "ui/widgets/portable/WidgetProfile.h"
 
-CQvScrollButton::CQvScrollButton() {
-    m_icon = IDI_PAGE_UP;
-    m_disabledIcon = IDI_PAGE_UP_DISABLED;
+CQvScrollButton::CQvScrollButton(const WidgetProfile& profile) : CQvButton(profile) {
+    m_icon = profile.pageUpIcon;
+    m_disabledIcon = profile.pageUpDisabledIcon;
     m_iconMode = 0;
 }
 
 CQvScrollButton::~CQvScrollButton() { ReleaseImageSurface(m_imageDC, m_imageBitmap, m_imagePrevious); }
 
 CQvScrollButton* CQvScrollButton::CreateFor(CWnd* panel, int id, const CString& caption,
-                                            const PagingLook& look, const CRect& rect) {
-    auto* button = new CQvScrollButton;
+                                            const PagingLook& look, const CRect& rect,
+                                            const WidgetProfile& profile) {
+    auto* button = new CQvScrollButton(profile);
     button->m_frameColor = look.frame;
     button->m_faceColor = look.frame;
     button->m_currentBackColor = look.frame;
@@ -53,7 +54,7 @@ void CQvScrollButton::CreateImage() {
 }
 
 void CQvScrollButton::DrawItem(DRAWITEMSTRUCT* item) {
-    if (!item || (!kWidgetProfile.scrollDrawsEveryRequest && !(item->itemAction & ODA_DRAWENTIRE))) return;
+    if (!item || (!m_profile.scrollDrawsEveryRequest && !(item->itemAction & ODA_DRAWENTIRE))) return;
     CDC* dc = CDC::FromHandle(item->hDC);
     CRect client;
     GetClientRect(&client);
@@ -90,7 +91,7 @@ void CQvScrollButton::OnSetFocus(CWnd* old) {
 void CQvScrollButton::OnLButtonDown(UINT flags, CPoint point) {
     if (!m_pageEnabled) return;
     PostToParent(WM_PP_BUTTON_CLICK, static_cast<WPARAM>(m_controlId), m_controlId);
-    if (kWidgetProfile.scrollPressPassedOn) Default();
+    if (m_profile.scrollPressPassedOn) Default();
 }
 
 void CQvScrollButton::OnLButtonDblClk(UINT flags, CPoint point) {

@@ -18,14 +18,14 @@ struct PagingLook {
 
 class CQvScrollButton : public CQvButton {
 public:
-    CQvScrollButton();
+    explicit CQvScrollButton(const WidgetProfile& profile = kPendantWidgets);
     ~CQvScrollButton() override;
 
     // A new paging button of a panel, page-enabled, with icon mode 1 and 32 by 32 icons; its window is
     // created at rect and brought to the top when it is not visible. The button stays without a window
     // when that fails.
     static CQvScrollButton* CreateFor(CWnd* panel, int id, const CString& caption, const PagingLook& look,
-                                      const CRect& rect);
+                                      const CRect& rect, const WidgetProfile& profile = kPendantWidgets);
 
     void SetPageEnabled(int enabled) { m_pageEnabled = enabled; }
     int IsPageEnabled() const { return m_pageEnabled; }

@@ -6,6 +6,8 @@
 
 class CVpxBlowOffPanel : public CVpxButtonsPanel {
 public:
+    using CVpxButtonsPanel::CVpxButtonsPanel;
+
     // Sides of the tab.
     static constexpr int kTabLeft = 1;
     static constexpr int kTabRight = 2;

@@ -13,33 +13,21 @@ constexpr UINT kKeyWasDown = 0x4000; // previous-key-state bit of the key flags:
 constexpr int kHeldNavigationKey = 0x9D;
 } // namespace
 
-CVpxButtonsPanel::CVpxButtonsPanel() {
+CVpxButtonsPanel::CVpxButtonsPanel(const WidgetProfile& profile) : CButtonGridPanel(profile) {
     m_faceColor = 0xB44632;
     m_frameColor = 0xA0A0A0;
+    m_pagingIcon2001 = profile.pageUpIcon;
+    m_pagingIcon2002 = profile.pageDownIcon;
+    m_pagingDisabledIcon2001 = profile.pageUpDisabledIcon;
+    m_pagingDisabledIcon2002 = profile.pageDownDisabledIcon;
 }
 
-CVpxButtonsPanel::~CVpxButtonsPanel() {
-    DestroyAllButtons();
-    delete m_paging2001;
-    delete m_paging2002;
-}
+CVpxButtonsPanel::~CVpxButtonsPanel() { DestroyAllButtons(); }
 
-CVpxButton* CVpxButtonsPanel::GetButton(int index) const {
-    return index >= 0 && index < m_buttons.GetSize() ? static_cast<CVpxButton*>(m_buttons[index]) : nullptr;
-}
+CVpxButton* CVpxButtonsPanel::GetButton(int index) const { return static_cast<CVpxButton*>(ButtonAt(index)); }
 
 CVpxButton* CVpxButtonsPanel::GetDisplayed(int index) const {
-    return index >= 0 && index < m_displayed.GetSize() ? static_cast<CVpxButton*>(m_displayed[index])
-                                                       : nullptr;
-}
-
-CQvScrollButton* CVpxButtonsPanel::GetPagingButton(int id) const {
-    return id == kPagingUpId ? m_paging2001 : id == kPagingDownId ? m_paging2002 : nullptr;
-}
-
-int CVpxButtonsPanel::ComputeRowsPerPage(int areaHeight) {
-    m_rowsPerPage = RowsPerPage(areaHeight, m_topOffset, m_buttonHeight, m_verticalGap);
-    return m_rowsPerPage > 0 ? 1 : 0;
+    return static_cast<CVpxButton*>(DisplayedAt(index));
 }
 
 void CVpxButtonsPanel::RebuildDisplayed() {
@@ -64,44 +52,14 @@ void CVpxButtonsPanel::ClearDisplayed() {
 
 void CVpxButtonsPanel::DestroyAllButtons() {
     // Where the panel's owner frees the windowless buttons, the panel only forgets them.
-    if (!kWidgetProfile.emptyingKeepsButtons)
+    if (!m_profile.emptyingKeepsButtons)
         for (int i = 0; i < m_buttons.GetSize(); ++i) delete GetButton(i);
     m_buttons.RemoveAll();
     m_displayed.RemoveAll();
 }
 
 void CVpxButtonsPanel::ShowPagingButtons(const CString& caption2002, const CString& caption2001, int show) {
-    m_firstVisible = 0;
-    if (!show) {
-        for (CQvScrollButton* b : {m_paging2001, m_paging2002})
-            if (b && b->GetSafeHwnd()) b->ShowWindow(SW_HIDE);
-        return;
-    }
-    int s = m_pagingWidth, m = m_horizontalGap;
-    int x = GetWidth() - (m + s), y = m;
-    auto look = [&](int icon, int disabled) {
-        return PagingLook{m_buttonFrameColor, m_buttonTextColor2, m_backColor,       icon,
-                          disabled,           m_pagingIconLeft,   m_pagingTextMargin};
-    };
-    if (!m_paging2002)
-        m_paging2002 = CQvScrollButton::CreateFor(this, kPagingDownId, caption2002,
-                                                  look(m_pagingIcon2002, m_pagingDisabledIcon2002),
-                                                  CRect(x, y, x + s, y + m_buttonHeight));
-    if (!m_paging2001) {
-        int x1 = x - (m + s);
-        m_paging2001 = CQvScrollButton::CreateFor(this, kPagingUpId, caption2001,
-                                                  look(m_pagingIcon2001, m_pagingDisabledIcon2001),
-                                                  CRect(x1, y, x1 + s, y + m_buttonHeight));
-    }
-}
-
-void CVpxButtonsPanel::DrawPagingGroove(CDC* dc, int lower, int lit) {
-    if (!dc || !dc->GetSafeHdc() || !m_pagingOn || !m_paging2001 || !m_paging2002 ||
-        !m_paging2001->GetSafeHwnd() || !m_paging2002->GetSafeHwnd())
-        return;
-    CRect g = GapBetween(*this, *m_paging2001, *m_paging2002);
-    if (lower == 1 && lit) g.OffsetRect(0, GetHeight());
-    DrawGroove(dc, g, m_buttonFrameColor, m_buttonFaceColor, m_shading, lit != 0);
+    ShowPagingButtonsWith(caption2002, caption2001, show, m_pagingIconLeft, m_pagingTextMargin);
 }
 
 void CVpxButtonsPanel::DrawIfChanged(CDC* dc, CVpxButton* button, int selected, int pressed) {
@@ -157,30 +115,20 @@ void CVpxButtonsPanel::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     case VK_RETURN:
     case VK_SPACE:
         if (flags & kKeyWasDown) return; // one press per key stroke, however long it is held
-        PostMessage(WM_PP_BUTTON_KEY, key, 0);
+        PostMessage(m_profile.buttonKeyMessage, key, 0);
         return;
     case VK_ESCAPE:
     case VK_LEFT:
     case VK_RIGHT:
-        PostMessage(WM_PP_BUTTON_KEY, key, 0);
+        PostMessage(m_profile.buttonKeyMessage, key, 0);
         return;
     case VK_UP:
     case VK_DOWN:
         if (IsPendantKeyHeld(kHeldNavigationKey)) break;
-        PostMessage(WM_PP_BUTTON_KEY, key, 0);
+        PostMessage(m_profile.buttonKeyMessage, key, 0);
         return;
     default:
         break;
     }
     Default();
-}
-
-void CVpxButtonsPanel::OnDestroy() {
-    CQvPanel::OnDestroy();
-    for (CQvScrollButton** b : {&m_paging2001, &m_paging2002}) {
-        if (!*b) continue;
-        if ((*b)->GetSafeHwnd()) (*b)->DestroyWindow();
-        delete *b;
-        *b = nullptr;
-    }
 }

@@ -1,7 +1,6 @@
 #include "ui/widgets/WidgetApp.h"
 
 #include "ui/base/IPendantApp.h"
-#include "ui/widgets/portable/WidgetProfile.h"
 
 int IsPendantKeyHeld(int code) {
     IPendantApp* app = PendantApp();
@@ -9,6 +8,5 @@ int IsPendantKeyHeld(int code) {
 }
 
 void ExitForLostSurface() {
-    if (!kWidgetProfile.exitOnLostSurface) return;
     if (IPendantApp* app = PendantApp()) app->ExitProgram();
 }

@@ -1,21 +1,20 @@
-// Resource numbers of the widgets' pictures (drawn at build time by make_widget_pictures.py).
+// Resource numbers of the widgets' pictures: the pendant's, drawn at build time by
+// make_widget_pictures.py, and the ladder editor's own.
 #pragma once
 
-// Paging buttons: page up and page down, each with its disabled look. The ladder editor's build shows
-// its own pictures (triangles left and right, grey when disabled) and has a blank icon that marks a
-// pop-up button without a picture.
-#ifdef VPX_WIDGETS_EDITOR_PROFILE
-#define IDI_PAGE_UP 136
-#define IDI_PAGE_DOWN 137
-#define IDI_PAGE_DOWN_DISABLED 149
-#define IDI_PAGE_UP_DISABLED 150
-#define IDI_BLANK 147
-#else
+// Paging buttons: page up and page down, each with its disabled look; the pendant's pictures (in
+// Widgets.rc) and the ladder editor's own (triangles left and right, grey when disabled, in the editor's
+// resource script), with its blank icon that marks a pop-up button without a picture. Each program's
+// WidgetProfile names its set.
 #define IDI_PAGE_UP 505
 #define IDI_PAGE_DOWN 506
 #define IDI_PAGE_DOWN_DISABLED 507
 #define IDI_PAGE_UP_DISABLED 508
-#endif
+#define IDI_EDITOR_PAGE_UP 136
+#define IDI_EDITOR_PAGE_DOWN 137
+#define IDI_EDITOR_PAGE_DOWN_DISABLED 149
+#define IDI_EDITOR_PAGE_UP_DISABLED 150
+#define IDI_EDITOR_BLANK 147
 
 // Text-selection marker: the end and start handles, and start handles that show both ends of a
 // selection too narrow for two (4546 to 4559, by selection width).

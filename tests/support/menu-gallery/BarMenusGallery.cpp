@@ -35,7 +35,7 @@ public:
         painter.SetFrameColor(0xA0A0A0);
         painter.PaintFrameImages(&m_frames, kWidth, kHeight);
 
-        m_bar = std::make_unique<CPullDownMenu>(this, kWidth, kHeight);
+        m_bar = std::make_unique<CPullDownMenu>(this, kWidth, kHeight, kPendantMenus);
         m_bar->SetBackgroundSource(&m_frames, kWidth, kHeight);
         m_bar->InitProperties();
         m_bar->SetFontName(L"MS Gothic");

@@ -30,7 +30,7 @@ public:
         painter.SetFrameColor(0xA0A0A0);
         painter.PaintFrameImages(&m_frames, kWidth, kHeight);
 
-        m_menu = std::make_unique<CMainMenu>(this);
+        m_menu = std::make_unique<CMainMenu>(this, kPendantMenus);
         m_menu->SetBackgroundSource(&m_frames, kWidth, kHeight);
         m_menu->InitProperties();
         m_menu->SetFontName(L"MS Gothic");

@@ -1,6 +1,6 @@
-// The ladder editor's build of the menu facades against a recording owner: which events are sent or
-// posted with which records, the focus question's plain value, sub-menus hiding one another, and every
-// record freed once, also those still queued when the facades go.
+// The menu facades made with the ladder editor's profile, against a recording owner: which events are
+// sent or posted with which records, the focus question's plain value, sub-menus hiding one another, and
+// every record freed once, also those still queued when the facades go.
 #include "tests/support/MessagePump.h"
 #include "shared/PostedItems.h"
 #include "tests/ui/WidgetTestSupport.h"
@@ -69,7 +69,7 @@ protected:
         font.CreatePointFont(90, L"MS Gothic");
 
         // The compact layout's column at x 578, filled between the locks as the view does.
-        main = std::make_unique<CMainMenu>(&owner, 640, 394);
+        main = std::make_unique<CMainMenu>(&owner, kEditorMenus);
         main->SetBackgroundSource(frames.dc(), 640, 480);
         const std::pair<int, int> top[] = {{101, 0},  {102, 0},  {103, 640}, {105, 259}, {111, 1},
                                            {117, 34}, {118, 3},  {119, 3},   {120, 56},  {121, 45},
@@ -98,7 +98,7 @@ protected:
         main->Show(1);
         main->Lock(0);
 
-        pull = std::make_unique<CPullDownMenu>(&owner, 640, 394);
+        pull = std::make_unique<CPullDownMenu>(&owner, 640, 394, kEditorMenus);
         pull->SetBackgroundSource(frames.dc(), 640, 480);
         for (auto [id, value] :
              {std::pair{105, 578}, std::pair{106, 34}, std::pair{122, 2}, std::pair{123, 2}})
@@ -146,7 +146,7 @@ TEST_F(EditorFacades, MainMenuChoicesAndClosing) {
     ASSERT_TRUE(::IsWindowVisible(Sub(100)));
 
     // Esc closes the sub-menu, gives its top button the focus look back and tells the view nothing.
-    Send(Sub(100), WM_PP_BUTTON_KEY, VK_ESCAPE, 0);
+    Send(Sub(100), kEditorWidgets.buttonKeyMessage, VK_ESCAPE, 0);
     EXPECT_FALSE(::IsWindowVisible(Sub(100)));
     EXPECT_TRUE(main->TopPanel().FindButton(100)->GetFocusLook());
     EXPECT_TRUE(owner.events.empty());
@@ -191,7 +191,7 @@ TEST_F(EditorFacades, PullDownRecordsLeadWithTheirKind) {
     EXPECT_EQ(left(Drop(2)), left(pull->Bar().Item(2)->GetSafeHwnd()) - 3);
 
     // Esc in the drop-down: {1, entry, 0}; an executed item: {0, entry, command}, its drop-down hidden.
-    Send(Drop(2), WM_PP_BUTTON_KEY, VK_ESCAPE, 0);
+    Send(Drop(2), kEditorWidgets.buttonKeyMessage, VK_ESCAPE, 0);
     pull->OpenSubMenu(1);
     Send(Drop(1), WM_PP_BUTTON_CLICK, 0, pull->SubMenu(1)->Item(1)->GetDlgCtrlID());
     EXPECT_FALSE(::IsWindowVisible(Drop(1)));

@@ -1,5 +1,5 @@
-// The ladder editor's build of the menu panels: the top column's numbering and layout, and the keys its
-// buttons take themselves.
+// The menu panels made with the ladder editor's profile: the top column's numbering and layout, and the
+// keys its buttons take themselves.
 #include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/menus/CQvMainMenuSubPanel.h"
@@ -27,6 +27,9 @@ public:
 };
 CountingApp theApp;
 
+// The key message the editor's buttons post.
+constexpr UINT kEditorKey = kEditorWidgets.buttonKeyMessage;
+
 CRect InParent(CWnd& window) {
     CRect r;
     ::GetWindowRect(window.GetSafeHwnd(), &r);
@@ -36,19 +39,22 @@ CRect InParent(CWnd& window) {
 
 struct TopColumnFixture : ::testing::Test {
     HostWindow host;
-    CQvMainMenuTopPanel top;
+    CQvMainMenuTopPanel top{kEditorMenus};
     void SetUp() override {
         ASSERT_TRUE(top.CreatePanel(&host));
         // The editor's compact column, in the editor's numbering.
         const std::pair<int, int> props[] = {{101, 0},  {102, 0},  {103, 640}, {105, 259}, {111, 1},
                                              {117, 34}, {118, 3},  {119, 3},   {120, 56},  {121, 45},
                                              {123, 3},  {128, 47}, {124, 6},   {125, 4}};
-        for (auto [id, value] : props) top.SetProperty(id, value);
+        for (auto [id, value] : props) Set(id, value);
         top.ShowWindow(SW_SHOW);
     }
+    // A property in the editor's numbering, as its main menu passes it to the column.
+    void Set(int id, int32_t value) { top.SetProperty(MainMenuPanelId(kEditorMenus, id), value); }
+    int32_t Get(int id) const { return top.GetProperty(MainMenuPanelId(kEditorMenus, id)); }
     void Lay(int items, int height) {
-        top.SetProperty(105, height);
-        top.SetProperty(123, 3);
+        Set(105, height);
+        Set(123, 3);
         top.ResetTopItems();
         for (int i = 0; i < items; ++i) {
             top.SetTopItem(100 * (i + 1), 0, 0, L"ITEM", 0);
@@ -69,7 +75,7 @@ TEST_F(TopColumnFixture, PropertiesAreNumberedOneLower) {
         {128, 47}, {124, 6},  {125, 4},  {127, -1}, // icon height: written, not read back
         {130, -1}, {134, -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(top.GetProperty(c.id), c.read) << c.id;
+    for (const auto& c : cases) EXPECT_EQ(Get(c.id), c.read) << c.id;
 }
 
 TEST_F(TopColumnFixture, ColumnRowsGapAndPlace) {
@@ -89,8 +95,8 @@ TEST_F(TopColumnFixture, ColumnRowsGapAndPlace) {
         SCOPED_TRACE(c.name);
         Lay(c.items, c.height);
         EXPECT_EQ(InParent(top), CRect(578, 0, 640, c.height));
-        EXPECT_EQ(top.GetProperty(104), 62);
-        EXPECT_EQ(top.GetProperty(123), c.gap);
+        EXPECT_EQ(Get(104), 62);
+        EXPECT_EQ(Get(123), c.gap);
         for (int i = 0; i < c.items; ++i) {
             CQvButton* b = top.GetDisplayed(i);
             const bool shown = i < c.rows;
@@ -120,18 +126,18 @@ TEST(EditorMenuButtons, TakeTheirKeysAndPressesThemselves) {
     HostWindow host;
     Recording<CWnd> panel;
     ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 1));
-    CQvMainMenuTopButton top;
+    CQvMainMenuTopButton top{kEditorMenus};
     top.SetControlId(100);
-    CQvPullDownTopButton bar;
+    CQvPullDownTopButton bar{kEditorMenus};
     bar.SetItemId(3);
-    CQvPullDownSubButton item(3, 7001, 141, L"TMR");
+    CQvPullDownSubButton item(3, 7001, 141, L"TMR", kEditorMenus);
     item.SetControlId(7001);
     ASSERT_TRUE(top.Create(L"TOP", CQvButton::kStyle, CRect(0, 0, 60, 45), &panel, 100));
     ASSERT_TRUE(bar.Create(L"BAR", CQvButton::kStyle, CRect(0, 50, 60, 80), &panel, 3));
     ASSERT_TRUE(item.Create(L"TMR", CQvButton::kStyle, CRect(0, 90, 120, 130), &panel, 7001));
     constexpr LPARAM kFirst = 1, kRepeat = 0x40000001;
-    const PostedMessage space{WM_PP_BUTTON_KEY, VK_SPACE, 0}, left{WM_PP_BUTTON_KEY, VK_LEFT, 0},
-        down{WM_PP_BUTTON_KEY, VK_DOWN, 0};
+    const PostedMessage space{kEditorKey, VK_SPACE, 0}, left{kEditorKey, VK_LEFT, 0},
+        down{kEditorKey, VK_DOWN, 0};
     struct Step {
         UINT key;
         LPARAM flags;
@@ -194,7 +200,7 @@ TEST(EditorMenuButtons, BarButtonWindowTextFitsTheButton) {
     HostWindow host;
     Recording<CWnd> panel;
     ASSERT_TRUE(panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &host, 1));
-    CQvPullDownTopButton bar;
+    CQvPullDownTopButton bar{kEditorMenus};
     bar.SetCaption(L"DISPLAY SETTINGS AND MORE", 0);
     ASSERT_TRUE(bar.Create(L"", CQvButton::kStyle, CRect(0, 0, 62, 30), &panel, 1));
     bar.PrepareLooks(0, 0, 62, 30);
@@ -222,7 +228,7 @@ TEST(EditorSubMenu, HidingRunsTheIdleWork) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CQvMainMenuSubPanel sub;
+        CQvMainMenuSubPanel sub{kEditorMenus};
         ASSERT_TRUE(sub.CreatePanel(&host, 5));
         if (c.visible) sub.ShowWindow(SW_SHOW);
         theApp.busyUntil = c.busyUntil;
@@ -254,7 +260,7 @@ TEST(EditorBar, EntriesShareTheBar) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CQvPullDownTopPanel bar;
+        CQvPullDownTopPanel bar{kEditorMenus};
         ASSERT_TRUE(bar.CreatePanel(&host));
         for (auto [id, value] :
              {std::pair{105, c.width}, std::pair{106, 34}, std::pair{122, 2}, std::pair{123, 2}})
@@ -308,7 +314,7 @@ TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
     EXPECT_EQ(top.GetDisplayedCount(), 2);
 
     // A sub-menu answers every code with 1.
-    CQvMainMenuSubPanel sub;
+    CQvMainMenuSubPanel sub{kEditorMenus};
     ASSERT_TRUE(sub.CreatePanel(&host, 101));
     EXPECT_EQ(
         Command(sub, WM_PP_SUBPANEL_COMMAND, kSubSetItem, NewBlock(SubItemBlock{100, 101, 7, 0, {L"S"}, 0})),
@@ -319,7 +325,7 @@ TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
     EXPECT_EQ(sub.GetButtonCount(), 0);
 
     // The bar: its entry made current with the mark, then the mark cleared answering that entry.
-    CQvPullDownTopPanel bar;
+    CQvPullDownTopPanel bar{kEditorMenus};
     ASSERT_TRUE(bar.CreatePanel(&host));
     for (auto [id, value] : {std::pair{105, 578}, std::pair{106, 34}, std::pair{122, 2}, std::pair{123, 2}})
         bar.SetProperty(id, value);
@@ -334,7 +340,7 @@ TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
     EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, 5), 0);
 
     // A drop-down: its item by block, 99 answered 1 and unknown codes 0.
-    CQvPullDownSubPanel drop;
+    CQvPullDownSubPanel drop{kEditorMenus};
     ASSERT_TRUE(drop.CreatePanel(&host, 1));
     EXPECT_EQ(
         Command(drop, WM_PP_SUBPANEL_COMMAND, kDropSetItem, NewBlock(DropItemBlock{1, 2004, 141, {L"TMR"}})),

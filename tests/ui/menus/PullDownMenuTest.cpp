@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         frames.dc()->FillSolidRect(CRect(0, 0, 640, 480), 0xA0A0A0);
         frames.dc()->FillSolidRect(CRect(0, 480, 640, 960), 0xB44632);
-        menu = std::make_unique<CPullDownMenu>(&owner, 640, 480);
+        menu = std::make_unique<CPullDownMenu>(&owner, 640, 480, kPendantMenus);
         menu->SetBackgroundSource(frames.dc(), 640, 480);
         menu->InitProperties();
         menu->SetFontName(L"MS Gothic");

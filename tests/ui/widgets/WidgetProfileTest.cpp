@@ -1,5 +1,5 @@
-// Where the pendant's and the ladder editor's builds of the widgets differ. This file is built twice, once
-// against each build; every case names what each build must do, so that one table covers both.
+// Where the pendant's and the ladder editor's widgets differ: every case names what a widget made with
+// each profile must do, and runs against both profiles, so that one table covers both.
 #include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/widgets/CQvBlowOffButtonPanel.h"
@@ -16,32 +16,32 @@ namespace {
 
 CWinApp theApp; // the paging buttons load their icons through the application
 
-#ifdef VPX_WIDGETS_EDITOR_PROFILE
-constexpr bool kEditor = true;
-constexpr int kBlankIcon = IDI_BLANK;
-#else
-constexpr bool kEditor = false;
-constexpr int kBlankIcon = 0; // the pendant has no blank icon
-#endif
+// The value a widget of each profile must show.
+template <class T> struct Both { T pendant, editor; };
 
-// The value each build must show.
-template <class T> struct Both {
-    T pendant, editor;
-    T operator()() const { return kEditor ? editor : pendant; }
+struct Profile {
+    const char* name;
+    const WidgetProfile* widgets;
+    bool editor;
 };
+const Profile kProfiles[] = {{"Pendant", &kPendantWidgets, false}, {"Editor", &kEditorWidgets, true}};
 
 class TestButton : public CQvButton {
 public:
+    explicit TestButton(const WidgetProfile& profile) : CQvButton(profile) {}
     CDC imageDC;
     CBitmap bitmap, previous;
     ~TestButton() override { ReleaseImageSurface(imageDC, bitmap, previous); }
     void DrawItem(DRAWITEMSTRUCT* item) override { DrawButton(item, &imageDC); }
 };
 
-struct ProfileFixture : ::testing::Test {
+struct ProfileFixture : ::testing::TestWithParam<Profile> {
+    const WidgetProfile& profile = *GetParam().widgets;
+    const bool kEditor = GetParam().editor;
     HostWindow host;
     Recording<CWnd> panel;
-    TestButton button;
+    TestButton button{profile};
+    template <class T> T For(const Both<T>& both) const { return kEditor ? both.editor : both.pendant; }
     void SetUp() override {
         ASSERT_TRUE(
             panel.CreateEx(0, nullptr, L"Panel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
@@ -64,25 +64,29 @@ struct ProfileFixture : ::testing::Test {
     }
 };
 
-TEST_F(ProfileFixture, KeyMessagesAndHeldKeys) {
-    const Both<UINT> key{0x8113, 0x8112}, keyUp{0x8114, 0x8113};
-    EXPECT_EQ(WM_PP_BUTTON_KEY, key());
-    EXPECT_EQ(WM_PP_BUTTON_KEYUP, keyUp());
+TEST_P(ProfileFixture, KeyMessagesAndHeldKeys) {
+    const UINT key = For(Both<UINT>{0x8113, 0x8112}), keyUp = For(Both<UINT>{0x8114, 0x8113});
+    // The panel reads the profile's numbers as the key messages, and the other profile's as none.
+    EXPECT_EQ(ButtonKeyMessage(profile, key), WM_PP_BUTTON_KEY);
+    EXPECT_EQ(ButtonKeyMessage(profile, keyUp), WM_PP_BUTTON_KEYUP);
+    const UINT other = kEditor ? 0x8114 : 0x8112;
+    EXPECT_EQ(ButtonKeyMessage(profile, other), kEditor ? 0u : other);
+    EXPECT_EQ(ButtonKeyMessage(profile, WM_PP_BUTTON_CLICK), WM_PP_BUTTON_CLICK);
     // A held Left: the first press, then two auto-repeats (bit 30 of lParam: the key was down).
     button.SendMessage(WM_KEYDOWN, VK_LEFT, 1);
     button.SendMessage(WM_KEYDOWN, VK_LEFT, 0x40000001);
     button.SendMessage(WM_KEYDOWN, VK_LEFT, 0x40000001);
-    const PostedMessage left{key(), VK_LEFT, 0};
+    const PostedMessage left{key, VK_LEFT, 0};
     const Both<std::vector<PostedMessage>> held{{left, left, left}, {left}};
-    EXPECT_EQ(Seen(), held());
+    EXPECT_EQ(Seen(), For(held));
     button.SendMessage(WM_KEYUP, VK_DOWN, 0xC0000001);
-    EXPECT_EQ(Seen(), (std::vector<PostedMessage>{{keyUp(), VK_DOWN, 1}}));
+    EXPECT_EQ(Seen(), (std::vector<PostedMessage>{{keyUp, VK_DOWN, 1}}));
 }
 
-TEST_F(ProfileFixture, PressesOnButtonsAndPagingButtons) {
-    PagingLook look{0xA0A0A0, 0, 0xA0A0A0, IDI_PAGE_UP, IDI_PAGE_UP_DISABLED, 0, 0};
+TEST_P(ProfileFixture, PressesOnButtonsAndPagingButtons) {
+    PagingLook look{0xA0A0A0, 0, 0xA0A0A0, profile.pageUpIcon, profile.pageUpDisabledIcon, 0, 0};
     std::unique_ptr<CQvScrollButton> paging(
-        CQvScrollButton::CreateFor(&panel, kPagingUpId, L"", look, CRect(200, 4, 240, 44)));
+        CQvScrollButton::CreateFor(&panel, kPagingUpId, L"", look, CRect(200, 4, 240, 44), profile));
     ASSERT_TRUE(paging->GetSafeHwnd());
     const PostedMessage click{WM_PP_BUTTON_CLICK, 7, 1234};
     const PostedMessage page{WM_PP_BUTTON_CLICK, kPagingUpId, kPagingUpId};
@@ -103,8 +107,8 @@ TEST_F(ProfileFixture, PressesOnButtonsAndPagingButtons) {
         paging->SetPageEnabled(c.enabled ? 1 : 0);
         ::SetFocus(panel.m_hWnd);
         c.target->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-        EXPECT_EQ(::GetCapture() == c.target->m_hWnd, c.captured());
-        EXPECT_EQ(Seen(), c.before());
+        EXPECT_EQ(::GetCapture() == c.target->m_hWnd, For(c.captured));
+        EXPECT_EQ(Seen(), For(c.before));
         if (kEditor) {
             EXPECT_NE(::GetFocus(), c.target->m_hWnd) << "a press takes no focus";
         }
@@ -114,14 +118,14 @@ TEST_F(ProfileFixture, PressesOnButtonsAndPagingButtons) {
 }
 
 // Owner-draw requests other than "draw the whole item".
-TEST_F(ProfileFixture, DrawRequestsForSelectionAndFocus) {
+TEST_P(ProfileFixture, DrawRequestsForSelectionAndFocus) {
     button.SetFrameColor(0xA0A0A0);
     button.SetFaceColor(0xB44632);
     button.CreateImageDC(button.imageDC, button.bitmap, button.previous);
     button.DrawBody(&button.imageDC, 0);
-    PagingLook look{0xA0A0A0, 0, 0xA0A0A0, IDI_PAGE_UP, IDI_PAGE_UP_DISABLED, 0, 0};
+    PagingLook look{0xA0A0A0, 0, 0xA0A0A0, profile.pageUpIcon, profile.pageUpDisabledIcon, 0, 0};
     std::unique_ptr<CQvScrollButton> paging(
-        CQvScrollButton::CreateFor(&panel, kPagingUpId, L"", look, CRect(200, 4, 240, 44)));
+        CQvScrollButton::CreateFor(&panel, kPagingUpId, L"", look, CRect(200, 4, 240, 44), profile));
     paging->CreateImage();
     constexpr COLORREF kUntouched = 0x123456;
     struct Case {
@@ -152,12 +156,12 @@ TEST_F(ProfileFixture, DrawRequestsForSelectionAndFocus) {
             button.DrawItem(&item);
         else
             paging->DrawItem(&item);
-        EXPECT_EQ(canvas.At(c.probe.x, c.probe.y), c.colour());
+        EXPECT_EQ(canvas.At(c.probe.x, c.probe.y), For(c.colour));
     }
 }
 
 // A caption far too long for two lines: the pendant shortens it on one line, the editor keeps the break.
-TEST_F(ProfileFixture, ALongCaptionKeepsItsBreakInTheEditor) {
+TEST_P(ProfileFixture, ALongCaptionKeepsItsBreakInTheEditor) {
     CClientDC dc(&button);
     button.SetCaption(std::wstring(40, L'W').c_str(), 0);
     button.LayoutCaption(&dc);
@@ -167,16 +171,16 @@ TEST_F(ProfileFixture, ALongCaptionKeepsItsBreakInTheEditor) {
 }
 
 // A pop-up panel places a button that shows the blank icon without its picture, its caption at the edge.
-TEST_F(ProfileFixture, PopupPlacementOfTheBlankIcon) {
-    CQvBlowOffButtonPanel popup;
+TEST_P(ProfileFixture, PopupPlacementOfTheBlankIcon) {
+    CQvBlowOffButtonPanel popup(profile);
     popup.m_textMargin = 12;
     struct Case {
         int icon;
         Both<int> mode, captionLeft;
     };
     const Case cases[] = {
-        {kBlankIcon, {1, 0}, {12, 5}},
-        {IDI_PAGE_UP, {1, 2}, {12, 35}},
+        {profile.blankIcon, {1, 0}, {12, 5}}, // the pendant has no blank icon (0)
+        {profile.pageUpIcon, {1, 2}, {12, 35}},
     };
     CClientDC dc(&button);
     for (const auto& c : cases) {
@@ -184,16 +188,16 @@ TEST_F(ProfileFixture, PopupPlacementOfTheBlankIcon) {
         button.SetIconMode(1);
         button.SetIcon(c.icon);
         popup.PlaceButton(&button, 0, 0);
-        EXPECT_EQ(button.GetIconMode(), c.mode());
+        EXPECT_EQ(button.GetIconMode(), For(c.mode));
         button.SetCaption(L"TMR", 0);
         button.LayoutCaption(&dc);
-        EXPECT_EQ(button.GetTextRect().left, c.captionLeft());
+        EXPECT_EQ(button.GetTextRect().left, For(c.captionLeft));
     }
 }
 
 // The font a panel hands its buttons: the pendant's panels measure with it, the editor's with the DC's own.
-TEST_F(ProfileFixture, PanelsMeasureTextWithTheirFontOnlyInThePendant) {
-    CQvPanel plain;
+TEST_P(ProfileFixture, PanelsMeasureTextWithTheirFontOnlyInThePendant) {
+    CQvPanel plain(profile);
     ASSERT_TRUE(plain.CreateEx(0, nullptr, L"Plain", WS_CHILD, CRect(0, 0, 100, 40), &panel, 2));
     const CString text(L"\xFF0D...");
     const int unfonted = plain.MeasureText(text);
@@ -211,7 +215,7 @@ TEST_F(ProfileFixture, PanelsMeasureTextWithTheirFontOnlyInThePendant) {
 
 // A windowless button drawn before its panel placed it: the pendant's has the standard colours, the
 // editor's none.
-TEST_F(ProfileFixture, WindowlessButtonColoursBeforePlacement) {
+TEST_P(ProfileFixture, WindowlessButtonColoursBeforePlacement) {
     struct Case {
         const char* name;
         int selected, pressed;
@@ -223,15 +227,18 @@ TEST_F(ProfileFixture, WindowlessButtonColoursBeforePlacement) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CVpxButton item;
+        CVpxButton item(profile);
         item.SetSize(60, 30);
         item.SetSelected(c.selected);
         item.SetPressed(c.pressed);
         MemoryCanvas canvas(60, 30, 0x123456);
         item.Draw(canvas.dc(), nullptr);
-        EXPECT_EQ(item.GetCurrentTextColor(), c.text());
-        EXPECT_EQ(item.GetCurrentBackColor(), c.back());
+        EXPECT_EQ(item.GetCurrentTextColor(), For(c.text));
+        EXPECT_EQ(item.GetCurrentBackColor(), For(c.back));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, ProfileFixture, ::testing::ValuesIn(kProfiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,15 +3,10 @@
 // the facades' interface; a caller names them here and nowhere else.
 #pragma once
 
-// The main menu's top column (CMainMenu::SetProperty / GetProperty). The ladder editor's build numbers
-// the ids from the side margin to the button frame colour one lower than the pendant's (it has no
-// counterpart of the pendant's least scroll-button gap); the names stay the same in both builds.
-#ifdef VPX_WIDGETS_EDITOR_PROFILE
-inline constexpr int kMainMenuEditorShift = 1;
-#else
-inline constexpr int kMainMenuEditorShift = 0;
-#endif
-
+// The main menu's top column (CMainMenu::SetProperty / GetProperty), in the pendant's numbering. The
+// ladder editor numbers the ids from the side margin to the button frame colour one lower (it has no
+// counterpart of the pendant's least scroll-button gap): EditorMainMenuProp gives its number, which its
+// main menu takes back to these on entry (MenuProfile::topShiftedFrom).
 enum MainMenuProp : int {
     MAINMENU_PROP_DISPLAYED_ITEM = 14, // read only, with an index: item id of the displayed top item
     MAINMENU_PROP_TOP = 101,
@@ -21,6 +16,9 @@ enum MainMenuProp : int {
     MAINMENU_PROP_HEIGHT = 105,
     MAINMENU_PROP_FONT_SIZE = 106,
     MAINMENU_PROP_FONT_BOLD = 107,
+    MAINMENU_PROP_KEPT_108 = 108, // 108 to 110: kept, read by nothing
+    MAINMENU_PROP_KEPT_109 = 109,
+    MAINMENU_PROP_KEPT_110 = 110,
     MAINMENU_PROP_DIRECTION = 111, // non-zero: measured from the right, sub-menus open to the left
     MAINMENU_PROP_ALT_CAPTION = 112,
     MAINMENU_PROP_TEXT_COLOR = 113,
@@ -28,27 +26,33 @@ enum MainMenuProp : int {
     MAINMENU_PROP_FACE_COLOR = 115,
     MAINMENU_PROP_FRAME_COLOR = 116,
     MAINMENU_PROP_SCROLL_SIDE = 117,
-    MAINMENU_PROP_SIDE_MARGIN = 119 - kMainMenuEditorShift,
-    MAINMENU_PROP_TOP_MARGIN = 120 - kMainMenuEditorShift,
-    MAINMENU_PROP_BUTTON_WIDTH = 121 - kMainMenuEditorShift,
-    MAINMENU_PROP_BUTTON_HEIGHT = 122 - kMainMenuEditorShift,
-    MAINMENU_PROP_BUTTON_SPACING = 123 - kMainMenuEditorShift,
-    MAINMENU_PROP_BUTTON_GAP = 124 - kMainMenuEditorShift,
-    MAINMENU_PROP_TEXT_TOP = 125 - kMainMenuEditorShift,
-    MAINMENU_PROP_ICON_TOP = 126 - kMainMenuEditorShift,
-    MAINMENU_PROP_ICON_WIDTH = 127 - kMainMenuEditorShift,
-    MAINMENU_PROP_ICON_HEIGHT = 128 - kMainMenuEditorShift,
-    MAINMENU_PROP_SHRINK_ABOVE = 129 - kMainMenuEditorShift, // paging shrinks buttons taller than this
-    MAINMENU_PROP_ICON_MODE = 130 - kMainMenuEditorShift,
-    MAINMENU_PROP_BUTTON_TEXT_COLOR = 131 - kMainMenuEditorShift,
-    MAINMENU_PROP_BUTTON_TEXT_COLOR2 = 132 - kMainMenuEditorShift,
-    MAINMENU_PROP_BUTTON_FACE_COLOR = 133 - kMainMenuEditorShift,
-    MAINMENU_PROP_BUTTON_FRAME_COLOR = 134 - kMainMenuEditorShift,
+    MAINMENU_PROP_LEAST_SCROLL_GAP = 118, // kept, read by nothing; the editor has none (its 118 is the next)
+    MAINMENU_PROP_SIDE_MARGIN = 119,
+    MAINMENU_PROP_TOP_MARGIN = 120,
+    MAINMENU_PROP_BUTTON_WIDTH = 121,
+    MAINMENU_PROP_BUTTON_HEIGHT = 122,
+    MAINMENU_PROP_BUTTON_SPACING = 123,
+    MAINMENU_PROP_BUTTON_GAP = 124,
+    MAINMENU_PROP_TEXT_TOP = 125,
+    MAINMENU_PROP_ICON_TOP = 126,
+    MAINMENU_PROP_ICON_WIDTH = 127,
+    MAINMENU_PROP_ICON_HEIGHT = 128,
+    MAINMENU_PROP_SHRINK_ABOVE = 129, // paging shrinks buttons taller than this
+    MAINMENU_PROP_ICON_MODE = 130,
+    MAINMENU_PROP_BUTTON_TEXT_COLOR = 131,
+    MAINMENU_PROP_BUTTON_TEXT_COLOR2 = 132,
+    MAINMENU_PROP_BUTTON_FACE_COLOR = 133,
+    MAINMENU_PROP_BUTTON_FRAME_COLOR = 134,
     MAINMENU_PROP_PAGE_UP_ICON = 234,
     MAINMENU_PROP_PAGE_DOWN_ICON = 235,
     MAINMENU_PROP_PAGE_UP_DISABLED_ICON = 236,
     MAINMENU_PROP_PAGE_DOWN_DISABLED_ICON = 237,
 };
+
+// The number by which the ladder editor sets and reads a property of its main menu.
+constexpr int EditorMainMenuProp(MainMenuProp id) {
+    return id >= MAINMENU_PROP_SIDE_MARGIN && id <= MAINMENU_PROP_BUTTON_FRAME_COLOR ? id - 1 : id;
+}
 
 // A main-menu sub-menu (CMainMenu::SetSubMenuProperty stores 201 and 213 to 233 for every sub-menu).
 enum MainMenuSubProp : int {
@@ -208,4 +212,12 @@ enum StatusAreaProp : int {
     STATUS_PROP_GAP = 113,
     STATUS_PROP_SPARE_COLOR = 114,
     STATUS_PROP_SHOWN_COUNT = 115, // read only: items both placed and enabled
+};
+
+// The launcher's panels (CLauncherMenu's panel id, also its panel window's control id).
+enum LauncherPanelId : int {
+    LAUNCHER_PANEL_BAR = 800, // the layout window's bar at the bottom left
+    LAUNCHER_PANEL_SECOND = 801,
+    LAUNCHER_PANEL_COPY = 802,
+    LAUNCHER_PANEL_EDIT = 803,
 };

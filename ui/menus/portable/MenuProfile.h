@@ -1,9 +1,12 @@
-// Where the pendant's and the ladder editor's builds of the menu panels differ, beside the widgets'
-// own differences (WidgetProfile.h). The panels compile twice; every difference is one field here.
+// Where the pendant's and the ladder editor's menus differ, beside the widgets' own differences
+// (WidgetProfile.h). Each program hands its profile to the menu facades it makes (CMainMenu,
+// CPullDownMenu), which hand it on to their panels and buttons; every difference is one field here.
 #pragma once
 #include "ui/widgets/portable/WidgetProfile.h"
 
 struct MenuProfile {
+    // The profile of the menus' panels and buttons.
+    const WidgetProfile* widgets;
     // The top column's ids from this one to 133 hold what the pendant's next id holds (0: none moved).
     int topShiftedFrom;
     // The top column lays out by the editor's rows and paging spread, with square page buttons, and
@@ -26,8 +29,8 @@ struct MenuProfile {
     bool panelCommands;
 };
 
-#ifdef VPX_WIDGETS_EDITOR_PROFILE
-inline constexpr MenuProfile kMenuProfile{
+inline constexpr MenuProfile kEditorMenus{
+    .widgets = &kEditorWidgets,
     .topShiftedFrom = 118,
     .editorTopColumn = true,
     .buttonsRepeatArrows = true,
@@ -37,8 +40,9 @@ inline constexpr MenuProfile kMenuProfile{
     .editorFacadeEvents = true,
     .panelCommands = true,
 };
-#else
-inline constexpr MenuProfile kMenuProfile{
+
+inline constexpr MenuProfile kPendantMenus{
+    .widgets = &kPendantWidgets,
     .topShiftedFrom = 0,
     .editorTopColumn = false,
     .buttonsRepeatArrows = false,
@@ -48,4 +52,11 @@ inline constexpr MenuProfile kMenuProfile{
     .editorFacadeEvents = false,
     .panelCommands = false,
 };
-#endif
+
+// The main menu's property id, as its caller numbers it, in the pendant's numbering that the top column
+// keeps; 0 for an id the program has not.
+constexpr int MainMenuPanelId(const MenuProfile& profile, int id) {
+    if (!profile.topShiftedFrom || id < profile.topShiftedFrom) return id;
+    if (id <= 133) return id + 1;
+    return id == 134 ? 0 : id;
+}

@@ -12,10 +12,21 @@ inline constexpr uint32_t WM_PP_BUTTON_FOCUS = 0x8013;
 inline constexpr uint32_t WM_PP_BUTTON_CLICK = 0x8104;
 // The mouse moved over a paging button that is not selected: wparam item data, lparam control id.
 inline constexpr uint32_t WM_PP_BUTTON_HOVER = 0x8106;
-// A navigation key: wparam the virtual key, lparam 0.
-inline constexpr uint32_t WM_PP_BUTTON_KEY = kWidgetProfile.buttonKeyMessage;
+// A navigation key: wparam the virtual key, lparam 0. The numbers are the pendant's; a button posts its
+// profile's numbers (WidgetProfile::buttonKeyMessage), which its panel reads through ButtonKeyMessage.
+inline constexpr uint32_t WM_PP_BUTTON_KEY = kPendantWidgets.buttonKeyMessage;
 // The release of Down: wparam 40, lparam 1.
-inline constexpr uint32_t WM_PP_BUTTON_KEYUP = kWidgetProfile.buttonKeyUpMessage;
+inline constexpr uint32_t WM_PP_BUTTON_KEYUP = kPendantWidgets.buttonKeyUpMessage;
+
+// A message as a panel of the profile's buttons reads it: the buttons' key messages become
+// WM_PP_BUTTON_KEY and WM_PP_BUTTON_KEYUP, and those numbers, when the profile's buttons do not post them,
+// become 0 (no message of the buttons); any other message stays.
+constexpr uint32_t ButtonKeyMessage(const WidgetProfile& profile, uint32_t message) {
+    if (message == profile.buttonKeyMessage) return WM_PP_BUTTON_KEY;
+    if (message == profile.buttonKeyUpMessage) return WM_PP_BUTTON_KEYUP;
+    if (message == WM_PP_BUTTON_KEY || message == WM_PP_BUTTON_KEYUP) return 0;
+    return message;
+}
 // The release of a pressed button: a launcher button (wparam 0, lparam its control id) or an
 // instruction-list sub button (wparam sub id, lparam control id).
 inline constexpr uint32_t WM_PP_BUTTON_UP = 0x811C;

@@ -1,11 +1,14 @@
-// How a program's build of the widgets behaves where the pendant and the ladder editor differ. The same
-// sources are compiled twice: as they stand for the pendant (vpxmain_widgets) and with
-// VPX_WIDGETS_EDITOR_PROFILE for the editor (vpxmain_widgets_editor); every difference is one field here.
+// How the widgets behave where the pendant and the ladder editor differ. Both programs link the same
+// widgets; each hands its profile to a panel or button when it makes it (kPendantWidgets is what a widget
+// made without one follows), and every difference is one field here.
 #pragma once
+#include "ui/widgets/WidgetResources.h"
+
 #include <cstdint>
 
 struct WidgetProfile {
-    // The key messages a button posts to its panel.
+    // The key messages a button posts to its panel (the panel reads them as WM_PP_BUTTON_KEY and
+    // WM_PP_BUTTON_KEYUP, ButtonKeyMessage).
     uint32_t buttonKeyMessage;
     uint32_t buttonKeyUpMessage;
     // An auto-repeated key press on a button is ignored altogether.
@@ -18,8 +21,6 @@ struct WidgetProfile {
     bool buttonDrawsOnSelectChange;
     // A paging button draws for every owner-draw request, also a change of focus.
     bool scrollDrawsEveryRequest;
-    // The program ends when an off-screen image cannot be made (else the widgets do without it).
-    bool exitOnLostSurface;
     // A look change repaints the button before the call returns, and the focus flag moves the window
     // focus also to a button of a hidden panel.
     bool repaintLookAtOnce;
@@ -27,13 +28,18 @@ struct WidgetProfile {
     bool emptyingKeepsButtons;
     // A two-line caption keeps its line break also where the pendant puts it back on one line.
     bool keepCaptionBreak;
-    // A panel of pendant buttons starts with the build's paging pictures (else its owner sets them).
+    // A panel of pendant buttons starts with the paging pictures below (else its owner sets them).
     bool panelPagingIcons;
     // A panel measures its texts with the font it hands its buttons (else with the DC's default font: the
     // font only reaches the buttons).
     bool panelMeasuresWithFont;
     // A windowless button starts with the standard colours (else with none until its panel places it).
     bool vpxButtonStartsWithColours;
+    // The paging buttons' pictures, in the program's resources (WidgetResources.h).
+    int pageUpIcon;
+    int pageDownIcon;
+    int pageUpDisabledIcon;
+    int pageDownDisabledIcon;
     // A pop-up button whose icon is this one shows no icon and starts its caption at the blank offset;
     // 0: no such icon.
     int blankIcon;
@@ -41,28 +47,7 @@ struct WidgetProfile {
     int iconCaptionOffset;
 };
 
-#ifdef VPX_WIDGETS_EDITOR_PROFILE
-inline constexpr WidgetProfile kWidgetProfile{
-    .buttonKeyMessage = 0x8112,
-    .buttonKeyUpMessage = 0x8113,
-    .buttonDropsKeyRepeats = true,
-    .buttonPressPostsClick = true,
-    .scrollPressPassedOn = false,
-    .buttonDrawsOnSelectChange = true,
-    .scrollDrawsEveryRequest = true,
-    .exitOnLostSurface = false,
-    .repaintLookAtOnce = true,
-    .emptyingKeepsButtons = true,
-    .keepCaptionBreak = true,
-    .panelPagingIcons = true,
-    .panelMeasuresWithFont = false,
-    .vpxButtonStartsWithColours = false,
-    .blankIcon = 147,
-    .blankCaptionOffset = 5,
-    .iconCaptionOffset = 35,
-};
-#else
-inline constexpr WidgetProfile kWidgetProfile{
+inline constexpr WidgetProfile kPendantWidgets{
     .buttonKeyMessage = 0x8113,
     .buttonKeyUpMessage = 0x8114,
     .buttonDropsKeyRepeats = false,
@@ -70,15 +55,40 @@ inline constexpr WidgetProfile kWidgetProfile{
     .scrollPressPassedOn = true,
     .buttonDrawsOnSelectChange = false,
     .scrollDrawsEveryRequest = false,
-    .exitOnLostSurface = true,
     .repaintLookAtOnce = false,
     .emptyingKeepsButtons = false,
     .keepCaptionBreak = false,
     .panelPagingIcons = false,
     .panelMeasuresWithFont = true,
     .vpxButtonStartsWithColours = true,
+    .pageUpIcon = IDI_PAGE_UP,
+    .pageDownIcon = IDI_PAGE_DOWN,
+    .pageUpDisabledIcon = IDI_PAGE_UP_DISABLED,
+    .pageDownDisabledIcon = IDI_PAGE_DOWN_DISABLED,
     .blankIcon = 0,
     .blankCaptionOffset = 0,
     .iconCaptionOffset = 0,
 };
-#endif
+
+inline constexpr WidgetProfile kEditorWidgets{
+    .buttonKeyMessage = 0x8112,
+    .buttonKeyUpMessage = 0x8113,
+    .buttonDropsKeyRepeats = true,
+    .buttonPressPostsClick = true,
+    .scrollPressPassedOn = false,
+    .buttonDrawsOnSelectChange = true,
+    .scrollDrawsEveryRequest = true,
+    .repaintLookAtOnce = true,
+    .emptyingKeepsButtons = true,
+    .keepCaptionBreak = true,
+    .panelPagingIcons = true,
+    .panelMeasuresWithFont = false,
+    .vpxButtonStartsWithColours = false,
+    .pageUpIcon = IDI_EDITOR_PAGE_UP,
+    .pageDownIcon = IDI_EDITOR_PAGE_DOWN,
+    .pageUpDisabledIcon = IDI_EDITOR_PAGE_UP_DISABLED,
+    .pageDownDisabledIcon = IDI_EDITOR_PAGE_DOWN_DISABLED,
+    .blankIcon = IDI_EDITOR_BLANK,
+    .blankCaptionOffset = 5,
+    .iconCaptionOffset = 35,
+};
