@@ -24,8 +24,9 @@ bool Stored(int id) {
     return (id >= MAINMENU_PROP_TOP && id <= MAINMENU_PROP_BUTTON_FRAME_COLOR) || IsPagingIcon(id);
 }
 
-// Where a property is kept: the column's own ids at their number less 100 (up to 139), the paging
-// pictures after them.
+// Where a property is kept: the column's own ids at their number less 100 (up to kLastOwnProp), the
+// paging pictures after them.
+constexpr int kLastOwnProp = 139;
 constexpr int kPagingIconSlot = 135;
 int Slot(int id) { return IsPagingIcon(id) ? id - MAINMENU_PROP_PAGE_UP_ICON + kPagingIconSlot : id - 100; }
 
@@ -46,7 +47,7 @@ bool CQvMainMenuTopPanel::CreatePanel(CWnd* owner) {
 }
 
 int32_t CQvMainMenuTopPanel::Prop(int id) const {
-    if ((id >= MAINMENU_PROP_TOP && id <= 139) || IsPagingIcon(id)) return m_props[Slot(id)];
+    if ((id >= MAINMENU_PROP_TOP && id <= kLastOwnProp) || IsPagingIcon(id)) return m_props[Slot(id)];
     return 0;
 }
 

@@ -27,8 +27,11 @@ bool CQvPullDownSubPanel::CreatePanel(CWnd* owner, int topIndex) {
 }
 
 void CQvPullDownSubPanel::SetProperty(int id, int32_t value) {
-    bool accepted = id == 101 || id == 112 || id == 113 || (id >= 201 && id <= 206) ||
-                    (id >= 222 && id <= 237) || id == 251 || id == 252;
+    bool accepted = id == PULLDOWN_SUB_PROP_DIRECTION || id == PULLDOWN_SUB_PROP_SCREEN_WIDTH ||
+                    id == PULLDOWN_SUB_PROP_SCREEN_HEIGHT ||
+                    (id >= PULLDOWN_SUB_PROP_ANCHOR_X && id <= PULLDOWN_SUB_PROP_BACK_COLOR) ||
+                    (id >= PULLDOWN_PROP_SUB_BUTTON_WIDTH && id <= PULLDOWN_SUB_PROP_TEXT_TOP) ||
+                    id == PULLDOWN_SUB_PROP_LEFT_MARGIN || id == PULLDOWN_SUB_PROP_TOP_MARGIN;
     if (!accepted) return;
     // The facade hands every setting out before each layout: only a new item size renders the bodies anew.
     bool changed = m_props[id - kFirstProp] != value;
@@ -97,10 +100,12 @@ void CQvPullDownSubPanel::SetProperty(int id, int32_t value) {
 }
 
 int32_t CQvPullDownSubPanel::GetProperty(int id) const {
-    if (id == 102) return 0;
-    if (id == 114) return m_topIndex;
-    bool readable = (id >= 201 && id <= 204) || (id >= 224 && id <= 226) || id == 231 || id == 232 ||
-                    id == 251 || id == 252;
+    if (id == PULLDOWN_SUB_PROP_TOP) return 0;
+    if (id == PULLDOWN_SUB_PROP_TOP_INDEX) return m_topIndex;
+    bool readable = (id >= PULLDOWN_SUB_PROP_ANCHOR_X && id <= PULLDOWN_SUB_PROP_TAB_HEIGHT) ||
+                    (id >= PULLDOWN_SUB_PROP_ICON_TOP && id <= PULLDOWN_SUB_PROP_ROW_GAP) ||
+                    id == PULLDOWN_SUB_PROP_ICON_WIDTH || id == PULLDOWN_SUB_PROP_ICON_HEIGHT ||
+                    id == PULLDOWN_SUB_PROP_LEFT_MARGIN || id == PULLDOWN_SUB_PROP_TOP_MARGIN;
     return readable ? P(id) : -1;
 }
 

@@ -10,9 +10,24 @@
 namespace {
 
 constexpr int kFirstProp = 100;
-constexpr int kLastProp = 130;
+constexpr int kLastProp = PULLDOWN_PROP_SPARE;
 // Read by GetProperty; the others answer -1.
-constexpr int kReadable[] = {101, 102, 103, 105, 106, 107, 108, 112, 113, 120, 121, 122, 123, 124, 129, 130};
+constexpr int kReadable[] = {PULLDOWN_PROP_DIRECTION,
+                             PULLDOWN_PROP_TOP,
+                             PULLDOWN_PROP_LEFT,
+                             PULLDOWN_PROP_WIDTH,
+                             PULLDOWN_PROP_HEIGHT,
+                             PULLDOWN_PROP_FONT_SIZE,
+                             PULLDOWN_PROP_FONT_BOLD,
+                             PULLDOWN_PROP_SCREEN_WIDTH,
+                             PULLDOWN_PROP_SCREEN_HEIGHT,
+                             PULLDOWN_PROP_BUTTON_WIDTH,
+                             PULLDOWN_PROP_BUTTON_HEIGHT,
+                             PULLDOWN_PROP_BUTTON_GAP,
+                             PULLDOWN_PROP_VERTICAL_MARGIN,
+                             PULLDOWN_PROP_SIDE_MARGIN,
+                             PULLDOWN_PROP_ITEM_COUNT,
+                             PULLDOWN_PROP_SPARE};
 
 } // namespace
 

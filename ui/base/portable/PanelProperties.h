@@ -16,9 +16,11 @@ enum MainMenuProp : int {
     MAINMENU_PROP_HEIGHT = 105,
     MAINMENU_PROP_FONT_SIZE = 106,
     MAINMENU_PROP_FONT_BOLD = 107,
-    MAINMENU_PROP_KEPT_108 = 108, // 108 to 110: kept, read by nothing
-    MAINMENU_PROP_KEPT_109 = 109,
-    MAINMENU_PROP_KEPT_110 = 110,
+    // 108 to 110 are kept and read by nothing: a spare value and the two shading values of the top
+    // buttons' pictures, which the pendant's column does not draw.
+    MAINMENU_PROP_SPARE = 108,
+    MAINMENU_PROP_SHADE_DARK = 109,
+    MAINMENU_PROP_SHADE_LIGHT = 110,
     MAINMENU_PROP_DIRECTION = 111, // non-zero: measured from the right, sub-menus open to the left
     MAINMENU_PROP_ALT_CAPTION = 112,
     MAINMENU_PROP_TEXT_COLOR = 113,
@@ -114,11 +116,13 @@ enum PullDownProp : int {
     PULLDOWN_PROP_BUTTON_FACE_COLOR = 127,
     PULLDOWN_PROP_BUTTON_FRAME_COLOR = 128,
     PULLDOWN_PROP_ITEM_COUNT = 129, // read only
+    PULLDOWN_PROP_SPARE = 130,      // kept and read back; no effect on the bar
 };
 
 // A pull-down sub-menu (CPullDownMenu::SetSubMenuProperty stores 203, 204, 206, 222 to 237, 251, 252).
 enum PullDownSubProp : int {
     PULLDOWN_SUB_PROP_DIRECTION = 101,
+    PULLDOWN_SUB_PROP_TOP = 102, // read only: always 0
     PULLDOWN_SUB_PROP_SCREEN_WIDTH = 112,
     PULLDOWN_SUB_PROP_SCREEN_HEIGHT = 113,
     PULLDOWN_SUB_PROP_TOP_INDEX = 114, // read only

@@ -2,12 +2,14 @@
 // (WidgetProfile.h). Each program hands its profile to the menu facades it makes (CMainMenu,
 // CPullDownMenu), which hand it on to their panels and buttons; every difference is one field here.
 #pragma once
+#include "ui/base/portable/PanelProperties.h"
 #include "ui/widgets/portable/WidgetProfile.h"
 
 struct MenuProfile {
     // The profile of the menus' panels and buttons.
     const WidgetProfile* widgets;
-    // The top column's ids from this one to 133 hold what the pendant's next id holds (0: none moved).
+    // The top column's ids from this one to the editor's button frame colour hold what the pendant's next id
+    // holds (0: none moved).
     int topShiftedFrom;
     // The top column lays out by the editor's rows and paging spread, with square page buttons, and
     // makes its backgrounds anew only when its size changed.
@@ -31,7 +33,7 @@ struct MenuProfile {
 
 inline constexpr MenuProfile kEditorMenus{
     .widgets = &kEditorWidgets,
-    .topShiftedFrom = 118,
+    .topShiftedFrom = EditorMainMenuProp(MAINMENU_PROP_SIDE_MARGIN),
     .editorTopColumn = true,
     .buttonsRepeatArrows = true,
     .barCutsWindowText = true,
@@ -57,6 +59,7 @@ inline constexpr MenuProfile kPendantMenus{
 // keeps; 0 for an id the program has not.
 constexpr int MainMenuPanelId(const MenuProfile& profile, int id) {
     if (!profile.topShiftedFrom || id < profile.topShiftedFrom) return id;
-    if (id <= 133) return id + 1;
-    return id == 134 ? 0 : id;
+    constexpr int lastShifted = EditorMainMenuProp(MAINMENU_PROP_BUTTON_FRAME_COLOR);
+    if (id <= lastShifted) return id + 1;
+    return id == lastShifted + 1 ? 0 : id;
 }
