@@ -1,7 +1,6 @@
 #include "VpxMain/generalarea/CApp3D.h"
 
 #include "VpxMain/hosted/C3DDataLink.h"
-#include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 
 int CApp3D::StartApp() {
@@ -38,10 +37,10 @@ void CApp3D::ShowApp(int show) {
         return;
     }
     m_shown = 1;
-    if (!m_hWnd || !m_frame) return;
+    if (!m_hWnd || !Slot()) return;
     // A slot that shows the view again docks the server window that an earlier close gave back.
     if (known && !m_docked) DockHostedWindow();
-    const CRect rect = m_frame->GetContentRect();
+    const CRect rect = Slot()->GetContentRect();
     if (rect != m_slotRect) m_slotRect = rect;
     // SWP_DEFERERASE: an erase now would wait on the docked server's thread (measured under Wine).
     SetWindowPos(static_cast<HWND>(nullptr), m_slotRect.left, m_slotRect.top, m_slotRect.Width(),

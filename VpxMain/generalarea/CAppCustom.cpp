@@ -2,8 +2,6 @@
 
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/generalarea/CMultiFrame.h"
-#include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedMessage.h"
@@ -35,7 +33,7 @@ void CAppCustom::OnProgramWindow(const uint8_t* data) {
 }
 
 void CAppCustom::OnProgramCode(uint32_t code, const uint8_t* data, size_t length) {
-    CMultiFrame* frame = m_frame && m_frame->m_hWnd ? m_frame : nullptr;
+    IHostedSlot* frame = Slot() && Slot()->GetSlotWnd() ? Slot() : nullptr;
     switch (code) {
     case EXE2VPX_HWND_CMD:
         OnProgramWindow(data);
@@ -59,18 +57,18 @@ void CAppCustom::OnProgramCode(uint32_t code, const uint8_t* data, size_t length
     case EXE2VPX_ACTIVE_CMD:
         if (length == 4 && (hosted::ReadWord(data) & 3) == 3 && frame) {
             frame->SetMode(1, 0);
-            frame->PostMessage(WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
+            ::PostMessageW(frame->GetSlotWnd(), WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
         }
         break;
     case EXE2VPX_STATUS_REQ_CMD:
-        if (frame) frame->PostMessage(WM_PP_APP_NOTICE, PP_CMD_STATUS_ITEMS, 0);
+        if (frame) ::PostMessageW(frame->GetSlotWnd(), WM_PP_APP_NOTICE, PP_CMD_STATUS_ITEMS, 0);
         break;
     case EXE2VPX_KEY_PULSE_CMD:
-        if (frame) frame->PostMessage(WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(m_hWnd), 1);
+        if (frame) ::PostMessageW(frame->GetSlotWnd(), WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(m_hWnd), 1);
         break;
     case EXE2VPX_RETURN_CMD:
         if (length == 4 && frame)
-            frame->PostMessage(WM_PP_APP_NOTICE, PP_CMD_TOGGLE_MENU, hosted::ReadWord(data));
+            ::PostMessageW(frame->GetSlotWnd(), WM_PP_APP_NOTICE, PP_CMD_TOGGLE_MENU, hosted::ReadWord(data));
         break;
     case EXE2VPX_KEYBOARD_CMD:
         OpenProgramKeyboard(data, length);
@@ -117,7 +115,7 @@ int CAppCustom::SetFocusState(int focus, uint16_t flags) {
     if (!m_programWnd) return 0;
     CMultiApp::SetFocusState(focus, flags);
     if (::IsWindow(m_programWnd)) {
-        const uint32_t word = hosted::ActivityFlags(m_frame && m_frame->IsActiveFrame(), focus != 0);
+        const uint32_t word = hosted::ActivityFlags(Slot() && Slot()->IsActiveFrame(), focus != 0);
         SendCopyData(VPX2EXE_CONTROL_CMD, sizeof word, &word);
     }
     return 1;

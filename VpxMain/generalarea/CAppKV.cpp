@@ -4,7 +4,6 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/RecordView.h"
-#include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
@@ -92,7 +91,7 @@ void CAppKV::OnDestroy() {
 
 void CAppKV::OnNotice(uint32_t code, LPARAM value) {
     // Posted notices carry no sender: only the editor's reported window makes load and save act.
-    CMultiFrame* frame = m_frame && m_frame->m_hWnd ? m_frame : nullptr;
+    IHostedSlot* frame = Slot() && Slot()->GetSlotWnd() ? Slot() : nullptr;
     switch (code) {
     case TELA_STARTUP:
         if (m_starting) SetProgramState(2);
@@ -100,11 +99,11 @@ void CAppKV::OnNotice(uint32_t code, LPARAM value) {
     case TELA_ACTIVE:
         if (value != 0 && frame) {
             frame->SetMode(1, 2);
-            frame->PostMessage(WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
+            ::PostMessageW(frame->GetSlotWnd(), WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
         }
         break;
     case TELA_LOCALE:
-        if (frame) frame->PostMessage(WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(m_hWnd), 1);
+        if (frame) ::PostMessageW(frame->GetSlotWnd(), WM_PP_KEY_PULSE, reinterpret_cast<WPARAM>(m_hWnd), 1);
         break;
     case TELA_WINDOW: {
         HWND window = reinterpret_cast<HWND>(value);
@@ -123,7 +122,8 @@ void CAppKV::OnNotice(uint32_t code, LPARAM value) {
         ShowApp(1);
         // The slot may have become the active one while the editor was starting, when it could not be told:
         // the focus pass tells it now, or the editor would ignore the operator's keys.
-        if (frame && frame->IsActiveFrame()) frame->PostMessage(WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
+        if (frame && frame->IsActiveFrame())
+            ::PostMessageW(frame->GetSlotWnd(), WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
         break;
     }
     case TELA_EXIT:
@@ -202,7 +202,7 @@ void CAppKV::LoadLadderImage() {
         if (!lock.IsTaken()) {
             // As a failed read: the controller hears of it, the editor gets no image.
             SetProgramState(3);
-            RequestProgramState(0, m_frame ? m_frame->GetSlotIndex() : 0);
+            RequestProgramState(0, Slot() ? Slot()->GetSlotIndex() : 0);
             return;
         }
         if (lock.WasAbandoned()) ladder_host::RepairAbandoned(Header(m_view));
@@ -219,7 +219,7 @@ void CAppKV::LoadLadderImage() {
         return;
     }
     SetProgramState(3);
-    RequestProgramState(0, m_frame ? m_frame->GetSlotIndex() : 0);
+    RequestProgramState(0, Slot() ? Slot()->GetSlotIndex() : 0);
 }
 
 void CAppKV::SaveLadderImage(uint32_t code) {
@@ -266,7 +266,7 @@ void CAppKV::NotifySettingChanged(int kind) {
     SendCopyData(TELA_LOCALE, sizeof language, &language);
 }
 
-CRect CAppKV::LayoutRect() const { return m_frame ? m_frame->GetHostedAreaRect() : CRect(); }
+CRect CAppKV::LayoutRect() const { return Slot() ? Slot()->GetHostedAreaRect() : CRect(); }
 
 void CAppKV::NotifyLayout() {
     MoveApp(0);
@@ -296,7 +296,7 @@ void CAppKV::NotifyMessages(int count, const uint8_t* entries) {
 int CAppKV::SetFocusState(int focus, uint16_t flags) {
     CMultiApp::SetFocusState(focus, flags);
     if (EditorKnown()) {
-        const uint32_t word = hosted::ActivityFlags(m_frame && m_frame->IsActiveFrame(), focus != 0);
+        const uint32_t word = hosted::ActivityFlags(Slot() && Slot()->IsActiveFrame(), focus != 0);
         SendCopyData(TELA_ACTIVE, sizeof word, &word);
     }
     return 1;
@@ -328,8 +328,8 @@ void CAppKV::MoveApp(int /*offset*/) {
     if (EditorKnown())
         PlaceHostedWindow(m_programWnd, nullptr, 0, 0, layout.Width(), layout.Height(),
                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    if (m_shown && m_docked && m_frame && m_hWnd) {
-        const CRect content = m_frame->GetContentRect();
+    if (m_shown && m_docked && Slot() && m_hWnd) {
+        const CRect content = Slot()->GetContentRect();
         if (content != m_slotRect) m_slotRect = content;
         SetWindowPos(static_cast<HWND>(nullptr), m_slotRect.left, m_slotRect.top, m_slotRect.Width(),
                      m_slotRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);

@@ -2,7 +2,6 @@
 
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "VpxMain/hosted/portable/ZeroingRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
@@ -20,7 +19,7 @@ LRESULT CAppZeroing::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
     // Known from notice 8 on, also once the tool has destroyed it: its closing notices follow that.
     const bool known = m_programWnd != nullptr;
-    CMultiFrame* frame = m_frame && m_frame->m_hWnd ? m_frame : nullptr;
+    IHostedSlot* frame = Slot() && Slot()->GetSlotWnd() ? Slot() : nullptr;
     HWND layout = frame ? frame->GetLayoutWnd() : nullptr;
     switch (ZeroingNoticeAction(code, known)) {
     case ZeroingAction::Started:
@@ -43,7 +42,7 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
     case ZeroingAction::FocusFrame:
         if (value != 0 && frame) {
             frame->SetMode(1, 0);
-            frame->PostMessage(WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
+            ::PostMessageW(frame->GetSlotWnd(), WM_PP_AREA_COMMAND, PP_CMD_FOCUS, 0);
         }
         break;
     case ZeroingAction::Window:
@@ -126,7 +125,7 @@ void CAppZeroing::NotifyActive(int active, int focus) {
 
 int CAppZeroing::SetFocusState(int focus, uint16_t flags) {
     CMultiApp::SetFocusState(focus, flags);
-    PostCommand(kZeroingActive, hosted::ActivityFlags(m_frame && m_frame->IsActiveFrame(), focus != 0));
+    PostCommand(kZeroingActive, hosted::ActivityFlags(Slot() && Slot()->IsActiveFrame(), focus != 0));
     return 1;
 }
 

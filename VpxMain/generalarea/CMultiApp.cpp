@@ -5,7 +5,6 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
-#include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/hosted/CSharedBlock.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
@@ -22,6 +21,8 @@ namespace {
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 } // namespace
+
+IHostedSlot* CMultiApp::Slot() const { return m_frame; }
 
 CMultiApp::~CMultiApp() {
     if (m_hWnd) DestroyWindow();
@@ -42,9 +43,9 @@ int CMultiApp::CreateAppWindow(CWnd* parent, const wchar_t* title) {
 
 int CMultiApp::CreateHost(const char16_t* title) {
     if (m_hWnd) return 0;
-    CMultiMng* manager = m_frame ? m_frame->GetManager() : nullptr;
-    if (!manager || !manager->m_hWnd) return -1;
-    return CreateAppWindow(manager, reinterpret_cast<const wchar_t*>(title));
+    CWnd* parent = Slot() ? Slot()->GetHostParent() : nullptr;
+    if (!parent || !parent->m_hWnd) return -1;
+    return CreateAppWindow(parent, reinterpret_cast<const wchar_t*>(title));
 }
 
 void CMultiApp::DestroyHost() {
@@ -77,7 +78,7 @@ HWND CMultiApp::FindProgramTitle() const {
 int CMultiApp::StartHostedProgram(const std::u16string& path, const std::u16string& commandLine) {
     const bool debug = hosted::IsDebugName(m_file);
     if (!debug && m_programWnd) return -1;
-    const uint8_t slot = m_frame ? m_frame->GetSlotIndex() : 0;
+    const uint8_t slot = Slot() ? Slot()->GetSlotIndex() : 0;
     const auto fail = [&] {
         SetProgramState(3);
         RequestProgramState(0, slot);
@@ -103,7 +104,7 @@ int CMultiApp::StartHostedProgram(const std::u16string& path, const std::u16stri
 }
 
 void CMultiApp::SetProgramState(int state) {
-    const uint8_t slot = m_frame ? m_frame->GetSlotIndex() : 0;
+    const uint8_t slot = Slot() ? Slot()->GetSlotIndex() : 0;
     if (state == 1) {
         m_starting = 1;
         RequestProgramState(1, slot);
@@ -185,8 +186,8 @@ void CMultiApp::ShowApp(int show) {
 
 void CMultiApp::MoveApp(int offset) {
     if (!hosted::IsDebugName(m_file) && !m_shown) return;
-    if (!m_docked || !m_hWnd || !m_frame) return;
-    CRect rect = m_frame->GetContentRect();
+    if (!m_docked || !m_hWnd || !Slot()) return;
+    CRect rect = Slot()->GetContentRect();
     rect.top += offset;
     if (rect != m_slotRect) m_slotRect = rect;
     // SWP_DEFERERASE: measured under Wine, an erase now waits on the docked program's thread, so that a
@@ -221,11 +222,11 @@ bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
 }
 
 void CMultiApp::ReportGone() {
-    if (m_goneReported || !m_frame || !m_frame->m_hWnd) return;
+    if (m_goneReported || !Slot() || !Slot()->GetSlotWnd()) return;
     m_goneReported = true;
     TraceHosted("gone", 0);
     // Posted: the frame deletes this object, which must not happen inside its own handler.
-    PostItemInLParam(m_frame->m_hWnd, WM_PP_APP_NOTICE, PP_CMD_PROGRAM_GONE,
+    PostItemInLParam(Slot()->GetSlotWnd(), WM_PP_APP_NOTICE, PP_CMD_PROGRAM_GONE,
                      std::make_unique<HostedProgramGone>(HostedProgramGone{this}));
 }
 
@@ -291,11 +292,11 @@ BOOL CMultiApp::PreTranslateMessage(MSG* msg) {
 bool CMultiApp::OpenKeyboardWith(HostedKeyboardSetup setup) {
     if (!m_keyboard) m_keyboard = MakeHostedKeyboard();
     if (!m_keyboard) return false;
-    if (m_frame) {
-        setup.faceName = m_frame->GetFaceName();
-        setup.notifyWindow = m_frame->GetLayoutWnd();
+    if (Slot()) {
+        setup.faceName = Slot()->GetFaceName();
+        setup.notifyWindow = Slot()->GetLayoutWnd();
     }
-    if (m_frame) m_frame->SendInputActive(1);
+    if (Slot()) Slot()->SendInputActive(1);
     m_keyboardInput = 1;
     if (m_keyboard->Open(this, setup)) return true;
     CloseKeyboard();
@@ -315,7 +316,7 @@ void CMultiApp::CloseKeyboard() {
     if (m_keyboard) m_keyboard->Close();
     m_keyboard.reset();
     m_keyboardInput = 0;
-    if (m_frame) m_frame->SendInputActive(0);
+    if (Slot()) Slot()->SendInputActive(0);
 }
 
 std::u16string CMultiApp::ResultText(const InputResult& result) {

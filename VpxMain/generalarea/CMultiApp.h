@@ -8,6 +8,7 @@
 #include "VpxMain/hosted/CHostedPicture.h"
 #include "VpxMain/generalarea/CMultiWnd.h"
 #include "VpxMain/hosted/IHostedKeyboard.h"
+#include "VpxMain/hosted/IHostedSlot.h"
 #include "VpxMain/hosted/portable/IHostedApp.h"
 
 #include "VpxMain/base/portable/InputResult.h"
@@ -48,6 +49,8 @@ public:
     void DestroyHost() override;
 
     void SetOwnerFrame(CMultiFrame* frame) { m_frame = frame; }
+    // The slot the window sits in: the owner frame, seen through what a hosting window needs of it.
+    IHostedSlot* Slot() const;
     void SetSlotRect(const CRect& rect) { m_slotRect = rect; }
     const std::u16string& GetArgument() const { return m_argument; }
     HWND GetProgramWnd() const { return m_programWnd; }

@@ -116,6 +116,8 @@ void CMultiFrame::ResetOperationMode() {
     m_modeValue = 0;
 }
 
+CWnd* CMultiFrame::GetHostParent() const { return m_manager; }
+
 int CMultiFrame::IsActiveFrame() const { return m_manager && m_manager->GetActiveFrame() == this; }
 
 std::wstring CMultiFrame::GetFaceName() const { return m_manager ? m_manager->GetFaceName() : L"MS Gothic"; }

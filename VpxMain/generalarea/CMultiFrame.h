@@ -5,6 +5,7 @@
 #pragma once
 #include "VpxMain/generalarea/CMultiPanel.h"
 #include "VpxMain/generalarea/portable/PaneDrawRules.h"
+#include "VpxMain/hosted/IHostedSlot.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ class CMultiWnd;
 class CMultiMng;
 class CMultiTitle;
 
-class CMultiFrame : public CMultiPanel {
+class CMultiFrame : public CMultiPanel, public IHostedSlot {
 public:
     explicit CMultiFrame(CMultiMng* manager);
     ~CMultiFrame() override;
@@ -28,8 +29,8 @@ public:
     void SetContentRect(int left, int top, int right, int bottom) {
         m_contentRect = CRect(left, top, right, bottom);
     }
-    const CRect& GetContentRect() const { return m_contentRect; }
-    CRect GetHostedAreaRect() const;
+    const CRect& GetContentRect() const override { return m_contentRect; }
+    CRect GetHostedAreaRect() const override;
     int PrepareBackground();
     void UpdateFrame(uint8_t updateBits, int hidden);
     void ShowFrame(int show);
@@ -71,15 +72,15 @@ public:
     void ShowSlot(int flag, uint16_t flags);
     int Deactivate(int flag, uint16_t flags);
     int SetFocusToContent(int flag);
-    void SetMode(uint8_t mode, uint8_t value);
+    void SetMode(uint8_t mode, uint8_t value) override;
     void SetModeByte(uint8_t mode) { m_requestedMode = mode; }
     void SetOperationModeByte(uint8_t mode) { m_operationMode = mode; }
     void ResetOperationMode();
     uint8_t GetOperationMode() const { return m_operationMode; }
     uint8_t GetRequestedMode() const { return m_requestedMode; }
     uint8_t GetModeValue() const { return m_modeValue; }
-    uint8_t GetSlotIndex() const { return m_slot; }
-    int IsActiveFrame() const;
+    uint8_t GetSlotIndex() const override { return m_slot; }
+    int IsActiveFrame() const override;
     int IsActiveLook() const { return m_active; }
     // A touch picked a part of the slot: its mode, and the focus moves to the general area.
     void SelectPart(uint8_t mode, uint8_t value);
@@ -99,7 +100,7 @@ public:
     }
     void Redraw(int kind);
     void OnLanguageChanged() { Redraw(2); }
-    std::wstring GetFaceName() const;
+    std::wstring GetFaceName() const override;
 
     // The panes of a controller-drawn window.
     CMultiMainWnd* GetMainPane() const { return m_mainPane.get(); }
@@ -145,15 +146,17 @@ public:
 
     // Pass-throughs to the manager.
     CMultiMng* GetManager() const { return m_manager; }
-    void SendInputActive(int flag);
-    void SendKeyMode(int mode);
+    CWnd* GetHostParent() const override;
+    HWND GetSlotWnd() const override { return m_hWnd; }
+    void SendInputActive(int flag) override;
+    void SendKeyMode(int mode) override;
     void SendKeypadShown(int shown);
     void RefocusArea(int flag);
     int GetActiveIndex() const;
     int IsFocusPending() const;
     void SetTabFlag(int flag);
     int GetTabFlag() const;
-    HWND GetLayoutWnd() const;
+    HWND GetLayoutWnd() const override;
     CDC* GetKindBufferDC(uint8_t kind) const;
     CDC* PrepareKindBuffer(uint8_t kind, CFont* font, int bold);
     void SetKindRect(uint8_t kind, const CRect& rect);
