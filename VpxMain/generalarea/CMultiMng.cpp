@@ -48,8 +48,9 @@ void DropQueuedButtonCodes(HWND window) {
 
 } // namespace
 
-CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height)
-    : m_owner(owner), m_layoutDlg(owner) {
+CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height, ILinkLamps& lamps,
+                     ILinkStatus& status)
+    : m_owner(owner), m_lamps(lamps), m_status(status), m_layoutDlg(owner) {
     SetBackgroundSource(background, width, height);
     InitDataStore();
 }
@@ -360,7 +361,7 @@ LRESULT CMultiMng::SendKeyMode(int mode) {
 }
 
 void CMultiMng::OnLampChanged() {
-    int lamp = IsLampOn(3) ? 1 : 0;
+    int lamp = m_lamps.IsLampOn(3) ? 1 : 0;
     if (lamp == m_lamp3) return;
     m_lamp3 = lamp;
     if (lamp)
@@ -494,7 +495,8 @@ void CMultiMng::ReadFontSettings() {
         file.Close();
     }
     for (int slot = 0; slot < 4; ++slot)
-        SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(m_fontSize[slot])), m_fontBold[slot], slot);
+        m_status.SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(m_fontSize[slot])),
+                                   m_fontBold[slot], slot);
 }
 
 void CMultiMng::WriteFontSettings() {
@@ -521,7 +523,7 @@ void CMultiMng::SetSlotFont(int slot, int size, int bold) {
         frame->SetBold(bold);
         frame->Redraw(1);
     }
-    SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(size)), bold, slot);
+    m_status.SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(size)), bold, slot);
 }
 
 int CMultiMng::GetActiveFontSize() {

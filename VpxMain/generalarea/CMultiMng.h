@@ -7,6 +7,7 @@
 #include "VpxMain/generalarea/CMultiLayoutDlg.h"
 #include "VpxMain/generalarea/CMultiPanel.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/link/LinkRoles.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +33,8 @@ class CMultiMng : public CMultiPanel,
                   public IGeneralAreaPrograms {
 public:
     // owner: the layout window; background: its frame image of width x 2 height.
-    CMultiMng(CWnd* owner, CDC* background, int width, int height);
+    // lamps and status: the views of the program's link the area reads and sets.
+    CMultiMng(CWnd* owner, CDC* background, int width, int height, ILinkLamps& lamps, ILinkStatus& status);
     ~CMultiMng() override;
 
     bool CreateManager();
@@ -208,6 +210,8 @@ private:
     LRESULT OnTagListEvent(WPARAM event, LPARAM value);
 
     CWnd* m_owner;
+    ILinkLamps& m_lamps;
+    ILinkStatus& m_status;
     std::unique_ptr<CMultiFrame> m_frames[4];
     std::unique_ptr<HostedPrograms> m_hostedPrograms;
     std::unique_ptr<CMultiBtnFrame> m_buttonFrame;

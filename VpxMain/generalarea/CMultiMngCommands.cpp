@@ -196,7 +196,7 @@ void CMultiMng::FocusInstMenuFor(uint8_t operation) {
     if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_PP_LAYOUT_FLAG, 2, menu ? 1 : 0);
     if (!menu)
         SendInputActive(0);
-    else if (!IsLampOn(3))
+    else if (!m_lamps.IsLampOn(3))
         SendInputActive(1);
     SendKeyMode(menu ? 1 : 3);
 }

@@ -27,7 +27,7 @@ int CMultiMng::DoLayoutDialog() {
     int result = static_cast<int>(m_layoutDlg.DoModal());
     if (result == IDOK) {
         m_pattern = m_layoutDlg.GetPattern();
-        SetAreaLayoutStatus(static_cast<uint8_t>(m_pattern));
+        m_status.SetAreaLayoutStatus(static_cast<uint8_t>(m_pattern));
     }
     return result;
 }

@@ -83,7 +83,8 @@ constexpr RECT kLauncherRect = {0, 438, 240, 480};
 } // namespace
 
 GeneralAreaRoleSet MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) {
-    auto area = std::make_shared<CMultiMng>(&layout, background, width, height);
+    auto area = std::make_shared<CMultiMng>(&layout, background, width, height, layout.LinkLamps(),
+                                            layout.LinkStatus());
     if (!area->CreateManager()) return {};
     CMultiMng* m = area.get();
     return {area, m, m, m, m, m, m, m, m, m, m, m};
@@ -95,8 +96,8 @@ void SetLayoutComponentFactory(ILayoutComponentFactory* factory) {
 ILayoutComponentFactory& LayoutComponentFactory() { return *g_factory; }
 ILayoutComponentFactory& BuiltInLayoutComponents() { return g_noComponents; }
 
-CLayoutMng::CLayoutMng(ILayoutOwner* owner, IRemoteServerHost* remoteServer)
-    : m_owner(owner), m_remoteServer(remoteServer),
+CLayoutMng::CLayoutMng(ILayoutOwner* owner, IRemoteServerHost* remoteServer, LinkViews link)
+    : m_owner(owner), m_link(link), m_remoteServer(remoteServer),
       m_focus(LayoutFocusRoles{*this, *this, *this, *this, *this, *this, *this}) {}
 
 CLayoutMng::~CLayoutMng() {
@@ -189,12 +190,12 @@ void CLayoutMng::InitLayout() {
     for (int i = 0; i < 3; ++i) m_buttonSize[i] = m_buttonBold[i] = 0;
 
     // The screen-state bytes of the key packet start from nothing.
-    SetAreaLayoutStatus(0);
-    for (int slot = 0; slot < 5; ++slot) SetAreaFontStatus(0, 0, slot);
-    SetMainMenuSizeStatus(0);
-    SetPulldownSizeStatus(0);
-    SetInstListSizeStatus(0);
-    SetMainMenuShownStatus(0);
+    m_link.status.SetAreaLayoutStatus(0);
+    for (int slot = 0; slot < 5; ++slot) m_link.status.SetAreaFontStatus(0, 0, slot);
+    m_link.status.SetMainMenuSizeStatus(0);
+    m_link.status.SetPulldownSizeStatus(0);
+    m_link.status.SetInstListSizeStatus(0);
+    m_link.status.SetMainMenuShownStatus(0);
     m_lastStatus9 = 0;
     m_userLevel = 0;
 
@@ -432,7 +433,7 @@ void CLayoutMng::ShowMainMenu(int show) {
         }
         return;
     }
-    SetMainMenuShownStatus(static_cast<uint8_t>(show));
+    m_link.status.SetMainMenuShownStatus(static_cast<uint8_t>(show));
     SetMainMenuArea(show);
     LayoutGeneralArea();
     if (!show) {

@@ -214,7 +214,7 @@ void CLayoutMng::OnPendantStyle(const uint8_t* record) {
     PendantStyle style = DecodePendantStyle(RecordView(record));
     if (m_generalArea) {
         m_generalArea.screen->SetLayoutPattern(style.pattern);
-        SetAreaLayoutStatus(static_cast<uint8_t>(style.pattern & 0xFF));
+        m_link.status.SetAreaLayoutStatus(static_cast<uint8_t>(style.pattern & 0xFF));
         for (int slot = 0; slot < 5; ++slot) {
             uint32_t font = style.fonts[slot];
             m_generalArea.fonts->SetSlotFont(slot, SizeClassFromStatusCode(static_cast<uint8_t>(font & 0x7F)),
@@ -572,7 +572,7 @@ void CLayoutMng::OnErrorDialogCommand(uint16_t code, const uint8_t* record) {
     if (app) app->SetMessageLock(0);
     SetFocusArea(m_restoreArea);
     SelectKeyMode(kKeyModePrevious);
-    EnableEscapeOverride(0);
+    m_link.keys.EnableEscapeOverride(0);
     if (app) app->SetErrorDialogShown(0);
     if (m_generalArea)
         m_generalArea.touch->SetButtonMode(
@@ -740,7 +740,8 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
     // Taken before it is handled: an order repeated meanwhile reaches the window again.
     LinkEventTaken(static_cast<uint32_t>(event), value);
     if (PendantTraceOn())
-        TraceEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr, GetLampWord());
+        TraceEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr,
+                   m_link.lamps.GetLampWord());
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         ApplyLanguage(static_cast<int>(value));

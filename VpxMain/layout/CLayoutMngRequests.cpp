@@ -513,7 +513,7 @@ void CLayoutMng::DestroyAlertDialog() {
 LRESULT CLayoutMng::OnErrorDialog(WPARAM wParam) {
     if (wParam != 1) return -1;
     // About 70 ms of Escape on the key link: the controller's acknowledgement of the error.
-    PulseEscapeOverride(70);
+    m_link.keys.PulseEscapeOverride(70);
     return 0;
 }
 

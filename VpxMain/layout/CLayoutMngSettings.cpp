@@ -109,14 +109,14 @@ void CLayoutMng::SetPulldownPreset() {
     std::optional<PresetPlan> plan =
         PulldownPresetPlan(m_buttonSize[1], m_buttonBold[1], m_pulldown->GetProperty(PULLDOWN_PROP_TOP));
     if (!plan) return;
-    SetPulldownSizeStatus(plan->statusByte);
+    m_link.status.SetPulldownSizeStatus(plan->statusByte);
     ApplyPresetWrites(*plan);
 }
 
 void CLayoutMng::ApplyInstListButtons() {
     const InstListPreset* preset = FindInstListPreset(m_buttonSize[2]);
     if (!m_generalArea || !preset) return;
-    SetInstListSizeStatus(preset->statusByte);
+    m_link.status.SetInstListSizeStatus(preset->statusByte);
     m_generalArea.instructions->PlaceInstMenu(preset->width, preset->height, preset->subWidth,
                                               preset->subHeight, preset->fontSize, m_buttonBold[2]);
 }

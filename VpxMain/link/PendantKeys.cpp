@@ -107,28 +107,4 @@ void StartEmulatedKeyPulse() {
     if (CControllerLink* link = ProgramLink()) link->StartEmulatedKeyPulse();
 }
 
-void SetAreaLayoutStatus(uint8_t value) {
-    if (CControllerLink* link = ProgramLink()) link->PendantKeyState().SetAreaLayoutStatus(value);
-}
-
-void SetAreaFontStatus(uint8_t code, int bold, int slot) {
-    if (CControllerLink* link = ProgramLink()) link->PendantKeyState().SetAreaFontStatus(code, bold, slot);
-}
-
-void SetMainMenuSizeStatus(uint8_t value) {
-    if (CControllerLink* link = ProgramLink()) link->PendantKeyState().SetMainMenuSizeStatus(value);
-}
-
-void SetPulldownSizeStatus(uint8_t value) {
-    if (CControllerLink* link = ProgramLink()) link->PendantKeyState().SetPulldownSizeStatus(value);
-}
-
-void SetMainMenuShownStatus(uint8_t value) {
-    if (CControllerLink* link = ProgramLink()) link->PendantKeyState().SetMainMenuShownStatus(value);
-}
-
-void SetInstListSizeStatus(uint8_t value) {
-    if (CControllerLink* link = ProgramLink()) link->PendantKeyState().SetInstListSizeStatus(value);
-}
-
 CKeyState& PendantKeyState() { return ProgramLink()->PendantKeyState(); }

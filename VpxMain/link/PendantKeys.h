@@ -57,12 +57,5 @@ uint8_t GetModeSwitchPosition();
 // Right Shift for 10 key slots, Tab with it in the last 5.
 void StartEmulatedKeyPulse();
 
-void SetAreaLayoutStatus(uint8_t value);
-void SetAreaFontStatus(uint8_t code, int bold, int slot);
-void SetMainMenuSizeStatus(uint8_t value);
-void SetPulldownSizeStatus(uint8_t value);
-void SetMainMenuShownStatus(uint8_t value);
-void SetInstListSizeStatus(uint8_t value);
-
 // The program's key state (a link must be registered).
 CKeyState& PendantKeyState();

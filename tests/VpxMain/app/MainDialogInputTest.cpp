@@ -33,6 +33,7 @@ constexpr wchar_t kStartupWarning[] = L"Orvandelkestryn";
 
 class ScriptedDialog : public CVpxMainDlg {
 public:
+    ScriptedDialog() : CVpxMainDlg(g_app.Link().Views()) {}
     std::function<void(ScriptedDialog&)> script;
     BOOL OnInitDialog() override {
         BOOL result = CVpxMainDlg::OnInitDialog();

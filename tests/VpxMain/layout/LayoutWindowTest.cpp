@@ -211,7 +211,7 @@ struct LayoutWindow : ::testing::Test {
         };
         ASSERT_TRUE(owner.Create());
         g_app.m_pMainWnd = &owner;
-        layout = std::make_unique<CLayoutMng>(&owner, &remoteServer);
+        layout = std::make_unique<CLayoutMng>(&owner, &remoteServer, g_app.Link().Views());
         ASSERT_TRUE(layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE,
                                      CRect(0, 56, 640, 536), &owner, 2));
         fakes.calls.clear();
@@ -685,7 +685,7 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     EXPECT_EQ(CountBusyLinkMailbox(), 0);
     // Without a general area the records are freed all the same.
     fakes.makeAreas[3] = false;
-    layout = std::make_unique<CLayoutMng>(&owner, &remoteServer);
+    layout = std::make_unique<CLayoutMng>(&owner, &remoteServer, g_app.Link().Views());
     ASSERT_TRUE(
         layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD, CRect(0, 56, 640, 536), &owner, 2));
     postAll();

@@ -1,0 +1,77 @@
+// The narrow views of the controller link that the windows are handed: the program makes one link
+// (CControllerLink, its application object) and gives each window only the roles it uses, so that a test
+// of a window fakes the one role it reads. The methods mean what the plain functions of PendantKeys.h and
+// PendantLamps.h say.
+#pragma once
+#include <cstdint>
+
+// The pendant's keys as the main dialog and the windows that press or read them see them.
+class ILinkKeys {
+public:
+    virtual ~ILinkKeys() = default;
+    // 0 releases, 0x8000 presses, 0x8100 latches, 0x8200 toggles the key's entry.
+    virtual void SetPendantKeyEntry(uint32_t code, uint16_t value) = 0;
+    // The key's entry as last set.
+    virtual uint16_t GetPendantKeyEntry(uint32_t code) const = 0;
+    // As GetKeyState: negative while the key's entry is set or Windows reports it down.
+    virtual int16_t GetPendantKeyState(uint32_t code) const = 0;
+    // The same over the thread's keyboard read once by the caller.
+    virtual int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]) const = 0;
+    // A key message of the PC keyboard reached the pendant: the link reads the keyboard at once.
+    virtual void NotePcKeyboardInput() = 0;
+    // The last read of the PC keyboard found a key down.
+    virtual bool PcKeysHeld() const = 0;
+    // Mask index 0-10 and the hosted flag; 0, or 0xFFFF for an index above 10.
+    virtual int SelectKeyMask(uint32_t index, int hosted) = 0;
+    // A key mask of 8 bytes in place of the selected one.
+    virtual int SetKeyMaskBytes(const uint8_t mask[8]) = 0;
+    // Held in the key packet while the hosted-program mask is selected.
+    virtual void SetHostedPassThroughKey(int flag) = 0;
+    // The hosted program's Tab guard key.
+    virtual void SetHostedTabGuardKey(int flag) = 0;
+    // Escape through the override, whatever the key mask.
+    virtual void EnableEscapeOverride(int flag) = 0;
+    // A press of the key for the given time, held and released by the link thread.
+    virtual void PulsePendantKey(uint32_t code, uint32_t milliseconds) = 0;
+    // Escape on the key link through the override for the given time.
+    virtual void PulseEscapeOverride(uint32_t milliseconds) = 0;
+    // Clears the mode switch mask.
+    virtual void ClearModeSwitchMask() = 0;
+    // Right Shift for 10 key slots, Tab with it in the last 5.
+    virtual void StartEmulatedKeyPulse() = 0;
+};
+
+// The controller's lamps as the windows that show or obey them read them.
+class ILinkLamps {
+public:
+    virtual ~ILinkLamps() = default;
+    // 1 when bit (number modulo 32) of the steady lamp word is set.
+    virtual int IsLampOn(int number) const = 0;
+    // The steady lamp word.
+    virtual uint32_t GetLampWord() const = 0;
+};
+
+// The screen-state bytes of the key packet that tell the controller how the screen is laid out.
+class ILinkStatus {
+public:
+    virtual ~ILinkStatus() = default;
+    // The general area's layout pattern.
+    virtual void SetAreaLayoutStatus(uint8_t value) = 0;
+    // The font size code and boldness of a general area slot (0-4).
+    virtual void SetAreaFontStatus(uint8_t code, int bold, int slot) = 0;
+    // The main menu's size.
+    virtual void SetMainMenuSizeStatus(uint8_t value) = 0;
+    // The pull-down bar's size.
+    virtual void SetPulldownSizeStatus(uint8_t value) = 0;
+    // Whether the main menu is shown.
+    virtual void SetMainMenuShownStatus(uint8_t value) = 0;
+    // The instruction list's size.
+    virtual void SetInstListSizeStatus(uint8_t value) = 0;
+};
+
+// The three views of one link, as the layout window, the general area and the main dialog take them.
+struct LinkViews {
+    ILinkKeys& keys;
+    ILinkLamps& lamps;
+    ILinkStatus& status;
+};
