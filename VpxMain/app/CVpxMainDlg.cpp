@@ -8,8 +8,6 @@
 #include "VpxMain/input/CKeySheet.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/remote/RemoteSettingsFile.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/FileTransferServer.h"
@@ -262,7 +260,7 @@ void CVpxMainDlg::SendParentOwnHandle() {
 }
 
 void CVpxMainDlg::SendParentClosing() {
-    m_link.keys.ClearModeSwitchMask();
+    m_link.modeSwitch.ClearModeSwitchMask();
     SendParentData(VPX2LAUNCHER_CLOSE_CMD, 0, nullptr);
 }
 

@@ -10,7 +10,6 @@
 #include "VpxMain/layout/portable/KeyModeRules.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/layout/portable/LayoutTypes.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/FileTransferServer.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"

@@ -33,8 +33,9 @@ class CMultiMng : public CMultiPanel,
                   public IGeneralAreaPrograms {
 public:
     // owner: the layout window; background: its frame image of width x 2 height.
-    // lamps and status: the views of the program's link the area reads and sets.
-    CMultiMng(CWnd* owner, CDC* background, int width, int height, ILinkLamps& lamps, ILinkStatus& status);
+    // link: the views of the program's link the area and its frames read and set.
+    CMultiMng(CWnd* owner, CDC* background, int width, int height, LinkViews link);
+    LinkViews Link() const { return m_link; }
     ~CMultiMng() override;
 
     bool CreateManager();
@@ -210,8 +211,7 @@ private:
     LRESULT OnTagListEvent(WPARAM event, LPARAM value);
 
     CWnd* m_owner;
-    ILinkLamps& m_lamps;
-    ILinkStatus& m_status;
+    LinkViews m_link;
     std::unique_ptr<CMultiFrame> m_frames[4];
     std::unique_ptr<HostedPrograms> m_hostedPrograms;
     std::unique_ptr<CMultiBtnFrame> m_buttonFrame;

@@ -1,6 +1,5 @@
 #include "VpxMain/input/CKeySheet.h"
 
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/CQvLanguage.h"

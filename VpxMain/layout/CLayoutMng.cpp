@@ -16,7 +16,6 @@
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CWaitDlg.h"
 #include "VpxMain/messagearea/portable/StatusTables.h"
@@ -83,8 +82,7 @@ constexpr RECT kLauncherRect = {0, 438, 240, 480};
 } // namespace
 
 GeneralAreaRoleSet MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) {
-    auto area = std::make_shared<CMultiMng>(&layout, background, width, height, layout.LinkLamps(),
-                                            layout.LinkStatus());
+    auto area = std::make_shared<CMultiMng>(&layout, background, width, height, layout.LinkViewsOf());
     if (!area->CreateManager()) return {};
     CMultiMng* m = area.get();
     return {area, m, m, m, m, m, m, m, m, m, m, m};

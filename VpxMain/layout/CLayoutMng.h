@@ -48,13 +48,13 @@ class CLayoutMng : public CWnd,
                    private IFocusMessages {
 public:
     // owner: the main dialog; remoteServer: the host of the remote-operation server, null for none;
-    // link: the views of the program's link (the screen-state bytes, the lamps, the escape override).
+    // link: the views of the program's link (the screen-state bytes, the lamps, the escape override, the
+    // mode switch).
     CLayoutMng(ILayoutOwner* owner, IRemoteServerHost* remoteServer, LinkViews link);
     ~CLayoutMng() override;
 
-    // The views of the program's link that the general area it makes reads and sets.
-    ILinkLamps& LinkLamps() { return m_link.lamps; }
-    ILinkStatus& LinkStatus() { return m_link.status; }
+    // The views of the program's link, for the parts it makes (the general area, the alert).
+    LinkViews LinkViewsOf() const { return m_link; }
 
     static constexpr int kImageWidth = 640;
     static constexpr int kImageHeight = 480;

@@ -13,8 +13,6 @@
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CWaitDlg.h"
 #include "VpxMain/res/LayoutResource.h"

@@ -338,7 +338,7 @@ void CLayoutMng::OnManualMenuSetting() {
     const int operation = dialog.GetOperation();
     if (chosen != IDOK || operation < CManualSettingDlg::kLoad || operation > CManualSettingDlg::kDelete)
         return;
-    CAlertDlg question(this);
+    CAlertDlg question(this, m_link.modeSwitch);
     question.SetOwner(m_hWnd);
     question.SetType(kAlertYesNo);
     question.SetMessageId(kQuestions[operation - 1]);
@@ -352,7 +352,7 @@ void CLayoutMng::OnManualMenuSetting() {
 }
 
 void CLayoutMng::DoAlertDialog(int type, int textId, int value) {
-    CAlertDlg alert(this);
+    CAlertDlg alert(this, m_link.modeSwitch);
     alert.SetOwner(m_hWnd);
     alert.SetType(type);
     alert.SetMessageId(textId);

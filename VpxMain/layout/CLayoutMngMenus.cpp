@@ -5,7 +5,6 @@
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/ButtonSettings.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/LayoutResource.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"

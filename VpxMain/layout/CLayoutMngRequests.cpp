@@ -12,7 +12,6 @@
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/layout/portable/MenuIcons.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/CDialog.h"
 #include "classlib/ModalHook.h"

@@ -14,7 +14,6 @@
 #include "VpxMain/layout/portable/ButtonSettings.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/messagearea/CAlertDlg.h"
 #include "VpxMain/messagearea/CAssistDlg.h"
 #include "VpxMain/res/LayoutResource.h"
@@ -246,7 +245,7 @@ void CLayoutMng::OnDisplaySetup(int subItem) {
         const int former = m_focus.GetCurrentArea();
         LeaveArea(former, 1);
         m_focus.SetCurrentArea(AREA_NONE);
-        CAlertDlg alert(this);
+        CAlertDlg alert(this, m_link.modeSwitch);
         alert.SetOwner(m_hWnd);
         alert.SetType(kAlertStandardLayout);
         if (RunModalDialog(alert, false) == IDOK) RestoreDefaultLayout();
@@ -369,7 +368,7 @@ void CLayoutMng::StartLauncherProgram(int subItem) {
 // Operator questions.
 
 int CLayoutMng::AskQuestion(int textId, int type) {
-    CAlertDlg alert(this);
+    CAlertDlg alert(this, m_link.modeSwitch);
     alert.SetOwner(m_hWnd);
     alert.SetMessageId(textId);
     alert.SetType(type);

@@ -34,7 +34,7 @@
 #include <atomic>
 #include <cstdint>
 
-class CControllerLink : public ILinkKeys, public ILinkLamps, public ILinkStatus {
+class CControllerLink : public ILinkKeys, public ILinkLamps, public ILinkStatus, public ILinkModeSwitch {
 public:
     // The addresses a link uses when none was set.
     static constexpr char kDefaultController[] = "10.0.0.2";
@@ -108,17 +108,17 @@ public:
     void BuildKeyMasks() { m_keys.BuildKeyMasks(); }
     int SelectKeyMask(uint32_t index, int hosted) override;
     int SetKeyMaskBytes(const uint8_t mask[8]) override;
-    void SetRemoteKeyBitmap(const uint8_t bitmap[8]);
-    void EnableRemoteKeyBitmap(uint32_t flag);
+    void SetRemoteKeyBitmap(const uint8_t bitmap[8]) override;
+    void EnableRemoteKeyBitmap(uint32_t flag) override;
     void SetHostedPassThroughKey(int flag) override;
     void SetHostedTabGuardKey(int flag) override;
     void EnableEscapeOverride(int flag) override;
     int SetEscapeOverrideKey(int flag);
     void PulsePendantKey(uint32_t code, uint32_t milliseconds) override;
     void PulseEscapeOverride(uint32_t milliseconds) override;
-    int SetModeSwitchMask(uint8_t value);
+    int SetModeSwitchMask(uint8_t value) override;
     void ClearModeSwitchMask() override;
-    uint8_t GetModeSwitchPosition() { return m_keys.GetModeSwitchPosition(); }
+    uint8_t GetModeSwitchPosition() override { return m_keys.GetModeSwitchPosition(); }
     void StartEmulatedKeyPulse() override;
     CKeyState& PendantKeyState() { return m_keys; }
     // The screen-state bytes of the key packet (ILinkStatus).
@@ -131,7 +131,7 @@ public:
     void SetMainMenuShownStatus(uint8_t value) override { m_keys.SetMainMenuShownStatus(value); }
     void SetInstListSizeStatus(uint8_t value) override { m_keys.SetInstListSizeStatus(value); }
     // The link's views, to hand to the windows that need them.
-    LinkViews Views() { return LinkViews{*this, *this, *this}; }
+    LinkViews Views() { return LinkViews{*this, *this, *this, *this}; }
     void SetPendantMainWindow(HWND window);
 
     // The lamps (CControllerLinkLamps.cpp), as in PendantLamps.h.

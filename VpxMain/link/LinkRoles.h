@@ -1,7 +1,6 @@
 // The narrow views of the controller link that the windows are handed: the program makes one link
 // (CControllerLink, its application object) and gives each window only the roles it uses, so that a test
-// of a window fakes the one role it reads. The methods mean what the plain functions of PendantKeys.h and
-// PendantLamps.h say.
+// of a window fakes the one role it reads.
 #pragma once
 #include <cstdint>
 
@@ -9,36 +8,55 @@
 class ILinkKeys {
 public:
     virtual ~ILinkKeys() = default;
-    // 0 releases, 0x8000 presses, 0x8100 latches, 0x8200 toggles the key's entry.
+    // 0 releases (and releases every key the key sheet latched), 0x8000 presses, 0x8100 latches, 0x8200
+    // toggles. Codes outside the key table are ignored.
     virtual void SetPendantKeyEntry(uint32_t code, uint16_t value) = 0;
     // The key's entry as last set.
     virtual uint16_t GetPendantKeyEntry(uint32_t code) const = 0;
-    // As GetKeyState: negative while the key's entry is set or Windows reports it down.
+    // As GetKeyState: negative (0x8000) while the key's entry is set or Windows reports it down, else 0.
+    // VK_SHIFT counts either emulated Shift key.
     virtual int16_t GetPendantKeyState(uint32_t code) const = 0;
-    // The same over the thread's keyboard read once by the caller.
+    // The same with the thread's keyboard read once by the caller (GetKeyboardState): a picture of many
+    // keys asks Windows once, not once for each key.
     virtual int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]) const = 0;
     // A key message of the PC keyboard reached the pendant: the link reads the keyboard at once.
     virtual void NotePcKeyboardInput() = 0;
-    // The last read of the PC keyboard found a key down.
+    // The last read of the PC keyboard found a key down: the link then reads it every key slot, so that a
+    // release whose message went to another program is seen.
     virtual bool PcKeysHeld() const = 0;
     // Mask index 0-10 and the hosted flag; 0, or 0xFFFF for an index above 10.
     virtual int SelectKeyMask(uint32_t index, int hosted) = 0;
     // A key mask of 8 bytes in place of the selected one.
     virtual int SetKeyMaskBytes(const uint8_t mask[8]) = 0;
-    // Held in the key packet while the hosted-program mask is selected.
+    // Set, the key is held in the key packet while the hosted-program mask is selected; a press is read
+    // by the link at least once, however soon the release follows.
     virtual void SetHostedPassThroughKey(int flag) = 0;
     // The hosted program's Tab guard key.
     virtual void SetHostedTabGuardKey(int flag) = 0;
     // Escape through the override, whatever the key mask.
     virtual void EnableEscapeOverride(int flag) = 0;
-    // A press of the key for the given time, held and released by the link thread.
+    // A press of the key for the given time, held and released by the link thread on its own clock (whole
+    // key slots of 20 ms), so that the press has that length on the wire and the caller does not wait.
     virtual void PulsePendantKey(uint32_t code, uint32_t milliseconds) = 0;
     // Escape on the key link through the override for the given time.
     virtual void PulseEscapeOverride(uint32_t milliseconds) = 0;
-    // Clears the mode switch mask.
-    virtual void ClearModeSwitchMask() = 0;
     // Right Shift for 10 key slots, Tab with it in the last 5.
     virtual void StartEmulatedKeyPulse() = 0;
+    // The remote-operation server's key bitmap, and whether the key packet carries it.
+    virtual void SetRemoteKeyBitmap(const uint8_t bitmap[8]) = 0;
+    virtual void EnableRemoteKeyBitmap(uint32_t flag) = 0;
+};
+
+// The mode switch as the alert that asks for REMOTE and the main dialog's strip see it.
+class ILinkModeSwitch {
+public:
+    virtual ~ILinkModeSwitch() = default;
+    // The position the mode keys give the switch.
+    virtual uint8_t GetModeSwitchPosition() = 0;
+    // Holds the switch at the position given in the key packet, whatever the mode keys say.
+    virtual int SetModeSwitchMask(uint8_t value) = 0;
+    // Lets the mode keys give the position again.
+    virtual void ClearModeSwitchMask() = 0;
 };
 
 // The controller's lamps as the windows that show or obey them read them.
@@ -69,9 +87,10 @@ public:
     virtual void SetInstListSizeStatus(uint8_t value) = 0;
 };
 
-// The three views of one link, as the layout window, the general area and the main dialog take them.
+// The views of one link, as the main dialog, the layout window and the general area take them.
 struct LinkViews {
     ILinkKeys& keys;
     ILinkLamps& lamps;
     ILinkStatus& status;
+    ILinkModeSwitch& modeSwitch;
 };

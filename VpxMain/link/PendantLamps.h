@@ -8,8 +8,6 @@
 // On the user-interface thread: state 0 off, 1 on, 2 blink with the period, 3 a blink tick. 1, or 0
 // when the key state is not initialised, for another state, or a tick of a lamp that does not blink.
 int SetLampState(uint32_t mask, int state, uint32_t periodMs);
-// The steady lamp word.
-uint32_t GetLampWord();
 // 1 when bit (number modulo 32) of the steady lamp word is set.
 int IsLampOn(int number);
 

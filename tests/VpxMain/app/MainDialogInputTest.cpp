@@ -305,7 +305,7 @@ TEST_F(MainDialogInput, TheResetKeepsTheRemoteServerAndTheLastEndReportStands) {
     ScriptedDialog dialog;
     HWND serverWindow = nullptr;
     dialog.script = [&](ScriptedDialog& d) {
-        CAppRemote* owner = MakeRemoteServerWindow(&d);
+        CAppRemote* owner = MakeRemoteServerWindow(&d, g_app.Link().Views());
         ASSERT_NE(nullptr, owner);
         serverWindow = RemoteServerWindowOf(owner);
         d.AdoptRemoteServer(owner);

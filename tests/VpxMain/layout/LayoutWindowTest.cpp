@@ -179,7 +179,7 @@ struct LayoutWindow : ::testing::Test {
 
     void SetUp() override {
         ResetKeyState();
-        BuildKeyMasks();
+        g_app.Link().BuildKeyMasks();
         ClearLinkMailbox();
         g_app.SetMessageLock(0);
         g_app.SetReducedMenu(0);
