@@ -322,8 +322,8 @@ void CVpxMainDlg::OnClose() {
     VpxApp().SetClosing(1);
     // The key packet asks the controller to disconnect: the link is stopped only once a packet carrying the
     // request went out (within one packet period); the bound only covers a link thread that no longer sends.
-    SetLinkRequest(5);
-    WaitForLinkRequestSent(1000);
+    m_link.control.SetLinkRequest(5);
+    m_link.control.WaitForLinkRequestSent(1000);
     SavePosition();
     SendParentClosing();
     if (m_layout) {

@@ -122,10 +122,10 @@ void CLayoutMng::OnDestroy() {
 void CLayoutMng::DrainPendingRecords() {
     MSG msg;
     while (::PeekMessageW(&msg, m_hWnd, WM_LINK_COMMAND, WM_LINK_EVENT, PM_REMOVE)) {
-        if (msg.message == WM_LINK_COMMAND) FreeLinkMailbox(static_cast<int>(msg.lParam));
+        if (msg.message == WM_LINK_COMMAND) m_link.inbox.FreeLinkMailbox(static_cast<int>(msg.lParam));
         if (msg.message != WM_LINK_EVENT) continue;
         if (msg.wParam == LINK_EVENT_TEXT) FreeLinkEventText(msg.lParam);
-        LinkEventTaken(static_cast<uint32_t>(msg.wParam), msg.lParam);
+        m_link.inbox.LinkEventTaken(static_cast<uint32_t>(msg.wParam), msg.lParam);
     }
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_KEY_PULSE, WM_PP_RAISE_MAIN, PM_REMOVE)) {
         switch (msg.message) {
@@ -593,7 +593,7 @@ void CLayoutMng::OnTimer(UINT_PTR id) {
         m_areaButtonGuard = 0;
         break;
     case kReconnectTimer:
-        switch (GetReconnectCount()) {
+        switch (m_link.control.GetReconnectCount()) {
         case 0:
             break;
         case 1:

@@ -662,7 +662,7 @@ void CLayoutMng::ReadLinkOption() {
     uint32_t value = 0;
     if (m_params.level <= 22 && ReadParams141(kParamLinkOption, 1, &value) == 0)
         m_linkOption = static_cast<uint16_t>(value);
-    SetLinkOption(m_linkOption);
+    m_link.control.SetLinkOption(m_linkOption);
 }
 
 void CLayoutMng::ReadMovePermission() {

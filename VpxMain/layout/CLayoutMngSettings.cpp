@@ -379,7 +379,7 @@ void CLayoutMng::ShowAssistMenu() {
     CAssistDlg assist(this);
     if (RunModalDialog(assist, true) != IDOK || assist.GetResult() != 1) return;
     if (AskQuestion(IDS_DISCONNECT_QUESTION, kAlertDisconnect) == IDOK)
-        SetLinkRequest(kLinkRequestDisconnect);
+        m_link.control.SetLinkRequest(kLinkRequestDisconnect);
 }
 
 // Language.

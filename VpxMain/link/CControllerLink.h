@@ -9,10 +9,10 @@
 // messages and sends the pendant's, waiting for each echo.
 //
 // The program makes one (its application object), hands its narrow views (LinkRoles.h: keys, lamps,
-// screen status) to the windows that need them, and registers it as the program's link, which the plain
-// functions of ControllerLink.h, PendantKeys.h, PendantLamps.h, Buzzer.h and CommandChannel.h call; a
-// test makes as many as it needs. The request channel and the file-transfer server it starts and
-// stops are modules of their own (LinkHooks), one per program.
+// screen status, mode switch, connection control, inbox) to the windows that need them, and registers it as
+// the program's link, which the plain functions of ControllerLink.h, PendantKeys.h, PendantLamps.h, Buzzer.h
+// and CommandChannel.h call; a test makes as many as it needs. The request channel and the file-transfer
+// server it starts and stops are modules of their own (LinkHooks), one per program.
 #pragma once
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/link/CLinkUiWnd.h"
@@ -34,7 +34,12 @@
 #include <atomic>
 #include <cstdint>
 
-class CControllerLink : public ILinkKeys, public ILinkLamps, public ILinkStatus, public ILinkModeSwitch {
+class CControllerLink : public ILinkKeys,
+                        public ILinkLamps,
+                        public ILinkStatus,
+                        public ILinkModeSwitch,
+                        public ILinkControl,
+                        public ILinkInbox {
 public:
     // The addresses a link uses when none was set.
     static constexpr char kDefaultController[] = "10.0.0.2";
@@ -64,18 +69,18 @@ public:
     uint8_t GetModeKeyStart() const { return m_modeKeyStart; }
 
     // The link request byte, the flags and the waits of ControllerLink.h.
-    void SetLinkRequest(uint8_t request);
-    bool WaitForLinkRequestSent(uint32_t timeoutMs);
-    bool WaitForNextKeyPacket(uint32_t timeoutMs);
+    void SetLinkRequest(uint8_t request) override;
+    bool WaitForLinkRequestSent(uint32_t timeoutMs) override;
+    bool WaitForNextKeyPacket(uint32_t timeoutMs) override;
     uint8_t GetLinkRequest() const { return m_linkRequest; }
-    void SetDisconnecting(int value, int causeFlag);
+    void SetDisconnecting(int value, int causeFlag) override;
     int IsDisconnecting() const { return m_disconnecting; }
-    void SetLinkPaused(uint8_t paused);
-    void SetStartupEchoCheck(int32_t on) { m_startupEchoCheck = on; }
-    void SetReconnectCount(int32_t count) { m_reconnectCount = count; }
-    int32_t GetReconnectCount() const { return m_reconnectCount; }
-    void SetLinkOption(int32_t value) { m_linkOption = value; }
-    void SetLinkOption2(int32_t value) { m_linkOption2 = value; }
+    void SetLinkPaused(uint8_t paused) override;
+    void SetStartupEchoCheck(int32_t on) override { m_startupEchoCheck = on; }
+    void SetReconnectCount(int32_t count) override { m_reconnectCount = count; }
+    int32_t GetReconnectCount() const override { return m_reconnectCount; }
+    void SetLinkOption(int32_t value) override { m_linkOption = value; }
+    void SetLinkOption2(int32_t value) override { m_linkOption2 = value; }
 
     // False when the event could not be posted (no layout window, or its queue refused it).
     bool PostLinkEvent(uint32_t event, intptr_t value);
@@ -86,13 +91,15 @@ public:
     // The command channels (CControllerLinkCommands.cpp), as in CommandChannel.h.
     void QueueLinkMessage(const uint8_t* message);
     void QueueLinkCode(uint8_t code);
-    void QueueReconnectAnswer();
+    void QueueReconnectAnswer() override;
     void PostLinkCommand(const uint8_t* record);
-    void LinkEventTaken(uint32_t event, intptr_t value) { m_eventGate.Taken(event, value); }
+    void LinkEventTaken(uint32_t event, intptr_t value) override { m_eventGate.Taken(event, value); }
     bool CommandWorkPending() const { return m_receiveUsed != 0 || m_sendUsed != 0; }
     uint8_t LinkLanguageCode() const { return m_languageCode; }
     // The controller records handed to the layout window (WM_LINK_COMMAND carries the slot).
     CLinkMailbox& Mailbox() { return m_mailbox; }
+    const uint8_t* GetLinkMailbox(int slot) override { return m_mailbox.Get(slot); }
+    void FreeLinkMailbox(int slot) override { m_mailbox.Free(slot); }
 
     // The keys (CControllerLinkKeys.cpp), as in PendantKeys.h.
     int ResetKeyState();
@@ -131,7 +138,7 @@ public:
     void SetMainMenuShownStatus(uint8_t value) override { m_keys.SetMainMenuShownStatus(value); }
     void SetInstListSizeStatus(uint8_t value) override { m_keys.SetInstListSizeStatus(value); }
     // The link's views, to hand to the windows that need them.
-    LinkViews Views() { return LinkViews{*this, *this, *this, *this}; }
+    LinkViews Views() { return LinkViews{*this, *this, *this, *this, *this, *this}; }
     void SetPendantMainWindow(HWND window);
 
     // The lamps (CControllerLinkLamps.cpp), as in PendantLamps.h.

@@ -87,10 +87,57 @@ public:
     virtual void SetInstListSizeStatus(uint8_t value) = 0;
 };
 
+// The connection as the main dialog and the layout window steer it.
+class ILinkControl {
+public:
+    virtual ~ILinkControl() = default;
+    // The pendant's link request byte of the key packet: 0 nothing, 5 asks to be disconnected, 2 declines
+    // to give way to a remote pendant. Clears the question mark.
+    virtual void SetLinkRequest(uint8_t request) = 0;
+    // Waits, at most the time given, until a key packet carrying the link request set last went out;
+    // false at once when the link does not run.
+    virtual bool WaitForLinkRequestSent(uint32_t timeoutMs) = 0;
+    // Waits, at most the time given, until a key packet read after the call went out; false at once when
+    // the link does not run.
+    virtual bool WaitForNextKeyPacket(uint32_t timeoutMs) = 0;
+    // Sets the disconnecting flag; with the cause flag and no cause yet the cause becomes 1 (a request
+    // failed).
+    virtual void SetDisconnecting(int value, int causeFlag) = 0;
+    // While not 0 the key and lamp slots are skipped and nothing is sent on the command channel.
+    virtual void SetLinkPaused(uint8_t paused) = 0;
+    // 0 once the controller first unlocked the main menu: until then missing echoes count as a lost link
+    // even while the watchdog is not armed.
+    virtual void SetStartupEchoCheck(int32_t on) = 0;
+    // The reconnections so far.
+    virtual void SetReconnectCount(int32_t count) = 0;
+    virtual int32_t GetReconnectCount() const = 0;
+    // Values of the layout window's start-up reads, kept without being used.
+    virtual void SetLinkOption(int32_t value) = 0;
+    virtual void SetLinkOption2(int32_t value) = 0;
+    // Answers RECONNECT_DLG_CMD after the reconnection dialog.
+    virtual void QueueReconnectAnswer() = 0;
+};
+
+// What the layout window takes from the link: the controller records (WM_LINK_COMMAND carries the
+// slot) and the events it posted.
+class ILinkInbox {
+public:
+    virtual ~ILinkInbox() = default;
+    // The record in the slot, or null for a slot that holds none.
+    virtual const uint8_t* GetLinkMailbox(int slot) = 0;
+    // Gives the slot back.
+    virtual void FreeLinkMailbox(int slot) = 0;
+    // For each WM_LINK_EVENT taken from the queue (handled or drained): an event of a repeated order is
+    // posted again only once the last one alike was taken.
+    virtual void LinkEventTaken(uint32_t event, intptr_t value) = 0;
+};
+
 // The views of one link, as the main dialog, the layout window and the general area take them.
 struct LinkViews {
     ILinkKeys& keys;
     ILinkLamps& lamps;
     ILinkStatus& status;
     ILinkModeSwitch& modeSwitch;
+    ILinkControl& control;
+    ILinkInbox& inbox;
 };
