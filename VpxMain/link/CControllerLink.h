@@ -68,7 +68,7 @@ public:
     void SetModeKeyStart(uint8_t position) { m_modeKeyStart = position; }
     uint8_t GetModeKeyStart() const { return m_modeKeyStart; }
 
-    // The link request byte, the flags and the waits of ControllerLink.h.
+    // The link request byte, the flags and the waits (ILinkControl).
     void SetLinkRequest(uint8_t request) override;
     bool WaitForLinkRequestSent(uint32_t timeoutMs) override;
     bool WaitForNextKeyPacket(uint32_t timeoutMs) override;
@@ -88,7 +88,7 @@ public:
     void WakeLinkThread1();
     bool LinkThreadsRunning() const { return m_loop2; }
 
-    // The command channels (CControllerLinkCommands.cpp), as in CommandChannel.h.
+    // The command channels (CControllerLinkCommands.cpp), as in CommandChannel.h and ILinkInbox.
     void QueueLinkMessage(const uint8_t* message);
     void QueueLinkCode(uint8_t code);
     void QueueReconnectAnswer() override;
@@ -101,7 +101,7 @@ public:
     const uint8_t* GetLinkMailbox(int slot) override { return m_mailbox.Get(slot); }
     void FreeLinkMailbox(int slot) override { m_mailbox.Free(slot); }
 
-    // The keys (CControllerLinkKeys.cpp), as in PendantKeys.h.
+    // The keys (CControllerLinkKeys.cpp): ILinkKeys, ILinkModeSwitch, ILinkStatus.
     int ResetKeyState();
     int EndKeyState();
     void SetPendantKeyEntry(uint32_t code, uint16_t value) override;
@@ -141,7 +141,7 @@ public:
     LinkViews Views() { return LinkViews{*this, *this, *this, *this, *this, *this}; }
     void SetPendantMainWindow(HWND window);
 
-    // The lamps (CControllerLinkLamps.cpp), as in PendantLamps.h.
+    // The lamps (CControllerLinkLamps.cpp): ILinkLamps, and PendantLamps.h for the link thread.
     int SetLampState(uint32_t mask, int state, uint32_t periodMs);
     uint32_t GetLampWord() const override { return m_lamps.SteadyWord(); }
     int IsLampOn(int number) const override;

@@ -1,7 +1,9 @@
 // The program's controller link (CControllerLink) as plain functions: the program registers the link it
-// made, and these call it, so that the many windows that press keys, read lamps or ask the link for its
-// addresses need not be handed the object. With no link registered (a test of a window alone) they do
-// nothing and read as a link that never started: no keys, no lamps, the default addresses.
+// made, and these call it, for what is one per program (the link's start and stop, its addresses and
+// start-up values, which the application object, the main dialog and the hosted programs ask for) and for
+// the tests that fill the program's mailbox. The windows that press keys, read lamps or steer the
+// connection are handed the link's narrow views instead (LinkRoles.h). With no link registered (a test of
+// a window alone) these do nothing and read as a link that never started: the default addresses.
 #pragma once
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "classlib/AfxWin.h"

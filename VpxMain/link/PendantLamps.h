@@ -1,7 +1,8 @@
 // The lamps of the switch strip and the key sheet: the controller's lamp bits decoded into the steady
 // lamp word (LINK_EVENT_LAMPS) and the display word in which blinking lamps toggle every second
-// (LINK_EVENT_LAMP_BLINK). Plain
-// functions over the program's link (ControllerLink.h).
+// (LINK_EVENT_LAMP_BLINK). Plain functions over the program's link (ControllerLink.h), for the general
+// area's windows (the remote-operation window among them has no frame to reach the link's lamp view,
+// ILinkLamps, through) and the tests.
 #pragma once
 #include <cstdint>
 
