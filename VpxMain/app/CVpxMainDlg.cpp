@@ -187,7 +187,7 @@ void CVpxMainDlg::CreateLayoutWindow() {
 
 void CVpxMainDlg::StartFileTransferLibrary() {
     char address[16];
-    GetPendantAddressText(address);
+    m_link.addresses.GetPendantAddressText(address);
     LoadFileTransferLibrary(address[0] ? address : VpxMainCommandLine::kDefaultPendant);
 }
 

@@ -94,8 +94,8 @@ void CLayoutMng::StartExternalApplication(int) {
 
 bool CLayoutMng::RunExtExeDebug() {
     wchar_t controller[16] = {}, pendant[16] = {};
-    GetControllerAddress(controller);
-    GetPendantAddress(pendant);
+    m_link.addresses.GetControllerAddress(controller);
+    m_link.addresses.GetPendantAddress(pendant);
     CExtExeDebugDlg dialog(this);
     dialog.SetArgument(hosted::UserProgramCommandLine(
         CQvLanguage().GetLanguageId(), reinterpret_cast<uintptr_t>(m_extMng->GetManagerWindow()),

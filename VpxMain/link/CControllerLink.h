@@ -9,10 +9,10 @@
 // messages and sends the pendant's, waiting for each echo.
 //
 // The program makes one (its application object), hands its narrow views (LinkRoles.h: keys, lamps,
-// screen status, mode switch, connection control, inbox) to the windows that need them, and registers it as
-// the program's link, which the plain functions of ControllerLink.h, PendantKeys.h, PendantLamps.h, Buzzer.h
-// and CommandChannel.h call; a test makes as many as it needs. The request channel and the file-transfer
-// server it starts and stops are modules of their own (LinkHooks), one per program.
+// screen status, mode switch, connection control, inbox, addresses) to the windows that need them, and
+// registers it as the program's link, which the plain functions of ControllerLink.h, PendantKeys.h,
+// PendantLamps.h, Buzzer.h and CommandChannel.h call; a test makes as many as it needs. The request channel
+// and the file-transfer server it starts and stops are modules of their own (LinkHooks), one per program.
 #pragma once
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/link/CLinkUiWnd.h"
@@ -39,7 +39,8 @@ class CControllerLink : public ILinkKeys,
                         public ILinkStatus,
                         public ILinkModeSwitch,
                         public ILinkControl,
-                        public ILinkInbox {
+                        public ILinkInbox,
+                        public ILinkAddresses {
 public:
     // The addresses a link uses when none was set.
     static constexpr char kDefaultController[] = "10.0.0.2";
@@ -61,9 +62,9 @@ public:
     // ("10.0.0.2" for the controller, "10.0.0.4" for the pendant).
     void SetControllerAddress(const char address[16]);
     void SetPendantAddress(const char address[16]);
-    void GetControllerAddress(wchar_t out[16]) const;
-    void GetPendantAddress(wchar_t out[16]) const;
-    void GetPendantAddressText(char out[16]) const;
+    void GetControllerAddress(wchar_t out[16]) const override;
+    void GetPendantAddress(wchar_t out[16]) const override;
+    void GetPendantAddressText(char out[16]) const override;
     void SetRequestRetryMode(uint8_t mode) { m_retryMode = mode; }
     void SetModeKeyStart(uint8_t position) { m_modeKeyStart = position; }
     uint8_t GetModeKeyStart() const { return m_modeKeyStart; }
@@ -138,7 +139,7 @@ public:
     void SetMainMenuShownStatus(uint8_t value) override { m_keys.SetMainMenuShownStatus(value); }
     void SetInstListSizeStatus(uint8_t value) override { m_keys.SetInstListSizeStatus(value); }
     // The link's views, to hand to the windows that need them.
-    LinkViews Views() { return LinkViews{*this, *this, *this, *this, *this, *this}; }
+    LinkViews Views() { return LinkViews{*this, *this, *this, *this, *this, *this, *this}; }
     void SetPendantMainWindow(HWND window);
 
     // The lamps (CControllerLinkLamps.cpp): ILinkLamps, and PendantLamps.h for the link thread.

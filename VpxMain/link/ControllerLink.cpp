@@ -52,13 +52,6 @@ void GetPendantAddress(wchar_t out[16]) {
         WidenLinkAddress(CControllerLink::kDefaultPendant, out);
 }
 
-void GetPendantAddressText(char out[16]) {
-    if (CControllerLink* link = ProgramLink())
-        link->GetPendantAddressText(out);
-    else
-        std::memset(out, 0, 16);
-}
-
 void SetRequestRetryMode(uint8_t mode) {
     if (CControllerLink* link = ProgramLink()) link->SetRequestRetryMode(mode);
 }

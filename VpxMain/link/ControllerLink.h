@@ -31,8 +31,6 @@ void SetPendantAddress(const char address[16]);
 // The address, or the default text when none was set.
 void GetControllerAddress(wchar_t out[16]);
 void GetPendantAddress(wchar_t out[16]);
-// The pendant address text as stored (empty when none was set).
-void GetPendantAddressText(char out[16]);
 void SetRequestRetryMode(uint8_t mode);
 void SetModeKeyStart(uint8_t position);
 uint8_t GetModeKeyStart();

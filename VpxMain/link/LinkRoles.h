@@ -132,6 +132,18 @@ public:
     virtual void LinkEventTaken(uint32_t event, intptr_t value) = 0;
 };
 
+// The link's addresses as the programs it starts are told them.
+class ILinkAddresses {
+public:
+    virtual ~ILinkAddresses() = default;
+    // The controller's address, or the default text when none was set, widened.
+    virtual void GetControllerAddress(wchar_t out[16]) const = 0;
+    // The pendant's address, or the default text when none was set, widened.
+    virtual void GetPendantAddress(wchar_t out[16]) const = 0;
+    // The pendant address text as stored (empty when none was set).
+    virtual void GetPendantAddressText(char out[16]) const = 0;
+};
+
 // The views of one link, as the main dialog, the layout window and the general area take them.
 struct LinkViews {
     ILinkKeys& keys;
@@ -140,4 +152,5 @@ struct LinkViews {
     ILinkModeSwitch& modeSwitch;
     ILinkControl& control;
     ILinkInbox& inbox;
+    ILinkAddresses& addresses;
 };
