@@ -57,7 +57,7 @@ BOOL CVpxMainApp::InitInstance() {
     // Nothing is loaded from the current directory, which becomes the user folder below.
     SetDllDirectoryW(L"");
 
-    CVpxMainDlg dialog;
+    CVpxMainDlg dialog(m_link.Views());
 
     m_instanceMutex = CreateMutexW(nullptr, TRUE, L"Mutex_VpxMain");
     if (GetLastError() == ERROR_ALREADY_EXISTS) return FALSE;

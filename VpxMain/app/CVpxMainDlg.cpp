@@ -8,8 +8,6 @@
 #include "VpxMain/input/CKeySheet.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/remote/RemoteSettingsFile.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/FileTransferServer.h"
@@ -58,7 +56,7 @@ bool IsOffline() { return VpxApp().IsOffline(); }
 
 } // namespace
 
-CVpxMainDlg::CVpxMainDlg() : CDialog(IDD_VPXMAIN_DIALOG) {
+CVpxMainDlg::CVpxMainDlg(LinkViews link) : CDialog(IDD_VPXMAIN_DIALOG), m_link(link) {
     m_icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME),
                                              IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
@@ -137,8 +135,8 @@ BOOL CVpxMainDlg::OnInitDialog() {
     // settings file go before any server can start.
     ClearRemoteLoginUsers();
 
-    for (uint32_t code : {kModeRemote, kModePlay, kModeTeach}) SetPendantKeyEntry(code, 0);
-    SetPendantKeyEntry(ModeKeyForStart(GetModeKeyStart()), kPressed);
+    for (uint32_t code : {kModeRemote, kModePlay, kModeTeach}) m_link.keys.SetPendantKeyEntry(code, 0);
+    m_link.keys.SetPendantKeyEntry(ModeKeyForStart(GetModeKeyStart()), kPressed);
 
     // The sheet stands beside the screen from the start: for a mouse or tablet user it is the only way to
     // the pendant's keys and robot moves.
@@ -181,7 +179,7 @@ void CVpxMainDlg::CreateLayoutWindow() {
     CRect client;
     GetClientRect(&client);
     client.top = kStripHeight;
-    m_layout = new CLayoutMng(this, this);
+    m_layout = new CLayoutMng(this, this, m_link);
     m_layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                        client, this, kLayoutWindowId);
     m_layout->ShowWindow(SW_SHOW);
@@ -189,7 +187,7 @@ void CVpxMainDlg::CreateLayoutWindow() {
 
 void CVpxMainDlg::StartFileTransferLibrary() {
     char address[16];
-    GetPendantAddressText(address);
+    m_link.addresses.GetPendantAddressText(address);
     LoadFileTransferLibrary(address[0] ? address : VpxMainCommandLine::kDefaultPendant);
 }
 
@@ -262,7 +260,7 @@ void CVpxMainDlg::SendParentOwnHandle() {
 }
 
 void CVpxMainDlg::SendParentClosing() {
-    ClearModeSwitchMask();
+    m_link.modeSwitch.ClearModeSwitchMask();
     SendParentData(VPX2LAUNCHER_CLOSE_CMD, 0, nullptr);
 }
 
@@ -324,8 +322,8 @@ void CVpxMainDlg::OnClose() {
     VpxApp().SetClosing(1);
     // The key packet asks the controller to disconnect: the link is stopped only once a packet carrying the
     // request went out (within one packet period); the bound only covers a link thread that no longer sends.
-    SetLinkRequest(5);
-    WaitForLinkRequestSent(1000);
+    m_link.control.SetLinkRequest(5);
+    m_link.control.WaitForLinkRequestSent(1000);
     SavePosition();
     SendParentClosing();
     if (m_layout) {
@@ -394,8 +392,8 @@ BOOL CVpxMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CVpxMainDlg::OnModeKey(uint32_t code) {
     for (uint32_t mode : {kModeRemote, kModePlay, kModeTeach})
-        if (mode != code) SetPendantKeyEntry(mode, 0);
-    SetPendantKeyEntry(code, kPressed);
+        if (mode != code) m_link.keys.SetPendantKeyEntry(mode, 0);
+    m_link.keys.SetPendantKeyEntry(code, kPressed);
 }
 
 void CVpxMainDlg::OnRobotMove() {
@@ -406,31 +404,32 @@ void CVpxMainDlg::OnRobotMove() {
             if (ConfirmSafetyArea() == 0) StampSafetyTime();
             return;
         }
-        PulsePendantKey(kRobotMoveCode, kRobotMovePulseMs);
+        m_link.keys.PulsePendantKey(kRobotMoveCode, kRobotMovePulseMs);
         return;
     }
     WarningBox(9001, 9002, MB_OK);
     ::SetActiveWindow(m_hWnd);
 }
 
-void CVpxMainDlg::OnPushKeySwitch() { PulsePendantKey(kPushKeyCode, kPushKeyPulseMs); }
+void CVpxMainDlg::OnPushKeySwitch() { m_link.keys.PulsePendantKey(kPushKeyCode, kPushKeyPulseMs); }
 
 void CVpxMainDlg::OnPowerSwitch() {
-    if (GetPendantKeyState(kPowerSwitchCode) < 0) {
-        SetPendantKeyEntry(kPowerSwitchCode, 0);
+    if (m_link.keys.GetPendantKeyState(kPowerSwitchCode) < 0) {
+        m_link.keys.SetPendantKeyEntry(kPowerSwitchCode, 0);
         if (!m_powerLamp) m_powerSwitch.SelectImage(0);
         return;
     }
     if (m_powerLamp) {
-        SetPendantKeyEntry(kPowerSwitchCode, kPressed);
+        m_link.keys.SetPendantKeyEntry(kPowerSwitchCode, kPressed);
     } else if (ConfirmSafetyArea() == 0) {
-        SetPendantKeyEntry(kPowerSwitchCode, kPressed);
+        m_link.keys.SetPendantKeyEntry(kPowerSwitchCode, kPressed);
         m_powerSwitch.SelectImage(1);
     }
 }
 
 void CVpxMainDlg::OnToggleSwitch() {
-    SetPendantKeyEntry(kToggleSwitchCode, GetPendantKeyState(kToggleSwitchCode) < 0 ? 0 : kPressed);
+    m_link.keys.SetPendantKeyEntry(kToggleSwitchCode,
+                                   m_link.keys.GetPendantKeyState(kToggleSwitchCode) < 0 ? 0 : kPressed);
 }
 
 void CVpxMainDlg::OnStatusByte(uint8_t byte) {
@@ -453,18 +452,18 @@ void CVpxMainDlg::OnStatusByte(uint8_t byte) {
 }
 
 void CVpxMainDlg::OnLamps() {
-    int powerLamp = IsLampOn(kPowerLamp);
+    int powerLamp = m_link.lamps.IsLampOn(kPowerLamp);
     if (powerLamp != m_powerLamp) {
         m_powerLamp = powerLamp;
         if (powerLamp) {
             m_powerSwitch.SelectImage(2);
             if (m_switchByte & 0x10) StampSafetyTime();
         } else {
-            m_powerSwitch.SelectImage(GetPendantKeyState(kPowerSwitchCode) < 0 ? 1 : 0);
+            m_powerSwitch.SelectImage(m_link.keys.GetPendantKeyState(kPowerSwitchCode) < 0 ? 1 : 0);
             ClearSafetyTime();
         }
     }
-    int robotMoveLamp = IsLampOn(kRobotMoveLamp);
+    int robotMoveLamp = m_link.lamps.IsLampOn(kRobotMoveLamp);
     if (robotMoveLamp != m_robotMoveLamp) {
         m_robotMove.SelectImage(robotMoveLamp ? 1 : 0);
         m_robotMoveLamp = robotMoveLamp;
@@ -520,7 +519,7 @@ void CVpxMainDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 int CVpxMainDlg::ConfirmSafetyArea() {
     if (IsOffline()) return -1;
-    if (GetPendantKeyEntry(kModeTeach) != kPressed) return 0;
+    if (m_link.keys.GetPendantKeyEntry(kModeTeach) != kPressed) return 0;
     int answer = WarningBox(9003, 9004, MB_YESNO);
     ::SetActiveWindow(m_hWnd);
     return answer == IDYES ? 0 : -1;
@@ -536,7 +535,7 @@ uint8_t CVpxMainDlg::GetSheetPendantKind() const { return VpxApp().GetPendantKin
 
 void CVpxMainDlg::CreateKeySheet() {
     if (m_keySheet) return;
-    m_keySheet = new CKeySheet(this, *this);
+    m_keySheet = new CKeySheet(this, *this, m_link.keys);
     m_keySheet->SetFolder(CQvLanguage().GetLanguageId(), VpxApp().m_settingsFolder);
 }
 

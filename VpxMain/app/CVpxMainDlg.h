@@ -9,6 +9,7 @@
 #include "VpxMain/hosted/C3DDataLink.h"
 #include "VpxMain/input/portable/IKeySheetOwner.h"
 #include "VpxMain/layout/ILayoutOwner.h"
+#include "VpxMain/link/LinkRoles.h"
 #include "classlib/CDialog.h"
 #include "classlib/CGdiObject.h"
 
@@ -22,7 +23,8 @@ class CLayoutMng;
 
 class CVpxMainDlg : public CDialog, public ILayoutOwner, public IRemoteServerHost, public IKeySheetOwner {
 public:
-    CVpxMainDlg();
+    // link: the views of the program's link (its application object's).
+    explicit CVpxMainDlg(LinkViews link);
     ~CVpxMainDlg() override;
 
     BOOL OnInitDialog() override;
@@ -185,6 +187,7 @@ private:
     int m_closeCount = 0;
     CHwButton m_remote, m_play, m_teach, m_robotMove, m_pushKeySwitch, m_powerSwitch, m_toggleSwitch,
         m_sheetButton;
+    LinkViews m_link;
     CKeySheet* m_keySheet = nullptr;
     uint32_t m_sheetLamps = 0;
     int64_t m_safetyStamp = 0;

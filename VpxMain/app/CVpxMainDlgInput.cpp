@@ -10,7 +10,6 @@
 #include "VpxMain/layout/portable/KeyModeRules.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/layout/portable/LayoutTypes.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/FileTransferServer.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
@@ -59,7 +58,7 @@ static bool BelongsToOtherDialog(HWND window, HWND mainDialog) {
 
 BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     FilterMessage kind = KindOf(msg->message);
-    if (kind == FilterMessage::KeyDown || kind == FilterMessage::KeyUp) NotePcKeyboardInput();
+    if (kind == FilterMessage::KeyDown || kind == FilterMessage::KeyUp) m_link.keys.NotePcKeyboardInput();
     if (kind == FilterMessage::Other || BelongsToOtherDialog(msg->hwnd, m_hWnd))
         return CDialog::PreTranslateMessage(msg);
 
@@ -85,7 +84,7 @@ BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     } else {
         c.tabFiltered = m_tabFilter == 1 && (::GetKeyState(kKeyTabGuard) & 0x8000);
         c.systemShift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        c.pendantShift = GetPendantKeyState(VK_SHIFT) < 0;
+        c.pendantShift = m_link.keys.GetPendantKeyState(VK_SHIFT) < 0;
         c.transferBusy = IsFileTransferBusy() != 0;
     }
     FilterDecision d = DecideInput(c);
@@ -167,10 +166,10 @@ void CVpxMainDlg::SelectKeyMode(int request) {
     if (state == m_keyModeState && remote == m_remoteStateSeen) return;
     // The hosted program's keys are its own only under its mask.
     if (m_keyModeState == 4) {
-        SetHostedPassThroughKey(0);
-        SetHostedTabGuardKey(0);
+        m_link.keys.SetHostedPassThroughKey(0);
+        m_link.keys.SetHostedTabGuardKey(0);
     }
-    SelectKeyMask(static_cast<uint32_t>(state), m_inputMaskFlag);
+    m_link.keys.SelectKeyMask(static_cast<uint32_t>(state), m_inputMaskFlag);
     m_remoteStateSeen = remote;
     // The locked state is never the one to return to.
     if (m_keyModeState != 7) m_previousKeyModeState = m_keyModeState;
@@ -185,7 +184,7 @@ void CVpxMainDlg::ResetKeyMode(const uint32_t* words) {
     if (!words) return;
     uint8_t mask[8];
     for (int i = 0; i < 8; ++i) mask[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
-    SetKeyMaskBytes(mask);
+    m_link.keys.SetKeyMaskBytes(mask);
 }
 
 void CVpxMainDlg::SetInputActive(int value) {
@@ -193,7 +192,7 @@ void CVpxMainDlg::SetInputActive(int value) {
     SetStateFlag(kStateInput, value != 0);
     if (m_keyModeState == -1) return;
     SelectKeyMode(value ? 2 : kKeyModePrevious);
-    SelectKeyMask(static_cast<uint32_t>(m_keyModeState), value);
+    m_link.keys.SelectKeyMask(static_cast<uint32_t>(m_keyModeState), value);
 }
 
 void CVpxMainDlg::SetBusy(int on) {
@@ -217,7 +216,7 @@ void CVpxMainDlg::SetBusy(int on) {
 
 int CVpxMainDlg::StartKeyPulse() {
     if (m_stateFlags & kStateInput) return -1;
-    StartEmulatedKeyPulse();
+    m_link.keys.StartEmulatedKeyPulse();
     return 0;
 }
 

@@ -6,7 +6,7 @@
 
 int CVpxMainDlg::CreateRemoteServerWindow() {
     if (m_remoteServer) return 0;
-    RemoteServerHost host = DefaultRemoteServerHost(m_hWnd);
+    RemoteServerHost host = DefaultRemoteServerHost(m_hWnd, m_link);
     host.reselectKeyMode = [this] { SelectKeyMode(GetKeyMode()); };
     host.mainMenuFocused = [this] { return m_layout && m_layout->m_hWnd && m_layout->GetCurrentArea() == 0; };
     std::unique_ptr<CAppRemote, RemoteServerDeleter> server(new CAppRemote(std::move(host)));

@@ -12,7 +12,6 @@
 #include "VpxMain/generalarea/CMultiStateWnd.h"
 #include "VpxMain/generalarea/CMultiTitle.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvMatrix.h"

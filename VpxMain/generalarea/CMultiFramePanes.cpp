@@ -12,7 +12,6 @@
 #include "VpxMain/generalarea/CMultiTouchMng.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -54,7 +53,7 @@ void CMultiFrame::DestroyPaneWindows() {
 
 void CMultiFrame::DestroyPanes() {
     DestroyPaneWindows();
-    if (!IsLampOn(3)) RequestAreaClosed();
+    if (!m_manager->Link().lamps.IsLampOn(3)) RequestAreaClosed();
 }
 
 HWND CMultiFrame::GetContentWnd() const {

@@ -17,8 +17,6 @@
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CInputTagList.h"
 #include "VpxMain/input/portable/InstListRecords.h"
-#include "VpxMain/link/PendantKeys.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CMenuData.h"
@@ -48,8 +46,8 @@ void DropQueuedButtonCodes(HWND window) {
 
 } // namespace
 
-CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height)
-    : m_owner(owner), m_layoutDlg(owner) {
+CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height, LinkViews link)
+    : m_owner(owner), m_link(link), m_layoutDlg(owner) {
     SetBackgroundSource(background, width, height);
     InitDataStore();
 }
@@ -360,7 +358,7 @@ LRESULT CMultiMng::SendKeyMode(int mode) {
 }
 
 void CMultiMng::OnLampChanged() {
-    int lamp = IsLampOn(3) ? 1 : 0;
+    int lamp = m_link.lamps.IsLampOn(3) ? 1 : 0;
     if (lamp == m_lamp3) return;
     m_lamp3 = lamp;
     if (lamp)
@@ -494,7 +492,8 @@ void CMultiMng::ReadFontSettings() {
         file.Close();
     }
     for (int slot = 0; slot < 4; ++slot)
-        SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(m_fontSize[slot])), m_fontBold[slot], slot);
+        m_link.status.SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(m_fontSize[slot])),
+                                        m_fontBold[slot], slot);
 }
 
 void CMultiMng::WriteFontSettings() {
@@ -521,7 +520,7 @@ void CMultiMng::SetSlotFont(int slot, int size, int bold) {
         frame->SetBold(bold);
         frame->Redraw(1);
     }
-    SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(size)), bold, slot);
+    m_link.status.SetAreaFontStatus(static_cast<uint8_t>(FontSizeStatusCode(size)), bold, slot);
 }
 
 int CMultiMng::GetActiveFontSize() {

@@ -7,6 +7,7 @@
 #include "VpxMain/generalarea/CMultiLayoutDlg.h"
 #include "VpxMain/generalarea/CMultiPanel.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/link/LinkRoles.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +33,9 @@ class CMultiMng : public CMultiPanel,
                   public IGeneralAreaPrograms {
 public:
     // owner: the layout window; background: its frame image of width x 2 height.
-    CMultiMng(CWnd* owner, CDC* background, int width, int height);
+    // link: the views of the program's link the area and its frames read and set.
+    CMultiMng(CWnd* owner, CDC* background, int width, int height, LinkViews link);
+    LinkViews Link() const { return m_link; }
     ~CMultiMng() override;
 
     bool CreateManager();
@@ -208,6 +211,7 @@ private:
     LRESULT OnTagListEvent(WPARAM event, LPARAM value);
 
     CWnd* m_owner;
+    LinkViews m_link;
     std::unique_ptr<CMultiFrame> m_frames[4];
     std::unique_ptr<HostedPrograms> m_hostedPrograms;
     std::unique_ptr<CMultiBtnFrame> m_buttonFrame;

@@ -9,7 +9,6 @@
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/input/CInputList.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/IPendantApp.h"
 #include "ui/menus/CInstMenu.h"
@@ -196,7 +195,7 @@ void CMultiMng::FocusInstMenuFor(uint8_t operation) {
     if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_PP_LAYOUT_FLAG, 2, menu ? 1 : 0);
     if (!menu)
         SendInputActive(0);
-    else if (!IsLampOn(3))
+    else if (!m_link.lamps.IsLampOn(3))
         SendInputActive(1);
     SendKeyMode(menu ? 1 : 3);
 }

@@ -2,7 +2,6 @@
 #include "VpxMain/generalarea/CMultiFontDlg.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMng.h"
-#include "VpxMain/link/PendantKeys.h"
 
 int CMultiMng::DoFontDialog(CMultiFontDlg& dialog) {
     dialog.SetActiveSlot(GetActiveIndex());
@@ -27,7 +26,7 @@ int CMultiMng::DoLayoutDialog() {
     int result = static_cast<int>(m_layoutDlg.DoModal());
     if (result == IDOK) {
         m_pattern = m_layoutDlg.GetPattern();
-        SetAreaLayoutStatus(static_cast<uint8_t>(m_pattern));
+        m_link.status.SetAreaLayoutStatus(static_cast<uint8_t>(m_pattern));
     }
     return result;
 }

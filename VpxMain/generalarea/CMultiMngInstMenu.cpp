@@ -9,7 +9,6 @@
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CInputTagList.h"
 #include "VpxMain/input/portable/InstListRecords.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CMenuData.h"
@@ -58,7 +57,7 @@ bool CMultiMng::IsInstMenuActive() { return m_instMenu && m_instMenu->IsActive()
 
 int CMultiMng::IsSelectMenuOpen() {
     const bool shown = m_instMenu && m_instMenu->GetSafeHwnd() && m_instMenu->IsWindowVisible();
-    return shown && !IsLampOn(3) ? 1 : 0;
+    return shown && !m_link.lamps.IsLampOn(3) ? 1 : 0;
 }
 
 void CMultiMng::PlaceInstMenu(int32_t buttonWidth, int32_t buttonHeight, int32_t, int32_t subHeight,
@@ -89,7 +88,7 @@ int CMultiMng::HandleInstructionRequest(const uint8_t* record, uint16_t code) {
         if (m_instMenu->IsActive()) {
             SetAreaFocus(1);
             if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_PP_LAYOUT_FLAG, 2, 1);
-            if (!IsLampOn(3)) SendInputActive(1);
+            if (!m_link.lamps.IsLampOn(3)) SendInputActive(1);
             SendKeyMode(1);
         }
         return 0;
@@ -175,7 +174,7 @@ bool CMultiMng::EndInstructionInput(const uint8_t* record, uint16_t code) {
         if (view.U16(InstListEndField::kCode) != 0) return true;
         CloseTagList();
         if (m_instMenu) {
-            m_instMenu->SetKeepOpen(IsLampOn(3) ? 1 : 0);
+            m_instMenu->SetKeepOpen(m_link.lamps.IsLampOn(3) ? 1 : 0);
             m_instMenu->Hide();
         }
         CancelTouchInput();

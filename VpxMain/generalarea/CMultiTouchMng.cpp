@@ -1,9 +1,9 @@
 #include "VpxMain/generalarea/CMultiTouchMng.h"
 
 #include "VpxMain/generalarea/CMultiFrame.h"
+#include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/generalarea/CMultiWnd.h"
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/CQvMatrix.h"
 
@@ -80,6 +80,6 @@ void CMultiTouchMng::FillGesture(CMultiWnd& window, int x, int y, uint8_t kind, 
     g.lastX = x;
     g.lastY = y;
     g.direction = TOUCH_DIRECTION_UNDECIDED;
-    g.keyHeld = PcKeysHeld() ? 1 : 0;
+    g.keyHeld = frame->GetManager()->Link().keys.PcKeysHeld() ? 1 : 0;
     SetCurrent(g);
 }

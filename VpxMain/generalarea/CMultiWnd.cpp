@@ -16,7 +16,6 @@
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/input/portable/CInputDataMng.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/messagearea/CUserDialog.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"

@@ -1,6 +1,5 @@
 #include "VpxMain/input/CKeySheet.h"
 
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/CQvLanguage.h"
@@ -40,8 +39,8 @@ bool PendantInFront() {
 
 } // namespace
 
-CKeySheet::CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner)
-    : CDialog(IDD_KEYSHEET, mainDialog), m_mainDialog(mainDialog), m_owner(owner),
+CKeySheet::CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner, ILinkKeys& keys)
+    : CDialog(IDD_KEYSHEET, mainDialog), m_mainDialog(mainDialog), m_owner(owner), m_keys(keys),
       m_pictureFolder(ProgramFolder()), m_ctrlDown([] { return ::GetKeyState(VK_CONTROL) < 0; }),
       m_inject([](const INPUT& input) {
           INPUT copy = input;
@@ -165,10 +164,10 @@ void CKeySheet::PressKey(uint32_t code, uint16_t state) {
     IPendantApp* app = PendantApp();
     if (app && IsPendantWideKey(code)) app->SetKeyHeld(static_cast<int>(code), state != kReleased);
     if (code == VK_TAB && state == kReleased &&
-        (GetPendantKeyEntry(VK_RSHIFT) || GetPendantKeyEntry(VK_LSHIFT)))
+        (m_keys.GetPendantKeyEntry(VK_RSHIFT) || m_keys.GetPendantKeyEntry(VK_LSHIFT)))
         m_owner.StartKeyPulse();
-    SetPendantKeyEntry(code, state);
-    if (app && app->IsKeyHeld(kKeyPanelSelect) && GetPendantKeyEntry(kKeyPanelSelect) == 0)
+    m_keys.SetPendantKeyEntry(code, state);
+    if (app && app->IsKeyHeld(kKeyPanelSelect) && m_keys.GetPendantKeyEntry(kKeyPanelSelect) == 0)
         app->SetKeyHeld(kKeyPanelSelect, 0);
     if (IsLatchingKey(code) || code >= 0x8000 || !m_inject) return;
     bool up = state == kReleased;
@@ -200,7 +199,7 @@ void CKeySheet::ReleaseHeldKey() {
 
 void CKeySheet::OnPress(const SheetKey& key) {
     if (IsLatchingKey(key.code)) {
-        PressKey(key.code, GetPendantKeyEntry(key.code) == kLatched ? kReleased : kLatched);
+        PressKey(key.code, m_keys.GetPendantKeyEntry(key.code) == kLatched ? kReleased : kLatched);
         return;
     }
     if (IsGuardedMoveKey(key.code) && !m_owner.IsOfflineRun()) {
@@ -326,7 +325,7 @@ void CKeySheet::OnPaint() {
     uint8_t keyboard[256] = {};
     ::GetKeyboardState(keyboard);
     for (const SheetKey& key : SheetKeys())
-        if (GetPendantKeyState(key.code, keyboard) < 0) outline(key, kHeldOutline);
+        if (m_keys.GetPendantKeyState(key.code, keyboard) < 0) outline(key, kHeldOutline);
     HPEN lampPen = ::CreatePen(PS_SOLID, 4, kLampColour);
     HBRUSH lampBrush = ::CreateSolidBrush(kLampColour);
     HGDIOBJ oldPen = dc.SelectObject(lampPen);

@@ -7,6 +7,7 @@
 #include "VpxMain/input/portable/IKeySheetOwner.h"
 #include "VpxMain/input/portable/KeySheetRules.h"
 #include "classlib/CDialog.h"
+#include "VpxMain/link/LinkRoles.h"
 #include "classlib/CImage.h"
 
 #include <functional>
@@ -14,8 +15,8 @@
 
 class CKeySheet : public CDialog {
 public:
-    // Creates the (hidden) window with the main dialog as its owner.
-    CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner);
+    // Creates the (hidden) window with the main dialog as its owner; keys: the program's key state.
+    CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner, ILinkKeys& keys);
     ~CKeySheet() override;
 
     // The folder of "PP.INI"; loads the picture and places the sheet.
@@ -70,6 +71,7 @@ private:
 
     CWnd* m_mainDialog;
     IKeySheetOwner& m_owner;
+    ILinkKeys& m_keys;
     uint8_t m_permission = 0;
     CImage m_picture;
     // The picture stretched to the client area once (a half-tone stretch takes milliseconds, and the

@@ -51,8 +51,9 @@ int CExternalMng::Start(const std::u16string& path, std::u16string commandLine, 
 int CExternalMng::StartLinkedApplication(const std::u16string& path) {
     m_programText = path;
     wchar_t controller[16] = {}, pendant[16] = {};
-    GetControllerAddress(controller);
-    GetPendantAddress(pendant);
+    ILinkAddresses& addresses = m_owner.LinkViewsOf().addresses;
+    addresses.GetControllerAddress(controller);
+    addresses.GetPendantAddress(pendant);
     return Start(path,
                  hosted::UserProgramCommandLine(CQvLanguage().GetLanguageId(),
                                                 reinterpret_cast<uintptr_t>(m_hWnd),

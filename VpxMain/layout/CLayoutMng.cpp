@@ -16,7 +16,6 @@
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CWaitDlg.h"
 #include "VpxMain/messagearea/portable/StatusTables.h"
@@ -83,7 +82,7 @@ constexpr RECT kLauncherRect = {0, 438, 240, 480};
 } // namespace
 
 GeneralAreaRoleSet MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) {
-    auto area = std::make_shared<CMultiMng>(&layout, background, width, height);
+    auto area = std::make_shared<CMultiMng>(&layout, background, width, height, layout.LinkViewsOf());
     if (!area->CreateManager()) return {};
     CMultiMng* m = area.get();
     return {area, m, m, m, m, m, m, m, m, m, m, m};
@@ -95,8 +94,8 @@ void SetLayoutComponentFactory(ILayoutComponentFactory* factory) {
 ILayoutComponentFactory& LayoutComponentFactory() { return *g_factory; }
 ILayoutComponentFactory& BuiltInLayoutComponents() { return g_noComponents; }
 
-CLayoutMng::CLayoutMng(ILayoutOwner* owner, IRemoteServerHost* remoteServer)
-    : m_owner(owner), m_remoteServer(remoteServer),
+CLayoutMng::CLayoutMng(ILayoutOwner* owner, IRemoteServerHost* remoteServer, LinkViews link)
+    : m_owner(owner), m_link(link), m_remoteServer(remoteServer),
       m_focus(LayoutFocusRoles{*this, *this, *this, *this, *this, *this, *this}) {}
 
 CLayoutMng::~CLayoutMng() {
@@ -123,10 +122,10 @@ void CLayoutMng::OnDestroy() {
 void CLayoutMng::DrainPendingRecords() {
     MSG msg;
     while (::PeekMessageW(&msg, m_hWnd, WM_LINK_COMMAND, WM_LINK_EVENT, PM_REMOVE)) {
-        if (msg.message == WM_LINK_COMMAND) FreeLinkMailbox(static_cast<int>(msg.lParam));
+        if (msg.message == WM_LINK_COMMAND) m_link.inbox.FreeLinkMailbox(static_cast<int>(msg.lParam));
         if (msg.message != WM_LINK_EVENT) continue;
         if (msg.wParam == LINK_EVENT_TEXT) FreeLinkEventText(msg.lParam);
-        LinkEventTaken(static_cast<uint32_t>(msg.wParam), msg.lParam);
+        m_link.inbox.LinkEventTaken(static_cast<uint32_t>(msg.wParam), msg.lParam);
     }
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_KEY_PULSE, WM_PP_RAISE_MAIN, PM_REMOVE)) {
         switch (msg.message) {
@@ -189,12 +188,12 @@ void CLayoutMng::InitLayout() {
     for (int i = 0; i < 3; ++i) m_buttonSize[i] = m_buttonBold[i] = 0;
 
     // The screen-state bytes of the key packet start from nothing.
-    SetAreaLayoutStatus(0);
-    for (int slot = 0; slot < 5; ++slot) SetAreaFontStatus(0, 0, slot);
-    SetMainMenuSizeStatus(0);
-    SetPulldownSizeStatus(0);
-    SetInstListSizeStatus(0);
-    SetMainMenuShownStatus(0);
+    m_link.status.SetAreaLayoutStatus(0);
+    for (int slot = 0; slot < 5; ++slot) m_link.status.SetAreaFontStatus(0, 0, slot);
+    m_link.status.SetMainMenuSizeStatus(0);
+    m_link.status.SetPulldownSizeStatus(0);
+    m_link.status.SetInstListSizeStatus(0);
+    m_link.status.SetMainMenuShownStatus(0);
     m_lastStatus9 = 0;
     m_userLevel = 0;
 
@@ -432,7 +431,7 @@ void CLayoutMng::ShowMainMenu(int show) {
         }
         return;
     }
-    SetMainMenuShownStatus(static_cast<uint8_t>(show));
+    m_link.status.SetMainMenuShownStatus(static_cast<uint8_t>(show));
     SetMainMenuArea(show);
     LayoutGeneralArea();
     if (!show) {
@@ -594,7 +593,7 @@ void CLayoutMng::OnTimer(UINT_PTR id) {
         m_areaButtonGuard = 0;
         break;
     case kReconnectTimer:
-        switch (GetReconnectCount()) {
+        switch (m_link.control.GetReconnectCount()) {
         case 0:
             break;
         case 1:

@@ -16,6 +16,7 @@
 #include "VpxMain/layout/portable/CLayoutFocus.h"
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/layout/portable/MenuIcons.h"
+#include "VpxMain/link/LinkRoles.h"
 #include "classlib/CWnd.h"
 
 #include <cstdint>
@@ -46,9 +47,14 @@ class CLayoutMng : public CWnd,
                    private IFocusGeneralPlace,
                    private IFocusMessages {
 public:
-    // owner: the main dialog; remoteServer: the host of the remote-operation server, null for none.
-    explicit CLayoutMng(ILayoutOwner* owner = nullptr, IRemoteServerHost* remoteServer = nullptr);
+    // owner: the main dialog; remoteServer: the host of the remote-operation server, null for none;
+    // link: the views of the program's link (the screen-state bytes, the lamps, the escape override, the
+    // mode switch).
+    CLayoutMng(ILayoutOwner* owner, IRemoteServerHost* remoteServer, LinkViews link);
     ~CLayoutMng() override;
+
+    // The views of the program's link, for the parts it makes (the general area, the alert).
+    LinkViews LinkViewsOf() const { return m_link; }
 
     static constexpr int kImageWidth = 640;
     static constexpr int kImageHeight = 480;
@@ -347,6 +353,7 @@ public:
 
 private:
     ILayoutOwner* m_owner;
+    LinkViews m_link;
     IRemoteServerHost* m_remoteServer;
     ScreenAreaRecord m_areas[kLayoutAreaCount];
     std::unique_ptr<ILayoutMainMenu> m_mainMenu;

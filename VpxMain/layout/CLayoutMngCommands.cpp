@@ -13,8 +13,6 @@
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CWaitDlg.h"
 #include "VpxMain/res/LayoutResource.h"
@@ -58,10 +56,10 @@ std::wstring ErrorText(const RecordView& r, size_t offset, size_t width, int lan
 // WM_LINK_COMMAND: the slot is freed on every path, also when the command is ignored.
 LRESULT CLayoutMng::OnControllerCommand(WPARAM code, LPARAM slot) {
     int index = static_cast<int>(slot);
-    const uint8_t* record = GetLinkMailbox(index);
+    const uint8_t* record = m_link.inbox.GetLinkMailbox(index);
     TraceCommand(static_cast<uint16_t>(code), index, record);
     if (record && !m_exitFlag) RouteCommand(static_cast<uint16_t>(code), record);
-    FreeLinkMailbox(index);
+    m_link.inbox.FreeLinkMailbox(index);
     if (code != QV_PULLDOWN_END_DATA_CODE && m_pulldownAnswer == 2) m_pulldownAnswer = 0;
     TraceHandled(static_cast<uint16_t>(code), index);
     return 0;
@@ -214,7 +212,7 @@ void CLayoutMng::OnPendantStyle(const uint8_t* record) {
     PendantStyle style = DecodePendantStyle(RecordView(record));
     if (m_generalArea) {
         m_generalArea.screen->SetLayoutPattern(style.pattern);
-        SetAreaLayoutStatus(static_cast<uint8_t>(style.pattern & 0xFF));
+        m_link.status.SetAreaLayoutStatus(static_cast<uint8_t>(style.pattern & 0xFF));
         for (int slot = 0; slot < 5; ++slot) {
             uint32_t font = style.fonts[slot];
             m_generalArea.fonts->SetSlotFont(slot, SizeClassFromStatusCode(static_cast<uint8_t>(font & 0x7F)),
@@ -347,14 +345,14 @@ void CLayoutMng::OnStartupUnlock() {
     UpdateAllAreas();
     if (m_owner) m_owner->EndStartUp();
     Invalidate();
-    SetStartupEchoCheck(0);
+    m_link.control.SetStartupEchoCheck(0);
     uint32_t value = 0;
     if (m_params.level <= 13 && ReadOne(ReadParams139, 755, value))
         m_params.p[13] = static_cast<uint8_t>(value);
-    SetLinkOption2(m_params.p[13]);
+    m_link.control.SetLinkOption2(m_params.p[13]);
     if (m_params.level <= 20 && ReadOne(ReadParams141, 1057, value))
         m_params.w1 = static_cast<uint16_t>(value);
-    SetLinkRequest(0);
+    m_link.control.SetLinkRequest(0);
     ReadLinkOption();
     RunAutoStartStep();
     if (m_params.level <= 16 && ReadOne(ReadParams139, 1910, value))
@@ -472,7 +470,7 @@ void CLayoutMng::OnInputStart(uint16_t code, const uint8_t* record) {
         if (m_generalArea) m_generalArea.input->StartInput();
         // The controller expects the text key mode on the key link before the next record is handled: the
         // user-interface thread waits for the link's next key packet (the bound covers a stopped link).
-        WaitForNextKeyPacket(200);
+        m_link.control.WaitForNextKeyPacket(200);
         return;
     }
     if (code == QV_CDIALOG_DATA_CODE) {
@@ -572,7 +570,7 @@ void CLayoutMng::OnErrorDialogCommand(uint16_t code, const uint8_t* record) {
     if (app) app->SetMessageLock(0);
     SetFocusArea(m_restoreArea);
     SelectKeyMode(kKeyModePrevious);
-    EnableEscapeOverride(0);
+    m_link.keys.EnableEscapeOverride(0);
     if (app) app->SetErrorDialogShown(0);
     if (m_generalArea)
         m_generalArea.touch->SetButtonMode(
@@ -738,9 +736,10 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
     // The text is taken first, so that none stays pending whatever happens to the event.
     std::unique_ptr<LinkEventText> text = event == LINK_EVENT_TEXT ? TakeLinkEventText(value) : nullptr;
     // Taken before it is handled: an order repeated meanwhile reaches the window again.
-    LinkEventTaken(static_cast<uint32_t>(event), value);
+    m_link.inbox.LinkEventTaken(static_cast<uint32_t>(event), value);
     if (PendantTraceOn())
-        TraceEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr, GetLampWord());
+        TraceEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr,
+                   m_link.lamps.GetLampWord());
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         ApplyLanguage(static_cast<int>(value));
@@ -768,14 +767,14 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
         break;
     case LINK_EVENT_RECONNECT_DIALOG:
         // A remote pendant asks the controller for the link: give way (5) or decline (2).
-        SetLinkRequest(AskQuestion(IDS_REMOTE_PENDANT_QUESTION, 5) == 1 ? 5 : 2);
+        m_link.control.SetLinkRequest(AskQuestion(IDS_REMOTE_PENDANT_QUESTION, 5) == 1 ? 5 : 2);
         break;
     case LINK_EVENT_WAIT_SCREEN:
         OnWaitScreen(static_cast<uint8_t>(value & 0xFF));
         break;
     case LINK_EVENT_REQUEST_FAILED:
         m_exitFlag = 1;
-        SetDisconnecting(1, 1);
+        m_link.control.SetDisconnecting(1, 1);
         break;
     case LINK_EVENT_LAMP_BLINK:
         if (m_owner) m_owner->SetSheetLamps(static_cast<uint32_t>(value));
@@ -825,7 +824,7 @@ void CLayoutMng::OnLinkState(int32_t state) {
 
 void CLayoutMng::RunReconnection() {
     m_exitFlag = 1;
-    SetLinkPaused(1);
+    m_link.control.SetLinkPaused(1);
     DeactivateExternalApplication();
     CloseTextDisplay();
     ShowMessageBox(m_reconnectMode);
@@ -835,10 +834,10 @@ void CLayoutMng::RunReconnection() {
     }
     if (m_owner) m_owner->SetReadyPending(1);
     m_exitFlag = 0;
-    SetLinkPaused(0);
-    SetDisconnecting(0, 0);
-    SetReconnectCount(GetReconnectCount() + 1);
-    if (m_reconnectMode != 2) QueueReconnectAnswer();
+    m_link.control.SetLinkPaused(0);
+    m_link.control.SetDisconnecting(0, 0);
+    m_link.control.SetReconnectCount(m_link.control.GetReconnectCount() + 1);
+    if (m_reconnectMode != 2) m_link.control.QueueReconnectAnswer();
 }
 
 void CLayoutMng::ShowMessageBox(int mode) {

@@ -94,8 +94,8 @@ void CLayoutMng::StartExternalApplication(int) {
 
 bool CLayoutMng::RunExtExeDebug() {
     wchar_t controller[16] = {}, pendant[16] = {};
-    GetControllerAddress(controller);
-    GetPendantAddress(pendant);
+    m_link.addresses.GetControllerAddress(controller);
+    m_link.addresses.GetPendantAddress(pendant);
     CExtExeDebugDlg dialog(this);
     dialog.SetArgument(hosted::UserProgramCommandLine(
         CQvLanguage().GetLanguageId(), reinterpret_cast<uintptr_t>(m_extMng->GetManagerWindow()),
@@ -338,7 +338,7 @@ void CLayoutMng::OnManualMenuSetting() {
     const int operation = dialog.GetOperation();
     if (chosen != IDOK || operation < CManualSettingDlg::kLoad || operation > CManualSettingDlg::kDelete)
         return;
-    CAlertDlg question(this);
+    CAlertDlg question(this, m_link.modeSwitch);
     question.SetOwner(m_hWnd);
     question.SetType(kAlertYesNo);
     question.SetMessageId(kQuestions[operation - 1]);
@@ -352,7 +352,7 @@ void CLayoutMng::OnManualMenuSetting() {
 }
 
 void CLayoutMng::DoAlertDialog(int type, int textId, int value) {
-    CAlertDlg alert(this);
+    CAlertDlg alert(this, m_link.modeSwitch);
     alert.SetOwner(m_hWnd);
     alert.SetType(type);
     alert.SetMessageId(textId);

@@ -5,7 +5,6 @@
 #include "VpxMain/generalarea/portable/CMultiDataMng.h"
 #include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/ButtonSettings.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/LayoutResource.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
@@ -66,7 +65,7 @@ void CLayoutMng::DecodeTopMenuDisplay(const uint8_t* record) {
     m_mainMenu->ShowTopItem(kDisplaySetupItem);
     m_mainMenu->Refresh(0);
     int shown = m_areas[AREA_MAIN_MENU].state != 0 ? 1 : 0;
-    SetMainMenuShownStatus(static_cast<uint8_t>(shown));
+    m_link.status.SetMainMenuShownStatus(static_cast<uint8_t>(shown));
     m_mainMenu->Show(shown);
 }
 
@@ -131,6 +130,6 @@ void CLayoutMng::ApplyPresetWrites(const PresetPlan& plan) {
 void CLayoutMng::SetMainMenuPreset() {
     std::optional<PresetPlan> plan = MainMenuPresetPlan(m_buttonSize[0], m_buttonBold[0]);
     if (!m_mainMenu || !plan) return;
-    SetMainMenuSizeStatus(plan->statusByte);
+    m_link.status.SetMainMenuSizeStatus(plan->statusByte);
     ApplyPresetWrites(*plan);
 }

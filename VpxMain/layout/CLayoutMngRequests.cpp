@@ -12,7 +12,6 @@
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/layout/portable/MenuIcons.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/CDialog.h"
 #include "classlib/ModalHook.h"
@@ -513,7 +512,7 @@ void CLayoutMng::DestroyAlertDialog() {
 LRESULT CLayoutMng::OnErrorDialog(WPARAM wParam) {
     if (wParam != 1) return -1;
     // About 70 ms of Escape on the key link: the controller's acknowledgement of the error.
-    PulseEscapeOverride(70);
+    m_link.keys.PulseEscapeOverride(70);
     return 0;
 }
 
@@ -663,7 +662,7 @@ void CLayoutMng::ReadLinkOption() {
     uint32_t value = 0;
     if (m_params.level <= 22 && ReadParams141(kParamLinkOption, 1, &value) == 0)
         m_linkOption = static_cast<uint16_t>(value);
-    SetLinkOption(m_linkOption);
+    m_link.control.SetLinkOption(m_linkOption);
 }
 
 void CLayoutMng::ReadMovePermission() {

@@ -14,7 +14,6 @@
 #include "VpxMain/layout/portable/ButtonSettings.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/ControllerLink.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/messagearea/CAlertDlg.h"
 #include "VpxMain/messagearea/CAssistDlg.h"
 #include "VpxMain/res/LayoutResource.h"
@@ -109,14 +108,14 @@ void CLayoutMng::SetPulldownPreset() {
     std::optional<PresetPlan> plan =
         PulldownPresetPlan(m_buttonSize[1], m_buttonBold[1], m_pulldown->GetProperty(PULLDOWN_PROP_TOP));
     if (!plan) return;
-    SetPulldownSizeStatus(plan->statusByte);
+    m_link.status.SetPulldownSizeStatus(plan->statusByte);
     ApplyPresetWrites(*plan);
 }
 
 void CLayoutMng::ApplyInstListButtons() {
     const InstListPreset* preset = FindInstListPreset(m_buttonSize[2]);
     if (!m_generalArea || !preset) return;
-    SetInstListSizeStatus(preset->statusByte);
+    m_link.status.SetInstListSizeStatus(preset->statusByte);
     m_generalArea.instructions->PlaceInstMenu(preset->width, preset->height, preset->subWidth,
                                               preset->subHeight, preset->fontSize, m_buttonBold[2]);
 }
@@ -246,7 +245,7 @@ void CLayoutMng::OnDisplaySetup(int subItem) {
         const int former = m_focus.GetCurrentArea();
         LeaveArea(former, 1);
         m_focus.SetCurrentArea(AREA_NONE);
-        CAlertDlg alert(this);
+        CAlertDlg alert(this, m_link.modeSwitch);
         alert.SetOwner(m_hWnd);
         alert.SetType(kAlertStandardLayout);
         if (RunModalDialog(alert, false) == IDOK) RestoreDefaultLayout();
@@ -369,7 +368,7 @@ void CLayoutMng::StartLauncherProgram(int subItem) {
 // Operator questions.
 
 int CLayoutMng::AskQuestion(int textId, int type) {
-    CAlertDlg alert(this);
+    CAlertDlg alert(this, m_link.modeSwitch);
     alert.SetOwner(m_hWnd);
     alert.SetMessageId(textId);
     alert.SetType(type);
@@ -380,7 +379,7 @@ void CLayoutMng::ShowAssistMenu() {
     CAssistDlg assist(this);
     if (RunModalDialog(assist, true) != IDOK || assist.GetResult() != 1) return;
     if (AskQuestion(IDS_DISCONNECT_QUESTION, kAlertDisconnect) == IDOK)
-        SetLinkRequest(kLinkRequestDisconnect);
+        m_link.control.SetLinkRequest(kLinkRequestDisconnect);
 }
 
 // Language.

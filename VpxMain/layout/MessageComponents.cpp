@@ -112,7 +112,9 @@ namespace {
 
 class LayoutAlertDialog final : public ILayoutAlertDialog {
 public:
-    explicit LayoutAlertDialog(CLayoutMng& layout) : m_alert(&layout) { m_alert.SetOwner(layout.m_hWnd); }
+    explicit LayoutAlertDialog(CLayoutMng& layout) : m_alert(&layout, layout.LinkViewsOf().modeSwitch) {
+        m_alert.SetOwner(layout.m_hWnd);
+    }
     ~LayoutAlertDialog() override {
         if (m_alert.m_hWnd) m_alert.DestroyWindow();
     }

@@ -8,14 +8,16 @@
 // runs the watchdog. Link thread 2 sleeps until there is a message: it dispatches the controller's
 // messages and sends the pendant's, waiting for each echo.
 //
-// The program makes one (its application object) and registers it as the program's link, which the
-// plain functions of ControllerLink.h, PendantKeys.h, PendantLamps.h, Buzzer.h and CommandChannel.h call;
-// a test makes as many as it needs. The request channel and the file-transfer server it starts and
-// stops are modules of their own (LinkHooks), one per program.
+// The program makes one (its application object), hands its narrow views (LinkRoles.h: keys, lamps,
+// screen status, mode switch, connection control, inbox, addresses) to the windows that need them, and
+// registers it as the program's link, which the plain functions of ControllerLink.h, PendantKeys.h,
+// PendantLamps.h, Buzzer.h and CommandChannel.h call; a test makes as many as it needs. The request channel
+// and the file-transfer server it starts and stops are modules of their own (LinkHooks), one per program.
 #pragma once
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/link/CLinkUiWnd.h"
 #include "VpxMain/link/CLinkWakeup.h"
+#include "VpxMain/link/LinkRoles.h"
 #include "VpxMain/link/LinkSocket.h"
 #include "VpxMain/link/portable/CBellControl.h"
 #include "VpxMain/link/portable/CKeyPacketTimer.h"
@@ -32,13 +34,20 @@
 #include <atomic>
 #include <cstdint>
 
-class CControllerLink {
+class CControllerLink : public ILinkKeys,
+                        public ILinkLamps,
+                        public ILinkStatus,
+                        public ILinkModeSwitch,
+                        public ILinkControl,
+                        public ILinkInbox,
+                        public ILinkAddresses {
 public:
     // The addresses a link uses when none was set.
     static constexpr char kDefaultController[] = "10.0.0.2";
     static constexpr char kDefaultPendant[] = "10.0.0.4";
 
     CControllerLink();
+    ~CControllerLink() override = default;
     CControllerLink(const CControllerLink&) = delete;
     CControllerLink& operator=(const CControllerLink&) = delete;
 
@@ -53,26 +62,26 @@ public:
     // ("10.0.0.2" for the controller, "10.0.0.4" for the pendant).
     void SetControllerAddress(const char address[16]);
     void SetPendantAddress(const char address[16]);
-    void GetControllerAddress(wchar_t out[16]) const;
-    void GetPendantAddress(wchar_t out[16]) const;
-    void GetPendantAddressText(char out[16]) const;
+    void GetControllerAddress(wchar_t out[16]) const override;
+    void GetPendantAddress(wchar_t out[16]) const override;
+    void GetPendantAddressText(char out[16]) const override;
     void SetRequestRetryMode(uint8_t mode) { m_retryMode = mode; }
     void SetModeKeyStart(uint8_t position) { m_modeKeyStart = position; }
     uint8_t GetModeKeyStart() const { return m_modeKeyStart; }
 
-    // The link request byte, the flags and the waits of ControllerLink.h.
-    void SetLinkRequest(uint8_t request);
-    bool WaitForLinkRequestSent(uint32_t timeoutMs);
-    bool WaitForNextKeyPacket(uint32_t timeoutMs);
+    // The link request byte, the flags and the waits (ILinkControl).
+    void SetLinkRequest(uint8_t request) override;
+    bool WaitForLinkRequestSent(uint32_t timeoutMs) override;
+    bool WaitForNextKeyPacket(uint32_t timeoutMs) override;
     uint8_t GetLinkRequest() const { return m_linkRequest; }
-    void SetDisconnecting(int value, int causeFlag);
+    void SetDisconnecting(int value, int causeFlag) override;
     int IsDisconnecting() const { return m_disconnecting; }
-    void SetLinkPaused(uint8_t paused);
-    void SetStartupEchoCheck(int32_t on) { m_startupEchoCheck = on; }
-    void SetReconnectCount(int32_t count) { m_reconnectCount = count; }
-    int32_t GetReconnectCount() const { return m_reconnectCount; }
-    void SetLinkOption(int32_t value) { m_linkOption = value; }
-    void SetLinkOption2(int32_t value) { m_linkOption2 = value; }
+    void SetLinkPaused(uint8_t paused) override;
+    void SetStartupEchoCheck(int32_t on) override { m_startupEchoCheck = on; }
+    void SetReconnectCount(int32_t count) override { m_reconnectCount = count; }
+    int32_t GetReconnectCount() const override { return m_reconnectCount; }
+    void SetLinkOption(int32_t value) override { m_linkOption = value; }
+    void SetLinkOption2(int32_t value) override { m_linkOption2 = value; }
 
     // False when the event could not be posted (no layout window, or its queue refused it).
     bool PostLinkEvent(uint32_t event, intptr_t value);
@@ -80,50 +89,63 @@ public:
     void WakeLinkThread1();
     bool LinkThreadsRunning() const { return m_loop2; }
 
-    // The command channels (CControllerLinkCommands.cpp), as in CommandChannel.h.
+    // The command channels (CControllerLinkCommands.cpp), as in CommandChannel.h and ILinkInbox.
     void QueueLinkMessage(const uint8_t* message);
     void QueueLinkCode(uint8_t code);
-    void QueueReconnectAnswer();
+    void QueueReconnectAnswer() override;
     void PostLinkCommand(const uint8_t* record);
-    void LinkEventTaken(uint32_t event, intptr_t value) { m_eventGate.Taken(event, value); }
+    void LinkEventTaken(uint32_t event, intptr_t value) override { m_eventGate.Taken(event, value); }
     bool CommandWorkPending() const { return m_receiveUsed != 0 || m_sendUsed != 0; }
     uint8_t LinkLanguageCode() const { return m_languageCode; }
     // The controller records handed to the layout window (WM_LINK_COMMAND carries the slot).
     CLinkMailbox& Mailbox() { return m_mailbox; }
+    const uint8_t* GetLinkMailbox(int slot) override { return m_mailbox.Get(slot); }
+    void FreeLinkMailbox(int slot) override { m_mailbox.Free(slot); }
 
-    // The keys (CControllerLinkKeys.cpp), as in PendantKeys.h.
+    // The keys (CControllerLinkKeys.cpp): ILinkKeys, ILinkModeSwitch, ILinkStatus.
     int ResetKeyState();
     int EndKeyState();
-    void SetPendantKeyEntry(uint32_t code, uint16_t value);
-    uint16_t GetPendantKeyEntry(uint32_t code) const { return m_keys.GetEntry(code); }
-    void NotePcKeyboardInput() { WakeLinkThread1(); }
-    bool PcKeysHeld() const { return m_pcKeysHeld.load(std::memory_order_relaxed); }
-    int16_t GetPendantKeyState(uint32_t code) const;
-    int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]) const;
+    void SetPendantKeyEntry(uint32_t code, uint16_t value) override;
+    uint16_t GetPendantKeyEntry(uint32_t code) const override { return m_keys.GetEntry(code); }
+    void NotePcKeyboardInput() override { WakeLinkThread1(); }
+    bool PcKeysHeld() const override { return m_pcKeysHeld.load(std::memory_order_relaxed); }
+    int16_t GetPendantKeyState(uint32_t code) const override;
+    int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]) const override;
     int ReadKeyBitmap(uint8_t out[8]);
     int ReadSwitchBytes(uint8_t out[2]);
     void BuildKeyMasks() { m_keys.BuildKeyMasks(); }
-    int SelectKeyMask(uint32_t index, int hosted);
-    int SetKeyMaskBytes(const uint8_t mask[8]);
-    void SetRemoteKeyBitmap(const uint8_t bitmap[8]);
-    void EnableRemoteKeyBitmap(uint32_t flag);
-    void SetHostedPassThroughKey(int flag);
-    void SetHostedTabGuardKey(int flag);
-    void EnableEscapeOverride(int flag);
+    int SelectKeyMask(uint32_t index, int hosted) override;
+    int SetKeyMaskBytes(const uint8_t mask[8]) override;
+    void SetRemoteKeyBitmap(const uint8_t bitmap[8]) override;
+    void EnableRemoteKeyBitmap(uint32_t flag) override;
+    void SetHostedPassThroughKey(int flag) override;
+    void SetHostedTabGuardKey(int flag) override;
+    void EnableEscapeOverride(int flag) override;
     int SetEscapeOverrideKey(int flag);
-    void PulsePendantKey(uint32_t code, uint32_t milliseconds);
-    void PulseEscapeOverride(uint32_t milliseconds);
-    int SetModeSwitchMask(uint8_t value);
-    void ClearModeSwitchMask();
-    uint8_t GetModeSwitchPosition() { return m_keys.GetModeSwitchPosition(); }
-    void StartEmulatedKeyPulse();
+    void PulsePendantKey(uint32_t code, uint32_t milliseconds) override;
+    void PulseEscapeOverride(uint32_t milliseconds) override;
+    int SetModeSwitchMask(uint8_t value) override;
+    void ClearModeSwitchMask() override;
+    uint8_t GetModeSwitchPosition() override { return m_keys.GetModeSwitchPosition(); }
+    void StartEmulatedKeyPulse() override;
     CKeyState& PendantKeyState() { return m_keys; }
+    // The screen-state bytes of the key packet (ILinkStatus).
+    void SetAreaLayoutStatus(uint8_t value) override { m_keys.SetAreaLayoutStatus(value); }
+    void SetAreaFontStatus(uint8_t code, int bold, int slot) override {
+        m_keys.SetAreaFontStatus(code, bold, slot);
+    }
+    void SetMainMenuSizeStatus(uint8_t value) override { m_keys.SetMainMenuSizeStatus(value); }
+    void SetPulldownSizeStatus(uint8_t value) override { m_keys.SetPulldownSizeStatus(value); }
+    void SetMainMenuShownStatus(uint8_t value) override { m_keys.SetMainMenuShownStatus(value); }
+    void SetInstListSizeStatus(uint8_t value) override { m_keys.SetInstListSizeStatus(value); }
+    // The link's views, to hand to the windows that need them.
+    LinkViews Views() { return LinkViews{*this, *this, *this, *this, *this, *this, *this}; }
     void SetPendantMainWindow(HWND window);
 
-    // The lamps (CControllerLinkLamps.cpp), as in PendantLamps.h.
+    // The lamps (CControllerLinkLamps.cpp): ILinkLamps, and PendantLamps.h for the link thread.
     int SetLampState(uint32_t mask, int state, uint32_t periodMs);
-    uint32_t GetLampWord() const { return m_lamps.SteadyWord(); }
-    int IsLampOn(int number) const;
+    uint32_t GetLampWord() const override { return m_lamps.SteadyWord(); }
+    int IsLampOn(int number) const override;
     void DecodeLampBits(uint16_t on, uint16_t blink);
 
     // The buzzer (CControllerLinkBell.cpp), as in Buzzer.h.

@@ -14,16 +14,8 @@ void QueueLinkCode(uint8_t code) {
     if (CControllerLink* link = ProgramLink()) link->QueueLinkCode(code);
 }
 
-void QueueReconnectAnswer() {
-    if (CControllerLink* link = ProgramLink()) link->QueueReconnectAnswer();
-}
-
 void PostLinkCommand(const uint8_t* record) {
     if (CControllerLink* link = ProgramLink()) link->PostLinkCommand(record);
-}
-
-void LinkEventTaken(uint32_t event, intptr_t value) {
-    if (CControllerLink* link = ProgramLink()) link->LinkEventTaken(event, value);
 }
 
 void GetNkbinVersion(char out[9]) { std::memcpy(out, "********", 9); }

@@ -11,14 +11,9 @@
 void QueueLinkMessage(const uint8_t* message);
 // Queues {L 2, code, sub-code 0}.
 void QueueLinkCode(uint8_t code);
-// Answers RECONNECT_DLG_CMD after the reconnection dialog.
-void QueueReconnectAnswer();
 // Hands a complete 8192-byte record to the layout window: nothing while the link is disconnecting;
 // waits for a free mailbox slot, counting a lost link after 6000 tries (about 60 s).
 void PostLinkCommand(const uint8_t* record);
-// The layout window, for each WM_LINK_EVENT it takes from its queue (handled or drained): an event of
-// a repeated order is posted again only once the last one alike was taken (CLinkEventGate).
-void LinkEventTaken(uint32_t event, intptr_t value);
 // The version text "********" and a terminating 0.
 void GetNkbinVersion(char out[9]);
 

@@ -52,13 +52,6 @@ void GetPendantAddress(wchar_t out[16]) {
         WidenLinkAddress(CControllerLink::kDefaultPendant, out);
 }
 
-void GetPendantAddressText(char out[16]) {
-    if (CControllerLink* link = ProgramLink())
-        link->GetPendantAddressText(out);
-    else
-        std::memset(out, 0, 16);
-}
-
 void SetRequestRetryMode(uint8_t mode) {
     if (CControllerLink* link = ProgramLink()) link->SetRequestRetryMode(mode);
 }
@@ -72,59 +65,6 @@ uint8_t GetModeKeyStart() {
     return link ? link->GetModeKeyStart() : 0;
 }
 
-void SetLinkRequest(uint8_t request) {
-    if (CControllerLink* link = ProgramLink()) link->SetLinkRequest(request);
-}
-
-bool WaitForLinkRequestSent(uint32_t timeoutMs) {
-    CControllerLink* link = ProgramLink();
-    return link && link->WaitForLinkRequestSent(timeoutMs);
-}
-
-bool WaitForNextKeyPacket(uint32_t timeoutMs) {
-    CControllerLink* link = ProgramLink();
-    return link && link->WaitForNextKeyPacket(timeoutMs);
-}
-
-uint8_t GetLinkRequest() {
-    CControllerLink* link = ProgramLink();
-    return link ? link->GetLinkRequest() : 0;
-}
-
-void SetDisconnecting(int value, int causeFlag) {
-    if (CControllerLink* link = ProgramLink()) link->SetDisconnecting(value, causeFlag);
-}
-
-int IsDisconnecting() {
-    CControllerLink* link = ProgramLink();
-    return link ? link->IsDisconnecting() : 0;
-}
-
-void SetLinkPaused(uint8_t paused) {
-    if (CControllerLink* link = ProgramLink()) link->SetLinkPaused(paused);
-}
-
-void SetStartupEchoCheck(int32_t on) {
-    if (CControllerLink* link = ProgramLink()) link->SetStartupEchoCheck(on);
-}
-
-void SetReconnectCount(int32_t count) {
-    if (CControllerLink* link = ProgramLink()) link->SetReconnectCount(count);
-}
-
-int32_t GetReconnectCount() {
-    CControllerLink* link = ProgramLink();
-    return link ? link->GetReconnectCount() : 0;
-}
-
-void SetLinkOption(int32_t value) {
-    if (CControllerLink* link = ProgramLink()) link->SetLinkOption(value);
-}
-
-void SetLinkOption2(int32_t value) {
-    if (CControllerLink* link = ProgramLink()) link->SetLinkOption2(value);
-}
-
 void FreeLinkEventText(LPARAM value) { DropPosted<LinkEventText>(static_cast<uintptr_t>(value)); }
 std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value) {
     return TakePosted<LinkEventText>(WM_LINK_EVENT, static_cast<uintptr_t>(value));
@@ -133,15 +73,6 @@ std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value) {
 int StoreLinkMailbox(const uint8_t* record) {
     CControllerLink* link = ProgramLink();
     return link ? link->Mailbox().Store(record) : -1;
-}
-
-const uint8_t* GetLinkMailbox(int slot) {
-    CControllerLink* link = ProgramLink();
-    return link ? link->Mailbox().Get(slot) : nullptr;
-}
-
-void FreeLinkMailbox(int slot) {
-    if (CControllerLink* link = ProgramLink()) link->Mailbox().Free(slot);
 }
 
 void ClearLinkMailbox() {

@@ -9,11 +9,6 @@ int SetLampState(uint32_t mask, int state, uint32_t periodMs) {
     return link ? link->SetLampState(mask, state, periodMs) : 0;
 }
 
-uint32_t GetLampWord() {
-    CControllerLink* link = ProgramLink();
-    return link ? link->GetLampWord() : 0u;
-}
-
 int IsLampOn(int number) {
     CControllerLink* link = ProgramLink();
     return link ? link->IsLampOn(number) : 0;

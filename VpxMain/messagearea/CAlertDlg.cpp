@@ -1,7 +1,6 @@
 #include "VpxMain/messagearea/CAlertDlg.h"
 
 #include "VpxMain/base/PendantHelpers.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/messagearea/portable/AlertRules.h"
 #include "VpxMain/res/InputResource.h"
 #include "ui/base/CQvLanguage.h"
@@ -26,7 +25,8 @@ void ShapeLine(HWND dialog, int id, AlertLineShape shape) {
 
 } // namespace
 
-CAlertDlg::CAlertDlg(CWnd* owner) : CInputConfirm(owner) {}
+CAlertDlg::CAlertDlg(CWnd* owner, ILinkModeSwitch& modeSwitch)
+    : CInputConfirm(owner), m_modeSwitch(modeSwitch) {}
 
 BOOL CAlertDlg::OnInitDialog() {
     CInputConfirm::OnInitDialog();
@@ -40,7 +40,7 @@ BOOL CAlertDlg::OnInitDialog() {
     m_ownFont->CreatePointFontIndirect(&logFont);
     SetDialogFont(*m_ownFont);
 
-    m_lastPosition = GetModeSwitchPosition();
+    m_lastPosition = m_modeSwitch.GetModeSwitchPosition();
     AlertLook look = MakeAlertLook(m_type, m_messageId, m_lastPosition);
     if (look.line1Text) SetItemText(1, look.line1Text);
     if (look.lineNumber)
@@ -83,7 +83,7 @@ void CAlertDlg::ShowRemoteState(uint8_t position) {
 
 void CAlertDlg::OnTimer(UINT_PTR id) {
     if (id != kRemoteTimer) return;
-    uint8_t position = GetModeSwitchPosition();
+    uint8_t position = m_modeSwitch.GetModeSwitchPosition();
     if (position == m_lastPosition) return;
     ShowRemoteState(position);
     m_lastPosition = position;
@@ -110,7 +110,7 @@ BOOL CAlertDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (id == IDC_CONFIRM_BUTTON1) {
         // The controller takes the disconnection only with the mode switch held at REMOTE.
-        if (m_type & kAlertRemoteCheck) SetModeSwitchMask(kModeSwitchRemote);
+        if (m_type & kAlertRemoteCheck) m_modeSwitch.SetModeSwitchMask(kModeSwitchRemote);
         EndDialog(IDOK);
     } else {
         EndDialog(IDCANCEL);

@@ -5,13 +5,15 @@
 // with WM_PP_ALERT_CLOSED, staying open until the owner destroys it.
 #pragma once
 #include "VpxMain/input/CInputConfirm.h"
+#include "VpxMain/link/LinkRoles.h"
 #include "classlib/CGdiObject.h"
 
 #include <memory>
 
 class CAlertDlg : public CInputConfirm {
 public:
-    explicit CAlertDlg(CWnd* owner = nullptr);
+    // modeSwitch: the link's mode switch, which the alert that asks for REMOTE watches and holds.
+    CAlertDlg(CWnd* owner, ILinkModeSwitch& modeSwitch);
 
     void SetMessageId(int textId) { m_messageId = textId; }
     void SetType(int type) { m_type = type; }
@@ -39,5 +41,6 @@ private:
     std::unique_ptr<CFont> m_ownFont;
     int32_t m_messageId = 0;
     int32_t m_value = 0;
+    ILinkModeSwitch& m_modeSwitch;
     uint8_t m_lastPosition = 0;
 };

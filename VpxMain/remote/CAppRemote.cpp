@@ -6,7 +6,6 @@
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/hosted/CSharedBlock.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
-#include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/remote/CRemotePermissionDlg.h"
 #include "VpxMain/remote/PendantInputScreen.h"
 #include "VpxMain/remote/RemoteSettingsFile.h"
@@ -86,7 +85,7 @@ static_assert(remote::kMouseLeftDown == MOUSEEVENTF_LEFTDOWN && remote::kMouseLe
 
 } // namespace
 
-RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
+RemoteServerHost DefaultRemoteServerHost(HWND mainWindow, LinkViews link) {
     RemoteServerHost host;
     host.mainWindow = mainWindow;
     host.sendInput = [](UINT count, INPUT* inputs) {
@@ -103,8 +102,10 @@ RemoteServerHost DefaultRemoteServerHost(HWND mainWindow) {
         return ::SendInput(count, inputs, sizeof(INPUT));
     };
     host.screen = std::make_shared<PendantInputScreen>(mainWindow);
-    host.setKeyBitmap = [](const uint8_t(&bitmap)[8]) { SetRemoteKeyBitmap(bitmap); };
-    host.enableKeyBitmap = [](uint32_t flag) { EnableRemoteKeyBitmap(flag); };
+    ILinkKeys& keys = link.keys;
+    host.setKeyBitmap = [&keys](const uint8_t(&bitmap)[8]) { keys.SetRemoteKeyBitmap(bitmap); };
+    host.enableKeyBitmap = [&keys](uint32_t flag) { keys.EnableRemoteKeyBitmap(flag); };
+    host.modeSwitch = &link.modeSwitch;
     host.report = [](const std::array<uint8_t, remote::kReportRecordBytes>& record) {
         static_assert(remote::kReportRecordBytes == kRemoteUserRecord);
         RequestRemoteUserSet(record.data());
@@ -233,7 +234,7 @@ void CAppRemote::OnConnectRequest(const remote::ConnectRequest& request) {
 }
 
 void CAppRemote::AskPermission() {
-    auto dialog = std::make_unique<CRemotePermissionDlg>(this);
+    auto dialog = std::make_unique<CRemotePermissionDlg>(this, *m_host.modeSwitch);
     dialog->SetOwner(m_hWnd);
     if (!dialog->Create(IDD_INPUT_CONFIRM, this)) return;
     if (!m_permissionFont) {

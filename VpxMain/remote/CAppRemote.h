@@ -7,6 +7,7 @@
 // question dialog itself, never from a message that another process could post.
 #pragma once
 #include "VpxMain/generalarea/CAppCustom.h"
+#include "VpxMain/link/LinkRoles.h"
 #include "VpxMain/remote/portable/RemoteInputPlanner.h"
 #include "VpxMain/remote/portable/RemoteServerRules.h"
 
@@ -34,6 +35,8 @@ struct RemoteServerHost {
     std::shared_ptr<const remote::IRemoteInputScreen> screen;
     std::function<void(const uint8_t (&)[8])> setKeyBitmap;
     std::function<void(uint32_t)> enableKeyBitmap;
+    // The link's mode switch, which the permission question (an alert) reads; it outlives the server.
+    ILinkModeSwitch* modeSwitch = nullptr;
     std::function<void(const std::array<uint8_t, remote::kReportRecordBytes>&)> report;
     uint32_t aliveMs = 2000;
     uint32_t watchdogMs = 20000;
@@ -41,8 +44,9 @@ struct RemoteServerHost {
     uint32_t sendBoundMs = 2000;
     uint32_t releaseDelayMs = remote::kReleaseDelayMs;
 };
-// The platform's parts: SendInput, the screen, the link's remote key bitmap, REQ_REMOTE_USERS sub-code 3.
-RemoteServerHost DefaultRemoteServerHost(HWND mainWindow);
+// The platform's parts: SendInput, the screen, the link's remote key bitmap and mode switch (of link,
+// which outlives the server), REQ_REMOTE_USERS sub-code 3.
+RemoteServerHost DefaultRemoteServerHost(HWND mainWindow, LinkViews link);
 
 class CAppRemote : public CAppCustom {
 public:

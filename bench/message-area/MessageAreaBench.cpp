@@ -78,7 +78,7 @@ int wmain(int argc, wchar_t** argv) {
     CWnd owner;
     owner.CreateEx(0, nullptr, L"Bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 536), nullptr, 0);
     theApp.m_pMainWnd = &owner;
-    CLayoutMng layout(nullptr);
+    CLayoutMng layout(nullptr, nullptr, theApp.Link().Views());
     layout.CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE, CRect(0, 56, 640, 536), &owner,
                     2);
     Pump();

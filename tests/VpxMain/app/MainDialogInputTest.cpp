@@ -33,6 +33,7 @@ constexpr wchar_t kStartupWarning[] = L"Orvandelkestryn";
 
 class ScriptedDialog : public CVpxMainDlg {
 public:
+    ScriptedDialog() : CVpxMainDlg(g_app.Link().Views()) {}
     std::function<void(ScriptedDialog&)> script;
     BOOL OnInitDialog() override {
         BOOL result = CVpxMainDlg::OnInitDialog();
@@ -304,7 +305,7 @@ TEST_F(MainDialogInput, TheResetKeepsTheRemoteServerAndTheLastEndReportStands) {
     ScriptedDialog dialog;
     HWND serverWindow = nullptr;
     dialog.script = [&](ScriptedDialog& d) {
-        CAppRemote* owner = MakeRemoteServerWindow(&d);
+        CAppRemote* owner = MakeRemoteServerWindow(&d, g_app.Link().Views());
         ASSERT_NE(nullptr, owner);
         serverWindow = RemoteServerWindowOf(owner);
         d.AdoptRemoteServer(owner);

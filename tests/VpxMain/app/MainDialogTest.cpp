@@ -108,6 +108,7 @@ private:
 // The dialog with a script that runs once its modal loop is going.
 class ScriptedDialog : public CVpxMainDlg {
 public:
+    ScriptedDialog() : CVpxMainDlg(g_app.Link().Views()) {}
     std::function<void(ScriptedDialog&)> script;
     BOOL OnInitDialog() override {
         BOOL result = CVpxMainDlg::OnInitDialog();

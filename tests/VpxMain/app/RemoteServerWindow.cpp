@@ -2,8 +2,8 @@
 
 #include "VpxMain/remote/CAppRemote.h"
 
-CAppRemote* MakeRemoteServerWindow(CWnd* parent) {
-    auto* server = new CAppRemote(DefaultRemoteServerHost(parent->m_hWnd));
+CAppRemote* MakeRemoteServerWindow(CWnd* parent, LinkViews link) {
+    auto* server = new CAppRemote(DefaultRemoteServerHost(parent->m_hWnd, link));
     if (server->CreateRemoteWindow(parent) == 0) return server;
     delete server;
     return nullptr;

@@ -181,7 +181,7 @@ protected:
         EXPECT_EQ(LiveLayoutHeapRecords(), 0);
     }
     void MakeArea(int left, int top, int width, int height) {
-        area = std::make_unique<CMultiMng>(&layout, background.dc(), 640, 480);
+        area = std::make_unique<CMultiMng>(&layout, background.dc(), 640, 480, theApp.Link().Views());
         ASSERT_TRUE(area->CreateManager());
         area->SetAreaGeometry(left, top, width, height);
         area->UpdateLayout();

@@ -917,7 +917,7 @@ TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {
     HWND peer = app->GetProgramWnd();
 
     // Keys 0x99 and 0x802A held in the key packet under the hosted-program mask.
-    SelectKeyMask(4, 0);
+    theApp.Link().SelectKeyMask(4, 0);
     const auto keyBytes = [] {
         uint8_t keys[8] = {};
         PendantKeyState().ApplyKeyAdjustments(keys);

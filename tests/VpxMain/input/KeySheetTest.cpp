@@ -71,7 +71,7 @@ protected:
     // has ended and the application code has been read.
     void Make(int application, bool read = true) {
         sheet.reset();
-        sheet = std::make_unique<CKeySheet>(&main, owner);
+        sheet = std::make_unique<CKeySheet>(&main, owner, link.Link());
         sheet->SetPictureFolder(BinFolder().c_str());
         sheet->SetApplicationReader([application](uint32_t* v) {
             if (application < 0) return -1;
@@ -269,7 +269,7 @@ TEST_F(KeySheet, ASheetNeverShownKeepsTheSavedPlace) {
     std::wstring ini = (folder / "PP.INI").wstring();
     ::WritePrivateProfileStringW(L"POS", L"SHEET_LEFT", L"120", ini.c_str());
     ::WritePrivateProfileStringW(L"POS", L"SHEET_TOP", L"90", ini.c_str());
-    auto hidden = std::make_unique<CKeySheet>(&main, owner);
+    auto hidden = std::make_unique<CKeySheet>(&main, owner, link.Link());
     hidden->SetFolder(0, (folder.wstring() + L"\\").c_str());
     hidden->SetLanguage(1); // a language change at the start, before the first show
     hidden.reset();

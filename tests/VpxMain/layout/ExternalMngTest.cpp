@@ -37,6 +37,7 @@ struct Report {
 // Records the manager's reports; the time-out record is copied and freed as the real receiver does.
 class RecordingLayout : public CLayoutMng {
 public:
+    RecordingLayout() : CLayoutMng(nullptr, nullptr, g_app.Link().Views()) {}
     std::vector<Report> reports;
     std::vector<external::TimeoutReport> timeouts;
     std::vector<uint32_t> keyWords;

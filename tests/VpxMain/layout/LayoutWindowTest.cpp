@@ -179,7 +179,7 @@ struct LayoutWindow : ::testing::Test {
 
     void SetUp() override {
         ResetKeyState();
-        BuildKeyMasks();
+        g_app.Link().BuildKeyMasks();
         ClearLinkMailbox();
         g_app.SetMessageLock(0);
         g_app.SetReducedMenu(0);
@@ -211,7 +211,7 @@ struct LayoutWindow : ::testing::Test {
         };
         ASSERT_TRUE(owner.Create());
         g_app.m_pMainWnd = &owner;
-        layout = std::make_unique<CLayoutMng>(&owner, &remoteServer);
+        layout = std::make_unique<CLayoutMng>(&owner, &remoteServer, g_app.Link().Views());
         ASSERT_TRUE(layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE,
                                      CRect(0, 56, 640, 536), &owner, 2));
         fakes.calls.clear();
@@ -223,7 +223,7 @@ struct LayoutWindow : ::testing::Test {
         g_app.m_pMainWnd = nullptr;
         SetLayoutComponentFactory(nullptr);
         g_app.SetMessageLock(0);
-        SetDisconnecting(0, 0);
+        g_app.Link().SetDisconnecting(0, 0);
         AfxClearModalAnswers();
         EndKeyState();
     }
@@ -579,24 +579,24 @@ TEST_F(LayoutWindow, ALostLinkThatTheLauncherDoesNotTakeShowsTheBoxThatStays) {
 
 TEST_F(LayoutWindow, TheReconnectionBoxQueuesTheAnswerAndCountsTheReconnection) {
     StartIdle();
-    SetReconnectCount(0);
+    g_app.Link().SetReconnectCount(0);
     AfxAnswerNextModal(AfxModalKey(IDD_QV_PP_MESSAGEBOX), IDOK);
     Event(LINK_EVENT_LINK_STATE, 1);
     EXPECT_EQ(layout->GetReconnectMode(), 1);
-    EXPECT_EQ(GetReconnectCount(), 1);
+    EXPECT_EQ(g_app.Link().GetReconnectCount(), 1);
     EXPECT_EQ(layout->IsExiting(), 0);
     EXPECT_TRUE(owner.Called("SetReadyPending 1"));
     EXPECT_EQ(fakes.CallsOf("general."),
               (std::vector<std::string>{"general.FreeDataStore", "general.InitDataStore"}));
     // The controller took the link up again (WATCH_START): timer 4 finds the count 0 and does nothing.
-    SetReconnectCount(0);
+    g_app.Link().SetReconnectCount(0);
     PumpPlainFor(CLayoutMng::kReconnectPeriodMs + 200);
     EXPECT_EQ(fakes.CallsOf("general.FreeDataStore").size(), 1u);
 
     // A failed request marks the link as going down.
     Event(LINK_EVENT_REQUEST_FAILED, 0);
     EXPECT_EQ(layout->IsExiting(), 1);
-    EXPECT_EQ(IsDisconnecting(), 1);
+    EXPECT_EQ(g_app.Link().IsDisconnecting(), 1);
 }
 
 TEST_F(LayoutWindow, TheWaitScreenAndTheRebuildAfterIt) {
@@ -685,7 +685,7 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     EXPECT_EQ(CountBusyLinkMailbox(), 0);
     // Without a general area the records are freed all the same.
     fakes.makeAreas[3] = false;
-    layout = std::make_unique<CLayoutMng>(&owner, &remoteServer);
+    layout = std::make_unique<CLayoutMng>(&owner, &remoteServer, g_app.Link().Views());
     ASSERT_TRUE(
         layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD, CRect(0, 56, 640, 536), &owner, 2));
     postAll();
@@ -1170,7 +1170,7 @@ TEST_F(LayoutWindow, TheRemotePendantQuestionIsThePendantsOwnAlert) {
             if (text) line = text->GetText().GetString();
         });
         Event(LINK_EVENT_RECONNECT_DIALOG, 0);
-        EXPECT_EQ(GetLinkRequest(), c.request);
+        EXPECT_EQ(g_app.Link().GetLinkRequest(), c.request);
         EXPECT_FALSE(line.empty()) << "text 2206";
     }
 }

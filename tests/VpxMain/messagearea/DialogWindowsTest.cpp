@@ -5,6 +5,7 @@
 #include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/input/CInputConfirm.h"
 #include "VpxMain/link/PendantKeys.h"
+#include "tests/VpxMain/link/StillModeSwitch.h"
 #include "tests/VpxMain/link/TestProgramLink.h"
 #include "VpxMain/messagearea/CAlertDlg.h"
 #include "VpxMain/messagearea/CAssistDlg.h"
@@ -141,7 +142,7 @@ struct KeyState {
     ~KeyState() {
         SetPendantKeyEntry(0x802F, 0);
         SetPendantKeyEntry(0x802D, 0);
-        ClearModeSwitchMask();
+        link.Link().ClearModeSwitchMask();
         EndKeyState();
     }
 };
@@ -149,8 +150,9 @@ struct KeyState {
 TEST(Alert, ModeFourShowsTheLineNumberOrStars) {
     Owner owner;
     ASSERT_TRUE(owner.Create());
+    StillModeSwitch modeSwitch;
     for (auto [value, expected] : {std::pair{0, L"Line: **"}, std::pair{15, L"Line: 15"}}) {
-        CAlertDlg alert(&owner);
+        CAlertDlg alert(&owner, modeSwitch);
         alert.SetType(4);
         alert.SetMessageId(IDS_ALERT_OK);
         alert.SetValue(value);
@@ -177,7 +179,7 @@ TEST(Alert, RemoteCheckOffersOnlyCloseUntilTheSwitchIsAtRemote) {
     SetPendantKeyEntry(0x802D, 0x8000); // teach
     Owner owner;
     ASSERT_TRUE(owner.Create());
-    CAlertDlg alert(&owner);
+    CAlertDlg alert(&owner, keys.link.Link());
     alert.SetType(0x13);
     alert.SetMessageId(IDS_DISCONNECT_QUESTION);
     std::wstring lineAtTeach, closeCaption, yesCaption;
@@ -241,9 +243,11 @@ TEST(Alert, EscapeCancelsAndAControllerErrorEndsWithOneHundred) {
          [](HWND dlg) { ::SendMessageW(::GetDlgItem(dlg, IDC_CONFIRM_BUTTON1), BM_CLICK, 0, 0); }, IDOK},
     };
     for (Case& c : cases) {
-        CAlertDlg alert(&owner);
+        StillModeSwitch modeSwitch;
+        CAlertDlg alert(&owner, modeSwitch);
         alert.SetType(1);
         EXPECT_EQ(RunAlert(alert, c.drive), c.expected) << c.name;
+        EXPECT_EQ(modeSwitch.holds, 0) << c.name << ": only the alert that asks for REMOTE holds the switch";
     }
     owner.DestroyWindow();
 }
@@ -251,7 +255,8 @@ TEST(Alert, EscapeCancelsAndAControllerErrorEndsWithOneHundred) {
 TEST(Alert, ModeZeroReportsItsButtonsToTheOwnerAndStaysOpen) {
     Owner owner;
     ASSERT_TRUE(owner.Create());
-    CAlertDlg alert(&owner);
+    StillModeSwitch modeSwitch;
+    CAlertDlg alert(&owner, modeSwitch);
     alert.SetOwner(owner.m_hWnd);
     alert.SetRequestValue(7);
     ASSERT_TRUE(alert.Create(IDD_INPUT_CONFIRM, &owner));

@@ -8,6 +8,7 @@
 #include "classlib/AfxResource.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/base/FakeCoreServices.h"
+#include "tests/VpxMain/link/StillModeSwitch.h"
 #include "tests/support/MessagePump.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -80,6 +81,7 @@ protected:
         host.screen = std::make_shared<FakeScreen>();
         host.setKeyBitmap = [this](const uint8_t(&b)[8]) { bitmaps.push_back(std::to_array(b)); };
         host.enableKeyBitmap = [this](uint32_t f) { enabled.push_back(f); };
+        host.modeSwitch = &modeSwitch;
         host.report = [this](const std::array<uint8_t, 40>& r) { reports.push_back(r); };
         host.aliveMs = 100;
         host.watchdogMs = 800;
@@ -154,6 +156,7 @@ protected:
     Injected injected;
     int reselects = 0;
     std::vector<std::array<uint8_t, 8>> bitmaps;
+    StillModeSwitch modeSwitch;
     std::vector<uint32_t> enabled;
     std::vector<std::array<uint8_t, 40>> reports;
     std::unique_ptr<CAppRemote> app;
