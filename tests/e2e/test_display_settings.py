@@ -50,8 +50,16 @@ class DisplaySettingsTest(PendantCase):
         self.assertTrue(self.wait_for(lambda: WINE.info(dialog["hwnd"]) is None), "the dialog stayed")
 
     def settings_text(self):
+        if not os.path.exists(self.settings):
+            return ""
         with open(self.settings, "rb") as f:
             return f.read().decode("latin-1")
+
+    def assertSettingsHold(self, *parts):
+        """The settings file holds every part once the pendant has written it: it sends the new values in the
+        key packet first and writes the file after laying the screen out again."""
+        self.assertTrue(self.wait_for(lambda: all(part in self.settings_text() for part in parts)),
+                        repr(self.settings_text()))
 
     def test_pattern_fonts_button_size_and_touch(self):
         self.start_pendant(start_screen=True)
@@ -67,17 +75,14 @@ class DisplaySettingsTest(PendantCase):
         self.click(dialog, FONT_SLOT + 2, FONT_SIZE + 1, FONT_BOLD, IDOK)
         self.wait_closed(dialog)
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.raw[11] == 0x82, timeout=15), "slot 2 font not sent")
-        text = self.settings_text()
-        self.assertIn("[MultiWnd]", text)
-        self.assertIn("FONT_SIZE_2=1\r\n", text)
-        self.assertIn("FONT_BOLD_2=1\r\n", text)
+        self.assertSettingsHold("[MultiWnd]", "FONT_SIZE_2=1\r\n", "FONT_BOLD_2=1\r\n")
 
         # The instruction list Small: "[InstList]" and key byte 19.
         dialog = self.open_dialog(BUTTON, SIZE_BUTTON + 3)
         self.click(dialog, SIZE_TARGET + 2, SIZE_BUTTON + 3)
         self.wait_closed(dialog)
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.raw[19] == 1, timeout=15), "instruction list size not sent")
-        self.assertIn("[InstList]\r\nBUTTON_SIZE=3\r\n", self.settings_text())
+        self.assertSettingsHold("[InstList]\r\nBUTTON_SIZE=3\r\n")
 
         # Touch operations: the controller has switched scrolling off.
         self.send(screen.update_params(0x01))

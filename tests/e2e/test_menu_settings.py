@@ -59,6 +59,11 @@ class MenuSettingsTest(PendantCase):
         with open(self.settings, "rb") as f:
             return f.read().decode("latin-1")
 
+    def assertSettingsBecome(self, expected):
+        """The settings file holds the text once the pendant has written it: it sends the new sizes in the key
+        packet first and writes the file after laying the screen out again."""
+        self.assertTrue(self.wait_for(lambda: self.settings_text() == expected), repr(self.settings_text()))
+
     def test_sizes_change_button_restart_default_layout_and_move_aside(self):
         self.start_pendant()
         # The controller's size codes 1, 2, 0: key bytes 14, 15, 19; nothing written.
@@ -75,7 +80,7 @@ class MenuSettingsTest(PendantCase):
         self.click(dialog, SIZE_PULLDOWN, SIZE_BOLD, SIZE_SMALL)
         self.assertTrue(self.closed(dialog))
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.pulldown_size == 1, timeout=15))
-        self.assertEqual(self.settings_text(), "[PulldownMenu]\r\nBUTTON_SIZE=3\r\nBUTTON_BOLD=1\r\n")
+        self.assertSettingsBecome("[PulldownMenu]\r\nBUTTON_SIZE=3\r\nBUTTON_BOLD=1\r\n")
 
         # A restart reads it back; the start-up sends no style command (the controller's style would set its
         # own sizes).
@@ -92,8 +97,8 @@ class MenuSettingsTest(PendantCase):
         self.click(alert, ALERT_FIRST)
         self.assertTrue(self.closed(alert))
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: (p.main_menu_size, p.pulldown_size) == (0, 0), timeout=15))
-        self.assertEqual(self.settings_text(), "[PulldownMenu]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n"
-                                               "[InstList]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n")
+        self.assertSettingsBecome("[PulldownMenu]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n"
+                                  "[InstList]\r\nBUTTON_SIZE=2\r\nBUTTON_BOLD=0\r\n")
 
         # The launcher's move aside and back: at x 0 it moves to 100, from anywhere else back to 0.
         places = [WINE.info(self.window["hwnd"])["rect"][0]]
