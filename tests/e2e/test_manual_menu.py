@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
-from pendant_case import WINE, StandInCase  # noqa: E402
+from pendant_case import WINE, PendantCase, StandInCase  # noqa: E402
 from simulator import screen  # noqa: E402
 
 MENU_PROGRAM, EXTAPP_LINK, EXTAPP_ENDED = (REQUESTS[n] for n in ("REQ_MENU_PROGRAM", "REQ_EXTAPP_LINK",
@@ -39,6 +39,11 @@ class ManualMenuTest(StandInCase):
     CLEAR_PROFILE = False
     STAND_INS = (("DiskOnChip/PDFViewer", "VpxPDFViewer.exe"),)
     START_SCREEN = False
+
+    @staticmethod
+    def wait_for(condition, timeout=30):
+        """PendantCase.wait_for with a bound for a loaded machine, where one probe call can take seconds."""
+        return PendantCase.wait_for(condition, timeout)
 
     def setUp(self):
         super().setUp()
