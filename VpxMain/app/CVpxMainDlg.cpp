@@ -4,7 +4,7 @@
 #include "VpxMain/app/FileTransferLibrary.h"
 #include "VpxMain/app/portable/MainDialogRules.h"
 #include "VpxMain/base/PendantHelpers.h"
-#include "VpxMain/generalarea/portable/TouchGesture.h"
+#include "VpxMain/pane/portable/TouchGesture.h"
 #include "VpxMain/input/CKeySheet.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/link/ControllerLink.h"

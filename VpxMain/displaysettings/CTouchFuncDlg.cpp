@@ -1,6 +1,6 @@
 #include "VpxMain/displaysettings/CTouchFuncDlg.h"
 
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "VpxMain/res/resource.h"

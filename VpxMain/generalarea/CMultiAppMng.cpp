@@ -1,9 +1,9 @@
 #include "VpxMain/generalarea/CMultiAppMng.h"
 
-#include "VpxMain/generalarea/CApp3D.h"
-#include "VpxMain/generalarea/CAppCustom.h"
-#include "VpxMain/generalarea/CAppKV.h"
-#include "VpxMain/generalarea/CAppZeroing.h"
+#include "VpxMain/hosted/CApp3D.h"
+#include "VpxMain/hosted/CAppCustom.h"
+#include "VpxMain/hosted/CAppKV.h"
+#include "VpxMain/hosted/CAppZeroing.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMng.h"
 #include "shared/LadderEditorProtocol.h"
@@ -23,7 +23,7 @@ public:
     }
     void Prepare(IHostedApp& app, HostedAppKind kind) override {
         auto& hosted = static_cast<CMultiApp&>(app);
-        hosted.SetOwnerFrame(m_frame);
+        hosted.SetOwnerSlot(m_frame);
         hosted.SetSlotRect(m_rect);
         if (kind != HostedAppKind::LadderEditor) return;
         // Made before the editor starts, so that the block has the main program's size.

@@ -1,7 +1,7 @@
 // The button bar at the bottom of the general area: a 48-pixel panel that hosts the button dialog and
 // paints the panel face in the active look while the general area holds the operator.
 #pragma once
-#include "VpxMain/generalarea/CMultiPanel.h"
+#include "VpxMain/pane/CMultiPanel.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "VpxMain/generalarea/CMultiFrame.h"
 
 #include "VpxMain/base/portable/InputResult.h"
-#include "VpxMain/generalarea/CMultiApp.h"
+#include "VpxMain/hosted/CMultiApp.h"
 
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/base/portable/CAreaButtonCode.h"
@@ -237,6 +237,7 @@ void CMultiFrame::SetTabFlag(int flag) {
     if (m_manager) m_manager->SetTabHeld(flag);
 }
 int CMultiFrame::GetTabFlag() const { return m_manager ? m_manager->IsTabHeld() : 0; }
+bool CMultiFrame::ArePcKeysHeld() const { return m_manager && m_manager->Link().keys.PcKeysHeld(); }
 HWND CMultiFrame::GetLayoutWnd() const { return m_manager ? m_manager->GetLayoutWnd() : nullptr; }
 CDC* CMultiFrame::GetKindBufferDC(uint8_t kind) const {
     return m_manager ? m_manager->GetKindBufferDC(kind) : nullptr;

@@ -3,8 +3,8 @@
 // inactive look. It holds what the slot shows (its content kind), its mode bytes, its font metrics and
 // the state-message line, and passes its children's messages up to the manager.
 #pragma once
-#include "VpxMain/generalarea/CMultiPanel.h"
-#include "VpxMain/generalarea/portable/PaneDrawRules.h"
+#include "VpxMain/pane/CMultiPanel.h"
+#include "VpxMain/pane/portable/PaneDrawRules.h"
 #include "VpxMain/hosted/IHostedSlot.h"
 
 #include <memory>
@@ -45,7 +45,7 @@ public:
     void SetContentKind(uint16_t kind) { m_contentKind = kind; }
     uint16_t GetContentKind() const { return m_contentKind; }
     void SetKeyMaskIndex(int32_t index) { m_keyMask = index; }
-    int32_t GetKeyMaskIndex() const { return m_keyMask; }
+    int32_t GetKeyMaskIndex() const override { return m_keyMask; }
     void SetupControllerWindow(const uint8_t* record);
     int RunProgram(const char* file, const char* argument);
     HWND GetContentWnd() const;
@@ -64,37 +64,34 @@ public:
     // Tells the running 3D view server which hosting window it is shown in (VPX2EXE_SET_MSGWND_CMD).
     void TellServerHostWindow();
 
-    // Activation and modes. The operation-mode bytes are the controller's own types (1 the main pane, 2 the
-    // job input buffer, 6, 9 the sub window) and two of the slot's own:
-    static constexpr uint8_t kModeNone = 255;  // no operation: the pane takes the focus plainly
-    static constexpr uint8_t kModeInput = 254; // an input of the slot holds the operator
+    // Activation and modes (the mode bytes' values are in IPaneFrame).
     int SetActive(int type, int flags, int value);
     void ShowSlot(int flag, uint16_t flags);
     int Deactivate(int flag, uint16_t flags);
     int SetFocusToContent(int flag);
     void SetMode(uint8_t mode, uint8_t value) override;
-    void SetModeByte(uint8_t mode) { m_requestedMode = mode; }
-    void SetOperationModeByte(uint8_t mode) { m_operationMode = mode; }
+    void SetModeByte(uint8_t mode) override { m_requestedMode = mode; }
+    void SetOperationModeByte(uint8_t mode) override { m_operationMode = mode; }
     void ResetOperationMode();
-    uint8_t GetOperationMode() const { return m_operationMode; }
-    uint8_t GetRequestedMode() const { return m_requestedMode; }
-    uint8_t GetModeValue() const { return m_modeValue; }
+    uint8_t GetOperationMode() const override { return m_operationMode; }
+    uint8_t GetRequestedMode() const override { return m_requestedMode; }
+    uint8_t GetModeValue() const override { return m_modeValue; }
     uint8_t GetSlotIndex() const override { return m_slot; }
     int IsActiveFrame() const override;
     int IsActiveLook() const { return m_active; }
     // A touch picked a part of the slot: its mode, and the focus moves to the general area.
-    void SelectPart(uint8_t mode, uint8_t value);
+    void SelectPart(uint8_t mode, uint8_t value) override;
     // The mode the last touch-down on a plane handed over (1 title or main pane, 9 sub window, 2 job input
     // buffer).
-    int GetKeyFlags(uint8_t plane) const { return m_keyFlags[plane & 0x0F]; }
+    int GetKeyFlags(uint8_t plane) const override { return m_keyFlags[plane & 0x0F]; }
 
     // Fonts.
     void SetFontSize(int size) { m_fontSize = size; }
-    int GetFontSize() const { return m_fontSize; }
+    int GetFontSize() const override { return m_fontSize; }
     void SetBold(int bold) { m_bold = bold; }
-    int GetBold() const { return m_bold; }
+    int GetBold() const override { return m_bold; }
     void MeasureFont();
-    void GetFrameValues(int32_t out[2]) const {
+    void GetFrameValues(int32_t out[2]) const override {
         out[0] = m_cellWidth;
         out[1] = m_linePitch;
     }
@@ -106,9 +103,9 @@ public:
     CMultiMainWnd* GetMainPane() const { return m_mainPane.get(); }
     CMultiTitle* GetTitle() const { return m_title.get(); }
     void GetPaneRect(uint8_t kindBits, CRect& out) const;
-    void PlaceKind(uint8_t kind, int x, int y, int store);
-    void RaiseMainPane(int top);
-    int IsInputOpen() const;
+    void PlaceKind(uint8_t kind, int x, int y, int store) override;
+    void RaiseMainPane(int top) override;
+    int IsInputOpen() const override;
     // The main pane's software keyboard while the main pane has a window, else none.
     CKBDLG* GetKeyboard() const;
 
@@ -125,15 +122,17 @@ public:
     int CancelTouchInput();
     void OnTouchUp(int x, int y, int given);
     void CancelTouchGesture();
-    void SetTouchMode(uint8_t mode) { m_touchMode = mode; }
-    uint8_t GetTouchMode() const { return m_touchMode; }
-    PaneScrollBits& ScrollBits() { return m_scrollBits; }
-    void AddScrollHeld(uint8_t kind) { m_scrollBits.scrollHeld |= kind; }
-    void RemoveScrollChanged(uint8_t kind) { m_scrollBits.scrollChanged &= static_cast<uint8_t>(~kind); }
-    void AddNewData(uint8_t kind) { m_scrollBits.newData |= kind; }
-    void RecordKeyFlags(uint8_t plane, int flags) { m_keyFlags[plane & 0x0F] = flags; }
-    void PrepareScroll();
-    void SetScrollOffset(int dx, int dy);
+    void SetTouchMode(uint8_t mode) override { m_touchMode = mode; }
+    uint8_t GetTouchMode() const override { return m_touchMode; }
+    PaneScrollBits& ScrollBits() override { return m_scrollBits; }
+    void AddScrollHeld(uint8_t kind) override { m_scrollBits.scrollHeld |= kind; }
+    void RemoveScrollChanged(uint8_t kind) override {
+        m_scrollBits.scrollChanged &= static_cast<uint8_t>(~kind);
+    }
+    void AddNewData(uint8_t kind) override { m_scrollBits.newData |= kind; }
+    void RecordKeyFlags(uint8_t plane, int flags) override { m_keyFlags[plane & 0x0F] = flags; }
+    void PrepareScroll() override;
+    void SetScrollOffset(int dx, int dy) override;
 
     // State message.
     void ShowStateMessage(const uint8_t* record);
@@ -150,19 +149,20 @@ public:
     HWND GetSlotWnd() const override { return m_hWnd; }
     void SendInputActive(int flag) override;
     void SendKeyMode(int mode) override;
-    void SendKeypadShown(int shown);
-    void RefocusArea(int flag);
+    void SendKeypadShown(int shown) override;
+    void RefocusArea(int flag) override;
     int GetActiveIndex() const;
-    int IsFocusPending() const;
-    void SetTabFlag(int flag);
-    int GetTabFlag() const;
+    int IsFocusPending() const override;
+    void SetTabFlag(int flag) override;
+    int GetTabFlag() const override;
+    bool ArePcKeysHeld() const override;
     HWND GetLayoutWnd() const override;
-    CDC* GetKindBufferDC(uint8_t kind) const;
-    CDC* PrepareKindBuffer(uint8_t kind, CFont* font, int bold);
-    void SetKindRect(uint8_t kind, const CRect& rect);
-    CRect GetKindRect(uint8_t kind) const;
-    void SetKindOrigin(uint8_t kind, int x, int y);
-    CPoint GetKindOrigin(uint8_t kind) const;
+    CDC* GetKindBufferDC(uint8_t kind) const override;
+    CDC* PrepareKindBuffer(uint8_t kind, CFont* font, int bold) override;
+    void SetKindRect(uint8_t kind, const CRect& rect) override;
+    CRect GetKindRect(uint8_t kind) const override;
+    void SetKindOrigin(uint8_t kind, int x, int y) override;
+    CPoint GetKindOrigin(uint8_t kind) const override;
     void MoveKindOrigin(uint8_t kind, int dx, int dy);
 
     int OnCreatePanel(CREATESTRUCTW* cs) override;

@@ -3,7 +3,7 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/RecordView.h"
-#include "VpxMain/generalarea/CMultiApp.h"
+#include "VpxMain/hosted/CMultiApp.h"
 #include "VpxMain/generalarea/CMultiAppMng.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
 #include "VpxMain/generalarea/CMultiMainWnd.h"
@@ -58,7 +58,7 @@ int CMultiFrame::RunProgram(const char* file, const char* argument) {
         if (!app || !app->m_hWnd) return fail();
         if (name == k3DViewFile && m_manager) ::SetParent(app->m_hWnd, m_manager->m_hWnd);
         app->SetSlotRect(rect);
-        app->SetOwnerFrame(this);
+        app->SetOwnerSlot(this);
         app->SetFocusState(1, 0);
     }
     if (name == k3DViewFile) TellServerHostWindow();

@@ -1,11 +1,11 @@
 #include "VpxMain/generalarea/CMultiMainWnd.h"
 
-#include "VpxMain/generalarea/CMultiFrame.h"
-#include "VpxMain/generalarea/CMultiSubWnd.h"
+#include "VpxMain/pane/IPaneFrame.h"
+#include "VpxMain/pane/CMultiSubWnd.h"
 #include "VpxMain/input/CInputEdit.h"
 #include "VpxMain/input/CInputList.h"
 
-CMultiMainWnd::CMultiMainWnd(CMultiFrame* frame) : CMultiWnd(frame) {
+CMultiMainWnd::CMultiMainWnd(IPaneFrame* frame) : CMultiWnd(frame) {
     m_caretKind = WINAREA_KIND_MAIN;
     SetBaseBackColor(PANE_BACK_COLOR);
 }

@@ -2,14 +2,14 @@
 // title bar, the pane a finger scrolls, and the owner of the sub window. In a slot that shows alarm
 // detail (content kind 4) it holds the alarm-detail window over its lower part.
 #pragma once
-#include "VpxMain/generalarea/CMultiWnd.h"
+#include "VpxMain/pane/CMultiWnd.h"
 #include "VpxMain/messagearea/CMultiFileWnd.h"
 
 #include <memory>
 
 class CMultiMainWnd : public CMultiWnd, public IMultiFileOwner {
 public:
-    explicit CMultiMainWnd(CMultiFrame* frame);
+    explicit CMultiMainWnd(IPaneFrame* frame);
 
     bool CreateWnd(CWnd* parent, const wchar_t* name);
     // 1 changed, 0 unchanged, 0xFFFF when the back buffer cannot be made.

@@ -4,7 +4,7 @@
 #include "VpxMain/generalarea/CMultiMng.h"
 
 #include "VpxMain/base/portable/InputResult.h"
-#include "VpxMain/generalarea/CMultiApp.h"
+#include "VpxMain/hosted/CMultiApp.h"
 #include "VpxMain/generalarea/CMultiAppMng.h"
 
 #include "VpxMain/base/PendantHelpers.h"
@@ -12,7 +12,7 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/generalarea/CMultiBtnFrame.h"
 #include "VpxMain/generalarea/CMultiFrame.h"
-#include "VpxMain/generalarea/CMultiTouchMng.h"
+#include "VpxMain/pane/CMultiTouchMng.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CInputTagList.h"

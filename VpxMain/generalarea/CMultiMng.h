@@ -5,8 +5,8 @@
 #pragma once
 #include "VpxMain/base/GeneralAreaRoles.h"
 #include "VpxMain/generalarea/CMultiLayoutDlg.h"
-#include "VpxMain/generalarea/CMultiPanel.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/CMultiPanel.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/link/LinkRoles.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "VpxMain/generalarea/CMultiTitle.h"
 
-#include "VpxMain/generalarea/CMultiFrame.h"
+#include "VpxMain/pane/IPaneFrame.h"
 #include "ui/widgets/ImageSurface.h"
 
-CMultiTitle::CMultiTitle(CMultiFrame* frame) : CMultiWnd(frame) {
+CMultiTitle::CMultiTitle(IPaneFrame* frame) : CMultiWnd(frame) {
     m_caretKind = WINAREA_KIND_TITLE;
     SetBaseBackColor(TITLE_ACTIVE_COLOR);
 }

@@ -2,14 +2,14 @@
 // the active and on the inactive title colour, so that the slot's activation only chooses which finished
 // picture the paint copies.
 #pragma once
-#include "VpxMain/generalarea/CMultiWnd.h"
+#include "VpxMain/pane/CMultiWnd.h"
 
 constexpr COLORREF TITLE_ACTIVE_COLOR = 0x963228;
 constexpr COLORREF TITLE_INACTIVE_COLOR = 0xFF8080;
 
 class CMultiTitle : public CMultiWnd {
 public:
-    explicit CMultiTitle(CMultiFrame* frame);
+    explicit CMultiTitle(IPaneFrame* frame);
     ~CMultiTitle() override;
 
     bool CreateWnd(CWnd* parent);

@@ -2,7 +2,7 @@
 #include "VpxMain/interfacepanel/CIFPanel.h"
 
 #include "VpxMain/base/PendantHelpers.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/input/CInputEdit.h"
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/interfacepanel/portable/IfPanelRules.h"

@@ -5,8 +5,8 @@
 
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
-#include "VpxMain/generalarea/portable/CPpAppInfo.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CPpAppInfo.h"
 #include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/layout/CAppErrDlg.h"

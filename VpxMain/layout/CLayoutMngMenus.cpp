@@ -2,7 +2,7 @@
 #include "VpxMain/layout/CLayoutMng.h"
 
 #include "VpxMain/base/PendantHelpers.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/ButtonSettings.h"
 #include "VpxMain/res/LayoutResource.h"

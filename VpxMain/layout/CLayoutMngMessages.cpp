@@ -4,7 +4,7 @@
 #include "VpxMain/layout/CLayoutMng.h"
 
 #include "VpxMain/base/PendantHelpers.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/messagearea/portable/MessageRecords.h"
 #include "VpxMain/messagearea/portable/StatusTables.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"

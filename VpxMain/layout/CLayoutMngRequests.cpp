@@ -4,7 +4,7 @@
 
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/base/portable/LinkEvents.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/layout/CAppErrDlg.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/BuiltInPrograms.h"

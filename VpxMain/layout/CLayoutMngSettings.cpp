@@ -9,7 +9,7 @@
 #include "VpxMain/displaysettings/CSizeDlg.h"
 #include "VpxMain/displaysettings/CTouchFuncDlg.h"
 #include "VpxMain/generalarea/CMultiFontDlg.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/ButtonSettings.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"

@@ -6,7 +6,7 @@
 // its own windows only, all let go when the client leaves), and the operator's answer is taken from the
 // question dialog itself, never from a message that another process could post.
 #pragma once
-#include "VpxMain/generalarea/CAppCustom.h"
+#include "VpxMain/hosted/CAppCustom.h"
 #include "VpxMain/link/LinkRoles.h"
 #include "VpxMain/remote/portable/RemoteInputPlanner.h"
 #include "VpxMain/remote/portable/RemoteServerRules.h"

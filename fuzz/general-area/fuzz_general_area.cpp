@@ -1,7 +1,7 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
 // leaves it). Each reader's result must lie within the record and its fields.
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
-#include "VpxMain/generalarea/portable/WinAreaRecords.h"
+#include "VpxMain/pane/portable/WinAreaRecords.h"
 
 #include <cstdlib>
 #include <cstring>

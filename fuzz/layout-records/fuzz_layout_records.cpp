@@ -1,7 +1,7 @@
 // The input is the start of a mailbox record (the rest of the 8192-byte slot stays zero, as the link
 // leaves it). Every decoder the layout window uses runs over it; each result must lie within the record.
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
-#include "VpxMain/generalarea/portable/WinAreaRecords.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/WinAreaRecords.h"
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/messagearea/portable/MessageRecords.h"
 

@@ -1,7 +1,7 @@
 // The program menu file: any text gives a bounded program table with terminated fields and paths that
 // stay below the program folder.
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 
 #include <cstdlib>
 #include <cstring>

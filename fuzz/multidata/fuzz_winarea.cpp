@@ -4,7 +4,7 @@
 // Input: records of {command selector, 16-bit size, that many message bytes}; the selector picks one of
 // the codes 0x50-0x5E and the language (0 two-byte, 13 or 1).
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 
 #include <cstdlib>
 #include <cstring>

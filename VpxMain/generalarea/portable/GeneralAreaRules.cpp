@@ -1,6 +1,6 @@
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 
-#include "VpxMain/generalarea/portable/CPpAppInfo.h"
+#include "VpxMain/pane/portable/CPpAppInfo.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
 
 #include <algorithm>

@@ -130,11 +130,4 @@ HostedKeyAction FilterHostedKey(KeyTransition transition, uint32_t key, bool rep
     return action;
 }
 
-int KeyboardLayoutGroup(int languageId) {
-    if (languageId == 0) return 0;
-    if ((languageId >= 2 && languageId <= 7) || (languageId >= 15 && languageId <= 18)) return 2;
-    if (languageId == 11 || languageId == 12 || (languageId >= 19 && languageId <= 21)) return 3;
-    return 1;
-}
-
 } // namespace hosted

@@ -58,8 +58,4 @@ struct HostedKeyAction {
 };
 HostedKeyAction FilterHostedKey(KeyTransition transition, uint32_t key, bool repeat);
 
-// The software keyboard's key layout group for a language id: 0 Japanese, 2 western European, 3 central
-// European, 1 English and the others.
-int KeyboardLayoutGroup(int languageId);
-
 } // namespace hosted

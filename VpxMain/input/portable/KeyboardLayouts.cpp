@@ -331,3 +331,10 @@ char16_t VoicedKana(char16_t c) { return LookUpPair(kVoicedPairs, c); }
 char16_t SemiVoicedKana(char16_t c) { return LookUpPair(kSemiVoicedPairs, c); }
 bool TakesVoicedMark(char16_t c) { return kTakesVoicedMark.find(c) != std::u16string_view::npos; }
 bool TakesSemiVoicedMark(char16_t c) { return kTakesSemiVoicedMark.find(c) != std::u16string_view::npos; }
+
+int KeyboardLayoutGroup(int languageId) {
+    if (languageId == 0) return 0;
+    if ((languageId >= 2 && languageId <= 7) || (languageId >= 15 && languageId <= 18)) return 2;
+    if (languageId == 11 || languageId == 12 || (languageId >= 19 && languageId <= 21)) return 3;
+    return 1;
+}

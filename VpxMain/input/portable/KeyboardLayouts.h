@@ -62,3 +62,7 @@ char16_t SemiVoicedKana(char16_t c);
 // Half-width kana that take the voiced (semi-voiced) mark as a separate character.
 bool TakesVoicedMark(char16_t c);
 bool TakesSemiVoicedMark(char16_t c);
+
+// The key layout group for a language id: 0 Japanese, 2 western European, 3 central European, 1 English
+// and the others.
+int KeyboardLayoutGroup(int languageId);

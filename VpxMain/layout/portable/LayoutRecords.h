@@ -4,7 +4,7 @@
 // entry, a text at its field's width.
 #pragma once
 #include "VpxMain/base/portable/RecordView.h"
-#include "VpxMain/generalarea/portable/WinAreaRecords.h"
+#include "VpxMain/pane/portable/WinAreaRecords.h"
 
 #include <cstddef>
 #include <cstdint>

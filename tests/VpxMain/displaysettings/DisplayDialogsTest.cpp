@@ -6,7 +6,7 @@
 #include "VpxMain/displaysettings/CTouchFuncDlg.h"
 #include "VpxMain/generalarea/CMultiFontDlg.h"
 #include "VpxMain/generalarea/CMultiLayoutDlg.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/res/DisplaySettingsResource.h"
 #include "tests/VpxMain/generalarea/MailboxRecord.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"

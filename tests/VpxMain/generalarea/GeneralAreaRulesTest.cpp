@@ -1,7 +1,7 @@
 // The general area's window-free rules: slot geometry of the seven division patterns, program numbers,
 // the button-bar record, slot-font values, the border pictures' copies, the state message and the
 // built-in programs' files. Records are exact-size vectors, so the sanitizer sees any over-read.
-#include "VpxMain/generalarea/portable/CPpAppInfo.h"
+#include "VpxMain/pane/portable/CPpAppInfo.h"
 #include "VpxMain/generalarea/portable/GeneralAreaRules.h"
 
 #include <gtest/gtest.h>

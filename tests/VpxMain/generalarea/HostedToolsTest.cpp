@@ -1,8 +1,8 @@
 // The built-in hosted tools under Wine with the stand-in peer: the zero-point tools with their posted-message
 // protocol and shared mailbox, and the 3D view server fed through its block and docked into a slot.
 #include "VpxMain/hosted/C3DDataLink.h"
-#include "VpxMain/generalarea/CApp3D.h"
-#include "VpxMain/generalarea/CAppZeroing.h"
+#include "VpxMain/hosted/CApp3D.h"
+#include "VpxMain/hosted/CAppZeroing.h"
 #include "VpxMain/hosted/portable/Shared3DBlock.h"
 #include "VpxMain/hosted/portable/ZeroingRules.h"
 #include "classlib/ModalHook.h"

@@ -280,13 +280,6 @@ TEST(HostedProgramRules, HostedKeysFeedTheirFlags) {
     }
 }
 
-TEST(HostedProgramRules, KeyboardLayoutGroupByLanguage) {
-    const int groups[] = {0, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1, 3, 3, 1, 1, 2, 2, 2, 2, 3, 3, 3, 1};
-    for (int language = 0; language < static_cast<int>(std::size(groups)); ++language)
-        EXPECT_EQ(hosted::KeyboardLayoutGroup(language), groups[language]) << language;
-    EXPECT_EQ(hosted::KeyboardLayoutGroup(-1), 1);
-}
-
 TEST(ExeMailbox, OneMessageAtATime) {
     MailboxBytes m;
     std::vector<uint8_t> first = {1, 2, 3}, second = {9};

@@ -1,4 +1,5 @@
 // The keyboard's row tables, the rows a page shows, page variants and the hit test.
+#include "VpxMain/input/portable/KeyboardLayouts.h"
 #include "VpxMain/input/portable/KeyboardPages.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,13 @@ TEST(KeyboardPages, HitTest) {
     EXPECT_EQ(r.right, 612);
     EXPECT_EQ(r.top, 196);
     EXPECT_EQ(r.bottom, 245);
+}
+
+TEST(KeyboardLayouts, KeyboardLayoutGroupByLanguage) {
+    const int groups[] = {0, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1, 3, 3, 1, 1, 2, 2, 2, 2, 3, 3, 3, 1};
+    for (int language = 0; language < static_cast<int>(std::size(groups)); ++language)
+        EXPECT_EQ(KeyboardLayoutGroup(language), groups[language]) << language;
+    EXPECT_EQ(KeyboardLayoutGroup(-1), 1);
 }
 
 } // namespace

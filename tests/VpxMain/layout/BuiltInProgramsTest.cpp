@@ -1,6 +1,6 @@
 // The built-in program table: what the main menu and the controller's run command start, checked against
 // the two lists the layout window is specified by, and against the general area's program table.
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/layout/portable/BuiltInPrograms.h"
 
 #include <gtest/gtest.h>

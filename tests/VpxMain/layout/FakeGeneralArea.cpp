@@ -1,7 +1,7 @@
 #include "tests/VpxMain/layout/FakeGeneralArea.h"
 
 #include "VpxMain/base/portable/RecordView.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The controller records that the layout window reads itself: their fields, the bounds of every walk
 // (counts and lengths are the controller's to choose), and the rules about their codes.
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/LayoutRecords.h"
 #include "VpxMain/layout/portable/MenuIcons.h"

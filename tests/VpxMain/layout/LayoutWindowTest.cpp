@@ -6,7 +6,7 @@
 #include "VpxMain/base/CQvPpMessageBox.h"
 #include "VpxMain/base/portable/LinkCodes.h"
 #include "VpxMain/base/portable/LinkEvents.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "VpxMain/input/CInputStatic.h"
 #include "VpxMain/input/CRegWord.h"

@@ -15,7 +15,7 @@
 #include "KelvadraCE/CMainFrame.h"
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/LinkEvents.h"
-#include "VpxMain/generalarea/CMultiApp.h"
+#include "VpxMain/hosted/CMultiApp.h"
 #include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"

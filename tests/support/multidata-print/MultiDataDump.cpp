@@ -1,6 +1,6 @@
 #include "tests/support/multidata-print/MultiDataDump.h"
 
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 
 #include <cstdio>
 

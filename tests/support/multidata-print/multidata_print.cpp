@@ -9,7 +9,7 @@
 #include "tests/support/multidata-print/MultiDataDump.h"
 
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/generalarea/portable/CMultiDataMng.h"
+#include "VpxMain/pane/portable/CMultiDataMng.h"
 
 #include <cstdio>
 #include <cstring>
