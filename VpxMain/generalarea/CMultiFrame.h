@@ -156,6 +156,7 @@ public:
     void SetTabFlag(int flag) override;
     int GetTabFlag() const override;
     bool ArePcKeysHeld() const override;
+    int IsLampOn(int number) const override;
     HWND GetLayoutWnd() const override;
     CDC* GetKindBufferDC(uint8_t kind) const override;
     CDC* PrepareKindBuffer(uint8_t kind, CFont* font, int bold) override;

@@ -16,7 +16,6 @@
 #include "VpxMain/input/CInputList.h"
 #include "VpxMain/input/CNumericKeypad.h"
 #include "VpxMain/input/portable/CInputDataMng.h"
-#include "VpxMain/link/PendantLamps.h"
 #include "VpxMain/messagearea/CUserDialog.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "shared/PostedMessage.h"
@@ -140,7 +139,7 @@ void CMultiWnd::SetFontsChanged(int value) {
 void CMultiWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     bool autoRepeat = (flags & 0x4000) != 0;
     if ((key == VK_RETURN || key == VK_ESCAPE) && !autoRepeat) {
-        bool lampsBlock = IsLampOn(7) || IsLampOn(10) || IsLampOn(11);
+        bool lampsBlock = m_frame && (m_frame->IsLampOn(7) || m_frame->IsLampOn(10) || m_frame->IsLampOn(11));
         if (key == VK_ESCAPE || !lampsBlock) {
             if (CWnd* parent = GetParent()) parent->SendMessage(WM_KEYDOWN, key, 0);
         }
@@ -413,7 +412,7 @@ void CMultiWnd::OnTouchUpAt(uint8_t plane, int x, int y, int given) {
             if (!g.keyHeld && !bothBits && touch.SendTouchScroll(at.x, at.y) == 0)
                 m_frame->AddScrollHeld(plane);
         } else if (result == 1) {
-            if (!g.keyHeld && !(flags & 0x02) && IsLampOn(0) && (out == TOUCH_RIGHT || out == TOUCH_LEFT) &&
+            if (!g.keyHeld && !(flags & 0x02) && m_frame->IsLampOn(0) && (out == TOUCH_RIGHT || out == TOUCH_LEFT) &&
                 touch.SendTouchScroll(at.x, at.y) == 0)
                 m_frame->AddScrollHeld(plane);
         } else {

@@ -69,6 +69,8 @@ public:
     virtual int GetTabFlag() const = 0;
     // Whether the operator holds a key of the PC keyboard that the link reports as a pendant key.
     virtual bool ArePcKeysHeld() const = 0;
+    // 1 while a lamp of the pendant is lit (or blinking), as the controller last reported it.
+    virtual int IsLampOn(int number) const = 0;
 
     // The slot's drawing buffers, one per window kind: the picture a kind is drawn into before it is
     // copied to its pane, where the kind sits and where its picture starts.
