@@ -238,7 +238,9 @@ void CMultiFrame::SetTabFlag(int flag) {
 }
 int CMultiFrame::GetTabFlag() const { return m_manager ? m_manager->IsTabHeld() : 0; }
 bool CMultiFrame::ArePcKeysHeld() const { return m_manager && m_manager->Link().keys.PcKeysHeld(); }
-int CMultiFrame::IsLampOn(int number) const { return m_manager ? m_manager->Link().lamps.IsLampOn(number) : 0; }
+int CMultiFrame::IsLampOn(int number) const {
+    return m_manager ? m_manager->Link().lamps.IsLampOn(number) : 0;
+}
 HWND CMultiFrame::GetLayoutWnd() const { return m_manager ? m_manager->GetLayoutWnd() : nullptr; }
 CDC* CMultiFrame::GetKindBufferDC(uint8_t kind) const {
     return m_manager ? m_manager->GetKindBufferDC(kind) : nullptr;

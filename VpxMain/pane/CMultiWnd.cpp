@@ -412,8 +412,8 @@ void CMultiWnd::OnTouchUpAt(uint8_t plane, int x, int y, int given) {
             if (!g.keyHeld && !bothBits && touch.SendTouchScroll(at.x, at.y) == 0)
                 m_frame->AddScrollHeld(plane);
         } else if (result == 1) {
-            if (!g.keyHeld && !(flags & 0x02) && m_frame->IsLampOn(0) && (out == TOUCH_RIGHT || out == TOUCH_LEFT) &&
-                touch.SendTouchScroll(at.x, at.y) == 0)
+            if (!g.keyHeld && !(flags & 0x02) && m_frame->IsLampOn(0) &&
+                (out == TOUCH_RIGHT || out == TOUCH_LEFT) && touch.SendTouchScroll(at.x, at.y) == 0)
                 m_frame->AddScrollHeld(plane);
         } else {
             // A tap picks the part it touched, in the mode its touch-down handed over.
