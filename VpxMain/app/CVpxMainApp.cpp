@@ -7,7 +7,6 @@
 #include "VpxMain/generalarea/CMultiCoreServices.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/layout/CLayoutMng.h"
-#include "VpxMain/link/Buzzer.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "classlib/AfxResource.h"
 #include "ui/base/portable/PendantKeyCodes.h"
@@ -69,12 +68,12 @@ BOOL CVpxMainApp::InitInstance() {
     m_pendantKind = switches.pendantKind;
     char address[16];
     AddressField(switches.controller, address);
-    SetControllerAddress(address);
+    m_link.SetControllerAddress(address);
     AddressField(switches.pendant, address);
-    SetPendantAddress(address);
-    SetRequestRetryMode(switches.retry);
+    m_link.SetPendantAddress(address);
+    m_link.SetRequestRetryMode(switches.retry);
     m_offline = switches.offline;
-    SetModeKeyStart(switches.modeKey);
+    m_link.SetModeKeyStart(switches.modeKey);
     m_controllerType = switches.controllerType;
     // The general area's store converts controller text and finds the programs through the core.
     static CMultiCoreServices multiCoreServices(m_controllerType);
@@ -142,7 +141,7 @@ void CVpxMainApp::ReadSettings() {
     StartupSettings s = ReadStartupSettings(m_settingsFolder + L"VpxMain.ini");
     m_debugPrint = s.debugPrint;
     if (m_debugPrint == 1) OpenDebugConsole();
-    SetBeepSettings(s.beepRegInst, s.beepAlarm, s.beepError);
+    m_link.SetBeepSettings(s.beepRegInst, s.beepAlarm, s.beepError);
 }
 
 void CVpxMainApp::SetKeyHeld(int code, int value) {

@@ -14,7 +14,6 @@
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/MessageComponents.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
-#include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CWaitDlg.h"

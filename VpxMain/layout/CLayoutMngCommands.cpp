@@ -11,7 +11,6 @@
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/layout/portable/BuiltInPrograms.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
-#include "VpxMain/link/CommandChannel.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CWaitDlg.h"

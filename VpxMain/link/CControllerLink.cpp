@@ -6,6 +6,7 @@
 #include "classlib/CWinApp.h"
 #include "classlib/CWnd.h"
 #include "shared/PostedMessage.h"
+#include "shared/VpxMainCommandLine.h"
 
 #include <ws2tcpip.h>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr uint32_t kEchoWaitMs = 20;
 constexpr int kResendLimit = 5;
 constexpr DWORD kThreadStopWaitMs = 500;
+// The longest bell pattern (the 20-fold alarm beep) with room to spare.
+constexpr DWORD kBellStopWaitMs = 5000;
 constexpr uint32_t kIdleWaitMs = 1000;
 // Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
 // is far off (the link paused, the watchdog not armed).
@@ -37,9 +40,9 @@ HANDLE StartThread(LPTHREAD_START_ROUTINE body, void* link, int priority) {
 
 // Ends a thread: woken, it sees its cleared loop flag at once; one that does not end in time (blocked
 // somewhere) is terminated as a last resort.
-void EndThread(HANDLE& thread) {
+void EndThread(HANDLE& thread, DWORD waitMs = kThreadStopWaitMs) {
     if (!thread) return;
-    if (WaitForSingleObject(thread, kThreadStopWaitMs) == WAIT_TIMEOUT) TerminateThread(thread, 1);
+    if (WaitForSingleObject(thread, waitMs) == WAIT_TIMEOUT) TerminateThread(thread, 1);
     CloseHandle(thread);
     thread = nullptr;
 }
@@ -48,8 +51,19 @@ void EndThread(HANDLE& thread) {
 
 CControllerLink::CControllerLink() = default;
 
+CControllerLink::~CControllerLink() {
+    if (m_thread1 || m_thread2) Stop();
+    // A repeating bell ends after its current play; a pattern plays to its end.
+    m_bell.Decide(5);
+    EndThread(m_bellThread, kBellStopWaitMs);
+}
+
 const char* CControllerLink::ControllerText() const {
-    return m_controller[0] ? m_controller : kDefaultController;
+    return m_controller[0] ? m_controller : VpxMainCommandLine::kDefaultController;
+}
+
+const char* CControllerLink::PendantText() const {
+    return m_pendant[0] ? m_pendant : VpxMainCommandLine::kDefaultPendant;
 }
 
 sockaddr_in CControllerLink::Destination(uint16_t port) const {
@@ -342,7 +356,6 @@ DWORD CControllerLink::RunThread2() {
 int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcherWindow) {
     if (m_thread1 || m_thread2) return 1;
     ResetKeyState();
-    m_pendantKind = pendantKind;
     m_launcherWindow = launcherWindow;
 
     m_watchdog.Reset();
@@ -376,9 +389,7 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
 
     in_addr address;
     m_controllerAddress = inet_pton(AF_INET, ControllerText(), &address) == 1 ? address.s_addr : INADDR_NONE;
-    m_localAddress = inet_pton(AF_INET, m_pendant[0] ? m_pendant : kDefaultPendant, &address) == 1
-                         ? address.s_addr
-                         : INADDR_ANY;
+    m_localAddress = inet_pton(AF_INET, PendantText(), &address) == 1 ? address.s_addr : INADDR_ANY;
     m_toKey = Destination(kPortKey);
     m_toCommand = Destination(kPortPendantCommand);
     m_toEcho = Destination(kPortControllerEcho);
@@ -437,9 +448,7 @@ int CControllerLink::Stop() {
 void CControllerLink::SetControllerAddress(const char address[16]) { Store(m_controller, address); }
 void CControllerLink::SetPendantAddress(const char address[16]) { Store(m_pendant, address); }
 void CControllerLink::GetControllerAddress(wchar_t out[16]) const { WidenLinkAddress(ControllerText(), out); }
-void CControllerLink::GetPendantAddress(wchar_t out[16]) const {
-    WidenLinkAddress(m_pendant[0] ? m_pendant : kDefaultPendant, out);
-}
+void CControllerLink::GetPendantAddress(wchar_t out[16]) const { WidenLinkAddress(PendantText(), out); }
 void CControllerLink::GetPendantAddressText(char out[16]) const { std::memcpy(out, m_pendant, 16); }
 
 void CControllerLink::SetLinkRequest(uint8_t request) {

@@ -11,7 +11,7 @@
 // The program makes one (its application object), hands its narrow views (LinkRoles.h: keys, lamps,
 // screen status, mode switch, connection control, inbox, addresses) to the windows that need them, and
 // registers it as the program's link, which the plain functions of ControllerLink.h, PendantKeys.h,
-// PendantLamps.h, Buzzer.h and CommandChannel.h call; a test makes as many as it needs. The request channel
+// PendantLamps.h and CommandChannel.h call; a test makes as many as it needs. The request channel
 // and the file-transfer server it starts and stops are modules of their own (LinkHooks), one per program.
 #pragma once
 #include "VpxMain/base/portable/LinkEvents.h"
@@ -42,12 +42,9 @@ class CControllerLink : public ILinkKeys,
                         public ILinkInbox,
                         public ILinkAddresses {
 public:
-    // The addresses a link uses when none was set.
-    static constexpr char kDefaultController[] = "10.0.0.2";
-    static constexpr char kDefaultPendant[] = "10.0.0.4";
-
     CControllerLink();
-    ~CControllerLink() override = default;
+    // Stops a link still running, and waits for a bell still playing, since both threads use the object.
+    ~CControllerLink() override;
     CControllerLink(const CControllerLink&) = delete;
     CControllerLink& operator=(const CControllerLink&) = delete;
 
@@ -89,10 +86,16 @@ public:
     void WakeLinkThread1();
     bool LinkThreadsRunning() const { return m_loop2; }
 
-    // The command channels (CControllerLinkCommands.cpp), as in CommandChannel.h and ILinkInbox.
+    // The command channels (CControllerLinkCommands.cpp), and ILinkInbox.
+    // Appends a LinkMessage (length field and L bytes) to the send ring, from any thread but the
+    // dispatcher's. A message that does not fit the room left beside the one kept for the dispatcher's
+    // answers is dropped; the messages already queued stay.
     void QueueLinkMessage(const uint8_t* message);
+    // Queues {L 2, code, sub-code 0}.
     void QueueLinkCode(uint8_t code);
     void QueueReconnectAnswer() override;
+    // Hands a complete 8192-byte record to the layout window: nothing while the link is disconnecting;
+    // waits for a free mailbox slot, counting a lost link after 6000 tries (about 60 s).
     void PostLinkCommand(const uint8_t* record);
     void LinkEventTaken(uint32_t event, intptr_t value) override { m_eventGate.Taken(event, value); }
     bool CommandWorkPending() const { return m_receiveUsed != 0 || m_sendUsed != 0; }
@@ -111,8 +114,6 @@ public:
     bool PcKeysHeld() const override { return m_pcKeysHeld.load(std::memory_order_relaxed); }
     int16_t GetPendantKeyState(uint32_t code) const override;
     int16_t GetPendantKeyState(uint32_t code, const uint8_t keyboard[256]) const override;
-    int ReadKeyBitmap(uint8_t out[8]);
-    int ReadSwitchBytes(uint8_t out[2]);
     void BuildKeyMasks() { m_keys.BuildKeyMasks(); }
     int SelectKeyMask(uint32_t index, int hosted) override;
     int SetKeyMaskBytes(const uint8_t mask[8]) override;
@@ -121,7 +122,6 @@ public:
     void SetHostedPassThroughKey(int flag) override;
     void SetHostedTabGuardKey(int flag) override;
     void EnableEscapeOverride(int flag) override;
-    int SetEscapeOverrideKey(int flag);
     void PulsePendantKey(uint32_t code, uint32_t milliseconds) override;
     void PulseEscapeOverride(uint32_t milliseconds) override;
     int SetModeSwitchMask(uint8_t value) override;
@@ -142,19 +142,31 @@ public:
     LinkViews Views() { return LinkViews{*this, *this, *this, *this, *this, *this, *this}; }
     void SetPendantMainWindow(HWND window);
 
-    // The lamps (CControllerLinkLamps.cpp): ILinkLamps, and PendantLamps.h for the link thread.
+    // The lamps (CControllerLinkLamps.cpp): ILinkLamps, and PendantLamps.h for the tests.
+    // On the user-interface thread: state 0 off, 1 on, 2 blink with the period, 3 a blink tick. 1, or 0
+    // when the key state is not initialised, for another state, or a tick of a lamp that does not blink.
     int SetLampState(uint32_t mask, int state, uint32_t periodMs);
     uint32_t GetLampWord() const override { return m_lamps.SteadyWord(); }
     int IsLampOn(int number) const override;
     void DecodeLampBits(uint16_t on, uint16_t blink);
 
-    // The buzzer (CControllerLinkBell.cpp), as in Buzzer.h.
+    // The buzzer (CControllerLinkBell.cpp): the three beep switches of [Settings] in "VpxMain.ini", the
+    // system beep, and the bell thread that plays the patterns the controller orders with BELL_PAT_CMD.
+    // Double beep of a registered instruction, 20-fold alarm beep, 1-second error beep: each sounds only
+    // while its switch is 1.
     void SetBeepSettings(int regInst, int alarm, int error);
     void GetBeepSettings(int& regInst, int& alarm, int& error) const;
+    // A beep at 10000 Hz: 1, or 0 when the key state is not initialised. A failing beep is ignored.
     int PendantBeep(uint32_t milliseconds);
+    // Pattern 0 registered instruction, 2 alarm, 3 error, 4 repeat the short double beep about once a
+    // second until 5. A new pattern waits up to 550 ms for a repeating bell to end.
     void PlayBellPattern(uint8_t pattern);
 
 private:
+    // The key packet's key bitmap and switch bytes, for link thread 1.
+    int ReadKeyBitmap(uint8_t out[8]);
+    int ReadSwitchBytes(uint8_t out[2]);
+
     // What the dispatcher does to the link: queue its answers, hand records and events to the layout
     // window, switch key sending and the watchdog, play the bell.
     class CLinkSink : public ILinkDispatchSink {
@@ -180,6 +192,7 @@ private:
     static DWORD WINAPI Thread1Entry(void* link);
     DWORD RunThread1();
     const char* ControllerText() const;
+    const char* PendantText() const;
     sockaddr_in Destination(uint16_t port) const;
     void CloseThread1Events();
     void ReportLoss(uint32_t state);
@@ -216,7 +229,6 @@ private:
     char m_pendant[16] = {};
     uint8_t m_retryMode = 0;
     uint8_t m_modeKeyStart = 0;
-    uint8_t m_pendantKind = 'S';
     HWND m_launcherWindow = nullptr; // kept for the link's users; the link itself does not report to it
 
     // Where the link's window messages go, and the link's own windows (user-interface thread).

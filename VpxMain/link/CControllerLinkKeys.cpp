@@ -130,12 +130,6 @@ void CControllerLink::EnableEscapeOverride(int flag) {
     WakeLinkThread1();
 }
 
-int CControllerLink::SetEscapeOverrideKey(int flag) {
-    int enabled = m_keys.SetEscapeOverrideKey(flag);
-    WakeLinkThread1();
-    return enabled;
-}
-
 void CControllerLink::PulsePendantKey(uint32_t code, uint32_t milliseconds) {
     m_keys.StartTimedPulse(code, milliseconds);
     WakeLinkThread1();

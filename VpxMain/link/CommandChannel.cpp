@@ -6,18 +6,6 @@
 
 #include <cstring>
 
-void QueueLinkMessage(const uint8_t* message) {
-    if (CControllerLink* link = ProgramLink()) link->QueueLinkMessage(message);
-}
-
-void QueueLinkCode(uint8_t code) {
-    if (CControllerLink* link = ProgramLink()) link->QueueLinkCode(code);
-}
-
-void PostLinkCommand(const uint8_t* record) {
-    if (CControllerLink* link = ProgramLink()) link->PostLinkCommand(record);
-}
-
 void GetNkbinVersion(char out[9]) { std::memcpy(out, "********", 9); }
 
 uint8_t LinkLanguageCode() {

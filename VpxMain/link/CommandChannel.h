@@ -5,15 +5,6 @@
 #pragma once
 #include <cstdint>
 
-// Appends a LinkMessage (length field and L bytes) to the send ring, from any thread but the dispatcher's.
-// A message that does not fit the room left beside the one kept for the dispatcher's answers is dropped;
-// the messages already queued stay.
-void QueueLinkMessage(const uint8_t* message);
-// Queues {L 2, code, sub-code 0}.
-void QueueLinkCode(uint8_t code);
-// Hands a complete 8192-byte record to the layout window: nothing while the link is disconnecting;
-// waits for a free mailbox slot, counting a lost link after 6000 tries (about 60 s).
-void PostLinkCommand(const uint8_t* record);
 // The version text "********" and a terminating 0.
 void GetNkbinVersion(char out[9]);
 

@@ -3,6 +3,7 @@
 
 #include "VpxMain/link/CControllerLink.h"
 #include "shared/PostedMessage.h"
+#include "shared/VpxMainCommandLine.h"
 
 #include <cstring>
 
@@ -42,18 +43,14 @@ void GetControllerAddress(wchar_t out[16]) {
     if (CControllerLink* link = ProgramLink())
         link->GetControllerAddress(out);
     else
-        WidenLinkAddress(CControllerLink::kDefaultController, out);
+        WidenLinkAddress(VpxMainCommandLine::kDefaultController, out);
 }
 
 void GetPendantAddress(wchar_t out[16]) {
     if (CControllerLink* link = ProgramLink())
         link->GetPendantAddress(out);
     else
-        WidenLinkAddress(CControllerLink::kDefaultPendant, out);
-}
-
-void SetRequestRetryMode(uint8_t mode) {
-    if (CControllerLink* link = ProgramLink()) link->SetRequestRetryMode(mode);
+        WidenLinkAddress(VpxMainCommandLine::kDefaultPendant, out);
 }
 
 void SetModeKeyStart(uint8_t position) {

@@ -31,12 +31,8 @@ void SetPendantAddress(const char address[16]);
 // The address, or the default text when none was set.
 void GetControllerAddress(wchar_t out[16]);
 void GetPendantAddress(wchar_t out[16]);
-void SetRequestRetryMode(uint8_t mode);
 void SetModeKeyStart(uint8_t position);
 uint8_t GetModeKeyStart();
-
-// The link request, the pause, the disconnecting flag and the reconnection count: the link's connection
-// control (LinkRoles.h: ILinkControl), which the main dialog and the layout window are handed.
 
 // The text whose token LINK_EVENT_TEXT carries, once; null for a token that is not the link's.
 std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value);

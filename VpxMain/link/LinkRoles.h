@@ -1,6 +1,6 @@
 // The narrow views of the controller link that the windows are handed: the program makes one link
-// (CControllerLink, its application object) and gives each window only the roles it uses, so that a test
-// of a window fakes the one role it reads.
+// (CControllerLink, its application object) and hands the windows its views (a window that uses one role
+// is given that one), so that a test of a window fakes the roles it reads.
 #pragma once
 #include <cstdint>
 

@@ -4,11 +4,6 @@
 #include "VpxMain/link/CControllerLink.h"
 #include "VpxMain/link/ControllerLink.h"
 
-int SetLampState(uint32_t mask, int state, uint32_t periodMs) {
-    CControllerLink* link = ProgramLink();
-    return link ? link->SetLampState(mask, state, periodMs) : 0;
-}
-
 int IsLampOn(int number) {
     CControllerLink* link = ProgramLink();
     return link ? link->IsLampOn(number) : 0;
