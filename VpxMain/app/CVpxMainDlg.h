@@ -42,7 +42,7 @@ public:
     // posts WM_CLOSE to the dialog. The result of the send.
     int RequestParentExit(int32_t request) override;
     // Ends the program after a program error (reported as 0x4001 or 0x4002).
-    void ExitProgram() override;
+    void ExitProgram();
 
     // Link events, called by the layout window.
     void OnStatusByte(uint8_t byte) override;
@@ -92,7 +92,6 @@ public:
     void AdoptRemoteServer(CAppRemote* server);
     CAppRemote* GetRemoteServerOwner() const { return m_remoteServer.get(); }
     // The hosting window ("PP RemoteServer Window"), 0 without one.
-    HWND GetRemoteServerWnd() const;
     void NotifyRemoteServer(int kind) override;
     // 1 while the hosting window exists.
     int GetRemoteFlag() const override { return m_remoteServer ? 1 : 0; }

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kKeyTab = 0x09;
-
 FilterMessage KindOf(UINT message) {
     switch (message) {
     case WM_LBUTTONDOWN:
@@ -108,8 +106,8 @@ BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     if ((fx & kFxTouchUp) && layout) layout->OnTouchUp(screen.x, screen.y, 1);
     if ((fx & kFxCancelTouchGesture) && layout) layout->CancelTouchGesture();
     if ((fx & kFxCancelTouchInput) && layout) layout->CancelTouchInput();
-    if (fx & kFxTabHeld) app.SetKeyHeld(kKeyTab, 1);
-    if (fx & kFxTabReleased) app.SetKeyHeld(kKeyTab, 0);
+    if (fx & kFxTabHeld) app.SetKeyHeld(VK_TAB, 1);
+    if (fx & kFxTabReleased) app.SetKeyHeld(VK_TAB, 0);
     if (fx & kFxPanelKeyHeld) app.SetKeyHeld(kKeyPanelSelect, 1);
     if (fx & kFxPanelKeyReleased) app.SetKeyHeld(kKeyPanelSelect, 0);
     if (fx & kFxMainMenuKeyHeld) app.SetKeyHeld(kKeyMainMenu, 1);
@@ -156,7 +154,7 @@ void CVpxMainDlg::SelectKeyMode(int request) {
     c.stateFlags = m_stateFlags;
     c.messageLock = app.GetMessageLock() != 0;
     c.focusArea = m_layout ? m_layout->GetCurrentArea() : AREA_NONE;
-    c.tabOrMainMenuKeyHeld = app.IsKeyHeld(kKeyTab) || app.IsKeyHeld(kKeyMainMenu);
+    c.tabOrMainMenuKeyHeld = app.IsKeyHeld(VK_TAB) || app.IsKeyHeld(kKeyMainMenu);
     c.layoutFlags = m_layout ? m_layout->GetLayoutFlags() : 0;
     c.areaKeyMode = m_layout ? m_layout->GetAreaKeyMode() : -1;
     c.previous = m_previousKeyModeState;

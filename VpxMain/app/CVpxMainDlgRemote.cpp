@@ -33,8 +33,6 @@ void CVpxMainDlg::DestroyRemoteServerWindow() {
     m_remoteServer.reset();
 }
 
-HWND CVpxMainDlg::GetRemoteServerWnd() const { return m_remoteServer ? m_remoteServer->m_hWnd : nullptr; }
-
 int CVpxMainDlg::IsRemoteConnected() const {
     return m_remoteServer ? m_remoteServer->IsRemoteConnected() : 0;
 }

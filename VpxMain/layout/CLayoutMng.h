@@ -48,12 +48,14 @@ class CLayoutMng : public CWnd,
                    private IFocusMessages {
 public:
     // owner: the main dialog; remoteServer: the host of the remote-operation server, null for none;
-    // link: the views of the program's link (the screen-state bytes, the lamps, the escape override, the
-    // mode switch).
+    // link: the views of the program's link (all of them: the window sends keys and screen state, reads
+    // the lamps and the controller's records, controls the connection and starts programs with the
+    // addresses).
     CLayoutMng(ILayoutOwner* owner, IRemoteServerHost* remoteServer, LinkViews link);
     ~CLayoutMng() override;
 
-    // The views of the program's link, for the parts it makes (the general area, the alert).
+    // The views of the program's link, for the parts it makes (the general area, the alert, the external
+    // programs).
     LinkViews LinkViewsOf() const { return m_link; }
 
     static constexpr int kImageWidth = 640;
@@ -80,7 +82,7 @@ public:
     ILayoutMainMenu* MainMenu() const { return m_mainMenu.get(); }
     ILayoutPulldown* Pulldown() const { return m_pulldown.get(); }
     // The general area's active slot (the dialogs' label heights), or null.
-    IGeneralAreaActiveSlot* GeneralAreaSlot() const { return m_generalArea.slot; }
+    IGeneralAreaActiveSlot* GeneralAreaSlot() const { return m_generalArea ? m_generalArea.slot : nullptr; }
     ILayoutLauncherMenu* Launcher() const { return m_launcher.get(); }
     ILayoutIfPanel* IfPanel() const { return m_ifPanel.get(); }
 

@@ -53,8 +53,6 @@ public:
     virtual int RequestParentExit(int32_t request) = 0;
     // A data report of the given code.
     virtual int SendParentData(uint32_t code, uint32_t size, const void* data) = 0;
-    // A program error ends the program (an off-screen buffer could not be made).
-    virtual void ExitProgram() = 0;
 };
 
 // Link events shown on the strip and the key sheet.

@@ -234,6 +234,9 @@ void CAppRemote::OnConnectRequest(const remote::ConnectRequest& request) {
 }
 
 void CAppRemote::AskPermission() {
+    // The question is an alert, which reads the mode switch: a host without one cannot ask (the
+    // permission timer then refuses the client).
+    if (!m_host.modeSwitch) return;
     auto dialog = std::make_unique<CRemotePermissionDlg>(this, *m_host.modeSwitch);
     dialog->SetOwner(m_hWnd);
     if (!dialog->Create(IDD_INPUT_CONFIRM, this)) return;

@@ -121,7 +121,6 @@ public:
         Say("SendParentData %u %u", code, size == 4 ? *static_cast<const uint32_t*>(data) : size);
         return 0;
     }
-    void ExitProgram() override { Say("ExitProgram"); }
     void OnLamps() override { Say("OnLamps"); }
     void OnStatusByte(uint8_t byte) override { Say("OnStatusByte 0x%x", byte); }
     void SetSheetLamps(uint32_t word) override { Say("SetSheetLamps 0x%x", word); }
