@@ -53,7 +53,7 @@ void CMultiFrame::DestroyPaneWindows() {
 
 void CMultiFrame::DestroyPanes() {
     DestroyPaneWindows();
-    if (!m_manager->Link().lamps.IsLampOn(3)) RequestAreaClosed();
+    if (!IsLampOn(3)) RequestAreaClosed();
 }
 
 HWND CMultiFrame::GetContentWnd() const {

@@ -4,15 +4,13 @@
 // a window of the process we started is docked, and nothing we send can block us for long.
 #pragma once
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
+#include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/hosted/CExeWrapper.h"
 #include "VpxMain/hosted/CHostedPicture.h"
-#include "VpxMain/pane/CMultiWnd.h"
 #include "VpxMain/hosted/IHostedKeyboard.h"
 #include "VpxMain/hosted/IHostedSlot.h"
 #include "VpxMain/hosted/portable/IHostedApp.h"
 #include "VpxMain/pane/CMultiWnd.h"
-
-#include "VpxMain/base/portable/InputResult.h"
 
 #include <memory>
 #include <string>
@@ -36,7 +34,7 @@ constexpr UINT kHostedSendTimeoutMs = 5000;
 
 class CMultiApp : public CMultiWnd, public IHostedApp {
 public:
-    explicit CMultiApp(IHostedSlot* slot) : CMultiWnd(slot), m_slot(slot) {}
+    explicit CMultiApp(IHostedSlot* slot) : CMultiWnd(slot) {}
     ~CMultiApp() override;
 
     // IHostedApp.
@@ -50,11 +48,9 @@ public:
     void DestroyHost() override;
 
     // The slot the window sits in (a re-used tool moves to the slot that shows it).
-    void SetOwnerSlot(IHostedSlot* slot) {
-        m_frame = slot;
-        m_slot = slot;
-    }
-    IHostedSlot* Slot() const { return m_slot; }
+    void SetOwnerSlot(IHostedSlot* slot) { m_frame = slot; }
+    // The pane's frame, which a hosting window is only ever given as its slot.
+    IHostedSlot* Slot() const { return static_cast<IHostedSlot*>(m_frame); }
     void SetSlotRect(const CRect& rect) { m_slotRect = rect; }
     const std::u16string& GetArgument() const { return m_argument; }
     HWND GetProgramWnd() const { return m_programWnd; }
@@ -115,7 +111,6 @@ protected:
     void ReportGone();
     HWND FindProgramTitle() const;
 
-    IHostedSlot* m_slot;
     std::u16string m_file;
     std::u16string m_argument;
     std::unique_ptr<CExeWrapper> m_mailbox;

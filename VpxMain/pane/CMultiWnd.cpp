@@ -139,6 +139,7 @@ void CMultiWnd::SetFontsChanged(int value) {
 void CMultiWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     bool autoRepeat = (flags & 0x4000) != 0;
     if ((key == VK_RETURN || key == VK_ESCAPE) && !autoRepeat) {
+        // A pane without a slot (the remote-operation server's hidden hosting window) has no lamps.
         bool lampsBlock = m_frame && (m_frame->IsLampOn(7) || m_frame->IsLampOn(10) || m_frame->IsLampOn(11));
         if (key == VK_ESCAPE || !lampsBlock) {
             if (CWnd* parent = GetParent()) parent->SendMessage(WM_KEYDOWN, key, 0);
