@@ -102,7 +102,7 @@ public:
 
     // Menus: made once the host hands over the shared block; 0 when the frame has no size yet.
     int CreateMenus();
-    void CreateMainMenu(const RECT& client);
+    void CreateMainMenu();
     void CreatePullDownMenu(const RECT& client);
     void SetMainMenuGeometry(const RECT& client);
     void SetupMainMenuItems();

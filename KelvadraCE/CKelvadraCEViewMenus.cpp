@@ -47,7 +47,7 @@ int CKelvadraCEView::CreateMenus() {
     if (m_mainMenu) return 1;
     RECT client;
     GetClientRect(&client);
-    CreateMainMenu(client);
+    CreateMainMenu();
     SetMainMenuGeometry(client);
     SetupMainMenuItems();
     m_mainMenu->Show(1);
@@ -56,7 +56,7 @@ int CKelvadraCEView::CreateMenus() {
     return 1;
 }
 
-void CKelvadraCEView::CreateMainMenu(const RECT& client) {
+void CKelvadraCEView::CreateMainMenu() {
     m_mainMenu = std::make_unique<CMainMenu>(this, kEditorMenus);
     m_mainMenu->SetBackgroundSource(m_drawDC.GetSafeHdc() ? &m_drawDC : nullptr, kPictureWidth,
                                     kPictureHeight);

@@ -11,7 +11,6 @@ class CQvPanel : public CWnd {
 public:
     // The program's widget profile (kPendantWidgets, kEditorWidgets), which outlives the panel.
     explicit CQvPanel(const WidgetProfile& profile = kPendantWidgets) : m_profile(profile) {}
-    const WidgetProfile& Profile() const { return m_profile; }
     ~CQvPanel() override;
 
     // (Re)creates the off-screen surface: a compatible bitmap, else a DIB section at the window DC's

@@ -28,7 +28,8 @@ enum MainMenuProp : int {
     MAINMENU_PROP_FACE_COLOR = 115,
     MAINMENU_PROP_FRAME_COLOR = 116,
     MAINMENU_PROP_SCROLL_SIDE = 117,
-    MAINMENU_PROP_LEAST_SCROLL_GAP = 118, // kept, read by nothing; the editor has none (its 118 is the next)
+    MAINMENU_PROP_LEAST_SCROLL_GAP = 118, // the pendant's least gap between its page buttons; not readable
+                                          // back; the editor has none (its 118 is the next)
     MAINMENU_PROP_SIDE_MARGIN = 119,
     MAINMENU_PROP_TOP_MARGIN = 120,
     MAINMENU_PROP_BUTTON_WIDTH = 121,
