@@ -103,7 +103,7 @@ class LinkTest(PendantCase):
         self.ctl.set_lamps(request=1)
         self.assertIsNotNone(WINE.wait_exit(self.proc, 20), "the program did not end")
 
-    def test_a_tap_right_after_a_key_packet_goes_out_10_ms_later_and_is_not_lost(self):
+    def test_a_tap_right_after_a_key_packet_goes_out_20_ms_later_and_is_not_lost(self):
         self.start_pendant()
         clicks = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "commands",
                                    str(self.window["hwnd"]), str(STRIP_TOGGLE_SWITCH)], env=WINE.env,
@@ -115,8 +115,8 @@ class LinkTest(PendantCase):
             return json.loads(clicks.stdout.readline())["posted"]
 
         try:
-            # A tap lands when it is pressed within 10 ms of a periodic packet and already released when
-            # the packet showing it goes out at the 10 ms mark. On a loaded machine fewer do, so taps go
+            # A tap lands when it is pressed within 20 ms of a periodic packet and already released when
+            # the packet showing it goes out at the 20 ms mark. On a loaded machine fewer do, so taps go
             # on until three have landed; a pendant that drops such taps never lands one.
             landed = tries = 0
             while landed < 3 and tries < 60:
@@ -136,13 +136,13 @@ class LinkTest(PendantCase):
                 up = self.ctl.keys.wait(lambda p: p.switch1 == 0, timeout=2,
                                         after=self.ctl.keys.packets().index(down))
                 self.assertIsNotNone(up, "the release was lost")
-                if pressed - periodic.when >= 0.010 or released >= down.when:
-                    continue  # not a tap undone within the 10 ms
+                if pressed - periodic.when >= 0.020 or released >= down.when:
+                    continue  # not a tap undone within the 20 ms
                 landed += 1
-                # At least 10 ms apart as sent (the simulator keeps the kernel's receive times).
-                self.assertGreaterEqual(down.when - periodic.when, 0.0099, "the tap")
-                self.assertGreaterEqual(up.when - down.when, 0.0099, "the release")
-            self.assertGreaterEqual(landed, 3, "too few taps undone within 10 ms of a key packet in %d tries" % tries)
+                # At least 20 ms apart as sent (the simulator keeps the kernel's receive times).
+                self.assertGreaterEqual(down.when - periodic.when, 0.0199, "the tap")
+                self.assertGreaterEqual(up.when - down.when, 0.0199, "the release")
+            self.assertGreaterEqual(landed, 3, "too few taps undone within 20 ms of a key packet in %d tries" % tries)
         finally:
             clicks.stdin.close()
             clicks.wait(5)

@@ -381,23 +381,23 @@ TEST_F(KeyFixture, AHostedKeyTapIsReadOnceHoweverSoonItIsReleased) {
     EXPECT_EQ(second[6], 0x00);
 }
 
-TEST(KeyPacketTimer, ChangesAtOnceNeverWithinTenMsAndTapsKept) {
+TEST(KeyPacketTimer, ChangesAtOnceNeverWithinOneKeySlotAndTapsKept) {
     const TimerStep steps[] = {
         {"nothing changed: periodic at 80 ms", 0, 0, -1, 80},
         {"periodic packet", 80, 0, 0, 160},
         {"a change goes out at once", 130, 1, 1, 210},
         {"unchanged before the period", 200, 1, -1, 210},
         {"periodic", 210, 1, 1, 290},
-        {"a change 4 ms after a packet is held", 214, 2, -1, 220},
-        {"still within 10 ms", 219, 2, -1, 220},
-        {"sent at the 10 ms mark", 220, 2, 2, 300},
-        {"a tap right after a packet", 223, 3, -1, 230},
-        {"released before the mark", 226, 2, -1, 230},
-        {"the tap still goes out at the mark", 230, 2, 3, 240},
-        {"and its release 10 ms later", 240, 2, 2, 320},
-        {"a change and a second one within the hold", 243, 4, -1, 250},
-        {"the later one wins", 246, 5, -1, 250},
-        {"mark", 250, 5, 5, 330},
+        {"a change 4 ms after a packet is held", 214, 2, -1, 230},
+        {"still within 20 ms", 229, 2, -1, 230},
+        {"sent at the 20 ms mark", 230, 2, 2, 310},
+        {"a tap right after a packet", 233, 3, -1, 250},
+        {"released before the mark", 236, 2, -1, 250},
+        {"the tap still goes out at the mark", 250, 2, 3, 270},
+        {"and its release 20 ms later", 270, 2, 2, 350},
+        {"a change and a second one within the hold", 273, 4, -1, 290},
+        {"the later one wins", 286, 5, -1, 290},
+        {"mark", 290, 5, 5, 370},
     };
     CKeyPacketTimer timer;
     timer.Reset(0);
