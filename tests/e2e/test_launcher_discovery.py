@@ -1,7 +1,8 @@
 """The launcher on test hosts: the launcher in the pendant's namespace (192.0.2.1/24), the controller
-simulator at 192.0.2.2 behind a veth pair, its answers to the launcher set per case. The discovery (what the controller receives, the rows the
-launcher lists, what it tells when nothing fit) and the whole way to a started pendant (a stand-in of the
-main program that reports back)."""
+simulator at 192.0.2.2 behind a veth pair, its answers to the launcher set per case. The discovery (what the
+controller receives, the rows the launcher lists, what it tells when nothing fit), the whole way to a started
+pendant (a stand-in of the main program that reports back), and both under streams of datagrams from the
+controllers' host."""
 
 import contextlib
 import os
