@@ -259,11 +259,12 @@ class DiscoveryTest(unittest.TestCase):
                 self.assertLess(seconds, 10)
 
     def test_a_stream_on_the_check_reply_port_leaves_the_check_to_the_controller(self):
-        # The neighbour's datagrams come faster than the check's tries: read one a try, they used up every
-        # try before the controller's reply, and the check failed in about a second.
+        # The neighbour's datagrams come far faster than the check's tries (20 a second), yet slower than the
+        # launcher reads them on a busy machine: read one a try, they used up every try before the
+        # controller's reply, and the check failed in about a second.
         with self.launcher_with_standin():
             self.peer.set(discovery="answer", reply_status=0, reply_flags=0, mode=2)
-            with self.stream(NEIGHBOUR, 10010, CHECK_STREAM, 2000):
+            with self.stream(NEIGHBOUR, 10010, CHECK_STREAM, 500):
                 message = self.connect_chosen()
             self.assertEqual(message["text"], STANDIN_ENDED)
             self.wine.probe("command", message["hwnd"], IDOK)
