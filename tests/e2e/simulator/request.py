@@ -131,6 +131,7 @@ class RequestPeer:
         self.pendant = pendant
         self.requests = []          # every request datagram received, repeats included
         self.reply_acks = []        # (when, code, sequence) of the pendant's acknowledgements of replies
+        self.replies = []           # (when, code, sequence) of the replies sent after their acknowledgement
         self.rules = {}
         self.user_level = 3
         self.params = {}            # (request code, parameter number) -> value
@@ -146,6 +147,7 @@ class RequestPeer:
         # REQ_REMOTE_USERS: the login users (two unless a scenario scripts its own) and the states reported.
         self.remote_users = RemoteUsers([("user-1", "one", True), ("user-2", "two", False)])
         self.hooks = {}              # request code -> callable(request), run once per new request after its reply
+        self.answer_time = 0.0       # seconds from the acknowledgement to the reply: the controller's work
         self._written = bytearray()
         self._answered = {}         # (code, sequence) -> reply payload, so that a repeat is not redone
         self._seen = {}             # (code, sequence) -> copies received
@@ -339,8 +341,15 @@ class RequestPeer:
             self._send(ack, to_pendant)
             return
         self._send(ack, to_pendant)
-        if reply is not None:
-            self._send(reply, to_pendant)
+        if reply is not None and self.answer_time:
+            threading.Timer(self.answer_time, self._reply, (reply, to_pendant, code, sequence)).start()
+        elif reply is not None:
+            self._reply(reply, to_pendant, code, sequence)
+
+    def _reply(self, reply, to_pendant, code, sequence):
+        self._send(reply, to_pendant)
+        with self._lock:
+            self.replies.append((time.monotonic(), code, sequence))
 
     def _collect_acks(self):
         while self._running:
