@@ -1,7 +1,8 @@
 """Another host on the cell network that floods one UDP port of the pendant: a child process (so that its
 sends take no time from the simulator's threads) sends a steady stream of small datagrams from an address
-of its own until it is stopped. Each looks like the controller's acknowledgement of a REQ_USER_LEVEL
-request, with every sequence number in turn.
+of its own until it is stopped, what is due every `period` seconds at once. Each looks like the
+controller's acknowledgement of a REQ_USER_LEVEL request, with every sequence number in turn; to another
+port it is just bytes.
 
     flood = Flood("127.0.0.3", ("127.0.0.1", 10024), rate=1000).start()
     ...
@@ -24,15 +25,15 @@ def datagram(number):
 
 
 class Flood:
-    def __init__(self, source, target, rate):
+    def __init__(self, source, target, rate, period=0.001):
         if not (source.startswith("127.") and target[0].startswith("127.")):
             raise ValueError("the flood stays on loopback")
-        self.source, self.target, self.rate = source, target, rate
+        self.source, self.target, self.rate, self.period = source, target, rate, period
         self.proc = None
 
     def start(self):
         self.proc = subprocess.Popen([sys.executable, __file__, self.source, self.target[0], str(self.target[1]),
-                                      str(self.rate)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+                                      str(self.rate), str(self.period)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         if self.proc.stdout.readline().strip() != "ready":
             raise RuntimeError("the flood did not start")
         return self
@@ -44,7 +45,7 @@ class Flood:
         return int(sent), float(seconds)
 
 
-def flood(source, target, rate):
+def flood(source, target, rate, period):
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.bind((source, 0))
     done = threading.Event()
@@ -60,9 +61,9 @@ def flood(source, target, rate):
             except OSError:
                 pass  # a full queue on the way: the datagram is lost, as on a network
             sent += 1
-        time.sleep(0.001)
+        time.sleep(period)
     print(sent, time.monotonic() - start, flush=True)
 
 
 if __name__ == "__main__":
-    flood(sys.argv[1], (sys.argv[2], int(sys.argv[3])), int(sys.argv[4]))
+    flood(sys.argv[1], (sys.argv[2], int(sys.argv[3])), int(sys.argv[4]), float(sys.argv[5]))

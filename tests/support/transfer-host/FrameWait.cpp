@@ -44,8 +44,9 @@ int wmain(int argc, wchar_t** argv) {
     auto start = std::chrono::steady_clock::now();
     int result = socket.Receive(frame, sizeof frame, static_cast<uint32_t>(timeoutMs));
     auto elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("result=%d elapsed_ms=%lld\n", result,
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    std::printf(
+        "result=%d elapsed_ms=%lld\n", result,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     socket.Close();
     WSACleanup();
     return 0;
