@@ -32,8 +32,9 @@ class Flood:
         self.proc = None
 
     def start(self):
-        self.proc = subprocess.Popen([sys.executable, __file__, self.source, self.target[0], str(self.target[1]),
-                                      str(self.rate), str(self.period)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        arguments = (self.source, self.target[0], self.target[1], self.rate, self.period)
+        self.proc = subprocess.Popen([sys.executable, __file__, *map(str, arguments)], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
         if self.proc.stdout.readline().strip() != "ready":
             raise RuntimeError("the flood did not start")
         return self
