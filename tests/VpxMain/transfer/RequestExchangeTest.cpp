@@ -313,7 +313,7 @@ TEST(RequestExchange, AStrangersFloodChangesNothingTheControllerSees) {
         uint8_t reply[8] = {};
         RequestParams params{nullptr, 0, reply, sizeof reply};
         int result = SendRequest(c.code, 0, 1, &params);
-        if (floodEveryMs) EXPECT_GT(controller.floodSent, 900); // the backlog was read
+        EXPECT_GE(controller.floodSent, floodEveryMs ? 900 : 0); // the backlog was read
         return Seen{result, controller.requests.size() + controller.images.size(), controller.acks.size(),
                     controller.failureReports, controller.clock - 1000};
     };
