@@ -71,13 +71,13 @@ class RequestFloodTest(PendantCase):
         self.assertEqual(len(later), 20)
         self.assertEqual(set(later.values()), {1}, "a request was sent again")
         # The controller's own time runs from the request's arrival to its reply's send; the pendant's from
-        # there to its acknowledgement of the reply.
+        # there to the arrival of its acknowledgement of the reply (the kernel's time).
         replied, acked = {}, {}
         for when, code, sequence in self.peer.replies:
             if code == REQ_USER_LEVEL:
                 replied.setdefault(sequence, when)
-        for when, _, sequence in self.peer.acks_of(REQ_USER_LEVEL):
-            acked.setdefault(sequence, when)
+        for _, _, sequence, wire_when in self.peer.acks_of(REQ_USER_LEVEL):
+            acked.setdefault(sequence, wire_when)
         self.assertEqual(set(acked) & set(later), set(later), "a reply was not acknowledged")
         late = [acked[s] - replied[s] for s in later]
         print("the pendant's part of an answer: median %.1f ms, p99 %.1f ms" %
