@@ -101,8 +101,12 @@ int CFileTransferSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t time
             return -2;
         }
         // Frames count only from the controller: anyone else on the network could otherwise read,
-        // write or delete the operator's files.
-        if (from.sin_addr.s_addr != m_controller.sin_addr.s_addr) continue;
+        // write or delete the operator's files. The time is read after each dropped one, so that a host
+        // sending faster than they are read cannot keep the wait going.
+        if (from.sin_addr.s_addr != m_controller.sin_addr.s_addr) {
+            if (NowMs() >= deadline) return 0;
+            continue;
+        }
         if (n == SOCKET_ERROR) return static_cast<int>(capacity);
         return n;
     }
