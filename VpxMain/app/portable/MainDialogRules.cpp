@@ -23,7 +23,8 @@ int SafetyWindowExpired(int64_t& stamp, int64_t now) {
     return 0;
 }
 
-bool PassRobotMoveSafety(int64_t& stamp, int64_t now, bool teachPosition, const std::function<bool()>& askOperator) {
+bool PassRobotMoveSafety(int64_t& stamp, int64_t now, bool teachPosition,
+                         const std::function<bool()>& askOperator) {
     if (SafetyWindowExpired(stamp, now) == 0 || !teachPosition) return true;
     if (askOperator()) stamp = now;
     return false;

@@ -26,7 +26,8 @@ inline constexpr int64_t kSafetyWindowSeconds = 300;
 // Outside the teach position nothing is asked, so the move goes on at once; it stamps nothing, since no
 // one confirmed anything and a stamp would let the first moves after a change to teach go unasked.
 // true: press the key.
-bool PassRobotMoveSafety(int64_t& stamp, int64_t now, bool teachPosition, const std::function<bool()>& askOperator);
+bool PassRobotMoveSafety(int64_t& stamp, int64_t now, bool teachPosition,
+                         const std::function<bool()>& askOperator);
 
 // Pendant codes of the mode key and the code pressed at start for the /L position: 2 teach, 3 play,
 // anything else remote.
