@@ -81,8 +81,7 @@ class KeyPulseTest(PendantCase):
 
     def test_the_first_robot_move_outside_teach_moves_at_once(self):
         self.start_pendant()  # the mode key starts in remote, where no safety question is asked
-        down, up = self.pulse(0x01, lambda: self.ctrl_click(SWITCH_ROBOT_MOVE))
-        self.assertAlmostEqual(up - down, 0.1, delta=PACKET_PERIOD)
+        self.pulse(0x01, lambda: self.ctrl_click(SWITCH_ROBOT_MOVE))  # the length is checked in teach
         # The move on the wire shows the click was handled: a question would have come before it.
         self.assertIsNone(WINE.wait_window(SAFETY_QUESTION, timeout=0), "a safety question was shown")
 
