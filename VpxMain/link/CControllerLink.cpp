@@ -75,7 +75,7 @@ sockaddr_in CControllerLink::Destination(uint16_t port) const {
 }
 
 void CControllerLink::CloseThread1Events() {
-    for (HANDLE* e : {&m_thread1Wake, &m_lampReady, &m_commandReady, &m_requestSent, &m_keySent}) {
+    for (HANDLE* e : {&m_thread1Wake, &m_lampReady, &m_commandReady, &m_requestSent}) {
         if (*e) CloseHandle(*e);
         *e = nullptr;
     }
@@ -121,8 +121,10 @@ void CControllerLink::KeyStep(uint64_t now, bool woken) {
         m_keySocket.Close();
     else if (request != 0 && request == m_linkRequest && m_requestSent)
         SetEvent(m_requestSent);
+    AcquireSRWLockExclusive(&m_keySentLock);
     m_keySentRead = read;
-    if (m_keySent) SetEvent(m_keySent);
+    ReleaseSRWLockExclusive(&m_keySentLock);
+    WakeAllConditionVariable(&m_keySent);
     m_keyTimer.Sent(LinkClockUs());
 }
 
@@ -378,8 +380,7 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
     m_lampReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     m_commandReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     m_requestSent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_keySent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!m_thread1Wake || !m_lampReady || !m_commandReady || !m_requestSent || !m_keySent) {
+    if (!m_thread1Wake || !m_lampReady || !m_commandReady || !m_requestSent) {
         CloseThread1Events();
         WSACleanup();
         m_winsock = false;
@@ -427,6 +428,11 @@ int CControllerLink::Stop() {
     EndThread(m_thread1);
     EndThread(m_thread2);
     EndThread(m_fileThread);
+    // A wait for the next key packet ends now: none will come. Taking the lock first, a waiter either
+    // saw the cleared loop flag or is asleep when woken.
+    AcquireSRWLockExclusive(&m_keySentLock);
+    ReleaseSRWLockExclusive(&m_keySentLock);
+    WakeAllConditionVariable(&m_keySent);
     for (CLinkSocket* s :
          {&m_lampSocket, &m_keySocket, &m_commandSocket, &m_echoOutSocket, &m_pendantSocket, &m_echoInSocket})
         s->Close();
@@ -459,17 +465,22 @@ void CControllerLink::SetLinkRequest(uint8_t request) {
 }
 
 bool CControllerLink::WaitForNextKeyPacket(uint32_t timeoutMs) {
-    if (!m_loop1 || !m_keySent) return false;
+    if (!m_loop1) return false;
     const uint32_t after = m_keyReads.load();
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     WakeLinkThread1();
+    AcquireSRWLockExclusive(&m_keySentLock);
     // A packet read before the call may be on its way: only one read after it counts.
-    while (static_cast<int32_t>(m_keySentRead.load() - after) <= 0) {
+    auto sent = [&] { return static_cast<int32_t>(m_keySentRead - after) > 0; };
+    while (!sent() && m_loop1) {
         ULONGLONG now = GetTickCount64();
-        if (now >= end || WaitForSingleObject(m_keySent, static_cast<DWORD>(end - now)) != WAIT_OBJECT_0)
-            return false;
+        if (now >= end ||
+            !SleepConditionVariableSRW(&m_keySent, &m_keySentLock, static_cast<DWORD>(end - now), 0))
+            break;
     }
-    return true;
+    const bool result = sent();
+    ReleaseSRWLockExclusive(&m_keySentLock);
+    return result;
 }
 
 bool CControllerLink::WaitForLinkRequestSent(uint32_t timeoutMs) {

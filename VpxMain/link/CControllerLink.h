@@ -265,10 +265,13 @@ private:
     HANDLE m_commandReady = nullptr;
     // Set once a key packet carrying the pendant's link request went out (manual reset: SetLinkRequest).
     HANDLE m_requestSent = nullptr;
-    // Key packets: reads started and the read of the last packet sent; the event is set after each send.
+    // Key packets: reads started, and the read of the last packet sent (under its lock), whose waiters
+    // sleep on the condition. Not an event: under Wine setting one is a round trip through the Wine
+    // server, which link thread 1 paid after every packet, waited for or not; these stay in the process.
     std::atomic<uint32_t> m_keyReads{0};
-    std::atomic<uint32_t> m_keySentRead{0};
-    HANDLE m_keySent = nullptr;
+    SRWLOCK m_keySentLock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_keySent = CONDITION_VARIABLE_INIT;
+    uint32_t m_keySentRead = 0;
 
     // Link thread 1 only.
     CKeyPacketTimer m_keyTimer;

@@ -148,6 +148,31 @@ class LinkTest(PendantCase):
             clicks.wait(5)
             clicks.stdout.close()
 
+    def test_pc_keys_count_only_while_the_pendant_is_in_front(self):
+        """A key held on the PC keyboard joins the raw key state (LINK_EVENT_PC_KEYS, whatever the key
+        mask lets through) while the pendant is in front, and not while another program's window is."""
+        self.start_link()
+        self.bring_up()
+        probe = WINE.tool("support/window-probe/WindowProbe.exe")
+        vk_escape = 0x1B
+        for elsewhere in (False, True):
+            with self.subTest(elsewhere=elsewhere):
+                before = len(self.log.events("LINK_EVENT_PC_KEYS"))
+                with subprocess.Popen([WINE64, probe, "hold-key", str(vk_escape)] + ["elsewhere"] * elsewhere,
+                                      env=WINE.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      text=True) as holder:
+                    held = json.loads(holder.stdout.readline())
+                    self.assertTrue(held["down"], "the system does not see the key down")
+                    self.assertEqual(held["front"] == self.window["hwnd"], not elsewhere, held)
+                    # Five periodic packets after the press: each read the keys with the key down.
+                    mark = self.ctl.keys.count()
+                    self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=5, after=mark + 5))
+                    self.drain(hops=0)
+                    read = len(self.log.events("LINK_EVENT_PC_KEYS")) > before
+                    self.assertEqual(read, not elsewhere, "the held key %s the raw key state" % (
+                        "changed" if read else "did not change"))
+                    holder.stdin.write("\n")  # the release
+
     # Command channel.
 
     def test_bring_up_answers_through_echo_checked_packets_and_the_live_gate(self):
