@@ -18,8 +18,8 @@ namespace {
 constexpr uint32_t kEchoWaitMs = 20;
 constexpr int kResendLimit = 5;
 constexpr DWORD kThreadStopWaitMs = 500;
-// The longest bell pattern (the 20-fold alarm beep) with room to spare.
-constexpr DWORD kBellStopWaitMs = 5000;
+// The longest beep (the error beep's second) with room to spare.
+constexpr DWORD kBellStopWaitMs = 3000;
 constexpr uint32_t kIdleWaitMs = 1000;
 // Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
 // is far off (the link paused, the watchdog not armed).
@@ -53,9 +53,15 @@ CControllerLink::CControllerLink() = default;
 
 CControllerLink::~CControllerLink() {
     if (m_thread1 || m_thread2) Stop();
-    // A repeating bell ends after its current play; a pattern plays to its end.
-    m_bell.Decide(5);
+    EndBell();
+}
+
+// The bell thread ends after the beep it sounds (a second at most), whatever it was to play next.
+void CControllerLink::EndBell() {
+    m_bellStop = true;
+    m_bellWake.Signal();
     EndThread(m_bellThread, kBellStopWaitMs);
+    m_bell.Abandon();
 }
 
 const char* CControllerLink::ControllerText() const {
@@ -368,6 +374,7 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
     m_reconnectCount = 0;
     m_lamps.Reset();
     m_bell.Reset();
+    m_bellStop = false;
 
     BuildKeyMasks();
 
@@ -427,6 +434,8 @@ int CControllerLink::Stop() {
     EndThread(m_thread1);
     EndThread(m_thread2);
     EndThread(m_fileThread);
+    // The dispatcher has ended: no pattern is handed to the bell any more.
+    EndBell();
     for (CLinkSocket* s :
          {&m_lampSocket, &m_keySocket, &m_commandSocket, &m_echoOutSocket, &m_pendantSocket, &m_echoInSocket})
         s->Close();
