@@ -1,6 +1,7 @@
 // The controller link's start and stop, its two link threads and its flags.
 #include "VpxMain/link/CControllerLink.h"
 
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/LinkHooks.h"
 #include "classlib/CWinApp.h"
@@ -499,6 +500,8 @@ void CControllerLink::SetLinkPaused(uint8_t paused) {
 
 bool CControllerLink::PostLinkEvent(uint32_t event, intptr_t value) {
     HWND target = m_target;
+    // Written before the post, so that the trace has it ahead of the window's taking of the event.
+    if (target && PendantTraceOn()) TraceEventPosted(event, value);
     if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return true;
     if (event == LINK_EVENT_TEXT) FreeLinkEventText(value);
     return false;
