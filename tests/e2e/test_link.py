@@ -33,6 +33,11 @@ STRIP_TOGGLE_SWITCH = 1132
 KEY_PERIOD_BOUNDS = (0.075, 0.120)
 # A blinking lamp toggles every second on the pendant's timer (bench/link has the figure).
 BLINK_PERIOD_BOUNDS = (0.7, 1.5)
+ENGLISH, GERMAN = 1, 2
+# The launcher bar's main-menu, simple-menu and interface-panel buttons in the shipped language files.
+LAUNCHER_BAR = 800
+LAUNCHER_TEXTS_EN = ("Main Menu", "Simple Menu", "I/F Panel")
+LAUNCHER_TEXTS_DE = ("Hauptmen\u00fc", "Einfachmen\u00fc", "I/F-Panel")
 
 
 class LinkTest(PendantCase):
@@ -407,6 +412,46 @@ class LinkTest(PendantCase):
         self.assertGreater(counts["resends"], 0, "the pendant never held the controller back: %s" % counts)
         self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
+    def launcher_captions(self):
+        tree = WINE.children(self.window["hwnd"])
+        bar = next((w for w in tree if w["id"] == LAUNCHER_BAR), None)
+        return {w["text"] for w in tree if bar and w["parent"] == bar["hwnd"] and w["text"]}
+
+    def test_alternating_orders_leave_one_event_of_each_kind_waiting(self):
+        self.start_pendant()
+        english = self.launcher_captions()
+        self.assertTrue(set(LAUNCHER_TEXTS_EN) <= english, english)
+        # Two languages and the watchdog back and forth for 20 s, each order as soon as the last was echoed:
+        # far faster than the screen takes a language.
+        orders = [(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0])), (wire.WATCH_START, struct.pack("<HH", 10000, 0)),
+                  (wire.LANG_CODE, bytes([ENGLISH, 0, 0, 0])), (wire.WATCH_STOP, b"")]
+        self.ctl.command.stop()
+        with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders) as peer:
+            peer.run(seconds=20)
+            answered_all = peer.finish()
+            counts = peer.counts()
+            given = peer.accepted_orders
+        self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
+        self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0), counts)
+        self.assertGreater(counts["accepted"], 1000, counts)
+        for name in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG"):
+            self.assertLessEqual(self.log.pending(name)[1], 1, "%s events waiting at once" % name)
+
+        # The screen ends in the last language ordered, and took the watchdog's last state.
+        language = [data[0] for code, data in given if code == wire.LANG_CODE][-1]
+        armed = int([code for code, _ in given if code != wire.LANG_CODE][-1] == wire.WATCH_START)
+
+        def settled(name, value):
+            events = self.log.events(name)
+            return events and events[-1].fields["value"] == value and self.log.pending(name)[0] == 0
+
+        self.assertTrue(wait_until(lambda: settled("LINK_EVENT_LANGUAGE", language), 30, 0.1),
+                        "the screen did not take language %d" % language)
+        self.assertTrue(wait_until(lambda: settled("LINK_EVENT_WATCHDOG", armed), 30, 0.1),
+                        "the screen did not take the watchdog's state %d" % armed)
+        expected = LAUNCHER_TEXTS_DE if language == GERMAN else LAUNCHER_TEXTS_EN
+        self.assertTrue(self.wait_for(lambda: set(expected) <= self.launcher_captions(), 30),
+                        "captions %s" % self.launcher_captions())
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
