@@ -97,7 +97,9 @@ public:
     // Hands a complete 8192-byte record to the layout window: nothing while the link is disconnecting;
     // waits for a free mailbox slot, counting a lost link after 6000 tries (about 60 s).
     void PostLinkCommand(const uint8_t* record);
-    intptr_t TakeLinkEvent(uint32_t event, intptr_t posted) override { return m_eventGate.Take(event, posted); }
+    intptr_t TakeLinkEvent(uint32_t event, intptr_t posted) override {
+        return m_eventGate.Take(event, posted);
+    }
     bool CommandWorkPending() const { return m_receiveUsed != 0 || m_sendUsed != 0; }
     uint8_t LinkLanguageCode() const { return m_languageCode; }
     // The controller records handed to the layout window (WM_LINK_COMMAND carries the slot).

@@ -31,8 +31,8 @@ DWORD CControllerLink::RunBell() {
             // A second between repeats, cut short by the end of the repetition, the next pattern or the
             // stop; other orders that wake the thread leave the second as it is.
             const ULONGLONG end = GetTickCount64() + 1000;
-            for (ULONGLONG now; !m_bellStop && m_bell.Repeating() && !m_bell.HasNext() &&
-                                (now = GetTickCount64()) < end;)
+            for (ULONGLONG now;
+                 !m_bellStop && m_bell.Repeating() && !m_bell.HasNext() && (now = GetTickCount64()) < end;)
                 m_bellWake.Wait(static_cast<DWORD>(end - now));
         }
     }

@@ -585,8 +585,8 @@ TEST(Bell, RepeatStateMachine) {
     // Another pattern during the repetition plays once and hands back to it.
     EXPECT_EQ(bell.Decide(2), CBellControl::kStart);
     EXPECT_EQ(bell.RepeatState(), 2);
-    EXPECT_FALSE(bell.Repeating()); // the repetition's pause ends
-    EXPECT_TRUE(bell.Hand(2));      // taken by the thread that runs
+    EXPECT_FALSE(bell.Repeating());                   // the repetition's pause ends
+    EXPECT_TRUE(bell.Hand(2));                        // taken by the thread that runs
     EXPECT_EQ(bell.Decide(2), CBellControl::kIgnore); // plays 2 already
     ASSERT_TRUE(bell.TakeNext(p));
     EXPECT_EQ(p, 2);
