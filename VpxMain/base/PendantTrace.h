@@ -10,8 +10,8 @@
 //   command code=0x<hex> slot=<n> missing          a command as the layout window takes it
 //   eventpost <n> value=0x<hex>                    the link posted a link event (LinkEvents.h) to the
 //                                                  layout window
-//   event <n> value=0x<hex>                        a link event reaching the layout window, with the value
-//                                                  it acts on
+//   event <n> value=0x<hex>                        a link event taken by the layout window, as posted (the
+//                                                  language and the watchdog act on their latest value)
 //   event <n> value=0x<hex> lamps=0x<hex>          ... LINK_EVENT_LAMPS, with the lamp word
 //   event <n> text=<utf-8 text>                    ... LINK_EVENT_TEXT
 //   keymode <n>                                    the main dialog's key-mode state changed

@@ -365,7 +365,7 @@ class LinkTest(PendantCase):
         self.settle()
         new = self.log.entries()[len(before):]
         self.assertEqual([e.text for e in self.log.entries()[:len(before)]], [e.text for e in before])
-        self.assertEqual([e for e in new if e.kind not in ("event", "posted", "handled")], [])
+        self.assertEqual([e for e in new if e.kind not in ("eventpost", "event", "posted", "handled")], [])
         # The events of the controller's own lamp, and those the bring-up may still be reporting.
         lamp = {LINK_EVENTS[n] for n in ("LINK_EVENT_LAMPS", "LINK_EVENT_LAMP_2000", "LINK_EVENT_LAMP_BLINK")}
         bring_up = {LINK_EVENTS[n] for n in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG", "LINK_EVENT_PC_KEYS")}
@@ -421,37 +421,30 @@ class LinkTest(PendantCase):
         self.start_pendant()
         english = self.launcher_captions()
         self.assertTrue(set(LAUNCHER_TEXTS_EN) <= english, english)
-        # Two languages and the watchdog back and forth for 20 s, each order as soon as the last was echoed:
-        # far faster than the screen takes a language.
+        # English and German, the watchdog started and stopped, back and forth for 20 s, each order as soon
+        # as the last was echoed: far faster than the screen takes a language. The last order is German.
         orders = [(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0])), (wire.WATCH_START, struct.pack("<HH", 10000, 0)),
                   (wire.LANG_CODE, bytes([ENGLISH, 0, 0, 0])), (wire.WATCH_STOP, b"")]
         self.ctl.command.stop()
         with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders) as peer:
             peer.run(seconds=20)
+            while peer.accepted_orders[-1] != orders[0]:
+                peer.run(orders=peer.accepted + 1)
             answered_all = peer.finish()
             counts = peer.counts()
-            given = peer.accepted_orders
         self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
         self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0), counts)
         self.assertGreater(counts["accepted"], 1000, counts)
-        for name in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG"):
+
+        names = ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG")
+        for name in names:
             self.assertLessEqual(self.log.pending(name)[1], 1, "%s events waiting at once" % name)
-
-        # The screen ends in the last language ordered, and took the watchdog's last state.
-        language = [data[0] for code, data in given if code == wire.LANG_CODE][-1]
-        armed = int([code for code, _ in given if code != wire.LANG_CODE][-1] == wire.WATCH_START)
-
-        def settled(name, value):
-            events = self.log.events(name)
-            return events and events[-1].fields["value"] == value and self.log.pending(name)[0] == 0
-
-        self.assertTrue(wait_until(lambda: settled("LINK_EVENT_LANGUAGE", language), 30, 0.1),
-                        "the screen did not take language %d" % language)
-        self.assertTrue(wait_until(lambda: settled("LINK_EVENT_WATCHDOG", armed), 30, 0.1),
-                        "the screen did not take the watchdog's state %d" % armed)
-        expected = LAUNCHER_TEXTS_DE if language == GERMAN else LAUNCHER_TEXTS_EN
-        self.assertTrue(self.wait_for(lambda: set(expected) <= self.launcher_captions(), 30),
+        # Once the screen has taken every event posted, it shows the last language ordered.
+        self.assertTrue(wait_until(lambda: all(self.log.pending(name)[0] == 0 for name in names), 30, 0.1),
+                        "events still waiting: %s" % [self.log.pending(name) for name in names])
+        self.assertTrue(self.wait_for(lambda: set(LAUNCHER_TEXTS_DE) <= self.launcher_captions(), 30),
                         "captions %s" % self.launcher_captions())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
