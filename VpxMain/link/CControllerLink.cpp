@@ -1,6 +1,7 @@
 // The controller link's start and stop, its two link threads and its flags.
 #include "VpxMain/link/CControllerLink.h"
 
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/LinkHooks.h"
 #include "classlib/CWinApp.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr uint32_t kEchoWaitMs = 20;
 constexpr int kResendLimit = 5;
 constexpr DWORD kThreadStopWaitMs = 500;
-// The longest bell pattern (the 20-fold alarm beep) with room to spare.
-constexpr DWORD kBellStopWaitMs = 5000;
+// The longest beep (the error beep's second) with room to spare.
+constexpr DWORD kBellStopWaitMs = 3000;
 constexpr uint32_t kIdleWaitMs = 1000;
 // Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
 // is far off (the link paused, the watchdog not armed).
@@ -53,9 +54,15 @@ CControllerLink::CControllerLink() = default;
 
 CControllerLink::~CControllerLink() {
     if (m_thread1 || m_thread2) Stop();
-    // A repeating bell ends after its current play; a pattern plays to its end.
-    m_bell.Decide(5);
+    EndBell();
+}
+
+// The bell thread ends after the beep it sounds (a second at most), whatever it was to play next.
+void CControllerLink::EndBell() {
+    m_bellStop = true;
+    m_bellWake.Signal();
     EndThread(m_bellThread, kBellStopWaitMs);
+    m_bell.Abandon();
 }
 
 const char* CControllerLink::ControllerText() const {
@@ -370,6 +377,7 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
     m_reconnectCount = 0;
     m_lamps.Reset();
     m_bell.Reset();
+    m_bellStop = false;
 
     BuildKeyMasks();
 
@@ -433,6 +441,8 @@ int CControllerLink::Stop() {
     AcquireSRWLockExclusive(&m_keySentLock);
     ReleaseSRWLockExclusive(&m_keySentLock);
     WakeAllConditionVariable(&m_keySent);
+    // The dispatcher has ended: no pattern is handed to the bell any more.
+    EndBell();
     for (CLinkSocket* s :
          {&m_lampSocket, &m_keySocket, &m_commandSocket, &m_echoOutSocket, &m_pendantSocket, &m_echoInSocket})
         s->Close();
@@ -501,6 +511,8 @@ void CControllerLink::SetLinkPaused(uint8_t paused) {
 
 bool CControllerLink::PostLinkEvent(uint32_t event, intptr_t value) {
     HWND target = m_target;
+    // Written before the post, so that the trace has it ahead of the window's taking of the event.
+    if (target && PendantTraceOn()) TraceEventPosted(event, value);
     if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return true;
     if (event == LINK_EVENT_TEXT) FreeLinkEventText(value);
     return false;

@@ -33,6 +33,11 @@ STRIP_TOGGLE_SWITCH = 1132
 KEY_PERIOD_BOUNDS = (0.075, 0.120)
 # A blinking lamp toggles every second on the pendant's timer (bench/link has the figure).
 BLINK_PERIOD_BOUNDS = (0.7, 1.5)
+ENGLISH, GERMAN = 1, 2
+# The launcher bar's main-menu, simple-menu and interface-panel buttons in the shipped language files.
+LAUNCHER_BAR = 800
+LAUNCHER_TEXTS_EN = ("Main Menu", "Simple Menu", "I/F Panel")
+LAUNCHER_TEXTS_DE = ("Hauptmen\u00fc", "Einfachmen\u00fc", "I/F-Panel")
 
 
 class LinkTest(PendantCase):
@@ -385,7 +390,7 @@ class LinkTest(PendantCase):
         self.settle()
         new = self.log.entries()[len(before):]
         self.assertEqual([e.text for e in self.log.entries()[:len(before)]], [e.text for e in before])
-        self.assertEqual([e for e in new if e.kind not in ("event", "posted", "handled")], [])
+        self.assertEqual([e for e in new if e.kind not in ("eventpost", "event", "posted", "handled")], [])
         # The events of the controller's own lamp, and those the bring-up may still be reporting.
         lamp = {LINK_EVENTS[n] for n in ("LINK_EVENT_LAMPS", "LINK_EVENT_LAMP_2000", "LINK_EVENT_LAMP_BLINK")}
         bring_up = {LINK_EVENTS[n] for n in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG", "LINK_EVENT_PC_KEYS")}
@@ -431,6 +436,39 @@ class LinkTest(PendantCase):
         self.assertEqual(unsent, [])
         self.assertGreater(counts["resends"], 0, "the pendant never held the controller back: %s" % counts)
         self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
+
+    def launcher_captions(self):
+        tree = WINE.children(self.window["hwnd"])
+        bar = next((w for w in tree if w["id"] == LAUNCHER_BAR), None)
+        return {w["text"] for w in tree if bar and w["parent"] == bar["hwnd"] and w["text"]}
+
+    def test_alternating_orders_leave_one_event_of_each_kind_waiting(self):
+        self.start_pendant()
+        english = self.launcher_captions()
+        self.assertTrue(set(LAUNCHER_TEXTS_EN) <= english, english)
+        # English and German, the watchdog started and stopped, back and forth for 20 s, each order as soon
+        # as the last was echoed: far faster than the screen takes a language. The last order is German.
+        orders = [(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0])), (wire.WATCH_START, struct.pack("<HH", 10000, 0)),
+                  (wire.LANG_CODE, bytes([ENGLISH, 0, 0, 0])), (wire.WATCH_STOP, b"")]
+        self.ctl.command.stop()
+        with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders) as peer:
+            peer.run(seconds=20)
+            while peer.accepted_orders[-1] != orders[0]:
+                peer.run(orders=peer.accepted + 1)
+            answered_all = peer.finish()
+            counts = peer.counts()
+        self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
+        self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0), counts)
+        self.assertGreater(counts["accepted"], 1000, counts)
+
+        names = ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG")
+        for name in names:
+            self.assertLessEqual(self.log.pending(name)[1], 1, "%s events waiting at once" % name)
+        # Once the screen has taken every event posted, it shows the last language ordered.
+        self.assertTrue(wait_until(lambda: all(self.log.pending(name)[0] == 0 for name in names), 30, 0.1),
+                        "events still waiting: %s" % [self.log.pending(name) for name in names])
+        self.assertTrue(self.wait_for(lambda: set(LAUNCHER_TEXTS_DE) <= self.launcher_captions(), 30),
+                        "captions %s" % self.launcher_captions())
 
 
 if __name__ == "__main__":

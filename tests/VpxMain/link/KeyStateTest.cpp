@@ -573,28 +573,55 @@ TEST(Bell, PatternsUnderTheSwitches) {
 
 TEST(Bell, RepeatStateMachine) {
     CBellControl bell;
+    int p = -1;
     EXPECT_EQ(bell.Decide(5), CBellControl::kIgnore); // nothing repeats
     EXPECT_EQ(bell.Decide(4), CBellControl::kStart);
     EXPECT_EQ(bell.RepeatState(), 1);
-    bell.BeginPlay(4);
+    EXPECT_FALSE(bell.Hand(4)); // no bell thread yet: the caller starts one
+    ASSERT_TRUE(bell.TakeNext(p));
+    EXPECT_EQ(p, 4);
+    EXPECT_TRUE(bell.AfterPlay());
     EXPECT_EQ(bell.Decide(4), CBellControl::kIgnore);
     // Another pattern during the repetition plays once and hands back to it.
     EXPECT_EQ(bell.Decide(2), CBellControl::kStart);
     EXPECT_EQ(bell.RepeatState(), 2);
-    EXPECT_FALSE(bell.Repeating()); // the repeating thread ends its pause
-    bell.EndPlay();
-    bell.BeginPlay(2);
+    EXPECT_FALSE(bell.Repeating());                   // the repetition's pause ends
+    EXPECT_TRUE(bell.Hand(2));                        // taken by the thread that runs
     EXPECT_EQ(bell.Decide(2), CBellControl::kIgnore); // plays 2 already
+    ASSERT_TRUE(bell.TakeNext(p));
+    EXPECT_EQ(p, 2);
     EXPECT_TRUE(bell.AfterPlay());
     EXPECT_EQ(bell.Pattern(), 4);
     EXPECT_EQ(bell.Decide(5), CBellControl::kIgnore);
     EXPECT_EQ(bell.RepeatState(), 0);
     EXPECT_FALSE(bell.Repeating());
-    bell.EndPlay();
+    EXPECT_FALSE(bell.TakeNext(p)); // nothing left: the thread ends
+    EXPECT_FALSE(bell.Running());
     EXPECT_EQ(bell.Decide(3), CBellControl::kStart);
     EXPECT_EQ(bell.RepeatState(), 0);
-    bell.BeginPlay(3);
+    EXPECT_FALSE(bell.Hand(3));
+    ASSERT_TRUE(bell.TakeNext(p));
     EXPECT_FALSE(bell.AfterPlay());
+}
+
+// Orders that come while a pattern plays leave one pattern waiting, the last one ordered; a pattern handed
+// once the thread found nothing left starts a thread again.
+TEST(Bell, OrdersDuringAPlayLeaveTheLastOneWaiting) {
+    CBellControl bell;
+    int p = -1;
+    ASSERT_EQ(bell.Decide(2), CBellControl::kStart);
+    EXPECT_FALSE(bell.Hand(2));
+    ASSERT_TRUE(bell.TakeNext(p));
+    for (int order : {3, 2, 3, 0}) {
+        ASSERT_EQ(bell.Decide(order), CBellControl::kStart) << order;
+        EXPECT_TRUE(bell.Hand(order)) << order;
+    }
+    ASSERT_TRUE(bell.TakeNext(p));
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(bell.Decide(0), CBellControl::kIgnore); // plays 0 already
+    EXPECT_FALSE(bell.TakeNext(p));
+    ASSERT_EQ(bell.Decide(0), CBellControl::kStart);
+    EXPECT_FALSE(bell.Hand(0));
 }
 
 } // namespace
