@@ -11,11 +11,24 @@ namespace {
 // The hooks and the timer belong to the editor's one thread, so one picture serves them.
 CDockedPicture* g_active = nullptr;
 
-constexpr UINT kDelayMs = 10;
+using namespace std::chrono_literals;
+// A picture waits until the thread has handled nothing for this long: one picture after a burst.
+constexpr auto kQuiet = 10ms;
+// While messages keep coming, a picture that has waited this long is drawn all the same ...
+constexpr auto kLongestWait = 250ms;
+// ... and the next such one waits this many times as long as that drawing took, so that pictures take at
+// most a tenth of a busy thread. Measured under Wine on a loaded machine: a drawing of the editor took 20
+// to 70 ms, and a picture after every 10 ms of a neighbour's stream of records kept the thread drawing for
+// 42 s of a minute.
+constexpr int kBusyWaitPerDrawing = 9;
 
 bool IsPaint(UINT message) {
     return message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND;
 }
+
+// Any message waiting for the thread (input, a post, a send, a paint, a timer): a drawing gives way to it.
+// The queue's state and not a peek, which would handle sent messages in the middle of the drawing.
+bool MessageWaiting() { return HIWORD(::GetQueueStatus(QS_ALLINPUT)) != 0; }
 
 } // namespace
 
@@ -71,6 +84,7 @@ void CDockedPicture::Stop() {
     m_last.clear();
     m_lastWidth = m_lastHeight = 0;
     m_painted = false;
+    m_owed = false;
 }
 
 LRESULT CALLBACK CDockedPicture::OnRetrieved(int code, WPARAM removal, LPARAM message) {
@@ -92,32 +106,54 @@ void CALLBACK CDockedPicture::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
     if (!g_active || g_active->m_timer != id) return;
     g_active->m_timer = 0;
-    g_active->Publish();
+    g_active->OnDue();
 }
 
 void CDockedPicture::Schedule(UINT message) {
     if (IsPaint(message)) m_painted = true;
-    if (!m_timer) m_timer = ::SetTimer(nullptr, 0, kDelayMs, &OnTimer);
+    m_lastHandled = Clock::now();
+    if (!m_owed) {
+        m_owed = true;
+        m_owedSince = m_lastHandled;
+    }
+    if (!m_timer) Arm(kQuiet);
 }
 
-void CDockedPicture::Publish() {
-    if (!m_window || !::IsWindow(m_window)) return;
+void CDockedPicture::Arm(Clock::duration delay) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
+    m_timer = ::SetTimer(nullptr, 0, static_cast<UINT>(std::max<decltype(ms)>(ms, 1)), &OnTimer);
+}
+
+void CDockedPicture::OnDue() {
+    if (!m_owed) return;
+    const auto now = Clock::now();
+    const bool overdue =
+        now - m_owedSince >= std::max<Clock::duration>(kLongestWait, kBusyWaitPerDrawing * m_lastDrawing);
+    if (!overdue && now - m_lastHandled < kQuiet) return Arm(m_lastHandled + kQuiet - now);
+    if (!Publish(!overdue)) return Arm(kQuiet);
+    m_owed = false;
+}
+
+bool CDockedPicture::Publish(bool giveWay) {
+    if (!m_window || !::IsWindow(m_window) || !::IsWindowVisible(m_window)) return true;
     RECT client{};
     ::GetClientRect(m_window, &client);
     const int width = std::min(static_cast<int>(client.right), m_drawn.Width());
     const int height = std::min(static_cast<int>(client.bottom), m_drawn.Height());
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return true;
+    const auto started = Clock::now();
     m_drawing = true;
-    const bool drawn = DrawWindowTree(m_window, m_drawn.Dc());
+    const bool drawn = DrawWindowTree(m_window, m_drawn.Dc(), giveWay ? &MessageWaiting : nullptr);
     m_drawing = false;
-    if (!drawn) return;
+    if (!drawn) return !(giveWay && MessageWaiting());
+    m_lastDrawing = Clock::now() - started;
     ::GdiFlush();
     const uint8_t* bits = m_drawn.Bits();
     const size_t row = static_cast<size_t>(width) * 4, stride = static_cast<size_t>(m_drawn.Width()) * 4;
     bool same = width == m_lastWidth && height == m_lastHeight;
     for (int y = 0; same && y < height; ++y)
         same = std::memcmp(m_last.data() + y * row, bits + y * stride, row) == 0;
-    if (same && !m_painted) return;
+    if (same && !m_painted) return true;
     m_painted = false;
     m_last.resize(row * height);
     for (int y = 0; y < height; ++y) std::memcpy(m_last.data() + y * row, bits + y * stride, row);
@@ -127,4 +163,5 @@ void CDockedPicture::Publish() {
     std::memcpy(m_view + sizeof(HostedPictureHeader), m_last.data(), m_last.size());
     EndHostedPicture(m_view);
     ::PostMessageW(m_host, WM_HOSTED_PICTURE, 0, 0);
+    return true;
 }

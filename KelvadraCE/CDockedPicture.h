@@ -1,14 +1,18 @@
 // The editor's picture for its host, where the host cannot show the docked editor's window itself: under
 // Wine's X11 driver, what a window docked into another process's window paints never reaches the screen.
-// After anything the editor's thread handles (a paint, a key, a click, a timer, the host's records), at
-// most once every 10 ms, the frame and its visible windows draw themselves into memory; a picture that
-// changed, or follows a paint, is copied into the shared block (HostedPicture.h) and the host is told.
-// On Windows nothing of this runs: the docked window is drawn there.
+// After anything the editor's thread handles (a paint, a key, a click, a timer, the host's records), once
+// the thread has handled nothing for 10 ms, the frame and its visible windows draw themselves into memory;
+// a picture that changed, or follows a paint, is copied into the shared block (HostedPicture.h) and the
+// host is told. A burst of messages gets one picture at its end, and a drawing gives way to any message
+// that arrives meanwhile. While messages keep coming, a picture is drawn all the same once it has waited
+// 250 ms, or nine times as long as the last drawing took, so that pictures take at most a tenth of a busy
+// thread. On Windows nothing of this runs: the docked window is drawn there.
 #pragma once
 #include "shared/DibBitmap.h"
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -24,11 +28,15 @@ public:
     void Stop();
 
 private:
+    using Clock = std::chrono::steady_clock;
     static LRESULT CALLBACK OnRetrieved(int code, WPARAM removal, LPARAM message);
     static LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM message);
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
     void Schedule(UINT message);
-    void Publish();
+    void Arm(Clock::duration delay);
+    void OnDue();
+    // False when the drawing gave way to a waiting message (giveWay) and the picture is still owed.
+    bool Publish(bool giveWay);
 
     HWND m_window = nullptr;
     HWND m_host = nullptr;
@@ -42,4 +50,8 @@ private:
     UINT_PTR m_timer = 0;
     bool m_painted = false;
     bool m_drawing = false;
+    // When a picture is owed: since when, the last message handled, and what the last whole drawing took.
+    bool m_owed = false;
+    Clock::time_point m_owedSince{}, m_lastHandled{};
+    Clock::duration m_lastDrawing{};
 };
