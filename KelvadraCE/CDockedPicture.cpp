@@ -11,17 +11,6 @@ namespace {
 // The hooks and the timer belong to the editor's one thread, so one picture serves them.
 CDockedPicture* g_active = nullptr;
 
-using namespace std::chrono_literals;
-// A picture waits until the thread has handled nothing for this long: one picture after a burst.
-constexpr auto kQuiet = 10ms;
-// While messages keep coming, a picture that has waited this long is drawn all the same ...
-constexpr auto kLongestWait = 250ms;
-// ... and the next such one waits this many times as long as that drawing took, so that pictures take at
-// most a tenth of a busy thread. Measured under Wine on a loaded machine: a drawing of the editor took 20
-// to 70 ms, and a picture after every 10 ms of a neighbour's stream of records kept the thread drawing for
-// 42 s of a minute.
-constexpr int kBusyWaitPerDrawing = 9;
-
 bool IsPaint(UINT message) {
     return message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND;
 }
@@ -84,7 +73,7 @@ void CDockedPicture::Stop() {
     m_last.clear();
     m_lastWidth = m_lastHeight = 0;
     m_painted = false;
-    m_owed = false;
+    m_schedule.Forget();
 }
 
 LRESULT CALLBACK CDockedPicture::OnRetrieved(int code, WPARAM removal, LPARAM message) {
@@ -111,12 +100,8 @@ void CALLBACK CDockedPicture::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 
 void CDockedPicture::Schedule(UINT message) {
     if (IsPaint(message)) m_painted = true;
-    m_lastHandled = Clock::now();
-    if (!m_owed) {
-        m_owed = true;
-        m_owedSince = m_lastHandled;
-    }
-    if (!m_timer) Arm(kQuiet);
+    m_schedule.Handled(Clock::now());
+    if (!m_timer) Arm(PictureSchedule::kQuiet);
 }
 
 void CDockedPicture::Arm(Clock::duration delay) {
@@ -125,13 +110,12 @@ void CDockedPicture::Arm(Clock::duration delay) {
 }
 
 void CDockedPicture::OnDue() {
-    if (!m_owed) return;
-    const auto now = Clock::now();
-    const bool overdue =
-        now - m_owedSince >= std::max<Clock::duration>(kLongestWait, kBusyWaitPerDrawing * m_lastDrawing);
-    if (!overdue && now - m_lastHandled < kQuiet) return Arm(m_lastHandled + kQuiet - now);
-    if (!Publish(!overdue)) return Arm(kQuiet);
-    m_owed = false;
+    const PictureSchedule::Step step = m_schedule.Due(Clock::now());
+    if (step.kind == PictureSchedule::Step::Wait) return Arm(step.wait);
+    if (step.kind != PictureSchedule::Step::Draw) return;
+    const auto started = Clock::now();
+    if (Publish(step.giveWay)) return m_schedule.Drawn(Clock::now() - started);
+    Arm(PictureSchedule::kQuiet);
 }
 
 bool CDockedPicture::Publish(bool giveWay) {
@@ -141,12 +125,10 @@ bool CDockedPicture::Publish(bool giveWay) {
     const int width = std::min(static_cast<int>(client.right), m_drawn.Width());
     const int height = std::min(static_cast<int>(client.bottom), m_drawn.Height());
     if (width <= 0 || height <= 0) return true;
-    const auto started = Clock::now();
     m_drawing = true;
     const bool drawn = DrawWindowTree(m_window, m_drawn.Dc(), giveWay ? &MessageWaiting : nullptr);
     m_drawing = false;
     if (!drawn) return !(giveWay && MessageWaiting());
-    m_lastDrawing = Clock::now() - started;
     ::GdiFlush();
     const uint8_t* bits = m_drawn.Bits();
     const size_t row = static_cast<size_t>(width) * 4, stride = static_cast<size_t>(m_drawn.Width()) * 4;

@@ -1,18 +1,17 @@
 // The editor's picture for its host, where the host cannot show the docked editor's window itself: under
 // Wine's X11 driver, what a window docked into another process's window paints never reaches the screen.
-// After anything the editor's thread handles (a paint, a key, a click, a timer, the host's records), once
-// the thread has handled nothing for 10 ms, the frame and its visible windows draw themselves into memory;
-// a picture that changed, or follows a paint, is copied into the shared block (HostedPicture.h) and the
-// host is told. A burst of messages gets one picture at its end, and a drawing gives way to any message
-// that arrives meanwhile. While messages keep coming, a picture is drawn all the same once it has waited
-// 250 ms, or nine times as long as the last drawing took, so that pictures take at most a tenth of a busy
-// thread. On Windows nothing of this runs: the docked window is drawn there.
+// After anything the editor's thread handles (a paint, a key, a click, a timer, the host's records), when
+// PictureSchedule says so (once the thread is quiet), the frame and its visible windows draw themselves
+// into memory; a picture that changed, or follows a paint, is copied into the shared block
+// (HostedPicture.h) and the host is told. A drawing in a quiet moment gives way to any message that
+// arrives meanwhile and is made again later. On Windows nothing of this runs: the docked window is drawn
+// there.
 #pragma once
+#include "KelvadraCE/portable/PictureSchedule.h"
 #include "shared/DibBitmap.h"
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +27,7 @@ public:
     void Stop();
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = PictureSchedule::Clock;
     static LRESULT CALLBACK OnRetrieved(int code, WPARAM removal, LPARAM message);
     static LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM message);
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
@@ -50,8 +49,5 @@ private:
     UINT_PTR m_timer = 0;
     bool m_painted = false;
     bool m_drawing = false;
-    // When a picture is owed: since when, the last message handled, and what the last whole drawing took.
-    bool m_owed = false;
-    Clock::time_point m_owedSince{}, m_lastHandled{};
-    Clock::duration m_lastDrawing{};
+    PictureSchedule m_schedule;
 };
