@@ -52,15 +52,16 @@ void CDockedPicture::Start(HWND window, HWND host) {
     m_window = window;
     m_host = host;
     g_active = this;
+    // Messages taken from the queue only, not those sent: under Wine each hooked message costs the thread
+    // three more calls to the server, and a neighbour's stream of sends then held the thread for seconds
+    // on a loaded machine. What a sent message changes on the screen comes with a paint or a post.
     m_retrievedHook = ::SetWindowsHookExW(WH_GETMESSAGE, &OnRetrieved, nullptr, ::GetCurrentThreadId());
-    m_sentHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &OnSent, nullptr, ::GetCurrentThreadId());
     Schedule(WM_PAINT);
 }
 
 void CDockedPicture::Stop() {
     if (m_retrievedHook) ::UnhookWindowsHookEx(m_retrievedHook);
-    if (m_sentHook) ::UnhookWindowsHookEx(m_sentHook);
-    m_retrievedHook = m_sentHook = nullptr;
+    m_retrievedHook = nullptr;
     if (m_timer) ::KillTimer(nullptr, m_timer);
     m_timer = 0;
     if (g_active == this) g_active = nullptr;
@@ -83,12 +84,6 @@ LRESULT CALLBACK CDockedPicture::OnRetrieved(int code, WPARAM removal, LPARAM me
         if (!ours) g_active->Schedule(msg->message);
     }
     return ::CallNextHookEx(nullptr, code, removal, message);
-}
-
-LRESULT CALLBACK CDockedPicture::OnSent(int code, WPARAM wParam, LPARAM message) {
-    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(message);
-    if (code == HC_ACTION && sent && g_active && !g_active->m_drawing) g_active->Schedule(sent->message);
-    return ::CallNextHookEx(nullptr, code, wParam, message);
 }
 
 void CALLBACK CDockedPicture::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
@@ -125,9 +120,7 @@ bool CDockedPicture::Publish(bool giveWay) {
     const int width = std::min(static_cast<int>(client.right), m_drawn.Width());
     const int height = std::min(static_cast<int>(client.bottom), m_drawn.Height());
     if (width <= 0 || height <= 0) return true;
-    m_drawing = true;
     const bool drawn = DrawWindowTree(m_window, m_drawn.Dc(), giveWay ? &MessageWaiting : nullptr);
-    m_drawing = false;
     if (!drawn) return !(giveWay && MessageWaiting());
     ::GdiFlush();
     const uint8_t* bits = m_drawn.Bits();
