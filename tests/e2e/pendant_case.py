@@ -81,6 +81,16 @@ class PendantCase(unittest.TestCase):
         if link:
             args = ("/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + self.NAME) + args
         self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment)
+        if link:
+            wait_until(lambda: self.ctl.keys.count() > 0 or self.proc.poll() is not None, timeout)
+            if self.proc.poll() is not None and self.ctl.keys.count() == 0:
+                # Ended before its link came up: on a loaded machine the last test's killed pendant can still
+                # hold the single-instance lock (Wine ends a killed process's objects a moment later), and
+                # the new one refuses to start beside it. Once the lock is gone, the start is made again.
+                gone = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "wait-mutex-gone",
+                                "Mutex_VpxMain", "30000")
+                self.assertEqual(gone.returncode, 0, "the last pendant's lock was never released")
+                self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment)
         keyed = None
         if link:
             # The link first: window probes started while the program starts (each a Wine process) have

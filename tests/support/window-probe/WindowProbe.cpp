@@ -63,6 +63,8 @@
 //                                                sees; prints "ready" once the desktop is up
 #include <windows.h>
 
+#include <chrono>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -371,6 +373,18 @@ int wmain(int argc, wchar_t** argv) {
                     GetSystemMetrics(SM_CYSCREEN),
                     static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(GetForegroundWindow())));
         return 0;
+    }
+    // Until no process holds the named mutex any more (a program's single-instance lock outlives its
+    // killed process for a moment under Wine): 0, or 2 after the given milliseconds.
+    if (cmd == L"wait-mutex-gone" && argc >= 4) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wcstoul(argv[3], nullptr, 10));
+        for (;;) {
+            HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, argv[2]);
+            if (!mutex) return 0;
+            CloseHandle(mutex);
+            if (std::chrono::steady_clock::now() >= end) return 2;
+            Sleep(20);
+        }
     }
     if (cmd == L"hold-mutex" && argc >= 4) {
         HANDLE mutex = CreateMutexW(nullptr, TRUE, argv[2]);
