@@ -2,10 +2,11 @@
 // Wine's X11 driver, what a window docked into another process's window paints never reaches the screen.
 // After anything the editor's thread handles (a paint, a key, a click, a timer, the host's records), at
 // most once every 10 ms, the frame and its visible windows draw themselves into memory; a picture that
-// changed, or follows a paint, is copied into the shared block (HostedPicture.h) and the host is told.
-// On Windows nothing of this runs: the docked window is drawn there.
+// changed, or follows a paint, is copied into the block the host made for it (HostedPicture.h) and the host
+// is told. On Windows nothing of this runs: the docked window is drawn there.
 #pragma once
 #include "shared/DibBitmap.h"
+#include "shared/HostedPicture.h"
 
 #include <windows.h>
 
@@ -19,8 +20,9 @@ public:
     CDockedPicture(const CDockedPicture&) = delete;
     CDockedPicture& operator=(const CDockedPicture&) = delete;
 
-    // Starts giving the host pictures of window, when the editor runs under Wine; once per editor.
-    void Start(HWND window, HWND host);
+    // Starts giving the host pictures of window in the block the host handed over (its record), when the
+    // editor runs under Wine; once per editor. A handle that names no picture block is left alone.
+    void Start(HWND window, HWND host, const HostedPictureBlock& block);
     void Stop();
 
 private:
@@ -34,7 +36,7 @@ private:
     HWND m_host = nullptr;
     HANDLE m_block = nullptr;
     uint8_t* m_view = nullptr;
-    MemoryPicture m_drawn;       // as large as the block's picture may be
+    MemoryPicture m_drawn;       // as large as the block's picture
     std::vector<uint8_t> m_last; // the picture last given, rows of its width
     int m_lastWidth = 0, m_lastHeight = 0;
     HHOOK m_retrievedHook = nullptr;
