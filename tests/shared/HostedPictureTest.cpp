@@ -88,8 +88,8 @@ TEST(HostedPicture, APictureIsCopiedOnlyWhenItFitsTheWindowAndTheRows) {
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> out(c.stride * c.rows, 0xEE);
-        const HostedPictureCopied result =
-            CopyHostedPicture(block.data(), block.size(), c.maxWidth, c.maxHeight, out.data(), out.size(), c.stride);
+        const HostedPictureCopied result = CopyHostedPicture(block.data(), block.size(), c.maxWidth,
+                                                             c.maxHeight, out.data(), out.size(), c.stride);
         if (!c.copied) {
             EXPECT_EQ(result.result, HostedPictureCopy::None) << c.what;
             EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](uint8_t b) { return b == 0xEE; })) << c.what;
@@ -99,12 +99,14 @@ TEST(HostedPicture, APictureIsCopiedOnlyWhenItFitsTheWindowAndTheRows) {
         EXPECT_EQ(result.width, 3u) << c.what;
         EXPECT_EQ(result.height, 2u) << c.what;
         for (size_t y = 0; y < 2; ++y)
-            EXPECT_EQ(0, std::memcmp(out.data() + y * c.stride, block.data() + sizeof(HostedPictureHeader) + y * 12, 12))
+            EXPECT_EQ(0, std::memcmp(out.data() + y * c.stride,
+                                     block.data() + sizeof(HostedPictureHeader) + y * 12, 12))
                 << c.what << ", row " << y;
         if (c.stride > 12) EXPECT_EQ(out[12], 0xEE) << c.what << ": beyond the row";
     }
     std::vector<uint8_t> out(24);
-    EXPECT_EQ(CopyHostedPicture(block.data(), block.size(), 3, 2, nullptr, 24, 12).result, HostedPictureCopy::None);
+    EXPECT_EQ(CopyHostedPicture(block.data(), block.size(), 3, 2, nullptr, 24, 12).result,
+              HostedPictureCopy::None);
     EXPECT_EQ(CopyHostedPicture(block.data(), block.size() - 1, 3, 2, out.data(), 24, 12).result,
               HostedPictureCopy::None)
         << "pixels beyond the block";

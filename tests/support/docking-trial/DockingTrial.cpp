@@ -27,7 +27,7 @@ constexpr UINT_PTR kRepaintTimer = 1;
 
 std::wstring g_way;
 HWND g_docked = nullptr;
-HWND g_slot = nullptr;           // the docked side's host
+HWND g_slot = nullptr;            // the docked side's host
 HANDLE g_dockedProcess = nullptr; // the slot's side's docked process
 CHostedPicture g_picture;
 CDockedPicture g_dockedPicture;
@@ -73,7 +73,8 @@ LRESULT CALLBACK DockedProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_COPYDATA: { // the slot's picture block, as the pendant hands it to the editor
         const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        const auto block = ReadHostedPictureBlockRecord(static_cast<const uint8_t*>(copy->lpData), copy->cbData);
+        const auto block =
+            ReadHostedPictureBlockRecord(static_cast<const uint8_t*>(copy->lpData), copy->cbData);
         if (block && g_way == L"picture") g_dockedPicture.Start(window, g_slot, *block);
         return TRUE;
     }
