@@ -46,7 +46,8 @@ class HostilePictureTest(EditorSteps, PendantCase):
         self.start_with_editor(second_slot=False)
         for kind in ("reserved", "partial", "oversize", "foreign"):
             before = len(self.takes())
-            blocks = first if kind == "reserved" else self.make_blocks(kind)
+            frame = next(w for w in self.editor_windows() if w["text"] == "KelvadraCE")
+            blocks = first if kind == "reserved" else self.make_blocks(kind, frame["hwnd"])
             report = self.report(blocks)
             self.assertEqual(report["posted"], 1000, report)
             self.shows_no_foreign_picture(report["host"], kind)
@@ -58,10 +59,10 @@ class HostilePictureTest(EditorSteps, PendantCase):
             self.release(blocks)
 
     # The tool.
-    def make_blocks(self, kind):
+    def make_blocks(self, kind, editor=None):
         out, release = (os.path.join(self.work, kind + suffix) for suffix in (".json", ".release"))
         with open(out, "w") as f:
-            proc = WINE.start(WINE.tool(BLOCKS), kind, winpath(release), stdout=f)
+            proc = WINE.start(WINE.tool(BLOCKS), kind, winpath(release), *([editor] if editor else []), stdout=f)
         return proc, out, release
 
     def report(self, blocks):

@@ -5,13 +5,14 @@
 // picture that is not the editor's. When the name exists already (an editor that made its block by that
 // name), the committed kinds write their picture into that block instead.
 //
-//   HostilePictureBlock <kind> <release file> [posts]
+//   HostilePictureBlock <kind> <release file> [editor window]
 //
 // kinds: reserved   64 MB of reserved pages, none committed
 //        partial    the header's page committed (a whole 640 x 480 picture named), the pixels' pages reserved
 //        oversize   committed, a whole picture of 1600 x 1000 pixels, larger than the editor's window
 //        foreign    committed, a whole picture of 64 x 64 pixels of kForeign, inside the editor's window
-// It waits (at most 120 s) for the editor's window and for its docking, posts (1000 unless given), prints
+// It waits (at most 120 s) for the editor's window (a top-level window titled "KelvadraCE", unless given) and
+// for its docking, posts 1000 times, prints
 // {"kind", "pid", "existing", "host", "posted"} and keeps the block until the release file exists (at most
 // 300 s). Exit code 0, 1 when the editor did not appear or dock, 2 for a usage error.
 #include "shared/HostedPicture.h"
@@ -29,8 +30,9 @@ namespace {
 constexpr uint8_t kForeign[4] = {0x5A, 0xF7, 0x13, 0};
 constexpr size_t kReservedBytes = 64u << 20;
 
-// Every 10 ms: a window search asks the Wine server once per window, and a faster loop slowed the programs
-// under test enough on a loaded machine that the pendant took the starting editor for hung.
+// Every 10 ms: a window search asks the Wine server once per window, and a search of every window's
+// children each 10 ms slowed the programs under test enough that the pendant took the starting editor for
+// hung (measured on a loaded machine).
 template <class Found> bool WaitFor(Found found, DWORD timeoutMs) {
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     while (!found()) {
@@ -50,27 +52,6 @@ void WritePicture(uint8_t* block, uint32_t width, uint32_t height) {
     std::memcpy(block + offsetof(HostedPictureHeader, sequence), &sequence, sizeof sequence);
 }
 
-BOOL CALLBACK FindTitled(HWND window, LPARAM found) {
-    wchar_t title[32] = {};
-    ::InternalGetWindowText(window, title, 32);
-    if (std::wcscmp(title, L"KelvadraCE") != 0) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-BOOL CALLBACK FindInTop(HWND top, LPARAM found) {
-    ::EnumChildWindows(top, FindTitled, found);
-    return *reinterpret_cast<HWND*>(found) == nullptr;
-}
-
-// The editor's frame: a top-level window while it starts, a child of the slot's window once docked.
-HWND FindEditor() {
-    if (HWND top = ::FindWindowW(nullptr, L"KelvadraCE")) return top;
-    HWND found = nullptr;
-    ::EnumWindows(FindInTop, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 struct Made {
     HANDLE block = nullptr;
     bool existing = false;
@@ -79,7 +60,7 @@ struct Made {
 Made MakeBlock(const std::wstring& kind, DWORD pid) {
     const std::wstring name = L"XqbHostedPicture." + std::to_wstring(pid);
     const bool reserve = kind == L"reserved" || kind == L"partial";
-    const size_t bytes = reserve ? kReservedBytes
+    const size_t bytes = reserve               ? kReservedBytes
                          : kind == L"oversize" ? HostedPictureBytes(1600, 1000)
                                                : HostedPictureBytes(64, 64);
     Made made;
@@ -115,13 +96,19 @@ Made MakeBlock(const std::wstring& kind, DWORD pid) {
 int wmain(int argc, wchar_t** argv) {
     const std::wstring kind = argc >= 3 ? argv[1] : L"";
     if (kind != L"reserved" && kind != L"partial" && kind != L"oversize" && kind != L"foreign") {
-        std::fprintf(stderr, "usage: HostilePictureBlock reserved|partial|oversize|foreign <release file> [posts]\n");
+        std::fprintf(
+            stderr,
+            "usage: HostilePictureBlock reserved|partial|oversize|foreign <release file> [editor window]\n");
         return 2;
     }
     const wchar_t* release = argv[2];
-    const int posts = argc >= 4 ? std::max(1, _wtoi(argv[3])) : 1000;
-    HWND editor = nullptr;
-    if (!WaitFor([&] { return (editor = FindEditor()) != nullptr; }, 120000)) return 1;
+    constexpr int posts = 1000;
+    HWND editor = argc >= 4
+                      ? reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(argv[3], nullptr, 0)))
+                      : nullptr;
+    if (!WaitFor([&] { return editor || (editor = ::FindWindowW(nullptr, L"KelvadraCE")) != nullptr; },
+                 120000))
+        return 1;
     DWORD pid = 0;
     ::GetWindowThreadProcessId(editor, &pid);
     const Made made = MakeBlock(kind, pid);
@@ -131,9 +118,10 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     int posted = 0;
     for (int i = 0; i < posts; ++i) posted += ::PostMessageW(host, WM_HOSTED_PICTURE, 0, 0) ? 1 : 0;
-    std::printf("{\"kind\": \"%ls\", \"pid\": %lu, \"made\": %s, \"existing\": %s, \"host\": %llu, \"posted\": %d}\n",
-                kind.c_str(), pid, made.block ? "true" : "false", made.existing ? "true" : "false",
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(host)), posted);
+    std::printf(
+        "{\"kind\": \"%ls\", \"pid\": %lu, \"made\": %s, \"existing\": %s, \"host\": %llu, \"posted\": %d}\n",
+        kind.c_str(), pid, made.block ? "true" : "false", made.existing ? "true" : "false",
+        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(host)), posted);
     std::fflush(stdout);
     WaitFor([&] { return ::GetFileAttributesW(release) != INVALID_FILE_ATTRIBUTES; }, 300000);
     if (made.block) ::CloseHandle(made.block);
