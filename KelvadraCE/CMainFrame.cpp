@@ -83,13 +83,14 @@ BOOL CMainFrame::OnCopyData(CWnd* from, COPYDATASTRUCT* data) {
     // Another process could otherwise raise the user's level or close the editor; a record of the wrong
     // length would be read beyond its end.
     if (!data || !FromHost(from ? from->GetSafeHwnd() : nullptr)) return FALSE;
-    // The block for the picture of the docked window, taken here while the host waits: the first picture
-    // follows at once.
+    // The block for the picture of the docked window, taken once the host's send has returned.
     if (data->dwData == TELA_PICTURE_BLOCK) {
         const auto block =
             ReadHostedPictureBlockRecord(static_cast<const uint8_t*>(data->lpData), data->cbData);
-        if (block) m_picture.Start(m_hWnd, EditorApp()->HostWindow(), *block);
-        return block ? TRUE : FALSE;
+        return block && PostItemInLParam(m_hWnd, WM_PICTURE_BLOCK, 0,
+                                         std::make_unique<HostedPictureBlock>(*block))
+                   ? TRUE
+                   : FALSE;
     }
     auto request = host_requests::Decode(static_cast<uint32_t>(data->dwData),
                                          static_cast<const uint8_t*>(data->lpData), data->cbData);
@@ -107,6 +108,11 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TELA_NOTIFY) {
         if (wParam == TELA_LOAD_MIDCODE)
             if (CKelvadraCEView* view = EditorView()) view->ReadLadderReply();
+        return 0;
+    }
+    if (message == WM_PICTURE_BLOCK) {
+        if (const auto block = TakePosted<HostedPictureBlock>(message, lParam))
+            m_picture.Start(m_hWnd, EditorApp()->HostWindow(), *block);
         return 0;
     }
     if (message == WM_DESTROY) m_picture.Stop();

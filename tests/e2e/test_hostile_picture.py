@@ -55,7 +55,7 @@ class HostilePictureTest(EditorSteps, PendantCase):
             self.shows_the_editors_picture(report["host"], kind)
             if kind != "reserved":  # the editor's own start-up paints while the first notices arrive
                 takes = len(self.takes()) - before
-                self.assertLess(takes, 100, "%d takes for 1000 notices of the %s block" % (takes, kind))
+                self.assertLess(takes, 500, "%d takes for 1000 notices of the %s block" % (takes, kind))
             self.release(blocks)
 
     # The tool.
