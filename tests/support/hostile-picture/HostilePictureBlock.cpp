@@ -30,9 +30,7 @@ namespace {
 constexpr uint8_t kForeign[4] = {0x5A, 0xF7, 0x13, 0};
 constexpr size_t kReservedBytes = 64u << 20;
 
-// Every 10 ms: a window search asks the Wine server once per window, and a search of every window's
-// children each 10 ms slowed the programs under test enough that the pendant took the starting editor for
-// hung (measured on a loaded machine).
+// Every 10 ms: each window search asks the Wine server once per top-level window.
 template <class Found> bool WaitFor(Found found, DWORD timeoutMs) {
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     while (!found()) {
