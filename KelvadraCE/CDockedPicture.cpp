@@ -5,17 +5,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
 // The hooks and the timer belong to the editor's one thread, so one picture serves them.
 CDockedPicture* g_active = nullptr;
 
-constexpr UINT kDelayMs = 10;
-
 bool IsPaint(UINT message) {
     return message == WM_PAINT || message == WM_NCPAINT || message == WM_ERASEBKGND;
 }
+
+// Any message waiting for the thread (input, a post, a send, a paint, a timer): a drawing gives way to it.
+// The queue's state and not a peek, which would handle sent messages in the middle of the drawing.
+bool MessageWaiting() { return HIWORD(::GetQueueStatus(QS_ALLINPUT)) != 0; }
 
 } // namespace
 
@@ -46,15 +49,16 @@ void CDockedPicture::Start(HWND window, HWND host, const HostedPictureBlock& blo
     m_window = window;
     m_host = host;
     g_active = this;
+    // Messages taken from the queue only, not those sent: under Wine a hook runs through the server, and
+    // measured on a loaded machine, a neighbour's 8,000 sends with a hook on them took the editor several
+    // seconds longer. What a sent message changes on the screen comes with a paint or a post.
     m_retrievedHook = ::SetWindowsHookExW(WH_GETMESSAGE, &OnRetrieved, nullptr, ::GetCurrentThreadId());
-    m_sentHook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &OnSent, nullptr, ::GetCurrentThreadId());
     Schedule(WM_PAINT);
 }
 
 void CDockedPicture::Stop() {
     if (m_retrievedHook) ::UnhookWindowsHookEx(m_retrievedHook);
-    if (m_sentHook) ::UnhookWindowsHookEx(m_sentHook);
-    m_retrievedHook = m_sentHook = nullptr;
+    m_retrievedHook = nullptr;
     if (m_timer) ::KillTimer(nullptr, m_timer);
     m_timer = 0;
     if (g_active == this) g_active = nullptr;
@@ -67,6 +71,7 @@ void CDockedPicture::Stop() {
     m_last.clear();
     m_lastWidth = m_lastHeight = 0;
     m_painted = false;
+    m_schedule.Forget();
 }
 
 LRESULT CALLBACK CDockedPicture::OnRetrieved(int code, WPARAM removal, LPARAM message) {
@@ -78,44 +83,56 @@ LRESULT CALLBACK CDockedPicture::OnRetrieved(int code, WPARAM removal, LPARAM me
     return ::CallNextHookEx(nullptr, code, removal, message);
 }
 
-LRESULT CALLBACK CDockedPicture::OnSent(int code, WPARAM wParam, LPARAM message) {
-    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(message);
-    if (code == HC_ACTION && sent && g_active && !g_active->m_drawing) g_active->Schedule(sent->message);
-    return ::CallNextHookEx(nullptr, code, wParam, message);
-}
-
 void CALLBACK CDockedPicture::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
     if (!g_active || g_active->m_timer != id) return;
     g_active->m_timer = 0;
-    g_active->Publish();
+    g_active->OnDue();
 }
 
 void CDockedPicture::Schedule(UINT message) {
     if (IsPaint(message)) m_painted = true;
-    if (!m_timer) m_timer = ::SetTimer(nullptr, 0, kDelayMs, &OnTimer);
+    m_schedule.Handled(Clock::now());
+    if (!m_timer) Arm(PictureSchedule::kQuiet);
 }
 
-void CDockedPicture::Publish() {
-    if (!m_window || !::IsWindow(m_window)) return;
+void CDockedPicture::Arm(Clock::duration delay) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(delay).count();
+    m_timer = ::SetTimer(nullptr, 0, static_cast<UINT>(std::max<decltype(ms)>(ms, 1)), &OnTimer);
+}
+
+void CDockedPicture::OnDue() {
+    const PictureSchedule::Step step = m_schedule.Due(Clock::now());
+    if (step.kind == PictureSchedule::Step::Wait) return Arm(step.wait);
+    if (step.kind != PictureSchedule::Step::Draw) return;
+    const auto started = Clock::now();
+    if (Publish(step.giveWay)) return m_schedule.Drawn(Clock::now() - started);
+    Arm(PictureSchedule::kQuiet);
+}
+
+bool CDockedPicture::Publish(bool giveWay) {
+    if (!m_window || !::IsWindow(m_window) || !::IsWindowVisible(m_window)) return true;
     RECT client{};
     ::GetClientRect(m_window, &client);
     const int width = std::min(static_cast<int>(client.right), m_drawn.Width());
     const int height = std::min(static_cast<int>(client.bottom), m_drawn.Height());
-    if (width <= 0 || height <= 0) return;
-    m_drawing = true;
-    const bool drawn = DrawWindowTree(m_window, m_drawn.Dc());
-    m_drawing = false;
-    if (!drawn) return;
+    if (width <= 0 || height <= 0) return true;
+    const bool drawn = DrawWindowTree(m_window, m_drawn.Dc(), giveWay ? &MessageWaiting : nullptr);
+    if (!drawn) return !(giveWay && MessageWaiting());
     ::GdiFlush();
     const uint8_t* bits = m_drawn.Bits();
     const size_t row = static_cast<size_t>(width) * 4, stride = static_cast<size_t>(m_drawn.Width()) * 4;
     bool same = width == m_lastWidth && height == m_lastHeight;
     for (int y = 0; same && y < height; ++y)
         same = std::memcmp(m_last.data() + y * row, bits + y * stride, row) == 0;
-    if (same && !m_painted) return;
+    if (same && !m_painted) return true;
     m_painted = false;
-    m_last.resize(row * height);
+    // A picture that cannot be kept is not given: nothing may leave the timer's callback.
+    try {
+        m_last.resize(row * height);
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
     for (int y = 0; y < height; ++y) std::memcpy(m_last.data() + y * row, bits + y * stride, row);
     m_lastWidth = width;
     m_lastHeight = height;
@@ -123,4 +140,5 @@ void CDockedPicture::Publish() {
     std::memcpy(m_view + sizeof(HostedPictureHeader), m_last.data(), m_last.size());
     EndHostedPicture(m_view);
     ::PostMessageW(m_host, WM_HOSTED_PICTURE, 0, 0);
+    return true;
 }

@@ -1,10 +1,13 @@
 // The editor's picture for its host, where the host cannot show the docked editor's window itself: under
 // Wine's X11 driver, what a window docked into another process's window paints never reaches the screen.
-// After anything the editor's thread handles (a paint, a key, a click, a timer, the host's records), at
-// most once every 10 ms, the frame and its visible windows draw themselves into memory; a picture that
-// changed, or follows a paint, is copied into the block the host made for it (HostedPicture.h) and the host
-// is told. On Windows nothing of this runs: the docked window is drawn there.
+// After anything the editor's thread takes from its queue (a paint, a key, a click, a timer, the host's
+// records, which the frame posts on to its view), when PictureSchedule says so (once the thread is quiet),
+// the frame and its visible windows draw themselves into memory; a picture that changed, or follows a
+// paint, is copied into the block the host made for it (HostedPicture.h) and the host is told. A drawing
+// in a quiet moment gives way to any message that arrives meanwhile and is made again later. On Windows
+// nothing of this runs: the docked window is drawn there.
 #pragma once
+#include "KelvadraCE/portable/PictureSchedule.h"
 #include "shared/DibBitmap.h"
 #include "shared/HostedPicture.h"
 
@@ -26,11 +29,14 @@ public:
     void Stop();
 
 private:
+    using Clock = PictureSchedule::Clock;
     static LRESULT CALLBACK OnRetrieved(int code, WPARAM removal, LPARAM message);
-    static LRESULT CALLBACK OnSent(int code, WPARAM wParam, LPARAM message);
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD);
     void Schedule(UINT message);
-    void Publish();
+    void Arm(Clock::duration delay);
+    void OnDue();
+    // False when the drawing gave way to a waiting message (giveWay) and the picture is still owed.
+    bool Publish(bool giveWay);
 
     HWND m_window = nullptr;
     HWND m_host = nullptr;
@@ -40,8 +46,7 @@ private:
     std::vector<uint8_t> m_last; // the picture last given, rows of its width
     int m_lastWidth = 0, m_lastHeight = 0;
     HHOOK m_retrievedHook = nullptr;
-    HHOOK m_sentHook = nullptr;
     UINT_PTR m_timer = 0;
     bool m_painted = false;
-    bool m_drawing = false;
+    PictureSchedule m_schedule;
 };

@@ -37,7 +37,7 @@ void CKelvadraCEView::OnHostRequest(std::unique_ptr<host_requests::Request> requ
         SetupLadderMap();
         break;
     case TELA_LOCALE:
-        m_app->SetLanguage(static_cast<int32_t>(request->word));
+        m_app->SetLanguage(host_requests::LanguageNumber(request->word));
         ApplyLanguage();
         break;
     case TELA_LAYOUT:

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -47,23 +48,27 @@ bool CVpxConnectController::Send(const uint8_t* data, size_t size) {
 }
 
 size_t CVpxConnectController::ReceiveFromController(uint8_t* buffer) {
-    std::memset(buffer, 0, kMostReceived);
     if (m_receive == INVALID_SOCKET) return 0;
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(m_receive, &readable);
-    timeval wait{0, kPollMicroseconds};
-    if (select(0, &readable, nullptr, nullptr, &wait) != 1) return 0;
-    sockaddr_in sender{};
-    int senderSize = sizeof sender;
-    int received = recvfrom(m_receive, reinterpret_cast<char*>(buffer), static_cast<int>(kMostReceived), 0,
-                            reinterpret_cast<sockaddr*>(&sender), &senderSize);
-    if (received <= 0) return 0;
-    if (sender.sin_family != AF_INET || sender.sin_addr.s_addr != m_controller.sin_addr.s_addr) {
+    // Another host's datagrams are dropped without ending the try, for a try's pause at most: read one a
+    // try, a stream of them used up every try before the controller's answer was read.
+    auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTryPauseMs);
+    do {
         std::memset(buffer, 0, kMostReceived);
-        return 0;
-    }
-    return static_cast<size_t>(received);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(m_receive, &readable);
+        timeval wait{0, kPollMicroseconds};
+        if (select(0, &readable, nullptr, nullptr, &wait) != 1) return 0;
+        sockaddr_in sender{};
+        int senderSize = sizeof sender;
+        int received = recvfrom(m_receive, reinterpret_cast<char*>(buffer), static_cast<int>(kMostReceived),
+                                0, reinterpret_cast<sockaddr*>(&sender), &senderSize);
+        if (received > 0 && sender.sin_family == AF_INET &&
+            sender.sin_addr.s_addr == m_controller.sin_addr.s_addr)
+            return static_cast<size_t>(received);
+    } while (std::chrono::steady_clock::now() < stop);
+    std::memset(buffer, 0, kMostReceived);
+    return 0;
 }
 
 void CVpxConnectController::SendThrice(const ShortPacket& packet) {

@@ -1,6 +1,6 @@
 // The sockets of the connection check: requests and results go from the pendant's port 10011 to the
 // controller's port 10011, answers come to the pendant's port 10010. Only datagrams from the chosen
-// controller's address count; anything else is received, dropped and counts as a try.
+// controller's address count; anything else is received and dropped.
 #pragma once
 #include <winsock2.h>
 
@@ -26,7 +26,8 @@ public:
 
 private:
     bool Send(const uint8_t* data, size_t size);
-    // One datagram from the controller if one is waiting; size 0 when none was or it came from anyone else.
+    // One datagram from the controller if one is waiting; size 0 when none was. Datagrams of anyone else
+    // that are waiting before it are dropped.
     size_t ReceiveFromController(uint8_t* buffer);
     void SendThrice(const ShortPacket& packet);
 

@@ -98,12 +98,10 @@ LauncherError CVpxSelectController::Run(CVpxDoc& doc) {
     if (receiver->ResumeThread() != 1) return ERR_DISCOVERY_THREAD_NOT_RESUMED;
 
     LauncherError sent = SendDiscovery(doc, *own);
-    if (sent != 0) {
-        ::WaitForSingleObject(done.handle, INFINITE);
-        return sent;
-    }
+    // The thread ends by its own deadline; the screen keeps painting meanwhile, also after a failed send.
     while (!WaitDroppingInput(done.handle, INFINITE)) {
     }
+    if (sent != 0) return sent;
     // The receive thread has ended: its list is the screen thread's now.
     for (const ControllerRecord& record : found) doc.AddController(record);
     return doc.GetControllerCount() == 0 ? ERR_NO_CONTROLLER : 0;

@@ -3,18 +3,25 @@
 #include "Vpx/CVpxSelectController.h"
 #include "Vpx/portable/LauncherPackets.h"
 
+#include <chrono>
 #include <cstring>
+#include <optional>
 
 namespace {
 constexpr DWORD kIdlePollMs = 10;
 constexpr long kPollMicroseconds = 20;
 constexpr int kIdlePollsAfterSending = 10;
 constexpr DWORD kAckPauseMs = 20;
+// Every datagram restarts the idle polls, so a stream on the reply port would hold the discovery (and
+// the screen waiting for it) open for as long as it lasts: answers are taken for this long at most once
+// the requests have gone out, whatever keeps arriving.
+constexpr auto kMostListeningAfterSending = std::chrono::seconds(2);
 } // namespace
 
 int CVpxSelectRecvThread::Run() {
     const Setup& s = m_setup;
     int idle = 0;
+    std::optional<std::chrono::steady_clock::time_point> stop;
     for (;;) {
         // The receive thread waits for the user-interface thread's sender to start.
         while (s.senderState->load() == SENDER_IDLE) ::Sleep(kIdlePollMs);
@@ -41,7 +48,10 @@ int CVpxSelectRecvThread::Run() {
             }
         }
         uint8_t state = s.senderState->load();
-        if ((state == SENDER_SENT || state == SENDER_FAILED) && ++idle > kIdlePollsAfterSending) break;
+        if (state != SENDER_SENT && state != SENDER_FAILED) continue;
+        auto now = std::chrono::steady_clock::now();
+        if (!stop) stop = now + kMostListeningAfterSending;
+        if (++idle > kIdlePollsAfterSending || now >= *stop) break;
     }
     ::SetEvent(s.done);
     return 0;

@@ -1,8 +1,9 @@
 // The receiver of a discovery: lists the controllers that answer (each address once, only an answer
 // sent from the address its record names inside the own subnet) and acknowledges every such answer
-// three times. It ends a few short polls after the requests have gone out, sets the completion event
-// and deletes itself. Its list is its own until then: the screen thread, which dispatches messages while
-// it waits, reads the controllers of the document only, and takes the list over once the event is set.
+// three times. It ends a few short polls after the requests have gone out, or 2 s after them while
+// datagrams keep coming, sets the completion event and deletes itself. Its list is its own until then:
+// the screen thread, which dispatches messages while it waits, reads the controllers of the document
+// only, and takes the list over once the event is set.
 #pragma once
 #include <winsock2.h>
 

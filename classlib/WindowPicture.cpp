@@ -6,7 +6,7 @@ namespace {
 
 class TreePainter {
 public:
-    TreePainter(HWND root, HDC target) : m_root(root), m_target(target) {}
+    TreePainter(HWND root, HDC target, bool (*giveUp)()) : m_root(root), m_target(target), m_giveUp(giveUp) {}
     ~TreePainter() {
         if (m_scratch) {
             ::SelectObject(m_scratch, m_previous);
@@ -25,6 +25,7 @@ private:
 
     HWND m_root;
     HDC m_target;
+    bool (*m_giveUp)();
     HDC m_scratch = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_previous = nullptr;
@@ -59,6 +60,7 @@ bool TreePainter::Paint(HWND window, const RECT& clip) {
     const RECT placed{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     RECT visible{};
     if (!::IntersectRect(&visible, &placed, &clip)) return true;
+    if (m_giveUp && m_giveUp()) return false;
     if (!Reserve(client.right, client.bottom)) return false;
     const int x = visible.left - origin.x, y = visible.top - origin.y;
     const int width = visible.right - visible.left, height = visible.bottom - visible.top;
@@ -80,10 +82,10 @@ bool TreePainter::Paint(HWND window, const RECT& clip) {
 
 } // namespace
 
-bool DrawWindowTree(HWND root, HDC target) {
+bool DrawWindowTree(HWND root, HDC target, bool (*giveUp)()) {
     if (!root || !target || !::IsWindowVisible(root)) return false;
     RECT client{};
     ::GetClientRect(root, &client);
-    TreePainter painter(root, target);
+    TreePainter painter(root, target, giveUp);
     return painter.Paint(root, client);
 }

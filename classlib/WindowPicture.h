@@ -6,5 +6,6 @@
 #include <windows.h>
 
 // Draws the root's client area at (0, 0) of target, a DC with a bitmap of at least that size. False when
-// the root is not a visible window or no scratch picture could be made.
-bool DrawWindowTree(HWND root, HDC target);
+// the root is not a visible window, no scratch picture could be made, or giveUp, asked before each
+// window, answered true (the picture is then unfinished).
+bool DrawWindowTree(HWND root, HDC target, bool (*giveUp)() = nullptr);

@@ -30,8 +30,14 @@ std::optional<Request> Decode(uint32_t code, const uint8_t* bytes, std::size_t l
 int16_t UserLevel(uint32_t word);
 // TELA_SAVE_RESULT: only 0 is a save.
 inline bool SaveSucceeded(uint32_t word) { return word == 0; }
+// The host's 4-byte values count by their first byte, but for the access level (a 16-bit value, read
+// whole so that a level above 255 is not taken for a lower one) and the save result (only a whole 0 is a
+// save, so that no other value reads as success).
+inline uint8_t FirstByte(uint32_t word) { return static_cast<uint8_t>(word & 0xFF); }
+// TELA_LOCALE: the language number.
+inline int32_t LanguageNumber(uint32_t word) { return FirstByte(word); }
 // TELA_MESSAGE_FLAG: set by 1 only.
-inline bool MessageFlag(uint32_t word) { return word == 1; }
+inline bool MessageFlag(uint32_t word) { return FirstByte(word) == 1; }
 
 // The 16 bytes of a TELA_RELAY_NAME the editor sends: the first 8 characters, zero-padded.
 std::array<uint8_t, 16> RelayNameRecord(std::u16string_view name);

@@ -399,12 +399,7 @@ void CVpxMainDlg::OnModeKey(uint32_t code) {
 void CVpxMainDlg::OnRobotMove() {
     if (IsOffline() || (m_switchByte & 0x80)) return;
     if (GetAsyncKeyState(VK_CONTROL) & 0x8000) {
-        // The first move, and the first after five quiet minutes, only asks for the safety confirmation.
-        if (IsSafetyWindowExpired() == 1) {
-            if (ConfirmSafetyArea() == 0) StampSafetyTime();
-            return;
-        }
-        m_link.keys.PulsePendantKey(kRobotMoveCode, kRobotMovePulseMs);
+        if (ConfirmRobotMove() == 0) m_link.keys.PulsePendantKey(kRobotMoveCode, kRobotMovePulseMs);
         return;
     }
     WarningBox(9001, 9002, MB_OK);
@@ -519,15 +514,26 @@ void CVpxMainDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 int CVpxMainDlg::ConfirmSafetyArea() {
     if (IsOffline()) return -1;
-    if (m_link.keys.GetPendantKeyEntry(kModeTeach) != kPressed) return 0;
-    int answer = WarningBox(9003, 9004, MB_YESNO);
-    ::SetActiveWindow(m_hWnd);
-    return answer == IDYES ? 0 : -1;
+    if (!IsInTeachPosition()) return 0;
+    return AskSafetyQuestion() ? 0 : -1;
 }
 
-int CVpxMainDlg::IsSafetyWindowExpired() { return SafetyWindowExpired(m_safetyStamp, std::time(nullptr)); }
+int CVpxMainDlg::ConfirmRobotMove() {
+    if (IsOffline()) return -1;
+    bool goOn = PassRobotMoveSafety(m_safetyStamp, std::time(nullptr), IsInTeachPosition(),
+                                    [this] { return AskSafetyQuestion(); });
+    return goOn ? 0 : -1;
+}
 
 void CVpxMainDlg::StampSafetyTime() { m_safetyStamp = std::time(nullptr); }
+
+bool CVpxMainDlg::IsInTeachPosition() const { return m_link.keys.GetPendantKeyEntry(kModeTeach) == kPressed; }
+
+bool CVpxMainDlg::AskSafetyQuestion() {
+    int answer = WarningBox(9003, 9004, MB_YESNO);
+    ::SetActiveWindow(m_hWnd);
+    return answer == IDYES;
+}
 
 bool CVpxMainDlg::IsOfflineRun() const { return IsOffline(); }
 

@@ -106,10 +106,11 @@ public:
     CKeySheet* GetKeySheet() const { return m_keySheet; }
     int IsKeySheetShown() const { return m_keySheetShown; }
 
-    // Safety confirmation: 0 go on, -1 stop.
-    int ConfirmSafetyArea() override;
-    int IsSafetyWindowExpired() override;
-    void StampSafetyTime() override;
+    // Safety confirmation: 0 go on, -1 stop. The first asks in the teach position only; the second is the
+    // gate of a robot move with Ctrl held (PassRobotMoveSafety), for the strip and the key sheet alike.
+    int ConfirmSafetyArea();
+    int ConfirmRobotMove() override;
+    void StampSafetyTime();
     bool IsOfflineRun() const override;
     uint8_t GetSheetPendantKind() const override;
     void ClearSafetyTime() { m_safetyStamp = 0; }
@@ -152,6 +153,9 @@ private:
     void SavePosition();
     void ApplyMoveButtonRule();
     int WarningBox(int captionId, int textId, UINT buttons);
+    bool IsInTeachPosition() const;
+    // The Yes/No question whether the safety area is clear; true on Yes.
+    bool AskSafetyQuestion();
 
     void OnModeKey(uint32_t code);
     void OnRobotMove();

@@ -86,6 +86,10 @@ void TraceCommand(uint16_t code, int slot, const uint8_t* record) {
                    U16At(record), U16At(record + 4), U16At(record + 6), hex.c_str());
 }
 
+void TraceEventPosted(uint32_t event, long long value) {
+    WriteTraceLine("eventpost %u value=0x%llx", unsigned{event}, static_cast<unsigned long long>(value));
+}
+
 void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t lamps) {
     if (!PendantTraceOn()) return;
     switch (event) {

@@ -8,7 +8,10 @@
 //   handled code=0x<hex> slot=<n>                  the layout window's handler of that command returned
 //   command code=0x<hex> slot=<n> length=<n> part=<p>/<n> data=<hex up to the last non-zero byte>
 //   command code=0x<hex> slot=<n> missing          a command as the layout window takes it
-//   event <n> value=0x<hex>                        a link event (LinkEvents.h) reaching the layout window
+//   eventpost <n> value=0x<hex>                    the link posted a link event (LinkEvents.h) to the
+//                                                  layout window
+//   event <n> value=0x<hex>                        a link event taken by the layout window, as posted (the
+//                                                  language and the watchdog act on their latest value)
 //   event <n> value=0x<hex> lamps=0x<hex>          ... LINK_EVENT_LAMPS, with the lamp word
 //   event <n> text=<utf-8 text>                    ... LINK_EVENT_TEXT
 //   keymode <n>                                    the main dialog's key-mode state changed
@@ -49,6 +52,7 @@ void TracePosted(uint16_t code, int slot);
 void TraceHandled(uint16_t code, int slot);
 // record: a mailbox slot (RecordView::kSlotSize bytes), or null for a slot that held nothing.
 void TraceCommand(uint16_t code, int slot, const uint8_t* record);
+void TraceEventPosted(uint32_t event, long long value);
 // text: the text of LINK_EVENT_TEXT, else null; lamps: the lamp word, written for LINK_EVENT_LAMPS.
 void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t lamps);
 void TraceKeyMode(int state);

@@ -211,10 +211,7 @@ void CKeySheet::OnPress(const SheetKey& key) {
                               MB_OK | MB_ICONWARNING);
             return;
         }
-        if (m_owner.IsSafetyWindowExpired() == 1) {
-            if (m_owner.ConfirmSafetyArea() == 0) m_owner.StampSafetyTime();
-            return;
-        }
+        if (m_owner.ConfirmRobotMove() != 0) return;
     }
     ReleaseHeldKey();
     m_heldKey = key.code;

@@ -124,7 +124,7 @@ void CLayoutMng::DrainPendingRecords() {
         if (msg.message == WM_LINK_COMMAND) m_link.inbox.FreeLinkMailbox(static_cast<int>(msg.lParam));
         if (msg.message != WM_LINK_EVENT) continue;
         if (msg.wParam == LINK_EVENT_TEXT) FreeLinkEventText(msg.lParam);
-        m_link.inbox.LinkEventTaken(static_cast<uint32_t>(msg.wParam), msg.lParam);
+        m_link.inbox.TakeLinkEvent(static_cast<uint32_t>(msg.wParam), msg.lParam);
     }
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_KEY_PULSE, WM_PP_RAISE_MAIN, PM_REMOVE)) {
         switch (msg.message) {

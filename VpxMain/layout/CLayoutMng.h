@@ -129,7 +129,7 @@ public:
 
     // Controller commands and link events.
     LRESULT OnControllerCommand(WPARAM code, LPARAM slot);
-    LRESULT OnInternalRequest(WPARAM event, LPARAM value);
+    LRESULT OnInternalRequest(WPARAM event, LPARAM posted);
     void PrepareExit();
     int IsExiting() const { return m_exitFlag; }
     int OpenErrorDialog(const uint8_t* record);

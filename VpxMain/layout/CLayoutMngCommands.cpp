@@ -731,14 +731,15 @@ int CLayoutMng::LockMainMenu(const uint8_t* record) {
 
 // Link events.
 
-LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM value) {
+LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM posted) {
     // The text is taken first, so that none stays pending whatever happens to the event.
-    std::unique_ptr<LinkEventText> text = event == LINK_EVENT_TEXT ? TakeLinkEventText(value) : nullptr;
-    // Taken before it is handled: an order repeated meanwhile reaches the window again.
-    m_link.inbox.LinkEventTaken(static_cast<uint32_t>(event), value);
+    std::unique_ptr<LinkEventText> text = event == LINK_EVENT_TEXT ? TakeLinkEventText(posted) : nullptr;
+    // Traced as it left the queue, before the link may post the next event of its kind.
     if (PendantTraceOn())
-        TraceEvent(static_cast<uint32_t>(event), value, text ? text->text.c_str() : nullptr,
+        TraceEvent(static_cast<uint32_t>(event), posted, text ? text->text.c_str() : nullptr,
                    m_link.lamps.GetLampWord());
+    // Taken before it is handled: an order given meanwhile posts the event again.
+    const intptr_t value = m_link.inbox.TakeLinkEvent(static_cast<uint32_t>(event), posted);
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         ApplyLanguage(static_cast<int>(value));

@@ -1,6 +1,7 @@
 // The controller link's start and stop, its two link threads and its flags.
 #include "VpxMain/link/CControllerLink.h"
 
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/LinkHooks.h"
 #include "classlib/CWinApp.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr uint32_t kEchoWaitMs = 20;
 constexpr int kResendLimit = 5;
 constexpr DWORD kThreadStopWaitMs = 500;
-// The longest bell pattern (the 20-fold alarm beep) with room to spare.
-constexpr DWORD kBellStopWaitMs = 5000;
+// The longest beep (the error beep's second) with room to spare.
+constexpr DWORD kBellStopWaitMs = 3000;
 constexpr uint32_t kIdleWaitMs = 1000;
 // Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
 // is far off (the link paused, the watchdog not armed).
@@ -53,9 +54,15 @@ CControllerLink::CControllerLink() = default;
 
 CControllerLink::~CControllerLink() {
     if (m_thread1 || m_thread2) Stop();
-    // A repeating bell ends after its current play; a pattern plays to its end.
-    m_bell.Decide(5);
+    EndBell();
+}
+
+// The bell thread ends after the beep it sounds (a second at most), whatever it was to play next.
+void CControllerLink::EndBell() {
+    m_bellStop = true;
+    m_bellWake.Signal();
     EndThread(m_bellThread, kBellStopWaitMs);
+    m_bell.Abandon();
 }
 
 const char* CControllerLink::ControllerText() const {
@@ -75,7 +82,7 @@ sockaddr_in CControllerLink::Destination(uint16_t port) const {
 }
 
 void CControllerLink::CloseThread1Events() {
-    for (HANDLE* e : {&m_thread1Wake, &m_lampReady, &m_commandReady, &m_requestSent, &m_keySent}) {
+    for (HANDLE* e : {&m_thread1Wake, &m_lampReady, &m_commandReady, &m_requestSent}) {
         if (*e) CloseHandle(*e);
         *e = nullptr;
     }
@@ -121,8 +128,10 @@ void CControllerLink::KeyStep(uint64_t now, bool woken) {
         m_keySocket.Close();
     else if (request != 0 && request == m_linkRequest && m_requestSent)
         SetEvent(m_requestSent);
+    AcquireSRWLockExclusive(&m_keySentLock);
     m_keySentRead = read;
-    if (m_keySent) SetEvent(m_keySent);
+    ReleaseSRWLockExclusive(&m_keySentLock);
+    WakeAllConditionVariable(&m_keySent);
     m_keyTimer.Sent(LinkClockUs());
 }
 
@@ -368,6 +377,7 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
     m_reconnectCount = 0;
     m_lamps.Reset();
     m_bell.Reset();
+    m_bellStop = false;
 
     BuildKeyMasks();
 
@@ -378,8 +388,7 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
     m_lampReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     m_commandReady = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     m_requestSent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_keySent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!m_thread1Wake || !m_lampReady || !m_commandReady || !m_requestSent || !m_keySent) {
+    if (!m_thread1Wake || !m_lampReady || !m_commandReady || !m_requestSent) {
         CloseThread1Events();
         WSACleanup();
         m_winsock = false;
@@ -427,6 +436,13 @@ int CControllerLink::Stop() {
     EndThread(m_thread1);
     EndThread(m_thread2);
     EndThread(m_fileThread);
+    // A wait for the next key packet ends now: none will come. Taking the lock first, a waiter either
+    // saw the cleared loop flag or is asleep when woken.
+    AcquireSRWLockExclusive(&m_keySentLock);
+    ReleaseSRWLockExclusive(&m_keySentLock);
+    WakeAllConditionVariable(&m_keySent);
+    // The dispatcher has ended: no pattern is handed to the bell any more.
+    EndBell();
     for (CLinkSocket* s :
          {&m_lampSocket, &m_keySocket, &m_commandSocket, &m_echoOutSocket, &m_pendantSocket, &m_echoInSocket})
         s->Close();
@@ -459,17 +475,22 @@ void CControllerLink::SetLinkRequest(uint8_t request) {
 }
 
 bool CControllerLink::WaitForNextKeyPacket(uint32_t timeoutMs) {
-    if (!m_loop1 || !m_keySent) return false;
+    if (!m_loop1) return false;
     const uint32_t after = m_keyReads.load();
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     WakeLinkThread1();
+    AcquireSRWLockExclusive(&m_keySentLock);
     // A packet read before the call may be on its way: only one read after it counts.
-    while (static_cast<int32_t>(m_keySentRead.load() - after) <= 0) {
+    auto sent = [&] { return static_cast<int32_t>(m_keySentRead - after) > 0; };
+    while (!sent() && m_loop1) {
         ULONGLONG now = GetTickCount64();
-        if (now >= end || WaitForSingleObject(m_keySent, static_cast<DWORD>(end - now)) != WAIT_OBJECT_0)
-            return false;
+        if (now >= end ||
+            !SleepConditionVariableSRW(&m_keySent, &m_keySentLock, static_cast<DWORD>(end - now), 0))
+            break;
     }
-    return true;
+    const bool result = sent();
+    ReleaseSRWLockExclusive(&m_keySentLock);
+    return result;
 }
 
 bool CControllerLink::WaitForLinkRequestSent(uint32_t timeoutMs) {
@@ -490,6 +511,8 @@ void CControllerLink::SetLinkPaused(uint8_t paused) {
 
 bool CControllerLink::PostLinkEvent(uint32_t event, intptr_t value) {
     HWND target = m_target;
+    // Written before the post, so that the trace has it ahead of the window's taking of the event.
+    if (target && PendantTraceOn()) TraceEventPosted(event, value);
     if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return true;
     if (event == LINK_EVENT_TEXT) FreeLinkEventText(value);
     return false;

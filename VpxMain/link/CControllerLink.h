@@ -43,7 +43,7 @@ class CControllerLink : public ILinkKeys,
                         public ILinkAddresses {
 public:
     CControllerLink();
-    // Stops a link still running, and waits for a bell still playing, since both threads use the object.
+    // Stops a link still running, and ends the bell thread, since both use the object.
     ~CControllerLink() override;
     CControllerLink(const CControllerLink&) = delete;
     CControllerLink& operator=(const CControllerLink&) = delete;
@@ -97,7 +97,9 @@ public:
     // Hands a complete 8192-byte record to the layout window: nothing while the link is disconnecting;
     // waits for a free mailbox slot, counting a lost link after 6000 tries (about 60 s).
     void PostLinkCommand(const uint8_t* record);
-    void LinkEventTaken(uint32_t event, intptr_t value) override { m_eventGate.Taken(event, value); }
+    intptr_t TakeLinkEvent(uint32_t event, intptr_t posted) override {
+        return m_eventGate.Take(event, posted);
+    }
     bool CommandWorkPending() const { return m_receiveUsed != 0 || m_sendUsed != 0; }
     uint8_t LinkLanguageCode() const { return m_languageCode; }
     // The controller records handed to the layout window (WM_LINK_COMMAND carries the slot).
@@ -159,7 +161,7 @@ public:
     // A beep at 10000 Hz: 1, or 0 when the key state is not initialised. A failing beep is ignored.
     int PendantBeep(uint32_t milliseconds);
     // Pattern 0 registered instruction, 2 alarm, 3 error, 4 repeat the short double beep about once a
-    // second until 5. A new pattern waits up to 550 ms for a repeating bell to end.
+    // second until 5. One bell thread plays them in turn (CBellControl); it is ended when the link stops.
     void PlayBellPattern(uint8_t pattern);
 
 private:
@@ -221,8 +223,10 @@ private:
     // The keys: the PC keyboard's keys while a window of the pendant is in front.
     void ReadPcKeys(uint8_t out[8]) const;
     // The bell thread (CControllerLinkBell.cpp).
-    static DWORD WINAPI BellThreadEntry(void* start);
+    static DWORD WINAPI BellThreadEntry(void* link);
+    DWORD RunBell();
     void PlayBell(int pattern);
+    void EndBell();
 
     // Start-up values.
     char m_controller[16] = {};
@@ -265,10 +269,13 @@ private:
     HANDLE m_commandReady = nullptr;
     // Set once a key packet carrying the pendant's link request went out (manual reset: SetLinkRequest).
     HANDLE m_requestSent = nullptr;
-    // Key packets: reads started and the read of the last packet sent; the event is set after each send.
+    // Key packets: reads started, and the read of the last packet sent (under its lock), whose waiters
+    // sleep on the condition. Not an event: under Wine setting one is a round trip through the Wine
+    // server, which link thread 1 paid after every packet, waited for or not; these stay in the process.
     std::atomic<uint32_t> m_keyReads{0};
-    std::atomic<uint32_t> m_keySentRead{0};
-    HANDLE m_keySent = nullptr;
+    SRWLOCK m_keySentLock = SRWLOCK_INIT;
+    CONDITION_VARIABLE m_keySent = CONDITION_VARIABLE_INIT;
+    uint32_t m_keySentRead = 0;
 
     // Link thread 1 only.
     CKeyPacketTimer m_keyTimer;
@@ -339,10 +346,13 @@ private:
     std::atomic<CLinkUiWnd*> m_lampWindow{nullptr};
 
     // The beep switches, read by the bell thread while the user-interface thread may change them; the
-    // bell's state and its thread (the dispatcher's thread only).
+    // bell's state, its thread's handle (the dispatcher's thread, and the stop), the thread's wake-up
+    // from the pause between repeats, and the stop.
     std::atomic<int> m_beepRegInst{1};
     std::atomic<int> m_beepAlarm{1};
     std::atomic<int> m_beepError{1};
     CBellControl m_bell;
     HANDLE m_bellThread = nullptr;
+    CLinkWakeup m_bellWake;
+    std::atomic<bool> m_bellStop{false};
 };

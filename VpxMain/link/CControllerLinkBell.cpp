@@ -4,36 +4,39 @@
 
 #include "VpxMain/base/PendantTrace.h"
 
-namespace {
-// What a bell thread is started with.
-struct BellStart {
-    CControllerLink* link;
-    int pattern;
-};
-} // namespace
-
+// A pattern plays to its end unless the link stops; one step is at most a beep of a second.
 void CControllerLink::PlayBell(int pattern) {
     BeepStep steps[21];
     size_t n = BellSteps(pattern, m_beepRegInst, m_beepAlarm, m_beepError, steps);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && !m_bellStop; ++i) {
         if (steps[i].beepMs) PendantBeep(steps[i].beepMs);
         Sleep(steps[i].pauseMs); // the bell thread: the pauses of the pattern
     }
 }
 
-DWORD WINAPI CControllerLink::BellThreadEntry(void* parameter) {
-    const BellStart start = *static_cast<BellStart*>(parameter);
-    delete static_cast<BellStart*>(parameter);
-    CControllerLink& link = *start.link;
+DWORD WINAPI CControllerLink::BellThreadEntry(void* link) {
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-    link.PlayBell(start.pattern);
-    link.m_bell.AfterPlay();
-    while (link.m_bell.Repeating()) {
-        link.PlayBell(0);
-        // The bell thread: a second between repeats, cut short when the repetition ends.
-        for (int i = 0; i < 10 && link.m_bell.Repeating(); ++i) Sleep(100);
+    return static_cast<CControllerLink*>(link)->RunBell();
+}
+
+// The patterns handed over, one after the other; between them, while pattern 4 repeats, the short double
+// beep about once a second. The thread ends when nothing is left to play.
+DWORD CControllerLink::RunBell() {
+    int pattern;
+    while (!m_bellStop && m_bell.TakeNext(pattern)) {
+        PlayBell(pattern);
+        m_bell.AfterPlay();
+        while (!m_bellStop && m_bell.Repeating() && !m_bell.HasNext()) {
+            PlayBell(0);
+            // A second between repeats, cut short by the end of the repetition, the next pattern or the
+            // stop; other orders that wake the thread leave the second as it is.
+            const ULONGLONG end = GetTickCount64() + 1000;
+            for (ULONGLONG now;
+                 !m_bellStop && m_bell.Repeating() && !m_bell.HasNext() && (now = GetTickCount64()) < end;)
+                m_bellWake.Wait(static_cast<DWORD>(end - now));
+        }
     }
-    link.m_bell.EndPlay();
+    if (m_bellStop) m_bell.Abandon();
     return 0;
 }
 
@@ -62,18 +65,15 @@ int CControllerLink::PendantBeep(uint32_t milliseconds) {
 }
 
 void CControllerLink::PlayBellPattern(uint8_t pattern) {
-    if (m_bell.Decide(pattern) != CBellControl::kStart) return;
-    if (m_bell.Running() && m_bell.Pattern() == 4)
-        // The dispatcher's thread waits, bounded, for the bell thread to end the pattern it plays.
-        for (int check = 0; check < 11 && m_bell.Running(); ++check) Sleep(50);
-    if (m_bellThread) CloseHandle(m_bellThread);
-    // Marked running before the thread starts, so that the same pattern ordered again meanwhile is
-    // recognised as playing.
-    m_bell.BeginPlay(pattern);
-    auto* start = new BellStart{this, pattern};
-    m_bellThread = CreateThread(nullptr, 0, BellThreadEntry, start, 0, nullptr);
-    if (!m_bellThread) {
-        delete start;
-        m_bell.EndPlay();
+    const CBellControl::Order order = m_bell.Decide(pattern);
+    // A repetition waiting between its beeps sees the new state at once.
+    m_bellWake.Signal();
+    if (order != CBellControl::kStart || m_bell.Hand(pattern)) return;
+    // No bell thread runs: the one that last ran has ended or is returning.
+    if (m_bellThread) {
+        WaitForSingleObject(m_bellThread, INFINITE);
+        CloseHandle(m_bellThread);
     }
+    m_bellThread = CreateThread(nullptr, 0, BellThreadEntry, this, 0, nullptr);
+    if (!m_bellThread) m_bell.Abandon();
 }

@@ -37,8 +37,8 @@ private:
 } // namespace
 
 void CControllerLink::CLinkSink::PostEvent(uint32_t event, intptr_t value) {
-    if (!m_link.m_eventGate.Admit(event, value)) return;
-    if (!m_link.PostLinkEvent(event, value)) m_link.m_eventGate.Taken(event, value);
+    if (!m_link.m_eventGate.Offer(event, value)) return;
+    if (!m_link.PostLinkEvent(event, value)) m_link.m_eventGate.Take(event, value);
 }
 
 // Both change what link thread 1 is to do next: it is woken to do it now.

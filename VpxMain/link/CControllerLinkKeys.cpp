@@ -37,15 +37,24 @@ template <typename Down> int16_t KeyStateOf(const CKeyState& keys, uint32_t code
 } // namespace
 
 // The PC keyboard's keys, only while a window of the pendant is in front. The link thread has no input
-// state of its own, so the keys are read asynchronously.
+// state of its own, so the keys are read asynchronously. The keys first: with none down the foreground
+// does not matter, and under Wine each of the two reads is a round trip through the Wine server, which
+// an idle link would pay with every key packet.
 void CControllerLink::ReadPcKeys(uint8_t out[8]) const {
+    bool any = false;
     for (int i = 0; i < 8; ++i) out[i] = 0;
     HWND mainRoot = m_mainRoot.load();
+    if (!mainRoot) return;
+    for (const auto& k : kPcKeys) {
+        if (GetAsyncKeyState(k.vk) & 0x8000) {
+            out[k.byte] = static_cast<uint8_t>(out[k.byte] | (1u << k.bit));
+            any = true;
+        }
+    }
+    if (!any) return;
     HWND foreground = GetForegroundWindow();
-    if (!mainRoot || !foreground) return;
-    if (GetAncestor(foreground, GA_ROOTOWNER) != mainRoot) return;
-    for (const auto& k : kPcKeys)
-        if (GetAsyncKeyState(k.vk) & 0x8000) out[k.byte] = static_cast<uint8_t>(out[k.byte] | (1u << k.bit));
+    if (foreground && GetAncestor(foreground, GA_ROOTOWNER) == mainRoot) return;
+    for (int i = 0; i < 8; ++i) out[i] = 0;
 }
 
 void CControllerLink::SetPendantMainWindow(HWND window) {

@@ -127,9 +127,10 @@ public:
     virtual const uint8_t* GetLinkMailbox(int slot) = 0;
     // Gives the slot back.
     virtual void FreeLinkMailbox(int slot) = 0;
-    // For each WM_LINK_EVENT taken from the queue (handled or drained): an event of a repeated order is
-    // posted again only once the last one alike was taken.
-    virtual void LinkEventTaken(uint32_t event, intptr_t value) = 0;
+    // For each WM_LINK_EVENT taken from the queue (handled or drained): the value to act on. An order's
+    // event (the language, the watchdog) waits in the queue once per kind and brings the latest value the
+    // controller ordered; other events bring the value posted.
+    virtual intptr_t TakeLinkEvent(uint32_t event, intptr_t posted) = 0;
 };
 
 // The link's addresses as the programs it starts are told them.

@@ -1,8 +1,9 @@
-// The pendant's keys as plain functions over the program's link (ControllerLink.h), for the callers not
-// yet handed the link's key view (LinkRoles.h: ILinkKeys), whose methods these call and which says what
-// they mean: the windows that read Shift deep in the input and panel windows, the hosted programs' key
-// filter (the remote-operation window hosts one with no general-area frame), and the tests that press
-// keys on the program's link. With no link registered keys read as not initialised.
+// The pendant's keys as plain functions over the program's link (ControllerLink.h), calling the methods of
+// its key view (LinkRoles.h: ILinkKeys), which says what they mean. They serve callers that nobody hands
+// the view: the edit, list, keyboard and keypad windows, which read Shift from inside dialogs that many
+// screens open, the hosted programs' key filter, which the remote-operation window also runs without a
+// general-area frame, and the tests that press keys on the program's link. With no link registered keys
+// read as not initialised.
 #pragma once
 #include "VpxMain/link/portable/CKeyState.h"
 #include "classlib/AfxWin.h"

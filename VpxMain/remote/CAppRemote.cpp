@@ -230,12 +230,21 @@ void CAppRemote::OnConnectRequest(const remote::ConnectRequest& request) {
     if (m_permission) return;
     m_pendingClient = request.client;
     AskPermission();
+    if (!m_permission) {
+        // No question could be put (no mode switch, or the dialog could not be made): nobody can allow
+        // the client, so it is refused now rather than left without an answer.
+        TraceRemoteAsk("refused", 0);
+        const uint32_t no = 0;
+        SendServer(remote::kServerConnect, sizeof no, &no);
+        m_pendingClient.clear();
+        return;
+    }
     SetTimer(kPermissionTimer, m_host.askMs);
 }
 
 void CAppRemote::AskPermission() {
-    // The question is an alert, which reads the mode switch: a host without one cannot ask (the
-    // permission timer then refuses the client).
+    // The question is an alert, which reads the mode switch: a host without one cannot ask (the client
+    // is then refused at once).
     if (!m_host.modeSwitch) return;
     auto dialog = std::make_unique<CRemotePermissionDlg>(this, *m_host.modeSwitch);
     dialog->SetOwner(m_hWnd);

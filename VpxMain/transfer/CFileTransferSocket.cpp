@@ -71,12 +71,18 @@ void CFileTransferSocket::Close() {
 CFileTransferSocket::~CFileTransferSocket() {
     Close();
     if (m_ready) WSACloseEvent(m_ready);
+    if (m_interrupted) CloseHandle(m_interrupted);
+}
+
+void CFileTransferSocket::Interrupt() {
+    if (m_interrupted) SetEvent(m_interrupted);
 }
 
 uint64_t CFileTransferSocket::NowMs() { return GetTickCount64(); }
 
 int CFileTransferSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) {
     if (m_receive == INVALID_SOCKET) return -1;
+    const bool forever = timeoutMs == kWaitForever;
     uint64_t deadline = NowMs() + timeoutMs;
     for (;;) {
         sockaddr_in from = {};
@@ -86,9 +92,12 @@ int CFileTransferSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t time
         if (n == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) {
             // Nothing yet: wait for the socket's event, which a receive that found nothing re-armed.
             uint64_t now = NowMs();
-            if (now >= deadline) return 0;
-            DWORD r = WSAWaitForMultipleEvents(1, &m_ready, FALSE, static_cast<DWORD>(deadline - now), FALSE);
-            if (r == WSA_WAIT_TIMEOUT) return 0;
+            if (!forever && now >= deadline) return 0;
+            const WSAEVENT events[] = {m_ready, m_interrupted};
+            DWORD r =
+                WSAWaitForMultipleEvents(m_interrupted ? 2 : 1, events, FALSE,
+                                         forever ? WSA_INFINITE : static_cast<DWORD>(deadline - now), FALSE);
+            if (r == WSA_WAIT_TIMEOUT || r == WSA_WAIT_EVENT_0 + 1) return 0;
             if (r != WSA_WAIT_EVENT_0) {
                 CloseSocket(m_receive);
                 return -1;
@@ -101,8 +110,12 @@ int CFileTransferSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t time
             return -2;
         }
         // Frames count only from the controller: anyone else on the network could otherwise read,
-        // write or delete the operator's files.
-        if (from.sin_addr.s_addr != m_controller.sin_addr.s_addr) continue;
+        // write or delete the operator's files. The time is read after each dropped one, so that a host
+        // sending faster than they are read cannot keep the wait going.
+        if (from.sin_addr.s_addr != m_controller.sin_addr.s_addr) {
+            if (NowMs() >= deadline) return 0;
+            continue;
+        }
         if (n == SOCKET_ERROR) return static_cast<int>(capacity);
         return n;
     }

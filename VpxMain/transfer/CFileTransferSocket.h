@@ -16,6 +16,7 @@ public:
 
     int Prepare() override;
     int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) override;
+    void Interrupt() override;
     int Send(const uint8_t* data, size_t size) override;
     uint64_t NowMs() override;
     void CloseReceive() override;
@@ -29,4 +30,6 @@ private:
     SOCKET m_receive = INVALID_SOCKET;
     SOCKET m_send = INVALID_SOCKET;
     WSAEVENT m_ready = nullptr;
+    // Set by Interrupt (manual reset): the receive's waits end at once from then on.
+    HANDLE m_interrupted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 };

@@ -10,8 +10,6 @@
 
 namespace {
 constexpr uint32_t kWindowMs = 2000;
-// Outside a connection the server waits without limit; it wakes this often to see the stop order.
-constexpr uint32_t kIdleSliceMs = 250;
 constexpr int kStartWaits = 16;
 constexpr int kErrorTries = 16;
 
@@ -19,7 +17,10 @@ std::atomic<bool> g_run{false};
 std::atomic<int> g_busy{0};
 std::atomic<uint8_t (*)()> g_languageSource{nullptr};
 bool g_connected = false;
+// The transport the server runs on, read by the stop order to interrupt its wait: published and taken
+// back under the lock, so that the order never reaches a transport that is gone.
 IFrameTransport* g_transport = nullptr;
+SRWLOCK g_transportLock = SRWLOCK_INIT;
 bool g_recreate = true;
 
 uint16_t g_ownSequence = 0;
@@ -65,7 +66,9 @@ int ReceiveFrame() {
         if (spent >= kWindowMs) return 2;
         n = g_transport->Receive(datagram, sizeof datagram, static_cast<uint32_t>(kWindowMs - spent));
     } else {
-        do n = g_transport->Receive(datagram, sizeof datagram, kIdleSliceMs);
+        // Outside a connection the wait has no limit: the stop order interrupts it, and an idle server
+        // costs nothing (under Wine each wake-up is a few round trips through the Wine server).
+        do n = g_transport->Receive(datagram, sizeof datagram, IFrameTransport::kWaitForever);
         while (n == 0 && g_run);
     }
     if (n == 0 && g_connected) {
@@ -261,7 +264,11 @@ static void FixTransferRoot() {
 
 static void Serve(IFrameTransport& transport) {
     FixTransferRoot();
+    AcquireSRWLockExclusive(&g_transportLock);
     g_transport = &transport;
+    ReleaseSRWLockExclusive(&g_transportLock);
+    // A stop ordered before the transport was published is seen here.
+    if (!g_run) transport.Interrupt();
     g_recreate = true;
     g_current.clear();
     while (g_run) {
@@ -278,6 +285,9 @@ static void Serve(IFrameTransport& transport) {
     }
     g_connected = false;
     g_busy = 0;
+    AcquireSRWLockExclusive(&g_transportLock);
+    g_transport = nullptr;
+    ReleaseSRWLockExclusive(&g_transportLock);
 }
 
 static DWORD WINAPI ServerThread(void*) {
@@ -305,7 +315,12 @@ void RunFileTransferServer(IFrameTransport& transport) {
     Serve(transport);
 }
 
-void StopFileTransferThread() { g_run = false; }
+void StopFileTransferThread() {
+    g_run = false;
+    AcquireSRWLockShared(&g_transportLock);
+    if (g_transport) g_transport->Interrupt();
+    ReleaseSRWLockShared(&g_transportLock);
+}
 
 bool StartFileTransferServer() {
     if (g_thread) return true;

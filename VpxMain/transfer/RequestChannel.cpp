@@ -6,6 +6,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <cstring>
@@ -25,7 +26,9 @@ sockaddr_in Address(const char* text, const char* fallback, uint16_t port) {
 }
 
 // The Winsock side of the channel. It lives for the whole program, so that a report still on its way
-// after the stop never reaches a destroyed object.
+// after the stop never reaches a destroyed object. The sockets are not connected to the controller: it
+// may answer from any port, and a connected socket hears one port only (measured under Wine, as on
+// Linux; a connect to port 0 heard the address's every port under Wine, which Windows does not promise).
 class CRequestSockets final : public IRequestTransport {
 public:
     void Configure(HWND window, const sockaddr_in& controller, const sockaddr_in& pendant) {
@@ -47,7 +50,8 @@ public:
         // long after it ended when the machine is loaded, and the pendant started next could not bind.
         if (setsockopt(created, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) !=
                 0 ||
-            bind(created, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+            bind(created, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+            (Receives(s) && WatchReads(s, created) != 0)) {
             closesocket(created);
             return -1;
         }
@@ -76,30 +80,52 @@ public:
     int Receive(RequestSocket s, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
                 uint32_t& from) override {
         SOCKET sock = m_sockets[Index(s)];
-        fd_set read;
-        FD_ZERO(&read);
-        FD_SET(sock, &read);
-        timeval wait = {static_cast<long>(timeoutMs / 1000), static_cast<long>((timeoutMs % 1000) * 1000)};
-        int ready = select(0, &read, nullptr, nullptr, &wait);
-        if (ready == 0) return 0;
-        if (ready < 0) return -1;
-        sockaddr_in sender = {};
-        int senderSize = sizeof sender;
-        int n = recvfrom(sock, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0,
-                         reinterpret_cast<sockaddr*>(&sender), &senderSize);
-        from = ntohl(sender.sin_addr.s_addr);
-        if (n == SOCKET_ERROR) return WSAGetLastError() == WSAEMSGSIZE ? static_cast<int>(capacity) + 1 : -1;
-        return n;
+        uint64_t end = NowMs() + timeoutMs;
+        for (;;) {
+            sockaddr_in sender = {};
+            int senderSize = sizeof sender;
+            int n = recvfrom(sock, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0,
+                             reinterpret_cast<sockaddr*>(&sender), &senderSize);
+            from = ntohl(sender.sin_addr.s_addr);
+            if (n != SOCKET_ERROR) return n;
+            int error = WSAGetLastError();
+            if (error == WSAEMSGSIZE) return static_cast<int>(capacity) + 1;
+            if (error != WSAEWOULDBLOCK) return -1;
+            // Nothing yet: wait for the socket's event, which the receive that found nothing re-armed.
+            uint64_t now = NowMs();
+            if (now >= end) return 0;
+            DWORD r =
+                WSAWaitForMultipleEvents(1, &m_ready[Index(s)], FALSE, static_cast<DWORD>(end - now), FALSE);
+            if (r == WSA_WAIT_TIMEOUT) return 0;
+            if (r != WSA_WAIT_EVENT_0) return -1;
+            WSAResetEvent(m_ready[Index(s)]);
+        }
     }
     // The request thread's pause between tries.
     void Pause(uint32_t ms) override { Sleep(ms); }
-    uint64_t NowMs() override { return GetTickCount64(); }
+    // Not GetTickCount64, which steps every ~16 ms: a wait resumed after a stranger's datagram must end
+    // when it was due.
+    uint64_t NowMs() override {
+        using namespace std::chrono;
+        return static_cast<uint64_t>(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
     void ReportRequestFailed() override {
         if (m_window) SendMessageW(m_window, WM_LINK_EVENT, LINK_EVENT_REQUEST_FAILED, 0);
     }
 
 private:
     static int Index(RequestSocket s) { return static_cast<int>(s); }
+    static bool Receives(RequestSocket s) { return s == RequestSocket::Reply || s == RequestSocket::Image; }
+    // Non-blocking, with an event for its datagrams: a datagram already there is read at once, one call
+    // each. Measured under Wine on a loaded machine: select and recvfrom cost about 1.1 ms a datagram,
+    // slower than a host sending 1,000 a second, a non-blocking recvfrom about 0.2 ms.
+    int WatchReads(RequestSocket s, SOCKET sock) {
+        WSAEVENT& ready = m_ready[Index(s)];
+        if (!ready) ready = WSACreateEvent();
+        if (ready == WSA_INVALID_EVENT) ready = nullptr;
+        return ready && WSAEventSelect(sock, ready, FD_READ) == 0 ? 0 : -1;
+    }
     static uint16_t LocalPort(RequestSocket s) {
         switch (s) {
         case RequestSocket::Request:
@@ -117,6 +143,7 @@ private:
     sockaddr_in m_controller = {};
     sockaddr_in m_pendant = {};
     SOCKET m_sockets[4] = {INVALID_SOCKET, INVALID_SOCKET, INVALID_SOCKET, INVALID_SOCKET};
+    WSAEVENT m_ready[4] = {};
 };
 
 CRequestSockets g_sockets;

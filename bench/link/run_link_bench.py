@@ -12,8 +12,11 @@
            0x802B switch pressed --pulses times (500 ms on the wire each), and once its key packet
            shows the press, a WM_NULL sent to the dialog and timed to its answer; a frame is 16.7 ms
   idle     CPU time of the pendant process (and of the wineserver) over 60 s of an idle link: the
-           simulator streaming lamps every 20 ms, key sending on; then, for scale, the same figures of
-           IdleReference, a process that only sleeps 20 ms in a loop under the same Wine server
+           simulator streaming lamps every 20 ms, key sending on; then the same figures of the yardstick,
+           LinkShapedReference, a process under the same Wine server that does the idle link's own work
+           and nothing else (takes the lamp stream waiting on its socket's event, sends a key packet
+           every 80 ms); the row is the pendant's over the yardstick's, goal 1.5. For scale, the log
+           also gives IdleReference, a process that only sleeps 20 ms in a loop
   orders   language orders sent back to back for --orders seconds, a fifth of them twice, by a controller
            of its own pace (tests/e2e/orderpeer.py): the orders the pendant accepted (echoed), those it
            answered and those it lost, the time from each order's echo to its answer, and the memory of
@@ -51,14 +54,22 @@ from simulator.request import RequestPeer  # noqa: E402
 from winrun import WINE64, Wine, winpath  # noqa: E402
 
 NAME = "LINKBENCH"
+# The idle pendant's CPU (with the wineserver's) over the link-shaped yardstick's.
+IDLE_GOAL = 1.5
 SWITCH_PUSH_KEY = 1134  # the strip's 0x802B switch (VpxMain/res/resource.h); switch byte 0, bit 1
 
 
 def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
+    """The CPU time of the process's threads to the nanosecond (their schedstat): /proc/PID/stat counts in
+    clock ticks of 10 ms, a few per cent of what an idle process uses in 20 s."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def wineserver_pid(prefix):
@@ -276,13 +287,33 @@ def measure_idle(wine, proc, seconds, label):
     return (p1 - p0) + (s1 - s0)
 
 
-def bench_reference(wine, seconds):
-    proc = wine.start(os.path.join(wine.build, "bench", "link", "IdleReference.exe"))
+def measure_reference(wine, exe, seconds, label, *args):
+    """The CPU of a yardstick process over `seconds`, as measure_idle; None when it ended early."""
+    proc = wine.start(os.path.join(wine.build, "bench", "link", exe), *args)
     try:
         time.sleep(2.0)  # past the process's start
-        return measure_idle(wine, proc, seconds, "idle reference (Sleep 20 ms)")
+        used = measure_idle(wine, proc, seconds, label)
+        return used if proc.poll() is None else None
     finally:
         wine.stop_all()
+
+
+def bench_references(wine, seconds):
+    """The link-shaped yardstick against the simulator's lamp stream, then the Sleep loop: their CPU
+    seconds (with the wineserver's), None for one that did not run or (the link-shaped one) sent no key
+    packets."""
+    with Controller() as ctl:
+        ctl.keys.keep_packets = False
+        sent = []
+        ctl.keys.listener = sent.append
+        shaped = measure_reference(wine, "LinkShapedReference.exe", seconds, "link-shaped reference",
+                                   "127.0.0.2", "127.0.0.1")
+        # Its key packets every 80 ms show that it ran the link's work, not only its loop.
+        if len(sent) < seconds / 0.080 / 2:
+            print("link-shaped reference: only %d key packets in %.0f s" % (len(sent), seconds))
+            shaped = None
+    sleeping = measure_reference(wine, "IdleReference.exe", seconds, "idle reference (Sleep 20 ms)")
+    return shaped, sleeping
 
 
 def bench_program(wine, args, label, exe):
@@ -336,12 +367,20 @@ def main():
     programs = [p.split("=", 1) for p in args.program] or [("this build", wine.bin("VpxMain.exe"))]
     idle = {label: bench_program(wine, args, label, os.path.abspath(exe)) for label, exe in programs}
     if args.only in (None, "idle"):
-        print("== idle reference (load %s)" % pendant_bench.load())
-        reference = bench_reference(wine, args.idle)
+        print("== idle yardsticks (load %s)" % pendant_bench.load())
+        shaped, sleeping = bench_references(wine, args.idle)
+        scale = ""
+        if shaped and sleeping:
+            print("%-44s %.2f times the Sleep loop" % ("link-shaped reference:", shaped / sleeping))
+            scale = "; the link-shaped process costs %.2f times a Sleep(20) loop" % (shaped / sleeping)
         for label, seconds in idle.items():
-            print("%-44s %.2f times the reference" % ("idle link, " + label + ":", seconds / reference))
-            table.figures("link: idle CPU, %s, times the Sleep(20) loop's" % label, seconds / reference, None, None, 1,
-                          note="a ratio, not ms")
+            measure = "link: idle CPU, %s, times a link-shaped process's" % label
+            if not shaped or seconds is None:
+                table.failed(measure, "the %s did not run" % ("yardstick" if not shaped else "pendant"))
+                continue
+            ratio = seconds / shaped
+            print("%-44s %.2f times the link-shaped reference" % ("idle link, " + label + ":", ratio))
+            table.figures(measure, ratio, ratio, ratio, 1, goal_ms=IDLE_GOAL, note="a ratio, not ms" + scale)
 
 
 if __name__ == "__main__":

@@ -38,15 +38,18 @@ TEST(HostRequests, EachCodeHasItsLength) {
     }
 }
 
-TEST(HostRequests, WordsAreWholeThirtyTwoBitValues) {
+TEST(HostRequests, ValuesCountByTheirFirstByteButTheLevelAndTheSaveResult) {
     const uint8_t minusOne[] = {0xFF, 0xFF, 0xFF, 0xFF}, levelHigh[] = {0xFF, 0xFF, 0x00, 0x00},
-                  three[] = {3, 0, 0, 0}, zeroLow[] = {0, 1, 0, 0};
+                  three[] = {3, 0, 0, 0}, zeroLow[] = {0, 1, 0, 0}, oneHigh[] = {1, 1, 0, 0};
     EXPECT_EQ(UserLevel(Decode(TELA_USER_LEVEL, three, 4)->word), 3);
     EXPECT_EQ(UserLevel(Decode(TELA_USER_LEVEL, levelHigh, 4)->word), -1); // not 255
     EXPECT_FALSE(SaveSucceeded(Decode(TELA_SAVE_RESULT, minusOne, 4)->word));
     EXPECT_FALSE(SaveSucceeded(Decode(TELA_SAVE_RESULT, zeroLow, 4)->word)); // first byte 0 is not enough
     EXPECT_TRUE(SaveSucceeded(Decode(TELA_SAVE_RESULT, std::vector<uint8_t>(4).data(), 4)->word));
     EXPECT_FALSE(MessageFlag(Decode(TELA_MESSAGE_FLAG, zeroLow, 4)->word));
+    EXPECT_TRUE(MessageFlag(Decode(TELA_MESSAGE_FLAG, oneHigh, 4)->word));
+    EXPECT_EQ(LanguageNumber(Decode(TELA_LOCALE, oneHigh, 4)->word), 1);
+    EXPECT_EQ(LanguageNumber(Decode(TELA_LOCALE, minusOne, 4)->word), 255); // outside the table: row 1's face
     EXPECT_FALSE(Decode(TELA_USER_LEVEL, three, 3));
 }
 

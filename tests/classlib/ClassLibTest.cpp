@@ -3,11 +3,13 @@
 // the command-line hand-off.
 #include "classlib/Afx.h"
 #include "classlib/COleContainer.h"
+#include "classlib/ThreadOwned.h"
 #include "classlib/WindowPicture.h"
 #include "tests/classlib/ClassLibTestIds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -439,6 +441,50 @@ TEST(CWnd, ThreadsThatEndHoldingTemporaryWrappersLeaveTheHeapWhole) {
     EXPECT_EQ(CWnd::FromHandlePermanent(own), &bound);
     bound.Detach();
     ::DestroyWindow(own);
+}
+
+// With the process out of fiber-local slots, each thread still keeps one object for all its calls, and the
+// failure is reported once however often the objects are asked for.
+TEST(ThreadOwned, WithoutAStorageSlotEachThreadKeepsOneObjectAndTheFailureIsReportedOnce) {
+    struct Counted {
+        int value = 0;
+    };
+    std::vector<DWORD> taken; // every slot left, given back at the end
+    for (DWORD index; taken.size() < 100000 && (index = ::FlsAlloc(nullptr)) != FLS_OUT_OF_INDEXES;)
+        taken.push_back(index);
+    struct GiveBack {
+        std::vector<DWORD>& taken;
+        ~GiveBack() {
+            for (DWORD index : taken) ::FlsFree(index);
+        }
+    } giveBack{taken};
+    ASSERT_EQ(::FlsAlloc(nullptr), FLS_OUT_OF_INDEXES) << "the slots never ran out";
+
+    ::testing::internal::CaptureStderr();
+    ThreadOwned<Counted> owned;
+    Counted& mine = owned.Get();
+    mine.value = 7;
+    auto other = [](void* parameter) -> DWORD {
+        auto& owned = *static_cast<ThreadOwned<Counted>*>(parameter);
+        Counted& first = owned.Get();
+        first.value = 3;
+        return &owned.Get() == &first && owned.Find() == &first && owned.Get().value == 3 ? 0 : 1;
+    };
+    DWORD code = 1;
+    if (HANDLE thread = ::CreateThread(nullptr, 0, other, &owned, 0, nullptr)) {
+        if (::WaitForSingleObject(thread, 30000) == WAIT_OBJECT_0) ::GetExitCodeThread(thread, &code);
+        ::CloseHandle(thread);
+    }
+    int strays = 0;
+    for (int call = 0; call < 100; ++call) strays += &owned.Get() != &mine;
+    const std::string report = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(strays, 0) << "calls that got another object";
+    EXPECT_EQ(code, 0u) << "another thread did not keep its own object";
+    EXPECT_EQ(mine.value, 7);
+    EXPECT_EQ(owned.Find(), &mine);
+    EXPECT_NE(report.find("FlsAlloc failed"), std::string::npos) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
 }
 
 TEST(AfxOleInit, InitialisesOnceForTheThread) {

@@ -71,6 +71,7 @@ PARSERS = {
     "posted": _code_slot,
     "handled": _code_slot,
     "command": _command,
+    "eventpost": _event,
     "event": _event,
     "keymode": _pattern(r"(-?\d+)$", "mode"),
     "beep": _pattern(r"(\d+)$", "ms"),
@@ -145,6 +146,16 @@ class LinkLog:
         """The events logged, or those of one event named as in LinkEvents.h ("LINK_EVENT_LINK_STATE")."""
         number = None if name is None else LINK_EVENTS[name]
         return [e for e in self.entries() if e.kind == "event" and (number is None or e.fields["event"] == number)]
+
+    def pending(self, name):
+        """Events of one name that the link posted and the layout window has not taken: how many now, and
+        the most at any point of the trace."""
+        number, now, most = LINK_EVENTS[name], 0, 0
+        for e in self.entries():
+            if e.kind in ("eventpost", "event") and e.fields["event"] == number:
+                now += 1 if e.kind == "eventpost" else -1
+                most = max(most, now)
+        return now, most
 
     def commands(self, code=None):
         return [e for e in self.entries() if e.kind == "command" and (code is None or e.fields["code"] == code)]

@@ -1,6 +1,6 @@
-"""A controller that gives the pendant orders as fast as it takes them: language orders (LANG_CODE_CMD),
-each in a command packet of its own, the next one sent as soon as the last was echoed, every fifth sent
-twice in a row. A packet the pendant does not echo is sent again after the resend interval. It echoes
+"""A controller that gives the pendant orders as fast as it takes them: language orders (LANG_CODE_CMD), or
+a cycle of orders given (languages, watchdog start and stop), each in a command packet of its own, the
+next one sent as soon as the last was echoed, every fifth sent twice in a row. A packet the pendant does not echo is sent again after the resend interval. It echoes
 each of the pendant's packets, after echo_delay when given (a controller slow to echo), and counts the
 pendant's answers by their sequence numbers.
 
@@ -24,6 +24,7 @@ PORT_CONTROLLER_ECHO = 10020     # the pendant echoes controller packets here
 PORT_PENDANT_ECHO = 10021        # the controller echoes the pendant's packets to the pendant's port
 LANG_CODE = 0x0F
 VER_NO = 0x03
+WATCH_START, WATCH_STOP = 0x0A, 0x0B
 
 
 def _socket(address, port):
@@ -41,9 +42,12 @@ def _packet(sequence, mark, code, data):
 
 class OrderPeer:
     def __init__(self, me="127.0.0.2", pendant="127.0.0.1", first_sequence=1, language=1, twice_every=5,
-                 resend=0.05, echo_delay=0.0):
+                 resend=0.05, echo_delay=0.0, orders=None):
+        """orders: (code, data) of the orders to give in turn; by default the one language order."""
         self.pendant = pendant
-        self.language = language
+        self.orders = orders or [(LANG_CODE, bytes([language, 0, 0, 0]))]
+        self._order_codes = {code for code, _ in self.orders}
+        self._given = 0
         self.twice_every = twice_every
         self.resend = resend
         self.echo_delay = echo_delay
@@ -55,6 +59,7 @@ class OrderPeer:
         self.accepted = 0
         self.answered = 0
         self.accepted_at = []  # monotonic times of the echoes of accepted orders, and of the answers
+        self.accepted_orders = []  # (code, data) of the accepted orders, in order
         self.answered_at = []
         self.sent_twice = 0
         self.resends = 0
@@ -62,7 +67,7 @@ class OrderPeer:
         self.others = []  # (code, data) of the pendant's messages that are not order answers
         self._last = None  # the pendant's last sequence number
         self._echoes = []  # (due, datagram) of echoes not yet sent
-        self._current = None  # (sequence, packet, sent at, an order) of the packet awaiting its echo
+        self._current = None  # (sequence, packet, sent at, the order or None) of the packet awaiting its echo
 
     def close(self):
         for s in (self.out, self.echo_in, self.inbox, self.echo_out):
@@ -85,7 +90,9 @@ class OrderPeer:
         while self._current or ((end is None or time.monotonic() < end)
                                 and (orders is None or self.accepted < orders)):
             if self._current is None:
-                self._send_new(LANG_CODE, bytes([self.language, 0, 0, 0]), order=True)
+                code, data = self.orders[self._given % len(self.orders)]
+                self._given += 1
+                self._send_new(code, data, order=True)
             self._step(self._current[2] + self.resend)
             self._resend_due()
 
@@ -112,7 +119,7 @@ class OrderPeer:
         if order and self.twice_every and self.sequence % self.twice_every == 0:
             self._send(packet)
             self.sent_twice += 1
-        self._current = (self.sequence, packet, time.monotonic(), order)
+        self._current = (self.sequence, packet, time.monotonic(), (code, data) if order else None)
 
     def _resend_due(self):
         if self._current and time.monotonic() >= self._current[2] + self.resend:
@@ -147,6 +154,7 @@ class OrderPeer:
                 if self._current[3]:
                     self.accepted += 1
                     self.accepted_at.append(time.monotonic())
+                    self.accepted_orders.append(self._current[3])
                 self._current = None
 
     def _read_pendant(self):
@@ -165,7 +173,7 @@ class OrderPeer:
                 self.skipped += (sequence - self._last - 1) & 0xFFFF
             self._last = sequence
             length, code = struct.unpack_from("<HB", data, 4)
-            if code == LANG_CODE:
+            if code in self._order_codes:
                 self.answered += 1
                 self.answered_at.append(time.monotonic())
             else:

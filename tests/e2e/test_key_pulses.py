@@ -1,7 +1,8 @@
 """Timed presses of the shipped program's switch strip, read from the simulator's key packets: the strip's
 0x802B switch holds its bit (switch byte 0, bit 1) for 500 ms on the wire and the robot-move switch, after
-the first-move question, its bit (bit 0) for 100 ms, each within the link's packet period; the screen stays
-answering while a press runs. Closing the pendant sends the disconnection request before the link stops."""
+the first-move question in teach (outside teach at once, asking nothing), its bit (bit 0) for 100 ms, each
+within the link's packet period; the screen stays answering while a press runs. Closing the pendant sends
+the disconnection request before the link stops."""
 
 import os
 import sys
@@ -32,6 +33,13 @@ class KeyPulseTest(PendantCase):
     def strip(self, ident):
         return next(c for c in WINE.children(self.window["hwnd"]) if c["id"] == ident)
 
+    def ctrl_click(self, ident):
+        """A real click with Ctrl held on the strip's switch."""
+        switch = self.strip(ident)
+        x, y = (switch["rect"][2] - switch["rect"][0]) // 2, (switch["rect"][3] - switch["rect"][1]) // 2
+        WINE.probe("input-press", switch["hwnd"], x, y, "ctrl")
+        WINE.probe("input-release", switch["hwnd"], "ctrl")
+
     def pulse(self, mask, press):
         """The times of the first packet carrying the bit after press() and of the first one without it."""
         after = self.ctl.keys.count()
@@ -53,19 +61,12 @@ class KeyPulseTest(PendantCase):
         self.assertAlmostEqual(up - down, 0.5, delta=PACKET_PERIOD)
 
         # The robot move: the first Ctrl-click asks the safety question, the next one moves for 100 ms.
-        move = self.strip(SWITCH_ROBOT_MOVE)
-        x, y = (move["rect"][2] - move["rect"][0]) // 2, (move["rect"][3] - move["rect"][1]) // 2
-        WINE.probe("input-press", move["hwnd"], x, y, "ctrl")
-        WINE.probe("input-release", move["hwnd"], "ctrl")
+        self.ctrl_click(SWITCH_ROBOT_MOVE)
         question = WINE.wait_window(SAFETY_QUESTION, timeout=30)
         self.assertIsNotNone(question, "no first-move question")
         WINE.probe("command", question["hwnd"], IDYES)
         self.assertTrue(self.wait_for(lambda: WINE.info(question["hwnd"]) is None), "the question stayed")
-
-        def ctrl_click():
-            WINE.probe("input-press", move["hwnd"], x, y, "ctrl")
-            WINE.probe("input-release", move["hwnd"], "ctrl")
-        down, up = self.pulse(0x01, ctrl_click)
+        down, up = self.pulse(0x01, lambda: self.ctrl_click(SWITCH_ROBOT_MOVE))
         self.assertAlmostEqual(up - down, 0.1, delta=PACKET_PERIOD)
 
         # Closing: a key packet carries the disconnection request (5) before the program ends.
@@ -77,6 +78,12 @@ class KeyPulseTest(PendantCase):
         self.assertIsNotNone(WINE.wait_exit(self.proc, 40), "the program did not end")
         self.assertTrue([p for p in self.ctl.keys.packets()[after:] if p.request == 5],
                         "no key packet carried the disconnection request")
+
+    def test_the_first_robot_move_outside_teach_moves_at_once(self):
+        self.start_pendant()  # the mode key starts in remote, where no safety question is asked
+        self.pulse(0x01, lambda: self.ctrl_click(SWITCH_ROBOT_MOVE))  # the length is checked in teach
+        # The move on the wire shows the click was handled: a question would have come before it.
+        self.assertIsNone(WINE.wait_window(SAFETY_QUESTION, timeout=0), "a safety question was shown")
 
 
 if __name__ == "__main__":

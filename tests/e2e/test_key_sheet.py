@@ -3,8 +3,8 @@
 for once the controller's start-up has ended, a click on '1' held in the key packet until the button's
 release (also outside the sheet), a robot-move key without Ctrl warning and sending nothing, in teach a
 real Ctrl-click on a robot-move key asking the first-move question and, after the answer, its bit in the
-key packets until the release, and the sheet's place kept in PP.INI across starts (0 gives the default
-place)."""
+key packets until the release, outside teach the first real Ctrl-click moving at once with no question,
+and the sheet's place kept in PP.INI across starts (0 gives the default place)."""
 
 import os
 import struct
@@ -170,6 +170,21 @@ class KeySheetTest(PendantCase):
         self.assertIsNotNone(self.ctl.keys.wait(lambda p: not move_held(p), timeout=15, after=after),
                              "the move key stayed down after the release")
         self.assertIsNone(WINE.wait_window(SAFETY_QUESTION, timeout=0), "asked again")
+
+    def test_a_real_ctrl_click_on_a_move_key_outside_teach_moves_at_once(self):
+        self.start_pendant()  # the mode key starts in remote, where no safety question is asked
+        sheet = self.show_sheet()
+        x, y = client_point(MOVE_KEY)
+        after = self.ctl.keys.count()
+        WINE.probe("input-press", sheet["hwnd"], x, y, "ctrl")
+        self.assertIsNotNone(self.ctl.keys.wait(move_held, timeout=15, after=after),
+                             "the first move key never reached the packet")
+        # The key on the wire shows the click was handled: a question would have come before it.
+        self.assertIsNone(WINE.wait_window(SAFETY_QUESTION, timeout=0), "a safety question was shown")
+        after = self.ctl.keys.count()
+        WINE.probe("input-release", sheet["hwnd"], "ctrl")
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: not move_held(p), timeout=15, after=after),
+                             "the move key stayed down after the release")
 
     def test_place_is_saved_and_restored(self):
         self.write_place(0, 0)

@@ -33,6 +33,11 @@ STRIP_TOGGLE_SWITCH = 1132
 KEY_PERIOD_BOUNDS = (0.075, 0.120)
 # A blinking lamp toggles every second on the pendant's timer (bench/link has the figure).
 BLINK_PERIOD_BOUNDS = (0.7, 1.5)
+ENGLISH, GERMAN = 1, 2
+# The launcher bar's main-menu, simple-menu and interface-panel buttons in the shipped language files.
+LAUNCHER_BAR = 800
+LAUNCHER_TEXTS_EN = ("Main Menu", "Simple Menu", "I/F Panel")
+LAUNCHER_TEXTS_DE = ("Hauptmen\u00fc", "Einfachmen\u00fc", "I/F-Panel")
 
 
 class LinkTest(PendantCase):
@@ -103,7 +108,7 @@ class LinkTest(PendantCase):
         self.ctl.set_lamps(request=1)
         self.assertIsNotNone(WINE.wait_exit(self.proc, 20), "the program did not end")
 
-    def test_a_tap_right_after_a_key_packet_goes_out_10_ms_later_and_is_not_lost(self):
+    def test_a_tap_right_after_a_key_packet_goes_out_20_ms_later_and_is_not_lost(self):
         self.start_pendant()
         clicks = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "commands",
                                    str(self.window["hwnd"]), str(STRIP_TOGGLE_SWITCH)], env=WINE.env,
@@ -115,8 +120,8 @@ class LinkTest(PendantCase):
             return json.loads(clicks.stdout.readline())["posted"]
 
         try:
-            # A tap lands when it is pressed within 10 ms of a periodic packet and already released when
-            # the packet showing it goes out at the 10 ms mark. On a loaded machine fewer do, so taps go
+            # A tap lands when it is pressed within 20 ms of a periodic packet and already released when
+            # the packet showing it goes out at the 20 ms mark. On a loaded machine fewer do, so taps go
             # on until three have landed; a pendant that drops such taps never lands one.
             landed = tries = 0
             while landed < 3 and tries < 60:
@@ -136,17 +141,42 @@ class LinkTest(PendantCase):
                 up = self.ctl.keys.wait(lambda p: p.switch1 == 0, timeout=2,
                                         after=self.ctl.keys.packets().index(down))
                 self.assertIsNotNone(up, "the release was lost")
-                if pressed - periodic.when >= 0.010 or released >= down.when:
-                    continue  # not a tap undone within the 10 ms
+                if pressed - periodic.when >= 0.020 or released >= down.when:
+                    continue  # not a tap undone within the 20 ms
                 landed += 1
-                # At least 10 ms apart as sent (the simulator keeps the kernel's receive times).
-                self.assertGreaterEqual(down.when - periodic.when, 0.0099, "the tap")
-                self.assertGreaterEqual(up.when - down.when, 0.0099, "the release")
-            self.assertGreaterEqual(landed, 3, "too few taps undone within 10 ms of a key packet in %d tries" % tries)
+                # At least 20 ms apart as sent (the simulator keeps the kernel's receive times).
+                self.assertGreaterEqual(down.when - periodic.when, 0.0199, "the tap")
+                self.assertGreaterEqual(up.when - down.when, 0.0199, "the release")
+            self.assertGreaterEqual(landed, 3, "too few taps undone within 20 ms of a key packet in %d tries" % tries)
         finally:
             clicks.stdin.close()
             clicks.wait(5)
             clicks.stdout.close()
+
+    def test_pc_keys_count_only_while_the_pendant_is_in_front(self):
+        """A key held on the PC keyboard joins the raw key state (LINK_EVENT_PC_KEYS, whatever the key
+        mask lets through) while the pendant is in front, and not while another program's window is."""
+        self.start_link()
+        self.bring_up()
+        probe = WINE.tool("support/window-probe/WindowProbe.exe")
+        vk_escape = 0x1B
+        for elsewhere in (False, True):
+            with self.subTest(elsewhere=elsewhere):
+                before = len(self.log.events("LINK_EVENT_PC_KEYS"))
+                with subprocess.Popen([WINE64, probe, "hold-key", str(vk_escape)] + ["elsewhere"] * elsewhere,
+                                      env=WINE.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      text=True) as holder:
+                    held = json.loads(holder.stdout.readline())
+                    self.assertTrue(held["down"], "the system does not see the key down")
+                    self.assertEqual(held["front"] == self.window["hwnd"], not elsewhere, held)
+                    # Five periodic packets after the press: each read the keys with the key down.
+                    mark = self.ctl.keys.count()
+                    self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=5, after=mark + 5))
+                    self.drain(hops=0)
+                    read = len(self.log.events("LINK_EVENT_PC_KEYS")) > before
+                    self.assertEqual(read, not elsewhere, "the held key %s the raw key state" % (
+                        "changed" if read else "did not change"))
+                    holder.stdin.write("\n")  # the release
 
     # Command channel.
 
@@ -360,7 +390,7 @@ class LinkTest(PendantCase):
         self.settle()
         new = self.log.entries()[len(before):]
         self.assertEqual([e.text for e in self.log.entries()[:len(before)]], [e.text for e in before])
-        self.assertEqual([e for e in new if e.kind not in ("event", "posted", "handled")], [])
+        self.assertEqual([e for e in new if e.kind not in ("eventpost", "event", "posted", "handled")], [])
         # The events of the controller's own lamp, and those the bring-up may still be reporting.
         lamp = {LINK_EVENTS[n] for n in ("LINK_EVENT_LAMPS", "LINK_EVENT_LAMP_2000", "LINK_EVENT_LAMP_BLINK")}
         bring_up = {LINK_EVENTS[n] for n in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG", "LINK_EVENT_PC_KEYS")}
@@ -406,6 +436,39 @@ class LinkTest(PendantCase):
         self.assertEqual(unsent, [])
         self.assertGreater(counts["resends"], 0, "the pendant never held the controller back: %s" % counts)
         self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
+
+    def launcher_captions(self):
+        tree = WINE.children(self.window["hwnd"])
+        bar = next((w for w in tree if w["id"] == LAUNCHER_BAR), None)
+        return {w["text"] for w in tree if bar and w["parent"] == bar["hwnd"] and w["text"]}
+
+    def test_alternating_orders_leave_one_event_of_each_kind_waiting(self):
+        self.start_pendant()
+        english = self.launcher_captions()
+        self.assertTrue(set(LAUNCHER_TEXTS_EN) <= english, english)
+        # English and German, the watchdog started and stopped, back and forth for 20 s, each order as soon
+        # as the last was echoed: far faster than the screen takes a language. The last order is German.
+        orders = [(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0])), (wire.WATCH_START, struct.pack("<HH", 10000, 0)),
+                  (wire.LANG_CODE, bytes([ENGLISH, 0, 0, 0])), (wire.WATCH_STOP, b"")]
+        self.ctl.command.stop()
+        with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders) as peer:
+            peer.run(seconds=20)
+            while peer.accepted_orders[-1] != orders[0]:
+                peer.run(orders=peer.accepted + 1)
+            answered_all = peer.finish()
+            counts = peer.counts()
+        self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
+        self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0), counts)
+        self.assertGreater(counts["accepted"], 1000, counts)
+
+        names = ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG")
+        for name in names:
+            self.assertLessEqual(self.log.pending(name)[1], 1, "%s events waiting at once" % name)
+        # Once the screen has taken every event posted, it shows the last language ordered.
+        self.assertTrue(wait_until(lambda: all(self.log.pending(name)[0] == 0 for name in names), 30, 0.1),
+                        "events still waiting: %s" % [self.log.pending(name) for name in names])
+        self.assertTrue(self.wait_for(lambda: set(LAUNCHER_TEXTS_DE) <= self.launcher_captions(), 30),
+                        "captions %s" % self.launcher_captions())
 
 
 if __name__ == "__main__":

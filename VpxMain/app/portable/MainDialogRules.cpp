@@ -23,6 +23,13 @@ int SafetyWindowExpired(int64_t& stamp, int64_t now) {
     return 0;
 }
 
+bool PassRobotMoveSafety(int64_t& stamp, int64_t now, bool teachPosition,
+                         const std::function<bool()>& askOperator) {
+    if (SafetyWindowExpired(stamp, now) == 0 || !teachPosition) return true;
+    if (askOperator()) stamp = now;
+    return false;
+}
+
 uint32_t ModeKeyForStart(uint8_t position) {
     if (position == 2) return kModeTeach;
     if (position == 3) return kModePlay;

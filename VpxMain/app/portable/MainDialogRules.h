@@ -1,7 +1,8 @@
 // The main dialog's rules that need no window: where it goes on the screen, the version text of its
-// title, the five-minute safety window and the mode key's start position.
+// title, the five-minute safety window, the safety gate of robot moves and the mode key's start position.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ std::u16string MakeVersionText(std::u16string_view fileVersion);
 // gives 0.
 int SafetyWindowExpired(int64_t& stamp, int64_t now);
 inline constexpr int64_t kSafetyWindowSeconds = 300;
+
+// The gate of a robot move made with Ctrl held, the strip's switch and the key sheet's move keys alike.
+// While the safety window holds, the move goes on. Otherwise, in the teach position, the operator is
+// asked whether the safety area is clear: Yes stamps the window and the click ends there, No ends it.
+// Outside the teach position nothing is asked, so the move goes on at once; it stamps nothing, since no
+// one confirmed anything and a stamp would let the first moves after a change to teach go unasked.
+// true: press the key.
+bool PassRobotMoveSafety(int64_t& stamp, int64_t now, bool teachPosition,
+                         const std::function<bool()>& askOperator);
 
 // Pendant codes of the mode key and the code pressed at start for the /L position: 2 teach, 3 play,
 // anything else remote.

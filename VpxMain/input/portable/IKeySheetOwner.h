@@ -8,11 +8,9 @@ class IKeySheetOwner {
 public:
     virtual bool IsOfflineRun() const = 0;
     virtual uint8_t GetSheetPendantKind() const = 0;
-    // 1 when the operator must confirm the safety area before the next robot move.
-    virtual int IsSafetyWindowExpired() = 0;
-    // 0 go on, -1 stop.
-    virtual int ConfirmSafetyArea() = 0;
-    virtual void StampSafetyTime() = 0;
+    // The safety gate of a robot move made with Ctrl held, which may ask the operator: 0 press the key,
+    // -1 not (this click only confirmed the safety area, or the operator said No).
+    virtual int ConfirmRobotMove() = 0;
     virtual int StartKeyPulse() = 0;
 
 protected:

@@ -28,7 +28,7 @@ size_t BellSteps(int pattern, int regInst, int alarm, int error, BeepStep out[21
 }
 
 void CBellControl::Reset() {
-    m_running.store(false, kRelaxed);
+    m_thread.store(0);
     m_pattern.store(-1, kRelaxed);
     m_repeat.store(0, kRelaxed);
 }
@@ -46,9 +46,22 @@ CBellControl::Order CBellControl::Decide(int p) {
     return kStart;
 }
 
-void CBellControl::BeginPlay(int p) {
-    m_running.store(true, kRelaxed);
+bool CBellControl::Hand(int p) {
     m_pattern.store(p, kRelaxed);
+    const int waiting = kRuns | kHasNext | (p & 0xFF);
+    return (m_thread.exchange(waiting) & kRuns) != 0;
+}
+
+bool CBellControl::TakeNext(int& p) {
+    int state = m_thread.load();
+    for (;;) {
+        const int next = (state & kHasNext) ? kRuns : 0;
+        if (m_thread.compare_exchange_weak(state, next)) break;
+    }
+    if (!(state & kHasNext)) return false;
+    p = state & 0xFF;
+    m_pattern.store(p, kRelaxed);
+    return true;
 }
 
 bool CBellControl::AfterPlay() {

@@ -1,13 +1,13 @@
 // When link thread 1 sends the key packet. At once when the key or switch bytes change, else 80 ms
-// after the last packet; never within 10 ms of the last packet, the rate the controller has always
-// seen: a change inside those 10 ms goes out at the 10 ms mark, and one already undone by then still
-// goes out, so that a short tap is not lost. While a key pulse runs or a PC key is held the keys are
-// also read every 20 ms (a key slot): the pulse counts slots, and the PC keyboard can only be polled.
-// Times are microseconds of a monotonic clock.
+// after the last packet; never within 20 ms of the last packet (one key slot, the closest packets the
+// controller has ever been sent): a change inside those 20 ms goes out at the 20 ms mark, and one already
+// undone by then still goes out, so that a short tap is not lost. While a key pulse runs or a PC key is held
+// the keys are also read every 20 ms (a key slot): the pulse counts slots, and the PC keyboard can only be
+// polled. Times are microseconds of a monotonic clock.
 #pragma once
 #include <cstdint>
 
-inline constexpr uint64_t kKeyPacketGapUs = 10000;
+inline constexpr uint64_t kKeyPacketGapUs = 20000;
 inline constexpr uint64_t kKeyPacketPeriodUs = 80000;
 inline constexpr uint64_t kKeySlotUs = 20000;
 // The key bytes (8) and the switch bytes (2) of a key packet.
@@ -25,10 +25,10 @@ public:
     // they then count as sent.
     bool Decide(uint64_t now, const uint8_t current[kKeyStateSize], uint8_t out[kKeyStateSize]);
     // When the send returned: the gaps count from there, so that a send held up on its way (a loaded
-    // machine) does not bring the next packet closer than 10 ms on the wire.
+    // machine) does not bring the next packet closer than 20 ms on the wire.
     void Sent(uint64_t now) { m_lastSent = now > m_lastSent ? now : m_lastSent; }
 
-    // When the keys are to be looked at again without being woken: the 10 ms mark of a held change,
+    // When the keys are to be looked at again without being woken: the 20 ms mark of a held change,
     // the next key slot, or the periodic packet.
     uint64_t NextDue() const;
 

@@ -3,11 +3,13 @@
 #include "VpxMain/base/portable/LinkEvents.h"
 
 void CLinkEventGate::Reset() {
-    m_language = kNothing;
-    m_watchdog = kNothing;
+    for (Kind* kind : {&m_language, &m_watchdog}) {
+        kind->latest = kNothing;
+        kind->waiting = false;
+    }
 }
 
-std::atomic<intptr_t>* CLinkEventGate::Slot(uint32_t event) {
+CLinkEventGate::Kind* CLinkEventGate::KindOf(uint32_t event) {
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         return &m_language;
@@ -19,15 +21,19 @@ std::atomic<intptr_t>* CLinkEventGate::Slot(uint32_t event) {
     }
 }
 
-bool CLinkEventGate::Admit(uint32_t event, intptr_t value) {
-    std::atomic<intptr_t>* slot = Slot(event);
-    return !slot || slot->exchange(value) != value;
+// The value is stored before the waiting flag is looked at, and the flag cleared before the value is
+// read: an order that finds an event waiting is read by the taking of that event, never lost between them.
+bool CLinkEventGate::Offer(uint32_t event, intptr_t value) {
+    Kind* kind = KindOf(event);
+    if (!kind) return true;
+    kind->latest = value;
+    return !kind->waiting.exchange(true);
 }
 
-void CLinkEventGate::Taken(uint32_t event, intptr_t value) {
-    std::atomic<intptr_t>* slot = Slot(event);
-    if (!slot) return;
-    // Only the last one posted frees the way: an older event taken while a newer one waits leaves it be.
-    intptr_t expected = value;
-    slot->compare_exchange_strong(expected, kNothing);
+intptr_t CLinkEventGate::Take(uint32_t event, intptr_t posted) {
+    Kind* kind = KindOf(event);
+    if (!kind) return posted;
+    kind->waiting = false;
+    const intptr_t latest = kind->latest;
+    return latest == kNothing ? posted : latest;
 }

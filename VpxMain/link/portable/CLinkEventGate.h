@@ -1,11 +1,11 @@
-// The screen's events for orders that the controller may repeat at will (the language, the watchdog)
-// wait in the layout window's queue at most once in a row: such an event is not posted again while the
-// last one of its kind, with the same value, still waits there. Repeated faster than the screen handles
-// them (loading a language file takes the layout window tens of milliseconds), they would otherwise
-// fill its queue without end: memory of the Wine server under Wine; on Windows, past 10000 posted
-// messages, every later post to the thread fails, the screen commands' among them. Events alike in a row
-// have the effect of one, and an event with another value is always posted, so that the screen sees
-// every change in the order of the orders.
+// The screen's events for orders that the controller may give at will and as fast as it likes (the
+// language, the watchdog's start and stop) wait in the layout window's queue at most once per kind: the
+// gate keeps the kind's latest value, posts an event only when none of the kind waits, and the window acts
+// on the latest value when it takes the event. Loading a language file takes the layout window tens of
+// milliseconds; posted one per order, the events of a controller alternating two languages would fill its
+// queue without end: memory of the Wine server under Wine; on Windows, past 10000 posted messages, every
+// later post to the thread fails, the screen commands' among them. The screen thus skips values that a
+// later order replaced before it got to them, and always ends in the last one.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -16,18 +16,24 @@ public:
 
     // Link start: nothing waits.
     void Reset();
-    // Link thread 2, before posting: true when the event is to be posted; it then waits until Taken.
-    bool Admit(uint32_t event, intptr_t value);
-    // The layout window took the event from its queue, or it could not be posted: the next one alike is
-    // posted again.
-    void Taken(uint32_t event, intptr_t value);
+    // Link thread 2, for each event: true when it is to be posted. The value of an order's event becomes
+    // the kind's latest, and the event is posted only when none of its kind waits.
+    bool Offer(uint32_t event, intptr_t value);
+    // The layout window took the event from its queue (to handle it or to drop it), or the link could not
+    // post it: the value to act on (the kind's latest for an order's event, else the value posted, also for
+    // a kind the link has not posted since its start). The next order of the kind posts an event again.
+    intptr_t Take(uint32_t event, intptr_t posted);
 
 private:
     static constexpr intptr_t kNothing = INTPTR_MIN;
-    // The value of the last event posted of the kind while it waits, else kNothing; null for events
-    // that are not gated.
-    std::atomic<intptr_t>* Slot(uint32_t event);
+    struct Kind {
+        // The last value offered, kNothing before the first.
+        std::atomic<intptr_t> latest;
+        std::atomic<bool> waiting;
+    };
+    // Null for events that are not gated.
+    Kind* KindOf(uint32_t event);
 
-    std::atomic<intptr_t> m_language;
-    std::atomic<intptr_t> m_watchdog;
+    Kind m_language;
+    Kind m_watchdog;
 };

@@ -20,9 +20,9 @@ public:
     virtual void Close(RequestSocket socket) = 0;
     // Sends one datagram to the controller's port of the socket: 0, or -1 on failure.
     virtual int Send(RequestSocket socket, const uint8_t* data, size_t size) = 0;
-    // Waits up to `timeoutMs` for one datagram: its size (capacity + 1 when it was longer than `capacity`,
-    // with `capacity` bytes stored), 0 when none came, -1 when the wait or the receive failed. `from` is
-    // the sender's IPv4 address, most significant byte first.
+    // Waits up to `timeoutMs` for one datagram (0: takes one already there): its size (capacity + 1 when
+    // it was longer than `capacity`, with `capacity` bytes stored), 0 when none came, -1 when the wait or
+    // the receive failed. `from` is the sender's IPv4 address, most significant byte first.
     virtual int Receive(RequestSocket socket, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
                         uint32_t& from) = 0;
     virtual void Pause(uint32_t ms) = 0;

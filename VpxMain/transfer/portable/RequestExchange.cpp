@@ -20,6 +20,9 @@ constexpr uint16_t kImageRead = 34;
 constexpr uint16_t kImageWrite = 35;
 // Room for any datagram the controller may send; longer ones are reported as too long.
 constexpr size_t kReceiveRoom = 2048;
+// How long emptying the reply socket may hold a send back past its pause: a host sending faster than
+// datagrams are read must not delay it; what is left is read, and dropped, by the wait after it.
+constexpr uint32_t kDrainMs = 20;
 
 // Serialises the requests of all threads: the sockets and the sequence counter are shared.
 std::mutex g_lock;
@@ -36,19 +39,16 @@ bool Stopping() { return g_stopping.load(std::memory_order_relaxed); }
 int TryLimit() { return g_bounded ? kMaxTries : kRetryModeTries; }
 
 // The wall-clock end of one exchange, counted from its first send: as long as a silent controller takes
-// to use up the tries (the sends with their waits and pauses, then the waits for the reply). Datagrams
-// that are not the answer, from the controller or from any other host, do not use up a try; without the
-// deadline a host sending to the reply port more often than a wait lasts would hold the exchange, and
-// with it the channel's lock and every caller waiting for it, for ever.
+// to use up the tries (the sends with their waits and pauses, then the waits for the reply). The
+// controller's own datagrams that are not the answer restart a wait without using up a try; without the
+// deadline a stream of them would hold the exchange, and with it the channel's lock and every caller
+// waiting for it, for ever.
 class Deadline {
 public:
     Deadline() : m_at(g_transport->NowMs() + uint64_t(TryLimit()) * (2 * kWaitMs + kRetryGapMs)) {}
     bool Passed() const { return g_transport->NowMs() >= m_at; }
-    // The next wait: a whole one, or what is left of the exchange.
-    uint32_t Wait() const {
-        uint64_t now = g_transport->NowMs();
-        return now >= m_at ? 0 : static_cast<uint32_t>(std::min<uint64_t>(kWaitMs, m_at - now));
-    }
+    // The end of a wait that starts now: a whole one, or what is left of the exchange.
+    uint64_t WaitEnd() const { return std::min(g_transport->NowMs() + kWaitMs, m_at); }
 
 private:
     uint64_t m_at;
@@ -62,6 +62,9 @@ struct Exchange {
     size_t replySize = 0;        // its real size (buffer + 1 when longer)
 };
 
+// What a datagram of the controller is to the exchange while the request awaits its acknowledgement.
+enum class Heard { Other, Acknowledgement, Reply };
+
 // Opens a closed socket: up to TryLimit() attempts 50 ms apart.
 bool EnsureOpen(RequestSocket socket) {
     for (int attempt = 0;; ++attempt) {
@@ -71,25 +74,37 @@ bool EnsureOpen(RequestSocket socket) {
     }
 }
 
-// Only the controller's own datagrams count, so that another host on the network can neither
-// acknowledge nor answer a request in its place.
-int ReceiveFromController(RequestSocket socket, const Deadline& deadline, uint8_t* buffer, uint32_t& size,
-                          bool& foreign) {
-    uint32_t from = 0;
-    if (!EnsureOpen(socket)) return -1;
-    int n = g_transport->Receive(socket, buffer, kReceiveRoom, deadline.Wait(), from);
-    if (n < 0) {
-        g_transport->Close(socket);
-        return -1;
+// The controller's next datagram on the socket before `end`: its size, 0 when none came by then, -1 when
+// the socket failed. Only the controller's datagrams count, so that another host can neither acknowledge
+// nor answer a request in its place; the others are dropped as they come, without a pause, and the time
+// is read after each, so that a host sending faster than they are read cannot lengthen the wait.
+int NextFromController(RequestSocket socket, uint64_t end, uint8_t* buffer) {
+    for (;;) {
+        if (!EnsureOpen(socket)) return -1;
+        uint64_t now = g_transport->NowMs();
+        uint32_t from = 0;
+        int n =
+            g_transport->Receive(socket, buffer, kReceiveRoom, now >= end ? 0 : uint32_t(end - now), from);
+        if (n < 0) {
+            g_transport->Close(socket);
+            return -1;
+        }
+        if (n == 0 || from == g_controller) return n;
+        if (g_transport->NowMs() >= end) return 0;
     }
-    size = static_cast<uint32_t>(n);
-    foreign = n > 0 && from != g_controller;
-    return n;
 }
 
 bool SameRequest(const uint8_t* datagram, uint32_t size, const RequestHeader& request, RequestHeader& got) {
     return DecodeRequestHeader(datagram, size, got) && got.code == request.code &&
            got.sequence == request.sequence;
+}
+
+Heard Classify(const Exchange& x, const uint8_t* datagram, uint32_t size) {
+    RequestHeader got;
+    if (!SameRequest(datagram, size, x.header, got)) return Heard::Other;
+    if (got.mark == kAckMark && got.length == x.header.length) return Heard::Acknowledgement;
+    if (got.mark == kRequestMark && x.replyWanted) return Heard::Reply;
+    return Heard::Other;
 }
 
 void TakeReply(Exchange& x, const uint8_t* datagram, uint32_t size) {
@@ -109,6 +124,72 @@ void AcknowledgeReply(const uint8_t* datagram, uint32_t size) {
     }
 }
 
+// Reads the reply socket before a send, through the pause before it, dropping what comes: it arrived
+// before the request went out and cannot answer it, and read by the wait after the send, each of the
+// controller's would cost that wait a pause. After the pause it reads on until the socket is empty, for
+// at most kDrainMs. Only an answer to an earlier send of the same request can count: it is kept in
+// `buffer` and its size returned, to be taken after the send as the wait would have read it; else 0.
+uint32_t DrainReplySocket(const Exchange& x, uint8_t* buffer, uint32_t pauseMs) {
+    uint64_t end = g_transport->NowMs() + pauseMs;
+    uint32_t kept = 0;
+    for (uint64_t now = g_transport->NowMs(); !kept && now < end + kDrainMs; now = g_transport->NowMs()) {
+        if (!g_transport->IsOpen(RequestSocket::Reply)) break;
+        uint32_t from = 0;
+        int n = g_transport->Receive(RequestSocket::Reply, buffer, kReceiveRoom,
+                                     now < end ? uint32_t(end - now) : 0, from);
+        if (n < 0) g_transport->Close(RequestSocket::Reply);
+        if (n <= 0) break;
+        if (from == g_controller && Classify(x, buffer, uint32_t(n)) != Heard::Other) kept = uint32_t(n);
+    }
+    uint64_t now = g_transport->NowMs();
+    if (now < end) g_transport->Pause(uint32_t(end - now));
+    return kept;
+}
+
+// After a send: the acknowledgement or the reply (taken and acknowledged), or Other when the wait ended
+// without them. `early` is the size of a datagram of this request read before the send into `buffer`
+// (0: none). Any other datagram of the controller is skipped, and the wait starts again after 50 ms.
+Heard AwaitAcknowledgement(Exchange& x, const Deadline& deadline, uint8_t* buffer, uint32_t early) {
+    uint64_t end = deadline.WaitEnd();
+    while (!Stopping()) {
+        int n = early ? int(early) : NextFromController(RequestSocket::Reply, end, buffer);
+        early = 0;
+        if (n <= 0) return Heard::Other;
+        Heard heard = Classify(x, buffer, uint32_t(n));
+        if (heard == Heard::Reply) {
+            TakeReply(x, buffer, uint32_t(n));
+            AcknowledgeReply(buffer, uint32_t(n));
+        }
+        if (heard != Heard::Other) return heard;
+        g_transport->Pause(kRetryGapMs);
+        if (deadline.Passed()) return Heard::Other;
+        end = deadline.WaitEnd();
+    }
+    return Heard::Other;
+}
+
+// After the acknowledgement: the reply, in waits of 500 ms. Any datagram of the controller restarts the
+// count of empty waits; in bounded mode ten in a row end the exchange.
+Outcome AwaitReply(Exchange& x, const Deadline& deadline, uint8_t* buffer) {
+    int empty = 0;
+    while (!Stopping()) {
+        if (deadline.Passed()) return Outcome::NoAnswer;
+        int n = NextFromController(RequestSocket::Reply, deadline.WaitEnd(), buffer);
+        if (n <= 0) {
+            if (++empty >= TryLimit()) return Outcome::NoAnswer;
+            continue;
+        }
+        empty = 0;
+        RequestHeader got;
+        if (SameRequest(buffer, uint32_t(n), x.header, got) && got.mark != kAckMark) {
+            TakeReply(x, buffer, uint32_t(n));
+            AcknowledgeReply(buffer, uint32_t(n));
+            return Outcome::Ok;
+        }
+    }
+    return Outcome::Failed;
+}
+
 // Ladder image requests: sent once on their own socket, no acknowledgement either way.
 Outcome RunImageExchange(Exchange& x) {
     if (!EnsureOpen(RequestSocket::Image)) return Outcome::Failed;
@@ -122,20 +203,17 @@ Outcome RunImageExchange(Exchange& x) {
     int empty = 0;
     while (!Stopping()) {
         if (deadline.Passed()) return Outcome::NoAnswer;
-        uint32_t size = 0;
-        bool foreign = false;
-        int n = ReceiveFromController(RequestSocket::Image, deadline, buffer.data(), size, foreign);
-        RequestHeader got;
-        if (n > 0 && !foreign && SameRequest(buffer.data(), size, x.header, got)) {
-            TakeReply(x, buffer.data(), size);
-            return Outcome::Ok;
-        }
-        if (n > 0 && !foreign) {
-            empty = 0;
+        int n = NextFromController(RequestSocket::Image, deadline.WaitEnd(), buffer.data());
+        if (n <= 0) {
+            if (++empty >= TryLimit()) return Outcome::NoAnswer;
             continue;
         }
-        if (n > 0) continue;
-        if (++empty >= TryLimit()) return Outcome::NoAnswer;
+        empty = 0;
+        RequestHeader got;
+        if (SameRequest(buffer.data(), uint32_t(n), x.header, got)) {
+            TakeReply(x, buffer.data(), uint32_t(n));
+            return Outcome::Ok;
+        }
     }
     return Outcome::Failed;
 }
@@ -145,65 +223,29 @@ Outcome RunExchange(Exchange& x) {
 
     Deadline deadline;
     std::vector<uint8_t> buffer(kReceiveRoom + 1);
-    bool acknowledged = false;
-    int sends = 0;
-    while (!acknowledged) {
+    uint32_t early = 0;   // a datagram of this request read before the send
+    uint32_t pauseMs = 0; // before the next send
+    for (int sends = 0;;) {
+        if (deadline.Passed()) return Outcome::NoAnswer;
+        if (early)
+            g_transport->Pause(pauseMs);
+        else
+            early = DrainReplySocket(x, buffer.data(), pauseMs);
         if (Stopping()) return Outcome::Failed;
         if (sends >= TryLimit() || deadline.Passed()) return Outcome::NoAnswer;
         if (!EnsureOpen(RequestSocket::Request)) return Outcome::NoAnswer;
         ++sends;
         if (g_transport->Send(RequestSocket::Request, x.request.data(), x.request.size()) != 0) {
             g_transport->Close(RequestSocket::Request);
-            g_transport->Pause(kWaitMs);
+            pauseMs = kWaitMs;
             continue;
         }
-        // Wait for the acknowledgement or the reply; other datagrams do not end the wait.
-        while (!Stopping()) {
-            if (deadline.Passed()) return Outcome::NoAnswer;
-            uint32_t size = 0;
-            bool foreign = false;
-            int n = ReceiveFromController(RequestSocket::Reply, deadline, buffer.data(), size, foreign);
-            if (n <= 0) {
-                g_transport->Pause(kRetryGapMs);
-                break; // send again
-            }
-            RequestHeader got;
-            if (!foreign && SameRequest(buffer.data(), size, x.header, got)) {
-                if (got.mark == kAckMark && got.length == x.header.length) {
-                    acknowledged = true;
-                    break;
-                }
-                if (got.mark == kRequestMark && x.replyWanted) {
-                    TakeReply(x, buffer.data(), size);
-                    AcknowledgeReply(buffer.data(), size);
-                    return Outcome::Ok;
-                }
-            }
-            g_transport->Pause(kRetryGapMs);
-        }
+        Heard heard = AwaitAcknowledgement(x, deadline, buffer.data(), early);
+        early = 0;
+        if (heard == Heard::Reply || (heard == Heard::Acknowledgement && !x.replyWanted)) return Outcome::Ok;
+        if (heard == Heard::Acknowledgement) return AwaitReply(x, deadline, buffer.data());
+        pauseMs = kRetryGapMs;
     }
-    if (!x.replyWanted) return Outcome::Ok;
-
-    int empty = 0;
-    while (!Stopping()) {
-        if (deadline.Passed()) return Outcome::NoAnswer;
-        uint32_t size = 0;
-        bool foreign = false;
-        int n = ReceiveFromController(RequestSocket::Reply, deadline, buffer.data(), size, foreign);
-        if (n <= 0) {
-            if (++empty >= TryLimit()) return Outcome::NoAnswer;
-            continue;
-        }
-        if (foreign) continue;
-        empty = 0;
-        RequestHeader got;
-        if (SameRequest(buffer.data(), size, x.header, got) && got.mark != kAckMark) {
-            TakeReply(x, buffer.data(), size);
-            AcknowledgeReply(buffer.data(), size);
-            return Outcome::Ok;
-        }
-    }
-    return Outcome::Failed;
 }
 
 std::vector<uint8_t> BuildRequest(RequestHeader& header, const RequestParams& params) {

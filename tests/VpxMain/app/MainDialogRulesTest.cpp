@@ -41,6 +41,39 @@ TEST(MainDialogRules, SafetyWindowLastsFiveMinutesFromItsLastUse) {
     EXPECT_EQ(stamp, 0);
 }
 
+TEST(MainDialogRules, RobotMoveAsksOnlyInTeachAndGoesOnWhereNothingWasAsked) {
+    constexpr int64_t kNow = 100000, kNone = 0, kYoung = kNow - 299, kOld = kNow - 301;
+    struct {
+        const char* name;
+        bool teach;
+        int64_t stamp;
+        bool yes;
+        bool asked, pressed;
+        int64_t stampAfter;
+    } cases[] = {
+        {"teach, no stamp, Yes: stamps only", true, kNone, true, true, false, kNow},
+        {"teach, no stamp, No", true, kNone, false, true, false, kNone},
+        {"teach, old stamp, Yes: stamps only", true, kOld, true, true, false, kNow},
+        {"teach, old stamp, No: the stamp stays", true, kOld, false, true, false, kOld},
+        {"teach, young stamp: renewed", true, kYoung, true, false, true, kNow},
+        {"outside teach, no stamp", false, kNone, true, false, true, kNone},
+        {"outside teach, no stamp, a No unasked", false, kNone, false, false, true, kNone},
+        {"outside teach, old stamp", false, kOld, true, false, true, kOld},
+        {"outside teach, young stamp: renewed", false, kYoung, true, false, true, kNow},
+    };
+    for (const auto& c : cases) {
+        int64_t stamp = c.stamp;
+        bool asked = false;
+        bool pressed = PassRobotMoveSafety(stamp, kNow, c.teach, [&] {
+            asked = true;
+            return c.yes;
+        });
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(pressed, c.pressed) << c.name;
+        EXPECT_EQ(stamp, c.stampAfter) << c.name;
+    }
+}
+
 TEST(MainDialogRules, ModeKeyAtStart) {
     EXPECT_EQ(ModeKeyForStart(2), kModeTeach);
     EXPECT_EQ(ModeKeyForStart(3), kModePlay);

@@ -1,4 +1,4 @@
-// The key sheet under Wine, with a stand-in main dialog, the Ctrl key, the safety clock and SendInput
+// The key sheet under Wine, with a stand-in main dialog, the Ctrl key, the safety gate and SendInput
 // replaced by the test: the pictures, the latching keys, the robot-move guard, every way a held key is
 // released with its key-up, the saved place, and the outlines and lamps on the screen.
 #include "VpxMain/input/CKeySheet.h"
@@ -25,19 +25,13 @@ class FakeOwner final : public IKeySheetOwner {
 public:
     bool offline = false;
     uint8_t kind = 'R';
-    int expired = 0;
-    int confirmAnswer = 0;
-    int asked = 0, stamped = 0, pulses = 0;
+    int moveAnswer = 0;
+    int gateCalls = 0, pulses = 0;
     bool IsOfflineRun() const override { return offline; }
     uint8_t GetSheetPendantKind() const override { return kind; }
-    int IsSafetyWindowExpired() override { return expired; }
-    int ConfirmSafetyArea() override {
-        ++asked;
-        return confirmAnswer;
-    }
-    void StampSafetyTime() override {
-        ++stamped;
-        expired = 0;
+    int ConfirmRobotMove() override {
+        ++gateCalls;
+        return moveAnswer;
     }
     int StartKeyPulse() override { return ++pulses, 0; }
 };
@@ -164,31 +158,28 @@ TEST_F(KeySheet, RobotMoveKeysNeedCtrlAndTheSafetyConfirmationOnLine) {
     Click(0x801A);
     EXPECT_FALSE(AfxTakeModalAnswer(warning, &unused)) << "no warning";
     EXPECT_EQ(GetPendantKeyEntry(0x801A), 0);
+    EXPECT_EQ(owner.gateCalls, 0);
 
-    // With Ctrl and no confirmation yet: the first click only asks, the next presses.
+    // With Ctrl the main dialog's safety gate decides: a click it stops presses nothing, one it passes
+    // presses until the release.
     ctrl = true;
-    owner.expired = 1;
+    owner.moveAnswer = -1;
     Click(0x801A);
-    EXPECT_EQ(owner.asked, 1);
-    EXPECT_EQ(owner.stamped, 1);
+    EXPECT_EQ(owner.gateCalls, 1);
     EXPECT_EQ(GetPendantKeyEntry(0x801A), 0);
+    owner.moveAnswer = 0;
     Click(0x801A);
     EXPECT_EQ(GetPendantKeyEntry(0x801A), 0x8000);
     Mouse(WM_LBUTTONUP, Centre(0x801A));
     EXPECT_EQ(GetPendantKeyEntry(0x801A), 0);
 
-    // A refused confirmation stamps nothing and presses nothing.
-    owner.expired = 1;
-    owner.confirmAnswer = -1;
-    Click(0x8020);
-    EXPECT_EQ(owner.stamped, 1);
-    EXPECT_EQ(GetPendantKeyEntry(0x8020), 0);
-
-    // Offline the key presses at once, without Ctrl.
+    // Offline the key presses at once, without Ctrl and without the gate.
     owner.offline = true;
+    owner.moveAnswer = -1;
     ctrl = false;
     Click(0x8020);
     EXPECT_EQ(GetPendantKeyEntry(0x8020), 0x8000);
+    EXPECT_EQ(owner.gateCalls, 2);
     Mouse(WM_LBUTTONUP, Centre(0x8020));
 
     // Moves refused: the click finds no key.

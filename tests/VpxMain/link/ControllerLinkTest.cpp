@@ -1,10 +1,15 @@
 // Two controller links side by side: each keeps its own key matrix, link request, flags, lamps, beep
 // switches, addresses, send ring and mailbox, so that what one is told never shows in the other. Neither
-// link is started: their state is what the program's windows change and the link threads read.
+// link is started: their state is what the program's windows change and the link threads read. And the
+// bell's thread under orders faster than its patterns.
 #include "VpxMain/link/CControllerLink.h"
+
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -65,6 +70,38 @@ TEST(ControllerLink, TwoLinksShareNoState) {
         EXPECT_NE(c.read(*changed), fresh) << c.name << ": the change did not take";
         EXPECT_EQ(c.read(*other), fresh) << c.name << ": it showed in the other link";
     }
+}
+
+// The threads of this process, as the system lists them.
+int ProcessThreads() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    int count = 0;
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
+
+// The controller alternating the alarm (2 s) and the error beep (1 s) as fast as the dispatcher takes
+// them: one bell thread plays them in turn, and the link leaves none behind.
+TEST(ControllerLink, AlternatingBellOrdersKeepOneBellThreadThatEndsWithTheLink) {
+    const int before = ProcessThreads();
+    ASSERT_GT(before, 0);
+    auto link = std::make_unique<CControllerLink>();
+    link->ResetKeyState();
+    int most = 0;
+    for (int order = 0; order < 10000 && most <= 1; ++order) {
+        link->PlayBellPattern(order % 2 ? 3 : 2);
+        if (order % 250 == 0) most = std::max(most, ProcessThreads() - before);
+    }
+    EXPECT_LE(most, 1) << "bell threads alive at once";
+    const auto destroyed = std::chrono::steady_clock::now();
+    link.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - destroyed, std::chrono::seconds(3)) << "the stop waited";
+    EXPECT_EQ(ProcessThreads(), before) << "threads left behind the link";
 }
 
 } // namespace

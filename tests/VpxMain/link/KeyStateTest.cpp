@@ -381,23 +381,23 @@ TEST_F(KeyFixture, AHostedKeyTapIsReadOnceHoweverSoonItIsReleased) {
     EXPECT_EQ(second[6], 0x00);
 }
 
-TEST(KeyPacketTimer, ChangesAtOnceNeverWithinTenMsAndTapsKept) {
+TEST(KeyPacketTimer, ChangesAtOnceNeverWithinOneKeySlotAndTapsKept) {
     const TimerStep steps[] = {
         {"nothing changed: periodic at 80 ms", 0, 0, -1, 80},
         {"periodic packet", 80, 0, 0, 160},
         {"a change goes out at once", 130, 1, 1, 210},
         {"unchanged before the period", 200, 1, -1, 210},
         {"periodic", 210, 1, 1, 290},
-        {"a change 4 ms after a packet is held", 214, 2, -1, 220},
-        {"still within 10 ms", 219, 2, -1, 220},
-        {"sent at the 10 ms mark", 220, 2, 2, 300},
-        {"a tap right after a packet", 223, 3, -1, 230},
-        {"released before the mark", 226, 2, -1, 230},
-        {"the tap still goes out at the mark", 230, 2, 3, 240},
-        {"and its release 10 ms later", 240, 2, 2, 320},
-        {"a change and a second one within the hold", 243, 4, -1, 250},
-        {"the later one wins", 246, 5, -1, 250},
-        {"mark", 250, 5, 5, 330},
+        {"a change 4 ms after a packet is held", 214, 2, -1, 230},
+        {"still within 20 ms", 229, 2, -1, 230},
+        {"sent at the 20 ms mark", 230, 2, 2, 310},
+        {"a tap right after a packet", 233, 3, -1, 250},
+        {"released before the mark", 236, 2, -1, 250},
+        {"the tap still goes out at the mark", 250, 2, 3, 270},
+        {"and its release 20 ms later", 270, 2, 2, 350},
+        {"a change and a second one within the hold", 273, 4, -1, 290},
+        {"the later one wins", 286, 5, -1, 290},
+        {"mark", 290, 5, 5, 370},
     };
     CKeyPacketTimer timer;
     timer.Reset(0);
@@ -573,28 +573,55 @@ TEST(Bell, PatternsUnderTheSwitches) {
 
 TEST(Bell, RepeatStateMachine) {
     CBellControl bell;
+    int p = -1;
     EXPECT_EQ(bell.Decide(5), CBellControl::kIgnore); // nothing repeats
     EXPECT_EQ(bell.Decide(4), CBellControl::kStart);
     EXPECT_EQ(bell.RepeatState(), 1);
-    bell.BeginPlay(4);
+    EXPECT_FALSE(bell.Hand(4)); // no bell thread yet: the caller starts one
+    ASSERT_TRUE(bell.TakeNext(p));
+    EXPECT_EQ(p, 4);
+    EXPECT_TRUE(bell.AfterPlay());
     EXPECT_EQ(bell.Decide(4), CBellControl::kIgnore);
     // Another pattern during the repetition plays once and hands back to it.
     EXPECT_EQ(bell.Decide(2), CBellControl::kStart);
     EXPECT_EQ(bell.RepeatState(), 2);
-    EXPECT_FALSE(bell.Repeating()); // the repeating thread ends its pause
-    bell.EndPlay();
-    bell.BeginPlay(2);
+    EXPECT_FALSE(bell.Repeating());                   // the repetition's pause ends
+    EXPECT_TRUE(bell.Hand(2));                        // taken by the thread that runs
     EXPECT_EQ(bell.Decide(2), CBellControl::kIgnore); // plays 2 already
+    ASSERT_TRUE(bell.TakeNext(p));
+    EXPECT_EQ(p, 2);
     EXPECT_TRUE(bell.AfterPlay());
     EXPECT_EQ(bell.Pattern(), 4);
     EXPECT_EQ(bell.Decide(5), CBellControl::kIgnore);
     EXPECT_EQ(bell.RepeatState(), 0);
     EXPECT_FALSE(bell.Repeating());
-    bell.EndPlay();
+    EXPECT_FALSE(bell.TakeNext(p)); // nothing left: the thread ends
+    EXPECT_FALSE(bell.Running());
     EXPECT_EQ(bell.Decide(3), CBellControl::kStart);
     EXPECT_EQ(bell.RepeatState(), 0);
-    bell.BeginPlay(3);
+    EXPECT_FALSE(bell.Hand(3));
+    ASSERT_TRUE(bell.TakeNext(p));
     EXPECT_FALSE(bell.AfterPlay());
+}
+
+// Orders that come while a pattern plays leave one pattern waiting, the last one ordered; a pattern handed
+// once the thread found nothing left starts a thread again.
+TEST(Bell, OrdersDuringAPlayLeaveTheLastOneWaiting) {
+    CBellControl bell;
+    int p = -1;
+    ASSERT_EQ(bell.Decide(2), CBellControl::kStart);
+    EXPECT_FALSE(bell.Hand(2));
+    ASSERT_TRUE(bell.TakeNext(p));
+    for (int order : {3, 2, 3, 0}) {
+        ASSERT_EQ(bell.Decide(order), CBellControl::kStart) << order;
+        EXPECT_TRUE(bell.Hand(order)) << order;
+    }
+    ASSERT_TRUE(bell.TakeNext(p));
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(bell.Decide(0), CBellControl::kIgnore); // plays 0 already
+    EXPECT_FALSE(bell.TakeNext(p));
+    ASSERT_EQ(bell.Decide(0), CBellControl::kStart);
+    EXPECT_FALSE(bell.Hand(0));
 }
 
 } // namespace

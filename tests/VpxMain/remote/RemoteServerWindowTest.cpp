@@ -81,7 +81,7 @@ protected:
         host.screen = std::make_shared<FakeScreen>();
         host.setKeyBitmap = [this](const uint8_t(&b)[8]) { bitmaps.push_back(std::to_array(b)); };
         host.enableKeyBitmap = [this](uint32_t f) { enabled.push_back(f); };
-        host.modeSwitch = &modeSwitch;
+        host.modeSwitch = withModeSwitch ? &modeSwitch : nullptr;
         host.report = [this](const std::array<uint8_t, 40>& r) { reports.push_back(r); };
         host.aliveMs = 100;
         host.watchdogMs = 800;
@@ -157,6 +157,7 @@ protected:
     int reselects = 0;
     std::vector<std::array<uint8_t, 8>> bitmaps;
     StillModeSwitch modeSwitch;
+    bool withModeSwitch = true;
     std::vector<uint32_t> enabled;
     std::vector<std::array<uint8_t, 40>> reports;
     std::unique_ptr<CAppRemote> app;
@@ -264,6 +265,20 @@ TEST_F(RemoteServerWindow, NoAnswerInTimeRefuses) {
     EXPECT_EQ(0u, LastAnswer(3));
     EXPECT_EQ(0, app->IsRemoteConnected());
     EXPECT_EQ((std::vector<uint16_t>{1}), States());
+}
+
+// A host that cannot put the question refuses a client at once instead of leaving it unanswered.
+class RemoteServerWithoutModeSwitch : public RemoteServerWindow {
+protected:
+    RemoteServerWithoutModeSwitch() { withModeSwitch = false; }
+};
+
+TEST_F(RemoteServerWithoutModeSwitch, AClientThatAsksIsRefusedAtOnce) {
+    Up();
+    Send(3, Ask("client-9", 1));
+    EXPECT_FALSE(app->IsAsking());
+    EXPECT_EQ(0u, LastAnswer(3));
+    EXPECT_EQ(0, app->IsRemoteConnected());
 }
 
 TEST_F(RemoteServerWindow, KeysPressThenReleaseLaterAndOnlyTableKeys) {

@@ -57,8 +57,9 @@ public:
     std::vector<Datagram> acks;     // the pendant's acknowledgements of replies
     int failureReports = 0;
     uint64_t clock = 0;
-    // A host that sends the reply socket a small datagram every `floodEveryMs` (0: none), from
-    // `floodFrom`, with the code and sequence of no request.
+    // A host that sends the reply and image sockets a small datagram every `floodEveryMs` (0: none) from
+    // the clock's 0 on, from `floodFrom`, with the code and sequence of no request. What arrives while
+    // nobody reads waits in the socket, in the order of arrival, as in a real one.
     uint32_t floodEveryMs = 0;
     uint32_t floodFrom = kStranger;
     int floodSent = 0;
@@ -68,10 +69,10 @@ public:
                uint64_t delayMs = 0) {
         queues_[socket].push_back({clock + delayMs, from, std::move(bytes)});
     }
-    void Acknowledge(const Datagram& request, uint32_t from = kController) {
+    void Acknowledge(const Datagram& request, uint32_t from = kController, uint64_t delayMs = 0) {
         RequestHeader h = request.header;
         h.mark = kAckMark;
-        Queue(RequestSocket::Reply, Build(h, request.payload), from);
+        Queue(RequestSocket::Reply, Build(h, request.payload), from, delayMs);
     }
     void Reply(const Datagram& request, const std::vector<uint8_t>& payload, uint32_t from = kController,
                uint64_t delayMs = 0) {
@@ -93,9 +94,10 @@ public:
         open_[s] = true;
         return 0;
     }
+    // Open until closed: the channel's start opens all four.
     bool IsOpen(RequestSocket s) const override {
         auto it = open_.find(s);
-        return it != open_.end() && it->second;
+        return it == open_.end() || it->second;
     }
     void Close(RequestSocket s) override { open_[s] = false; }
     int Send(RequestSocket s, const uint8_t* data, size_t size) override {
@@ -111,11 +113,17 @@ public:
     int Receive(RequestSocket s, uint8_t* buffer, size_t capacity, uint32_t timeoutMs,
                 uint32_t& from) override {
         auto& q = queues_[s];
-        uint64_t nextFlood = (clock / floodEveryMs_() + 1) * floodEveryMs_();
-        bool flood =
-            floodEveryMs && nextFlood <= clock + timeoutMs && (q.empty() || q.front().at > nextFlood);
+        // The next datagram of the socket: the flood's or the queue's, whichever arrived first.
+        uint64_t nextFlood = NextFlood(s);
+        bool flood = q.empty() || q.front().at > nextFlood;
+        uint64_t at = flood ? nextFlood : q.front().at;
+        if (at > clock + timeoutMs) {
+            clock += timeoutMs;
+            return 0;
+        }
+        clock = std::max(clock, at);
         if (flood) {
-            clock = nextFlood;
+            ++floodTaken_[s];
             from = floodFrom;
             ++floodSent;
             const uint8_t stray[12] = {0xEE, 0xEE, 0, 0, 0xEE, 0xEE, 1, kRequestMark, 0, 0, 0, 0};
@@ -123,13 +131,8 @@ public:
             std::memcpy(buffer, stray, keep);
             return int(keep);
         }
-        if (q.empty() || q.front().at > clock + timeoutMs) {
-            clock += timeoutMs;
-            return 0;
-        }
-        auto [at, sender, bytes] = q.front();
+        auto [queuedAt, sender, bytes] = q.front();
         q.pop_front();
-        clock = std::max(clock, at);
         from = sender;
         size_t keep = std::min(bytes.size(), capacity);
         std::memcpy(buffer, bytes.data(), keep);
@@ -140,7 +143,11 @@ public:
     void ReportRequestFailed() override { ++failureReports; }
 
 private:
-    uint32_t floodEveryMs_() const { return floodEveryMs ? floodEveryMs : 1; }
+    // When the flood's next datagram for the socket arrives (never without a flood).
+    uint64_t NextFlood(RequestSocket s) {
+        if (!floodEveryMs || s == RequestSocket::Request || s == RequestSocket::Ack) return UINT64_MAX;
+        return (floodTaken_[s] + 1) * uint64_t(floodEveryMs);
+    }
     struct Pending {
         uint64_t at;
         uint32_t from;
@@ -148,6 +155,7 @@ private:
     };
     std::map<RequestSocket, std::deque<Pending>> queues_;
     std::map<RequestSocket, bool> open_;
+    std::map<RequestSocket, uint64_t> floodTaken_;
 };
 
 // Attaches a controller for one test and detaches it at the end.

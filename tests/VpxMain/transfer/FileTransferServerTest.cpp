@@ -42,8 +42,12 @@ public:
     std::atomic<int> sentWhileClosed{0};
     int Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs) override {
         std::unique_lock<std::mutex> lock(m_);
-        if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !toServer_.empty(); }))
+        auto ready = [this] { return !toServer_.empty() || interrupted_; };
+        if (timeoutMs == kWaitForever)
+            cv_.wait(lock, ready);
+        else if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready))
             return 0;
+        if (toServer_.empty()) return 0;
         Bytes d = std::move(toServer_.front());
         toServer_.pop_front();
         size_t n = std::min(d.size(), capacity);
@@ -58,6 +62,11 @@ public:
         return 0;
     }
     uint64_t NowMs() override { return GetTickCount64(); }
+    void Interrupt() override {
+        std::lock_guard<std::mutex> lock(m_);
+        interrupted_ = true;
+        cv_.notify_all();
+    }
 
     // A datagram to the server; lost, as UDP loses it, while no receive socket is bound.
     void Put(Bytes d) {
@@ -80,6 +89,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<Bytes> toServer_, toController_;
+    bool interrupted_ = false;
 };
 
 std::string Letters(const FileTransferFrame& f) { return std::string(f.letters, 3); }

@@ -269,6 +269,103 @@ TEST(RequestExchange, AFloodOfOtherDatagramsNeitherHoldsNorHidesARequest) {
     EXPECT_LE(attached.controller.clock, 3 * kExchangeMs);
 }
 
+// A stranger has flooded the reply and image sockets every millisecond for a second before the request,
+// and goes on. Whatever the controller does, the request goes as it goes without the flood: the same
+// result, sends and acknowledgements, and not a millisecond more.
+TEST(RequestExchange, AStrangersFloodChangesNothingTheControllerSees) {
+    struct Case {
+        const char* name;
+        uint16_t code;
+        Rule rule;
+    };
+    const Case cases[] = {
+        {"answered at once", 128, [](FakeRequestController& c, const Datagram& d) { c.Answer(d, kLevel7); }},
+        {"answered 300 ms after the acknowledgement", 128,
+         [](FakeRequestController& c, const Datagram& d) {
+             c.Acknowledge(d);
+             c.Reply(d, kLevel7, kController, 300);
+         }},
+        {"the first send lost", 128,
+         [n = 0](FakeRequestController& c, const Datagram& d) mutable {
+             if (++n > 1) c.Answer(d, kLevel7);
+         }},
+        {"acknowledged, never answered", 128,
+         [](FakeRequestController& c, const Datagram& d) { c.Acknowledge(d); }},
+        {"silent", 128, [](FakeRequestController&, const Datagram&) {}},
+        {"a ladder image chunk answered", REQ_LADDER_READ,
+         [](FakeRequestController& c, const Datagram& d) { c.Answer(d, kLevel7); }},
+        {"a ladder image chunk never answered", REQ_LADDER_READ,
+         [](FakeRequestController&, const Datagram&) {}},
+    };
+    struct Seen {
+        int result;
+        size_t sends, replyAcks;
+        int reports;
+        uint64_t spentMs;
+        bool operator==(const Seen&) const = default;
+    };
+    auto run = [](const Case& c, uint32_t floodEveryMs) {
+        AttachedController attached;
+        FakeRequestController& controller = attached.controller;
+        controller.onRequest = c.rule;
+        controller.floodEveryMs = floodEveryMs;
+        controller.clock = 1000;
+        uint8_t reply[8] = {};
+        RequestParams params{nullptr, 0, reply, sizeof reply};
+        int result = SendRequest(c.code, 0, 1, &params);
+        EXPECT_GE(controller.floodSent, floodEveryMs ? 900 : 0); // the backlog was read
+        return Seen{result, controller.requests.size() + controller.images.size(), controller.acks.size(),
+                    controller.failureReports, controller.clock - 1000};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seen quiet = run(c, 0), flooded = run(c, 1);
+        EXPECT_EQ(quiet.result, flooded.result);
+        EXPECT_EQ(quiet.sends, flooded.sends);
+        EXPECT_EQ(quiet.replyAcks, flooded.replyAcks);
+        EXPECT_EQ(quiet.reports, flooded.reports);
+        EXPECT_EQ(quiet.spentMs, flooded.spentMs);
+    }
+}
+
+// Twenty late acknowledgements of the request before wait on the reply socket when a request starts:
+// they are dropped before the send instead of costing the wait a pause each, while a late answer to this
+// request's own earlier send is still taken, after the send, as the wait would have read it.
+TEST(RequestExchange, WhatWaitsBeforeASendIsDrainedFirst) {
+    struct Case {
+        const char* name;
+        Rule rule;
+        size_t sends;
+        uint64_t spentMs;
+    };
+    const Case cases[] = {
+        {"answered at once", [](FakeRequestController& c, const Datagram& d) { c.Answer(d, kLevel7); }, 1, 0},
+        {"the first send acknowledged and answered during the pause before the second",
+         [](FakeRequestController& c, const Datagram& d) {
+             if (c.requests.size() > 1) return;
+             c.Acknowledge(d, kController, 520);
+             c.Reply(d, kLevel7, kController, 520);
+         },
+         2, 550},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttachedController attached;
+        FakeRequestController& controller = attached.controller;
+        controller.onRequest = c.rule;
+        uint16_t earlier = LastRequestSequence();
+        for (int i = 0; i < 20; ++i)
+            controller.Queue(RequestSocket::Reply, Build(RequestHeader{128, 0, earlier, 1, kAckMark, 0}, {}));
+        controller.clock = 1000;
+        uint8_t reply[8] = {};
+        RequestParams params{nullptr, 0, reply, sizeof reply};
+        EXPECT_EQ(0, SendRequest(128, 0, 1, &params));
+        EXPECT_EQ(7, reply[4]);
+        EXPECT_EQ(c.sends, controller.requests.size());
+        EXPECT_EQ(c.spentMs, controller.clock - 1000);
+    }
+}
+
 TEST(RequestExchange, RequestOnceRunsOneExchange) {
     {
         AttachedController attached;

@@ -1,9 +1,9 @@
 """The demo: a plausible controller session with every screen record the pendant understands, so that
 scripts/run shows a live pendant on one machine.
 
-Each issue that makes the pendant understand a new screen record adds it to the demo, so that
-scripts/run always shows everything the system can do: a step in START_UP (or in MENU_SCREENS for the
-screen a menu choice opens), an answer in DemoPeer, a reaction in Session.on_keys.
+Every screen record the pendant understands has its place here, so that scripts/run always shows
+everything the system can do: a step in START_UP (or in MENU_SCREENS for the screen a menu choice
+opens), an answer in DemoPeer, a reaction in Session.on_keys.
 
 A session: wait for the pendant's key packets, bring the link up, send START_UP, then answer the
 pendant's requests and follow its switches with the lamps until it leaves; then wait for the next one.

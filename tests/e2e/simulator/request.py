@@ -30,7 +30,7 @@ import struct
 import threading
 import time
 
-from .faults import SO_TIMESTAMPNS, receive_stamped
+from .faults import SO_TIMESTAMPNS, now, receive_stamped
 
 PORT_REQUEST = 10025
 PORT_REPLY = 10024
@@ -130,7 +130,10 @@ class RequestPeer:
     def __init__(self, me="127.0.0.2", pendant="127.0.0.1", stranger="127.0.0.3"):
         self.pendant = pendant
         self.requests = []          # every request datagram received, repeats included
-        self.reply_acks = []        # (when, code, sequence) of the pendant's acknowledgements of replies
+        # (when, code, sequence, wire_when) of the pendant's acknowledgements of replies; wire_when is the
+        # kernel's receive time (time.time() seconds)
+        self.reply_acks = []
+        self.replies = []           # (time.time() once sent, code, sequence) of each reply
         self.rules = {}
         self.user_level = 3
         self.params = {}            # (request code, parameter number) -> value
@@ -146,6 +149,7 @@ class RequestPeer:
         # REQ_REMOTE_USERS: the login users (two unless a scenario scripts its own) and the states reported.
         self.remote_users = RemoteUsers([("user-1", "one", True), ("user-2", "two", False)])
         self.hooks = {}              # request code -> callable(request), run once per new request after its reply
+        self.answer_time = 0.0       # seconds from the acknowledgement to the reply: the controller's work
         self._written = bytearray()
         self._answered = {}         # (code, sequence) -> reply payload, so that a repeat is not redone
         self._seen = {}             # (code, sequence) -> copies received
@@ -339,13 +343,21 @@ class RequestPeer:
             self._send(ack, to_pendant)
             return
         self._send(ack, to_pendant)
-        if reply is not None:
-            self._send(reply, to_pendant)
+        if reply is not None and self.answer_time:
+            threading.Timer(self.answer_time, self._reply, (reply, to_pendant, code, sequence)).start()
+        elif reply is not None:
+            self._reply(reply, to_pendant, code, sequence)
+
+    def _reply(self, reply, to_pendant, code, sequence):
+        self._send(reply, to_pendant)
+        with self._lock:
+            self.replies.append((now(), code, sequence))
 
     def _collect_acks(self):
+        self._ack_sock.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
         while self._running:
             try:
-                datagram, source = self._ack_sock.recvfrom(2048)
+                datagram, source, wire_when = receive_stamped(self._ack_sock, 2048)
             except socket.timeout:
                 continue
             except OSError:
@@ -353,4 +365,4 @@ class RequestPeer:
             fields = parse(datagram)
             if fields and source[0] == self.pendant and fields[4] == MARK_ACK:
                 with self._lock:
-                    self.reply_acks.append((time.monotonic(), fields[0], fields[2]))
+                    self.reply_acks.append((time.monotonic(), fields[0], fields[2], wire_when))

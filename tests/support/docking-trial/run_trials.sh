@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Each way of DockingTrial.exe on an X server of its own, in a copy of the display prefix (build/prefix-x,
 # with its virtual desktop, as scripts/run uses it): how many of the slot's pixels the X screen shows red
-# (the docked window's colour), and what the X server says of the X drawables the driver named. A finding
-# of the issue's, kept as a tool; not a test.
+# (the docked window's colour), and what the X server says of the X drawables the driver named. A tool to
+# measure again, on another Wine, whether a docked window of another process is drawn; not a test.
 #
 #   tests/support/docking-trial/run_trials.sh [build folder (default build/win)]
 #   KEEP=1 keeps the X screen of each way (<way>.png) in the work folder it names at the end

@@ -50,6 +50,12 @@
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
 //                                                {"held": true} once it does (a stand-in of a program
 //                                                that holds it)
+//   WindowProbe hold-key <virtual key> [elsewhere]   presses the key on the keyboard (SendInput) and holds it
+//                                                until a line comes on standard input, then releases it;
+//                                                with "elsewhere" a window of the probe's own is brought to
+//                                                the front first. Prints {"down": bool, "front": hwnd} (the
+//                                                key's state as the system reads it, the foreground window)
+//                                                after the press, {"released": true} after the release
 //   WindowProbe hold-desktop                     keeps the session's desktop open until it is ended (the
 //                                                Wine session starts it): Wine closes the desktop a moment
 //                                                after the last program on it ends, and a program that starts
@@ -374,6 +380,30 @@ int wmain(int argc, wchar_t** argv) {
         Sleep(wcstoul(argv[3], nullptr, 10));
         ReleaseMutex(mutex);
         CloseHandle(mutex);
+        return 0;
+    }
+    if (cmd == L"hold-key" && argc >= 3) {
+        const WORD vk = static_cast<WORD>(wcstoul(argv[2], nullptr, 0));
+        if (argc >= 4 && std::wstring(argv[3]) == L"elsewhere") {
+            HWND own = CreateWindowExW(0, L"STATIC", L"hold-key", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                       100, nullptr, nullptr, nullptr, nullptr);
+            if (!own) return 1;
+            SetForegroundWindow(own);
+        }
+        INPUT key{};
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = vk;
+        key.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        if (SendInput(1, &key, sizeof key) != 1) return 1;
+        std::printf("{\"down\": %s, \"front\": %llu}\n", (GetAsyncKeyState(vk) & 0x8000) ? "true" : "false",
+                    static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetForegroundWindow())));
+        std::fflush(stdout);
+        char line[64];
+        std::fgets(line, sizeof line, stdin);
+        key.ki.dwFlags = KEYEVENTF_KEYUP;
+        if (SendInput(1, &key, sizeof key) != 1) return 1;
+        std::printf("{\"released\": true}\n");
+        std::fflush(stdout);
         return 0;
     }
     if (cmd == L"hold-desktop") {

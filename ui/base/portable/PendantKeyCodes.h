@@ -1,5 +1,6 @@
 // The pendant's own keys as key codes (outside the PC keyboard's virtual keys), named by what the screen does
-// with them. The key matrix, the key sheet and the remote key table place them by these codes.
+// with them. The key matrix, the key sheet and the remote key table place them by these codes. Below them,
+// the PC keyboard's virtual keys that portable code reads, with their Win32 values.
 #pragma once
 #include <cstdint>
 
@@ -18,10 +19,19 @@ inline constexpr uint32_t kKeyPage = 0x9A;
 // window hands it to the controller through the key packet.
 inline constexpr uint32_t kKeyTabGuard = 0x802A;
 
+// The PC keyboard's virtual keys that portable code reads (it has no Windows header to take them from).
+inline constexpr uint32_t kKeyTab = 0x09;
+inline constexpr uint32_t kKeyEscape = 0x1B;
+inline constexpr uint32_t kKeySpace = 0x20;
+inline constexpr uint32_t kKeyLeft = 0x25;
+inline constexpr uint32_t kKeyUp = 0x26;
+inline constexpr uint32_t kKeyRight = 0x27;
+inline constexpr uint32_t kKeyDown = 0x28;
+
 // The keys that belong to the pendant as a whole rather than to the window with the focus: 0 (the link's
-// pulse), Tab (0x09) and the menu, panel and pass-through keys. Dialogs post them on to their owner, and
+// pulse), Tab and the menu, panel and pass-through keys. Dialogs post them on to their owner, and
 // the application keeps their held state.
 inline constexpr bool IsPendantWideKey(uint64_t code) {
-    return code == 0 || code == 0x09 || code == kKeyPanelSelect || code == kKeyPassThrough ||
+    return code == 0 || code == kKeyTab || code == kKeyPanelSelect || code == kKeyPassThrough ||
            code == kKeySimpleMenu || code == kKeyMainMenu;
 }

@@ -1,15 +1,16 @@
 #include "ui/menus/portable/MenuButtonKeys.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 MenuKeyAction MenuButtonKey(uint32_t key, bool repeat, bool navigationHeld) {
     switch (key) {
-    case 0x1B: // Esc
-    case 0x20: // Space
+    case kKeyEscape:
+    case kKeySpace:
         return repeat ? MenuKeyAction::Drop : MenuKeyAction::Post;
-    case 0x25: // Left
-    case 0x27: // Right
+    case kKeyLeft:
+    case kKeyRight:
         return MenuKeyAction::Post;
-    case 0x26: // Up
-    case 0x28: // Down
+    case kKeyUp:
+    case kKeyDown:
         return navigationHeld ? MenuKeyAction::PassOn : MenuKeyAction::Post;
     default:
         return MenuKeyAction::PassOn;

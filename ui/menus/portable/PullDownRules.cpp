@@ -1,14 +1,9 @@
 #include "ui/menus/portable/PullDownRules.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 
 namespace {
-
-// Virtual keys (the portable side has no Windows header).
-constexpr uint32_t kKeyLeft = 0x25;
-constexpr uint32_t kKeyUp = 0x26;
-constexpr uint32_t kKeyRight = 0x27;
-constexpr uint32_t kKeyDown = 0x28;
 
 int32_t Divide(int32_t a, int32_t b) { return b > 0 ? a / b : 0; }
 

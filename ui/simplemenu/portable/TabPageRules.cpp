@@ -1,8 +1,8 @@
 #include "ui/simplemenu/portable/TabPageRules.h"
+#include "ui/base/portable/PendantKeyCodes.h"
 
 namespace {
 
-constexpr uint32_t kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28;
 constexpr int32_t kGap = 4;
 constexpr int32_t kColumnStep = 4; // Left and Right move by four items whatever the rows per column
 

@@ -1,0 +1,70 @@
+"""Another host on the cell network that floods one UDP port of the pendant: a child process (so that its
+sends take no time from the simulator's threads) sends a steady stream of small datagrams from an address
+of its own until it is stopped, what is due every `period` seconds at once. Each looks like the
+controller's acknowledgement of a REQ_USER_LEVEL request, with every sequence number in turn; to another
+port it is just bytes.
+
+    flood = Flood("127.0.0.3", ("127.0.0.1", 10024), rate=1000).start()
+    ...
+    flood.stop()   # the datagrams sent, and the seconds it sent them
+"""
+
+import socket
+import struct
+import subprocess
+import sys
+import threading
+import time
+
+REQ_USER_LEVEL = 128
+MARK_ACK = 0xAA
+
+
+def datagram(number):
+    return struct.pack("<HHHBBxxH", REQ_USER_LEVEL, 0, number & 0xFFFF, 1, MARK_ACK, 0)
+
+
+class Flood:
+    def __init__(self, source, target, rate, period=0.001):
+        if not (source.startswith("127.") and target[0].startswith("127.")):
+            raise ValueError("the flood stays on loopback")
+        self.source, self.target, self.rate, self.period = source, target, rate, period
+        self.proc = None
+
+    def start(self):
+        arguments = (self.source, self.target[0], self.target[1], self.rate, self.period)
+        self.proc = subprocess.Popen([sys.executable, __file__, *map(str, arguments)], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
+        if self.proc.stdout.readline().strip() != "ready":
+            raise RuntimeError("the flood did not start")
+        return self
+
+    def stop(self):
+        """(datagrams sent, seconds of sending); the child ends when its input closes."""
+        out, _ = self.proc.communicate(timeout=10)
+        sent, seconds = out.split()
+        return int(sent), float(seconds)
+
+
+def flood(source, target, rate, period):
+    sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    sock.bind((source, 0))
+    done = threading.Event()
+    threading.Thread(target=lambda: (sys.stdin.read(), done.set()), daemon=True).start()
+    print("ready", flush=True)
+    start, sent = time.monotonic(), 0
+    while not done.is_set():
+        # As many as are due by now: a sleep that oversleeps on a loaded machine is made up at once.
+        due = int((time.monotonic() - start) * rate)
+        while sent < due:
+            try:
+                sock.sendto(datagram(sent), target)
+            except OSError:
+                pass  # a full queue on the way: the datagram is lost, as on a network
+            sent += 1
+        time.sleep(period)
+    print(sent, time.monotonic() - start, flush=True)
+
+
+if __name__ == "__main__":
+    flood(sys.argv[1], (sys.argv[2], int(sys.argv[3])), int(sys.argv[4]), float(sys.argv[5]))
