@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -23,29 +24,25 @@ bool MessageWaiting() { return HIWORD(::GetQueueStatus(QS_ALLINPUT)) != 0; }
 
 CDockedPicture::~CDockedPicture() { Stop(); }
 
-void CDockedPicture::Start(HWND window, HWND host) {
+void CDockedPicture::Start(HWND window, HWND host, const HostedPictureBlock& block) {
     // Wine's X11 driver gives a window whose top-level window belongs to another process no surface of its
     // own, and what it paints never reaches the screen; on Windows the docked window is drawn. Asked once.
     static const bool underWine =
         ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    if (!underWine || !window || !host || m_window || g_active) return;
-    // The block holds a picture as large as the screen.
-    const int maxWidth =
-        std::clamp(::GetSystemMetrics(SM_CXSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
-    const int maxHeight =
-        std::clamp(::GetSystemMetrics(SM_CYSCREEN), 1, static_cast<int>(kHostedPictureMaxSide));
-    const size_t bytes = HostedPictureBytes(maxWidth, maxHeight);
-    const std::u16string name = HostedPictureName(::GetCurrentProcessId());
-    m_block = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                   static_cast<DWORD>(bytes), reinterpret_cast<const wchar_t*>(name.c_str()));
-    // A block of that name made before ours is not ours to write into.
-    if (m_block && ::GetLastError() == ERROR_ALREADY_EXISTS) {
-        ::CloseHandle(m_block);
-        m_block = nullptr;
+    if (!window || !host || m_window || g_active) return;
+    const size_t bytes = HostedPictureBytes(block.width, block.height);
+    HANDLE handle = ::ULongToHandle(block.handle);
+    auto* view = static_cast<uint8_t*>(::MapViewOfFile(handle, FILE_MAP_WRITE, 0, 0, bytes));
+    if (!view) return;
+    // A record that names another block of ours (the ladder's) must not have pictures written into it, nor
+    // its handle closed: only a block the host marked is taken.
+    if (!IsHostedPictureBlock(view, bytes)) {
+        ::UnmapViewOfFile(view);
+        return;
     }
-    if (!m_block) return;
-    m_view = static_cast<uint8_t*>(::MapViewOfFile(m_block, FILE_MAP_WRITE, 0, 0, bytes));
-    if (!m_view || !m_drawn.Make(maxWidth, maxHeight)) {
+    m_block = handle;
+    m_view = view;
+    if (!underWine || !m_drawn.Make(static_cast<int>(block.width), static_cast<int>(block.height))) {
         Stop();
         return;
     }
@@ -130,7 +127,12 @@ bool CDockedPicture::Publish(bool giveWay) {
         same = std::memcmp(m_last.data() + y * row, bits + y * stride, row) == 0;
     if (same && !m_painted) return true;
     m_painted = false;
-    m_last.resize(row * height);
+    // A picture that cannot be kept is not given: nothing may leave the timer's callback.
+    try {
+        m_last.resize(row * height);
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
     for (int y = 0; y < height; ++y) std::memcpy(m_last.data() + y * row, bits + y * stride, row);
     m_lastWidth = width;
     m_lastHeight = height;

@@ -3,12 +3,13 @@
 // After anything the editor's thread takes from its queue (a paint, a key, a click, a timer, the host's
 // records, which the frame posts on to its view), when PictureSchedule says so (once the thread is quiet),
 // the frame and its visible windows draw themselves into memory; a picture that changed, or follows a
-// paint, is copied into the shared block (HostedPicture.h) and the host is told. A drawing in a quiet
-// moment gives way to any message that arrives meanwhile and is made again later. On Windows nothing of
-// this runs: the docked window is drawn there.
+// paint, is copied into the block the host made for it (HostedPicture.h) and the host is told. A drawing
+// in a quiet moment gives way to any message that arrives meanwhile and is made again later. On Windows
+// nothing of this runs: the docked window is drawn there.
 #pragma once
 #include "KelvadraCE/portable/PictureSchedule.h"
 #include "shared/DibBitmap.h"
+#include "shared/HostedPicture.h"
 
 #include <windows.h>
 
@@ -22,8 +23,9 @@ public:
     CDockedPicture(const CDockedPicture&) = delete;
     CDockedPicture& operator=(const CDockedPicture&) = delete;
 
-    // Starts giving the host pictures of window, when the editor runs under Wine; once per editor.
-    void Start(HWND window, HWND host);
+    // Starts giving the host pictures of window in the block the host handed over (its record), when the
+    // editor runs under Wine; once per editor. A handle that names no picture block is left alone.
+    void Start(HWND window, HWND host, const HostedPictureBlock& block);
     void Stop();
 
 private:
@@ -40,7 +42,7 @@ private:
     HWND m_host = nullptr;
     HANDLE m_block = nullptr;
     uint8_t* m_view = nullptr;
-    MemoryPicture m_drawn;       // as large as the block's picture may be
+    MemoryPicture m_drawn;       // as large as the block's picture
     std::vector<uint8_t> m_last; // the picture last given, rows of its width
     int m_lastWidth = 0, m_lastHeight = 0;
     HHOOK m_retrievedHook = nullptr;

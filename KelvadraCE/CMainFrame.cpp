@@ -4,6 +4,7 @@
 #include "KelvadraCE/CKelvadraCEView.h"
 #include "KelvadraCE/portable/HostRequests.h"
 #include "KelvadraCE/res/resource.h"
+#include "shared/HostedPicture.h"
 #include "shared/LadderEditorProtocol.h"
 #include "shared/PostedMessage.h"
 
@@ -35,7 +36,6 @@ LRESULT CMainFrame::NotifyHost(UINT message, uint32_t code, LPARAM value) {
     case TELA_LOCALE:
         return (::PostMessageW(host, message, code, 1), -1);
     case TELA_WINDOW:
-        if (EditorApp()->HostProcess()) m_picture.Start(m_hWnd, host);
         return (::PostMessageW(host, message, code, reinterpret_cast<LPARAM>(m_hWnd)), -1);
     case TELA_EXIT:
         return (::SendNotifyMessageW(host, message, code, 0), -1);
@@ -83,6 +83,15 @@ BOOL CMainFrame::OnCopyData(CWnd* from, COPYDATASTRUCT* data) {
     // Another process could otherwise raise the user's level or close the editor; a record of the wrong
     // length would be read beyond its end.
     if (!data || !FromHost(from ? from->GetSafeHwnd() : nullptr)) return FALSE;
+    // The block for the picture of the docked window, taken once the host's send has returned.
+    if (data->dwData == TELA_PICTURE_BLOCK) {
+        const auto block =
+            ReadHostedPictureBlockRecord(static_cast<const uint8_t*>(data->lpData), data->cbData);
+        return block && PostItemInLParam(m_hWnd, WM_PICTURE_BLOCK, 0,
+                                         std::make_unique<HostedPictureBlock>(*block))
+                   ? TRUE
+                   : FALSE;
+    }
     auto request = host_requests::Decode(static_cast<uint32_t>(data->dwData),
                                          static_cast<const uint8_t*>(data->lpData), data->cbData);
     if (!request) return FALSE;
@@ -99,6 +108,11 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TELA_NOTIFY) {
         if (wParam == TELA_LOAD_MIDCODE)
             if (CKelvadraCEView* view = EditorView()) view->ReadLadderReply();
+        return 0;
+    }
+    if (message == WM_PICTURE_BLOCK) {
+        if (const auto block = TakePosted<HostedPictureBlock>(message, lParam))
+            m_picture.Start(m_hWnd, EditorApp()->HostWindow(), *block);
         return 0;
     }
     if (message == WM_DESTROY) m_picture.Stop();

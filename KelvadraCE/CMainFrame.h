@@ -12,6 +12,8 @@ class CKelvadraCEView;
 // WM_APP + 0x93: a checked host request for the view; lParam the token of a posted host_requests::Request
 // (PostedItems.h).
 inline constexpr UINT WM_HOST_REQUEST = WM_APP + 0x93;
+// WM_APP + 0x94: the host's picture block for the frame; lParam the token of a posted HostedPictureBlock.
+inline constexpr UINT WM_PICTURE_BLOCK = WM_APP + 0x94;
 
 class CMainFrame : public CFrameWnd {
 public:

@@ -16,15 +16,38 @@ void Store(uint8_t* block, size_t offset, uint32_t value) {
     std::memcpy(block + offset, &value, sizeof value);
 }
 
-} // namespace
+bool SideFits(uint32_t side) { return side != 0 && side <= kHostedPictureMaxSide; }
 
-std::u16string HostedPictureName(uint32_t processId) {
-    const std::string digits = std::to_string(processId);
-    return u"XqbHostedPicture." + std::u16string(digits.begin(), digits.end());
-}
+} // namespace
 
 size_t HostedPictureBytes(uint32_t width, uint32_t height) {
     return sizeof(HostedPictureHeader) + size_t{width} * height * 4;
+}
+
+std::array<uint8_t, kHostedPictureBlockRecordBytes>
+HostedPictureBlockRecord(const HostedPictureBlock& block) {
+    std::array<uint8_t, kHostedPictureBlockRecordBytes> record{};
+    Store(record.data(), 0, block.handle);
+    Store(record.data(), 4, block.width);
+    Store(record.data(), 8, block.height);
+    return record;
+}
+
+std::optional<HostedPictureBlock> ReadHostedPictureBlockRecord(const uint8_t* record, size_t length) {
+    if (!record || length != kHostedPictureBlockRecordBytes) return std::nullopt;
+    const HostedPictureBlock block{Load(record, 0), Load(record, 4), Load(record, 8)};
+    if (block.handle == 0 || !SideFits(block.width) || !SideFits(block.height)) return std::nullopt;
+    return block;
+}
+
+void MarkHostedPictureBlock(uint8_t* block) {
+    std::memset(block, 0, sizeof(HostedPictureHeader));
+    Store(block, offsetof(HostedPictureHeader, magic), kHostedPictureMagic);
+}
+
+bool IsHostedPictureBlock(const uint8_t* block, size_t blockBytes) {
+    return block && blockBytes >= sizeof(HostedPictureHeader) &&
+           Load(block, offsetof(HostedPictureHeader, magic)) == kHostedPictureMagic;
 }
 
 std::optional<HostedPictureView> ReadHostedPicture(const uint8_t* block, size_t blockBytes) {
@@ -35,8 +58,7 @@ std::optional<HostedPictureView> ReadHostedPicture(const uint8_t* block, size_t 
     const uint32_t height = Load(block, offsetof(HostedPictureHeader, height));
     if (Load(block, offsetof(HostedPictureHeader, magic)) != kHostedPictureMagic || sequence % 2 != 0)
         return std::nullopt;
-    if (width == 0 || height == 0 || width > kHostedPictureMaxSide || height > kHostedPictureMaxSide)
-        return std::nullopt;
+    if (!SideFits(width) || !SideFits(height)) return std::nullopt;
     if (HostedPictureBytes(width, height) > blockBytes) return std::nullopt;
     return HostedPictureView{sequence, width, height, block + sizeof(HostedPictureHeader)};
 }
@@ -45,6 +67,19 @@ bool HostedPictureUnchanged(const uint8_t* block, size_t blockBytes, uint32_t se
     std::atomic_thread_fence(std::memory_order_acquire);
     return block && blockBytes >= sizeof(HostedPictureHeader) &&
            Load(block, offsetof(HostedPictureHeader, sequence)) == sequence;
+}
+
+HostedPictureCopied CopyHostedPicture(const uint8_t* block, size_t blockBytes, uint32_t maxWidth,
+                                      uint32_t maxHeight, uint8_t* out, size_t outBytes, size_t stride) {
+    const HostedPictureCopied none{HostedPictureCopy::None, 0, 0};
+    const auto picture = ReadHostedPicture(block, blockBytes);
+    if (!picture || !out || picture->width > maxWidth || picture->height > maxHeight) return none;
+    const size_t row = size_t{picture->width} * 4;
+    if (row > stride || size_t{picture->height} > outBytes / stride) return none;
+    for (uint32_t y = 0; y < picture->height; ++y)
+        std::memcpy(out + y * stride, picture->pixels + y * row, row);
+    const bool whole = HostedPictureUnchanged(block, blockBytes, picture->sequence);
+    return {whole ? HostedPictureCopy::Whole : HostedPictureCopy::Torn, picture->width, picture->height};
 }
 
 void BeginHostedPicture(uint8_t* block, uint32_t width, uint32_t height) {

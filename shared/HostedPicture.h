@@ -3,15 +3,17 @@
 // this block after it paints and posts WM_HOSTED_PICTURE to its host window, which copies the picture and
 // paints it over the program's window. Portable: no Windows header, so that both sides and the tests use it.
 //
-// The block, named "XqbHostedPicture.<program's process id>": the header, then width x height pixels of 32
+// The host makes the block, unnamed and committed whole, for the one program it started and hands that
+// process a handle to it (for the ladder editor, the record TELA_PICTURE_BLOCK): no other process can make
+// the block first or give the host one of its own. The block: the header, then width x height pixels of 32
 // bits (blue, green, red, unused), rows top down. The program makes the sequence odd while it writes and
 // even again when the picture is whole.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 // WM_APP + 0x203, wParam and lParam 0: a new picture is in the program's block.
 inline constexpr uint32_t WM_HOSTED_PICTURE = 0x8000 + 0x203;
@@ -27,10 +29,25 @@ struct HostedPictureHeader {
     uint32_t height;
 };
 
-std::u16string HostedPictureName(uint32_t processId);
-
 // The block's size for a picture of width x height (each at most kHostedPictureMaxSide).
 size_t HostedPictureBytes(uint32_t width, uint32_t height);
+
+// The host's hand-over of a block: the block's handle in the program's process and the largest picture it
+// holds. The record: these three 32-bit words.
+struct HostedPictureBlock {
+    uint32_t handle;
+    uint32_t width;
+    uint32_t height;
+};
+inline constexpr size_t kHostedPictureBlockRecordBytes = 12;
+std::array<uint8_t, kHostedPictureBlockRecordBytes> HostedPictureBlockRecord(const HostedPictureBlock& block);
+// The block a record names, or nothing: another length, no handle, a side of 0 or above the limit.
+std::optional<HostedPictureBlock> ReadHostedPictureBlockRecord(const uint8_t* record, size_t length);
+
+// The host marks a new block as one (the magic, no picture yet); the program draws only into a block so
+// marked, so that a record naming another object of the program (its ladder block) is never written into.
+void MarkHostedPictureBlock(uint8_t* block);
+bool IsHostedPictureBlock(const uint8_t* block, size_t blockBytes);
 
 // A whole picture in a block of blockBytes: its sequence, size and first pixel.
 struct HostedPictureView {
@@ -45,6 +62,20 @@ struct HostedPictureView {
 // pixels and then asks HostedPictureUnchanged whether the writer started another picture meanwhile.
 std::optional<HostedPictureView> ReadHostedPicture(const uint8_t* block, size_t blockBytes);
 bool HostedPictureUnchanged(const uint8_t* block, size_t blockBytes, uint32_t sequence);
+
+// What CopyHostedPicture did: copied nothing (no whole picture, or one larger than allowed), copied a
+// picture that the writer began to overwrite meanwhile (the rows then hold parts of both), or a whole one.
+enum class HostedPictureCopy { None, Torn, Whole };
+struct HostedPictureCopied {
+    HostedPictureCopy result;
+    uint32_t width;
+    uint32_t height;
+};
+
+// The host's read: the block's picture, when it is at most maxWidth x maxHeight, copied into `out` of
+// outBytes, rows of `stride` bytes from its start. Nothing is copied when out cannot hold such a picture.
+HostedPictureCopied CopyHostedPicture(const uint8_t* block, size_t blockBytes, uint32_t maxWidth,
+                                      uint32_t maxHeight, uint8_t* out, size_t outBytes, size_t stride);
 
 // The writer's side: marks the block as being written (odd sequence) and then whole (even), with the
 // picture's size.

@@ -35,6 +35,9 @@ enum : uint32_t {
     TELA_COLOR_STATE = 28,
     TELA_CLOSE = 29,
     TELA_MESSAGE_FLAG = 30,
+    // Host to editor, ours beyond the codes above: the block for the docked editor's picture
+    // (HostedPicture.h), its 12-byte record, once after the window is docked.
+    TELA_PICTURE_BLOCK = 0x100,
 };
 
 // Bits of the TELA_ACTIVE and TELA_COLOR_STATE words.

@@ -27,7 +27,10 @@
 //   hosted <step> code=0x<hex>                     a step with a hosted program's window: "window" (its
 //                                                  window became known), "docked", "dock-skipped" (it did
 //                                                  not answer), "send-failed" (a record it did not take),
-//                                                  "gone" (reported ended); code: the record's code or 0
+//                                                  "gone" (reported ended), "picture-block" (the block of
+//                                                  its picture made and handed over: code 1, or 0 when not),
+//                                                  "picture" (its picture taken: code 1, or 0 when there was
+//                                                  none to take); else code: the record's code or 0
 //   remoteask <step> answer=<n>                    the remote client's permission question: "open", then
 //                                                  "answered" (1 yes, 0 no) or "timed-out" (answer 0)
 //   dropped press state=0x<hex> starting=<0|1> lock=<0|1>

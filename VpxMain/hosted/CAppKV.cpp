@@ -9,6 +9,7 @@
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/hosted/portable/LadderHostHeader.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/HostedPicture.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
 #include "shared/PostedMessage.h"
@@ -116,6 +117,7 @@ void CAppKV::OnNotice(uint32_t code, LPARAM value) {
         TraceHosted("window", 0);
         if (m_starting) SetProgramState(2);
         DockHostedWindow();
+        if (m_docked) OfferPicture();
         const uint32_t zero = 0;
         SendCopyData(TELA_SHARED_MEMORY, sizeof zero, &zero);
         SetTimer(PANE_APP_TIMER, 100);
@@ -264,6 +266,16 @@ void CAppKV::NotifySettingChanged(int kind) {
     if (kind != 2) return;
     const uint32_t language = static_cast<uint32_t>(MultiCoreServices().GetLanguageId());
     SendCopyData(TELA_LOCALE, sizeof language, &language);
+}
+
+void CAppKV::OfferPicture() {
+    // The editor's window is as large as the hosted area (MoveApp).
+    const CRect area = LayoutRect();
+    const auto block = m_picture.Offer(m_process, area.Width(), area.Height());
+    TraceHosted("picture-block", block ? 1 : 0);
+    if (!block) return;
+    const auto record = HostedPictureBlockRecord(*block);
+    SendCopyData(TELA_PICTURE_BLOCK, static_cast<uint32_t>(record.size()), record.data());
 }
 
 CRect CAppKV::LayoutRect() const { return Slot() ? Slot()->GetHostedAreaRect() : CRect(); }

@@ -1,42 +1,47 @@
 #include "VpxMain/hosted/CHostedPicture.h"
 
-#include "shared/HostedPicture.h"
-
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
-bool CHostedPicture::Open(DWORD processId) {
-    if (m_view && processId == m_processId) return true;
+std::optional<HostedPictureBlock> CHostedPicture::Offer(HANDLE program, int width, int height) {
     Forget();
-    if (!processId) return false;
-    const std::u16string name = HostedPictureName(processId);
-    m_block = ::OpenFileMappingW(FILE_MAP_READ, FALSE, reinterpret_cast<const wchar_t*>(name.c_str()));
-    if (!m_block) return false;
-    m_view = static_cast<const uint8_t*>(::MapViewOfFile(m_block, FILE_MAP_READ, 0, 0, 0));
-    MEMORY_BASIC_INFORMATION region{};
-    if (!m_view || !::VirtualQuery(m_view, &region, sizeof region)) {
+    if (!program || width <= 0 || height <= 0) return std::nullopt;
+    const uint32_t w = std::min(static_cast<uint32_t>(width), kHostedPictureMaxSide);
+    const uint32_t h = std::min(static_cast<uint32_t>(height), kHostedPictureMaxSide);
+    const size_t bytes = HostedPictureBytes(w, h);
+    // No name that another process could take first; SEC_COMMIT: every page of it can be read.
+    m_block =
+        ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE | SEC_COMMIT,
+                             static_cast<DWORD>(uint64_t{bytes} >> 32), static_cast<DWORD>(bytes), nullptr);
+    if (!m_block) return std::nullopt;
+    m_view = static_cast<uint8_t*>(::MapViewOfFile(m_block, FILE_MAP_WRITE, 0, 0, bytes));
+    HANDLE given = nullptr;
+    if (!m_view || !::DuplicateHandle(::GetCurrentProcess(), m_block, program, &given,
+                                      FILE_MAP_READ | FILE_MAP_WRITE, FALSE, 0)) {
         Forget();
-        return false;
+        return std::nullopt;
     }
-    m_viewBytes = region.RegionSize;
-    m_processId = processId;
-    return true;
+    MarkHostedPictureBlock(m_view);
+    m_viewBytes = bytes;
+    m_blockWidth = w;
+    m_blockHeight = h;
+    return HostedPictureBlock{::HandleToULong(given), w, h};
 }
 
-bool CHostedPicture::Take(DWORD processId) {
-    if (!Open(processId)) return HasPicture();
-    const auto picture = ReadHostedPicture(m_view, m_viewBytes);
-    if (!picture) return HasPicture();
-    // A picture the program began to overwrite while we copied is left; its next one follows.
-    std::vector<uint8_t> copy(picture->pixels,
-                              picture->pixels + size_t{picture->width} * picture->height * 4);
-    if (!HostedPictureUnchanged(m_view, m_viewBytes, picture->sequence)) return HasPicture();
-    const int width = static_cast<int>(picture->width), height = static_cast<int>(picture->height);
-    if ((width != m_picture.Width() || height != m_picture.Height()) && !m_picture.Make(width, height))
+bool CHostedPicture::Take(HWND program) {
+    RECT client{};
+    if (!m_view || !::GetClientRect(program, &client)) return false;
+    if (!m_picture.Bits() && !m_picture.Make(static_cast<int>(m_blockWidth), static_cast<int>(m_blockHeight)))
         return false;
     ::GdiFlush();
-    std::memcpy(m_picture.Bits(), copy.data(), copy.size());
+    const size_t stride = size_t{m_blockWidth} * 4;
+    const HostedPictureCopied copied = CopyHostedPicture(
+        m_view, m_viewBytes, static_cast<uint32_t>(std::max(0L, client.right)),
+        static_cast<uint32_t>(std::max(0L, client.bottom)), m_picture.Bits(), stride * m_blockHeight, stride);
+    // A picture the program began to overwrite while we copied is not painted now (a repaint of the slot
+    // before the next one may show parts of both); the program posts its next one when it is whole.
+    if (copied.result != HostedPictureCopy::Whole) return false;
+    m_width = static_cast<int>(copied.width);
+    m_height = static_cast<int>(copied.height);
     return true;
 }
 
@@ -47,8 +52,8 @@ void CHostedPicture::Paint(HWND slot, HWND program) const {
     ::ScreenToClient(slot, &origin);
     RECT client{};
     ::GetClientRect(program, &client);
-    const int width = std::min(m_picture.Width(), static_cast<int>(client.right));
-    const int height = std::min(m_picture.Height(), static_cast<int>(client.bottom));
+    const int width = std::min(m_width, static_cast<int>(client.right));
+    const int height = std::min(m_height, static_cast<int>(client.bottom));
     if (width <= 0 || height <= 0) return;
     HDC dc = ::GetDCEx(slot, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
     if (!dc) return;
@@ -63,5 +68,6 @@ void CHostedPicture::Forget() {
     m_view = nullptr;
     m_block = nullptr;
     m_viewBytes = 0;
-    m_processId = 0;
+    m_blockWidth = m_blockHeight = 0;
+    m_width = m_height = 0;
 }

@@ -1,13 +1,17 @@
 // The docked program's picture that the slot paints over the program's window, where the platform does not
-// draw a window docked from another process (HostedPicture.h says who writes it). The block is opened by
-// the id of the process we started, so only that program's pictures are shown; what it holds is checked
-// against the block's size before a pixel is read. On Windows no program sends one, and nothing is painted.
+// draw a window docked from another process (HostedPicture.h says who writes it). The block is ours: made
+// unnamed and committed for the process we started, whose handle to it is the only other one, so the
+// picture shown is that program's and every byte read is mapped. What it holds is checked against the
+// block and the program window's client area before a pixel is read. On Windows no program sends one, and
+// nothing is painted.
 #pragma once
 #include "shared/DibBitmap.h"
+#include "shared/HostedPicture.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 class CHostedPicture {
 public:
@@ -16,20 +20,25 @@ public:
     CHostedPicture(const CHostedPicture&) = delete;
     CHostedPicture& operator=(const CHostedPicture&) = delete;
 
-    // Copies the newest whole picture of the program's block; false while there has been none.
-    bool Take(DWORD processId);
+    // A new block for pictures of up to width x height (the slot's size) in place of the old one, and a
+    // handle to it, for mapping it to read and write only, in `program`: what the program is to be told,
+    // or nothing when either could not be made.
+    std::optional<HostedPictureBlock> Offer(HANDLE program, int width, int height);
+    // Copies the block's newest whole picture when it fits the program window's client area; false when
+    // there is none such (the last one taken stays).
+    bool Take(HWND program);
     // Paints the last picture taken over the program's client area, through a DC of the slot that does not
     // leave out its children (the program's window is one).
     void Paint(HWND slot, HWND program) const;
-    bool HasPicture() const { return m_picture.Width() != 0; }
+    bool HasPicture() const { return m_width != 0; }
     void Forget();
 
 private:
-    bool Open(DWORD processId);
-
-    DWORD m_processId = 0;
     HANDLE m_block = nullptr;
-    const uint8_t* m_view = nullptr;
+    uint8_t* m_view = nullptr;
     size_t m_viewBytes = 0;
+    uint32_t m_blockWidth = 0, m_blockHeight = 0;
+    // As large as the block's picture, made at the first picture and kept: a post allocates nothing.
     MemoryPicture m_picture;
+    int m_width = 0, m_height = 0; // of the last picture taken
 };

@@ -20,6 +20,10 @@ namespace {
 
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
+// Posted to the window itself by the first WM_HOSTED_PICTURE: the picture is taken once for all the posts
+// that arrived meanwhile.
+constexpr UINT WM_APP_TAKE_PICTURE = 0x8000 + 0x133;
+
 } // namespace
 
 CMultiApp::~CMultiApp() {
@@ -338,10 +342,17 @@ void CMultiApp::OnKeyboardResult(const InputResult& result) {
 
 LRESULT CMultiApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The docked program's picture, where the platform does not draw its window (CHostedPicture.h): the
-    // newest one at once, and again after the slot painted itself.
+    // newest one once for the posts that arrived while it was pending, and again after the slot painted
+    // itself. Anyone may post the message; the picture comes from our own block only.
     if (message == WM_HOSTED_PICTURE) {
-        if (m_docked && IsProgramWindow(m_programWnd) && m_picture.Take(m_processId))
-            m_picture.Paint(m_hWnd, m_programWnd);
+        if (!m_picturePending) m_picturePending = ::PostMessageW(m_hWnd, WM_APP_TAKE_PICTURE, 0, 0) != FALSE;
+        return 0;
+    }
+    if (message == WM_APP_TAKE_PICTURE) {
+        m_picturePending = false;
+        const bool taken = m_docked && IsProgramWindow(m_programWnd) && m_picture.Take(m_programWnd);
+        TraceHosted("picture", taken ? 1 : 0);
+        if (taken) m_picture.Paint(m_hWnd, m_programWnd);
         return 0;
     }
     if (message == WM_PAINT) {

@@ -129,4 +129,5 @@ protected:
     std::u16string m_keyboardText;
     int m_keyboardInput = 0; // the window's input type while the keyboard is open for the program
     CHostedPicture m_picture;
+    bool m_picturePending = false; // a WM_APP_TAKE_PICTURE is queued
 };

@@ -60,6 +60,7 @@ protected:
 class DockedWindow : public CWnd {
 public:
     int colour = 0;
+    HWND slot = nullptr;
     CDockedPicture picture;
 
 protected:
@@ -74,6 +75,13 @@ protected:
             colour = static_cast<int>(wParam);
             Invalidate(FALSE);
             return 0;
+        }
+        if (message == WM_COPYDATA) { // the slot's picture block, as the pendant hands it to the editor
+            const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            if (const auto block =
+                    ReadHostedPictureBlockRecord(static_cast<const uint8_t*>(copy->lpData), copy->cbData))
+                picture.Start(m_hWnd, slot, *block);
+            return TRUE;
         }
         if (message == WM_DESTROY) {
             picture.Stop();
@@ -96,7 +104,7 @@ int Docked(HWND slot) {
                           CRect(kWidth - 64 * (column + 1), row * 42, kWidth - 64 * column, row * 42 + 40),
                           &window, 100 + i);
     }
-    window.picture.Start(window.m_hWnd, slot);
+    window.slot = slot;
     ::PostMessageW(slot, WM_DOCK_ME, reinterpret_cast<WPARAM>(window.m_hWnd), 0);
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -110,7 +118,7 @@ int Docked(HWND slot) {
 // painted.
 class Slot : public CWnd {
 public:
-    DWORD processId = 0;
+    HANDLE process = nullptr;
     HWND docked = nullptr;
     int awaited = -1;
     bool shown = false;
@@ -123,10 +131,17 @@ protected:
             ::SetWindowLongPtrW(docked, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
             ::SetParent(docked, m_hWnd);
             ::SetWindowPos(docked, HWND_TOP, 0, 0, kWidth, kHeight, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            if (const auto block = picture.Offer(process, kWidth, kHeight)) {
+                auto record = HostedPictureBlockRecord(*block);
+                COPYDATASTRUCT copy{0, static_cast<DWORD>(record.size()), record.data()};
+                DWORD_PTR answer = 0;
+                ::SendMessageTimeoutW(docked, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                                      reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 5000, &answer);
+            }
             return 0;
         }
         if (message == WM_HOSTED_PICTURE) {
-            if (docked && picture.Take(processId)) {
+            if (docked && picture.Take(docked)) {
                 picture.Paint(m_hWnd, docked);
                 if (awaited >= 0) {
                     HDC dc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
@@ -174,7 +189,7 @@ int SlotSide(int runs) {
         std::printf("the docked side did not start\n");
         return 1;
     }
-    slot.processId = process.dwProcessId;
+    slot.process = process.hProcess;
     if (!Pump([&] { return slot.docked && slot.picture.HasPicture(); }, 30000)) {
         std::printf("the docked window gave no picture within 30 s\n");
         ::TerminateProcess(process.hProcess, 1);

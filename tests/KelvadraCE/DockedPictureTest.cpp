@@ -56,8 +56,17 @@ TEST(DockedPicture, ADrawingGivesWayToAMessageThatArrives) {
     HWND first = make(L"first", WS_CHILD | WS_VISIBLE, root, 0);
     HWND second = make(L"second", WS_CHILD | WS_VISIBLE, root, 50);
     ::SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    CDockedPicture picture;
-    picture.Start(root, host);
+    // The block a host hands over: unnamed, committed, marked as a picture block.
+    const size_t bytes = HostedPictureBytes(100, 40);
+    HANDLE block = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                        static_cast<DWORD>(bytes), nullptr);
+    ASSERT_NE(block, nullptr);
+    auto* view = static_cast<uint8_t*>(::MapViewOfFile(block, FILE_MAP_WRITE, 0, 0, bytes));
+    ASSERT_NE(view, nullptr);
+    MarkHostedPictureBlock(view);
+    ::UnmapViewOfFile(view);
+    CDockedPicture picture; // takes the handle over and closes it when it stops
+    picture.Start(root, host, HostedPictureBlock{::HandleToULong(block), 100, 40});
     ASSERT_TRUE(PumpPlainUntil([] { return Logged("picture"); })) << "no first picture";
 
     g_log.clear();

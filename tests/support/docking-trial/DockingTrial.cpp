@@ -27,7 +27,8 @@ constexpr UINT_PTR kRepaintTimer = 1;
 
 std::wstring g_way;
 HWND g_docked = nullptr;
-DWORD g_dockedProcess = 0;
+HWND g_slot = nullptr;            // the docked side's host
+HANDLE g_dockedProcess = nullptr; // the slot's side's docked process
 CHostedPicture g_picture;
 CDockedPicture g_dockedPicture;
 
@@ -70,6 +71,13 @@ LRESULT CALLBACK DockedProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         ::EndPaint(window, &ps);
         return 0;
     }
+    case WM_COPYDATA: { // the slot's picture block, as the pendant hands it to the editor
+        const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        const auto block =
+            ReadHostedPictureBlockRecord(static_cast<const uint8_t*>(copy->lpData), copy->cbData);
+        if (block && g_way == L"picture") g_dockedPicture.Start(window, g_slot, *block);
+        return TRUE;
+    }
     case WM_PRINTCLIENT: // the picture's drawing
         PaintRed(window, reinterpret_cast<HDC>(wParam));
         return 0;
@@ -97,10 +105,17 @@ LRESULT CALLBACK SlotProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             ::GetClientRect(window, &client);
             ::SetWindowPos(g_docked, HWND_TOP, 0, 0, client.right, client.bottom,
                            SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            if (const auto block = g_picture.Offer(g_dockedProcess, client.right, client.bottom)) {
+                auto record = HostedPictureBlockRecord(*block);
+                COPYDATASTRUCT copy{0, static_cast<DWORD>(record.size()), record.data()};
+                DWORD_PTR answer = 0;
+                ::SendMessageTimeoutW(g_docked, WM_COPYDATA, reinterpret_cast<WPARAM>(window),
+                                      reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, 5000, &answer);
+            }
         }
         return 0;
     case WM_HOSTED_PICTURE:
-        if (g_docked && g_picture.Take(g_dockedProcess)) g_picture.Paint(window, g_docked);
+        if (g_docked && g_picture.Take(g_docked)) g_picture.Paint(window, g_docked);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -140,10 +155,10 @@ void Loop(DWORD untilTick) {
 }
 
 int Docked(HWND slot) {
+    g_slot = slot;
     HWND window = Make(L"DockingTrialDocked", DockedProc, WS_POPUP, RECT{0, 0, 300, 200}, nullptr);
     if (!window) return 1;
     if (g_way == L"both-pixel-format") SetPixelFormatOf(window);
-    if (g_way == L"picture") g_dockedPicture.Start(window, slot);
     ::SetTimer(window, kRepaintTimer, 500, nullptr);
     ::PostMessageW(slot, WM_DOCK_ME, reinterpret_cast<WPARAM>(window), 0);
     // Once docked, the X drawable the driver gives the window's DC.
@@ -177,7 +192,7 @@ int Host(int seconds) {
         std::printf("the docked side did not start\n");
         return 1;
     }
-    g_dockedProcess = process.dwProcessId;
+    g_dockedProcess = process.hProcess;
     for (int i = 0; i < 500 && !g_docked; ++i) Loop(::GetTickCount() + 20);
     // Two of the docked window's repaints.
     Loop(::GetTickCount() + 1200);
