@@ -377,7 +377,8 @@ int wmain(int argc, wchar_t** argv) {
     // Until no process holds the named mutex any more (a program's single-instance lock outlives its
     // killed process for a moment under Wine): 0, or 2 after the given milliseconds.
     if (cmd == L"wait-mutex-gone" && argc >= 4) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wcstoul(argv[3], nullptr, 10));
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(wcstoul(argv[3], nullptr, 10));
         for (;;) {
             HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, argv[2]);
             if (!mutex) return 0;
