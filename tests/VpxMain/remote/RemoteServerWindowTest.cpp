@@ -90,6 +90,9 @@ protected:
         app = std::make_unique<CAppRemote>(host);
         ASSERT_EQ(0, app->CreateRemoteWindow(&main));
         app->AdoptServerProcess(GetCurrentProcessId());
+        // The liveness thread's probes are sends that give up at once to a thread that has taken no
+        // message for 5 s; a test program started on a loaded machine may not have taken one yet.
+        PumpPlain();
     }
     void TearDown() override {
         app.reset();

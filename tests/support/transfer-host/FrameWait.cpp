@@ -5,6 +5,7 @@
 //
 // Makes the sockets, waits once for a frame from the controller and prints "result=<size or code>
 // elapsed_ms=<time the wait took>".
+#include "tests/support/transfer-host/ToolArguments.h"
 #include "VpxMain/transfer/CFileTransferSocket.h"
 
 #include <windows.h>
@@ -12,18 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-
-namespace {
-std::wstring Arg(int argc, wchar_t** argv, const wchar_t* name) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (_wcsicmp(argv[i], name) == 0) return argv[i + 1];
-    return {};
-}
-
-void Narrow(const std::wstring& wide, char out[16]) {
-    for (int i = 0; i < 15 && i < static_cast<int>(wide.size()); ++i) out[i] = static_cast<char>(wide[i]);
-}
-} // namespace
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring controller = Arg(argc, argv, L"/D"), pendant = Arg(argc, argv, L"/S");

@@ -6,6 +6,7 @@
 // The folder becomes the current directory and gets its "PC-HDD"; the status file is written once the
 // server runs and again whenever the busy flag changes ("ready busy=0" / "busy=1"). The host runs until
 // it is ended.
+#include "tests/support/transfer-host/ToolArguments.h"
 #include "VpxMain/transfer/FileTransferServer.h"
 
 #include <windows.h>
@@ -14,15 +15,6 @@
 #include <string>
 
 namespace {
-std::wstring Arg(int argc, wchar_t** argv, const wchar_t* name) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (_wcsicmp(argv[i], name) == 0) return argv[i + 1];
-    return {};
-}
-
-void Narrow(const std::wstring& wide, char out[16]) {
-    for (int i = 0; i < 15 && i < static_cast<int>(wide.size()); ++i) out[i] = static_cast<char>(wide[i]);
-}
 
 void WriteStatus(const std::wstring& file, int busy) {
     FILE* f = _wfopen(file.c_str(), L"w");
