@@ -519,7 +519,6 @@ int CVpxMainDlg::ConfirmSafetyArea() {
 }
 
 int CVpxMainDlg::ConfirmRobotMove() {
-    if (IsOffline()) return -1;
     bool goOn = PassRobotMoveSafety(m_safetyStamp, std::time(nullptr), IsInTeachPosition(),
                                     [this] { return AskSafetyQuestion(); });
     return goOn ? 0 : -1;
