@@ -113,7 +113,7 @@ int CFileTransferSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t time
         // write or delete the operator's files. The time is read after each dropped one, so that a host
         // sending faster than they are read cannot keep the wait going.
         if (from.sin_addr.s_addr != m_controller.sin_addr.s_addr) {
-            if (NowMs() >= deadline) return 0;
+            if (!forever && NowMs() >= deadline) return 0;
             continue;
         }
         if (n == SOCKET_ERROR) return static_cast<int>(capacity);
