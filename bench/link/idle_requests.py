@@ -26,10 +26,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import pendant_bench  # noqa: E402,F401  (puts tests/e2e on the path)
-from linklog import LinkLog  # noqa: E402
 from simulator import Controller  # noqa: E402
-from simulator.request import RequestPeer  # noqa: E402
-from winrun import WINE64, Wine, winpath  # noqa: E402
+from run_link_bench import linked_pendant  # noqa: E402
+from winrun import WINE64, Wine  # noqa: E402
 
 NAME = "LINKREQS"
 LINE = re.compile(r"^([0-9a-f]+): (\w+)\((.*)$")
@@ -124,24 +123,11 @@ def report(server, label, unix_pid, start, end, seconds):
 
 def trace_pendant(wine, server, exe, seconds):
     """The pendant brought up as the link benchmark brings it up (the request peer answering), then idle."""
-    workdir = tempfile.mkdtemp(prefix="link-requests-")
-    with Controller() as ctl, RequestPeer() as peer:
-        peer.params[(147, 139)] = 1
-        log = LinkLog(os.path.join(workdir, "link.log"))
-        proc = wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
-                          env={"VPXMAIN_LINK_LOG": winpath(log.path)})
-        try:
-            if not ctl.keys.wait(lambda p: True, timeout=60):
-                raise SystemExit("the pendant did not start")
-            if not wine.wait_window(r".*" + NAME, timeout=60):
-                raise SystemExit("the pendant's window did not appear")
-            ctl.bring_up(watch_ms=3000)
-            time.sleep(3.0)  # past the start-up's screen work
-            start = server.mark()
-            time.sleep(seconds)
-            end = server.mark()
-        finally:
-            wine.stop_all()
+    with linked_pendant(wine, exe, NAME, timeout=60) as (_, _, proc, _):
+        time.sleep(3.0)  # past the start-up's screen work
+        start = server.mark()
+        time.sleep(seconds)
+        end = server.mark()
     report(server, "pendant (%s)" % exe, proc.pid, start, end, seconds)
 
 

@@ -33,6 +33,7 @@ Runs only inside a private network namespace with a Wine session (the simulator 
 """
 
 import argparse
+import contextlib
 import json
 import os
 import random
@@ -316,39 +317,47 @@ def bench_references(wine, seconds):
     return shaped, sleeping
 
 
-def bench_program(wine, args, label, exe):
-    print("== %s: %s (load %s)" % (label, exe, pendant_bench.load()))
-    idle = None
+@contextlib.contextmanager
+def linked_pendant(wine, exe, name, timeout=30):
+    """The pendant started against the simulator with the request peer answering (a pendant whose first
+    request goes unanswered ignores the controller's commands), its link and window up: (ctl, log, proc,
+    window). Every program it started is ended afterwards."""
     workdir = tempfile.mkdtemp(prefix="link-bench-")
-    # A pendant whose first request goes unanswered ignores the controller's commands: the peer answers.
     with Controller() as ctl, RequestPeer() as peer:
         peer.params[(147, 139)] = 1
         log = LinkLog(os.path.join(workdir, "link.log"))
-        proc = wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + NAME,
+        proc = wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + name,
                           env={"VPXMAIN_LINK_LOG": winpath(log.path)})
         try:
             # The link first: a window probe started in the same instant as the program can hang in
             # Wine's start-up.
-            if not ctl.keys.wait(lambda p: True, timeout=30):
+            if not ctl.keys.wait(lambda p: True, timeout=timeout):
                 raise SystemExit("the pendant did not start")
-            window = wine.wait_window(r".*" + NAME, timeout=30)
+            window = wine.wait_window(r".*" + name, timeout=timeout)
             if not window:
                 raise SystemExit("the pendant's window did not appear")
             ctl.bring_up(watch_ms=3000)
-            if args.only in (None, "key"):
-                bench_key(wine, ctl, window, args.count)
-            if args.only in (None, "pulse"):
-                bench_pulse(wine, ctl, window, args.pulses)
-            if args.only in (None, "echo"):
-                bench_echo(ctl, log, args.count)
-            if args.only in (None, "period"):
-                bench_period(ctl, log, min(args.count, 500), args.blinks)
-            if args.only in (None, "idle"):
-                idle = measure_idle(wine, proc, args.idle, "idle link")
-            if args.only in (None, "orders"):
-                bench_orders(wine, ctl, proc, args.orders)
+            yield ctl, log, proc, window
         finally:
             wine.stop_all()
+
+
+def bench_program(wine, args, label, exe):
+    print("== %s: %s (load %s)" % (label, exe, pendant_bench.load()))
+    idle = None
+    with linked_pendant(wine, exe, NAME) as (ctl, log, proc, window):
+        if args.only in (None, "key"):
+            bench_key(wine, ctl, window, args.count)
+        if args.only in (None, "pulse"):
+            bench_pulse(wine, ctl, window, args.pulses)
+        if args.only in (None, "echo"):
+            bench_echo(ctl, log, args.count)
+        if args.only in (None, "period"):
+            bench_period(ctl, log, min(args.count, 500), args.blinks)
+        if args.only in (None, "idle"):
+            idle = measure_idle(wine, proc, args.idle, "idle link")
+        if args.only in (None, "orders"):
+            bench_orders(wine, ctl, proc, args.orders)
     return idle
 
 
