@@ -107,7 +107,13 @@ std::wstring Text(HWND hwnd) {
     wchar_t buf[1024] = {};
     // WM_GETTEXT with a time-out: a hung window must not hang the probe.
     DWORD_PTR n = 0;
-    SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000, &n);
+    if (SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000, &n))
+        return buf;
+    // A window whose thread is busy (on a loaded machine a program's thread has taken over a second) still
+    // has the text the system keeps for it: a busy window must not read as one without a title, nor as
+    // none at all to a scenario that looks for it by its title.
+    buf[0] = 0;
+    InternalGetWindowText(hwnd, buf, 1024);
     return buf;
 }
 
