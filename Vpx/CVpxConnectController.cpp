@@ -13,7 +13,6 @@ constexpr int kBindAttempts = 7;
 constexpr DWORD kBindPauseMs = 500;
 constexpr int kTries = 20;
 constexpr DWORD kTryPauseMs = 50;
-constexpr long kPollMicroseconds = 50;
 constexpr DWORD kAckPauseMs = 20;
 } // namespace
 
@@ -28,7 +27,7 @@ LauncherError CVpxConnectController::OpenSockets(const Ipv4Bytes& ownAddress, co
         if (!sendBound && m_send != INVALID_SOCKET)
             sendBound = BindTo(m_send, AddressOf(ownAddress, kConnectPort));
         if (!receiveBound && m_receive != INVALID_SOCKET)
-            receiveBound = BindTo(m_receive, AddressOf(ownAddress, kConnectReplyPort));
+            receiveBound = BindTo(m_receive, AddressOf(ownAddress, kConnectReplyPort)) && ReadWithoutWaiting();
         if (sendBound && receiveBound) return 0;
     }
     CloseSockets();
@@ -47,22 +46,26 @@ bool CVpxConnectController::Send(const uint8_t* data, size_t size) {
                   sizeof m_controller) == static_cast<int>(size);
 }
 
+bool CVpxConnectController::ReadWithoutWaiting() {
+    u_long nonBlocking = 1;
+    return ioctlsocket(m_receive, FIONBIO, &nonBlocking) == 0;
+}
+
 size_t CVpxConnectController::ReceiveFromController(uint8_t* buffer) {
     if (m_receive == INVALID_SOCKET) return 0;
     // Another host's datagrams are dropped without ending the try, for a try's pause at most: read one a
-    // try, a stream of them used up every try before the controller's answer was read.
+    // try, a stream of them used up every try before the controller's answer was read. They are read
+    // without a wait before each (measured under Wine on a loaded machine: a select and a read cost about
+    // 1.2 ms a datagram, a read alone about 0.2 ms): read slower than they come, they filled the socket's
+    // queue, and the stack dropped the controller's answer behind them.
     auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTryPauseMs);
     do {
         std::memset(buffer, 0, kMostReceived);
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(m_receive, &readable);
-        timeval wait{0, kPollMicroseconds};
-        if (select(0, &readable, nullptr, nullptr, &wait) != 1) return 0;
         sockaddr_in sender{};
         int senderSize = sizeof sender;
         int received = recvfrom(m_receive, reinterpret_cast<char*>(buffer), static_cast<int>(kMostReceived),
                                 0, reinterpret_cast<sockaddr*>(&sender), &senderSize);
+        if (received == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK) break; // nothing more now
         if (received > 0 && sender.sin_family == AF_INET &&
             sender.sin_addr.s_addr == m_controller.sin_addr.s_addr)
             return static_cast<size_t>(received);

@@ -26,6 +26,8 @@ public:
 
 private:
     bool Send(const uint8_t* data, size_t size);
+    // The reply socket reads without blocking: a read finds a datagram or nothing at once.
+    bool ReadWithoutWaiting();
     // One datagram from the controller if one is waiting; size 0 when none was. Datagrams of anyone else
     // that are waiting before it are dropped.
     size_t ReceiveFromController(uint8_t* buffer);
