@@ -103,7 +103,7 @@ void CControllerLink::ReportLoss(uint32_t state) {
 void CControllerLink::KeyStep(uint64_t now, bool woken) {
     CKeyState& keys = m_keys;
     bool slot = m_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld());
-    if (slot) keys.AdvanceTimedPulses();
+    if (slot) keys.AdvanceTimedPulses(m_keyTimer.SlotsPassed());
     if (!woken && !slot && now < m_keyTimer.NextDue()) return;
     if (!m_keySocket.IsOpen() && !m_keySocket.Open(kPortKey, m_localAddress)) return;
     uint8_t state[kKeyStateSize] = {};

@@ -16,6 +16,8 @@ bool CKeyPacketTimer::SlotDue(uint64_t now, bool wanted) {
         return false;
     }
     if (m_slots && now < m_nextSlot) return false;
+    const uint64_t missed = m_slots ? (now - m_nextSlot) / kKeySlotUs : 0;
+    m_slotsPassed = static_cast<uint32_t>(std::min<uint64_t>(1 + missed, 0xFFFF));
     // A late slot (the thread was held up) starts the cadence again rather than catching up.
     m_nextSlot = m_slots && now - m_nextSlot < kKeySlotUs ? m_nextSlot + kKeySlotUs : now + kKeySlotUs;
     m_slots = true;

@@ -20,6 +20,8 @@ public:
 
     // Whether a key slot starts now: while `wanted`, one at once and then every 20 ms.
     bool SlotDue(uint64_t now, bool wanted);
+    // How many slots the one just due stands for: 1, or more when the thread was held up past whole slots.
+    uint32_t SlotsPassed() const { return m_slotsPassed; }
 
     // The bytes as read now. True when a packet is to go out now, with the bytes to send in `out`;
     // they then count as sent.
@@ -39,4 +41,5 @@ private:
     uint64_t m_lastSent = 0;
     bool m_slots = false;
     uint64_t m_nextSlot = 0;
+    uint32_t m_slotsPassed = 1;
 };

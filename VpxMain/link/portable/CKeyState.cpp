@@ -107,7 +107,7 @@ void CKeyState::PressTimed(uint32_t code, bool down) {
         m_escapeKey.store(0, kRelaxed);
 }
 
-void CKeyState::AdvanceTimedPulses() {
+void CKeyState::AdvanceTimedPulses(uint32_t slots) {
     for (TimedPulse& p : m_timed) {
         uint8_t state = p.state.load(std::memory_order_acquire);
         if (state == 1) {
@@ -116,8 +116,8 @@ void CKeyState::AdvanceTimedPulses() {
             p.state.store(2, std::memory_order_release);
         } else if (state == 2) {
             uint16_t left = p.slots.load(kRelaxed);
-            if (left > 1) {
-                p.slots.store(static_cast<uint16_t>(left - 1), kRelaxed);
+            if (left > slots) {
+                p.slots.store(static_cast<uint16_t>(left - slots), kRelaxed);
                 continue;
             }
             PressTimed(p.code.load(kRelaxed), false);

@@ -77,8 +77,9 @@ public:
     static constexpr uint32_t kEscapePulse = 0xFFFFFFFFu;
     bool StartTimedPulse(uint32_t code, uint32_t milliseconds);
     // The link thread, when a key slot starts: presses the keys of new pulses, releases those whose time
-    // is up.
-    void AdvanceTimedPulses();
+    // is up. `slots` is how many slots have passed since the last one: a thread held up past a slot still
+    // releases a press on time, not a slot later for each one it missed.
+    void AdvanceTimedPulses(uint32_t slots = 1);
     // While a pulse is to start or runs, the link reads the keys every key slot.
     bool KeyPulseRunning() const;
 

@@ -341,6 +341,21 @@ TEST_F(KeyFixture, TimedPressesLastTheirSlotsAndEndReleased) {
     }
 }
 
+TEST_F(KeyFixture, ATimedPressEndsOnTimeWhenTheLinkThreadWasHeldUp) {
+    // 100 ms: pressed at the first slot, the thread then held up for four slots, released at the next one.
+    ASSERT_TRUE(s.StartTimedPulse(0x802B, 100));
+    uint8_t sw[2];
+    for (uint32_t slots : {1u, 4u}) {
+        s.AdvanceTimedPulses(slots);
+        s.ReadSwitchBytes(sw);
+        EXPECT_EQ(sw[0] & 0x02, 0x02) << "held after " << slots;
+    }
+    s.AdvanceTimedPulses(1);
+    s.ReadSwitchBytes(sw);
+    EXPECT_EQ(sw[0] & 0x02, 0) << "released on time";
+    EXPECT_FALSE(s.KeyPulseRunning());
+}
+
 TEST_F(KeyFixture, ATimedPressAgainStartsItsTimeAgain) {
     ASSERT_TRUE(s.StartTimedPulse(0x802B, 60)); // 3 slots
     s.AdvanceTimedPulses();
@@ -418,11 +433,14 @@ TEST(KeyPacketTimer, KeySlotsEvery20MsWhileWanted) {
     EXPECT_EQ(timer.NextDue(), 25000u);
     EXPECT_FALSE(timer.SlotDue(24999, true));
     EXPECT_TRUE(timer.SlotDue(26000, true)); // on the 20 ms grid, not from the late wake-up
+    EXPECT_EQ(timer.SlotsPassed(), 1u);
     EXPECT_EQ(timer.NextDue(), 45000u);
-    EXPECT_TRUE(timer.SlotDue(90000, true)); // far behind: a new start
-    EXPECT_EQ(timer.NextDue(), 80000u);      // the periodic packet is due first
+    EXPECT_TRUE(timer.SlotDue(90000, true)); // far behind: a new start, standing for the slots of 45, 65, 85 ms
+    EXPECT_EQ(timer.SlotsPassed(), 3u);
+    EXPECT_EQ(timer.NextDue(), 80000u); // the periodic packet is due first
     EXPECT_FALSE(timer.SlotDue(95000, false));
     EXPECT_TRUE(timer.SlotDue(96000, true));
+    EXPECT_EQ(timer.SlotsPassed(), 1u);
 }
 
 TEST_F(KeyFixture, SpaceHeldAcrossAMaskChangeWaitsForItsRelease) {
