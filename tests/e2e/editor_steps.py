@@ -27,7 +27,8 @@ class EditorSteps:
         """The editor creates the ladder control by its class id: registered in this session's prefix. The
         peer serves LADDER."""
         result = WINE.run("regsvr32", "/s", winpath(WINE.bin("Rqd32.dll")))
-        self.assertEqual(result.returncode, 0, "regsvr32 Rqd32.dll")
+        self.assertEqual(result.returncode, 0, "regsvr32 Rqd32.dll: %s" % (result.stderr.strip()[-600:]
+                                                                         or result.stdout.strip()[-600:]))
         self.peer.image = ladder.build(LADDER)
         self.served = bytes(self.peer.image)
         self.peer.ladder_store_result = 0

@@ -80,7 +80,10 @@ class PendantCase(unittest.TestCase):
         environment.update(env or {})
         if link:
             args = ("/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + self.NAME) + args
-        self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment)
+        # What Wine says about the program (a display driver it could not load, say) is kept for a failure.
+        output = open(os.path.join(self.work, "pendant.out"), "ab")
+        self.addCleanup(output.close)
+        self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment, stdout=output)
         if link:
             wait_until(lambda: self.ctl.keys.count() > 0 or self.proc.poll() is not None, timeout)
             if self.proc.poll() is not None and self.ctl.keys.count() == 0:
@@ -90,7 +93,7 @@ class PendantCase(unittest.TestCase):
                 gone = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "wait-mutex-gone",
                                 "Mutex_VpxMain", "30000")
                 self.assertEqual(gone.returncode, 0, "the last pendant's lock was never released")
-                self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment)
+                self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment, stdout=output)
         keyed = None
         if link:
             # The link first: window probes started while the program starts (each a Wine process) have
@@ -102,10 +105,13 @@ class PendantCase(unittest.TestCase):
             listing = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "list")
             windows = [json.loads(line) for line in listing.stdout.splitlines() if line.strip()]
             shown = ["%s (%s%s)" % (w["text"], w["class"], "" if w["visible"] else ", hidden") for w in windows]
+            output.flush()
+            with open(output.name, "rb") as said:
+                wine_said = said.read().decode("utf-8", "replace").strip()[-600:]
             self.fail("the main dialog did not appear (exit code %s, key packets %s); window list (probe exit %s %s): "
-                      "%s; the pendant's last trace lines: %s"
+                      "%s; the pendant's last trace lines: %s; its output: %s"
                       % (self.proc.poll(), keyed, listing.returncode, listing.stderr.strip()[-300:], shown,
-                         self.log.tail(8)))
+                         self.log.tail(8), wine_said))
         return self.proc
 
     def start_pendant(self, start_screen=False, extra=(), env=None, exe=None, language=1):
