@@ -4,7 +4,7 @@ them), and the pendant's packets received, echoed and collected once each."""
 import threading
 import time
 
-from . import wire
+from . import threads, wire
 from .faults import now, udp_socket
 
 
@@ -156,9 +156,7 @@ class CommandChannel:
     def start(self):
         self._running = True
         for body in (self._echo_loop, self._receive_loop):
-            t = threading.Thread(target=body, daemon=True)
-            t.start()
-            self._threads.append(t)
+            self._threads.append(threads.start(body))
 
     def stop(self):
         self._running = False

@@ -4,7 +4,7 @@ import socket
 import threading
 import time
 
-from . import wire
+from . import threads, wire
 from .faults import SO_TIMESTAMPNS, receive_stamped, udp_socket
 
 
@@ -87,9 +87,7 @@ class KeyLampChannel:
     def start(self):
         self._running = True
         for body in (self._lamp_loop, self._key_loop):
-            t = threading.Thread(target=body, daemon=True)
-            t.start()
-            self._threads.append(t)
+            self._threads.append(threads.start(body))
 
     def stop(self):
         self._running = False

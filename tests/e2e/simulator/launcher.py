@@ -16,6 +16,8 @@ import socket
 import threading
 import time
 
+from . import threads
+
 DISCOVERY_PORT = 10017
 DISCOVERY_REPLY_PORT = 10016
 CONNECT_PORT = 10011
@@ -63,8 +65,7 @@ class LauncherChannel:
 
     def start(self):
         self.running = True
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
+        self.thread = threads.start(self._serve)
         return self
 
     def set(self, **settings):

@@ -30,6 +30,7 @@ import struct
 import threading
 import time
 
+from . import threads
 from .faults import SO_TIMESTAMPNS, now, receive_stamped
 
 PORT_REQUEST = 10025
@@ -164,9 +165,7 @@ class RequestPeer:
     def start(self):
         self._running = True
         for target in (self._serve, self._collect_acks):
-            t = threading.Thread(target=target, daemon=True)
-            t.start()
-            self._threads.append(t)
+            self._threads.append(threads.start(target))
         return self
 
     def stop(self):
