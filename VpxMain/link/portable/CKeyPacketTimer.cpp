@@ -18,8 +18,9 @@ bool CKeyPacketTimer::SlotDue(uint64_t now, bool wanted) {
     if (m_slots && now < m_nextSlot) return false;
     const uint64_t missed = m_slots ? (now - m_nextSlot) / kKeySlotUs : 0;
     m_slotsPassed = static_cast<uint32_t>(std::min<uint64_t>(1 + missed, 0xFFFF));
-    // A late slot (the thread was held up) starts the cadence again rather than catching up.
-    m_nextSlot = m_slots && now - m_nextSlot < kKeySlotUs ? m_nextSlot + kKeySlotUs : now + kKeySlotUs;
+    // A late slot (the thread was held up) stands for every slot that passed, and the cadence keeps its
+    // 20 ms grid: a timed press ends on time however the thread was held up.
+    m_nextSlot = m_slots ? m_nextSlot + (1 + missed) * kKeySlotUs : now + kKeySlotUs;
     m_slots = true;
     return true;
 }

@@ -435,9 +435,12 @@ TEST(KeyPacketTimer, KeySlotsEvery20MsWhileWanted) {
     EXPECT_TRUE(timer.SlotDue(26000, true)); // on the 20 ms grid, not from the late wake-up
     EXPECT_EQ(timer.SlotsPassed(), 1u);
     EXPECT_EQ(timer.NextDue(), 45000u);
-    EXPECT_TRUE(timer.SlotDue(90000, true)); // far behind: a new start, standing for the slots of 45, 65, 85 ms
+    EXPECT_TRUE(timer.SlotDue(90000, true)); // far behind: it stands for the slots of 45, 65 and 85 ms
     EXPECT_EQ(timer.SlotsPassed(), 3u);
     EXPECT_EQ(timer.NextDue(), 80000u); // the periodic packet is due first
+    EXPECT_FALSE(timer.SlotDue(104999, true));
+    EXPECT_TRUE(timer.SlotDue(105000, true)); // the grid kept
+    EXPECT_EQ(timer.SlotsPassed(), 1u);
     EXPECT_FALSE(timer.SlotDue(95000, false));
     EXPECT_TRUE(timer.SlotDue(96000, true));
     EXPECT_EQ(timer.SlotsPassed(), 1u);
