@@ -37,6 +37,21 @@ def wait_log_lines(path, prefix, count, timeout=10):
 BM_CLICK = 0xF5
 
 
+def session_programs(prefix):
+    """The command lines of the Wine processes of this session (its prefix), for a failure's message."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if ("WINEPREFIX=%s" % prefix).encode() not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                found.append("%s %s" % (pid, f.read().replace(b"\0", b" ").decode("utf-8", "replace").strip()[:100]))
+        except OSError:
+            continue
+    return found
+
+
 class PendantCase(unittest.TestCase):
     NAME = "PENDANT"
     WORK_PREFIX = "e2e-"
@@ -109,9 +124,9 @@ class PendantCase(unittest.TestCase):
             with open(output.name, "rb") as said:
                 wine_said = said.read().decode("utf-8", "replace").strip()[-600:]
             self.fail("the main dialog did not appear (exit code %s, key packets %s); window list (probe exit %s %s): "
-                      "%s; the pendant's last trace lines: %s; its output: %s"
+                      "%s; the pendant's last trace lines: %s; its output: %s; the session's programs: %s"
                       % (self.proc.poll(), keyed, listing.returncode, listing.stderr.strip()[-300:], shown,
-                         self.log.tail(8), wine_said))
+                         self.log.tail(8), wine_said, session_programs(WINE.prefix)))
         return self.proc
 
     def start_pendant(self, start_screen=False, extra=(), env=None, exe=None, language=1):
