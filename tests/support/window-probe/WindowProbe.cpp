@@ -140,6 +140,16 @@ void PrintInfo(HWND hwnd) {
     std::fflush(stdout);
 }
 
+// The threads of hold-desktop beside its main one, and what each runs: a window of the desktop and its messages.
+constexpr int kDesktopHolders = 8;
+
+DWORD WINAPI HoldDesktop(void*) {
+    if (!CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) return 1;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return 0;
+}
+
 // Seconds since 1970, to the microsecond: comparable with the scenario's own clock.
 double WallClock() {
     FILETIME ft;
@@ -431,6 +441,13 @@ int wmain(int argc, wchar_t** argv) {
         // A message-only window joins the desktop without being listed among its windows.
         if (!CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
             return 1;
+        // Wine's server closes a desktop (and no later program finds it again) once its users, counted by
+        // thread, number no more than the desktop program's own threads: one thread of ours could be
+        // outnumbered by that program's threads that are no users, and a session's programs were then left
+        // on a desktop that the next ones did not see. Each of these threads is a user for as long as the
+        // session runs.
+        for (int i = 0; i < kDesktopHolders; ++i)
+            CloseHandle(CreateThread(nullptr, 0, HoldDesktop, nullptr, 0, nullptr));
         std::printf("ready\n"); // the desktop is up: the session's programs may start
         std::fflush(stdout);
         MSG msg;
