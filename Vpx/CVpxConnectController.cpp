@@ -27,7 +27,8 @@ LauncherError CVpxConnectController::OpenSockets(const Ipv4Bytes& ownAddress, co
         if (!sendBound && m_send != INVALID_SOCKET)
             sendBound = BindTo(m_send, AddressOf(ownAddress, kConnectPort));
         if (!receiveBound && m_receive != INVALID_SOCKET)
-            receiveBound = BindTo(m_receive, AddressOf(ownAddress, kConnectReplyPort)) && ReadWithoutWaiting();
+            receiveBound =
+                BindTo(m_receive, AddressOf(ownAddress, kConnectReplyPort)) && ReadWithoutWaiting();
         if (sendBound && receiveBound) return 0;
     }
     CloseSockets();

@@ -107,7 +107,8 @@ std::wstring Text(HWND hwnd) {
     wchar_t buf[1024] = {};
     // WM_GETTEXT with a time-out: a hung window must not hang the probe.
     DWORD_PTR n = 0;
-    if (SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000, &n))
+    if (SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000,
+                            &n))
         return buf;
     // A window whose thread is busy (on a loaded machine a program's thread has taken over a second) still
     // has the text the system keeps for it: a busy window must not read as one without a title, nor as
@@ -140,7 +141,8 @@ void PrintInfo(HWND hwnd) {
     std::fflush(stdout);
 }
 
-// The threads of hold-desktop beside its main one, and what each runs: a window of the desktop and its messages.
+// The threads of hold-desktop beside its main one, and what each runs: a window of the desktop and its
+// messages.
 constexpr int kDesktopHolders = 8;
 
 DWORD WINAPI HoldDesktop(void*) {
