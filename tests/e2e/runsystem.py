@@ -56,7 +56,7 @@ class System:
         if running:
             refuse("a Wine session of %s runs already (wineserver %d): end it first (WINEPREFIX=%s wineserver -k)"
                    % (self.wine.prefix, running, self.wine.prefix))
-        self.network.start_wineserver(self.wine.env)
+        self.network.start_wineserver(self.wine.env, self.wine.build)
         self.server_started = True
         server = HostNetwork.wineserver_pid(self.wine.prefix)
         if server is None or not self.network.in_pendant_namespace(server):

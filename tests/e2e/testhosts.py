@@ -18,6 +18,8 @@ import shutil
 import socket
 import subprocess
 import tempfile
+import threading
+import time
 
 from winrun import WINE64, Wine, wait_until
 
@@ -92,13 +94,38 @@ class HostNetwork:
                              "vpx-ctrl")
         self.controllers.run("ip", "link", "set", "vpx-ctrl", "up")
 
-    def start_wineserver(self, env):
+    def start_wineserver(self, env, build):
         """A persistent wineserver of env's prefix started in the pendant namespace, so that every socket of
-        the session is made there."""
+        the session is made there, and the desktop's holder (as scripts/wine-session has it): Wine closes a
+        desktop a moment after its last program ended, and a program started then (the launcher's pendant,
+        a window probe) is left on a desktop that the others do not see. The holder is started again
+        whenever it ends before the session does."""
         subprocess.run(self.pendant.command(WINESERVER, "-p"), env=env, check=True, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(self.pendant.command(WINE64, "wineboot"), env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+        probe = os.path.join(build, "tests", "support", "window-probe", "WindowProbe.exe")
+        if not os.path.exists(probe):
+            return
+        self._holding = True
+        said = tempfile.TemporaryFile()
+
+        def start():
+            return subprocess.Popen(self.pendant.command(WINE64, probe, "hold-desktop"), env=env,
+                                    stdin=subprocess.DEVNULL, stdout=said, stderr=subprocess.DEVNULL)
+
+        def keep(holder):
+            while True:
+                holder.wait()
+                if not self._holding:
+                    return
+                time.sleep(0.5)  # at most two starts a second, should it keep ending at once
+                holder = start()
+
+        threading.Thread(target=keep, args=(start(),), daemon=True).start()
+        ready = wait_until(lambda: (said.seek(0), b"ready" in said.read())[1], timeout=60)
+        if not ready:
+            raise RuntimeError("the window probe did not make the test hosts' desktop")
 
     @staticmethod
     def wineserver_pid(prefix):
@@ -131,6 +158,7 @@ class HostNetwork:
         return {local for local, _ in udp_table(self.pendant.holder.pid)}
 
     def stop_wineserver(self, env):
+        self._holding = False  # the server's end ends the holder
         subprocess.run(self.pendant.command(WINESERVER, "-k"), env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -165,7 +193,7 @@ class TestHosts(HostNetwork):
                 shutil.copy2(os.path.join(self.run_wine.prefix, name), os.path.join(prefix, name))
         wine = Wine(self.run_wine.build, prefix)
         wine.command_prefix = self.pendant.command()
-        self.start_wineserver(wine.env)
+        self.start_wineserver(wine.env, self.run_wine.build)
         return wine
 
     def simulator(self, *args):
