@@ -83,8 +83,16 @@ class HostedProgramsTest(StandInCase):
         WINE.probe("post", hwnd, message, wparam, lparam)
 
     def docked(self):
-        """The stand-in's window once it is in the pendant's tree and visible."""
-        return self.wait_for(lambda: (lambda w: w if w and w["visible"] else None)(self.editor()))
+        """The stand-in's window once it is in the pendant's tree and visible (None after 10 s); what the
+        stand-in logged and where its window is are printed when it is not."""
+        found = self.wait_for(lambda: (lambda w: w if w and w["visible"] else None)(self.editor()))
+        if found is None:
+            with open(self.log.path, encoding="utf-8", errors="replace") as f:
+                steps = [line.rstrip("\n") for line in f if " hosted " in line]
+            print("not docked: %s\nthe pendant's steps: %s\nthe stand-in's windows: %s"
+                  % (self.diagnosis(), steps, [w for w in WINE.windows() if w["text"] == "Hosted peer"]),
+                  file=sys.stderr)
+        return found
 
     def test_ladder_editor_in_slot_0(self):
         self.start_pendant()
