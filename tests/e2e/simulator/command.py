@@ -1,11 +1,18 @@
 """The command channels: the controller's packets sent stop-and-wait (resent until the pendant echoes
-them), and the pendant's packets received, echoed and collected once each."""
+them), and the pendant's packets received, echoed and collected once each. The pendant's packets are
+received and echoed by a process of their own (echoer.py), which passes each on to be collected here."""
 
+import os
+import struct
+import subprocess
+import sys
 import threading
 import time
 
 from . import threads, wire
 from .faults import now, udp_socket
+
+ECHOER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "echoer.py")
 
 
 class CommandChannel:
@@ -14,8 +21,10 @@ class CommandChannel:
         self.faults = faults
         self.out_socket = udp_socket(me, wire.PORT_CONTROLLER_COMMAND)
         self.echo_in_socket = udp_socket(me, wire.PORT_CONTROLLER_ECHO)
-        self.in_socket = udp_socket(me, wire.PORT_PENDANT_COMMAND)
-        self.echo_out_socket = udp_socket(me, wire.PORT_PENDANT_ECHO)
+        self.me = me
+        self._echoer = None
+        self._settings_taken = threading.Event()
+        self._settings_lock = threading.Lock()
         self.sequence = 0
         self.mark = 0
         self.resend_interval = 0.05
@@ -98,24 +107,42 @@ class CommandChannel:
                 self._echoes = self._echoes[-2000:]
                 self._cond.notify_all()
 
-    # Pendant -> controller.
+    # Pendant -> controller: what the echo's process took, in the order it took it.
     def _receive_loop(self):
-        while self._running:
-            try:
-                data, source = self.in_socket.recvfrom(4096)
-            except OSError:
+        pipe = self._echoer.stdout
+        while True:
+            kind = pipe.read(1)
+            if kind == b"A":
+                self._settings_taken.set()
                 continue
-            if source[0] != self.pendant or len(data) < 4:
-                continue
-            packet = wire.PendantPacket(data, now())
-            # The echo is the packet itself; its first word tells the pendant which packet it answers.
-            self.faults.send(self.echo_out_socket, data, (self.pendant, wire.PORT_PENDANT_ECHO), "echo")
+            if kind != b"P":
+                return  # the echo's process has ended
+            head = pipe.read(10)
+            if len(head) < 10:
+                return
+            when, length = struct.unpack("<dH", head)
+            data = pipe.read(length)
+            if len(data) < length:
+                return
+            packet = wire.PendantPacket(data, when)
             with self._cond:
                 self._all_pendant.append(packet)
                 if packet.sequence != self._last_sequence:
                     self._last_sequence = packet.sequence
                     self._received.append(packet)
                 self._cond.notify_all()
+
+    def _pass_echo_faults(self):
+        """Hands the echo's fault switches to its process and returns once it has taken them."""
+        stopped, drop, duplicate, delay = self.faults.settings("echo")
+        with self._settings_lock:
+            if not self._echoer or self._echoer.poll() is not None:
+                return
+            self._settings_taken.clear()
+            self._echoer.stdin.write(b"%d %r %r %r\n" % (stopped, drop, duplicate, delay))
+            self._echoer.stdin.flush()
+            if not self._settings_taken.wait(10):
+                raise RuntimeError("the echo's process did not take its fault switches")
 
     def received(self):
         with self._cond:
@@ -155,12 +182,31 @@ class CommandChannel:
 
     def start(self):
         self._running = True
+        self._echoer = subprocess.Popen(
+            [sys.executable, ECHOER, self.me, self.pendant, str(wire.PORT_PENDANT_COMMAND),
+             str(wire.PORT_PENDANT_ECHO), str(self.faults.seed)],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        if self._echoer.stdout.read(1) != b"R":
+            self._echoer.wait()
+            raise RuntimeError("the echo's process did not start (exit code %s)" % self._echoer.returncode)
         for body in (self._echo_loop, self._receive_loop):
             self._threads.append(threads.start(body))
+        self.faults.watch(self._pass_echo_faults)
+        self._pass_echo_faults()
 
     def stop(self):
         self._running = False
+        if self._echoer:
+            with self._settings_lock:
+                self._echoer.stdin.close()
+            try:
+                self._echoer.wait(5)
+            except subprocess.TimeoutExpired:
+                self._echoer.kill()
+                self._echoer.wait()
         for t in self._threads:
             t.join(1)
-        for s in (self.out_socket, self.echo_in_socket, self.in_socket, self.echo_out_socket):
+        for s in (self.out_socket, self.echo_in_socket):
             s.close()
+        if self._echoer:
+            self._echoer.stdout.close()

@@ -13,7 +13,9 @@ KINDS = ("lamp", "command", "echo")
 class Faults:
     def __init__(self, seed=1):
         self._lock = threading.Lock()
+        self.seed = seed
         self._random = random.Random(seed)
+        self._watchers = []
         self.drop = {k: 0.0 for k in KINDS}
         self.duplicate = {k: 0.0 for k in KINDS}
         self.delay = {k: 0.0 for k in KINDS}  # seconds
@@ -30,6 +32,18 @@ class Faults:
                     self.delay[k] = delay
                 if stopped is not None:
                     self.stopped[k] = stopped
+        for watcher in self._watchers:
+            watcher()
+
+    def watch(self, watcher):
+        """Calls watcher() after every change of the switches, once they are set: for a sender that keeps
+        them elsewhere (the echo's own process)."""
+        self._watchers.append(watcher)
+
+    def settings(self, kind):
+        """(stopped, drop, duplicate, delay) of one kind."""
+        with self._lock:
+            return self.stopped[kind], self.drop[kind], self.duplicate[kind], self.delay[kind]
 
     def clear(self):
         self.set(drop=0.0, duplicate=0.0, delay=0.0, stopped=False)
