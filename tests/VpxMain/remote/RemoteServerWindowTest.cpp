@@ -86,7 +86,9 @@ protected:
         host.aliveMs = 100;
         host.watchdogMs = 800;
         host.askMs = 300;
-        host.sendBoundMs = 300;
+        // The server window is this test's own thread, which a loaded machine can keep from taking a
+        // liveness probe for longer than a shortened bound: the probe would count the server as lost.
+        host.sendBoundMs = RemoteServerHost{}.sendBoundMs;
         app = std::make_unique<CAppRemote>(host);
         ASSERT_EQ(0, app->CreateRemoteWindow(&main));
         app->AdoptServerProcess(GetCurrentProcessId());
