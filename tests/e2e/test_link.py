@@ -162,6 +162,10 @@ class LinkTest(PendantCase):
         vk_escape = 0x1B
         for elsewhere in (False, True):
             with self.subTest(elsewhere=elsewhere):
+                # The release of the key held before has reached the raw key state: five packets read
+                # the keys after it, and the event they posted has been taken.
+                self.assertIsNotNone(self.ctl.keys.wait(lambda p: True, timeout=5, after=self.ctl.keys.count() + 5))
+                self.drain(hops=0)
                 before = len(self.log.events("LINK_EVENT_PC_KEYS"))
                 with subprocess.Popen([WINE64, probe, "hold-key", str(vk_escape)] + ["elsewhere"] * elsewhere,
                                       env=WINE.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
