@@ -193,6 +193,8 @@ class HostedProgramsTest(StandInCase):
         self.send(screen.winarea_create(0), screen.winarea_create(1), screen.winarea_draw(0, 3),
                   screen.winarea_draw(1, 3, program=129),
                   screen.winarea_update([(0, 0x0F, 0, 1), (1, 0x0F, 1, 0)]))
+        # The start and the docking are waited for apart, as in the other cases.
+        self.assertEqual(len(self.wait_lines("command-line", 1)), 1, "the editor did not start")
         editor = self.docked()
         self.assertIsNotNone(editor, "the editor's window is not in the pendant's window tree")
         host = editor["parent"]
