@@ -145,19 +145,12 @@ void PrintInfo(HWND hwnd) {
 // messages.
 constexpr int kDesktopHolders = 8;
 
-// A message-only window joins the desktop without being listed among its windows.
-bool JoinDesktop() {
-    return CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr) !=
-           nullptr;
-}
-
-int TakeMessages() {
+DWORD WINAPI HoldDesktop(void*) {
+    if (!CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) return 1;
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
     return 0;
 }
-
-DWORD WINAPI HoldDesktop(void*) { return JoinDesktop() ? TakeMessages() : 1; }
 
 // Seconds since 1970, to the microsecond: comparable with the scenario's own clock.
 double WallClock() {
@@ -447,7 +440,9 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (cmd == L"hold-desktop") {
-        if (!JoinDesktop()) return 1;
+        // A message-only window joins the desktop without being listed among its windows.
+        if (!CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
+            return 1;
         // Wine's server closes a desktop (and no later program finds it again) once its users, counted by
         // thread, number no more than the desktop program's own threads: one thread of ours could be
         // outnumbered by that program's threads that are no users, and a session's programs were then left
@@ -457,7 +452,9 @@ int wmain(int argc, wchar_t** argv) {
             CloseHandle(CreateThread(nullptr, 0, HoldDesktop, nullptr, 0, nullptr));
         std::printf("ready\n"); // the desktop is up: the session's programs may start
         std::fflush(stdout);
-        return TakeMessages();
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        return 0;
     }
     if (argc < 3) return Usage();
     HWND hwnd = Handle(argv[2]);
