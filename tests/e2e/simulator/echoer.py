@@ -15,12 +15,12 @@ its standard input.
 """
 
 import os
+import random
+import socket
 import struct
 import sys
 import threading
-
-# Run as a script, beside the simulator's modules: the same switches and sockets as its other channels.
-from faults import Faults, now, udp_socket
+import time
 
 
 def main():
@@ -29,11 +29,17 @@ def main():
         os.setpriority(os.PRIO_PROCESS, 0, -10)
     except OSError:
         pass  # not allowed here: it runs as any other process
-    receive = udp_socket(me, int(port_in))
-    echo = udp_socket(me, int(port_echo))
-    faults = Faults(int(seed))
+    receive = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    receive.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    receive.bind((me, int(port_in)))
+    echo = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    echo.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    echo.bind((me, int(port_echo)))
     out = sys.stdout.buffer
     out_lock = threading.Lock()
+    settings = {"stopped": False, "drop": 0.0, "duplicate": 0.0, "delay": 0.0}
+    settings_lock = threading.Lock()
+    chance = random.Random(int(seed))
 
     def write(record):
         with out_lock:
@@ -44,11 +50,18 @@ def main():
         for line in sys.stdin.buffer:
             fields = line.split()
             if len(fields) == 4:
-                drop, duplicate, delay = map(float, fields[1:])
-                faults.set(kinds=("echo",), stopped=fields[0] == b"1", drop=drop, duplicate=duplicate,
-                           delay=delay)
+                with settings_lock:
+                    settings["stopped"] = fields[0] == b"1"
+                    settings["drop"], settings["duplicate"], settings["delay"] = map(float, fields[1:])
             write(b"A")
         os._exit(0)  # the simulator has stopped, or is gone
+
+    def send(data, copies):
+        for _ in range(copies):
+            try:
+                echo.sendto(data, (pendant, int(port_echo)))
+            except OSError:
+                pass
 
     write(b"R")
     threading.Thread(target=read_settings, daemon=True).start()
@@ -56,12 +69,21 @@ def main():
         try:
             data, source = receive.recvfrom(4096)
         except OSError:
-            continue  # the socket's time-out: nothing came
-        when = now()
+            continue
+        when = time.time()
         if source[0] != pendant or len(data) < 4:
             continue
+        with settings_lock:
+            if settings["stopped"] or chance.random() < settings["drop"]:
+                copies = 0
+            else:
+                copies = 2 if chance.random() < settings["duplicate"] else 1
+            delay = settings["delay"]
         # The echo is the packet itself; its first word tells the pendant which packet it answers.
-        faults.send(echo, data, (pendant, int(port_echo)), "echo")
+        if copies and delay:
+            threading.Timer(delay, send, (data, copies)).start()
+        elif copies:
+            send(data, copies)
         write(b"P" + struct.pack("<dH", when, len(data)) + data)
 
 
