@@ -215,6 +215,8 @@ int16_t CLadderCore::UndoLineInfo() {
     const LadderMatrix* snapshot = m_undo.Undo();
     if (!snapshot) return 0;
     m_grid.Load(*snapshot);
+    // Cells come back unmarked: a mark left on a half of a part that the snapshot lacks would stay.
+    ClearHighlights();
     SetChangeFlags(kChangeLine);
     if (m_host) m_host->Redraw(0);
     MoveCursorBy(0, 0, true);
@@ -225,6 +227,7 @@ int16_t CLadderCore::RedoLineInfo() {
     const LadderMatrix* snapshot = m_undo.Redo();
     if (!snapshot) return 0;
     m_grid.Load(*snapshot);
+    ClearHighlights();
     SetChangeFlags(kChangeLine);
     if (m_host) m_host->Redraw(0);
     MoveCursorBy(0, 0, true);

@@ -112,6 +112,27 @@ TEST_F(GridTest, TheActionAtTheCursorBooksWhatItChanges) {
     EXPECT_TRUE(host.redraws.empty());
 }
 
+// Undo and redo bring back cells without any highlight; the cursor is then highlighted anew for the grid
+// as restored, so no half of a part that is gone stays marked.
+TEST_F(GridTest, UndoAndRedoLeaveOnlyTheCursorHighlighted) {
+    core->SetPartsMode(kOpTmr);
+    core->MoveCursor(2, 3, false);
+    core->ExecuteAtCursor();
+    core->SetEditMode(kModeDeletePart);
+    ASSERT_EQ(Highlighted(*core), "2,3 2,4 ");
+    EXPECT_EQ(core->UndoLineInfo(), 0);
+    EXPECT_TRUE(Grid().IsEmpty(2, 4));
+    EXPECT_EQ(Highlighted(*core), "2,3 ");
+    EXPECT_EQ(core->RedoLineInfo(), 0);
+    EXPECT_EQ(Highlighted(*core), "2,3 2,4 ");
+
+    // The lower half under the cursor: undoing the placement leaves the head's cell unmarked.
+    core->MoveCursor(2, 4, false);
+    ASSERT_EQ(Highlighted(*core), "2,3 2,4 ");
+    core->UndoLineInfo();
+    EXPECT_EQ(Highlighted(*core), "2,4 ");
+}
+
 TEST_F(GridTest, ValueInputOnALowerHalfEditsTheHead) {
     Place(3, 1, kOpAdd);
     LadderOperandInput answer;
