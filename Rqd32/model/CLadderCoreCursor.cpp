@@ -268,7 +268,14 @@ void CLadderCore::KeyboardLineAction() {
 }
 
 void CLadderCore::RelayNameAction(int column, int row) {
-    const LadderCellPos at = PartCellOf(column, row);
+    // Only the plain lower cells stand for their head here: GOUT is the group's output and names its
+    // own relay.
+    LadderCellPos at{column, row};
+    if (at.IsValid() && !m_grid.IsEmpty(column, row)) {
+        const uint8_t code = OpCodeOf(m_grid.Cell(column, row).op);
+        if (code == kCellCntReset || code == kCellTmrLower || code == kCellBoxLower)
+            at = PartCellOf(column, row);
+    }
     if (at.IsValid()) {
         const LadderCell& cell = m_grid.Cell(at.column, at.row);
         if (!cell.IsEmpty() &&

@@ -133,6 +133,56 @@ TEST_F(GridTest, UndoAndRedoLeaveOnlyTheCursorHighlighted) {
     EXPECT_EQ(Highlighted(*core), "2,4 ");
 }
 
+// Relay-name input names the operands of the cell chosen; the plain lower cells of boxes carry no
+// operands of their own and stand for their head, while GOUT is the group's output with its own relay.
+TEST_F(GridTest, RelayNameInputTakesTheCellsOwnOperands) {
+    Place(2, 3, kOpGstr);
+    Grid().SetOperand(2, 3, 0, kKindRelay, 10);
+    Grid().SetOperand(2, 4, 0, kKindRelay, 20);
+    Place(4, 3, kOpAdd);
+    Grid().SetOperand(4, 3, 0, kKindRegister, 1);
+    Place(6, 3, kOpTmr);
+    Grid().SetOperand(6, 3, 0, kKindRegister, 5);
+    Place(8, 3, kOpCnt);
+    Grid().SetOperand(8, 3, 0, kKindRegister, 7);
+    struct Case {
+        const char* name;
+        int col, row;
+        uint8_t op;    // of the cell handed to the dialog; 0xFF: no dialog
+        int32_t value; // its first operand
+    } cases[] = {
+        {"GSTR", 2, 3, kOpGstr, 10},
+        {"GOUT", 2, 4, kOpGout, 20},
+        {"below a function box", 4, 4, kOpAdd, 1},
+        {"below a timer", 6, 4, kOpTmr, 5},
+        {"below a counter", 8, 4, kOpCnt, 7},
+        {"an empty cell", 0, 0, 0xFF, 0},
+    };
+    core->SetEditMode(kModeRelayNameInput);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool click : {false, true}) {
+            host.ClearRecords();
+            const int focus = host.focusCalls;
+            if (click) {
+                core->RelayNameInputAt(Centre(c.col, c.row));
+            } else {
+                core->MoveCursor(c.col, c.row, false);
+                core->ExecuteAtCursor();
+            }
+            EXPECT_EQ(host.focusCalls, focus + 1);
+            if (c.op == 0xFF) {
+                EXPECT_TRUE(host.dialogs.empty());
+                continue;
+            }
+            ASSERT_EQ(host.dialogs.size(), 1u);
+            EXPECT_EQ(host.dialogs[0].dialog, LadderDialog::RelayNameInput);
+            EXPECT_EQ(OpCodeOf(host.dialogs[0].cell->op), c.op);
+            EXPECT_EQ(host.dialogs[0].cell->value[0], c.value);
+        }
+    }
+}
+
 TEST_F(GridTest, ValueInputOnALowerHalfEditsTheHead) {
     Place(3, 1, kOpAdd);
     LadderOperandInput answer;
