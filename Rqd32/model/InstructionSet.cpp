@@ -142,11 +142,13 @@ int EncodeInstruction(const DecodedInstruction& in, uint32_t words[4]) {
 }
 
 uint32_t PackRelayOperand(int32_t relayNumber) {
-    // Unsigned arithmetic: the packing is defined for any input, valid or not.
+    // Unsigned shifts: the packing is defined for any input, valid or not. The fields are or-ed as the
+    // image packs them; for an invalid number (byte 0, a negative number) a field's sign bits cover the
+    // fields above it.
     const int32_t area = relayNumber / 10000;
     const int32_t byte = (relayNumber % 10000) / 10;
     const int32_t bit = relayNumber % 10;
-    return (static_cast<uint32_t>(area) << 20) + (static_cast<uint32_t>(byte - 1) << 4) +
+    return (static_cast<uint32_t>(area) << 20) | (static_cast<uint32_t>(byte - 1) << 4) |
            static_cast<uint32_t>(bit);
 }
 

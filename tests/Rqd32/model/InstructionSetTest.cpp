@@ -56,8 +56,11 @@ TEST(InstructionSet, RelayPackingEdges) {
         EXPECT_EQ(PackRelayOperand(c.relay), c.packed) << c.relay;
         EXPECT_EQ(UnpackRelayOperand(c.packed), c.relay) << c.relay;
     }
-    // No range check either way, and no undefined arithmetic on odd inputs.
+    // No range check either way, and no undefined arithmetic on odd inputs. The fields are or-ed, so a
+    // byte of 0 (byte - 1 = -1) or a negative number sets every bit above it.
     EXPECT_EQ(UnpackRelayOperand(0xFFFFFFFF), 255 * 10000 + 0xFFFF * 10 + 10 + 15);
+    const Case odd[] = {{10005, 0xFFFFFFF5}, {90003, 0xFFFFFFF3}, {-1, 0xFFFFFFFF}, {-25, 0xFFFFFFFB}};
+    for (const Case& c : odd) EXPECT_EQ(PackRelayOperand(c.relay), c.packed) << c.relay;
     (void)PackRelayOperand(-1);
     (void)PackRelayOperand(INT32_MIN);
 }
