@@ -139,14 +139,14 @@ int ParseOperandText(std::string_view text, uint8_t& kind, uint32_t& value) {
     } else {
         kind = kKindConstant;
     }
-    // Checked before the value is read: a longer number would wrap into a valid one.
-    if (text.size() > 10) return -1;
+    // Leading zeros may make the text long; the value is what counts. It is refused as soon as it passes
+    // 32 bits, before the sum could wrap into a valid number.
     uint64_t v = 0;
     for (const char c : text) {
         if (!IsDigit(c)) return -1;
         v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > 0xFFFFFFFFull) return -1;
     }
-    if (v > 0xFFFFFFFFull) return -1;
     value = static_cast<uint32_t>(v);
     return 0;
 }

@@ -43,6 +43,8 @@ TEST(MnemonicText, ParsingLines) {
         {"str #00010", List()},
         {"OUT #0001A", List()},
         {"OUT #10", List().Out(10)},
+        {"OUT #00000000010", List().Out(10)},
+        {"MOV M00000000001,M002", List().Add(kOpMov, {fx::M(1), fx::M(2)})},
         {"OUT W#00010", List()}, // a kind OUT does not take
         {"MOV 5,W#00020", List().Add(kOpMov, {fx::K(5), fx::W(20)})},
         {"PART 1", List().Add(kOpPart, {fx::K(0)})},
@@ -89,7 +91,13 @@ TEST(MnemonicText, OperandValuesAreReadWithoutWrapping) {
     EXPECT_EQ(ParseOperandText("#0000000010", kind, value), 0); // ten digits
     EXPECT_EQ(kind, kKindRelay);
     EXPECT_EQ(value, 10u);
-    EXPECT_EQ(ParseOperandText("#00000000010", kind, value), -1); // eleven digits
+    EXPECT_EQ(ParseOperandText("#00000000010", kind, value), 0); // eleven digits, by value relay 10
+    EXPECT_EQ(value, 10u);
+    EXPECT_EQ(ParseOperandText("M" + std::string(35, '0') + "1", kind, value), 0);
+    EXPECT_EQ(kind, kKindRegister);
+    EXPECT_EQ(value, 1u);
+    // 2^64 + 10 would wrap a 64-bit sum into relay 00010.
+    EXPECT_EQ(ParseOperandText("#18446744073709551626", kind, value), -1);
     EXPECT_EQ(ParseOperandText("W#", kind, value), 0);
     EXPECT_EQ(kind, kKindWordRelay);
     EXPECT_EQ(value, 0u);
