@@ -95,10 +95,15 @@ std::u16string CLadderObj::OperandText(int i) const {
     return Ascii(buf);
 }
 
-// Empty unless names are shown both by the core and by the control, and the operand is a number.
+// Names are shown both by the core and by the control, and the operand is a number.
+bool CLadderObj::ShowsName(int i) const {
+    return m_core->Display().showNames && m_core->DisplayProps().dispRelayName && GetCellData().value[i] >= 0;
+}
+
+// Empty where no name is shown or the operand has none.
 std::u16string CLadderObj::NameText(int i) const {
+    if (!ShowsName(i)) return {};
     const LadderCell& c = GetCellData();
-    if (!m_core->Display().showNames || !m_core->DisplayProps().dispRelayName || c.value[i] < 0) return {};
     std::u16string name;
     m_core->GetRelayShortNameFitted(c.value[i], name, c.kind[i]);
     return name;
@@ -127,7 +132,9 @@ void CLadderObj::DrawBand(ILadderCanvas& dc, int layout) const {
     CLadderObjDrawData band;
     auto operand = [&](int i) {
         band.AddText(OperandText(i), kBlack);
-        if (std::u16string name = NameText(i); !name.empty()) band.AddText(std::move(name), kBlack);
+        // A name line is kept even when empty, so that a box's texts stand at the same heights whatever
+        // is named.
+        if (ShowsName(i)) band.AddText(NameText(i), kBlack);
     };
     const int32_t y = m_rect.top + m_yo;
     int32_t y0 = y;

@@ -68,6 +68,7 @@ public:
 
 private:
     std::u16string OperandText(int i) const;
+    bool ShowsName(int i) const;
     std::u16string NameText(int i) const;
     void DrawText(ILadderCanvas& dc, std::u16string_view text, int32_t y) const;
     void DrawOperandAndName(ILadderCanvas& dc, int i, int32_t yOperand, int32_t yName) const;

@@ -35,7 +35,10 @@ public:
     void Ellipse(int32_t, int32_t, int32_t, int32_t) override { ++ellipses; }
     void FillRect(const LadderRect& r, uint32_t colour) override { fills.push_back({r, colour}); }
     void SetTextColor(uint32_t) override {}
-    void PutText(int32_t x, int32_t y, std::u16string_view text) override { texts.emplace_back(text); }
+    void PutText(int32_t x, int32_t y, std::u16string_view text) override {
+        texts.emplace_back(text);
+        if (!text.empty()) placed.push_back({std::u16string(text), y});
+    }
     LadderTextSize TextExtent(std::u16string_view text) override {
         return {static_cast<int32_t>(6 * text.size()), 10};
     }
@@ -55,6 +58,7 @@ public:
     std::vector<Segment> segments;
     std::vector<std::pair<LadderRect, uint32_t>> fills;
     std::vector<std::u16string> texts;
+    std::vector<std::pair<std::u16string, int32_t>> placed; // visible texts with their tops
     int ellipses = 0;
 
 private:
@@ -152,6 +156,56 @@ TEST_F(GridTest, ThePainterDrawsFrameCellsLinksAndTheBand) {
     ASSERT_FALSE(band.segments.empty());
     EXPECT_EQ(band.segments.back().width, 2);
     EXPECT_EQ(band.segments.back().colour, core->DisplayProps().EditColor(kColorConectLine));
+}
+
+// With names shown, a function box keeps a name line under every operand that has a number, named or
+// not, so that its texts sit at the same heights whatever is named.
+TEST_F(GridTest, FunctionBoxBandKeepsANameLinePerOperand) {
+    using Texts = std::vector<std::pair<std::u16string, int32_t>>;
+    struct Case {
+        const char* name;
+        uint8_t op;
+        std::vector<std::pair<uint8_t, int32_t>> operands; // kind, value
+        bool showNames;
+        Texts expected; // tops relative to the cell's top
+    } cases[] = {
+        {"three operands, none named",
+         kOpAdd,
+         {{kKindRegister, 1}, {kKindConstant, 100}, {kKindRegister, 2}},
+         true,
+         {{u"M001", 3}, {u"100", 19}, {u"ADD", 35}, {u"M002", 43}}},
+        {"a negative constant has no name line",
+         kOpAdd,
+         {{kKindRegister, 1}, {kKindConstant, -5}, {kKindRegister, 2}},
+         true,
+         {{u"M001", 3}, {u"-5", 23}, {u"ADD", 33}, {u"M002", 43}}},
+        {"names hidden",
+         kOpAdd,
+         {{kKindRegister, 1}, {kKindConstant, 100}, {kKindRegister, 2}},
+         false,
+         {{u"M001", 3}, {u"100", 18}, {u"ADD", 33}, {u"M002", 48}}},
+        {"two operands, the second named",
+         kOpBin,
+         {{kKindRegister, 1}, {kKindRegister, 3}},
+         true,
+         {{u"M001", 5}, {u"BIN", 29}, {u"M003", 41}, {u"SPEED", 53}}},
+        {"pulse", kOpPls, {{kKindRelay, 10}}, true, {{u"PLS", 5}, {u"#00010", 25}}},
+    };
+    core->SetRelayShortName(3, u"SPEED", kKindRegister);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid().Clear();
+        Place(2, 1, c.op);
+        for (std::size_t i = 0; i < c.operands.size(); ++i)
+            Grid().SetOperand(2, 1, static_cast<int>(i), c.operands[i].first, c.operands[i].second);
+        core->Display().showNames = c.showNames;
+        RecordingCanvas dc;
+        const CLadderObj& cell = core->CellObj(2, 1);
+        cell.Draw(dc, 0, false, false, false);
+        Texts got = dc.placed;
+        for (auto& [text, y] : got) y -= cell.Rect().top;
+        EXPECT_EQ(got, c.expected);
+    }
 }
 
 TEST_F(GridTest, MonitorRowsPastTheRecordAreUnpowered) {
