@@ -376,16 +376,14 @@ void CLadderCore::NormaliseFirstRow() {
         if (!c.IsEmpty() && OpCodeOf(c.op) == kOpOut) out = column;
     }
     if (out < 0) return;
-    bool filled[kGridColumns] = {};
     for (int column = 0; column < out; ++column) {
         const LadderCell& c = m_grid.Cell(column, 0);
-        if (!c.IsEmpty() && !IsConnection(c.op)) continue;
-        m_grid.SetPart(column, 0, OpWordOf(kCellHlineDrawn));
-        filled[column] = true;
+        if (c.IsEmpty() || IsConnection(c.op)) m_grid.SetPart(column, 0, OpWordOf(kCellHlineDrawn));
     }
-    // Linked once every cell up to the OUT holds a part, so that no link names an empty cell.
+    // Linked once every cell up to the OUT holds a part, so that no link names an empty cell. A part
+    // before a filled gap is joined to it too: the rung drawn closed is closed in its links.
     for (int column = 0; column < out; ++column) {
-        if (!filled[column]) continue;
+        if (!(GetPartGroup(m_grid.Cell(column, 0).op) & kGroupRight)) continue;
         m_grid.SetLink(column, 0, kLinkRight, column + 1, 0, 0);
         m_grid.SetLink(column + 1, 0, kLinkLeft, column, 0, 1);
     }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Rqd32/model/GridToInstructionList.h"
 #include "tests/Rqd32/model/GridFixture.h"
+#include "tests/Rqd32/model/LadderFixtures.h"
 
 namespace {
 
@@ -156,6 +158,49 @@ TEST_F(GridTest, ThePainterDrawsFrameCellsLinksAndTheBand) {
     ASSERT_FALSE(band.segments.empty());
     EXPECT_EQ(band.segments.back().width, 2);
     EXPECT_EQ(band.segments.back().colour, core->DisplayProps().EditColor(kColorConectLine));
+}
+
+// Painting closes row 0 up to its first OUT: the gaps become connections, and every cell there with an
+// output side is linked to its right neighbour, a part placed before the gap included, so that the links
+// hold the rung that is drawn.
+TEST_F(GridTest, PaintingClosesTheFirstRowUpToTheOutput) {
+    struct Case {
+        const char* name;
+        uint8_t part; // at (3, 0), before a gap up to the OUT in column 9
+        bool linked;  // its right side joins the connection after it
+    } cases[] = {
+        {"contact", kOpAnd, true},
+        {"break contact", kOpAndNot, true},
+        {"timer head", kOpTmr, true},
+        {"group head, no output side", kOpGstr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid().Clear();
+        Place(3, 0, c.part);
+        Place(9, 0, kOpOut);
+        RecordingCanvas dc;
+        core->Draw(dc, 0);
+        for (int col = 0; col < 9; ++col)
+            if (col != 3) EXPECT_EQ(Code(col, 0), kCellHlineDrawn) << col;
+        EXPECT_TRUE(Grid().Cell(3, 0).left.Names(2, 0));
+        EXPECT_EQ(Grid().Cell(3, 0).right.Names(4, 0), c.linked);
+        EXPECT_EQ(Grid().Cell(4, 0).left.Names(3, 0), c.linked);
+        EXPECT_TRUE(Grid().Cell(8, 0).right.Names(9, 0));
+        EXPECT_TRUE(MatrixLinksConsistent(Grid().Matrix()));
+    }
+
+    // The closed rung is a line that can be stored: the contact drives the output.
+    Grid().Clear();
+    Place(3, 0, kOpAnd);
+    Grid().SetOperand(3, 0, 0, kKindRelay, 10);
+    Place(9, 0, kOpOut);
+    Grid().SetOperand(9, 0, 0, kKindRelay, 20);
+    RecordingCanvas dc;
+    core->Draw(dc, 0);
+    LadderLineRecord list{};
+    ASSERT_EQ(GridToInstructionList(list, Grid().Matrix()), 0);
+    EXPECT_EQ(std::vector<uint32_t>(list.words, list.words + list.count), fx::SimpleLine(10, 20).words);
 }
 
 // With names shown, a function box keeps a name line under every operand that has a number, named or
