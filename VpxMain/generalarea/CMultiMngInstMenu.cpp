@@ -38,9 +38,13 @@ CInstMenu* CMultiMng::MakeInstMenu() {
     if (m_instMenu) return m_instMenu.get();
     m_instMenu = std::make_unique<CInstMenu>(m_owner);
     CInstMenu& menu = *m_instMenu;
+    menu.SetPopupDirection(1);
+    menu.SetEnterHandling(1);
     CString face;
     CQvLanguage().GetFontName(face);
     menu.SetFontName(face);
+    menu.SetFontSize(2, 0);
+    menu.SetBackgroundSource(m_backgroundSource, m_imageWidth, m_imageHeight);
     menu.SetFaceColor(0xB44632);
     menu.SetFrameColor(0xA0A0A0);
     menu.SetBackColor(0xA0A0A0);
@@ -48,7 +52,21 @@ CInstMenu* CMultiMng::MakeInstMenu() {
     menu.m_buttonTextColor2 = 0;
     menu.m_buttonFaceColor = 0xB44632;
     menu.m_buttonFrameColor = 0xA0A0A0;
-    menu.SetEnterHandling(1);
+    menu.SetMenuTop(4);
+    menu.SetMenuLeft(4);
+    menu.SetMargins(5, 5);
+    menu.SetButtonGaps(3, 3);
+    menu.SetMenuHeight(0);
+    menu.SetSubMenuGaps(3, 3);
+    menu.SetSubIconLeft(0);
+    menu.SetSubIconWidth(0);
+    menu.SetSubIconHeight(0);
+    menu.SetSubTextMargin(10);
+    menu.SetSubColumnOffset(5);
+    menu.SetSubTopOffset(5);
+    // Esc cancels the dialog only while the controller has not lit lamp 3.
+    ILinkLamps& lamps = m_link.lamps;
+    menu.SetLampQuery([&lamps](int number) { return lamps.IsLampOn(number); });
     menu.SetNotifyWnd(this);
     return m_instMenu.get();
 }

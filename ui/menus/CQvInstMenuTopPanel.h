@@ -9,6 +9,7 @@
 #include "ui/widgets/CQvButtonsPanel.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CQvInstMenuTopPanel : public CQvButtonsPanel {
@@ -70,7 +71,7 @@ public:
     RECT GetOpenSubMenuRect() const;
     void SetEnterHandling(int on) { m_enterHandling = on; }
     // Lamp 3 lit makes Esc post nothing; without a query every lamp is off.
-    void SetLampQuery(int (*isLampOn)(int)) { m_isLampOn = isLampOn; }
+    void SetLampQuery(std::function<int(int)> isLampOn) { m_isLampOn = std::move(isLampOn); }
 
     // 1 added or updated, 0 when the button's window cannot be made.
     int SetItem(int itemId, int icon, int disabledIcon, const CString& caption, int selector);
@@ -160,5 +161,5 @@ private:
     int m_openOnFocus = 0;
     int m_mouseLock = 0;
     int m_rows = 0;
-    int (*m_isLampOn)(int) = nullptr;
+    std::function<int(int)> m_isLampOn;
 };

@@ -394,7 +394,7 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
     inst->GetWindowRect(&placed);
     layout.ScreenToClient(&placed);
     EXPECT_EQ(placed.top, 42);
-    EXPECT_EQ(placed.right, 640) << "on the right of the general area";
+    EXPECT_EQ(placed.right, 636) << "on the right of the general area, 4 pixels in";
     EXPECT_GT(placed.Width(), 0);
     EXPECT_EQ(area->HandleInstructionRequest(refused.data(), QV_INST_DIALOG_DATA_CODE), -1);
     std::vector<uint8_t> showOnly = InstMenuRecord(2, {}, {});
@@ -454,6 +454,61 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
     area->PostMessage(
         WM_PP_INST_MENU, PP_CMD_ITEM_EXECUTED,
         static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 12, 0))));
+}
+
+CRect RectIn(HWND wnd, HWND parent) {
+    CRect r;
+    ::GetWindowRect(wnd, &r);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The area's menu settings: margins and gaps of the top and sub items, and Esc, which cancels only while
+// lamp 3 is off.
+TEST_F(GeneralArea, InstructionListMenuTakesTheAreasSettings) {
+    Slot(0, 0);
+    area->PlaceInstMenu(110, 44, 0, 40, 2, 0);
+    area->OnLanguageChanged(L"MS Gothic");
+    std::vector<std::tuple<std::string, uint16_t, uint16_t>> subs = {{"MOVJ", 21, 2}, {"MOVL", 22, 2}};
+    for (uint16_t k = 0; k < 80; ++k) subs.push_back({"DOUT", static_cast<uint16_t>(100 + k), 1});
+    std::vector<uint8_t> record = InstMenuRecord(0, {{"I/O", 1, 0}, {"MOVE", 2, 0}}, subs);
+    ASSERT_EQ(area->HandleInstructionRequest(record.data(), QV_INST_DIALOG_DATA_CODE), 0);
+    PumpPlain();
+    CInstMenu* inst = area->GetInstMenu();
+    ASSERT_TRUE(inst && inst->IsWindowVisible() && inst->IsEngaged());
+    EXPECT_EQ(RectIn(inst->GetSafeHwnd(), layout.m_hWnd).right, 636);
+    EXPECT_EQ(RectIn(inst->GetDisplayed(0)->GetSafeHwnd(), inst->GetSafeHwnd()), CRect(5, 5, 115, 49));
+    EXPECT_EQ(RectIn(inst->GetDisplayed(1)->GetSafeHwnd(), inst->GetSafeHwnd()), CRect(5, 52, 115, 96));
+
+    // Esc on the focused top item, as the keyboard delivers it.
+    const struct {
+        bool lamp3;
+        size_t cancels;
+    } escapes[] = {{true, 0}, {false, 1}};
+    for (const auto& e : escapes) {
+        if (e.lamp3)
+            LightLamp3();
+        else
+            DecodeLampBits(0, 0);
+        ASSERT_EQ(IsLampOn(3) != 0, e.lamp3);
+        size_t before = layout.Of(WM_PP_INPUT_CANCEL).size();
+        HWND top = ::GetFocus();
+        ASSERT_EQ(::GetParent(top), inst->GetSafeHwnd()) << "a top item has the focus";
+        ::SendMessageW(top, WM_KEYDOWN, VK_ESCAPE, 1);
+        ::SendMessageW(top, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0000001u));
+        PumpPlain();
+        EXPECT_EQ(layout.Of(WM_PP_INPUT_CANCEL).size() - before, e.cancels) << "lamp 3 lit: " << e.lamp3;
+    }
+
+    // Item 2's sub-menu: one column of 8 characters, text margin 10 and offsets 5 at each side.
+    inst->ChooseItem(2, 0);
+    PumpPlain();
+    CQvInstMenuSubPanel* sub = inst->FindSubMenu(2);
+    ASSERT_TRUE(sub && sub->IsWindowVisible());
+    int width = 8 * inst->GetCharSize(inst->GetFont()).cx + 10 + 2 * 5;
+    HWND first = sub->GetDisplayed(0)->GetSafeHwnd();
+    EXPECT_EQ(RectIn(first, sub->GetSafeHwnd()), CRect(5, 5, 5 + width, 45));
+    EXPECT_EQ(RectIn(sub->GetDisplayed(1)->GetSafeHwnd(), sub->GetSafeHwnd()).top, 48);
 }
 
 TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
