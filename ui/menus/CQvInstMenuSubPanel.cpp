@@ -115,6 +115,7 @@ void CQvInstMenuSubPanel::Layout(int anchorX, int anchorY, int force, const CRec
         SetWidth(want.Width());
         SetHeight(want.Height());
         int tabTop = topItemRect.top - want.top, tab = GetTabWidth();
+        SetTabTop(tabTop);
         HRGN body = ::CreateRectRgn(0, 0, l.width - tab, l.height);
         HRGN joint = ::CreateRectRgn(l.width - tab, tabTop, l.width, tabTop + GetTabHeight());
         ::CombineRgn(body, body, joint, RGN_OR);
@@ -164,7 +165,6 @@ void CQvInstMenuSubPanel::Layout(int anchorX, int anchorY, int force, const CRec
                 CreateButtonImages(item, g_subImages.dc, g_subImages.bitmap, g_subImages.previous) != 0;
         item->ShowWindow(SW_SHOW);
     }
-    if (IsComposePending()) PaintFace();
 }
 
 void CQvInstMenuSubPanel::PlaceItem(int index, int slot) {
@@ -174,16 +174,6 @@ void CQvInstMenuSubPanel::PlaceItem(int index, int slot) {
     item->SetPos(p.x, p.y);
     item->SetSize(m_buttonWidth, m_buttonHeight);
     item->MoveWindow(p.x, p.y, m_buttonWidth, m_buttonHeight, false);
-}
-
-void CQvInstMenuSubPanel::PaintFace() {
-    CDC* mem = GetMemDC();
-    if (!mem) return;
-    m_composePending = 0;
-    CRect all(0, 0, GetWidth(), GetHeight());
-    mem->FillSolidRect(all, GetFrameColor());
-    DrawBevel(mem, 0, 0, GetWidth() - GetTabWidth(), GetHeight(), 0);
-    Invalidate(false);
 }
 
 void CQvInstMenuSubPanel::ShowPage(int first) {

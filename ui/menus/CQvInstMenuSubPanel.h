@@ -63,7 +63,6 @@ private:
     void Execute(int code, int index);
     void MoveTo(int target);
     void PlaceItem(int index, int slot);
-    void PaintFace();
     bool Paging() const;
 
     CQvInstMenuTopPanel* m_ownerPanel;

@@ -263,6 +263,8 @@ void CQvInstMenuTopPanel::LayoutSubMenus() {
         sub->SetFont(font);
         if (m_keepOpen) sub->SetKeepOpen(1);
         sub->Layout(item.left, item.top - m_subTopOffset, m_sizeChanged, menu, item);
+        // A sub-menu left open keeps no stale or empty face when its surface is made again.
+        if (sub->IsWindowVisible()) ComposeSubFace(sub);
     }
 }
 
@@ -401,10 +403,20 @@ void CQvInstMenuTopPanel::OpenSubMenu() {
     CQvInstMenuSubPanel* sub = FindSubMenu(item->GetItemId());
     if (!sub || sub->IsEmpty() || !sub->GetSafeHwnd()) return;
     if (m_keepOpen) sub->SetKeepOpen(1);
+    ComposeSubFace(sub);
     if (!sub->IsWindowVisible())
         sub->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     sub->FocusCurrent();
     sub->UpdateWindow();
+}
+
+// The face is composed from the lower (face-colour) image of the menu's background source, once per
+// layout that changed it.
+void CQvInstMenuTopPanel::ComposeSubFace(CQvInstMenuSubPanel* sub) {
+    if (!sub->IsComposePending()) return;
+    CSize image = GetBackgroundSize();
+    sub->ComposePopup(GetBackgroundSource(), image.cx, image.cy);
+    sub->Invalidate(false);
 }
 
 void CQvInstMenuTopPanel::ChooseItem(int itemId, int how) {

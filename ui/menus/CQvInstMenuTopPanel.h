@@ -120,6 +120,7 @@ private:
     void OnSubDone(int itemId);
     void ChooseByEnter(int itemId);
     void OpenSubMenu();
+    void ComposeSubFace(CQvInstMenuSubPanel* sub);
     void ExecuteTop(CQvButton* item);
     void LayoutSubMenus();
     void SetBackground(COLORREF colour, bool repaint);

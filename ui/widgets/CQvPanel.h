@@ -69,6 +69,8 @@ public:
 
     // The layout window's frame image: two stacked images of width x height.
     void SetBackgroundSource(CDC* source, int width, int height);
+    CDC* GetBackgroundSource() const { return m_backgroundSource; }
+    CSize GetBackgroundSize() const { return {m_imageWidth, m_imageHeight}; }
 
     // Solid fill in the background colour.
     void DrawSimplePanel(CDC* dc, const CRect& rect);

@@ -456,6 +456,24 @@ TEST_F(GeneralArea, InstructionListMenuShowsTurnsEventsIntoRequestsAndHides) {
         static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 12, 0))));
 }
 
+// One pixel of a window as its own process reads it back.
+COLORREF WindowPixel(HWND wnd, int x, int y) {
+    HDC dc = ::GetDC(wnd);
+    HDC mem = ::CreateCompatibleDC(dc);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, -1, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, 1, 1, dc, x, y, SRCCOPY);
+    COLORREF pixel = ::GetPixel(mem, 0, 0);
+    ::SelectObject(mem, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(mem);
+    ::ReleaseDC(wnd, dc);
+    return pixel;
+}
+
 CRect RectIn(HWND wnd, HWND parent) {
     CRect r;
     ::GetWindowRect(wnd, &r);
@@ -463,9 +481,11 @@ CRect RectIn(HWND wnd, HWND parent) {
     return r;
 }
 
-// The area's menu settings: margins and gaps of the top and sub items, and Esc, which cancels only while
-// lamp 3 is off.
+// The area's menu settings: margins and gaps of the top and sub items, the sub-menus' faces composed from
+// the layout window's face-colour image, and Esc, which cancels only while lamp 3 is off.
 TEST_F(GeneralArea, InstructionListMenuTakesTheAreasSettings) {
+    constexpr COLORREF kFaceImage = 0x3366CC;
+    background.dc()->FillSolidRect(CRect(0, 480, 640, 960), kFaceImage);
     Slot(0, 0);
     area->PlaceInstMenu(110, 44, 0, 40, 2, 0);
     area->OnLanguageChanged(L"MS Gothic");
@@ -509,6 +529,29 @@ TEST_F(GeneralArea, InstructionListMenuTakesTheAreasSettings) {
     HWND first = sub->GetDisplayed(0)->GetSafeHwnd();
     EXPECT_EQ(RectIn(first, sub->GetSafeHwnd()), CRect(5, 5, 5 + width, 45));
     EXPECT_EQ(RectIn(sub->GetDisplayed(1)->GetSafeHwnd(), sub->GetSafeHwnd()).top, 48);
+    CRect client, item = RectIn(inst->GetDisplayed(1)->GetSafeHwnd(), sub->GetSafeHwnd());
+    sub->GetClientRect(&client);
+    const struct {
+        const char* where;
+        int x, y;
+    } faces[] = {{"between the first two items", 20, 46},
+                 {"left of the items", 2, 30},
+                 {"the tab level with its top item", client.right - 2, item.top + item.Height() / 2}};
+    for (const auto& f : faces) EXPECT_EQ(WindowPixel(sub->GetSafeHwnd(), f.x, f.y), kFaceImage) << f.where;
+
+    // Item 1's sub-menu pages: the groove between its scroll buttons shows the lit bar above the cut.
+    inst->ChooseItem(1, 0);
+    PumpPlain();
+    CQvInstMenuSubPanel* paging = inst->FindSubMenu(1);
+    ASSERT_TRUE(paging && paging->IsWindowVisible() && paging->GetLayout().paging);
+    CQvScrollButton* previous = paging->GetPagingButton(kPagingUpId);
+    CQvScrollButton* next = paging->GetPagingButton(kPagingDownId);
+    ASSERT_TRUE(previous && next);
+    CRect a = RectIn(previous->GetSafeHwnd(), paging->GetSafeHwnd());
+    CRect b = RectIn(next->GetSafeHwnd(), paging->GetSafeHwnd());
+    ASSERT_LT(a.right + 8, b.left);
+    EXPECT_EQ(WindowPixel(paging->GetSafeHwnd(), (a.right + b.left) / 2, a.top + 1), COLORREF{0xB44632});
+    EXPECT_EQ(WindowPixel(paging->GetSafeHwnd(), 20, a.top - 2), kFaceImage) << "the body around the groove";
 }
 
 TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {

@@ -29,12 +29,23 @@ public:
         if (!CreateEx(0, nullptr, L"InstList Harness", WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
                       nullptr, 0))
             return false;
+        // The layout window's two stacked frame images, which the sub-menus' faces are composed from.
+        CClientDC client(this);
+        m_frames.CreateCompatibleDC(client.GetSafeHdc());
+        m_framesBitmap.CreateCompatibleBitmap(client.GetSafeHdc(), kWidth, 2 * kHeight);
+        m_framesOld = m_frames.SelectObject(&m_framesBitmap);
+        CQvPanel painter;
+        painter.SetFaceColor(0xB44632);
+        painter.SetFrameColor(0xA0A0A0);
+        painter.PaintFrameImages(&m_frames, kWidth, kHeight);
+
         m_menu = std::make_unique<CInstMenu>(this);
         CInstMenu& m = *m_menu;
         m.SetPopupDirection(1);
         m.SetEnterHandling(1);
         m.SetFontName(L"MS Gothic");
         m.SetFontSize(2, 0);
+        m.SetBackgroundSource(&m_frames, kWidth, kHeight);
         m.SetFaceColor(0xB44632);
         m.SetFrameColor(0xA0A0A0);
         m.SetBackColor(0xA0A0A0);
@@ -76,6 +87,8 @@ public:
     void End() {
         if (m_menu) m_menu->Destroy();
         m_menu.reset();
+        if (m_framesOld) m_frames.SelectObject(m_framesOld);
+        m_framesOld = nullptr;
         MSG msg;
         while (::PeekMessageW(&msg, m_hWnd, WM_PP_INST_MENU, WM_PP_INST_MENU, PM_REMOVE))
             Record(msg.wParam, msg.lParam);
@@ -126,6 +139,9 @@ protected:
     }
 
 private:
+    CDC m_frames;
+    CBitmap m_framesBitmap;
+    HGDIOBJ m_framesOld = nullptr;
     std::unique_ptr<CInstMenu> m_menu;
 };
 
