@@ -168,7 +168,7 @@ class MenusTest(PendantCase):
             self.assertTrue(buttons[k]["visible"], k)
         self.assertEqual(self.at(buttons[1005], page), [10, 290, 132, 54])
         self.assertEqual(self.at(buttons[1006], page), [146, 290, 88, 54])
-        self.assertEqual((buttons[1005]["text"], buttons[1006]["text"]), ("REGISTER", "EDIT"))
+        self.assertEqual((buttons[1005]["text"], buttons[1006]["text"]), ("TABMENU Button", "TABMENU Button"))
 
         # Status 1 keeps the menu, 0 closes it.
         self.peer.simple_menu_status = 1

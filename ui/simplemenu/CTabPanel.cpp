@@ -181,7 +181,6 @@ void CTabPanel::PrepareFixedCaptions() {
         button->SetCaption(caption, slot);
         button->SetFont(GetPanelFont());
         if (!button->GetSafeHwnd()) continue;
-        button->SetWindowText(caption);
         button->PrepareCaptionStrip(caption);
         button->Invalidate(false);
     }

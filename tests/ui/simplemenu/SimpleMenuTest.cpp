@@ -103,11 +103,14 @@ TEST_F(SimpleMenuTest, PagesTabsAndButtonsWithTheLayoutWindowsSettings) {
     }
     EXPECT_EQ(In(page->Register()->GetSafeHwnd(), page->GetSafeHwnd()), CRect(10, 290, 142, 344));
     EXPECT_EQ(In(page->Edit()->GetSafeHwnd(), page->GetSafeHwnd()), CRect(146, 290, 234, 344));
-    CString text;
-    page->Register()->GetWindowText(text);
-    EXPECT_EQ(text, CString(L"REGISTER"));
-    page->Edit()->GetWindowText(text);
-    EXPECT_EQ(text, CString(L"EDIT"));
+    // Their texts live in the caption slot and the image strip; the window text stays the class's own.
+    for (int id : {1005, 1006}) {
+        wchar_t text[32] = {};
+        ::GetWindowTextW(::GetDlgItem(page->GetSafeHwnd(), id), text, 32);
+        EXPECT_STREQ(text, L"TABMENU Button") << id;
+    }
+    EXPECT_EQ(page->Register()->GetCaption(0), CString(L"REGISTER"));
+    EXPECT_EQ(page->Edit()->GetCaption(0), CString(L"EDIT"));
     // Each page shows its own tab: half of the bottom row each.
     HRGN region = ::CreateRectRgn(0, 0, 0, 0);
     ::GetWindowRgn(Page(1)->GetSafeHwnd(), region);
