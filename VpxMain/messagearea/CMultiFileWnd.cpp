@@ -348,7 +348,9 @@ void CMultiFileWnd::RestoreFocus() {
     int id = FocusedId();
     bool ours = focus == m_hWnd || (m_ownerWindow && focus == m_ownerWindow->GetSafeHwnd()) ||
                 id == IDC_ALARM_CONTENT || id == IDC_ALARM_CAUSE || id == IDC_ALARM_MEASURE;
-    if (ours && m_statusMode)
+    // A result that arrives while the operator works elsewhere leaves the focus there.
+    if (!ours) return;
+    if (m_statusMode)
         ::SetFocus(m_hWnd);
     else
         FocusEdit(IDC_ALARM_CONTENT);

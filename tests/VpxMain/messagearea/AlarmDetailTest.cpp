@@ -187,6 +187,41 @@ TEST_F(AlarmDetail, FailuresShowTheirStatusLine) {
     EXPECT_EQ(wnd.StartLoad(nullptr, 0), -1);
 }
 
+// A result puts the focus in the window only when it was there or on the owner: data focuses the content,
+// a status line the window (whose dialog hands it on to its control); the operator working elsewhere
+// keeps the focus.
+TEST_F(AlarmDetail, AResultTakesTheFocusOnlyFromTheOwnerOrTheWindow) {
+    CWnd elsewhere;
+    ASSERT_TRUE(elsewhere.CreateEx(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), &owner, 77));
+    HWND content = GetDlgItem(wnd.GetSafeHwnd(), IDC_ALARM_CONTENT);
+    enum Where { kElsewhere, kContent, kInWindow };
+    auto isAt = [&](Where where, HWND focus) {
+        if (where == kElsewhere) return focus == elsewhere.m_hWnd;
+        if (where == kContent) return focus == content;
+        return focus == wnd.GetSafeHwnd() || ::GetParent(focus) == wnd.GetSafeHwnd();
+    };
+    const struct {
+        const char* why;
+        const char* path;
+        HWND focusBefore;
+        Where focusAfter;
+    } cases[] = {
+        {"data while the operator works elsewhere", "\\ALARM\\EN\\help.csv", elsewhere.m_hWnd, kElsewhere},
+        {"a status line while the operator works elsewhere", "\\ALARM\\EN\\none.csv", elsewhere.m_hWnd,
+         kElsewhere},
+        {"data with the focus on the owner", "\\ALARM\\EN\\help.csv", owner.m_hWnd, kContent},
+        {"a status line with the focus on the owner", "\\ALARM\\EN\\none.csv", owner.m_hWnd, kInWindow},
+    };
+    for (const auto& c : cases) {
+        ::SetFocus(c.focusBefore);
+        ASSERT_EQ(::GetFocus(), c.focusBefore) << c.why;
+        Start(c.path, 8, 0, 0);
+        ASSERT_TRUE(Loaded()) << c.why;
+        EXPECT_TRUE(isAt(c.focusAfter, ::GetFocus())) << c.why;
+    }
+    elsewhere.DestroyWindow();
+}
+
 TEST_F(AlarmDetail, OnlyTheNewestRequestShows) {
     // Pages and failures of an older generation are freed without effect.
     Start("\\ALARM\\EN\\help.csv", 7, 0, 0);
