@@ -319,7 +319,7 @@ void CMultiFileWnd::UpdateScrollBars() {
         RECT r{};
         ::GetClientRect(edit, &r);
         auto lines = static_cast<int>(::SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
-        bool bar = !m_statusMode && lines * (h - 4) >= r.bottom - r.top;
+        bool bar = lines * (h - 4) >= r.bottom - r.top;
         ::ShowScrollBar(edit, SB_VERT, bar);
         ::SetWindowPos(edit, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     }

@@ -222,6 +222,26 @@ TEST_F(AlarmDetail, AResultTakesTheFocusOnlyFromTheOwnerOrTheWindow) {
     elsewhere.DestroyWindow();
 }
 
+// The bar of the content edit follows its lines in every mode: a help file's name that wraps below the
+// status line gets one, a short one none.
+TEST_F(AlarmDetail, StatusLineNameScrollsWhenItWraps) {
+    std::string longName;
+    for (int i = 0; i < 12; ++i) longName += "WWWWWWWWW ";
+    const struct {
+        const char* why;
+        std::string name;
+        bool bar;
+    } cases[] = {{"a short name", "none.csv", false}, {"a name of two lines", longName + ".csv", true}};
+    HWND content = GetDlgItem(wnd.GetSafeHwnd(), IDC_ALARM_CONTENT);
+    for (const auto& c : cases) {
+        Start("\\ALARM\\EN\\" + c.name, 7, 0, 0);
+        ASSERT_TRUE(Loaded()) << c.why;
+        ASSERT_EQ(wnd.GetStatusCode(), 2) << c.why;
+        ASSERT_TRUE(IsWindowVisible(content)) << c.why;
+        EXPECT_EQ((::GetWindowLongW(content, GWL_STYLE) & WS_VSCROLL) != 0, c.bar) << c.why;
+    }
+}
+
 TEST_F(AlarmDetail, OnlyTheNewestRequestShows) {
     // Pages and failures of an older generation are freed without effect.
     Start("\\ALARM\\EN\\help.csv", 7, 0, 0);
