@@ -13,6 +13,8 @@ namespace {
 
 constexpr COLORREF kRowFrame = 0xA0A0A0;
 constexpr COLORREF kGroove = 0xD2D2D2;
+constexpr COLORREF kTrackBase = 0xA0A0A0; // the scroll track's outlines are shades of it
+constexpr int kTrackOutlines = 4;
 
 const wchar_t* Wide(const CQvMessages& m) { return reinterpret_cast<const wchar_t*>(m.text.c_str()); }
 
@@ -250,14 +252,25 @@ void CQvMsgMultiListPanel::OnPaint() {
     if (track.Height() <= 0) return;
     int centre = left + kScrollButtonSize / 2;
     CRect groove(centre - 6, track.top, centre + 6, track.bottom);
-    // Nested outlines: the lighter shades on the groove's left half, the darker on its right.
-    for (int i = 0; i < 3; ++i) {
-        dc.FillSolidRect(CRect(groove.left + i, groove.top + i, centre, groove.bottom - i),
-                         BevelLineColour(GetFrameColor(), m_shading, true, i));
-        dc.FillSolidRect(CRect(centre, groove.top + i, groove.right - i, groove.bottom - i),
-                         BevelLineColour(GetFrameColor(), m_shading, false, i));
+    // Four nested rounded outlines on each half of the groove, the lighter shades on the left and the
+    // darker on the right; the light grey groove fills what they enclose.
+    HGDIOBJ oldBrush = dc.SelectStockObject(NULL_BRUSH);
+    for (int i = 0; i < kTrackOutlines; ++i) {
+        int corner = 2 * (kTrackOutlines - i);
+        for (bool light : {true, false}) {
+            CPen pen(PS_SOLID, 1, BevelLineColour(kTrackBase, m_shading, light, i));
+            HGDIOBJ oldPen = dc.SelectObject(&pen);
+            if (light)
+                dc.RoundRect(groove.left + i, groove.top + i, centre, groove.bottom - i, corner, corner);
+            else
+                dc.RoundRect(centre, groove.top + i, groove.right - i, groove.bottom - i, corner, corner);
+            dc.SelectObject(oldPen);
+        }
     }
-    dc.FillSolidRect(CRect(groove.left + 3, groove.top + 3, groove.right - 3, groove.bottom - 3), kGroove);
+    dc.SelectObject(oldBrush);
+    dc.FillSolidRect(CRect(groove.left + kTrackOutlines, groove.top + kTrackOutlines,
+                           groove.right - kTrackOutlines, groove.bottom - kTrackOutlines),
+                     kGroove);
 }
 
 void CQvMsgMultiListPanel::MoveSelection(int delta) {

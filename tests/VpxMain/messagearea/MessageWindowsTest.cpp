@@ -253,6 +253,41 @@ TEST_F(MessageArea, ListRowsAndTheirNumbers) {
     EXPECT_EQ(list.FirstVisibleRow(), 252);
 }
 
+// The scroll track between the list's arrows: a light grey groove edged by four rounded outlines on each
+// half, lighter on the left and darker on the right, in the face colour beyond 6 pixels of the centre.
+TEST_F(MessageArea, ScrollTrackBetweenTheArrows) {
+    Show({{L"one", 500}, {L"two", 500}});
+    area->MultiPanel()->Open();
+    PumpPlain();
+    CQvMsgMultiListPanel& list = area->MultiPanel()->ListPanel();
+    list.UpdateWindow();
+    int w = 0, h = 0;
+    std::vector<COLORREF> pixels = Capture(list, w, h);
+    ASSERT_GT(h, 2 * CQvMsgMultiListPanel::kScrollButtonSize + 16);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * w + x)]; };
+    const int left = w - CQvMsgMultiListPanel::kScrollButtonSize + 6, right = left + 12;
+    const int top = CQvMsgMultiListPanel::kScrollButtonSize, middle = h / 2;
+    const COLORREF face = list.GetFaceColor();
+    const struct {
+        const char* where;
+        int x, y;
+        COLORREF expected;
+    } cases[] = {
+        {"left of the groove", left - 1, middle, face},
+        {"outermost light line (1.5)", left, middle, 0xF0F0F0},
+        {"innermost light line (1.1)", left + 3, middle, 0xB0B0B0},
+        {"the groove", left + 4, middle, 0xD2D2D2},
+        {"the groove's right half", right - 5, middle, 0xD2D2D2},
+        {"innermost dark line (0.9)", right - 4, middle, 0x909090},
+        {"outermost dark line (0)", right - 1, middle, 0x000000},
+        {"right of the groove", right, middle, face},
+        {"the rounded top left corner", left, top, face},
+        {"the rounded top right corner", right - 1, top, face},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(at(c.x, c.y), c.expected) << c.where << std::hex << " " << at(c.x, c.y);
+}
+
 // Only the rows in view are drawn: after a scroll, each row shows exactly what it shows when the list
 // holds just the messages in view.
 TEST_F(MessageArea, RowsScrolledIntoViewAreDrawn) {

@@ -26,6 +26,7 @@ TEST(BevelColours, ScalesTheValueOfGreyAndTheSaturationOfFullValueColours) {
     } cases[] = {
         {0xA0A0A0, false, 0, 0x000000}, {0xA0A0A0, false, 1, 0x707070}, {0xA0A0A0, false, 2, 0x808080},
         {0xA0A0A0, true, 0, 0xF0F0F0},  {0xA0A0A0, true, 1, 0xD8D8D8},  {0xA0A0A0, true, 2, 0xC0C0C0},
+        {0xA0A0A0, false, 3, 0x909090}, {0xA0A0A0, true, 3, 0xB0B0B0}, // the fourth line: 0.9 and 1.1
         {0xFFFFFF, true, 0, 0xFFFFFF},  {0xFFFFFF, true, 2, 0xFFFFFF}, // white stays white
         {0x0000FF, true, 0, 0xFFFFFF}, // full-value red: saturation x 0 gives white
     };

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 uint32_t BevelLineColour(uint32_t base, const ShadingFactors& factors, bool light, int i) {
-    i = std::clamp(i, 0, 2);
+    i = std::clamp(i, 0, 3);
     int hue = 0, saturation = 0, value = 0;
     RgbToHsv(hue, saturation, value, base);
     if (!light) {

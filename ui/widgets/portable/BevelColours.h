@@ -5,11 +5,12 @@
 #pragma once
 #include <cstdint>
 
-// The shading factors of panels and buttons: 0-2 darken, 4-6 lighten, 3 and 7 are not used.
+// The shading factors of panels and buttons: 0-2 darken, 4-6 lighten; 3 and 7 are the fourth, innermost
+// line of the message list's scroll track and are not used by the bevel.
 struct ShadingFactors {
     double f[8] = {0, 0.7, 0.8, 0.9, 1.5, 1.35, 1.2, 1.1};
 };
 
-// Line i (0 outermost, 0-2) of the light or dark side of a bevel on base colour (0x00BBGGRR).
+// Line i (0 outermost, 0-3; the bevel draws 0-2) of the light or dark side on base colour (0x00BBGGRR).
 // A scaled value above 255 is held at 255: the light lines of a bright colour stay bright.
 uint32_t BevelLineColour(uint32_t base, const ShadingFactors& factors, bool light, int i);
