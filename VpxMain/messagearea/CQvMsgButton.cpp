@@ -65,8 +65,9 @@ void CQvMsgButton::DrawItem(DRAWITEMSTRUCT* item) {
     }
 }
 
+// The focus look itself is the panel's to give (Help and Close): a scroll button that takes the focus
+// from a click keeps its normal look.
 void CQvMsgButton::OnSetFocus(CWnd* old) {
-    SetFocusLook(1);
     SetCurrentTextColor(m_textColor);
     SetCurrentBackColor(m_faceColor);
     Default();

@@ -38,6 +38,7 @@ public:
     int FirstVisibleRow() const { return m_firstVisible; }
     const std::vector<RowEntry>& RowTable() const { return m_rows; }
     int RowWidth() const { return m_rowWidth; }
+    CQvMsgButton& ScrollButton(UINT id) { return id == kUpId ? m_up : m_down; }
     CQvMsgMultiList* RowWindow(int i) {
         return i < static_cast<int>(m_rowWindows.size()) ? m_rowWindows[static_cast<size_t>(i)].get()
                                                          : nullptr;

@@ -255,7 +255,7 @@ TEST_F(MessageArea, ListRowsAndTheirNumbers) {
 
 // The scroll track between the list's arrows: a light grey groove edged by four rounded outlines on each
 // half, lighter on the left and darker on the right, in the face colour beyond 6 pixels of the centre.
-TEST_F(MessageArea, ScrollTrackBetweenTheArrows) {
+TEST_F(MessageArea, ScrollTrackAndArrowLooks) {
     Show({{L"one", 500}, {L"two", 500}});
     area->MultiPanel()->Open();
     PumpPlain();
@@ -286,6 +286,21 @@ TEST_F(MessageArea, ScrollTrackBetweenTheArrows) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(at(c.x, c.y), c.expected) << c.where << std::hex << " " << at(c.x, c.y);
+
+    // A click on an arrow moves the selection; the list takes the focus back and the arrow keeps its
+    // normal look.
+    CQvMsgButton& up = list.ScrollButton(CQvMsgMultiListPanel::kUpId);
+    up.UpdateWindow();
+    std::vector<COLORREF> before = Capture(up, w, h);
+    list.SetSelection(1);
+    ::SendMessageW(up.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    ::SendMessageW(up.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    ASSERT_TRUE(PumpPlainUntil([&] { return ::GetFocus() == list.m_hWnd; }));
+    PumpPlain();
+    EXPECT_EQ(list.GetSelection(), 0);
+    EXPECT_EQ(up.GetFocusLook(), 0);
+    up.UpdateWindow();
+    EXPECT_TRUE(Capture(up, w, h) == before) << "the arrow is painted in its normal look";
 }
 
 // Only the rows in view are drawn: after a scroll, each row shows exactly what it shows when the list
