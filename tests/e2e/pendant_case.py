@@ -186,6 +186,13 @@ class PendantCase(unittest.TestCase):
         return next((c for c in WINE.children(self.window["hwnd"]) if c["text"] == "Numeric Keypad" and c["visible"]),
                     None)
 
+    def assert_answers(self, hwnd, what, timeout=10):
+        """That the window answers (the window probe's mark): a hung thread keeps its windows' titles, so a
+        listing alone does not show that a program still runs. Waited for, as a loaded machine can keep a
+        running thread from answering within the probe's second."""
+        self.assertTrue(wait_until(lambda: (WINE.info(hwnd) or {}).get("answered"), timeout, 0.2),
+                        "%s does not answer" % what)
+
     def visible(self, cls, parent=None):
         """The visible descendants of parent (the main dialog unless given) of one window class."""
         hwnd = parent if parent is not None else self.window["hwnd"]

@@ -123,6 +123,8 @@ class ExternalProgramsTest(StandInCase):
 
         shown = self.wait_for(dialogs, timeout=15)
         self.assertEqual(len(shown), 1, shown)
+        self.assert_answers(shown[0]["hwnd"], "the report")
+        self.assert_answers(self.window["hwnd"], "the pendant's main dialog")
         self.assertTrue(self.wait_for(lambda: self.manager() is None), "External Manager stayed")
         texts = [w["text"] for w in WINE.children(shown[0]["hwnd"])]
         self.assertIn("VPX2EXE_CONTROL_CMD", texts)

@@ -321,6 +321,7 @@ class HostedProgramsTest(StandInCase):
         self.assertGreater(took[0], 4.9, took)
         self.assertLess(took[0], 11, took)
         self.assertGreater(took[0] - took[1], 1, took)
+        self.assert_answers(self.window["hwnd"], "the pendant's main dialog")
         WINE.probe("close", self.program_wnd)
 
 

@@ -200,6 +200,8 @@ class HostedToolsTest(StandInCase):
         shown = self.wait_for(box, timeout=15)
         took = time.monotonic() - start
         self.assertIsNotNone(shown, "no time-out box")
+        self.assert_answers(shown["hwnd"], "the time-out box")
+        self.assertFalse(WINE.info(server["hwnd"])["answered"], "the hung server answers")
         texts = [c["text"] for c in WINE.children(shown["hwnd"])]
         self.assertIn("3D Data Send Error: Timeout (MsgID=0x6d)\n", texts)
         # Not before the send's 2-s bound, and not never (the server hangs for good).

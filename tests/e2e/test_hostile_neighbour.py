@@ -1,8 +1,8 @@
 """A hostile neighbour: another local process (HostileNeighbour.exe, started by nobody the programs know)
 sends the shipped pendant and launcher their private window messages with garbage and with numbers that
 could be addresses of their live objects, and WM_COPYDATA records of every small code. Each program keeps
-running, shows the same windows, and the pendant sends the controller nothing because of it and still
-answers a live check."""
+running, shows the same windows, each still answering (a hung program keeps its windows' titles), and the
+pendant sends the controller nothing because of it and still answers a live check."""
 
 import json
 import os
@@ -37,10 +37,27 @@ def attack(*hwnds):
 
 
 def snapshot(hwnd):
-    """What an operator could see of a program: its top-level windows and the main window's children."""
-    tops = sorted((w["text"], w["class"], w["visible"]) for w in WINE.windows())
-    children = sorted((c["hwnd"], c["class"], c["text"], c["visible"]) for c in WINE.children(hwnd))
+    """What an operator could see of a program: its top-level windows and the main window's children, and
+    whether each answered the probe."""
+    tops = sorted((w["text"], w["class"], w["visible"], w["answered"]) for w in WINE.windows())
+    children = sorted((c["hwnd"], c["class"], c["text"], c["visible"], c["answered"])
+                      for c in WINE.children(hwnd))
     return tops, children
+
+
+def settled(hwnd):
+    """The program's snapshot once two in a row agree and every window in it answers (a loaded machine can
+    keep a running thread from answering within the probe's second); None when none did within 30 s."""
+    def same():
+        first, second = snapshot(hwnd), snapshot(hwnd)
+        answering = all(w[-1] for part in second for w in part)
+        return second if first == second and answering else None
+    return wait_until(same, 30)
+
+
+def unchanged(hwnd, before):
+    """The program's snapshot once it is before again (waited for, as in settled), or the last one."""
+    return wait_until(lambda: (lambda now: now if now == before else None)(snapshot(hwnd)), 30) or snapshot(hwnd)
 
 
 class HostileNeighbourTest(PendantCase):
@@ -50,13 +67,14 @@ class HostileNeighbourTest(PendantCase):
     def test_the_pendant_ignores_forged_messages_and_records(self):
         self.start_pendant(start_screen=True)
         hwnd = self.window["hwnd"]
-        before = snapshot(hwnd)
+        before = settled(hwnd)
+        self.assertIsNotNone(before, "the pendant's windows did not settle, each answering")
         sent_before = len(self.peer.requests)
         report = attack(hwnd)
         self.assertTrue(all(r["sent"] > 0 for r in report.values()), report)
         self.assertIsNone(self.proc.poll(), "the pendant ended")
         self.settle()
-        self.assertEqual(snapshot(hwnd), before, "the pendant's windows changed")
+        self.assertEqual(unchanged(hwnd, before), before, "the pendant's windows changed or do not answer")
         self.assertEqual(len(self.peer.requests), sent_before, "the pendant sent requests")
         self.assertEqual(sum(r["unanswered"] for r in report.values()), 0, report)
 
@@ -69,13 +87,14 @@ class HostileNeighbourTest(PendantCase):
                           winpath(EXAMPLE), winpath(self.work), "60")
         window = WINE.wait_window("KelvadraCE", timeout=60)
         self.assertIsNotNone(window, "the editor did not appear")
-        before = wait_until(lambda: (lambda a, b: a if a == b else None)(snapshot(window["hwnd"]),
-                                                                         snapshot(window["hwnd"])), 30)
+        before = settled(window["hwnd"])
+        self.assertIsNotNone(before, "the editor's windows did not settle, each answering")
         report = attack(window["hwnd"])
         self.assertTrue(all(r["sent"] > 0 for r in report.values()), report)
         self.assertIsNone(host.poll(), "the host ended")
         self.assertTrue(WINE.info(window["hwnd"]), "the editor ended")
-        self.assertEqual(snapshot(window["hwnd"]), before, "the editor's windows changed")
+        self.assertEqual(unchanged(window["hwnd"], before), before,
+                         "the editor's windows changed or do not answer")
         self.assertEqual(sum(r["unanswered"] for r in report.values()), 0, report)
 
     def test_the_launcher_ignores_forged_messages_and_records(self):
@@ -87,12 +106,13 @@ class HostileNeighbourTest(PendantCase):
                                           and w["visible"]), None), 30)
         self.assertIsNotNone(window, "the launcher's frame did not appear")
         # The frame's first discovery (which finds no controller here) has ended once its list is shown.
-        before = wait_until(lambda: (lambda a, b: a if a == b else None)(snapshot(window["hwnd"]),
-                                                                         snapshot(window["hwnd"])), 30)
+        before = settled(window["hwnd"])
+        self.assertIsNotNone(before, "the launcher's windows did not settle, each answering")
         report = attack(window["hwnd"])
         self.assertTrue(all(r["sent"] > 0 for r in report.values()), report)
         self.assertIsNone(proc.poll(), "the launcher ended")
-        self.assertEqual(snapshot(window["hwnd"]), before, "the launcher's windows changed")
+        self.assertEqual(unchanged(window["hwnd"], before), before,
+                         "the launcher's windows changed or do not answer")
         self.assertEqual(sum(r["unanswered"] for r in report.values()), 0, report)
 
 

@@ -5,9 +5,11 @@
 //
 //   WindowProbe find <title> [timeout ms]        the first top-level window with exactly this title
 //   WindowProbe wait-gone <title> [timeout ms]   waits until no such window exists
-//   WindowProbe info <hwnd>                      rectangle, client rectangle, visibility, text, class
-//   WindowProbe children <hwnd>                  every descendant window, one line each
-//   WindowProbe list                             every top-level window
+//   WindowProbe info <hwnd>                      rectangle, client rectangle, visibility, text, class, and
+//                                                "answered": false when the window's thread did not answer
+//                                                within 1 s (its text is then the one the system keeps)
+//   WindowProbe children <hwnd>                  every descendant window, one line each (as info)
+//   WindowProbe list                             every top-level window (as info)
 //   WindowProbe close <hwnd>                     posts WM_CLOSE
 //   WindowProbe click <hwnd> <x> <y>             posts a left click at client x, y
 //   WindowProbe input-click <hwnd> <x> <y>       a real left click (SendInput) at the screen position of
@@ -103,16 +105,19 @@ std::string Json(const std::wstring& w) {
     return out + "\"";
 }
 
-std::wstring Text(HWND hwnd) {
+// The window's text; `answered` tells whether its thread answered within 1 s.
+std::wstring Text(HWND hwnd, bool* answered = nullptr) {
     wchar_t buf[1024] = {};
     // WM_GETTEXT with a time-out: a hung window must not hang the probe.
     DWORD_PTR n = 0;
-    if (SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000,
-                            &n))
-        return buf;
+    bool took = SendMessageTimeoutW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG,
+                                    1000, &n) != 0;
+    if (answered) *answered = took;
+    if (took) return buf;
     // A window whose thread is busy (on a loaded machine a program's thread has taken over a second) still
     // has the text the system keeps for it: a busy window must not read as one without a title, nor as
-    // none at all to a scenario that looks for it by its title.
+    // none at all to a scenario that looks for it by its title. The listing marks it, so that a scenario
+    // whose point is that a window answers does not take the kept title for an answer.
     buf[0] = 0;
     InternalGetWindowText(hwnd, buf, 1024);
     return buf;
@@ -128,16 +133,18 @@ void PrintInfo(HWND hwnd) {
     GetClassNameW(hwnd, cls, 256);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
+    bool answered = false;
+    std::wstring text = Text(hwnd, &answered);
     std::printf(
         "{\"hwnd\": %llu, \"rect\": [%ld, %ld, %ld, %ld], \"client\": [%ld, %ld, %ld, %ld], "
         "\"visible\": %s, \"enabled\": %s, \"id\": %d, \"parent\": %llu, \"owner\": %llu, \"pid\": %lu, "
-        "\"class\": %s, \"text\": %s}\n",
+        "\"class\": %s, \"text\": %s, \"answered\": %s}\n",
         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)), r.left, r.top, r.right, r.bottom,
         origin.x, origin.y, origin.x + c.right, origin.y + c.bottom, IsWindowVisible(hwnd) ? "true" : "false",
         IsWindowEnabled(hwnd) ? "true" : "false", GetDlgCtrlID(hwnd),
         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))),
         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))), pid,
-        Json(cls).c_str(), Json(Text(hwnd)).c_str());
+        Json(cls).c_str(), Json(text).c_str(), answered ? "true" : "false");
     std::fflush(stdout);
 }
 
