@@ -245,13 +245,15 @@ int CVpxMainDlg::SendParentData(uint32_t code, uint32_t size, const void* data) 
     copy.dwData = code;
     copy.cbData = size;
     copy.lpData = const_cast<void*>(data);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        DWORD_PTR answer = 0;
-        if (::SendMessageTimeoutW(m_launcher, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
-                                  reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, 100, &answer))
-            return 0;
-    }
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (SendReportTry(m_launcher, copy)) return 0;
     return -1;
+}
+
+bool CVpxMainDlg::SendReportTry(HWND launcher, COPYDATASTRUCT& copy) {
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(launcher, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                                 reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, 100, &answer) != 0;
 }
 
 void CVpxMainDlg::SendParentOwnHandle() {

@@ -143,6 +143,10 @@ protected:
     // a failed link start or ExitProgram.
     void OnOK() override {}
     void OnCancel() override {}
+    // One try of a report to the launcher (WM_COPYDATA within 100 ms); true when it was answered. The one
+    // place a try is sent, so that a test counts the tries here: a try whose time ran out before the
+    // launcher's thread took it is withdrawn, and the launcher never sees it.
+    virtual bool SendReportTry(HWND launcher, COPYDATASTRUCT& copy);
 
 private:
     void LayoutSwitchStrip();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,8 +28,8 @@ CVpxMainApp g_app;
 
 constexpr UINT kRunScript = WM_APP + 0x77;
 
-// A launcher window on a thread of its own that logs every WM_COPYDATA. A slow one takes 300 ms over
-// each, but keeps taking the sender's further tries meanwhile, so that every try is seen.
+// A launcher window on a thread of its own that logs every WM_COPYDATA it takes. A slow one takes 300 ms
+// over each, longer than the dialog waits for a try.
 class LauncherWindow {
 public:
     struct Record {
@@ -67,14 +68,7 @@ private:
                     {static_cast<uint32_t>(copy->dwData),
                      std::vector<uint8_t>(bytes, bytes ? bytes + copy->cbData : bytes)});
             }
-            if (self->m_slow) {
-                DWORD until = GetTickCount() + 300;
-                for (DWORD now = GetTickCount(); now < until; now = GetTickCount()) {
-                    MsgWaitForMultipleObjects(0, nullptr, FALSE, until - now, QS_SENDMESSAGE);
-                    MSG peek;
-                    PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE); // takes the sent messages
-                }
-            }
+            if (self->m_slow) Sleep(300);
             return TRUE;
         }
         if (message == WM_CLOSE) {
@@ -105,11 +99,25 @@ private:
     std::vector<Record> m_records;
 };
 
-// The dialog with a script that runs once its modal loop is going.
+// The dialog with a script that runs once its modal loop is going. It keeps every report try as it is sent.
 class ScriptedDialog : public CVpxMainDlg {
 public:
+    struct Try {
+        uint32_t code;
+        std::vector<uint8_t> data;
+        bool answered;
+    };
+
     ScriptedDialog() : CVpxMainDlg(g_app.Link().Views()) {}
     std::function<void(ScriptedDialog&)> script;
+    std::vector<Try> tries;
+    bool SendReportTry(HWND launcher, COPYDATASTRUCT& copy) override {
+        bool answered = CVpxMainDlg::SendReportTry(launcher, copy);
+        auto* bytes = static_cast<const uint8_t*>(copy.lpData);
+        tries.push_back({static_cast<uint32_t>(copy.dwData),
+                         std::vector<uint8_t>(bytes, bytes ? bytes + copy.cbData : bytes), answered});
+        return answered;
+    }
     BOOL OnInitDialog() override {
         BOOL result = CVpxMainDlg::OnInitDialog();
         PostMessage(kRunScript);
@@ -328,47 +336,37 @@ TEST_F(MainDialog, ReportsReachTheLauncherInOrderAndASecondCloseIsIgnored) {
     EXPECT_TRUE(records[2].data.empty());
 }
 
-// The launcher records each try its thread took; a try whose time ran out before a loaded machine let that
-// thread run is withdrawn unseen, so the tries are counted by the time they took, and what arrived is checked
-// to be no more than five and in order.
-std::vector<uint32_t> RunOf(const std::vector<uint32_t>& codes, size_t from) {
-    std::vector<uint32_t> run;
-    for (size_t i = from; i < codes.size() && codes[i] == codes[from]; ++i) run.push_back(codes[i]);
-    return run;
-}
-
 TEST_F(MainDialog, ASilentLauncherGetsFiveTriesAndAMissingOneNone) {
     LauncherWindow launcher(true);
     g_app.m_launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(launcher.Handle()));
     ScriptedDialog dialog;
-    size_t handles = 0, watches = 0;
     dialog.script = [&](ScriptedDialog& d) {
-        handles = launcher.Codes().size();
         DWORD started = GetTickCount();
         uint32_t on = 1;
         EXPECT_EQ(d.SendParentData(VPX2LAUNCHER_WATCH_CMD, 4, &on), -1);
         EXPECT_GE(GetTickCount() - started, 450u);
-        watches = launcher.Codes().size() - handles;
         // A program error: the end report (0x4002 before the controller's start-up parameters), no
         // close sequence.
         d.ExitProgram();
     };
     EXPECT_EQ(Run(dialog), IDCANCEL);
-    const auto codes = launcher.Codes();
-    const auto records = launcher.Records();
-    EXPECT_EQ(RunOf(codes, 0), std::vector<uint32_t>(handles, VPX2LAUNCHER_HWND_CMD));
-    EXPECT_EQ(RunOf(codes, handles), std::vector<uint32_t>(watches, VPX2LAUNCHER_WATCH_CMD));
-    for (size_t tries : {handles, watches}) {
-        EXPECT_GE(tries, 1u);
-        EXPECT_LE(tries, 5u);
+    // Each report is tried exactly five times, none answered: the handle at the start, the watchdog, the end.
+    std::vector<std::pair<uint32_t, bool>> tries, expected;
+    for (const auto& t : dialog.tries) tries.emplace_back(t.code, t.answered);
+    for (uint32_t code : {VPX2LAUNCHER_HWND_CMD, VPX2LAUNCHER_WATCH_CMD, VPX2LAUNCHER_END_CMD})
+        expected.insert(expected.end(), 5, {code, false});
+    ASSERT_EQ(tries, expected);
+    ASSERT_EQ(dialog.tries.back().data.size(), sizeof(ParentRequest));
+    EXPECT_EQ(reinterpret_cast<const ParentRequest*>(dialog.tries.back().data.data())->request, 0x4002);
+    // What the launcher took of them (a try withdrawn unseen is not there): tries that were sent, in order.
+    size_t next = 0;
+    for (const auto& record : launcher.Records()) {
+        while (next < dialog.tries.size() &&
+               (dialog.tries[next].code != record.code || dialog.tries[next].data != record.data))
+            ++next;
+        ASSERT_LT(next++, dialog.tries.size())
+            << "a record that was not sent, or out of order: " << record.code;
     }
-    const size_t end = handles + watches;
-    ASSERT_GT(records.size(), end);
-    EXPECT_LE(records.size() - end, 5u);
-    EXPECT_EQ(RunOf(codes, end).size(), records.size() - end);
-    EXPECT_EQ(records[end].code, VPX2LAUNCHER_END_CMD);
-    ASSERT_EQ(records[end].data.size(), sizeof(ParentRequest));
-    EXPECT_EQ(reinterpret_cast<const ParentRequest*>(records[end].data.data())->request, 0x4002);
 
     // A handle that names no window: nothing is sent, at once.
     g_app.m_launcherWindow = 0x7FFFFFF0;
@@ -380,6 +378,7 @@ TEST_F(MainDialog, ASilentLauncherGetsFiveTriesAndAMissingOneNone) {
         d.ExitProgram();
     };
     Run(lonely);
+    EXPECT_TRUE(lonely.tries.empty());
 }
 
 } // namespace
