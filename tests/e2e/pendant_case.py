@@ -91,24 +91,24 @@ class PendantCase(unittest.TestCase):
     def launch(self, *args, env=None, exe=None, link=True, timeout=60):
         """Starts exe (the shipped VpxMain.exe unless given) with its test log and, when link is true, the
         test addresses and the name; waits for its main dialog (self.window) and returns the process."""
-        environment = {"VPXMAIN_LINK_LOG": winpath(self.log.path)}
+        # Wine's error messages on: a program that Wine fails to start says why in its output.
+        environment = {"VPXMAIN_LINK_LOG": winpath(self.log.path), "WINEDEBUG": "-all,err+all"}
         environment.update(env or {})
         if link:
             args = ("/D", "127.0.0.2", "/S", "127.0.0.1", "/M", "1", "/N" + self.NAME) + args
         # What Wine says about the program (a display driver it could not load, say) is kept for a failure.
         output = open(os.path.join(self.work, "pendant.out"), "ab")
         self.addCleanup(output.close)
+        self.wait_lock_gone()
         self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment, stdout=output)
         if link:
             wait_until(lambda: self.ctl.keys.count() > 0 or self.proc.poll() is not None, timeout)
             if self.proc.poll() is not None and self.ctl.keys.count() == 0:
-                # Ended before its link came up: on a loaded machine the last test's killed pendant can still
-                # hold the single-instance lock (Wine ends a killed process's objects a moment later), and
-                # the new one refuses to start beside it. Once the lock is gone, the start is made again.
-                gone = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "wait-mutex-gone",
-                                "Mutex_VpxMain", "30000")
-                self.assertEqual(gone.returncode, 0, "the last pendant's lock was never released")
-                self.proc = WINE.start(exe or WINE.bin("VpxMain.exe"), *args, env=environment, stdout=output)
+                # Never started again: a start that ends at once is a fault of the program (a crash at
+                # start-up, say) or of Wine, and a second start would hide it.
+                self.fail("the pendant ended before its link came up, exit code %s; its output: %s; the "
+                          "session's programs: %s" % (self.proc.returncode, self.output_tail(output),
+                                                      session_programs(WINE.prefix)))
         keyed = None
         if link:
             # The link first: window probes started while the program starts (each a Wine process) have
@@ -120,14 +120,29 @@ class PendantCase(unittest.TestCase):
             listing = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "list")
             windows = [json.loads(line) for line in listing.stdout.splitlines() if line.strip()]
             shown = ["%s (%s%s)" % (w["text"], w["class"], "" if w["visible"] else ", hidden") for w in windows]
-            output.flush()
-            with open(output.name, "rb") as said:
-                wine_said = said.read().decode("utf-8", "replace").strip()[-600:]
             self.fail("the main dialog did not appear (exit code %s, key packets %s); window list (probe exit %s %s): "
                       "%s; the pendant's last trace lines: %s; its output: %s; the session's programs: %s"
                       % (self.proc.poll(), keyed, listing.returncode, listing.stderr.strip()[-300:], shown,
-                         self.log.tail(8), wine_said, session_programs(WINE.prefix)))
+                         self.log.tail(8), self.output_tail(output), session_programs(WINE.prefix)))
         return self.proc
+
+    @staticmethod
+    def output_tail(output):
+        """The end of what Wine and the program wrote to the open file output."""
+        output.flush()
+        with open(output.name, "rb") as said:
+            return said.read().decode("utf-8", "replace").strip()[-600:]
+
+    @staticmethod
+    def wait_lock_gone():
+        """Returns once no pendant holds the single-instance lock, so that a start never meets the lock of a
+        pendant before it (one that a test left, or that Wine has not ended yet): a pendant refused for the
+        lock ends at once with exit code 0, and an early end can then only be a fault."""
+        gone = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "wait-mutex-gone", "Mutex_VpxMain",
+                        "30000", timeout=60)
+        if gone.returncode != 0:
+            raise AssertionError("a pendant still holds its single-instance lock (probe exit %s); the session's "
+                                 "programs: %s" % (gone.returncode, session_programs(WINE.prefix)))
 
     def start_pendant(self, start_screen=False, extra=(), env=None, exe=None, language=1):
         """Starts the program (launch), waits for its first key packet and brings the link up with the

@@ -52,11 +52,13 @@ def session_command_lines():
 
 
 class Background(threading.Thread):
-    """Runs action once condition holds (done then tells it did), polling until then or until stopped."""
+    """Runs action once condition holds (done then tells it did), polling every interval seconds until then
+    or until stopped."""
 
-    def __init__(self, condition, action):
+    def __init__(self, condition, action, interval=0.01):
         super().__init__()
-        self.condition, self.action, self.stopped, self.done = condition, action, threading.Event(), False
+        self.condition, self.action, self.interval = condition, action, interval
+        self.stopped, self.done = threading.Event(), False
         self.start()
 
     def run(self):
@@ -65,7 +67,7 @@ class Background(threading.Thread):
                 self.action()
                 self.done = True
                 return
-            self.stopped.wait(0.01)
+            self.stopped.wait(self.interval)
 
     def stop(self):
         self.stopped.set()
@@ -88,11 +90,12 @@ class PendantStartTest(unittest.TestCase):
         exe, real = os.path.join(program, "VpxMain.exe"), os.path.join(self.work, "VpxMain.real")
         log, script = os.path.join(self.work, "standin.log"), os.path.join(self.work, "standin.txt")
         env = {"VPX_STANDIN_LOG": winpath(log), "VPX_STANDIN_SCRIPT": winpath(script)}
-        cases = [("exit 3", "exit code 3;", "exit 3"),
+        cases = [("exit 3", "exit code 3;"),
                  # Exit code 0 is also a refused start's, but no lock was held: a fault like any other.
-                 ("exit 0", "exit code 0;", "exit 0"),
-                 ("crash", "page fault", "crash")]
-        for step, said, logged in cases:
+                 ("exit 0", "exit code 0;"),
+                 # Wine's own words: "Unhandled page fault on write access to 0000000000000000".
+                 ("crash", "page fault")]
+        for step, said in cases:
             with self.subTest(step):
                 shutil.copy(WINE.tool("support/program-standin/ProgramStandIn.exe"), exe)
                 shutil.copy(WINE.bin("VpxMain.exe"), real)
@@ -100,12 +103,12 @@ class PendantStartTest(unittest.TestCase):
                     f.write(step + "\n")
                 if os.path.exists(log):
                     os.remove(log)
-                swap = Background(lambda: log_lines(log, logged), lambda: os.replace(real, exe))
+                swap = Background(lambda: log_lines(log, step), lambda: os.replace(real, exe))
                 try:
                     result = run_case(exe, env)
                 finally:
                     swap.stop()
-                self.assertEqual(log_lines(log, logged), [logged], "the stand-in did not run its step")
+                self.assertEqual(log_lines(log, step), [step], "the stand-in did not run its step")
                 problems = result.failures + result.errors
                 self.assertEqual(len(problems), 1, "a start that ended at once passed")
                 message = problems[0][1]
@@ -124,7 +127,7 @@ class PendantStartTest(unittest.TestCase):
         def waiting():
             return any("wait-mutex-gone" in line for line in session_command_lines())
 
-        kill = Background(waiting, holder.kill)
+        kill = Background(waiting, holder.kill, 0.05)
         try:
             result = run_case()
         finally:

@@ -9,6 +9,8 @@
 //       send <code> request <n> <lang>  8 bytes: request code and language
 //       send <code> bytes <count>       count zero bytes (0: no data)
 //       wait <ms>                       keeps answering messages meanwhile
+//       exit <code>                     ends the program at once with the exit code, logging "exit <code>"
+//       crash                           ends it with an access violation, logging "crash" first
 #include "tests/support/MessagePump.h"
 
 #include <windows.h>
@@ -85,6 +87,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int) {
             words >> ms;
             PumpPlainFor(ms); // the script's own pause: the program stays up and answers meanwhile
             continue;
+        }
+        if (step == "exit") {
+            unsigned code = 0;
+            words >> code;
+            Log("exit " + std::to_string(code));
+            ExitProcess(code);
+        }
+        if (step == "crash") {
+            Log("crash");
+            *static_cast<volatile int*>(nullptr) = 0;
         }
         if (step != "send") continue;
         unsigned long long code = 0;
