@@ -25,8 +25,9 @@ int SafetyWindowExpired(int64_t& stamp, int64_t now) {
 
 bool PassRobotMoveSafety(int64_t& stamp, int64_t now, bool teachPosition,
                          const std::function<bool()>& askOperator) {
-    if (SafetyWindowExpired(stamp, now) == 0 || !teachPosition) return true;
-    if (askOperator()) stamp = now;
+    if (SafetyWindowExpired(stamp, now) == 0) return true;
+    if (!teachPosition && stamp == 0) return true;
+    if (!teachPosition || askOperator()) stamp = now;
     return false;
 }
 

@@ -21,10 +21,11 @@ int SafetyWindowExpired(int64_t& stamp, int64_t now);
 inline constexpr int64_t kSafetyWindowSeconds = 300;
 
 // The gate of a robot move made with Ctrl held, the strip's switch and the key sheet's move keys alike.
-// While the safety window holds, the move goes on. Otherwise, in the teach position, the operator is
-// asked whether the safety area is clear: Yes stamps the window and the click ends there, No ends it.
-// Outside the teach position nothing is asked, so the move goes on at once; it stamps nothing, since no
-// one confirmed anything and a stamp would let the first moves after a change to teach go unasked.
+// While the safety window holds, the move goes on. When it has run out, the press only renews it: in the
+// teach position the operator is asked whether the safety area is clear (Yes stamps the window, No
+// leaves it); outside teach nothing is asked and the window is stamped. Either way nothing is pressed by
+// that click. With no stamp at all, teach asks in the same way, while outside teach the move goes on at
+// once and stamps nothing, so that the first moves after a change to teach are still asked.
 // true: press the key.
 bool PassRobotMoveSafety(int64_t& stamp, int64_t now, bool teachPosition,
                          const std::function<bool()>& askOperator);

@@ -41,7 +41,7 @@ TEST(MainDialogRules, SafetyWindowLastsFiveMinutesFromItsLastUse) {
     EXPECT_EQ(stamp, 0);
 }
 
-TEST(MainDialogRules, RobotMoveAsksOnlyInTeachAndGoesOnWhereNothingWasAsked) {
+TEST(MainDialogRules, RobotMoveAsksOnlyInTeachAndAnExpiredWindowOnlyRenewsIt) {
     constexpr int64_t kNow = 100000, kNone = 0, kYoung = kNow - 299, kOld = kNow - 301;
     struct {
         const char* name;
@@ -58,7 +58,8 @@ TEST(MainDialogRules, RobotMoveAsksOnlyInTeachAndGoesOnWhereNothingWasAsked) {
         {"teach, young stamp: renewed", true, kYoung, true, false, true, kNow},
         {"outside teach, no stamp", false, kNone, true, false, true, kNone},
         {"outside teach, no stamp, a No unasked", false, kNone, false, false, true, kNone},
-        {"outside teach, old stamp", false, kOld, true, false, true, kOld},
+        {"outside teach, old stamp: stamps only", false, kOld, true, false, false, kNow},
+        {"outside teach, old stamp, a No unasked: stamps only", false, kOld, false, false, false, kNow},
         {"outside teach, young stamp: renewed", false, kYoung, true, false, true, kNow},
     };
     for (const auto& c : cases) {
