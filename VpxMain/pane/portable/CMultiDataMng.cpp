@@ -120,7 +120,7 @@ std::size_t TextLength(const uint8_t* text, std::size_t size) {
 struct BuiltInProgram {
     int number;
     const char* path;
-    const char* args; // null: the program takes none
+    const char* args; // null: the record's arguments stay as they are
     int type;
 };
 
@@ -665,9 +665,9 @@ CPpAppInfo* CMultiDataMng::BuiltInProgramInfo(int number) {
     for (const BuiltInProgram& program : kBuiltIns) {
         if (program.number != number) continue;
         SetAsciiField(current.m_path, sizeof current.m_path, program.path, current.m_widePath);
-        // A program without arguments gets none: the arguments of the program chosen before must never
-        // reach a different program.
-        SetAsciiField(current.m_args, sizeof current.m_args, program.args, current.m_wideArgs);
+        // Only the zero-point tool's rows carry arguments; the others leave those of the record as they are.
+        if (program.args)
+            SetAsciiField(current.m_args, sizeof current.m_args, program.args, current.m_wideArgs);
         current.m_topMenuId = -1;
         current.m_menuItemId = -1;
         current.m_type = program.type;

@@ -282,7 +282,8 @@ TEST_F(MenuTest, MissingFileGivesEmptyTableAndBuiltInsStillWork) {
     EXPECT_EQ(current->m_topMenuId, -1);
 }
 
-TEST_F(MenuTest, BuiltInProgramsNeverInheritArguments) {
+// Only the zero-point tool's rows set the arguments; every other row keeps those of the record.
+TEST_F(MenuTest, BuiltInProgramsSetArgumentsOnlyForTheZeroPointTool) {
     Load(kSampleMenu);
     CPpAppInfo* current = data.BuiltInProgramInfo(65);
     EXPECT_EQ(current->m_widePath, u"Ortvane.exe");
@@ -290,13 +291,14 @@ TEST_F(MenuTest, BuiltInProgramsNeverInheritArguments) {
     EXPECT_STREQ(current->m_args, "/OFFSET");
     data.BuiltInProgramInfo(129);
     EXPECT_EQ(current->m_widePath, u"KelvadraCE.exe");
-    EXPECT_EQ(current->m_wideArgs, u"");
-    EXPECT_STREQ(current->m_args, "");
+    EXPECT_EQ(current->m_wideArgs, u"/OFFSET");
+    EXPECT_STREQ(current->m_args, "/OFFSET");
     data.BuiltInProgramInfo(66);
     EXPECT_EQ(current->m_wideArgs, u"/ABSO");
     data.BuiltInProgramInfo(67);
     EXPECT_EQ(current->m_type, 1);
-    EXPECT_EQ(current->m_wideArgs, u"");
+    EXPECT_EQ(current->m_wideArgs, u"/ABSO");
+    EXPECT_STREQ(current->m_args, "/ABSO");
 
     // Numbers without a row leave the record alone.
     for (int number : {0, 1, 64, 72, 130, 135}) {
