@@ -51,8 +51,7 @@ void CKelvadraCEView::OnHostRequest(std::unique_ptr<host_requests::Request> requ
         break;
     }
     case TELA_SAVE_RESULT:
-        // A result without a request out is not a save of anything.
-        if (m_savePending) EndSave(host_requests::SaveSucceeded(request->word));
+        EndSave(host_requests::SaveSucceeded(request->word));
         break;
     case TELA_MONITOR_DATA:
         if (m_app->GetMonitorFlag()) m_control.Monitor(request->monitor.data());

@@ -132,11 +132,11 @@ TEST_F(EditorViewTest, SaveRequestAndTheHostsAnswers) {
     Request(TELA_SAVE_RESULT, 0xFFFFFFFFu);
     EXPECT_EQ(*failed, L"The ladder could not be written to the controller.");
 
-    // A result with no request out is not a save.
-    AfxClearModalAnswers();
+    // The host answers only the editor's own requests: a result is taken as it comes, also with none out.
+    ASSERT_FALSE(view->SavePending());
+    std::wstring* unasked = ExpectAlert();
     Request(TELA_SAVE_RESULT, 0);
-    INT_PTR unused;
-    EXPECT_FALSE(AfxTakeModalAnswer(AfxModalKey(IDD_ALERT), &unused));
+    EXPECT_EQ(*unasked, L"The ladder was written to the controller.");
 }
 
 // Straight after a load, before anything has painted, every line of the example is drawable: the mnemonic
