@@ -199,7 +199,6 @@ private:
     bool m_firstLoad = true;
     uint32_t m_monitorLine = 0;
     CString m_relayName;
-    CString m_pendingRelayName; // a relay name from the host during its pause
     int m_active = -1;
     bool m_messageFlag = false;
     // The save tries left on the retry timer, and its request code.

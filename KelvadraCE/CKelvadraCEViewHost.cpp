@@ -12,8 +12,6 @@
 
 namespace {
 constexpr UINT_PTR kSaveTimer = 1;
-// Ends the pause before a relay name from the host reaches the control.
-constexpr UINT_PTR kRelayNameTimer = 2;
 } // namespace
 
 void CKelvadraCEView::OnHostRequest(std::unique_ptr<host_requests::Request> request) {
@@ -57,9 +55,11 @@ void CKelvadraCEView::OnHostRequest(std::unique_ptr<host_requests::Request> requ
         if (m_app->GetMonitorFlag()) m_control.Monitor(request->monitor.data());
         break;
     case TELA_RELAY_NAME:
-        // The name reaches the control after the pause, on a timer: the editor keeps running meanwhile.
-        m_pendingRelayName = CString(reinterpret_cast<const wchar_t*>(request->relayName.c_str()));
-        SetTimer(kRelayNameTimer, kRelayNamePauseMs);
+        // The editor stands still for the pause on purpose: nothing else is handled until the name is in
+        // the control.
+        ::Sleep(kRelayNamePauseMs);
+        m_relayName = CString(reinterpret_cast<const wchar_t*>(request->relayName.c_str()));
+        m_control.SetDlgRelayName(m_relayName);
         break;
     case TELA_COLOR_STATE:
         SetColorState(request->word);
@@ -205,12 +205,6 @@ void CKelvadraCEView::SaveTry() {
 }
 
 void CKelvadraCEView::OnTimer(UINT_PTR id) {
-    if (id == kRelayNameTimer) {
-        KillTimer(kRelayNameTimer);
-        m_relayName = m_pendingRelayName;
-        m_control.SetDlgRelayName(m_relayName);
-        return;
-    }
     if (id != kSaveTimer) return CFormView::OnTimer(id);
     if (m_saveTries > 0) SaveTry();
     if (m_saveTries <= 0) KillTimer(kSaveTimer);

@@ -12,6 +12,7 @@
 #include "ui/menus/CMainMenu.h"
 #include "ui/menus/CPullDownMenu.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 
@@ -363,6 +364,41 @@ TEST_F(EditorCommandsTest, AnUnappliedLineIsAskedAboutBeforeTheWrite) {
         }
         AfxClearModalAnswers();
     }
+}
+
+// The name input asks the host for a name (its character button); the host's answer reaches the input only
+// after the editor's half-second pause, which holds the editor: the name is there when the answer's
+// handling returns, and not before the pause.
+TEST_F(EditorCommandsTest, TheHostsRelayNameReachesTheNameInputAfterThePause) {
+    Load();
+    Request(TELA_ACTIVE, 3);
+    EnterEdit();
+    PaletteCommand(6, 2502); // relay-name input
+    constexpr UINT kNameInput = 217;
+    constexpr int kAskHost = 1000, kShortName = 1012;
+    size_t asked = 0;
+    std::wstring shown;
+    std::chrono::milliseconds took{};
+    AfxAnswerNextModal(AfxModalKey(kNameInput), IDCANCEL, [&](HWND dialog) {
+        const size_t before = host.Count(WM_COPYDATA, ladder_host::kRelayName);
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kAskHost, BN_CLICKED), 0);
+        asked = host.Count(WM_COPYDATA, ladder_host::kRelayName) - before;
+        auto answer = std::make_unique<host_requests::Request>();
+        answer->code = TELA_RELAY_NAME;
+        answer->relayName = u"VALVE";
+        const auto start = std::chrono::steady_clock::now();
+        view->OnHostRequest(std::move(answer));
+        took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        shown = ItemText(dialog, kShortName);
+    });
+    HWND control = view->Control().GetSafeHwnd();
+    ::SendMessageW(control, WM_KEYDOWN, VK_SPACE, 1);
+    ::SendMessageW(control, WM_KEYUP, VK_SPACE, 0xC0000001);
+    EXPECT_EQ(asked, 1u) << "the name input did not ask the host";
+    EXPECT_EQ(shown, L"VALVE");
+    EXPECT_GE(took.count(), static_cast<long long>(CKelvadraCEView::kRelayNamePauseMs) - 10)
+        << "the pause did not hold the editor";
 }
 
 // While a menu holds the keyboard its keys pass the view's input filter to it (the dialog manager would
