@@ -115,47 +115,45 @@ void CLayoutMng::DecodeMessageInfo(const uint8_t* record) {
 }
 
 void CLayoutMng::DecodeStatusData(const uint8_t* record) {
+    // Without the status area the packet does nothing at all, its alarm and forwarding steps included.
+    if (!m_statusArea) return;
     StatusDataPacket packet = DecodeStatusDataPacket(RecordView(record));
     bool changed = false;
     if (packet.given[9] == 1 && (m_status9State != 0) != (packet.values[9] != 0)) {
         m_status9State = packet.values[9] != 0 ? 1 : 0;
         if (m_pulldown) m_pulldown->Show(1);
-        if (m_statusArea) {
-            m_statusArea->ShowArea(1);
-            m_statusArea->RefreshIcons();
-        }
+        m_statusArea->ShowArea(1);
+        m_statusArea->RefreshIcons();
         changed = true;
     }
-    if (m_statusArea) {
-        int32_t shownBefore = m_statusArea->GetProperty(STATUS_PROP_SHOWN_COUNT);
-        int32_t enabled[kStatusKinds] = {};
-        enabled[7] = StatusKindShown(7, packet.values[7]) ? 1 : 0;
-        for (const StatusItemDef* item = StatusItemTable(); item->kind != -1; ++item)
-            if (item->kind != 9 || m_status9State) enabled[item->kind] = 1;
-        enabled[8] = StatusKindShown(8, packet.values[8]) ? 1 : 0;
-        bool kind11 = CMultiDataMng().GetUpdatePrm13() == 1;
-        enabled[11] = kind11 ? 1 : 0;
-        if (changed || enabled[7] != m_statusPresent[7] || enabled[8] != m_statusPresent[8] ||
-            enabled[11] != m_statusPresent[11]) {
-            m_statusArea->SetItemsEnabled(enabled);
-            for (int kind : {7, 8, 9, 11}) m_statusPresent[kind] = enabled[kind];
-            if (m_statusArea->GetProperty(STATUS_PROP_SHOWN_COUNT) != shownBefore) {
-                int extras = (kind11 ? 1 : 0) + enabled[7] + enabled[8];
-                StatusSpacing spacing = StatusSpacingForExtras(extras);
-                m_statusArea->SetProperty(STATUS_PROP_MARGIN, spacing.margin);
-                m_statusArea->SetProperty(STATUS_PROP_GAP, spacing.gap);
-            }
-            if (changed)
-                m_statusArea->RecalcLayout();
-            else
-                m_statusArea->ArrangeItems();
-            for (int kind = 0; kind < kStatusKinds; ++kind)
-                m_statusArea->SetValue(kind, packet.given[kind] == 1 ? packet.values[kind]
-                                                                     : m_statusArea->GetValue(kind));
-        } else {
-            for (int kind = 0; kind < kStatusKinds; ++kind)
-                if (packet.given[kind] == 1) m_statusArea->SetValue(kind, packet.values[kind]);
+    int32_t shownBefore = m_statusArea->GetProperty(STATUS_PROP_SHOWN_COUNT);
+    int32_t enabled[kStatusKinds] = {};
+    enabled[7] = StatusKindShown(7, packet.values[7]) ? 1 : 0;
+    for (const StatusItemDef* item = StatusItemTable(); item->kind != -1; ++item)
+        if (item->kind != 9 || m_status9State) enabled[item->kind] = 1;
+    enabled[8] = StatusKindShown(8, packet.values[8]) ? 1 : 0;
+    bool kind11 = CMultiDataMng().GetUpdatePrm13() == 1;
+    enabled[11] = kind11 ? 1 : 0;
+    if (changed || enabled[7] != m_statusPresent[7] || enabled[8] != m_statusPresent[8] ||
+        enabled[11] != m_statusPresent[11]) {
+        m_statusArea->SetItemsEnabled(enabled);
+        for (int kind : {7, 8, 9, 11}) m_statusPresent[kind] = enabled[kind];
+        if (m_statusArea->GetProperty(STATUS_PROP_SHOWN_COUNT) != shownBefore) {
+            int extras = (kind11 ? 1 : 0) + enabled[7] + enabled[8];
+            StatusSpacing spacing = StatusSpacingForExtras(extras);
+            m_statusArea->SetProperty(STATUS_PROP_MARGIN, spacing.margin);
+            m_statusArea->SetProperty(STATUS_PROP_GAP, spacing.gap);
         }
+        if (changed)
+            m_statusArea->RecalcLayout();
+        else
+            m_statusArea->ArrangeItems();
+        for (int kind = 0; kind < kStatusKinds; ++kind)
+            m_statusArea->SetValue(kind, packet.given[kind] == 1 ? packet.values[kind]
+                                                                 : m_statusArea->GetValue(kind));
+    } else {
+        for (int kind = 0; kind < kStatusKinds; ++kind)
+            if (packet.given[kind] == 1) m_statusArea->SetValue(kind, packet.values[kind]);
     }
 
     bool external = (m_extMng || m_manualMng) && (StateFlags() & kStateExternalApp);
@@ -182,7 +180,7 @@ void CLayoutMng::DecodeStatusData(const uint8_t* record) {
         RequestUserLevel(&m_userLevel);
         m_generalArea.programs->NotifyUserLevel(m_userLevel);
     }
-    if (m_statusArea) m_statusArea->RefreshIcons();
+    m_statusArea->RefreshIcons();
 
     if (external) {
         if (m_extMng) m_extMng->SendStatus(packet.given, packet.values);

@@ -1002,6 +1002,20 @@ TEST_F(LayoutWindow, MessagePacketsFillTheAreaAndAKindOneMessageLocksTheScreen) 
               (std::vector<std::string>{"message.AddMessage FREE 500 1001 0"}));
 }
 
+// Without its status area a status packet does nothing: no kind-9 change, no user level, nothing passed on.
+TEST_F(LayoutWindow, AStatusPacketWithoutTheStatusAreaDoesNothing) {
+    layout->DestroyWindow();
+    fakes.makeAreas[2] = false;
+    layout = std::make_unique<CLayoutMng>(&owner, &remoteServer, g_app.Link().Views());
+    ASSERT_TRUE(layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE,
+                                 CRect(0, 56, 640, 536), &owner, 2));
+    StartIdle();
+    Command(QV_STATUS_DATA_CODE, StatusPacket({{3, 1}, {9, 1}}));
+    EXPECT_EQ(Requests(REQ_USER_LEVEL), 0u);
+    EXPECT_EQ(fakes.calls, std::vector<std::string>{});
+    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+}
+
 TEST_F(LayoutWindow, StatusPacketsEnableKindsSetTheMarginsAndReadTheUserLevel) {
     StartIdle();
     Command(QV_STATUS_DATA_CODE, StatusPacket({{0, 3}, {7, 1}, {8, 2}}));
