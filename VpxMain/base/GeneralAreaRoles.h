@@ -61,8 +61,6 @@ public:
     virtual HWND GetActivePopup() = 0;
     // Closes the active slot's pop-up (status kind 9 changed).
     virtual void CloseActivePopup() = 0;
-    // The active slot's open input window, or none.
-    virtual HWND GetOpenInputWindow() = 0;
     // The static control of the active window's character grid, or none.
     virtual HWND GetMatrixStatic() = 0;
     // The active slot frame's character cell height (its line pitch); 0 without an active frame.

@@ -115,7 +115,6 @@ public:
     void StartInput();
     int EndInput(int value);
     int GetInputType() const;
-    HWND GetOpenInputWindow() const;
 
     // Touch.
     int OnTouchDown(HWND window, int x, int y);

@@ -460,7 +460,3 @@ int CMultiFrame::EndInput(int value) {
 int CMultiFrame::GetInputType() const {
     return m_mainPane && m_mainPane->m_hWnd ? m_mainPane->GetInputType() : 0;
 }
-
-HWND CMultiFrame::GetOpenInputWindow() const {
-    return m_mainPane && m_mainPane->m_hWnd ? m_mainPane->GetOpenInputWindow() : nullptr;
-}

@@ -396,11 +396,6 @@ int CMultiMng::GetActiveInputType() {
     return frame ? frame->GetInputType() : 0;
 }
 
-HWND CMultiMng::GetOpenInputWindow() {
-    CMultiFrame* frame = GetActiveFrame();
-    return frame ? frame->GetOpenInputWindow() : nullptr;
-}
-
 void CMultiMng::ResetActiveInput() {
     if (CMultiFrame* frame = GetActiveFrame()) frame->ResetOperationMode();
 }

@@ -48,7 +48,6 @@ public:
     HWND GetActiveContentWnd() override;
     int GetActiveContentKind() override;
     HWND GetActivePopup() override { return nullptr; }
-    HWND GetOpenInputWindow() override;
     HWND GetMatrixStatic() override { return nullptr; }
     int32_t GetAreaWidth() override { return m_windowRect.Width(); }
     int32_t GetActiveCellHeight() override;

@@ -651,10 +651,9 @@ void CLayoutMng::CloseTextDisplay() {
 }
 
 void CLayoutMng::CancelOpenDialog() {
-    HWND input = m_generalArea ? m_generalArea.slot->GetOpenInputWindow() : nullptr;
-    if (IsLiveWindow(input)) ::PostMessageW(input, WM_PP_CLOSE_DIALOG, 2, 0);
+    // The operator's dialog ends itself on the message, with its own result for it.
     CDialog* modal = nullptr;
-    if (GetModalDialog(&modal)) modal->EndDialog(IDCANCEL);
+    if (GetModalDialog(&modal)) modal->PostMessage(WM_PP_CLOSE_DIALOG, 2, 0);
     CancelAppErrDialog();
 }
 

@@ -114,7 +114,6 @@ public:
     void CloseEdits();
     void CloseKeypad();
     uint16_t GetRequestAttribute() const;
-    HWND GetOpenInputWindow() const;
     // Selection lists and the confirmation: opened for request types 3 and 6, and 4.
     void OpenListInput();
     void OpenConfirmInput();

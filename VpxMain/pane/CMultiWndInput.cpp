@@ -479,13 +479,6 @@ int CMultiWnd::IsInputOpen() const {
 
 int CMultiWnd::IsKeypadOpen() const { return m_keypad && m_keypad->m_hWnd ? 1 : 0; }
 
-HWND CMultiWnd::GetOpenInputWindow() const {
-    if (m_valueEdit && m_valueEdit->m_hWnd) return m_valueEdit->m_hWnd;
-    if (m_bitDlg && m_bitDlg->m_hWnd) return m_bitDlg->m_hWnd;
-    if (m_bit16Dlg && m_bit16Dlg->m_hWnd) return m_bit16Dlg->m_hWnd;
-    return nullptr;
-}
-
 int CMultiWnd::DismissPopups(HWND focus) {
     if (!m_keypad || !m_keypad->m_hWnd || !focus) return -1;
     HWND edit = m_valueEdit ? m_valueEdit->m_hWnd : nullptr;

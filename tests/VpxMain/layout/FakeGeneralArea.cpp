@@ -57,7 +57,6 @@ public:
     int GetActiveContentKind() override { return m_f.answers.contentKind; }
     HWND GetActivePopup() override { return nullptr; }
     void CloseActivePopup() override { m_f.Say("general.CloseActivePopup"); }
-    HWND GetOpenInputWindow() override { return nullptr; }
     HWND GetMatrixStatic() override { return nullptr; }
     int32_t GetActiveCellHeight() override { return m_f.answers.activeCellHeight; }
 

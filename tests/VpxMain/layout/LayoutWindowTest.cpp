@@ -16,6 +16,7 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
+#include "VpxMain/messagearea/CAlertDlg.h"
 #include "VpxMain/messagearea/CWaitDlg.h"
 #include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
@@ -1169,6 +1170,20 @@ TEST_F(LayoutWindow, PendantStyleSizesReachTheKeyPacketWithoutWriting) {
     EXPECT_EQ(SizeBytes().instListSize, 0);
     EXPECT_TRUE(fakes.Called("general.PlaceInstMenu 70 33 80 35 2 0"));
     EXPECT_EQ(ReadBytes(kIni), "<missing>");
+}
+
+// The controller's confirmation request closes the operator's open dialog by its close message, so that
+// the dialog ends with its own result for it (101), not as a Cancel; then the request is shown.
+TEST_F(LayoutWindow, AControllerConfirmationClosesTheOpenDialogByItsCloseMessage) {
+    StartIdle();
+    CAlertDlg alert(layout.get(), g_app.Link().Views().modeSwitch);
+    alert.SetOwner(layout->m_hWnd);
+    alert.SetType(3); // yes and no
+    alert.SetMessageId(IDS_MANUAL_LOAD_QUESTION);
+    AfxAnswerNextModal(AfxModalKey(2022), 2109,
+                       [&](HWND) { Command(QV_CDIALOG_DATA_CODE, std::vector<uint8_t>(24, 0)); });
+    EXPECT_EQ(layout->RunModalDialog(alert, false), 101);
+    EXPECT_TRUE(fakes.Called("general.StartInput"));
 }
 
 TEST_F(LayoutWindow, TheRemotePendantQuestionIsThePendantsOwnAlert) {
