@@ -235,17 +235,17 @@ LRESULT CMultiMng::OnInstMenuEvent(WPARAM event, LPARAM value) {
     return 0;
 }
 
+// A choice is followed by the focus the hidden list lost: the list is gone by then, and the focus still
+// goes back to the menu.
 LRESULT CMultiMng::OnTagListEvent(WPARAM event, LPARAM value) {
     if (event == PP_CMD_TAG_CHOSEN) {
         RequestTagListSelect(static_cast<uint16_t>(value));
         CloseTagList();
-        return 0;
-    }
-    if (!m_tagList) return 0;
-    CloseTagList();
-    if (event == PP_CMD_FOCUS_LEFT) {
+    } else if (event == PP_CMD_FOCUS_LEFT) {
+        CloseTagList();
         if (m_instMenu) m_instMenu->FocusMenu();
     } else if (event == PP_CMD_RESUME_MENU) {
+        CloseTagList();
         SetAreaFocus(1);
     }
     return 0;

@@ -27,12 +27,18 @@ void CInputTagList::RecalcLayout(const CRect& menu) {
     if (rect) ShowSized(*rect);
 }
 
+void CInputTagList::Close() {
+    m_closing = true;
+    CInputBase::Close();
+    m_closing = false;
+}
+
 void CInputTagList::Post(WPARAM event, LPARAM value) const {
     if (m_answerWnd) ::PostMessageW(m_answerWnd, WM_PP_TAG_LIST, event, value);
 }
 
 BOOL CInputTagList::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == IDC_INPUT_LIST && HIWORD(wParam) == LBN_KILLFOCUS && IsWindowVisible()) {
+    if (LOWORD(wParam) == IDC_INPUT_LIST && HIWORD(wParam) == LBN_KILLFOCUS && !m_closing) {
         Post(PP_CMD_FOCUS_LEFT, 0);
         return TRUE;
     }
@@ -47,9 +53,12 @@ BOOL CInputTagList::PreTranslateMessage(MSG* msg) {
                 m_keyArmed = 0;
                 int selected = m_list.GetCurSel();
                 if (selected >= 0 && selected < GetItemCount()) {
-                    // Hidden first, so that the focus it loses reports nothing.
-                    ShowWindow(SW_HIDE);
+                    // The choice goes first; hiding then reports the focus the list loses, on which the
+                    // answer window gives the focus back to the menu. Hiding the dialog leaves the focus on
+                    // its hidden list (measured under Wine 8), so the list hands it to the dialog's parent.
                     Post(PP_CMD_TAG_CHOSEN, m_items[static_cast<size_t>(selected)].value);
+                    ShowWindow(SW_HIDE);
+                    if (::GetFocus() == m_list.m_hWnd) ::SetFocus(::GetParent(m_hWnd));
                 }
             }
             return TRUE;

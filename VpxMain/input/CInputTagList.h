@@ -1,6 +1,7 @@
 // The tag list: a selection list that the general area opens beside the instruction-list menu's open
 // sub-menu for the controller's tag record. It answers its answer window with WM_PP_TAG_LIST: the chosen
-// item's value on Enter or Space, Esc, and the loss of the focus.
+// item's value on Enter or Space (then it hides, and the focus it so loses is reported too), Esc, and the
+// loss of the focus.
 #pragma once
 #include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/input/CInputList.h"
@@ -18,6 +19,8 @@ public:
     // the first item selected and the focus in the list.
     void ShowList(const CRect& menu, HFONT font);
     void RecalcLayout(const CRect& menu);
+    // Closed by the answer window: the focus the list loses then is not reported, the closer places it.
+    void Close();
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -29,4 +32,5 @@ private:
 
     std::vector<TagItem> m_items;
     HWND m_answerWnd = nullptr;
+    bool m_closing = false;
 };

@@ -5,7 +5,8 @@ list codes. A confirmation with captions on buttons 1 and 3 focuses button 3 for
 Enter sends REQ_INPUT_CONFIRM with code 3, once; the end record closes it; focus choice 0 answers 0
 through button 1. The general area's
 instruction-list menu, job-stack list and tag list: the menu's keys send requests 15, 16 and 17, a tag's
-Enter REQ_TAG_LIST_SELECT with its value, the job-stack list's Enter nothing; the end records close them.
+Enter REQ_TAG_LIST_SELECT with its value and gives the focus back to the menu, the job-stack list's Enter
+nothing; the end records close them.
 The job input buffer: two job lines show a strip at the bottom of the main pane under the sub window, a
 numeric request of a job screen edits its caret field, and a drawing without job lines hides it."""
 
@@ -114,6 +115,11 @@ class InstructionListsTest(PendantCase):
     def send_to(self, window, message, wparam=0, lparam=0):
         return WINE.probe("send", window["hwnd"], message, wparam, lparam)[0]["result"]
 
+    def focus(self):
+        """The window that has the keyboard focus in the pendant's user-interface thread (0 when none)."""
+        found = WINE.probe("focus", self.window["hwnd"])
+        return found[0]["focus"] if found else None
+
     def items(self, code, count):
         return [inputs.decode_inst_item(bytes(r.payload)) for r in self.wait_requests(code, count)]
 
@@ -158,6 +164,13 @@ class InstructionListsTest(PendantCase):
         [chosen] = self.wait_requests(TAG_SELECT, 1)
         self.assertEqual(inputs.decode_tag_select(bytes(chosen.payload)), 101)
         self.assertTrue(self.listboxes_gone(), "the tag list stayed after its Enter")
+        # The list hid after the choice, and the focus it lost went back to the instruction-list menu: its
+        # current item holds the keyboard, and the menu takes the next keys.
+        menu_items = [c["hwnd"] for c in WINE.children(menu["hwnd"]) if c["class"] == "Button"]
+        self.assertTrue(self.wait_for(lambda: self.focus() in menu_items),
+                        "the focus is on %s, not on the menu" % self.focus())
+        self.key(self.button(menu, 0), VK_SPACE)
+        [sub] = self.wait_for(lambda: self.shown("InstList SubMenu"))
         self.send(inputs.tag_list_request(tags))
         self.key(self.listboxes()[0], VK_ESCAPE)
         self.assertTrue(self.listboxes_gone(), "the tag list stayed after its Esc")

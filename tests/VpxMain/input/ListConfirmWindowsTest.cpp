@@ -201,13 +201,20 @@ TEST_F(Lists, TagListOpensLeftOfTheMenuAndAnswersWithTheTagsValue) {
     ASSERT_EQ(owner.tagEvents.size(), 1u);
     EXPECT_EQ(owner.tagEvents[0].first, PP_CMD_RESUME_MENU);
 
+    // Enter answers the tag's value, then the list hides and reports the focus it lost; being closed
+    // afterwards reports nothing more.
     owner.tagEvents.clear();
     Press(listWindow, VK_DOWN);
     Press(listWindow, VK_RETURN);
-    ASSERT_FALSE(owner.tagEvents.empty());
-    EXPECT_EQ(owner.tagEvents[0], (std::pair<WPARAM, LPARAM>(PP_CMD_TAG_CHOSEN, 0x0111)));
+    using Event = std::pair<WPARAM, LPARAM>;
+    EXPECT_EQ(owner.tagEvents, (std::vector<Event>{{PP_CMD_TAG_CHOSEN, 0x0111}, {PP_CMD_FOCUS_LEFT, 0}}));
     EXPECT_FALSE(::IsWindowVisible(tags.m_hWnd));
+    EXPECT_NE(::GetFocus(), listWindow) << "the hidden list kept the keyboard";
+    tags.ShowList(menu, nullptr);
+    owner.tagEvents.clear();
     tags.Close();
+    PumpPreTranslated();
+    EXPECT_EQ(owner.tagEvents, std::vector<Event>{});
 }
 
 // A confirmation request as the holder decodes it.
