@@ -218,7 +218,6 @@ BOOL CKBDLG::OnInitDialog() {
     m_result = {};
     m_result.inputType = 1;
     m_lastFocusConversion = 1;
-    m_pageKeyDown = false;
     m_tabHeld = false;
     m_resultField = GetDlgItem(IDC_KBD_RESULT)->GetSafeHwnd();
     m_conversion = GetDlgItem(IDC_KBD_CONVERSION)->GetSafeHwnd();
@@ -315,21 +314,19 @@ BOOL CKBDLG::OnInitDialog() {
         return FALSE;
     }
 
-    // 10. Shown in front and painted, then activated with the result field focused and the caret at its
-    // end: under Wine the activation takes as long as the show, and the keys are on the screen first. The
-    // touch that opened the keyboard does not reach it.
+    // 10. Shown in front with the caret at the end of the result field, which takes the focus; the touch that
+    // opened the keyboard does not reach it. The keyboard window's paint while the controls are updated
+    // only clears the skip flag, so that its picture is drawn by the next paint, from the message loop.
     if (m_keyboard) ::ShowWindow(m_keyboard, SW_SHOW);
     SetKeyboardSkipPaint(true);
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    SetKeyboardSkipPaint(false);
-    if (m_keyboard) ::InvalidateRect(m_keyboard, nullptr, FALSE);
-    ::UpdateWindow(m_hWnd);
-    ::SetActiveWindow(m_hWnd);
-    ::SetFocus(m_resultField);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     const LRESULT end = ::GetWindowTextLengthW(m_resultField);
     ::SendMessageW(m_resultField, EM_SETSEL, end, end);
+    ::SetFocus(m_resultField);
+    m_pageKeyDown = false;
     MSG pending;
     PeekMessageW(&pending, m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return FALSE;
 }
 

@@ -173,25 +173,25 @@ ImmInputMethod g_inputMethod;
 KeyboardView g_view;
 
 void Paint(HWND window) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
+    // A skipped paint only clears the flag: the window stays invalid, and the next paint draws it.
     if (g_skipPaint) {
         g_skipPaint = false;
+        return;
+    }
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    KeyboardEngine& engine = TheKeyboardEngine();
+    engine.SelectRows();
+    if (engine.IsWordsPage()) {
+        HBRUSH brush = CreateSolidBrush(RGB(0xC3, 0xC3, 0xC3));
+        FillRect(dc, &ps.rcPaint, brush);
+        DeleteObject(brush);
     } else {
-        KeyboardEngine& engine = TheKeyboardEngine();
-        engine.SelectRows();
-        if (engine.IsWordsPage()) {
-            HBRUSH brush = CreateSolidBrush(RGB(0xC3, 0xC3, 0xC3));
-            FillRect(dc, &ps.rcPaint, brush);
-            DeleteObject(brush);
-        } else {
-            if (g_hideWords) g_hideWords();
-            if (g_memoryDc) {
-                SelectKeyboardPicture();
-                BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-                       ps.rcPaint.bottom - ps.rcPaint.top, g_memoryDc, ps.rcPaint.left, ps.rcPaint.top,
-                       SRCCOPY);
-            }
+        if (g_hideWords) g_hideWords();
+        if (g_memoryDc) {
+            SelectKeyboardPicture();
+            BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+                   ps.rcPaint.bottom - ps.rcPaint.top, g_memoryDc, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
         }
     }
     EndPaint(window, &ps);

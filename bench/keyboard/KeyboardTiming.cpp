@@ -1,7 +1,8 @@
 // Timing of the software keyboard inside one process under Wine. Prints one line per figure: the runs,
 // the median and the 99th percentile in milliseconds.
 //  - a text request's keyboard opened as the general-area pane opens it (its one dialog object set up for
-//    the English group and run modally) until the keyboard window's WM_PAINT has returned, then closed;
+//    the English group and run modally) until a WM_PAINT of the keyboard window has drawn its keys (the
+//    first one after the show only clears the skip flag and leaves the window invalid), then closed;
 //    the first opening with the dialog's window made ahead, as the pane makes it, and the later ones;
 //  - every page picture of one group drawn from an empty picture cache.
 //
@@ -33,16 +34,37 @@ double Now() {
 // The open keyboard and when its keys were first painted; the keyboard is closed then.
 CKBDLG* g_open = nullptr;
 double g_painted = 0;
+// Posted after a queued WM_PAINT of the keyboard window, so that it is taken once that paint has run.
+constexpr UINT kPaintDone = WM_APP + 0x3F0;
 
+bool IsKeyboardWindow(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return std::wcscmp(name, kKeyboardClassName) == 0;
+}
+
+// A paint that left the keyboard window valid has drawn its keys.
+void NotePaint(HWND keyboard) {
+    if (!g_open || g_painted || ::GetUpdateRect(keyboard, nullptr, FALSE)) return;
+    g_painted = Now();
+    g_open->CloseKeyboard(0);
+}
+
+// Sent paints (updates inside the opening).
 LRESULT CALLBACK AfterCall(int code, WPARAM wParam, LPARAM lParam) {
     auto* call = reinterpret_cast<CWPRETSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_PAINT && g_open && !g_painted) {
-        wchar_t name[64] = {};
-        ::GetClassNameW(call->hwnd, name, 64);
-        if (std::wcscmp(name, kKeyboardClassName) == 0) {
-            g_painted = Now();
-            g_open->CloseKeyboard(0);
-        }
+    if (code == HC_ACTION && call->message == WM_PAINT && IsKeyboardWindow(call->hwnd)) NotePaint(call->hwnd);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Paints from the message queue, which no call hook sees: each is followed by a check of its outcome.
+LRESULT CALLBACK OnTake(int code, WPARAM wParam, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        if (msg->message == WM_PAINT && msg->hwnd && IsKeyboardWindow(msg->hwnd))
+            ::PostThreadMessageW(::GetCurrentThreadId(), kPaintDone, 0, reinterpret_cast<LPARAM>(msg->hwnd));
+        else if (msg->message == kPaintDone && !msg->hwnd)
+            NotePaint(reinterpret_cast<HWND>(msg->lParam));
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -69,6 +91,7 @@ protected:
 // The first opening and the later ones.
 std::pair<std::vector<double>, std::vector<double>> OpenTimes(Owner& owner, int runs) {
     HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, AfterCall, nullptr, ::GetCurrentThreadId());
+    HHOOK taken = ::SetWindowsHookExW(WH_GETMESSAGE, OnTake, nullptr, ::GetCurrentThreadId());
     std::vector<double> first, later;
     bool never = false;
     // As a pane prepares and opens it: with its slot's face, for the English group.
@@ -99,6 +122,7 @@ std::pair<std::vector<double>, std::vector<double>> OpenTimes(Owner& owner, int 
         if (g_painted) (i == 0 ? first : later).push_back(g_painted - start);
         PumpUntil(never, Now() + 5);
     }
+    ::UnhookWindowsHookEx(taken);
     ::UnhookWindowsHookEx(hook);
     return {first, later};
 }

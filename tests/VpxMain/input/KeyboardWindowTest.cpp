@@ -8,6 +8,7 @@
 #include "VpxMain/input/KeyboardWnd.h"
 #include "VpxMain/res/InputResource.h"
 #include "tests/VpxMain/input/InputWindowTestSupport.h"
+#include "tests/support/ExpectSequence.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,73 @@ TEST_F(Keyboard, TheShownPageHasTheKeysColours) {
         ::ReleaseDC(keyboard, dc);
         dialog.reset();
     }
+}
+
+// What the opening sends to the dialog and the keyboard window, as the windows see it: the dialog is
+// activated as it is shown; the keyboard window's paint comes after the result field took the focus, and
+// draws nothing (the window is left for the next paint, from the message loop, which draws the keys).
+class OpeningLog {
+public:
+    OpeningLog() {
+        s_self = this;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~OpeningLog() {
+        ::UnhookWindowsHookEx(m_hook);
+        s_self = nullptr;
+    }
+    std::vector<std::string> steps;
+
+private:
+    static bool IsKeyboard(HWND window) {
+        wchar_t name[64] = L"";
+        ::GetClassNameW(window, name, 64);
+        return std::wstring(name) == kKeyboardClassName;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_self) {
+            if (call->message == WM_ACTIVATE && LOWORD(call->wParam) != WA_INACTIVE &&
+                ::GetDlgItem(call->hwnd, IDC_KBD_RESULT))
+                s_self->steps.push_back("dialog activated");
+            if (call->message == WM_PAINT && IsKeyboard(call->hwnd)) {
+                const HWND result = ::GetDlgItem(::GetParent(call->hwnd), IDC_KBD_RESULT);
+                std::string step = "keyboard painted";
+                if (::GetFocus() == result) step += ", the result field focused";
+                if (::GetUpdateRect(call->hwnd, nullptr, FALSE)) step += ", left for the next paint";
+                s_self->steps.push_back(step);
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline OpeningLog* s_self = nullptr;
+    HHOOK m_hook;
+};
+
+TEST_F(Keyboard, TheOpeningActivatesFocusesAndLeavesTheFirstPaintOfTheKeys) {
+    OpeningLog log;
+    dialog = std::make_unique<CKBDLG>(&owner, owner.m_hWnd);
+    dialog->SetInputAttributes(0x800, 0, 1);
+    dialog->SetKeyboardLanguage(1);
+    dialog->SetText(L"");
+    dialog->SetMaxLength(20);
+    dialog->SetInputMode(0);
+    dialog->SetOptionFlag(0);
+    dialog->SetLayoutWindow(owner.m_hWnd);
+    ASSERT_TRUE(dialog->Create(IDD_KBDLG, &owner));
+    EXPECT_TRUE(SequenceIs(
+        "opening",
+        {"dialog activated", "keyboard painted, the result field focused, left for the next paint"},
+        log.steps));
+    keyboard = ::FindWindowExW(dialog->m_hWnd, nullptr, kKeyboardClassName, kKeyboardWindowName);
+    ASSERT_NE(keyboard, nullptr);
+    PumpPreTranslated();
+    EXPECT_FALSE(::GetUpdateRect(keyboard, nullptr, FALSE)) << "the next paint did not come";
+    const KeyboardEngine& engine = TheKeyboardEngine();
+    const KeyRect k = KeyRectangle(engine.Rows(), *engine.GroupInfo().rowTops, {1, 1});
+    HDC dc = ::GetDC(keyboard);
+    EXPECT_EQ(::GetPixel(dc, k.left + 4, k.top + 4), RGB(0xF4, 0xF4, 0xF4));
+    ::ReleaseDC(keyboard, dc);
 }
 
 TEST_F(Keyboard, ClicksTypeEnterAnswersAndEscapeEmptiesThenCancels) {
