@@ -321,6 +321,7 @@ public:
     void ApplyPresetWrites(const PresetPlan& plan);
 
     // Language: the controller's language number (a number outside the table reads ENGLISH).
+    void OnLanguageEvent(int number);
     void ApplyLanguage(int number);
     void OpenLanguageFile(const wchar_t* fileName);
     void SwitchLanguage();
@@ -390,6 +391,11 @@ private:
     int32_t m_protectState = 0;
     int32_t m_setupBuilt[2] = {};
     int32_t m_exitFlag = 0;
+    // A language is being applied: its error box's modal loop takes link events, and a language event
+    // taken meanwhile waits (the posted value; the link's gate keeps the latest order) until it ends.
+    bool m_applyingLanguage = false;
+    bool m_languageWaiting = false;
+    intptr_t m_languageWaitingPosted = 0;
     int32_t m_extAppState = 0;
     int32_t m_manualMenuState = 0;
     int32_t m_chosenManual = 0;

@@ -738,11 +738,19 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM posted) {
     if (PendantTraceOn())
         TraceEvent(static_cast<uint32_t>(event), posted, text ? text->text.c_str() : nullptr,
                    m_link.lamps.GetLampWord());
+    // A language taken inside the application of another (its error box's modal loop) is left waiting:
+    // applied there, the first would finish over it with its own font and key sheet, and each missing
+    // file would open one more box inside the last. Not taken from the gate, it posts no second event.
+    if (event == LINK_EVENT_LANGUAGE && m_applyingLanguage) {
+        m_languageWaiting = true;
+        m_languageWaitingPosted = posted;
+        return 0;
+    }
     // Taken before it is handled: an order given meanwhile posts the event again.
     const intptr_t value = m_link.inbox.TakeLinkEvent(static_cast<uint32_t>(event), posted);
     switch (event) {
     case LINK_EVENT_LANGUAGE:
-        ApplyLanguage(static_cast<int>(value));
+        OnLanguageEvent(static_cast<int>(value));
         break;
     case LINK_EVENT_LAMP_2000:
         if (m_generalArea) m_generalArea.programs->NotifyLampState(static_cast<int32_t>(value));

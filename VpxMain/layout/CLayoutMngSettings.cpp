@@ -5,6 +5,7 @@
 
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/base/portable/LinkCodes.h"
+#include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/base/portable/RecordView.h"
 #include "VpxMain/displaysettings/CSizeDlg.h"
 #include "VpxMain/displaysettings/CTouchFuncDlg.h"
@@ -393,6 +394,19 @@ CString CLayoutMng::GetLanguageFileName(int number) {
 }
 CString CLayoutMng::GetLanguageName(int number) { return Wide(LanguageRowOrEnglish(number).name).c_str(); }
 int CLayoutMng::GetLanguageCharBytes(int number) { return LanguageRowOrEnglish(number).charBytes; }
+
+// One language at a time, the last one ordered at the end: a language that waited for the one applied
+// is applied after it, with the latest value the link holds.
+void CLayoutMng::OnLanguageEvent(int number) {
+    m_applyingLanguage = true;
+    ApplyLanguage(number);
+    while (m_languageWaiting && ::IsWindow(m_hWnd)) {
+        m_languageWaiting = false;
+        ApplyLanguage(
+            static_cast<int>(m_link.inbox.TakeLinkEvent(LINK_EVENT_LANGUAGE, m_languageWaitingPosted)));
+    }
+    m_applyingLanguage = false;
+}
 
 void CLayoutMng::ApplyLanguage(int number) {
     const LanguageRow& row = LanguageRowOrEnglish(number);

@@ -1272,6 +1272,63 @@ TEST_F(LayoutWindow, TheLanguageEventLoadsTheRowsFileAndRelabelsEveryArea) {
     RemoveDirectoryW(folder.c_str());
 }
 
+namespace {
+// The message boxes of the test's thread, closed as an operator closes them (OK, one check each 20 ms),
+// and the most that were open at once.
+struct BoxOperator {
+    static inline int open = 0, most = 0, closed = 0;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &Check);
+    BoxOperator() { open = most = closed = 0; }
+    ~BoxOperator() { ::KillTimer(nullptr, timer); }
+    static void CALLBACK Check(HWND, UINT, UINT_PTR, DWORD) {
+        std::vector<HWND> boxes;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND hwnd, LPARAM found) {
+                wchar_t cls[16] = {};
+                ::GetClassNameW(hwnd, cls, 16);
+                if (std::wstring(cls) == L"#32770" && ::IsWindowVisible(hwnd))
+                    reinterpret_cast<std::vector<HWND>*>(found)->push_back(hwnd);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&boxes));
+        most = std::max(most, static_cast<int>(boxes.size()));
+        for (HWND box : boxes) closed += ::PostMessageW(box, WM_COMMAND, IDOK, 0) ? 1 : 0;
+    }
+};
+} // namespace
+
+TEST_F(LayoutWindow, ALanguageOrderedWhileTheMissingFilesBoxIsOpenIsAppliedAfterIt) {
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    std::wstring folder(module);
+    folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"DiskOnChip";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring german = folder + L"\\VpxMain_DE.lng";
+    WriteBytes(german, "2204\tTXT_2204\t;\"Eins waehlen.\"\t;0;\r\n");
+    StartIdle();
+    // Korean's file is missing: its box is open while English, Korean again and German are taken from the
+    // queue. Korean ends first, alone, then German, the last ordered, with its own font and key sheet.
+    BoxOperator boxes;
+    for (LPARAM language : {1, 8, 2}) layout->PostMessage(WM_LINK_EVENT, LINK_EVENT_LANGUAGE, language);
+    Event(LINK_EVENT_LANGUAGE, 8);
+    std::vector<std::string> sheets;
+    for (const std::string& call : owner.calls)
+        if (call.rfind("SetKeySheetLanguage", 0) == 0) sheets.push_back(call);
+    EXPECT_TRUE(SequenceIs("key sheet", {"SetKeySheetLanguage 8", "SetKeySheetLanguage 2"}, sheets));
+    EXPECT_EQ(boxes.most, 1) << "boxes open at once";
+    EXPECT_EQ(boxes.closed, 1);
+    CQvLanguage language;
+    CString face;
+    language.GetFontName(face);
+    EXPECT_EQ(language.GetLanguageId(), 2);
+    EXPECT_EQ(language.GetCharBytes(), 1);
+    EXPECT_EQ(face, CString(L"MS Gothic"));
+    EXPECT_EQ(language.GetLanguageText(2204), CString(L"Eins waehlen."));
+    DeleteFileW(german.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 // The display-setup choices and the launcher's program commands, chosen as the main menu hands them over.
 
 namespace {
