@@ -36,6 +36,12 @@ double WallClock() {
 
 unsigned U16At(const uint8_t* p) { return static_cast<unsigned>(p[0] | p[1] << 8); }
 
+std::string Utf8(const wchar_t* text) {
+    char utf8[256] = {};
+    if (text) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
+    return utf8;
+}
+
 } // namespace
 
 void WriteTraceLine(const char* format, ...) {
@@ -93,12 +99,9 @@ void TraceEventPosted(uint32_t event, long long value) {
 void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t lamps) {
     if (!PendantTraceOn()) return;
     switch (event) {
-    case LINK_EVENT_TEXT: {
-        char utf8[256] = {};
-        if (text) WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
-        WriteTraceLine("event %u text=%s", unsigned{event}, utf8);
+    case LINK_EVENT_TEXT:
+        WriteTraceLine("event %u text=%s", unsigned{event}, Utf8(text).c_str());
         break;
-    }
     case LINK_EVENT_LAMPS:
         WriteTraceLine("event %u value=0x%llx lamps=0x%x", unsigned{event},
                        static_cast<unsigned long long>(value), unsigned{lamps});
@@ -149,4 +152,18 @@ void TraceRemoteKey(unsigned virtualKey, bool up, unsigned flags, unsigned scan)
 
 void TraceRemoteMouse(unsigned flags, long x, long y) {
     WriteTraceLine("remoteinput mouse 0x%x at %ld %ld", flags, x, y);
+}
+
+void TraceLanguageBox(bool open, const wchar_t* fileName) {
+    if (!PendantTraceOn()) return;
+    if (open)
+        WriteTraceLine("language box-open file=%s", Utf8(fileName).c_str());
+    else
+        WriteTraceLine("language box-closed");
+}
+
+void TraceLanguageApplied(int asked, int id, int charBytes, const wchar_t* font) {
+    if (!PendantTraceOn()) return;
+    WriteTraceLine("language applied asked=%d id=%d bytes=%d font=%s", asked, id, charBytes,
+                   Utf8(font).c_str());
 }

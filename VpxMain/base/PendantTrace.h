@@ -38,6 +38,12 @@
 //                                                  with the state that made it do so
 //   unsent code=0x<hex> length=<n> used=<n>         a message for the controller that the link dropped: its
 //                                                  send ring, holding `used` bytes, had no room for it
+//   language box-open file=<name>                  the box that tells the operator a language file could
+//   language box-closed                            not be opened, as it opens and after it closed
+//   language applied asked=<n> id=<n> bytes=<n> font=<face to the line's end>
+//                                                  the layout window applied a language: the number the
+//                                                  controller asked for (the key sheet's), and the language
+//                                                  state it left (number, bytes per character, font face)
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -67,3 +73,6 @@ void TraceHosted(const char* step, uint32_t code);
 void TraceRemoteAsk(const char* step, uint32_t answer);
 void TraceDroppedPress(uint32_t stateFlags, bool startingUp, bool messageLock);
 void TraceUnsent(uint8_t code, uint16_t length, size_t used);
+// step: "box-open" (with the file's name), "box-closed", "applied" (with the language state).
+void TraceLanguageBox(bool open, const wchar_t* fileName);
+void TraceLanguageApplied(int asked, int id, int charBytes, const wchar_t* font);

@@ -4,6 +4,7 @@
 #include "VpxMain/layout/CLayoutMng.h"
 
 #include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/portable/LinkCodes.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/base/portable/RecordView.h"
@@ -418,6 +419,11 @@ void CLayoutMng::ApplyLanguage(int number) {
     UpdateProgramTitles();
     SwitchLanguage();
     if (m_owner) m_owner->SetKeySheetLanguage(number);
+    if (PendantTraceOn()) {
+        CString face;
+        language.GetFontName(face);
+        TraceLanguageApplied(number, language.GetLanguageId(), language.GetCharBytes(), face.GetString());
+    }
 }
 
 void CLayoutMng::OpenLanguageFile(const wchar_t* fileName) {
@@ -433,7 +439,9 @@ void CLayoutMng::OpenLanguageFile(const wchar_t* fileName) {
     // The program goes on with the string table's texts.
     CString text;
     text.Format(L"Failed to open language file(%d)\nfile: %s", static_cast<int>(error.m_cause), fileName);
+    TraceLanguageBox(true, fileName);
     AfxMessageBoxOwned(m_owner ? m_owner->GetOwnerWindow() : m_hWnd, text, nullptr, MB_OK | MB_ICONERROR);
+    TraceLanguageBox(false, fileName);
 }
 
 void CLayoutMng::SwitchLanguage() {

@@ -88,6 +88,17 @@ PARSERS = {
     "unsent": _pattern(r"code=(0x[0-9a-f]+) length=(\d+) used=(\d+)$", "code", "length", "used"),
 }
 
+def _language(rest):
+    step, _, tail = rest.partition(" ")
+    if step == "applied":
+        numbers, _, font = tail.partition(" font=")
+        fields = {key: int(value) for key, value in _pairs(numbers).items()}
+        return dict(fields, step=step, font=font)
+    return dict(_pairs(tail), step=step)
+
+
+PARSERS["language"] = _language
+
 _REMOTE_KEY = _pattern(r"key (0x[0-9a-f]+) (down|up) flags (0x[0-9a-f]+) scan (0x[0-9a-f]+)$",
                        "vk", "direction", "flags", "scan")
 _REMOTE_MOUSE = _pattern(r"mouse (0x[0-9a-f]+) at (-?\d+) (-?\d+)$", "flags", "x", "y")

@@ -8,21 +8,28 @@ with the file's cause code; Chinese is read from its shipped file in its own cod
 program runs with a Japanese ANSI code page (932). Then DEFAULT LAYOUT after a slot-font change: the slot
 fonts are back to standard in the key packet and the settings file, and the focus ends on the general area.
 Wine does not draw another process's docked window, so the window tree and the stand-in's log are checked,
-not pixels."""
+not pixels.
+
+Then a controller alternating, for 20 s and as fast as the pendant echoes, a language whose file is missing
+and one whose file is there, while an operator closes each error box that opens: never two boxes at once,
+the pendant lives, and it ends in the last language ordered (its texts, number, font and key sheet)."""
 
 import os
 import sys
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import read_codes  # noqa: E402
+from orderpeer import OrderPeer  # noqa: E402
 from pendant_case import WINE, PendantCase, StandInCase  # noqa: E402
 from simulator import screen, wire  # noqa: E402
+from winrun import wait_until  # noqa: E402
 
 VPX2EXE = read_codes("shared/HostedProgramProtocol.h", "VPX2EXE_")
 LANGUAGE_CMD = VPX2EXE["VPX2EXE_LANGUAGE_CMD"]
 TELA_LOCALE = 7
-JAPANESE, HANGUL, CHINESE = 0, 8, 9
+JAPANESE, GERMAN, HANGUL, CHINESE = 0, 2, 8, 9
 EDITOR, OFFSET = 129, 65
 LAUNCHER_BAR = 800
 MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
@@ -39,6 +46,74 @@ DISPLAY_SETUP, FONT, DEFAULT_LAYOUT, SETUP_ROWS = 1002, 0, 2, 5
 FONT_SLOT, FONT_BOLD, FONT_SIZE = 2200, 2204, 2205   # slot + index, size + class
 ALERT_FIRST = 2109
 GENERAL_AREA_KEY_MODE = 3
+
+
+def shipped_texts(program, file_name, code_page):
+    """The launcher bar's texts of a shipped language file, by number."""
+    with open(os.path.join(program, "DiskOnChip", file_name), "rb") as f:
+        lines = f.read().decode(code_page).splitlines()
+    texts = {}
+    for line in lines:
+        number, _, rest = line.partition("\t")
+        if number.isdigit() and int(number) in LAUNCHER_TEXTS:
+            texts[int(number)] = rest.split('"')[1]
+    return texts
+
+
+def launcher_captions(window):
+    """The launcher bar's captions, or None without the bar."""
+    tree = WINE.children(window["hwnd"])
+    bar = next((w for w in tree if w["id"] == LAUNCHER_BAR), None)
+    return [w["text"] for w in tree if w["parent"] == bar["hwnd"] and w["text"]] if bar else None
+
+
+def language_boxes(entries):
+    """The language-file boxes the trace shows open: now, and the most at once."""
+    now = most = 0
+    for e in entries:
+        if e.kind == "language" and e.fields["step"] in ("box-open", "box-closed"):
+            now += 1 if e.fields["step"] == "box-open" else -1
+            most = max(most, now)
+    return now, most
+
+
+class BoxOperator(threading.Thread):
+    """An operator at the pendant: closes each language-file box with OK once it sees it, and counts the
+    most boxes seen on the screen at once."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid = pid
+        self.stopping = threading.Event()
+        self.most = 0
+        self.closed = 0
+        self.failure = None
+
+    def boxes(self):
+        found = []
+        for w in WINE.windows():
+            if w["visible"] and w["class"] == "#32770" and w["pid"] == self.pid and any(
+                    c["text"].startswith("Failed to open language file") for c in WINE.children(w["hwnd"])):
+                found.append(w)
+        return found
+
+    def run(self):
+        try:
+            while not self.stopping.is_set():
+                boxes = self.boxes()
+                self.most = max(self.most, len(boxes))
+                for box in boxes:
+                    WINE.probe("command", box["hwnd"], IDOK)
+                    self.closed += 1
+                self.stopping.wait(0.1)
+        except Exception as e:  # noqa: BLE001 - handed to the test's thread
+            self.failure = e
+
+    def stop(self):
+        self.stopping.set()
+        self.join()
+        if self.failure:
+            raise self.failure
 
 
 class LanguageSwitchTest(StandInCase):
@@ -63,15 +138,7 @@ class LanguageSwitchTest(StandInCase):
         os.remove(os.path.join(self.program, "DiskOnChip", "VpxMain_KR.lng"))
 
     def shipped_texts(self, file_name, code_page):
-        """The launcher bar's texts of a shipped language file, by number."""
-        with open(os.path.join(self.program, "DiskOnChip", file_name), "rb") as f:
-            lines = f.read().decode(code_page).splitlines()
-        texts = {}
-        for line in lines:
-            number, _, rest = line.partition("\t")
-            if number.isdigit() and int(number) in LAUNCHER_TEXTS:
-                texts[int(number)] = rest.split('"')[1]
-        return texts
+        return shipped_texts(self.program, file_name, code_page)
 
     def start_pendant(self, env=None):
         # Wine takes the ANSI code page of a process from its LC_ALL.
@@ -87,10 +154,9 @@ class LanguageSwitchTest(StandInCase):
         self.assertIsNotNone(answer, "the pendant did not answer the language %d" % language)
 
     def launcher_captions(self):
-        tree = WINE.children(self.window["hwnd"])
-        bar = next((w for w in tree if w["id"] == LAUNCHER_BAR), None)
-        self.assertIsNotNone(bar, "no launcher bar")
-        return [w["text"] for w in tree if w["parent"] == bar["hwnd"] and w["text"]]
+        captions = launcher_captions(self.window)
+        self.assertIsNotNone(captions, "no launcher bar")
+        return captions
 
     def error_box(self):
         """The language-file error box: its window and its text, or None."""
@@ -177,6 +243,58 @@ class LanguageSwitchTest(StandInCase):
         self.assertTrue(set(self.launcher_captions()) <= set(chinese.values()), self.launcher_captions())
         self.assertIsNone(self.error_box())
         self.assertIsNone(self.proc.poll())
+
+
+class AlternatingLanguagesTest(StandInCase):
+    NAME = "LANGORDERS"
+    WORK_PREFIX = "e2e-language-orders-"
+
+    def setUp(self):
+        super().setUp()
+        os.remove(os.path.join(self.program, "DiskOnChip", "VpxMain_KR.lng"))
+
+    def last_applied(self):
+        applied = [e.fields for e in self.log.entries() if e.kind == "language" and e.fields["step"] == "applied"]
+        return applied[-1] if applied else None
+
+    def test_one_language_at_a_time_and_the_last_one_ordered_at_the_end(self):
+        self.start_pendant()
+        german = shipped_texts(self.program, "VpxMain_DE.lng", "cp1252")
+        self.assertEqual(set(german), set(LAUNCHER_TEXTS))
+        # Korean (its file missing) and German, back and forth for 20 s, each order as soon as the last was
+        # echoed; the last order is German.
+        orders = [(wire.LANG_CODE, bytes([HANGUL, 0, 0, 0])), (wire.LANG_CODE, bytes([GERMAN, 0, 0, 0]))]
+        self.ctl.command.stop()
+        operator = BoxOperator(self.window["pid"])
+        operator.start()
+        try:
+            with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders) as peer:
+                peer.run(seconds=20)
+                while peer.accepted_orders[-1] != orders[1]:
+                    peer.run(orders=peer.accepted + 1)
+                answered_all = peer.finish()
+                counts = peer.counts()
+            self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
+            self.assertIsNone(self.proc.poll(), "the pendant ended (exit code %s)" % self.proc.poll())
+
+            # Settled: every language event taken, no box open, and a language applied after the last box.
+            def settled():
+                last = self.last_applied()
+                return (self.log.pending("LINK_EVENT_LANGUAGE")[0] == 0 and language_boxes(self.log.entries())[0] == 0
+                        and last and last["asked"] == GERMAN)
+            self.assertTrue(wait_until(settled, 60, 0.2), "last applied %s, events waiting %s, boxes %s; %s"
+                            % (self.last_applied(), self.log.pending("LINK_EVENT_LANGUAGE"),
+                               language_boxes(self.log.entries()), self.log.tail(8)))
+        finally:
+            operator.stop()
+        self.assertEqual(language_boxes(self.log.entries())[1], 1, "boxes open at once (the trace)")
+        self.assertLessEqual(operator.most, 1, "boxes on the screen at once")
+        self.assertGreater(operator.closed, 0, "no box was shown: %s" % counts)
+        self.assertIsNone(self.proc.poll(), "the pendant ended (exit code %s)" % self.proc.poll())
+        self.assertEqual(self.last_applied(), {"step": "applied", "asked": GERMAN, "id": GERMAN, "bytes": 1,
+                                               "font": "MS Gothic"})
+        self.assertTrue(self.wait_for(lambda: sorted(launcher_captions(self.window) or []) == sorted(german.values()),
+                                      30), "captions %s" % launcher_captions(self.window))
 
 
 class DefaultLayoutTest(PendantCase):
