@@ -30,19 +30,29 @@ void CDockedPicture::Start(HWND window, HWND host, const HostedPictureBlock& blo
     static const bool underWine =
         ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     if (!window || !host || m_window || g_active) return;
-    const size_t bytes = HostedPictureBytes(block.width, block.height);
     HANDLE handle = ::ULongToHandle(block.handle);
-    auto* view = static_cast<uint8_t*>(::MapViewOfFile(handle, FILE_MAP_WRITE, 0, 0, bytes));
+    // The whole object the handle names, and of it what is committed from its start: nothing is read or
+    // written beyond that, whatever the block says.
+    auto* view = static_cast<uint8_t*>(::MapViewOfFile(handle, FILE_MAP_WRITE, 0, 0, 0));
     if (!view) return;
-    // A record that names another block of ours (the ladder's) must not have pictures written into it, nor
-    // its handle closed: only a block the host marked is taken.
-    if (!IsHostedPictureBlock(view, bytes)) {
+    MEMORY_BASIC_INFORMATION region{};
+    const bool committed = ::VirtualQuery(view, &region, sizeof region) == sizeof region &&
+                           region.State == MEM_COMMIT && region.BaseAddress == view;
+    // Any process of the session can send a record in the host's name (CMainFrame::FromHost). A record that
+    // names another object of ours (the ladder's block) must not have pictures written into it, nor its
+    // handle closed: only a block the host marked is taken, at the size the host wrote into it; a record
+    // of another size is not the host's, and is not taken (the host's, later, still is). Such a record can
+    // thus at most name the host's own block. What this does not keep out: a process that can put handles
+    // of its own into ours (the same user's programs can) may hand us a block that it marked; such a
+    // process can as well write into our memory.
+    const auto size = committed ? ReadHostedPictureBlockSize(view, region.RegionSize) : std::nullopt;
+    if (!size || size->width != block.width || size->height != block.height) {
         ::UnmapViewOfFile(view);
         return;
     }
     m_block = handle;
     m_view = view;
-    if (!underWine || !m_drawn.Make(static_cast<int>(block.width), static_cast<int>(block.height))) {
+    if (!underWine || !m_drawn.Make(static_cast<int>(size->width), static_cast<int>(size->height))) {
         Stop();
         return;
     }

@@ -24,7 +24,8 @@ public:
     CDockedPicture& operator=(const CDockedPicture&) = delete;
 
     // Starts giving the host pictures of window in the block the host handed over (its record), when the
-    // editor runs under Wine; once per editor. A handle that names no picture block is left alone.
+    // editor runs under Wine; once per editor. A handle that names no picture block, or one the host made
+    // at another size than the record's, is left alone.
     void Start(HWND window, HWND host, const HostedPictureBlock& block);
     void Stop();
 

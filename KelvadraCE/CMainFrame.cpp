@@ -80,8 +80,8 @@ bool CMainFrame::FromHost(HWND sender) const {
 }
 
 BOOL CMainFrame::OnCopyData(CWnd* from, COPYDATASTRUCT* data) {
-    // Another process could otherwise raise the user's level or close the editor; a record of the wrong
-    // length would be read beyond its end.
+    // A record of the wrong length would be read beyond its end; what the sender check keeps out, and
+    // what it does not, FromHost says.
     if (!data || !FromHost(from ? from->GetSafeHwnd() : nullptr)) return FALSE;
     // The block for the picture of the docked window, taken once the host's send has returned.
     if (data->dwData == TELA_PICTURE_BLOCK) {

@@ -38,7 +38,12 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Whether a WM_COPYDATA comes from the host window of the process that started the editor.
+    // Whether a WM_COPYDATA names as its sender the host window of the process that started the editor.
+    // This keeps out records of a program that names its own window as the sender, or none. It does not
+    // keep out a process of the session that writes the host's window into wParam: the message carries no
+    // proof of who sent it, so such a process can give the editor the user level and close records as the
+    // host does. The picture block's record is trusted no further than this: the block it names is taken
+    // only with the mark and the size the host wrote into it (CDockedPicture::Start).
     bool FromHost(HWND sender) const;
 
     // The frame's picture for the host that docks it, where the host cannot show the window itself.

@@ -40,14 +40,22 @@ std::optional<HostedPictureBlock> ReadHostedPictureBlockRecord(const uint8_t* re
     return block;
 }
 
-void MarkHostedPictureBlock(uint8_t* block) {
+void MarkHostedPictureBlock(uint8_t* block, uint32_t width, uint32_t height) {
     std::memset(block, 0, sizeof(HostedPictureHeader));
     Store(block, offsetof(HostedPictureHeader, magic), kHostedPictureMagic);
+    Store(block, offsetof(HostedPictureHeader, blockWidth), width);
+    Store(block, offsetof(HostedPictureHeader, blockHeight), height);
 }
 
-bool IsHostedPictureBlock(const uint8_t* block, size_t blockBytes) {
-    return block && blockBytes >= sizeof(HostedPictureHeader) &&
-           Load(block, offsetof(HostedPictureHeader, magic)) == kHostedPictureMagic;
+std::optional<HostedPictureSize> ReadHostedPictureBlockSize(const uint8_t* block, size_t mappedBytes) {
+    if (!block || mappedBytes < sizeof(HostedPictureHeader) ||
+        Load(block, offsetof(HostedPictureHeader, magic)) != kHostedPictureMagic)
+        return std::nullopt;
+    const uint32_t width = Load(block, offsetof(HostedPictureHeader, blockWidth));
+    const uint32_t height = Load(block, offsetof(HostedPictureHeader, blockHeight));
+    if (!SideFits(width) || !SideFits(height) || HostedPictureBytes(width, height) > mappedBytes)
+        return std::nullopt;
+    return HostedPictureSize{width, height};
 }
 
 std::optional<HostedPictureView> ReadHostedPicture(const uint8_t* block, size_t blockBytes) {

@@ -6,8 +6,10 @@
 // The host makes the block, unnamed and committed whole, for the one program it started and hands that
 // process a handle to it (for the ladder editor, the record TELA_PICTURE_BLOCK): no other process can make
 // the block first or give the host one of its own. The block: the header, then width x height pixels of 32
-// bits (blue, green, red, unused), rows top down. The program makes the sequence odd while it writes and
-// even again when the picture is whole.
+// bits (blue, green, red, unused), rows top down. The host writes the mark and the block's own size (the
+// largest picture it holds) when it makes it; the program takes both from there, not from the record,
+// which anyone may send. The program makes the sequence odd while it writes and even again when the
+// picture is whole.
 #pragma once
 
 #include <array>
@@ -25,8 +27,10 @@ inline constexpr uint32_t kHostedPictureMaxSide = 4096;
 struct HostedPictureHeader {
     uint32_t magic;
     uint32_t sequence;
-    uint32_t width;
+    uint32_t width; // of the picture
     uint32_t height;
+    uint32_t blockWidth; // of the block, written by the host
+    uint32_t blockHeight;
 };
 
 // The block's size for a picture of width x height (each at most kHostedPictureMaxSide).
@@ -44,10 +48,17 @@ std::array<uint8_t, kHostedPictureBlockRecordBytes> HostedPictureBlockRecord(con
 // The block a record names, or nothing: another length, no handle, a side of 0 or above the limit.
 std::optional<HostedPictureBlock> ReadHostedPictureBlockRecord(const uint8_t* record, size_t length);
 
-// The host marks a new block as one (the magic, no picture yet); the program draws only into a block so
-// marked, so that a record naming another object of the program (its ladder block) is never written into.
-void MarkHostedPictureBlock(uint8_t* block);
-bool IsHostedPictureBlock(const uint8_t* block, size_t blockBytes);
+// The host marks a new block of width x height as one (the magic and the block's size, no picture yet).
+// The program draws only into a block so marked, so that a record naming another object of the program
+// (its ladder block) is never written into, and only as large as the host made it.
+void MarkHostedPictureBlock(uint8_t* block, uint32_t width, uint32_t height);
+// The size the host wrote into a marked block of which `mappedBytes` can be read and written, or nothing:
+// no mark, a side of 0 or above the limit, a block smaller than the size it names.
+struct HostedPictureSize {
+    uint32_t width;
+    uint32_t height;
+};
+std::optional<HostedPictureSize> ReadHostedPictureBlockSize(const uint8_t* block, size_t mappedBytes);
 
 // A whole picture in a block of blockBytes: its sequence, size and first pixel.
 struct HostedPictureView {

@@ -20,7 +20,7 @@ std::optional<HostedPictureBlock> CHostedPicture::Offer(HANDLE program, int widt
         Forget();
         return std::nullopt;
     }
-    MarkHostedPictureBlock(m_view);
+    MarkHostedPictureBlock(m_view, w, h);
     m_viewBytes = bytes;
     m_blockWidth = w;
     m_blockHeight = h;

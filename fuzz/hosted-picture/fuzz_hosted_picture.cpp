@@ -1,6 +1,7 @@
 // Byte 0 and 1 give the program window's client size (up to 63 x 63), byte 2 the stride's slack; the rest
 // is the block, copied into an exact-size buffer, and read into an exact-size picture, so that any read
-// or write past either is caught. The same bytes are read as a hand-over record too.
+// or write past either is caught. The same bytes are read as a hand-over record and as a block whose size
+// the program takes, too.
 #include "shared/HostedPicture.h"
 
 #include <algorithm>
@@ -27,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             !std::equal(written.begin(), written.end(), block.begin()))
             __builtin_trap();
     }
-    IsHostedPictureBlock(b, block.size());
+    if (const auto size = ReadHostedPictureBlockSize(b, block.size()))
+        if (size->width == 0 || size->height == 0 ||
+            HostedPictureBytes(size->width, size->height) > block.size())
+            __builtin_trap();
     return 0;
 }

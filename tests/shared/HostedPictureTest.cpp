@@ -140,19 +140,41 @@ TEST(HostedPicture, TheHandOverRecordNamesAHandleAndASizeWithinTheLimit) {
     EXPECT_FALSE(ReadHostedPictureBlockRecord(nullptr, 12));
 }
 
-TEST(HostedPicture, AMarkedBlockIsOneAndHoldsNoPictureYet) {
+TEST(HostedPicture, AMarkedBlockGivesTheSizeTheHostWroteAndHoldsNoPictureYet) {
     std::vector<uint8_t> block(HostedPictureBytes(3, 2), 0xAB);
-    MarkHostedPictureBlock(block.data());
-    EXPECT_TRUE(IsHostedPictureBlock(block.data(), block.size()));
+    MarkHostedPictureBlock(block.data(), 3, 2);
+    const auto size = ReadHostedPictureBlockSize(block.data(), block.size());
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 3u);
+    EXPECT_EQ(size->height, 2u);
     EXPECT_FALSE(ReadHostedPicture(block.data(), block.size()));
     BeginHostedPicture(block.data(), 3, 2);
     EndHostedPicture(block.data());
     EXPECT_TRUE(ReadHostedPicture(block.data(), block.size())) << "the program's first picture";
-    // The ladder block's header: its first word is a busy flag.
-    std::vector<uint8_t> ladder(HostedPictureBytes(3, 2), 0);
-    ladder[0] = 1;
-    EXPECT_FALSE(IsHostedPictureBlock(ladder.data(), ladder.size()));
-    EXPECT_FALSE(IsHostedPictureBlock(block.data(), sizeof(HostedPictureHeader) - 1));
+    EXPECT_TRUE(ReadHostedPictureBlockSize(block.data(), block.size())) << "a picture leaves the size";
+
+    const struct {
+        const char* what;
+        size_t offset; // of the header word changed, or SIZE_MAX for none
+        uint32_t value;
+        size_t mapped; // bytes that can be read
+    } refused[] = {
+        // The ladder block's header: its first word is a busy flag.
+        {"no mark", offsetof(HostedPictureHeader, magic), 1, block.size()},
+        {"a header cut short", SIZE_MAX, 0, sizeof(HostedPictureHeader) - 1},
+        {"a block smaller than its size", SIZE_MAX, 0, block.size() - 1},
+        {"no width", offsetof(HostedPictureHeader, blockWidth), 0, block.size()},
+        {"a height past the limit", offsetof(HostedPictureHeader, blockHeight), kHostedPictureMaxSide + 1,
+         block.size()},
+        {"a size whose pixels would overflow", offsetof(HostedPictureHeader, blockHeight), 0xFFFFFFFF,
+         block.size()},
+    };
+    for (const auto& c : refused) {
+        auto changed = block;
+        if (c.offset != SIZE_MAX) SetWord(changed, c.offset, c.value);
+        EXPECT_FALSE(ReadHostedPictureBlockSize(changed.data(), c.mapped)) << c.what;
+    }
+    EXPECT_FALSE(ReadHostedPictureBlockSize(nullptr, block.size()));
 }
 
 } // namespace
