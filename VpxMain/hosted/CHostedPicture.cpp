@@ -27,22 +27,25 @@ std::optional<HostedPictureBlock> CHostedPicture::Offer(HANDLE program, int widt
     return HostedPictureBlock{::HandleToULong(given), w, h};
 }
 
-bool CHostedPicture::Take(HWND program) {
+HostedPictureCopy CHostedPicture::Take(HWND program) {
     RECT client{};
-    if (!m_view || !::GetClientRect(program, &client)) return false;
-    if (!m_picture.Bits() && !m_picture.Make(static_cast<int>(m_blockWidth), static_cast<int>(m_blockHeight)))
-        return false;
+    if (!m_view || !::GetClientRect(program, &client)) return HostedPictureCopy::None;
+    MemoryPicture& copy = m_pictures[1 - m_kept];
+    if (!copy.Bits() && !copy.Make(static_cast<int>(m_blockWidth), static_cast<int>(m_blockHeight)))
+        return HostedPictureCopy::None;
     ::GdiFlush();
     const size_t stride = size_t{m_blockWidth} * 4;
     const HostedPictureCopied copied = CopyHostedPicture(
         m_view, m_viewBytes, static_cast<uint32_t>(std::max(0L, client.right)),
-        static_cast<uint32_t>(std::max(0L, client.bottom)), m_picture.Bits(), stride * m_blockHeight, stride);
-    // A picture the program began to overwrite while we copied is not painted now (a repaint of the slot
-    // before the next one may show parts of both); the program posts its next one when it is whole.
-    if (copied.result != HostedPictureCopy::Whole) return false;
+        static_cast<uint32_t>(std::max(0L, client.bottom)), copy.Bits(), stride * m_blockHeight, stride);
+    // A picture the program began to overwrite while we copied holds parts of both: it is copied beside
+    // the kept one, which a repaint of the slot goes on showing; the program posts its next one when it is
+    // whole.
+    if (copied.result != HostedPictureCopy::Whole) return copied.result;
+    m_kept = 1 - m_kept;
     m_width = static_cast<int>(copied.width);
     m_height = static_cast<int>(copied.height);
-    return true;
+    return HostedPictureCopy::Whole;
 }
 
 void CHostedPicture::Paint(HWND slot, HWND program) const {
@@ -57,12 +60,13 @@ void CHostedPicture::Paint(HWND slot, HWND program) const {
     if (width <= 0 || height <= 0) return;
     HDC dc = ::GetDCEx(slot, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
     if (!dc) return;
-    ::BitBlt(dc, origin.x, origin.y, width, height, m_picture.Dc(), 0, 0, SRCCOPY);
+    ::BitBlt(dc, origin.x, origin.y, width, height, m_pictures[m_kept].Dc(), 0, 0, SRCCOPY);
     ::ReleaseDC(slot, dc);
 }
 
 void CHostedPicture::Forget() {
-    m_picture.Free();
+    for (MemoryPicture& picture : m_pictures) picture.Free();
+    m_kept = 0;
     if (m_view) ::UnmapViewOfFile(m_view);
     if (m_block) ::CloseHandle(m_block);
     m_view = nullptr;

@@ -350,7 +350,8 @@ LRESULT CMultiApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message == WM_APP_TAKE_PICTURE) {
         m_picturePending = false;
-        const bool taken = m_docked && IsProgramWindow(m_programWnd) && m_picture.Take(m_programWnd);
+        const bool taken = m_docked && IsProgramWindow(m_programWnd) &&
+                           m_picture.Take(m_programWnd) == HostedPictureCopy::Whole;
         TraceHosted("picture", taken ? 1 : 0);
         if (taken) m_picture.Paint(m_hWnd, m_programWnd);
         return 0;

@@ -141,7 +141,7 @@ protected:
             return 0;
         }
         if (message == WM_HOSTED_PICTURE) {
-            if (docked && picture.Take(docked)) {
+            if (docked && picture.Take(docked) == HostedPictureCopy::Whole) {
                 picture.Paint(m_hWnd, docked);
                 if (awaited >= 0) {
                     HDC dc = ::GetDCEx(m_hWnd, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);

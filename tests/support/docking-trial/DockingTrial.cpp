@@ -115,7 +115,8 @@ LRESULT CALLBACK SlotProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         return 0;
     case WM_HOSTED_PICTURE:
-        if (g_docked && g_picture.Take(g_docked)) g_picture.Paint(window, g_docked);
+        if (g_docked && g_picture.Take(g_docked) == HostedPictureCopy::Whole)
+            g_picture.Paint(window, g_docked);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
