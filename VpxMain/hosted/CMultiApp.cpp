@@ -349,6 +349,9 @@ LRESULT CMultiApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == WM_APP_TAKE_PICTURE) {
+        // Anyone may post this one too: it copies and paints only for the notice that queued it, not for
+        // each post of another process.
+        if (!m_picturePending) return 0;
         m_picturePending = false;
         const bool taken = m_docked && IsProgramWindow(m_programWnd) &&
                            m_picture.Take(m_programWnd) == HostedPictureCopy::Whole;
