@@ -1,14 +1,23 @@
-"""Hostile picture blocks against the docked ladder editor's picture: another local process
-(HostilePictureBlock.exe) makes a block under the name by the editor's process id before the editor could
+"""Another local process against the docked ladder editor's picture (HostilePictureBlock.exe).
+
+Blocks under the name by the editor's process id that a host once used, made before the editor could
 (reserved pages only; the header's page alone committed; a whole picture larger than the editor's window; a
-foreign picture that fits), or writes its picture into the editor's block by that name, and posts the
-picture notice to the slot's window a thousand times. The pendant keeps running, paints no foreign pixel,
-takes the notices as one, and the real editor's picture still shows in the slot afterwards. The pixels are
-the pendant's own read-back of its slot window and the editor's own read-back of its window (the null
-driver); test_x_display checks the same picture on an X screen."""
+foreign picture that fits), or its picture written into the editor's block by that name, and the picture
+notice posted to the slot's window a thousand times: the pendant keeps running, paints no foreign pixel,
+takes the notices as few, and the real editor's picture still shows in the slot afterwards.
+
+Messages of its own: the hand-over record of a picture block sent to the editor with the host's window as
+its sender, naming every handle the editor may hold at 1 x 1, from before the host's record until after
+it, while notifications crowd the editor's queue so that the blocks the records name are taken only after
+the host's exists; then the slot's own take message posted to it a thousand times: the slot shows the
+editor's whole picture, and the posts take nothing.
+
+The pixels are the pendant's own read-back of its slot window and the editor's own read-back of its window
+(the null driver); test_x_display checks the same picture on an X screen."""
 
 import json
 import os
+import re
 import struct
 import sys
 import unittest
@@ -19,10 +28,20 @@ from pendant_case import WINE, PendantCase  # noqa: E402
 from winrun import wait_until, winpath  # noqa: E402
 
 BLOCKS = "support/hostile-picture/HostilePictureBlock.exe"
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+# Notices and takes: the merging of notices into one take allows at most this many takes of a thousand.
+TAKES_PER_THOUSAND = 100
 # The tool's colour in a bitmap's byte order (blue, green, red).
 FOREIGN = bytes((0x5A, 0xF7, 0x13))
 # Pixels whose channels differ by more than this count as different; up to this share may (the editor's caret).
 CHANNEL_FUZZ, DIFFERING_SHARE = 30, 0.01
+
+
+def take_message():
+    """The message with which the slot's window takes the docked program's picture (WM_APP + n)."""
+    with open(os.path.join(ROOT, "VpxMain", "hosted", "CMultiApp.cpp"), encoding="utf-8") as f:
+        found = re.search(r"WM_APP_TAKE_PICTURE = 0x8000 \+ (0x[0-9A-Fa-f]+);", f.read())
+    return 0x8000 + int(found[1], 16)
 
 
 def bitmap(path):
@@ -42,12 +61,12 @@ class HostilePictureTest(EditorSteps, PendantCase):
 
     def test_hostile_blocks_show_nothing_and_the_editors_picture_stays(self):
         # The first block is made as soon as the editor's window exists, before the editor docks.
-        first = self.make_blocks("reserved")
+        first = self.start_tool("reserved")
         self.start_with_editor(second_slot=False)
         for kind in ("reserved", "partial", "oversize", "foreign"):
             before = len(self.takes())
             frame = next(w for w in self.editor_windows() if w["text"] == "KelvadraCE")
-            blocks = first if kind == "reserved" else self.make_blocks(kind, frame["hwnd"])
+            blocks = first if kind == "reserved" else self.start_tool(kind, frame["hwnd"])
             report = self.report(blocks)
             self.assertEqual(report["posted"], 1000, report)
             self.shows_no_foreign_picture(report["host"], kind)
@@ -55,14 +74,40 @@ class HostilePictureTest(EditorSteps, PendantCase):
             self.shows_the_editors_picture(report["host"], kind)
             if kind != "reserved":  # the editor's own start-up paints while the first notices arrive
                 takes = len(self.takes()) - before
-                self.assertLess(takes, 500, "%d takes for 1000 notices of the %s block" % (takes, kind))
+                self.assertLess(takes, TAKES_PER_THOUSAND,
+                                "%d takes for 1000 notices of the %s block" % (takes, kind))
             self.release(blocks)
 
+    def test_a_strangers_records_and_take_posts_leave_the_editors_picture_whole(self):
+        # The records from the editor's first window on, through the host's hand-over and after it.
+        records = self.start_tool("records")
+        self.start_with_editor(second_slot=False)
+        report = self.report(records)
+        self.assertGreater(report["before"], 0, report)
+        self.assertGreater(report["accepted"], 0, "no record reached the editor's reader: %s" % report)
+        self.shows_the_editors_picture(report["host"], "records")
+        self.release(records)
+
+        # The slot's take message from another process: the pendant lives and takes nothing for it (what
+        # it takes comes from the editor's own notices meanwhile).
+        before = len(self.takes())
+        frame = next(w for w in self.editor_windows() if w["text"] == "KelvadraCE")
+        takes = self.start_tool("takes", frame["hwnd"], "0x%x" % take_message())
+        report = self.report(takes)
+        self.assertEqual(report["posted"], 1000, report)
+        self.readback(report["host"], "takes-slot")  # answered once the posts before it were handled
+        self.assertIsNone(self.proc.poll(), "the pendant ended after the take posts")
+        taken = len(self.takes()) - before
+        self.assertLess(taken, TAKES_PER_THOUSAND, "%d takes for 1000 posts of the take message" % taken)
+        self.shows_the_editors_picture(report["host"], "takes")
+        self.release(takes)
+
     # The tool.
-    def make_blocks(self, kind, editor=None):
+    def start_tool(self, kind, editor=None, message=None):
         out, release = (os.path.join(self.work, kind + suffix) for suffix in (".json", ".release"))
+        args = [kind, winpath(release)] + ([message] if message else []) + ([editor] if editor else [])
         with open(out, "w") as f:
-            proc = WINE.start(WINE.tool(BLOCKS), kind, winpath(release), *([editor] if editor else []), stdout=f)
+            proc = WINE.start(WINE.tool(BLOCKS), *args, stdout=f)
         return proc, out, release
 
     def report(self, blocks):
@@ -117,7 +162,7 @@ class HostilePictureTest(EditorSteps, PendantCase):
             return differing <= DIFFERING_SHARE * width * height
 
         self.assertTrue(wait_until(agree, 30, 0.5),
-                        "the slot does not show the editor's picture after the %s block: %s" % (kind, outcome["why"]))
+                        "the slot does not show the editor's picture after the %s case: %s" % (kind, outcome["why"]))
 
 
 if __name__ == "__main__":
