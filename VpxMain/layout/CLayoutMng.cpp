@@ -503,8 +503,10 @@ void CLayoutMng::ShowSimpleMenu(int value) {
         return;
     }
     if (value == m_areas[AREA_SIMPLE_MENU].state) return;
-    // The menu goes up before the launcher repaints its button, so the operator sees it without waiting for
-    // the launcher's paint.
+    if (m_launcher) {
+        m_launcher->SetItemState(2, value ? 1 : 0);
+        m_launcher->Update();
+    }
     if (value) {
         SelectKeyMode(8);
         m_simpleMenu->Show(1);
@@ -512,10 +514,6 @@ void CLayoutMng::ShowSimpleMenu(int value) {
     } else {
         SelectKeyMode(kKeyModePrevious);
         m_simpleMenu->Show(0);
-    }
-    if (m_launcher) {
-        m_launcher->SetItemState(2, value ? 1 : 0);
-        m_launcher->Update();
     }
     m_areas[AREA_SIMPLE_MENU].state = value;
 }

@@ -193,7 +193,7 @@ public:
         m_f.Say("launcher%d.Layout %ld %ld %ld %ld", m_type, r.left, r.top, r.right, r.bottom);
     }
     void Show() override { m_f.Say("launcher%d.Show", m_type); }
-    void Update() override {}
+    void Update() override { m_f.Say("launcher%d.Update", m_type); }
     void ChangeLanguage(const wchar_t* face) override {
         m_f.Say("launcher%d.ChangeLanguage %s", m_type, Narrow(face).c_str());
     }

@@ -926,6 +926,29 @@ TEST_F(LayoutWindow, MainMenuShownAndHiddenLaysOutTheGeneralArea) {
     EXPECT_EQ(layout->GetMainMenuWanted(), 0);
 }
 
+TEST_F(LayoutWindow, TheLauncherButtonFollowsTheSimpleMenuBeforeItOpensOrCloses) {
+    StartIdle();
+    layout->SetFocusArea(AREA_MAIN_MENU);
+    const struct {
+        const char* name;
+        int value;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"opened",
+         1,
+         {"launcher1.SetItemState 2 1", "launcher1.Update", "owner.SelectKeyMode 8", "simple.Show 1"}},
+        {"closed",
+         0,
+         {"launcher1.SetItemState 2 0", "launcher1.Update", "owner.SelectKeyMode -2", "simple.Show 0"}},
+    };
+    for (const auto& c : cases) {
+        sequence.clear();
+        layout->ShowSimpleMenu(c.value);
+        EXPECT_TRUE(SequenceIs(c.name, c.calls, sequence));
+        EXPECT_EQ(layout->GetAreaState(AREA_SIMPLE_MENU), c.value) << c.name;
+    }
+}
+
 TEST_F(LayoutWindow, AControllerErrorEndsTheOperatorsDialogAndOpensAfterIt) {
     StartIdle();
     CQvPpMessageBox question(layout.get());
