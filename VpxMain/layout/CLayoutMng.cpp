@@ -10,6 +10,7 @@
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/generalarea/CMultiMng.h"
 #include "VpxMain/generalarea/CTextDisplay.h"
+#include "VpxMain/layout/CAppErrDlg.h"
 #include "VpxMain/layout/CExternalMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/MessageComponents.h"
@@ -278,6 +279,9 @@ void CLayoutMng::ReleaseLayout() {
     m_textDisplay.reset();
     if (m_waitDlg && m_waitDlg->m_hWnd) m_waitDlg->DestroyWindow();
     m_waitDlg.reset();
+    // The hosted program's error dialog runs its modal loop on a worker: it is ended there, never freed
+    // from here.
+    CancelAppErrDialog();
     m_modalDialog = nullptr;
 
     if (m_startupDC.GetSafeHdc()) {

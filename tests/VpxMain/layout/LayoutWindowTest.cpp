@@ -10,6 +10,7 @@
 #include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "VpxMain/input/CInputStatic.h"
 #include "VpxMain/input/CRegWord.h"
+#include "VpxMain/layout/CAppErrDlg.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
@@ -623,6 +624,33 @@ TEST_F(LayoutWindow, TheWaitScreenAndTheRebuildAfterIt) {
     fakes.calls.clear();
     Event(LINK_EVENT_WAIT_SCREEN, 0);
     EXPECT_TRUE(fakes.calls.empty());
+}
+
+TEST_F(LayoutWindow, TheHostedProgramsErrorDialogEndsWithTheLayout) {
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } cases[] = {
+        {"the wait screen's rebuild",
+         [this] {
+             Event(LINK_EVENT_WAIT_SCREEN, 1);
+             Event(LINK_EVENT_WAIT_SCREEN, 0);
+         }},
+        {"the layout window's end", [this] { layout->DestroyWindow(); }},
+    };
+    for (const auto& c : cases) {
+        auto report = std::make_unique<external::TimeoutReport>();
+        report->code = VPX2EXE_CONTROL_CMD;
+        external::SetReportProgram(*report, u"Stuck.exe");
+        layout->SendMessage(
+            WM_PP_EXTAPP, external::kExtAppTimeoutReport,
+            static_cast<LPARAM>(PostedItems<external::TimeoutReport>::Add(std::move(report))));
+        ASSERT_TRUE(PumpPlainUntil([] { return GetAppErrDialog() != nullptr; }, 5000)) << c.name;
+        c.end();
+        // Ended and its worker awaited by the time the layout is rebuilt or gone.
+        EXPECT_EQ(GetAppErrDialog(), nullptr) << c.name;
+    }
+    CancelAppErrDialog();
 }
 
 TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
