@@ -6,7 +6,7 @@
 class CMainMenuArea final : public ILayoutMainMenu {
 public:
     // Made as the layout window builds its areas: the menu's windows are children of the layout window,
-    // its background is the layout window's frame image, its font face the language's.
+    // its background is the layout window's frame image; its fonts come with the language order.
     CMainMenuArea(CWnd& layout, CDC* background, int width, int height);
 
     void Activate() override { m_menu.Activate(1); }

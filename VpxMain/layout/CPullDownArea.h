@@ -6,7 +6,7 @@
 class CPullDownArea final : public ILayoutPulldown {
 public:
     // Made as the layout window builds its areas: the bar is a child of the layout window, its background
-    // the layout window's frame image, its font face the language's; four empty top items.
+    // the layout window's frame image; four empty top items. Its fonts come with the language order.
     CPullDownArea(CWnd& layout, CDC* background, int width, int height);
 
     void Activate(int activate) override { m_menu.Activate(activate); }

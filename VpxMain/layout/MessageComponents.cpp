@@ -51,13 +51,7 @@ public:
         m_area.SetBackgroundSource(background, width, height);
         m_area.InitPanels();
         m_area.SetProperty(MSGAREA_PROP_MORE_ICON, kMoreMessagesIcon);
-        // Labelled and in the language's face from the start; a language change labels it again.
-        CQvLanguage language;
-        CString face;
-        language.GetFontName(face);
-        m_area.SetFontName(face.IsEmpty() ? L"MS Gothic" : face.GetString());
-        m_area.SetButtonText(MSGLIST_PROP_HELP_CAPTION, language.GetLanguageText(IDS_MESSAGE_HELP));
-        m_area.SetButtonText(MSGLIST_PROP_CLOSE_CAPTION, language.GetLanguageText(IDS_MESSAGE_CLOSE));
+        // No face and no Help/Close captions yet: the controller's language order brings both.
         m_area.RecalcLayout();
     }
     void SetLanguage(const wchar_t* face) override {

@@ -12,12 +12,15 @@
 #include "VpxMain/input/CRegWord.h"
 #include "VpxMain/layout/CAppErrDlg.h"
 #include "VpxMain/layout/CLayoutMng.h"
+#include "VpxMain/layout/CMainMenuArea.h"
+#include "VpxMain/layout/CPullDownArea.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/messagearea/CAlertDlg.h"
+#include "VpxMain/messagearea/CQvMsgMultiPanel.h"
 #include "VpxMain/messagearea/CWaitDlg.h"
 #include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
@@ -35,6 +38,7 @@
 #include "tests/support/MessagePump.h"
 #include "ui/base/CMenuData.h"
 #include "ui/base/CQvLanguage.h"
+#include "ui/widgets/CQvPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +270,14 @@ struct LayoutWindow : ::testing::Test {
         size_t n = 0;
         for (const Datagram& d : attached.controller.requests) n += d.header.code == code;
         return n;
+    }
+    // A new layout window, made with the components the fakes are now set to make.
+    void Remake() {
+        layout->DestroyWindow();
+        owner.ResetState();
+        layout = std::make_unique<CLayoutMng>(&owner, &remoteServer, g_app.Link().Views());
+        ASSERT_TRUE(layout->CreateEx(0, nullptr, L"Programming Pendant", WS_CHILD | WS_VISIBLE,
+                                     CRect(0, 56, 640, 536), &owner, 2));
     }
     void StartIdle() {
         owner.startingUp = 0;
@@ -1349,6 +1361,30 @@ struct BoxOperator {
 };
 } // namespace
 
+namespace {
+// Language files in this test program's own folder, where the language order looks for them; gone again
+// with the object.
+struct LanguageFiles {
+    std::wstring folder;
+    std::vector<std::wstring> files;
+    explicit LanguageFiles(std::initializer_list<const wchar_t*> names) {
+        wchar_t module[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, module, MAX_PATH);
+        folder = std::wstring(module);
+        folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"DiskOnChip";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        for (const wchar_t* name : names) {
+            files.push_back(folder + L"\\" + name);
+            WriteBytes(files.back(), "2204\tTXT_2204\t;\"Choose one.\"\t;0;\r\n");
+        }
+    }
+    ~LanguageFiles() {
+        for (const std::wstring& file : files) DeleteFileW(file.c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+};
+} // namespace
+
 TEST_F(LayoutWindow, ALanguageOrderedWhileTheMissingFilesBoxIsOpenIsAppliedAfterIt) {
     wchar_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
@@ -1378,6 +1414,34 @@ TEST_F(LayoutWindow, ALanguageOrderedWhileTheMissingFilesBoxIsOpenIsAppliedAfter
     EXPECT_EQ(language.GetLanguageText(2204), CString(L"Eins waehlen."));
     DeleteFileW(german.c_str());
     RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(LayoutWindow, MenusAndMessageAreaGetTheirFontsAndCaptionsFromTheLanguageOrder) {
+    LanguageFiles english({L"VpxMain_EN.lng"});
+    fakes.realMainMenu = fakes.realPulldown = fakes.realMessageComponents = true;
+    // A face already known, as after a wait screen's rebuild: still no font before the order.
+    CQvLanguage().SetFontName(L"MS Gothic");
+    Remake();
+    auto* main = dynamic_cast<CMainMenuArea*>(layout->MainMenu());
+    auto* bar = dynamic_cast<CPullDownArea*>(layout->Pulldown());
+    auto* line = dynamic_cast<CQvPanel*>(
+        CWnd::FromHandlePermanent(FindWindowExW(layout->m_hWnd, nullptr, nullptr, L"MessageArea SingleMsg")));
+    HWND list = FindWindowExW(layout->m_hWnd, nullptr, nullptr, L"MessageArea MultiMsg");
+    ASSERT_TRUE(main && bar && line && list);
+    // What each draws with once laid out, and the list's two button captions.
+    auto state = [&] {
+        main->Refresh(0);
+        bar->Refresh();
+        wchar_t help[32] = {}, close[32] = {};
+        GetDlgItemTextW(list, CQvMsgMultiPanel::kHelpId, help, 32);
+        GetDlgItemTextW(list, CQvMsgMultiPanel::kCloseId, close, 32);
+        return std::vector<std::wstring>{main->Menu().TopPanel().GetPanelFont() ? L"font" : L"none",
+                                         bar->Menu().Bar().GetPanelFont() ? L"font" : L"none",
+                                         line->GetPanelFont() ? L"font" : L"none", help, close};
+    };
+    EXPECT_EQ(state(), (std::vector<std::wstring>{L"none", L"none", L"none", L"", L""}));
+    Event(LINK_EVENT_LANGUAGE, 1);
+    EXPECT_EQ(state(), (std::vector<std::wstring>{L"font", L"font", L"font", L"Help", L"Close"}));
 }
 
 // The display-setup choices and the launcher's program commands, chosen as the main menu hands them over.
