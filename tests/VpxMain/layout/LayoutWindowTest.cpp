@@ -32,6 +32,7 @@
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
+#include "tests/VpxMain/base/FakeCoreServices.h"
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
 #include "tests/VpxMain/transfer/FakeRequestController.h"
 #include "tests/support/ExpectSequence.h"
@@ -1442,6 +1443,35 @@ TEST_F(LayoutWindow, MenusAndMessageAreaGetTheirFontsAndCaptionsFromTheLanguageO
     EXPECT_EQ(state(), (std::vector<std::wstring>{L"none", L"none", L"none", L"", L""}));
     Event(LINK_EVENT_LANGUAGE, 1);
     EXPECT_EQ(state(), (std::vector<std::wstring>{L"font", L"font", L"font", L"Help", L"Close"}));
+}
+
+TEST_F(LayoutWindow, TheOneTouchButtonShowsTheProgramsTitleInTheCurrentLanguageOnly) {
+    LanguageFiles files({L"VpxMain_JP.lng", L"VpxMain_EN.lng"});
+    // One program, the one-touch one, titled in Japanese only.
+    FakeCoreServices core;
+    core.files[core.programFolder + u"DiskOnChip\\PP_APP\\PP_MENU.ini"] =
+        "[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nTOPMENU_ID = 21\r\n"
+        "APP_TYPE = APP_TYPE_EMBEDDED\r\nAPP_PATH = PP_APP\\Cell\\cell.exe\r\n"
+        "SUBMENU_NAME_JAPANESE = CellJ\r\nONE-TOUCH_RUN = TRUE\r\n";
+    CMultiDataMng store;
+    store.InitAreaDataStore();
+    ASSERT_EQ(store.GetProgramCount(), 1);
+    Command(VPX_STARTUP_PRM_CODE, At(15, {1}, 128)); // P7: the program menu is enabled
+    StartIdle();
+    const struct {
+        int language;
+        const char* button;
+    } cases[] = {{0, "CellJ"}, {1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        fakes.calls.clear();
+        Event(LINK_EVENT_LANGUAGE, c.language);
+        EXPECT_EQ(fakes.CallsOf("launcher2.SetItemText"),
+                  std::vector<std::string>{std::string("launcher2.SetItemText 4 ") + c.button});
+        // The program menu shows the Japanese title in every language.
+        EXPECT_EQ(store.GetProgram(0)->m_wideTitle, u"CellJ");
+    }
+    store.ReleaseDataStore();
 }
 
 // The display-setup choices and the launcher's program commands, chosen as the main menu hands them over.
