@@ -433,8 +433,6 @@ private:
     std::unique_ptr<ILayoutErrorDialog> m_errorDlg;
     CDialog* m_modalDialog = nullptr;
     StartupParams m_params;
-    uint8_t m_movePermission = 0; // the controller's permission of the robot-move switches
-    uint16_t m_linkOption = 0;
     // The main menu's icon maps: 0 for top items, 1 for sub-items.
     MenuIconMap m_menuIcons[2];
     int32_t m_topMenuSlot = 0;

@@ -657,18 +657,20 @@ void CLayoutMng::CancelOpenDialog() {
     CancelAppErrDialog();
 }
 
+// Both values come with the start-up record (W2 and B3); only a controller whose record is older than
+// them is asked.
 void CLayoutMng::ReadLinkOption() {
     uint32_t value = 0;
     if (m_params.level <= 22 && ReadParams141(kParamLinkOption, 1, &value) == 0)
-        m_linkOption = static_cast<uint16_t>(value);
-    m_link.control.SetLinkOption(m_linkOption);
+        m_params.w2 = static_cast<uint16_t>(value);
+    m_link.control.SetLinkOption(m_params.w2);
 }
 
 void CLayoutMng::ReadMovePermission() {
     uint32_t value = 0;
     if (m_params.level <= 25 && ReadParams147(kParamMovePermission, 1, &value) == 0)
-        m_movePermission = static_cast<uint8_t>(value);
-    if (m_owner) m_owner->SetMovePermission(m_movePermission);
+        m_params.b3 = static_cast<uint8_t>(value);
+    if (m_owner) m_owner->SetMovePermission(m_params.b3);
 }
 
 namespace {

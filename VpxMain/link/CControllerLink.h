@@ -78,6 +78,7 @@ public:
     void SetReconnectCount(int32_t count) override { m_reconnectCount = count; }
     int32_t GetReconnectCount() const override { return m_reconnectCount; }
     void SetLinkOption(int32_t value) override { m_linkOption = value; }
+    int32_t GetLinkOption() const { return m_linkOption; }
     void SetLinkOption2(int32_t value) override { m_linkOption2 = value; }
 
     // False when the event could not be posted (no layout window, or its queue refused it).

@@ -16,8 +16,8 @@ struct StartupParams {
     uint16_t level = 0; // the controller's parameter-record level
     uint8_t p[17] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     uint16_t w1 = 30;
-    uint16_t w2 = 0;
-    uint8_t b3 = 0;
+    uint16_t w2 = 0; // controller parameter 1058, handed to the link
+    uint8_t b3 = 0;  // controller parameter 360: the robot-move switches' permission
     uint16_t updateLevel = 0;
     uint8_t updateByte = 0; // U
 };

@@ -272,6 +272,15 @@ struct LayoutWindow : ::testing::Test {
         for (const Datagram& d : attached.controller.requests) n += d.header.code == code;
         return n;
     }
+    // Requests that read controller parameter `number`.
+    size_t ParameterReads(uint16_t code, uint32_t number) const {
+        size_t n = 0;
+        for (const Datagram& d : attached.controller.requests)
+            n += d.header.code == code && d.payload.size() >= 4 &&
+                 (d.payload[0] | d.payload[1] << 8 | d.payload[2] << 16 | uint32_t(d.payload[3]) << 24) ==
+                     number;
+        return n;
+    }
     // A new layout window, made with the components the fakes are now set to make.
     void Remake() {
         layout->DestroyWindow();
@@ -526,6 +535,46 @@ TEST_F(LayoutWindow, TheStartUpEndsAtTheFirstUnlockWithOneReadyRequest) {
         EXPECT_GT(Requests(code), 0u);
     Command(QV_MAIN_MENU_LOCK_COMMAND_CODE, Le32(0));
     EXPECT_EQ(Requests(REQ_PENDANT_READY), 1u) << "once per start-up";
+}
+
+TEST_F(LayoutWindow, TheStartUpRecordCarriesTheLinkOptionAndTheMovePermission) {
+    parameters[141 * 100000u + 1058] = 0x4321;
+    parameters[147 * 100000u + 360] = 2;
+    const struct {
+        const char* name;
+        int version; // of the start-up record; -1: none came
+        int32_t linkOption;
+        int permission;
+        size_t optionReads, permissionReads;
+    } cases[] = {
+        {"no record: both are read", -1, 0x4321, 2, 1, 1},
+        {"version 25: the permission is read, the option is the record's", 25, 0x1234, 2, 0, 1},
+        {"version 30: both are the record's", 30, 0x1234, 1, 0, 0},
+    };
+    std::vector<uint8_t> topInfo(8, 0);
+    topInfo[2] = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Remake();
+        attached.controller.requests.clear();
+        owner.calls.clear();
+        g_app.Link().SetLinkOption(-1);
+        if (c.version >= 0) {
+            std::vector<uint8_t> record(128, 0);
+            record[30 - 8] = 0x34; // parameter 1058
+            record[31 - 8] = 0x12;
+            record[33 - 8] = 1; // parameter 360
+            record[134 - 8] = static_cast<uint8_t>(c.version);
+            Command(VPX_STARTUP_PRM_CODE, record);
+        }
+        Command(QV_TOP_MENU_INFO_COMMAND_CODE, topInfo);
+        Command(QV_MAIN_MENU_LOCK_COMMAND_CODE, Le32(0));
+        ASSERT_EQ(owner.startingUp, 0);
+        EXPECT_EQ(g_app.Link().GetLinkOption(), c.linkOption);
+        EXPECT_TRUE(owner.Called("SetMovePermission " + std::to_string(c.permission)));
+        EXPECT_EQ(ParameterReads(REQ_PARAM_READ_141, 1058), c.optionReads);
+        EXPECT_EQ(ParameterReads(REQ_PARAM_READ_147, 360), c.permissionReads);
+    }
 }
 
 TEST_F(LayoutWindow, LinkEventsAndALostLink) {
