@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr RECT kPreviewRect{336, 8, 462, 94};
+// The preview's top-left corner is measured from the dialog's outer corner (its frame and caption), its
+// bottom-right corner from the client area.
+constexpr POINT kPreviewFromWindow{339, 25};
+constexpr POINT kPreviewEnd{462, 93};
 
 void DrawDividers(HWND button, int pattern) {
     if (pattern < 0 || pattern >= kPatternCount || !::IsWindowVisible(button)) return;
@@ -119,8 +122,13 @@ BOOL CMultiLayoutDlg::OnInitDialog() {
     Place(m_hWnd, IDCANCEL, 300, 280, 100, 30, font, language.GetLanguageText(IDS_ALERT_CANCEL));
 
     if (!m_preview.m_hWnd) {
+        RECT outer{};
+        ::GetWindowRect(m_hWnd, &outer);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&outer), 2);
+        const RECT preview{outer.left + kPreviewFromWindow.x, outer.top + kPreviewFromWindow.y, kPreviewEnd.x,
+                           kPreviewEnd.y};
         m_preview.SetDrawFont(font);
-        m_preview.CreatePreview(kPreviewRect, this);
+        m_preview.CreatePreview(preview, this);
         ::SetWindowPos(m_preview.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     }
     CenterWindow();

@@ -146,11 +146,13 @@ TEST_F(DisplayDialogs, LayoutDialogPreviewsUntilAChoiceIsConfirmed) {
     CMultiLayoutDlg dialog(&owner);
     dialog.SetMode(2);
     dialog.SetPattern(0);
-    RECT preview{};
+    RECT preview{}, outer{};
     bool dropped = false, stillDropped = true, buttonsHeld = false, buttonsFollow = false, escapeEnded = true;
     int previewWhileBrowsing = -1, afterEscape = -1;
     AfxAnswerNextModal(AfxModalKey(IDD_MULTI_LAYOUT), kNoButton, [&](HWND dlg) {
-        // The preview sits right of the combo box, above the separator, large enough for its boxes.
+        // The preview's top-left corner is measured from the dialog's outer corner, in client coordinates.
+        ::GetWindowRect(dlg, &outer);
+        ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&outer), 2);
         HWND child = ::FindWindowExW(dlg, nullptr, nullptr, L"");
         while (child && ::GetDlgCtrlID(child) != 0) child = ::FindWindowExW(dlg, child, nullptr, L"");
         if (child) {
@@ -177,9 +179,8 @@ TEST_F(DisplayDialogs, LayoutDialogPreviewsUntilAChoiceIsConfirmed) {
         Press(VK_RETURN);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(std::vector<LONG>(
-                  {preview.left, preview.top, preview.right - preview.left, preview.bottom - preview.top}),
-              std::vector<LONG>({336, 8, 126, 86}));
+    EXPECT_EQ(std::vector<LONG>({preview.left, preview.top, preview.right, preview.bottom}),
+              std::vector<LONG>({outer.left + 339, outer.top + 25, 462, 93}));
     EXPECT_TRUE(dropped);
     EXPECT_EQ(previewWhileBrowsing, 1);
     EXPECT_TRUE(buttonsHeld) << "the pattern buttons followed an unconfirmed choice";
