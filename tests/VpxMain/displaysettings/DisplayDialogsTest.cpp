@@ -96,12 +96,19 @@ TEST_F(DisplayDialogs, FontDialogShowsTheSlotsOfThePatternAndKeepsEachSlotsChoic
     single.SetPattern(9);
     int focus = 0;
     std::vector<bool> shown;
+    std::vector<int> arrowFocus;
     RECT first{};
     AfxAnswerNextModal(AfxModalKey(IDD_MULTI_FONT), IDCANCEL, [&](HWND dlg) {
         for (int k = 0; k < 4; ++k)
             shown.push_back(::IsWindowVisible(::GetDlgItem(dlg, IDC_FONT_SLOT_FIRST + k)));
         first = ClientRectIn(dlg, IDC_FONT_SLOT_FIRST);
         focus = FocusId();
+        // One press and release of Left or Right moves between OK and Cancel.
+        ::SetFocus(::GetDlgItem(dlg, IDOK));
+        for (WPARAM key : {VK_RIGHT, VK_LEFT, VK_LEFT, VK_RIGHT}) {
+            Press(key);
+            arrowFocus.push_back(FocusId());
+        }
     });
     EXPECT_EQ(single.DoModal(), IDCANCEL);
     EXPECT_EQ(single.GetWindowCount(), 1);
@@ -109,6 +116,7 @@ TEST_F(DisplayDialogs, FontDialogShowsTheSlotsOfThePatternAndKeepsEachSlotsChoic
     EXPECT_EQ(std::vector<LONG>({first.left, first.top, first.right, first.bottom}),
               std::vector<LONG>({110, 30, 340, 150}));
     EXPECT_EQ(focus, IDC_FONT_BOLD);
+    EXPECT_EQ(arrowFocus, (std::vector<int>{IDCANCEL, IDOK, IDCANCEL, IDOK}));
 
     // Pattern 6: four buttons two by two, the active slot focused; slot 2 becomes Large and bold by keys
     // and a click, slot 1 keeps what it had.
