@@ -37,6 +37,11 @@ constexpr COLORREF kInk = RGB(29, 29, 29);
 constexpr COLORREF kPressed = RGB(180, 198, 231);
 constexpr COLORREF kFocus = RGB(0, 0, 128);
 
+// The value with `bit` set or cleared, every other bit as it was.
+uint16_t SetTouchBit(uint16_t value, uint16_t bit, bool set) {
+    return static_cast<uint16_t>(set ? (value | bit) : (value & ~bit));
+}
+
 // Pair buttons in the order of the member table: ENABLE, DISABLE of each pair row.
 int PairId(int index) {
     int row = index / 2;
@@ -140,14 +145,17 @@ void CTouchFuncDlg::LoadSettings() {
     m_list.SetCurSel(m_read.cursor);
 }
 
+// Starts from what the controller sent: the bits no row shows go back as they came.
 void CTouchFuncDlg::SaveSettings() {
-    TouchValues chosen{0, ChosenCursorByte(m_list.GetCurSel(), m_read.cursor), 0};
+    TouchValues chosen = m_read;
+    chosen.cursor = ChosenCursorByte(m_list.GetCurSel(), m_read.cursor);
     for (int i = 0; i < 8; ++i) {
-        if (i == kTouchListRow || !m_pairs[PairIndex(kRows[i].disable)].GetCheck()) continue;
+        if (i == kTouchListRow) continue;
+        const bool disabled = m_pairs[PairIndex(kRows[i].disable)].GetCheck() != 0;
         if (kRows[i].word)
-            chosen.keypadError = static_cast<uint16_t>(chosen.keypadError | kRows[i].bit);
+            chosen.keypadError = SetTouchBit(chosen.keypadError, kRows[i].bit, disabled);
         else
-            chosen.disabled = static_cast<uint8_t>(chosen.disabled | kRows[i].bit);
+            chosen.disabled = static_cast<uint8_t>(SetTouchBit(chosen.disabled, kRows[i].bit, disabled));
     }
     if (chosen == m_read) return;
     // The controller's answer is not awaited for anything: the dialog ends with OK either way.

@@ -276,7 +276,8 @@ protected:
 };
 
 TEST_F(TouchDialog, OkSendsOnlyAChangeAndEscapeNothing) {
-    ControllerSent(0x01, 0, 0);
+    // Besides Scroll Screen at DISABLE the controller set bits that no row shows: they go back unchanged.
+    ControllerSent(0x81, 0, 0x0104);
     struct Run {
         const char* name;
         std::function<void(HWND)> steps;
@@ -284,8 +285,9 @@ TEST_F(TouchDialog, OkSendsOnlyAChangeAndEscapeNothing) {
         std::vector<std::vector<uint8_t>> sent;
     };
     std::vector<uint8_t> expected(32, 0);
-    expected[0] = 0x11;
-    expected[2] = 0x01;
+    expected[0] = 0x91;
+    expected[2] = 0x05;
+    expected[3] = 0x01;
     const Run runs[] = {
         {"DISABLE on zoom and keypad, then OK",
          [](HWND dlg) {
