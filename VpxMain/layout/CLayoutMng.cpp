@@ -554,16 +554,14 @@ void CLayoutMng::SetLayoutFlag(uint8_t bits, int set) {
     m_layoutFlags = static_cast<uint8_t>(set ? (m_layoutFlags | bits) : (m_layoutFlags & ~bits));
 }
 
+// After the start-up the areas cover the whole window, and the erase paints nothing (the class has no
+// brush).
 BOOL CLayoutMng::OnEraseBkgnd(CDC* dc) {
-    CRect client;
-    GetClientRect(&client);
     if (m_owner && m_owner->IsStartingUp() && m_startupDC.GetSafeHdc() && dc) {
+        CRect client;
+        GetClientRect(&client);
         dc->StretchBlt(0, 0, client.Width(), client.Height(), m_startupDC.GetSafeHdc(), 0, 0, m_startupWidth,
                        m_startupHeight, SRCCOPY);
-    } else if (m_bufferDC.GetSafeHdc() && dc) {
-        // The window class has no brush: without this, what no panel covers would keep the start-up
-        // picture after the start-up. It shows the frame look that the panels copy their boxes from.
-        dc->BitBlt(0, 0, client.Width(), client.Height(), m_bufferDC.GetSafeHdc(), 0, 0, SRCCOPY);
     }
     return CWnd::OnEraseBkgnd(dc);
 }

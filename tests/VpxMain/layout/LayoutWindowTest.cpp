@@ -327,10 +327,14 @@ TEST_F(LayoutWindow, BuildsItsAreasTheFrameImageAndTheStartUpPicture) {
     layout->RedrawWindow();
     CClientDC dc(layout.get());
     EXPECT_EQ(dc.GetPixel(320, 400), picture->GetPixel(320, 400));
-    // After it the picture is gone: what no panel covers shows the frame look.
+    // After it the erase paints nothing: the areas cover the window.
     owner.startingUp = 0;
+    CBrush mark(RGB(0xFF, 0, 0xFF));
+    CRect client;
+    layout->GetClientRect(&client);
+    dc.FillRect(client, mark);
     layout->RedrawWindow();
-    EXPECT_EQ(dc.GetPixel(320, 400), image->GetPixel(320, 400));
+    EXPECT_EQ(dc.GetPixel(320, 400), RGB(0xFF, 0, 0xFF));
 }
 
 TEST_F(LayoutWindow, ControllerCommandsReachTheirAreasAndEverySlotIsFreed) {
