@@ -5,7 +5,6 @@
 
 #include "VpxMain/base/PendantHelpers.h"
 #include "VpxMain/base/PendantTrace.h"
-#include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/LinkCodes.h"
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/base/portable/RecordView.h"
@@ -490,13 +489,7 @@ void CLayoutMng::UpdateOneTouchTitle() {
     // The title in the current language only: the fallback language's title that the program menu shows
     // is not taken here, so a program without one shows an empty button.
     CPpAppInfo* program = CMultiDataMng().FindAutoRunProgram(2);
-    const int language = CQvLanguage().GetLanguageId();
-    std::u16string title;
-    if (program && language >= 0 && language < PP_APP_LANGUAGES) {
-        const char* field = program->m_titles[language];
-        title = MultiCoreServices().SystemTextToWide(
-            std::string_view(field, strnlen(field, sizeof *program->m_titles)));
-    }
+    std::u16string title = program ? program->TitleIn(CQvLanguage().GetLanguageId()) : std::u16string();
     m_launcher2->SetItemText(kOneTouchButton, CString(std::wstring(title.begin(), title.end()).c_str()));
 }
 

@@ -40,10 +40,12 @@ void CPpAppInfo::UpdateWideTexts(int languageIndex) {
     if (m_args[0]) m_wideArgs = core.SystemTextToWide(Field(m_args, sizeof m_args));
     if (m_iconPath[0]) m_wideIconPath = core.SystemTextToWide(Field(m_iconPath, sizeof m_iconPath));
     if (m_type != 1 && m_type != 2) return;
-    const char* title = nullptr;
-    if (languageIndex >= 0 && languageIndex < PP_APP_LANGUAGES && m_titles[languageIndex][0])
-        title = m_titles[languageIndex];
-    else if (m_fallbackLanguage >= 0 && m_fallbackLanguage < PP_APP_LANGUAGES)
-        title = m_titles[m_fallbackLanguage];
-    m_wideTitle = title ? core.SystemTextToWide(Field(title, 32)) : std::u16string();
+    const bool own = languageIndex >= 0 && languageIndex < PP_APP_LANGUAGES && m_titles[languageIndex][0];
+    m_wideTitle = TitleIn(own ? languageIndex : m_fallbackLanguage);
+}
+
+std::u16string CPpAppInfo::TitleIn(int languageIndex) const {
+    if (languageIndex < 0 || languageIndex >= PP_APP_LANGUAGES || !m_titles[languageIndex][0]) return {};
+    return MultiCoreServices().SystemTextToWide(
+        Field(m_titles[languageIndex], sizeof m_titles[languageIndex]));
 }

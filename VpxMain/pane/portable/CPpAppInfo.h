@@ -16,6 +16,8 @@ public:
     // Makes the wide texts from the byte fields (system code page); the title of `languageIndex`, or of
     // the fallback language when that one has none.
     void UpdateWideTexts(int languageIndex);
+    // The title of `languageIndex` alone as wide text (system code page): empty when it has none.
+    std::u16string TitleIn(int languageIndex) const;
 
     int32_t m_topMenuId;
     int32_t m_menuItemId;
