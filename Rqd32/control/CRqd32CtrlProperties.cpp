@@ -60,12 +60,12 @@ VARIANT EventArg(const VARIANT& v) { return v; }
         SetModifiedFlag();                                                                                   \
         if (repaint) InvalidateControl();                                                                    \
     }
+// An editing colour shows from the next paint on; only the display properties repaint at once.
 #define RQD_COLOR_PROPERTY(name, index)                                                                      \
     long CRqd32Ctrl::Get##name() { return static_cast<long>(m_props.editColors[index]); }                    \
     void CRqd32Ctrl::Set##name(long value) {                                                                 \
         m_props.editColors[index] = static_cast<uint32_t>(value);                                            \
         SetModifiedFlag();                                                                                   \
-        InvalidateControl();                                                                                 \
     }
 #define RQD_SHORT_PROPERTY(name, field)                                                                      \
     short CRqd32Ctrl::Get##name() { return field; }                                                          \

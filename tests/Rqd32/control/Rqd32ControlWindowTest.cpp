@@ -312,6 +312,30 @@ TEST_F(Rqd32ControlTest, LinesAreFoundInTheStoreAsEditedAfterAPreviewPaint) {
     EXPECT_EQ(control.Long(44), expected);
 }
 
+// The display properties repaint the window at once; an editing colour waits for the next paint.
+TEST_F(Rqd32ControlTest, OnlyTheDisplayPropertiesRepaintAtOnce) {
+    LoadedControl loaded(L"LadderMapFileRepaint", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    HWND w = control.Window();
+    struct Case {
+        DISPID id;
+        VARIANT value;
+        bool repaints;
+    };
+    std::vector<Case> cases = {
+        {1, Bool(false), true},  {14, Bool(false), true},   {21, Bool(true), true},
+        {23, Bool(false), true}, {24, I4(0x00A000), false},
+    };
+    for (DISPID colour = 2; colour <= 13; ++colour) cases.push_back({colour, I4(0x123456), false});
+    for (const auto& c : cases) {
+        ::UpdateWindow(w);
+        ASSERT_FALSE(::GetUpdateRect(w, nullptr, FALSE));
+        control.Put(c.id, c.value);
+        EXPECT_EQ(::GetUpdateRect(w, nullptr, FALSE) != FALSE, c.repaints) << "DISPID " << c.id;
+    }
+}
+
 TEST_F(Rqd32ControlTest, EditingPaintsTheGridInTheControlsOwnFrameColour) {
     LoadedControl loaded(L"LadderMapFileEditPaint", 300);
     ASSERT_TRUE(loaded.ok);
