@@ -38,7 +38,6 @@ CString CDialogEx::LanguageText(uint16_t textId) {
 
 void CDialogEx::SetLanguageText(int controlId, uint16_t textId) {
     const CString text = LanguageText(textId);
-    if (text.IsEmpty()) return;
     if (controlId == 0)
         SetWindowText(text);
     else

@@ -16,8 +16,8 @@ public:
 protected:
     // The language text of an id; empty when the language has none.
     static CString LanguageText(uint16_t textId);
-    // Sets a control's (or with id 0 the caption's) text from the language, keeping the template's text
-    // when the language has none.
+    // Sets a control's (or with id 0 the caption's) text from the language; empty when the language has
+    // none.
     void SetLanguageText(int controlId, uint16_t textId);
     CString ItemText(int controlId) const;
     // A text of the module's string table; empty when it has none.
