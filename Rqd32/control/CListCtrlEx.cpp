@@ -115,12 +115,6 @@ bool GridKeyOf(UINT key, GridKey& out) {
 }
 } // namespace
 
-void CListCtrlEx::OnKeyDown(UINT key, UINT, UINT) {
-    // The arrows move the selected cell on release; the list's own row focus must not move on the press.
-    GridKey unused;
-    if (!GridKeyOf(key, unused)) Default();
-}
-
 void CListCtrlEx::OnKeyUp(UINT key, UINT, UINT) {
     GridKey k;
     if (!GridKeyOf(key, k)) {

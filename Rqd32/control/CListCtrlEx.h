@@ -31,7 +31,7 @@ public:
     void DrawRow(HDC dc, int row, const RECT& rowRect);
 
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    // The arrows move the selected cell on their release; a press gets the list's own handling.
     void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
 
 private:

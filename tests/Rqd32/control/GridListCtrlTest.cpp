@@ -73,6 +73,24 @@ TEST_F(GridListCtrlTest, HeaderColumnsNeverSelectAndStoppedKeysSelectTheSameCell
     EXPECT_EQ(grid.GetItemData(1) >> 31, 1u);
 }
 
+// The press of an arrow is the list's own: its focused row moves at once and nothing is reported; the
+// release then moves the selected cell from the stored one.
+TEST_F(GridListCtrlTest, AnArrowPressMovesTheListsFocusAndItsReleaseTheCell) {
+    grid.SelectCell(0, 1);
+    parent.reports.clear();
+    const auto focused = [&] {
+        return static_cast<int>(::SendMessageW(grid.m_hWnd, LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    };
+    ::SendMessageW(grid.m_hWnd, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(focused(), 1);
+    EXPECT_TRUE(parent.reports.empty());
+    KeyUp(VK_DOWN);
+    ASSERT_EQ(parent.reports.size(), 1u);
+    EXPECT_EQ(parent.reports[0].second, std::make_pair(1, 1));
+    EXPECT_EQ(grid.GetSelectedRow(), 2);
+    EXPECT_EQ(focused(), 1);
+}
+
 TEST_F(GridListCtrlTest, RowsPaintTheirStatesAndTheSelectedCellAndClearingKeepsTheSelection) {
     grid.SetCellState(1, 1, kGridRed);
     grid.SetCellState(1, 2, kGridBlue);
