@@ -315,7 +315,7 @@ int CMainMenu::Lock(int lock) {
         wasOpen = 1;
         if (auto* button = m_top.FindButton(sub->GetProperty(MAINMENU_SUB_PROP_TOP_ITEM))) {
             button->SetPressed(0);
-            m_top.GiveFocusLook(button);
+            m_top.GiveSelectedLook(button);
         }
     }
     return wasOpen;

@@ -286,11 +286,7 @@ void CQvMainMenuTopPanel::LayoutPage() {
         DrawPagingGroove(mem, 1, 1);
     }
     m_laidOut = true;
-    if (m_remembered.empty()) {
-        GiveFocusLook(CurrentButton());
-    } else {
-        RestoreFocusLooks();
-    }
+    RestoreFocusLooks();
     Invalidate(false);
     UpdateWindow();
 }
@@ -372,12 +368,26 @@ CQvMainMenuTopButton* CQvMainMenuTopPanel::CurrentButton() {
 
 void CQvMainMenuTopPanel::GiveFocusLook(CQvMainMenuTopButton* button) {
     if (!button) return;
+    // The editor's column takes the buttons panel's look: repainted at once, and the window focus on the
+    // button even while the column is inactive or hidden.
+    if (m_menuProfile.editorTopColumn) {
+        SetFocusButton(button, 1);
+        return;
+    }
     if (!button->GetSelected() || !button->GetFocusLook()) {
         button->SetSelected(1);
         button->SetFocusLook(1);
         button->Invalidate(false);
     }
     if (m_active && IsWindowVisible() && button->GetSafeHwnd()) button->SetFocus();
+}
+
+void CQvMainMenuTopPanel::GiveSelectedLook(CQvMainMenuTopButton* button) {
+    if (!button) return;
+    if (m_menuProfile.editorTopColumn)
+        SelectButton(button, 0);
+    else
+        GiveFocusLook(button);
 }
 
 void CQvMainMenuTopPanel::DropLooks(CQvMainMenuTopButton* button) { ResetButton(button); }
@@ -418,11 +428,11 @@ void CQvMainMenuTopPanel::RememberFocusLooks() {
 
 void CQvMainMenuTopPanel::RestoreFocusLooks() {
     if (m_remembered.empty()) {
-        GiveFocusLook(CurrentButton());
+        GiveSelectedLook(CurrentButton());
         return;
     }
     for (uint16_t i : m_remembered)
-        if (i < GetDisplayedCount()) GiveFocusLook(Displayed(i));
+        if (i < GetDisplayedCount()) GiveSelectedLook(Displayed(i));
     m_remembered.clear();
 }
 

@@ -41,7 +41,10 @@ public:
 
     // The current item of the page (the first with the selected mark, else the page's first), or null.
     CQvMainMenuTopButton* CurrentButton();
+    // The focus look follows a key, a click, a page turn or a move of the focus mark; the selected look
+    // marks a button at a layout or an unlock, and moves no window focus.
     void GiveFocusLook(CQvMainMenuTopButton* button);
+    void GiveSelectedLook(CQvMainMenuTopButton* button);
     void DropLooks(CQvMainMenuTopButton* button);
     void TurnPage(int scrollId);
     // The focus mark: the active background and the current item's focus look.
@@ -50,7 +53,7 @@ public:
 
     void SetLocked(int locked);
     int IsLocked() const { return m_locked; }
-    // Locking remembers the buttons with the focus look; unlocking gives it back.
+    // Locking remembers the buttons with the focus look; unlocking gives them the selected look back.
     void RememberFocusLooks();
     void RestoreFocusLooks();
 

@@ -8,6 +8,7 @@
 #include "ui/base/portable/PendantMessages.h"
 #include "ui/menus/CMainMenu.h"
 #include "ui/menus/CPullDownMenu.h"
+#include "ui/menus/MenuPanelCommands.h"
 #include "ui/widgets/portable/WidgetMessages.h"
 
 #include <memory>
@@ -210,6 +211,29 @@ TEST_F(EditorFacades, PullDownRecordsLeadWithTheirKind) {
     Send(pull->Bar().GetSafeHwnd(), WM_PP_BUTTON_CLICK, 3, 0);
     EXPECT_EQ(owner.events,
               (std::vector<Event>{Pull(PP_CMD_FOCUS, 0, 3, 0), Pull(PP_CMD_TOP_ITEM_EXECUTED, 0, 3, 0)}));
+}
+
+// The column's looks go through the buttons panel: a changed look is painted before the call returns, a
+// focus look takes the window focus even while the column is hidden, and the looks of a layout or an
+// unlock take none.
+TEST_F(EditorFacades, TopColumnLooksPaintAtOnceAndTheFocusLookTakesTheFocusEvenHidden) {
+    CQvMainMenuTopPanel& top = main->TopPanel();
+    const HWND second = top.FindButton(200)->GetSafeHwnd();
+    main->Activate(1);
+    ::SendMessageW(Top(), kEditorWidgets.buttonKeyMessage, VK_DOWN, 0);
+    EXPECT_TRUE(top.FindButton(200)->GetFocusLook());
+    EXPECT_FALSE(::GetUpdateRect(second, nullptr, FALSE)) << "painted before the key returned";
+    EXPECT_EQ(::GetFocus(), second);
+
+    main->Show(0);
+    ::SetFocus(owner.GetSafeHwnd());
+    main->Lock(1);
+    main->Refresh(0);
+    main->Lock(0);
+    EXPECT_EQ(::GetFocus(), owner.GetSafeHwnd());
+    Send(Top(), WM_PP_PANEL_COMMAND, kTopFocusItem, 400);
+    EXPECT_TRUE(top.FindButton(400)->GetFocusLook());
+    EXPECT_EQ(::GetFocus(), top.FindButton(400)->GetSafeHwnd());
 }
 
 TEST_F(EditorFacades, ADropDownBeyondTheNextIndexLeavesAnEmptySlot) {

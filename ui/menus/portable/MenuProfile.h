@@ -11,8 +11,9 @@ struct MenuProfile {
     // The top column's ids from this one to the editor's button frame colour hold what the pendant's next id
     // holds (0: none moved).
     int topShiftedFrom;
-    // The top column lays out by the editor's rows and paging spread, with square page buttons, and
-    // makes its backgrounds anew only when its size changed.
+    // The top column lays out by the editor's rows and paging spread, with square page buttons, makes its
+    // backgrounds anew only when its size changed, and gives its buttons their looks through the buttons
+    // panel's operations (repainted at once; a focus look moves the window focus, hidden or not).
     bool editorTopColumn;
     // Menu buttons take their keys themselves: Esc and Space once per stroke, the arrows on every repeat.
     bool buttonsRepeatArrows;
