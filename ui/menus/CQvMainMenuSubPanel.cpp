@@ -363,7 +363,7 @@ LRESULT CQvMainMenuSubPanel::OnPanelCommand(int code, LPARAM arg) {
         if (m_profile.emptyingKeepsButtons)
             for (int i = 0; i < GetButtonCount(); ++i) delete GetButton(i);
         DestroyAllButtons();
-        ShowPagingButtons(CString(), CString(), 0);
+        DestroyPagingButtons();
         break;
     default:
         break;

@@ -517,6 +517,8 @@ LRESULT CQvMainMenuTopPanel::OnPanelCommand(int code, LPARAM arg) {
         DestroyAllButtons();
         return 1;
     case kTopShow:
+        // A hidden column keeps no focus mark, so that it shows inactive again.
+        if (!value) SetFocusMark(0);
         ShowWindow(value ? SW_SHOW : SW_HIDE);
         return 1;
     case kTopActivate:

@@ -66,12 +66,16 @@ void CButtonGridPanel::PlacePagingSquares(CPoint up, CPoint down, int side) {
     }
 }
 
-void CButtonGridPanel::OnDestroy() {
-    CQvPanel::OnDestroy();
+void CButtonGridPanel::DestroyPagingButtons() {
     for (CQvScrollButton** b : {&m_paging2001, &m_paging2002}) {
         if (!*b) continue;
         if ((*b)->GetSafeHwnd()) (*b)->DestroyWindow();
         delete *b;
         *b = nullptr;
     }
+}
+
+void CButtonGridPanel::OnDestroy() {
+    CQvPanel::OnDestroy();
+    DestroyPagingButtons();
 }

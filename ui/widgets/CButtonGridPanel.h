@@ -39,6 +39,8 @@ public:
     // The groove between the paging buttons; lower and lit move it into the lower of two stacked images.
     void DrawPagingGroove(CDC* dc, int lower, int lit);
     void HidePagingButtons();
+    // Destroys both paging buttons; a later paging layout makes them anew.
+    void DestroyPagingButtons();
     // Moves the paging buttons that have windows to squares of side at up and down, renders and shows
     // them.
     void PlacePagingSquares(CPoint up, CPoint down, int side);

@@ -282,6 +282,38 @@ TEST(EditorBar, EntriesShareTheBar) {
     }
 }
 
+// Emptying a sub-menu destroys its page buttons; a later paging layout makes them anew.
+TEST(EditorSubMenu, EmptyingDestroysThePageButtons) {
+    HostWindow host;
+    CQvMainMenuSubPanel sub{kEditorMenus};
+    ASSERT_TRUE(sub.CreatePanel(&host, 101));
+    // Twelve items 150 wide in columns of five, right of x 0 up to 400: two columns shown, paging.
+    const std::pair<int, int> props[] = {{201, 5},  {203, 0}, {206, 400}, {207, 259}, {222, 150},
+                                         {223, 45}, {226, 6}, {227, 6},   {230, 5},   {231, 3}};
+    for (auto [id, value] : props) sub.SetProperty(id, value);
+    const auto fill = [&] {
+        for (int i = 0; i < 12; ++i) {
+            sub.SetItem(100, 101 + i, 0, 0, L"S", 0);
+            sub.ShowItem(101 + i);
+        }
+        sub.KeepAnchor(CRect(), CRect(0, 0, 640, 259));
+        return sub.LayOut(0, 0);
+    };
+    const auto pageButtons = [&] {
+        int n = 0;
+        for (int id : {kPagingUpId, kPagingDownId}) n += ::GetDlgItem(sub.GetSafeHwnd(), id) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(fill(), 1);
+    ASSERT_EQ(pageButtons(), 2);
+    EXPECT_EQ(::SendMessageW(sub.GetSafeHwnd(), WM_PP_SUBPANEL_COMMAND, kSubEmpty, 0), 1);
+    EXPECT_EQ(pageButtons(), 0);
+    EXPECT_EQ(sub.GetPagingButton(kPagingUpId), nullptr);
+    ASSERT_EQ(fill(), 1);
+    EXPECT_EQ(pageButtons(), 2);
+    sub.DestroyWindow();
+}
+
 } // namespace
 
 namespace {
@@ -310,6 +342,11 @@ TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
     EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopActivate, 1), 1);
     EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopFocusItem, 200), 1);
     EXPECT_TRUE(top.FindButton(200)->GetFocusLook());
+    // Hidden, the column keeps no focus mark: shown again it is inactive.
+    EXPECT_TRUE(top.HasFocusMark());
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopShow, 0), 1);
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopShow, 1), 1);
+    EXPECT_FALSE(top.HasFocusMark());
     EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, 12), -1);
     EXPECT_EQ(top.GetDisplayedCount(), 2);
 
