@@ -105,7 +105,8 @@ int32_t CQvPullDownSubPanel::GetProperty(int id) const {
     bool readable = (id >= PULLDOWN_SUB_PROP_ANCHOR_X && id <= PULLDOWN_SUB_PROP_TAB_HEIGHT) ||
                     (id >= PULLDOWN_SUB_PROP_ICON_TOP && id <= PULLDOWN_SUB_PROP_ROW_GAP) ||
                     id == PULLDOWN_SUB_PROP_ICON_WIDTH || id == PULLDOWN_SUB_PROP_ICON_HEIGHT ||
-                    id == PULLDOWN_SUB_PROP_LEFT_MARGIN || id == PULLDOWN_SUB_PROP_TOP_MARGIN;
+                    id == PULLDOWN_SUB_PROP_LEFT_MARGIN || id == PULLDOWN_SUB_PROP_TOP_MARGIN ||
+                    (id == PULLDOWN_SUB_PROP_TEXT_TOP && m_menuProfile.editorBar);
     return readable ? P(id) : -1;
 }
 

@@ -48,9 +48,16 @@ bool CQvPullDownTopPanel::CreatePanel(CWnd* owner) {
 }
 
 void CQvPullDownTopPanel::SetProperty(int id, int32_t value) {
-    if (id < kFirstProp || id > kLastProp || id == PULLDOWN_PROP_BUTTON_WIDTH ||
-        id == PULLDOWN_PROP_BUTTON_HEIGHT || id == PULLDOWN_PROP_ITEM_COUNT)
+    if (id < kFirstProp || id > kLastProp || id == PULLDOWN_PROP_ITEM_COUNT) return;
+    // The entry size is the layout's; the editor's bar also takes one set by hand until its next layout.
+    if (id == PULLDOWN_PROP_BUTTON_WIDTH || id == PULLDOWN_PROP_BUTTON_HEIGHT) {
+        if (!m_menuProfile.editorBar) return;
+        if (id == PULLDOWN_PROP_BUTTON_WIDTH)
+            SetButtonWidth(value);
+        else
+            SetButtonHeight(value);
         return;
+    }
     m_props[id - kFirstProp] = value;
     switch (id) {
     case PULLDOWN_PROP_LEFT:
@@ -161,7 +168,8 @@ int CQvPullDownTopPanel::Layout() {
     m_layout = layout;
     SetButtonWidth(layout.buttonWidth);
     SetButtonHeight(layout.buttonHeight);
-    m_current = 1;
+    // The pendant starts again from the first entry; the editor keeps its current entry while it exists.
+    if (!m_menuProfile.editorBar || !Item(m_current)) m_current = 1;
     m_first = 1;
     ShowVisible();
     PlaceScrollButtons(scrollWidth);

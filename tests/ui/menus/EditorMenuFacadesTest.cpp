@@ -236,6 +236,15 @@ TEST_F(EditorFacades, TopColumnLooksPaintAtOnceAndTheFocusLookTakesTheFocusEvenH
     EXPECT_EQ(::GetFocus(), top.FindButton(400)->GetSafeHwnd());
 }
 
+// A layout keeps the bar's current entry.
+TEST_F(EditorFacades, BarLayoutKeepsTheCurrentEntry) {
+    const HWND bar = pull->Bar().GetSafeHwnd();
+    Send(bar, WM_PP_PANEL_COMMAND, kBarMark, 3);
+    pull->Refresh();
+    EXPECT_EQ(pull->Bar().CurrentIndex(), 3);
+    EXPECT_EQ(::SendMessageW(bar, WM_PP_PANEL_COMMAND, kBarClearMark, 0), 3);
+}
+
 TEST_F(EditorFacades, ADropDownBeyondTheNextIndexLeavesAnEmptySlot) {
     pull->SetSubItem(4, 2400, 0, L"LAST");
     EXPECT_EQ(pull->SubMenu(3), nullptr);

@@ -11,6 +11,7 @@
 #include "ui/menus/MenuPanelCommands.h"
 #include "ui/widgets/portable/WidgetMessages.h"
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -312,6 +313,29 @@ TEST(EditorSubMenu, EmptyingDestroysThePageButtons) {
     ASSERT_EQ(fill(), 1);
     EXPECT_EQ(pageButtons(), 2);
     sub.DestroyWindow();
+}
+
+// The entry size is the layout's, and may also be set until the next layout; a drop-down reads back 237.
+TEST(EditorBar, EntrySizeMayBeSetAndTheDropDownReadsBackItsTextTop) {
+    HostWindow host;
+    CQvPullDownTopPanel bar{kEditorMenus};
+    ASSERT_TRUE(bar.CreatePanel(&host));
+    for (auto [id, value] : {std::pair{105, 578}, std::pair{106, 34}, std::pair{122, 2}, std::pair{123, 2}})
+        bar.SetProperty(id, value);
+    for (int i = 1; i <= 9; ++i) bar.SetTopItem(i, L"EDIT");
+    bar.Layout();
+    for (auto [id, set, laidOut] : {std::tuple{120, 77, 62}, std::tuple{121, 21, 30}}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(bar.GetProperty(id), laidOut);
+        bar.SetProperty(id, set);
+        EXPECT_EQ(bar.GetProperty(id), set);
+        bar.Layout();
+        EXPECT_EQ(bar.GetProperty(id), laidOut);
+    }
+    CQvPullDownSubPanel drop{kEditorMenus};
+    ASSERT_TRUE(drop.CreatePanel(&host, 1));
+    drop.SetProperty(237, 9);
+    EXPECT_EQ(drop.GetProperty(237), 9);
 }
 
 } // namespace

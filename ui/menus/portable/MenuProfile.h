@@ -22,7 +22,8 @@ struct MenuProfile {
     // A main-menu sub-menu runs the program's idle work after it hides, and opening to the left it fits
     // columns by the editor's test.
     bool subMenuEditorRules;
-    // The bar's entries share its whole width, centred; entries too narrow to show are hidden.
+    // The bar's entries share its whole width, centred; entries too narrow to show are hidden; a layout
+    // keeps the current entry, the entry size can also be set, and the drop-downs read back 237.
     bool editorBar;
     // The facades' events: main-menu choices ride on a CMainMenuData, PP_CMD_FOCUS carries 1 for a press
     // on the column, pull-down records lead with their kind ({1, entry, 0} closed, {0, entry, command}
