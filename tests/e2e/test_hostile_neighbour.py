@@ -79,7 +79,8 @@ class HostileNeighbourTest(PendantCase):
         self.assertEqual(sum(r["unanswered"] for r in report.values()), 0, report)
 
     def test_the_ladder_editor_ignores_forged_messages_and_records(self):
-        # The shipped editor with its control, loaded and shown by the stand-in host for a minute.
+        # The shipped editor with its control, loaded and shown by the stand-in host for a minute. Its menu
+        # panels, which take their commands' blocks by lparam, get forged numbers there too.
         host = WINE.start(WINE.tool("support/ladder-host/LadderHostShot.exe"),
                           winpath(WINE.bin("DiskOnChip/KelvadraCE/KTR5000/KelvadraCE.exe")),
                           winpath(WINE.bin("Rqd32.dll")),

@@ -347,7 +347,7 @@ LRESULT CQvMainMenuSubPanel::OnPanelCommand(int code, LPARAM arg) {
         HidePanel();
         break;
     case kSubSetItem:
-        if (std::unique_ptr<SubItemBlock> block{reinterpret_cast<SubItemBlock*>(arg)})
+        if (std::unique_ptr<SubItemBlock> block = TakeCommandBlock<SubItemBlock>(WM_PP_SUBPANEL_COMMAND, arg))
             SetItem(block->topItem, block->itemId, block->data, block->icon, BlockCaption(block->caption),
                     block->slot);
         break;

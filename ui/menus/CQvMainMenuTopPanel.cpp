@@ -497,7 +497,7 @@ LRESULT CQvMainMenuTopPanel::OnPanelCommand(int code, LPARAM arg) {
         }
         return 1;
     case kTopSetItem: {
-        std::unique_ptr<TopItemBlock> block(reinterpret_cast<TopItemBlock*>(arg));
+        std::unique_ptr<TopItemBlock> block = TakeCommandBlock<TopItemBlock>(WM_PP_PANEL_COMMAND, arg);
         if (!block) return 0;
         return SetTopItem(block->itemId, block->icon, block->selectedIcon, BlockCaption(block->caption),
                           block->slot);
@@ -509,7 +509,11 @@ LRESULT CQvMainMenuTopPanel::OnPanelCommand(int code, LPARAM arg) {
         ShowTopItem(value);
         return 1;
     case kTopLayOut:
-        if (arg) SetOwner(reinterpret_cast<IMainMenuOwner*>(arg));
+        if (arg) {
+            std::unique_ptr<TopOwnerBlock> block = TakeCommandBlock<TopOwnerBlock>(WM_PP_PANEL_COMMAND, arg);
+            if (!block) return 0;
+            SetOwner(block->owner);
+        }
         Place();
         LayoutPage();
         return 1;

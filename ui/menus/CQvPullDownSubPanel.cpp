@@ -453,7 +453,7 @@ LRESULT CQvPullDownSubPanel::OnPanelCommand(int code, LPARAM arg) {
         for (int i = 0; i < GetButtonCount(); ++i) ResetButton(GetButton(i));
         return 1;
     case kDropSetItem: {
-        std::unique_ptr<DropItemBlock> block(reinterpret_cast<DropItemBlock*>(arg));
+        std::unique_ptr<DropItemBlock> block = TakeCommandBlock<DropItemBlock>(WM_PP_SUBPANEL_COMMAND, arg);
         if (!block) return 0;
         SetSubItem(block->command, block->icon, BlockCaption(block->caption));
         return 1;

@@ -363,7 +363,7 @@ LRESULT CQvPullDownTopPanel::OnPanelCommand(int code, LPARAM arg) {
             DropLooks(m_current);
         return 1;
     case kBarSetEntry: {
-        std::unique_ptr<BarEntryBlock> block(reinterpret_cast<BarEntryBlock*>(arg));
+        std::unique_ptr<BarEntryBlock> block = TakeCommandBlock<BarEntryBlock>(WM_PP_PANEL_COMMAND, arg);
         return block ? SetTopItem(block->index, BlockCaption(block->caption)) : 0;
     }
     case kBarLayOut:

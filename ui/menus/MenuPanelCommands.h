@@ -1,8 +1,13 @@
 // The ladder editor's menu panels also take their operations as messages, for a caller that holds only
-// the panel's window: an operation code in wparam and its argument in lparam. A block argument is
-// allocated with new by the caller; the panel copies it and deletes it.
+// the panel's window: an operation code in wparam and its argument in lparam. A block argument (and the
+// owner object of the column's layout) travels as the token of a record pending in this process
+// (shared/PostedItems.h), never as an address: any process can send these messages, and a panel that read,
+// called or freed through an address in lparam would do so wherever that process chose. The panel takes
+// the block by its token; a token that is not pending finds none and the command changes nothing.
 #pragma once
 #include "classlib/CString.h"
+#include "shared/PostedMessage.h"
+#include "ui/menus/portable/IMainMenuOwner.h"
 #include "ui/menus/portable/MenuProfile.h"
 
 #include <cstdint>
@@ -18,7 +23,7 @@ enum TopPanelCommand : int {
     kTopSetItem = 2,    // lparam: TopItemBlock; the operation's result
     kTopResetItems = 3, // hide every button, none displayed
     kTopShowItem = 4,   // lparam: item id
-    kTopLayOut = 5,     // lparam: the owner object (IMainMenuOwner*)
+    kTopLayOut = 5,     // lparam: TopOwnerBlock, or 0 to keep the owner
     kTopDestroyButtons = 6,
     kTopShow = 7,     // lparam: non-zero shows
     kTopActivate = 8, // lparam: non-zero focuses the current button
@@ -60,6 +65,10 @@ enum DropDownCommand : int {
 
 inline constexpr int kCommandCaptionLength = 64;
 
+struct TopOwnerBlock {
+    IMainMenuOwner* owner;
+};
+
 struct TopItemBlock {
     int32_t itemId;
     int32_t icon;
@@ -92,4 +101,16 @@ struct DropItemBlock {
 // The caption of a block, ending at its field's end when the caller left no terminator.
 inline CString BlockCaption(const wchar_t (&caption)[kCommandCaptionLength]) {
     return CString(caption, static_cast<int>(wcsnlen(caption, kCommandCaptionLength)));
+}
+
+// Sends a command with its block: the panel takes the block by the token in lparam, and a block it did not
+// take is freed when the send returns.
+template <class Block>
+LRESULT SendPanelCommand(HWND panel, UINT message, int code, std::unique_ptr<Block> block) {
+    return SendItemInLParam(panel, message, static_cast<WPARAM>(code), std::move(block));
+}
+
+// The block whose token came in lparam; null for a token that is not pending here.
+template <class Block> std::unique_ptr<Block> TakeCommandBlock(UINT message, LPARAM token) {
+    return TakePosted<Block>(message, static_cast<uintptr_t>(token));
 }

@@ -22,6 +22,7 @@
 #include "VpxMain/messagearea/AlarmHelpLoader.h"
 #include "shared/LauncherMessages.h"
 #include "ui/base/portable/PendantMessages.h"
+#include "ui/menus/MenuPanelCommands.h"
 
 #include <windows.h>
 
@@ -147,6 +148,25 @@ void ModalSeamObjects(const std::vector<HWND>& windows, Tally& tally) {
     }
 }
 
+// The ladder editor's menu panels take a block (and the column its owner object) in lparam: forged numbers
+// for each. The two kinds of sub-panel number their block command differently, and each one's code means
+// something else to the other (a drop-down's 52 hides a main-menu sub-menu, a main-menu sub-menu's 54 shows a
+// drop-down), so a drop-down, known by its window name, gets its own; every other window gets the others.
+void MenuPanelBlocks(const std::vector<HWND>& windows, Tally& tally) {
+    for (HWND window : windows) {
+        wchar_t name[64] = {};
+        ::GetWindowTextW(window, name, 64);
+        const bool dropDown = std::wcscmp(name, L"PullDownMenu SubMenu") == 0;
+        for (uintptr_t forged : ForgedNumbers(window)) {
+            for (int code : {kTopSetItem, kTopLayOut})
+                Send(window, WM_PP_PANEL_COMMAND, static_cast<WPARAM>(code), static_cast<LPARAM>(forged),
+                     tally);
+            Send(window, WM_PP_SUBPANEL_COMMAND, static_cast<WPARAM>(dropDown ? kDropSetItem : kSubSetItem),
+                 static_cast<LPARAM>(forged), tally);
+        }
+    }
+}
+
 struct CustomAttack {
     const char* name;
     void (*run)(const std::vector<HWND>& windows, Tally& tally);
@@ -155,6 +175,7 @@ struct CustomAttack {
 const CustomAttack kCustomAttacks[] = {
     {"copydata-stranger", CopyDataFromAStranger},
     {"modal-seam-objects", ModalSeamObjects},
+    {"menu-panel-blocks", MenuPanelBlocks},
 };
 
 bool IsStandardControl(HWND window) {

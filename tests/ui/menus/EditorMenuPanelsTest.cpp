@@ -11,6 +11,8 @@
 #include "ui/menus/MenuPanelCommands.h"
 #include "ui/widgets/portable/WidgetMessages.h"
 
+#include <functional>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -342,11 +344,23 @@ TEST(EditorBar, EntrySizeMayBeSetAndTheDropDownReadsBackItsTextTop) {
 
 namespace {
 
-template <class Block> LPARAM NewBlock(Block block) { return reinterpret_cast<LPARAM>(new Block(block)); }
-
 LRESULT Command(CWnd& panel, UINT message, int code, LPARAM arg = 0) {
     return ::SendMessageW(panel.GetSafeHwnd(), message, static_cast<WPARAM>(code), arg);
 }
+// A command with its block, as a caller of this process sends it.
+template <class Block> LRESULT BlockCommand(CWnd& panel, UINT message, int code, Block block) {
+    return SendPanelCommand(panel.GetSafeHwnd(), message, code, std::make_unique<Block>(block));
+}
+
+// An owner that counts what the column reports to it.
+struct CountingOwner : IMainMenuOwner {
+    int calls = 0;
+    int OnTopPanelNotify(int, int) override {
+        ++calls;
+        return -1;
+    }
+    void OnSubPanelNotify(int, int, int, int) override { ++calls; }
+};
 
 } // namespace
 
@@ -355,9 +369,8 @@ TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
     // The top panel: a caption filling its whole field is taken up to the field's end.
     TopItemBlock full{100, 0, 0, {}, 0};
     std::fill(std::begin(full.caption), std::end(full.caption), L'X');
-    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopSetItem, NewBlock(full)), 1);
-    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopSetItem, NewBlock(TopItemBlock{200, 0, 0, {L"B"}, 0})),
-              1);
+    EXPECT_EQ(BlockCommand(top, WM_PP_PANEL_COMMAND, kTopSetItem, full), 1);
+    EXPECT_EQ(BlockCommand(top, WM_PP_PANEL_COMMAND, kTopSetItem, TopItemBlock{200, 0, 0, {L"B"}, 0}), 1);
     for (int id : {100, 200}) EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopShowItem, id), 1);
     EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopLock, 0), 1);
     EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopLayOut), 1);
@@ -377,9 +390,8 @@ TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
     // A sub-menu answers every code with 1.
     CQvMainMenuSubPanel sub{kEditorMenus};
     ASSERT_TRUE(sub.CreatePanel(&host, 101));
-    EXPECT_EQ(
-        Command(sub, WM_PP_SUBPANEL_COMMAND, kSubSetItem, NewBlock(SubItemBlock{100, 101, 7, 0, {L"S"}, 0})),
-        1);
+    EXPECT_EQ(BlockCommand(sub, WM_PP_SUBPANEL_COMMAND, kSubSetItem, SubItemBlock{100, 101, 7, 0, {L"S"}, 0}),
+              1);
     EXPECT_EQ(sub.GetButtonCount(), 1);
     EXPECT_EQ(Command(sub, WM_PP_SUBPANEL_COMMAND, 12), 1);
     EXPECT_EQ(Command(sub, WM_PP_SUBPANEL_COMMAND, kSubEmpty), 1);
@@ -391,7 +403,7 @@ TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
     for (auto [id, value] : {std::pair{105, 578}, std::pair{106, 34}, std::pair{122, 2}, std::pair{123, 2}})
         bar.SetProperty(id, value);
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarSetEntry, NewBlock(BarEntryBlock{i, {L"EDIT"}})), 1);
+        EXPECT_EQ(BlockCommand(bar, WM_PP_PANEL_COMMAND, kBarSetEntry, BarEntryBlock{i, {L"EDIT"}}), 1);
     EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarShow, 1), 1);
     EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarLayOut), 1);
     EXPECT_EQ(Command(bar, WM_PP_PANEL_COMMAND, kBarMark, 2), 1);
@@ -403,10 +415,68 @@ TEST_F(TopColumnFixture, CommandMessagesOfTheFourPanels) {
     // A drop-down: its item by block, 99 answered 1 and unknown codes 0.
     CQvPullDownSubPanel drop{kEditorMenus};
     ASSERT_TRUE(drop.CreatePanel(&host, 1));
-    EXPECT_EQ(
-        Command(drop, WM_PP_SUBPANEL_COMMAND, kDropSetItem, NewBlock(DropItemBlock{1, 2004, 141, {L"TMR"}})),
-        1);
+    EXPECT_EQ(BlockCommand(drop, WM_PP_SUBPANEL_COMMAND, kDropSetItem, DropItemBlock{1, 2004, 141, {L"TMR"}}),
+              1);
     EXPECT_EQ(drop.GetButtonCount(), 1);
     EXPECT_EQ(Command(drop, WM_PP_SUBPANEL_COMMAND, kDropNothing), 1);
     EXPECT_EQ(Command(drop, WM_PP_SUBPANEL_COMMAND, 56), 0);
+}
+
+// Any process can send the commands: an address, or a token that is no block pending here, is refused;
+// nothing is read, called or freed through it, and the panels stay as they were.
+TEST_F(TopColumnFixture, CommandsRefuseAnArgumentThatIsNoPendingBlock) {
+    CountingOwner owner, stranger;
+    EXPECT_EQ(BlockCommand(top, WM_PP_PANEL_COMMAND, kTopSetItem, TopItemBlock{100, 0, 0, {L"A"}, 0}), 1);
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopShowItem, 100), 1);
+    EXPECT_EQ(Command(top, WM_PP_PANEL_COMMAND, kTopLock, 0), 1);
+    EXPECT_EQ(BlockCommand(top, WM_PP_PANEL_COMMAND, kTopLayOut, TopOwnerBlock{&owner}), 1);
+
+    CQvMainMenuSubPanel sub{kEditorMenus};
+    ASSERT_TRUE(sub.CreatePanel(&host, 101));
+    CQvPullDownTopPanel bar{kEditorMenus};
+    ASSERT_TRUE(bar.CreatePanel(&host));
+    CQvPullDownSubPanel drop{kEditorMenus};
+    ASSERT_TRUE(drop.CreatePanel(&host, 1));
+
+    // Blocks a stranger lays out at addresses of its own; a token never issued.
+    TopItemBlock topBlock{300, 0, 0, {L"X"}, 0};
+    SubItemBlock subBlock{100, 102, 0, 0, {L"X"}, 0};
+    BarEntryBlock barBlock{1, {L"X"}};
+    DropItemBlock dropBlock{1, 2004, 0, {L"X"}};
+    const LPARAM neverIssued = 0x5A5A5A5A;
+    struct Case {
+        const char* name;
+        CWnd& panel;
+        UINT message;
+        int code;
+        LPARAM forged;
+        LRESULT answer;
+        std::function<int()> count;
+    };
+    const Case cases[] = {
+        {"top item", top, WM_PP_PANEL_COMMAND, kTopSetItem, reinterpret_cast<LPARAM>(&topBlock), 0,
+         [&] { return top.GetButtonCount(); }},
+        {"top owner", top, WM_PP_PANEL_COMMAND, kTopLayOut,
+         reinterpret_cast<LPARAM>(static_cast<IMainMenuOwner*>(&stranger)), 0, [&] { return 1; }},
+        {"sub item", sub, WM_PP_SUBPANEL_COMMAND, kSubSetItem, reinterpret_cast<LPARAM>(&subBlock), 1,
+         [&] { return sub.GetButtonCount(); }},
+        {"bar entry", bar, WM_PP_PANEL_COMMAND, kBarSetEntry, reinterpret_cast<LPARAM>(&barBlock), 0,
+         [&] { return bar.ItemCount(); }},
+        {"drop-down item", drop, WM_PP_SUBPANEL_COMMAND, kDropSetItem, reinterpret_cast<LPARAM>(&dropBlock),
+         0, [&] { return drop.GetButtonCount(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = c.count();
+        for (LPARAM forged : {c.forged, neverIssued}) {
+            EXPECT_EQ(Command(c.panel, c.message, c.code, forged), c.answer);
+            EXPECT_EQ(c.count(), before);
+        }
+    }
+    EXPECT_EQ(std::wstring(topBlock.caption), L"X") << "the stranger's block is left alone";
+
+    // The column still reports to its own owner.
+    ::SendMessageW(top.GetSafeHwnd(), WM_PP_BUTTON_CLICK, 100, 0);
+    EXPECT_EQ(owner.calls, 1);
+    EXPECT_EQ(stranger.calls, 0);
 }
