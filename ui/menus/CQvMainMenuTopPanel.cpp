@@ -521,9 +521,15 @@ LRESULT CQvMainMenuTopPanel::OnPanelCommand(int code, LPARAM arg) {
         DestroyAllButtons();
         return 1;
     case kTopShow:
-        // A hidden column keeps no focus mark, so that it shows inactive again.
-        if (!value) SetFocusMark(0);
-        ShowWindow(value ? SW_SHOW : SW_HIDE);
+        // Shown, a hidden column comes to the top of its siblings, as the menu's own show brings it; hidden,
+        // it keeps no focus mark, so that it shows inactive again.
+        if (value) {
+            if (!IsWindowVisible())
+                SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            return 1;
+        }
+        SetFocusMark(0);
+        ShowWindow(SW_HIDE);
         return 1;
     case kTopActivate:
         if (value) {

@@ -236,6 +236,15 @@ TEST_F(EditorFacades, TopColumnLooksPaintAtOnceAndTheFocusLookTakesTheFocusEvenH
     EXPECT_EQ(::GetFocus(), top.FindButton(400)->GetSafeHwnd());
 }
 
+// Shown again by command, the column comes to the top of the view's children.
+TEST_F(EditorFacades, ColumnShownByCommandComesToTheTop) {
+    Send(Top(), WM_PP_PANEL_COMMAND, kTopShow, 0);
+    ASSERT_NE(::GetTopWindow(owner.GetSafeHwnd()), Top()) << "panels made later lie above it";
+    Send(Top(), WM_PP_PANEL_COMMAND, kTopShow, 1);
+    EXPECT_TRUE(::IsWindowVisible(Top()));
+    EXPECT_EQ(::GetTopWindow(owner.GetSafeHwnd()), Top());
+}
+
 // A layout keeps the bar's current entry.
 TEST_F(EditorFacades, BarLayoutKeepsTheCurrentEntry) {
     const HWND bar = pull->Bar().GetSafeHwnd();
