@@ -394,7 +394,10 @@ class LinkTest(PendantCase):
         self.settle()
         new = self.log.entries()[len(before):]
         self.assertEqual([e.text for e in self.log.entries()[:len(before)]], [e.text for e in before])
-        self.assertEqual([e for e in new if e.kind not in ("eventpost", "event", "posted", "handled")], [])
+        # Besides the events, only what the bring-up's own language event leaves (its "language applied").
+        events = ("eventpost", "event", "posted", "handled")
+        applied = [e for e in new if e.kind == "language" and e.text.startswith("applied ")]
+        self.assertEqual([e for e in new if e.kind not in events and e not in applied], [])
         # The events of the controller's own lamp, and those the bring-up may still be reporting.
         lamp = {LINK_EVENTS[n] for n in ("LINK_EVENT_LAMPS", "LINK_EVENT_LAMP_2000", "LINK_EVENT_LAMP_BLINK")}
         bring_up = {LINK_EVENTS[n] for n in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG", "LINK_EVENT_PC_KEYS")}
