@@ -1421,7 +1421,8 @@ namespace {
 struct LanguageFiles {
     std::wstring folder;
     std::vector<std::wstring> files;
-    explicit LanguageFiles(std::initializer_list<const wchar_t*> names) {
+    explicit LanguageFiles(std::initializer_list<const wchar_t*> names,
+                           const char* text = "2204\tTXT_2204\t;\"Choose one.\"\t;0;\r\n") {
         wchar_t module[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, module, MAX_PATH);
         folder = std::wstring(module);
@@ -1429,7 +1430,7 @@ struct LanguageFiles {
         CreateDirectoryW(folder.c_str(), nullptr);
         for (const wchar_t* name : names) {
             files.push_back(folder + L"\\" + name);
-            WriteBytes(files.back(), "2204\tTXT_2204\t;\"Choose one.\"\t;0;\r\n");
+            WriteBytes(files.back(), text);
         }
     }
     ~LanguageFiles() {
@@ -1440,13 +1441,7 @@ struct LanguageFiles {
 } // namespace
 
 TEST_F(LayoutWindow, ALanguageOrderedWhileTheMissingFilesBoxIsOpenIsAppliedAfterIt) {
-    wchar_t module[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, module, MAX_PATH);
-    std::wstring folder(module);
-    folder = folder.substr(0, folder.find_last_of(L'\\') + 1) + L"DiskOnChip";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring german = folder + L"\\VpxMain_DE.lng";
-    WriteBytes(german, "2204\tTXT_2204\t;\"Eins waehlen.\"\t;0;\r\n");
+    LanguageFiles german({L"VpxMain_DE.lng"}, "2204\tTXT_2204\t;\"Eins waehlen.\"\t;0;\r\n");
     StartIdle();
     // Korean's file is missing: its box is open while English, Korean again and German are taken from the
     // queue. Korean ends first, alone, then German, the last ordered, with its own font and key sheet.
@@ -1466,8 +1461,6 @@ TEST_F(LayoutWindow, ALanguageOrderedWhileTheMissingFilesBoxIsOpenIsAppliedAfter
     EXPECT_EQ(language.GetCharBytes(), 1);
     EXPECT_EQ(face, CString(L"MS Gothic"));
     EXPECT_EQ(language.GetLanguageText(2204), CString(L"Eins waehlen."));
-    DeleteFileW(german.c_str());
-    RemoveDirectoryW(folder.c_str());
 }
 
 TEST_F(LayoutWindow, MenusAndMessageAreaGetTheirFontsAndCaptionsFromTheLanguageOrder) {
