@@ -546,11 +546,7 @@ void CVpxMainDlg::CreateKeySheet() {
     m_keySheet->SetFolder(CQvLanguage().GetLanguageId(), VpxApp().m_settingsFolder);
 }
 
-// The controller answers requests once its start-up has ended: the sheet asks for its application code now.
-void CVpxMainDlg::EndStartUp() {
-    m_startingUp = 0;
-    if (m_keySheet) m_keySheet->ReadApplicationCode();
-}
+void CVpxMainDlg::EndStartUp() { m_startingUp = 0; }
 
 void CVpxMainDlg::ShowKeySheet(int command) {
     if (!m_keySheet) CreateKeySheet();

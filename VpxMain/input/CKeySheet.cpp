@@ -64,21 +64,13 @@ CString CKeySheet::ProfilePath() const { return m_folder + L"PP.INI"; }
 
 int CKeySheet::SetFolder(int, const wchar_t* folder) {
     m_folder = folder;
+    // The controller is asked once per sheet, before the first picture: its application code chooses it.
+    if (m_applicationCode == -1) {
+        uint32_t value = 0;
+        m_applicationCode = m_readApplication && m_readApplication(&value) == 0 ? static_cast<int>(value) : 0;
+    }
     LoadPicture();
     return 0;
-}
-
-void CKeySheet::ReadApplicationCode() {
-    if (m_applicationCode != -1) return;
-    // Offline there is no controller to ask: its request would only fail after all its tries.
-    uint32_t value = 0;
-    bool read = !m_owner.IsOfflineRun() && m_readApplication && m_readApplication(&value) == 0;
-    m_applicationCode = read ? static_cast<int>(value) : 0;
-    // The sheet has shown the pictures of code 0 so far; another picture keeps the place the operator chose.
-    const wchar_t* picture = KeySheetPictureName(m_applicationCode, m_language);
-    if (std::wcscmp(picture, KeySheetPictureName(0, m_language)) == 0) return;
-    SavePosition();
-    LoadPicture();
 }
 
 int CKeySheet::SetLanguage(int language) {
@@ -101,10 +93,7 @@ void CKeySheet::SetLampMask(uint16_t mask) {
 }
 
 void CKeySheet::LoadPicture() {
-    // Until the controller has told its application code the sheet shows the pictures of code 0, those of
-    // a failed read.
-    int code = m_applicationCode == -1 ? 0 : m_applicationCode;
-    CString path = m_pictureFolder + KeySheetPictureName(code, m_language);
+    CString path = m_pictureFolder + KeySheetPictureName(m_applicationCode, m_language);
     DropStretchedPicture();
     if (FAILED(m_picture.Load(path)) || !m_hWnd) return;
     CString profile = ProfilePath();

@@ -19,12 +19,9 @@ public:
     CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner, ILinkKeys& keys);
     ~CKeySheet() override;
 
-    // The folder of "PP.INI"; loads the picture and places the sheet.
+    // The folder of "PP.INI". Reads the controller's application code when the sheet has none yet (a
+    // blocking request; 0 when it fails), then loads its picture and places the sheet.
     int SetFolder(int language, const wchar_t* folder);
-    // Reads the controller's application code once (0 when the read fails or the pendant runs offline) and
-    // loads its picture. The main dialog calls it when the controller's start-up has ended: a blocking
-    // request at the program's start held the whole screen for up to 15 s against a silent controller.
-    void ReadApplicationCode();
     int SetLanguage(int language);
     void SetLampMask(uint16_t mask);
     void SetMovePermission(uint8_t permission) { m_permission = permission; }

@@ -1,6 +1,6 @@
 """The key sheet of the shipped program against the controller simulator, with moves granted by parameter
 360: shown beside the screen from the start (the strip's sheet button hidden), the application code asked
-for once the controller's start-up has ended, a click on '1' held in the key packet until the button's
+for once as the sheet is made at the program's start and its picture shown from then on, a click on '1' held in the key packet until the button's
 release (also outside the sheet), a robot-move key without Ctrl warning and sending nothing, in teach a
 real Ctrl-click on a robot-move key asking the first-move question and, after the answer, its bit in the
 key packets until the release, outside teach the first real Ctrl-click moving at once with no question,
@@ -14,6 +14,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
+from winrun import winpath  # noqa: E402
 from simulator import screen  # noqa: E402
 
 CLOSE_QUESTION = "Confirmation of communication terminated"
@@ -41,6 +42,22 @@ def lparam(x, y):
 
 def one_held(packet):
     return packet.keys[6] & 1
+
+
+def bitmap(path):
+    """(width, height, rows top down of 3 bytes a pixel, blue first) of a 24-bit bitmap file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) & ~3
+    return width, height, [data[offset + (height - 1 - y) * stride:][:width * 3] for y in range(height)]
+
+
+# Each application's picture has a face colour of its own; the strongest channel of the background tells
+# which one is shown.
+FACES = {"blue": "arc", "green": "hand", "red": "general"}
+BACKGROUND = (6, 390)  # picture pixels left of the keys
 
 
 class KeySheetTest(PendantCase):
@@ -100,21 +117,43 @@ class KeySheetTest(PendantCase):
         self.assertTrue(self.wait_for(lambda: self.ctl.keys.count() >= mark + count), "no key packets")
         return self.ctl.keys.packets()[mark:]
 
+    def shown_face(self, sheet):
+        """The application whose picture the sheet shows, read back from its pixels."""
+        path = os.path.join(self.work, "sheet.bmp")
+        answer = WINE.probe("readback", sheet["hwnd"], winpath(path))
+        self.assertTrue(answer, "no read-back of the key sheet")
+        left, top = answer[0]["readback"][:2]
+        x, y = (c - o + p for c, o, p in zip(sheet["client"][:2], (left, top), client_point(BACKGROUND)))
+        _, _, rows = bitmap(path)
+        blue, green, red = rows[y][3 * x:3 * x + 3]
+        strongest = max(("blue", blue), ("green", green), ("red", red), key=lambda c: c[1])[0]
+        return FACES[strongest]
+
     def test_keys_and_the_application_code(self):
-        self.peer.application_code = 1
-        self.launch()
-        # Shown from the start, before the controller is up; the strip's sheet button is hidden.
-        sheet = self.show_sheet()
-        strip = {c["id"]: c for c in WINE.children(self.window["hwnd"]) if c["parent"] == self.window["hwnd"]}
-        self.assertFalse(strip[1137]["visible"], "the key-sheet button is shown")
-        self.assertEqual(self.application_reads(), [], "the application code was read before the start-up")
-        self.ctl.bring_up(language=1, watch_ms=3000)
-        self.settle()
-        self.assertTrue(screen.start_up(self.ctl.command, level=25))
-        self.settle()
-        self.assertTrue(self.wait_for(lambda: self.application_reads()), "the application code was not read")
-        self.assertTrue(self.wait_for(lambda: self.application_reads(PARAM_147, 360)), "parameter 360 was not read")
-        self.assertEqual(self.show_sheet()["hwnd"], sheet["hwnd"])
+        for code, face in ((1, "hand"), (7, "general")):
+            with self.subTest(application=code):
+                if code != 1:
+                    self.close_pendant()
+                    self.restart_peers()
+                self.peer.application_code = code
+                self.launch()
+                # Asked once as the sheet was made at the start, before the controller is up; the sheet,
+                # shown from the start beside the strip whose sheet button is hidden, shows its picture.
+                sheet = self.show_sheet()
+                strip = {c["id"]: c for c in WINE.children(self.window["hwnd"])
+                         if c["parent"] == self.window["hwnd"]}
+                self.assertFalse(strip[1137]["visible"], "the key-sheet button is shown")
+                self.assertEqual(len(self.application_reads()), 1, "the application code was not read at the start")
+                self.assertEqual(self.shown_face(sheet), face)
+                self.ctl.bring_up(language=1, watch_ms=3000)
+                self.settle()
+                self.assertTrue(screen.start_up(self.ctl.command, level=25))
+                self.settle()
+                self.assertTrue(self.wait_for(lambda: self.application_reads(PARAM_147, 360)),
+                                "parameter 360 was not read")
+                self.assertEqual(len(self.application_reads()), 1, "the application code was read again")
+                self.assertEqual(self.show_sheet()["hwnd"], sheet["hwnd"])
+                self.assertEqual(self.shown_face(sheet), face)
 
         # '1' stays down while the button is held and comes up with a release outside the sheet.
         x, y = client_point(KEY_ONE)

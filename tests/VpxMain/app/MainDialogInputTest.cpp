@@ -10,6 +10,7 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/resource.h"
+#include "VpxMain/transfer/portable/RequestExchange.h"
 #include "classlib/ModalHook.h"
 #include "shared/VpxMainCommandLine.h"
 #include "tests/VpxMain/WinTestFiles.h"
@@ -127,8 +128,12 @@ struct MainDialogInput : ::testing::Test {
         g_app.m_launcherWindow = 0;
         g_app.SetMessageLock(0);
         SetLayoutComponentFactory(&fakes);
+        // No controller answers here: with the link known down its requests fail at once, so that the
+        // dialog's start does not wait out a silent controller's tries.
+        SetRequestLinkDown(1);
     }
     void TearDown() override {
+        SetRequestLinkDown(0);
         SetLayoutComponentFactory(nullptr);
         g_app.m_pMainWnd = nullptr;
         g_app.SetMessageLock(0);

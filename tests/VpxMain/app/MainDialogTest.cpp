@@ -9,6 +9,7 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/resource.h"
+#include "VpxMain/transfer/portable/RequestExchange.h"
 #include "classlib/ModalHook.h"
 #include "shared/VpxMainCommandLine.h"
 #include "tests/VpxMain/WinTestFiles.h"
@@ -152,8 +153,12 @@ struct MainDialog : ::testing::Test {
         g_app.m_offline = 1;
         g_app.m_launcherWindow = 0;
         SetModeKeyStart(2);
+        // No controller answers here: with the link known down its requests fail at once, so that the
+        // dialog's start does not wait out a silent controller's tries.
+        SetRequestLinkDown(1);
     }
     void TearDown() override {
+        SetRequestLinkDown(0);
         g_app.m_pMainWnd = nullptr;
         AfxClearModalAnswers();
     }
@@ -201,7 +206,9 @@ TEST_F(MainDialog, StartsWithTheStripTheScreenTheKeySheetShownAndTheModeKey) {
             EXPECT_EQ(d.IsKeySheetShown(), shown);
             EXPECT_EQ(d.GetKeySheet()->IsWindowVisible() != FALSE, shown);
         }
-        // Offline the end of the start-up reads no application code: the pictures of code 0 stay.
+        // The sheet's creation during the dialog's start has read the application code, offline too: the
+        // read failed, which counts as code 0. The end of the controller's start-up changes nothing.
+        EXPECT_EQ(d.GetKeySheet()->GetApplicationCode(), 0);
         d.EndStartUp();
         EXPECT_EQ(d.GetKeySheet()->GetApplicationCode(), 0);
         // /L 2: teach.

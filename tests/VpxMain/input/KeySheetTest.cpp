@@ -61,13 +61,15 @@ protected:
         main.DestroyWindow();
         EndKeyState();
     }
-    // A sheet shown at once, as the main dialog makes it at its start; with `read` the controller's start-up
-    // has ended and the application code has been read.
-    void Make(int application, bool read = true) {
+    // A sheet shown at once, as the main dialog makes it at its start; the controller answers `application`
+    // as its application code (a negative one: the read fails).
+    void Make(int application) {
         sheet.reset();
+        reads = 0;
         sheet = std::make_unique<CKeySheet>(&main, owner, link.Link());
         sheet->SetPictureFolder(BinFolder().c_str());
-        sheet->SetApplicationReader([application](uint32_t* v) {
+        sheet->SetApplicationReader([this, application](uint32_t* v) {
+            ++reads;
             if (application < 0) return -1;
             *v = static_cast<uint32_t>(application);
             return 0;
@@ -79,7 +81,6 @@ protected:
         sheet->SetMovePermission(1);
         sheet->SetFolder(0, (folder.wstring() + L"\\").c_str());
         sheet->ShowWindow(SW_SHOWNOACTIVATE);
-        if (read) sheet->ReadApplicationCode();
     }
     // The client point at the middle of a key.
     CPoint Centre(uint32_t code) {
@@ -101,8 +102,22 @@ protected:
     FakeOwner owner;
     std::unique_ptr<CKeySheet> sheet;
     bool ctrl = false;
+    int reads = 0;
     std::vector<Injected> injected;
 };
+
+enum class Face { Arc, Hand, General };
+
+// Which application's picture the sheet shows, told by the background left of the keys: each application's
+// picture has its own face colour (blue-grey arc, green-grey hand, brown-grey general).
+Face ShownFace(CWnd& window) {
+    window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = ::GetDC(window);
+    COLORREF c = ::GetPixel(dc, 4, 260);
+    ::ReleaseDC(window, dc);
+    int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return b > r && b > g ? Face::Arc : g > r && g > b ? Face::Hand : Face::General;
+}
 
 TEST_F(KeySheet, EveryPictureDecodesAndTheApplicationChoosesOne) {
     for (const wchar_t* name : kPictures) {
@@ -116,25 +131,27 @@ TEST_F(KeySheet, EveryPictureDecodesAndTheApplicationChoosesOne) {
     EXPECT_NE(missing.Load((BinFolder() + L"none.jpg").c_str()), S_OK);
     EXPECT_TRUE(missing.IsNull());
 
-    // Shown before the controller's start-up has ended, the sheet asks nothing and shows the pictures of a
-    // failed read.
-    Make(1, false);
-    EXPECT_EQ(sheet->GetApplicationCode(), -1);
-    EXPECT_TRUE(sheet->HasPicture());
-    EXPECT_TRUE(sheet->IsWindowVisible());
-
-    // The application code is read once; a failed read counts as 0.
+    // The folder's setting asks the controller for its application code, once per sheet, and its picture is
+    // the first one loaded; a failed read counts as 0.
     const struct {
         int reader;
         int code;
-    } cases[] = {{1, 1}, {7, 7}, {-1, 0}};
+        Face face;
+    } cases[] = {{1, 1, Face::Hand}, {7, 7, Face::General}, {16, 16, Face::Arc}, {-1, 0, Face::Arc}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.reader);
         Make(c.reader);
+        EXPECT_EQ(reads, 1);
         EXPECT_EQ(sheet->GetApplicationCode(), c.code);
-        EXPECT_TRUE(sheet->HasPicture());
+        ASSERT_TRUE(sheet->HasPicture());
         CRect client;
         sheet->GetClientRect(&client);
         EXPECT_EQ(client.Size(), CSize(380, 523));
+        EXPECT_EQ(ShownFace(*sheet), c.face);
+        sheet->SetFolder(0, (folder.wstring() + L"\\").c_str());
+        sheet->SetLanguage(1);
+        EXPECT_EQ(reads, 1) << "asked again";
+        EXPECT_EQ(ShownFace(*sheet), c.face);
     }
 }
 
