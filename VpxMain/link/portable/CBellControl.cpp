@@ -47,9 +47,11 @@ CBellControl::Order CBellControl::Decide(int p) {
 }
 
 bool CBellControl::Hand(int p) {
-    m_pattern.store(p, kRelaxed);
     const int waiting = kRuns | kHasNext | (p & 0xFF);
-    return (m_thread.exchange(waiting) & kRuns) != 0;
+    const bool runs = (m_thread.exchange(waiting) & kRuns) != 0;
+    // A thread that runs goes on with what it plays; the pattern waits. A thread started for it plays it.
+    if (!runs) m_pattern.store(p, kRelaxed);
+    return runs;
 }
 
 bool CBellControl::TakeNext(int& p) {

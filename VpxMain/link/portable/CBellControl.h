@@ -29,11 +29,12 @@ public:
 
     void Reset();
 
-    // The dispatcher's decision for pattern p; it updates the repeat state.
+    // The dispatcher's decision for pattern p; it updates the repeat state. An order for the pattern that
+    // plays now is ignored; one for the pattern waiting to play replaces it by itself.
     Order Decide(int p);
-    // The dispatcher, after kStart: p counts as playing from now and is the bell thread's next pattern.
-    // True when a bell thread runs and will take it; false when the caller must start one (it counts as
-    // running from now on).
+    // The dispatcher, after kStart: p is the bell thread's next pattern. True when a bell thread runs and
+    // will take it once its play ends; false when the caller must start one (it counts as running, and
+    // as playing p, from now on).
     bool Hand(int p);
     // The bell thread could not be started: nothing runs.
     void Abandon() { m_thread.store(0); }
@@ -48,6 +49,7 @@ public:
     bool Repeating() const { return m_repeat.load(std::memory_order_relaxed) == 1; }
 
     bool Running() const { return (m_thread.load() & kRuns) != 0; }
+    // The pattern that plays (or played last): not the one waiting.
     int Pattern() const { return m_pattern.load(std::memory_order_relaxed); }
     int RepeatState() const { return m_repeat.load(std::memory_order_relaxed); }
 

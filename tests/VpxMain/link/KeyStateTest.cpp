@@ -606,11 +606,11 @@ TEST(Bell, RepeatStateMachine) {
     // Another pattern during the repetition plays once and hands back to it.
     EXPECT_EQ(bell.Decide(2), CBellControl::kStart);
     EXPECT_EQ(bell.RepeatState(), 2);
-    EXPECT_FALSE(bell.Repeating());                   // the repetition's pause ends
-    EXPECT_TRUE(bell.Hand(2));                        // taken by the thread that runs
-    EXPECT_EQ(bell.Decide(2), CBellControl::kIgnore); // plays 2 already
+    EXPECT_FALSE(bell.Repeating()); // the repetition's pause ends
+    EXPECT_TRUE(bell.Hand(2));      // taken by the thread that runs
     ASSERT_TRUE(bell.TakeNext(p));
     EXPECT_EQ(p, 2);
+    EXPECT_EQ(bell.Decide(2), CBellControl::kIgnore); // plays 2 already
     EXPECT_TRUE(bell.AfterPlay());
     EXPECT_EQ(bell.Pattern(), 4);
     EXPECT_EQ(bell.Decide(5), CBellControl::kIgnore);
@@ -625,24 +625,41 @@ TEST(Bell, RepeatStateMachine) {
     EXPECT_FALSE(bell.AfterPlay());
 }
 
-// Orders that come while a pattern plays leave one pattern waiting, the last one ordered; a pattern handed
-// once the thread found nothing left starts a thread again.
+// Orders that come while a pattern plays leave one pattern waiting, the last one ordered; an order for the
+// pattern that plays is ignored, whatever waits. A pattern handed once the thread found nothing left
+// starts a thread again.
 TEST(Bell, OrdersDuringAPlayLeaveTheLastOneWaiting) {
-    CBellControl bell;
-    int p = -1;
-    ASSERT_EQ(bell.Decide(2), CBellControl::kStart);
-    EXPECT_FALSE(bell.Hand(2));
-    ASSERT_TRUE(bell.TakeNext(p));
-    for (int order : {3, 2, 3, 0}) {
-        ASSERT_EQ(bell.Decide(order), CBellControl::kStart) << order;
-        EXPECT_TRUE(bell.Hand(order)) << order;
+    struct Case {
+        const char* name;
+        std::vector<int> orders; // while the alarm (2) plays
+        int waiting;             // the pattern played next, -1 for none
+    };
+    const Case cases[] = {
+        {"the error beep during the alarm, then the alarm again", {3, 2}, 3},
+        {"the alarm again alone", {2}, -1},
+        {"the last of several", {3, 0, 3, 2, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBellControl bell;
+        int p = -1;
+        ASSERT_EQ(bell.Decide(2), CBellControl::kStart);
+        EXPECT_FALSE(bell.Hand(2));
+        ASSERT_TRUE(bell.TakeNext(p));
+        for (int order : c.orders)
+            if (bell.Decide(order) == CBellControl::kStart) EXPECT_TRUE(bell.Hand(order)) << order;
+        bell.AfterPlay();
+        if (c.waiting < 0) {
+            EXPECT_FALSE(bell.TakeNext(p));
+            continue;
+        }
+        ASSERT_TRUE(bell.TakeNext(p));
+        EXPECT_EQ(p, c.waiting);
+        EXPECT_EQ(bell.Decide(c.waiting), CBellControl::kIgnore); // plays it already
+        EXPECT_FALSE(bell.TakeNext(p));
+        ASSERT_EQ(bell.Decide(c.waiting), CBellControl::kStart);
+        EXPECT_FALSE(bell.Hand(c.waiting));
     }
-    ASSERT_TRUE(bell.TakeNext(p));
-    EXPECT_EQ(p, 0);
-    EXPECT_EQ(bell.Decide(0), CBellControl::kIgnore); // plays 0 already
-    EXPECT_FALSE(bell.TakeNext(p));
-    ASSERT_EQ(bell.Decide(0), CBellControl::kStart);
-    EXPECT_FALSE(bell.Hand(0));
 }
 
 } // namespace
