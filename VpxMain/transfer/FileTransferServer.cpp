@@ -99,14 +99,24 @@ bool RepeatsItsAnswer(uint8_t command) {
            command == FTC_RDR || command == FTC_LFP;
 }
 
+// Commands that only open, end or cancel the connection: carrying one out again changes no file.
+bool SteersTheConnection(uint8_t command) {
+    return command == FTC_ENQ || command == FTC_EOT || command == FTC_CAN || command == FTC_FMT;
+}
+
+// Acknowledges ENQ and waits for the connection's first command. When none came in 16 waits, the
+// connection goes on with what the last wait left: nothing (an error reply follows), or a repetition,
+// which is taken as it stands when it only steers the connection. A repeated file command was answered
+// already and is never carried out twice.
 void StartConnection() {
     g_root = g_fixedRoot;
     g_busy = 1;
     SendAck();
+    int result = 0;
     for (int i = 0; i < kStartWaits; ++i)
-        if (WaitCommand() == 0) return;
-    // No command came: what is left in the record is at most a repetition, which must not run again.
-    g_received = FileTransferFrame{};
+        if ((result = WaitCommand()) == 0) return;
+    if (result != kRepeatedFrame || !SteersTheConnection(g_received.command))
+        g_received = FileTransferFrame{};
 }
 
 void Dispatch() {

@@ -475,6 +475,36 @@ TEST_F(FileTransferServerTest, ARepeatedCommandIsAnsweredButNotCarriedOutTwice) 
     c().End();
 }
 
+// A connection whose first command never comes, only repetitions of a frame: after 16 waits a repetition
+// that only steers the connection is taken as it stands (a repeated EOT ends the connection), while a
+// repeated file command, answered already, is not carried out a second time (ERR 03).
+TEST_F(FileTransferServerTest, SixteenRepetitionsAtTheStartOfAConnection) {
+    struct Case {
+        const char* command;
+        std::string data;
+        const char* answer;
+    };
+    const Case cases[] = {{"EOT", "", "ACK"}, {"DEL", "A.JBI", "ERR"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.command);
+        Put(Root() / "A.JBI", "12345");
+        const uint16_t enq = c().Send("ENQ");
+        c().Expect("ACK");
+        for (int i = 0; i < 16; ++i) {
+            c().SendAs(enq, k.command, k.data); // a frame of the number already taken: a repetition
+            c().Expect("ACK");
+        }
+        FileTransferFrame f = c().Next();
+        EXPECT_EQ(k.answer, Letters(f));
+        if (Letters(f) == "ERR") {
+            EXPECT_EQ("03", Data(f));
+            c().End();
+        }
+        EXPECT_EQ(0, IsFileTransferBusy());
+        EXPECT_EQ("12345", Get(Root() / "A.JBI"));
+    }
+}
+
 TEST_F(FileTransferServerTest, BusyWhileAConnectionIsOpenOnly) {
     EXPECT_EQ(0, IsFileTransferBusy());
     c().Open();
