@@ -18,6 +18,7 @@ void LinkPrepareFileTransfer(const char controller[16], const char pendant[16]) 
     SetFileTransferAddresses(controller, pendant);
     // The program's link, whose dispatcher learns the language from the controller.
     SetFileTransferLanguageSource(LinkLanguageCode);
+    PrepareFileTransferThread();
 }
 
 DWORD WINAPI LinkFileTransferThread(void* parameter) { return FileTransferThread(parameter); }

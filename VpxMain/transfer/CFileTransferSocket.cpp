@@ -75,6 +75,7 @@ CFileTransferSocket::~CFileTransferSocket() {
 }
 
 void CFileTransferSocket::Interrupt() {
+    m_stopped = true;
     if (m_interrupted) SetEvent(m_interrupted);
 }
 
@@ -85,6 +86,9 @@ int CFileTransferSocket::Receive(uint8_t* buffer, size_t capacity, uint32_t time
     const bool forever = timeoutMs == kWaitForever;
     uint64_t deadline = NowMs() + timeoutMs;
     for (;;) {
+        // Looked at before every datagram: a host that keeps the socket from running empty never
+        // reaches the wait below, where the interruption is otherwise seen.
+        if (m_stopped) return 0;
         sockaddr_in from = {};
         int fromSize = sizeof from;
         int n = recvfrom(m_receive, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0,

@@ -7,6 +7,8 @@
 
 #include <winsock2.h>
 
+#include <atomic>
+
 class CFileTransferSocket final : public IFrameTransport {
 public:
     CFileTransferSocket(const char controller[16], const char pendant[16]);
@@ -32,4 +34,6 @@ private:
     WSAEVENT m_ready = nullptr;
     // Set by Interrupt (manual reset): the receive's waits end at once from then on.
     HANDLE m_interrupted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    // Set by Interrupt too, for the receive's loop that drops other hosts' datagrams without waiting.
+    std::atomic<bool> m_stopped{false};
 };

@@ -12,6 +12,7 @@ namespace {
 constexpr uint32_t kWindowMs = 2000;
 constexpr int kStartWaits = 16;
 constexpr int kErrorTries = 16;
+constexpr DWORD kStopRepeatMs = 100;
 
 std::atomic<bool> g_run{false};
 std::atomic<int> g_busy{0};
@@ -40,7 +41,8 @@ std::string g_current;
 char g_controller[16] = {};
 char g_pendant[16] = {};
 HANDLE g_thread = nullptr;
-CFileTransferSocket* g_socket = nullptr;
+// The server thread's id while it runs: the stop answers a box the thread shows.
+std::atomic<DWORD> g_threadId{0};
 
 // Makes the sockets that failed, trying until they work or the server is stopped.
 bool PrepareSockets() {
@@ -301,24 +303,29 @@ static void Serve(IFrameTransport& transport) {
 }
 
 static DWORD WINAPI ServerThread(void*) {
+    g_threadId = GetCurrentThreadId();
     WSADATA data;
-    while (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+    bool started;
+    while (!(started = WSAStartup(MAKEWORD(2, 2), &data) == 0) && g_run)
         MessageBoxW(nullptr, L"WSA Startup initialize error.", L"ZE vozorure", MB_ICONERROR);
-        if (!g_run) return 0;
+    if (started) {
+        CFileTransferSocket socket(g_controller, g_pendant);
+        Serve(socket);
+        socket.Close();
+        WSACleanup();
     }
-    CFileTransferSocket socket(g_controller, g_pendant);
-    g_socket = &socket;
-    Serve(socket);
-    g_socket = nullptr;
-    socket.Close();
-    WSACleanup();
+    g_threadId = 0;
     return 0;
 }
 
-DWORD WINAPI FileTransferThread(void* parameter) {
-    g_run = true;
-    return ServerThread(parameter);
+static BOOL CALLBACK AnswerBox(HWND window, LPARAM) {
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
 }
+
+void PrepareFileTransferThread() { g_run = true; }
+
+DWORD WINAPI FileTransferThread(void* parameter) { return ServerThread(parameter); }
 
 void RunFileTransferServer(IFrameTransport& transport) {
     g_run = true;
@@ -330,6 +337,8 @@ void StopFileTransferThread() {
     AcquireSRWLockShared(&g_transportLock);
     if (g_transport) g_transport->Interrupt();
     ReleaseSRWLockShared(&g_transportLock);
+    // The box about a failed Winsock start waits for the operator: the stop answers it.
+    if (DWORD thread = g_threadId) EnumThreadWindows(thread, AnswerBox, 0);
 }
 
 bool StartFileTransferServer() {
@@ -341,10 +350,12 @@ bool StartFileTransferServer() {
     return true;
 }
 
-void StopFileTransferServer(uint32_t waitMs) {
+void StopFileTransferServer() {
     StopFileTransferThread();
     if (!g_thread) return;
-    if (WaitForSingleObject(g_thread, waitMs) != WAIT_OBJECT_0) TerminateThread(g_thread, 0);
+    // Every wait of the thread ends on the stop; the order is given again while it runs, for a box
+    // shown just after the last one.
+    while (WaitForSingleObject(g_thread, kStopRepeatMs) == WAIT_TIMEOUT) StopFileTransferThread();
     CloseHandle(g_thread);
     g_thread = nullptr;
     g_busy = 0;

@@ -19,13 +19,16 @@ void SetFileTransferAddresses(const char controller[16], const char pendant[16])
 // folder names (none: language 0).
 void SetFileTransferLanguageSource(uint8_t (*source)());
 
-// The thread body (started with the priority above normal) and the order to end it.
+// The thread body (started with the priority above normal) and the order to end it. The run flag is set
+// before the thread starts, so that a stop ordered before the thread ran is not undone by it.
+void PrepareFileTransferThread();
 DWORD WINAPI FileTransferThread(void* parameter);
 void StopFileTransferThread();
 // Starts the thread; false when it cannot be created.
 bool StartFileTransferServer();
-// Ends the thread and waits for it (at most `waitMs`), then closes its sockets.
-void StopFileTransferServer(uint32_t waitMs = 2000);
+// Ends the thread and waits until it has returned, which it does within its shortest wait: every wait of
+// the server ends on the stop, however many datagrams other hosts send meanwhile.
+void StopFileTransferServer();
 // Non-zero while a connection is open: the main dialog refuses to close meanwhile.
 int IsFileTransferBusy();
 

@@ -1,8 +1,8 @@
 """Another host on the cell network that floods one UDP port of the pendant: a child process (so that its
 sends take no time from the simulator's threads) sends a steady stream of small datagrams from an address
-of its own until it is stopped, what is due every `period` seconds at once. Each looks like the
-controller's acknowledgement of a REQ_USER_LEVEL request, with every sequence number in turn; to another
-port it is just bytes.
+of its own until it is stopped, what is due every `period` seconds at once, or with rate 0 as many as it
+can. Each looks like the controller's acknowledgement of a REQ_USER_LEVEL request, with every sequence
+number in turn (with rate 0, in runs of 256 alike); to another port it is just bytes.
 
     flood = Flood("127.0.0.3", ("127.0.0.1", 10024), rate=1000).start()
     ...
@@ -54,7 +54,18 @@ def flood(source, target, rate, period):
     print("ready", flush=True)
     start, sent = time.monotonic(), 0
     while not done.is_set():
-        # As many as are due by now: a sleep that oversleeps on a loaded machine is made up at once.
+        # As many as are due by now: a sleep that oversleeps on a loaded machine is made up at once. Rate 0:
+        # as many as it can, without a pause.
+        if not rate:
+            # Without a rate, runs of one datagram, for the most a second that a process sends.
+            alike = datagram(sent)
+            for _ in range(256):
+                try:
+                    sock.sendto(alike, target)
+                except OSError:
+                    pass
+            sent += 256
+            continue
         due = int((time.monotonic() - start) * rate)
         while sent < due:
             try:
@@ -62,6 +73,8 @@ def flood(source, target, rate, period):
             except OSError:
                 pass  # a full queue on the way: the datagram is lost, as on a network
             sent += 1
+            if sent % 256 == 0 and done.is_set():
+                break  # a rate it cannot keep up does not hold up its stop
         time.sleep(period)
     print(sent, time.monotonic() - start, flush=True)
 

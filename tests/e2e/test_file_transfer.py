@@ -1,7 +1,7 @@
 """The file-transfer server under Wine (the transfer host program, on a folder of its own) against the
 simulator's file-transfer client: round trips, folders, listings, free space, repetitions, the
-confinement to PC-HDD, the sender check, lost frames and the busy flag; and its receive socket's wait
-while another host floods the port."""
+confinement to PC-HDD, the sender check, lost frames and the busy flag. (Its waits while other hosts flood
+its port: test_transfer_flood.py.)"""
 
 import hashlib
 import os
@@ -13,18 +13,19 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from winrun import Wine, wait_until, winpath  # noqa: E402
-from flooder import Flood  # noqa: E402
 from simulator.filetransfer import FileTransferClient, TransferError, encode  # noqa: E402
 
 WINE = Wine.from_args()
 
 
 class TransferHost:
-    def __init__(self, folder):
+    def __init__(self, folder, stop_file=None):
+        """stop_file: the host orders the server's stop once this file exists (see TransferHost.cpp)."""
         self.folder = folder
         self.status = os.path.join(folder, "status.txt")
+        stop = ("/X", winpath(stop_file)) if stop_file else ()
         self.proc = WINE.start(WINE.tool("support/transfer-host/TransferHost.exe"), "/D", "127.0.0.2",
-                               "/S", "127.0.0.1", "/W", winpath(folder), "/F", winpath(self.status))
+                               "/S", "127.0.0.1", "/W", winpath(folder), "/F", winpath(self.status), *stop)
         if not self.wait(lambda s: s.startswith("ready"), 30):
             raise RuntimeError("the transfer host did not start")
 
@@ -244,24 +245,6 @@ class FileTransferTest(unittest.TestCase):
             before.append(frame)
         self.assertEqual([f for f in before if f.letters != "ACK" or f.sequence == fmt], [])
         self.ft.close()
-
-
-class ForeignStreamTest(unittest.TestCase):
-    def test_a_foreign_stream_does_not_lengthen_a_wait(self):
-        # Every 5 ms a burst from another host, more than the socket's queue holds: the socket is never
-        # empty while the server waits 500 ms for the controller's frame.
-        flood = Flood("127.0.0.3", ("127.0.0.1", 10012), rate=100000, period=0.005).start()
-        try:
-            result = WINE.run(WINE.tool("support/transfer-host/FrameWait.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1",
-                              "/T", "500", timeout=30)
-        finally:
-            sent, seconds = flood.stop()
-            WINE.stop_all()
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-        got = dict(pair.split("=") for pair in result.stdout.split())
-        print("a wait of 500 ms in a stream of %d datagrams a second took %s ms" % (sent / seconds, got["elapsed_ms"]))
-        self.assertEqual(got["result"], "0")
-        self.assertLessEqual(int(got["elapsed_ms"]), 550)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,64 @@
+"""The file-transfer server's receive socket while other hosts flood its port (the transfer host program,
+on a folder of its own): a wait for the controller's frame ends on time, and a stop ordered meanwhile ends
+the server's thread by itself, which is never killed. Both time the server against a bound that a machine
+loaded by the rest of the suite can miss: the scenario runs alone."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from flooder import Flood  # noqa: E402
+from test_file_transfer import WINE, TransferHost  # noqa: E402
+
+# The other hosts of a flood (each a process of its own, sending as fast as it can: fewer than the cores,
+# which the server needs too), and how many servers are stopped in turn during it.
+FLOODERS, STOPS = 4, 20
+
+
+class ForeignStreamTest(unittest.TestCase):
+    def test_a_foreign_stream_does_not_lengthen_a_wait(self):
+        # Every 5 ms a burst from another host, more than the socket's queue holds: the socket is never
+        # empty while the server waits 500 ms for the controller's frame.
+        flood = Flood("127.0.0.3", ("127.0.0.1", 10012), rate=100000, period=0.005).start()
+        try:
+            result = WINE.run(WINE.tool("support/transfer-host/FrameWait.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1",
+                              "/T", "500", timeout=30)
+        finally:
+            sent, seconds = flood.stop()
+            WINE.stop_all()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        got = dict(pair.split("=") for pair in result.stdout.split())
+        print("a wait of 500 ms in a stream of %d datagrams a second took %s ms" % (sent / seconds, got["elapsed_ms"]))
+        self.assertEqual(got["result"], "0")
+        self.assertLessEqual(int(got["elapsed_ms"]), 550)
+
+    def test_a_stop_during_a_flood_ends_the_server_thread_by_itself(self):
+        # Other hosts sending as fast as they can keep the server's socket from running empty while it
+        # waits for ENQ (most of the time: a loaded machine gives the senders less time at some moments);
+        # a stop ordered meanwhile must still end its thread, without the thread being killed. Twenty
+        # servers in turn are stopped during one flood.
+        work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-transfer-stop-")
+        floods, took = [], []
+        try:
+            floods = [Flood("127.0.0.%d" % (3 + i), ("127.0.0.1", 10012), rate=0).start() for i in range(FLOODERS)]
+            for n in range(STOPS):
+                stop_file = os.path.join(work, "stop%d" % n)
+                host = TransferHost(work, stop_file=stop_file)
+                open(stop_file, "w").close()
+                self.assertTrue(host.wait(lambda s: s.startswith("stopped"), 30), "the host never stopped: %s"
+                                % host.state())
+                took.append(int(host.state().split("=")[1]))
+                self.assertEqual(WINE.wait_exit(host.proc, 10), 0)
+        finally:
+            rates = [sent / seconds for sent, seconds in (f.stop() for f in floods)]
+            WINE.stop_all()
+            shutil.rmtree(work, ignore_errors=True)
+        print("stops during a flood of %d datagrams a second took %s ms" % (sum(rates), took))
+        self.assertLessEqual(max(took), 500, took)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
