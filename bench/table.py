@@ -50,9 +50,10 @@ def figures(measure, median, p99, maximum, samples, lost=0, goal_ms=None, note="
            "goal": goal_ms, "lost_goal": lost_goal, "met": _lost_met(met, samples, lost, lost_goal), "note": note})
 
 
-def row(measure, values_ms, lost=0, goal_ms=None, note="", lost_goal=None):
+def row(measure, values_ms, lost=0, goal_ms=None, note="", lost_goal=None, floor_ms=None):
     """A row of samples in milliseconds and the number of attempts that gave none; lost_goal: at most so
-    many may be lost."""
+    many may be lost. floor_ms: a goal that is a least time (a pace to keep), met when no sample is below
+    it; the note then gives the least sample."""
     values = list(values_ms)
     if not values:
         figures(measure, None, None, None, 0, lost, goal_ms, note or "no sample", lost_goal)
@@ -60,9 +61,12 @@ def row(measure, values_ms, lost=0, goal_ms=None, note="", lost_goal=None):
     met = None
     if goal_ms is not None:
         met = percentile(values + [math.inf] * lost, 99) <= goal_ms
+    if floor_ms is not None:
+        met = min(values) >= floor_ms and met is not False
+        note = "least %.2f ms%s" % (min(values), "; " + note if note else "")
     _emit({"measure": measure, "median": statistics.median(values), "p99": percentile(values, 99),
            "max": max(values), "samples": len(values), "lost": lost, "goal": goal_ms, "lost_goal": lost_goal,
-           "met": _lost_met(met, len(values), lost, lost_goal), "note": note})
+           "floor": floor_ms, "met": _lost_met(met, len(values), lost, lost_goal), "note": note})
 
 
 def failed(measure, why):
@@ -109,7 +113,9 @@ def render(rows):
     for r in rows:
         met = {True: "yes", False: "NO", None: "-"}[r.get("met")]
         goal = "-" if r.get("goal") is None else "%.1f" % r["goal"]
-        if r.get("goal") is None and r.get("lost_goal") is not None:
+        if r.get("floor") is not None:
+            goal = ">= %.1f" % r["floor"]
+        elif r.get("goal") is None and r.get("lost_goal") is not None:
             goal = "%d lost" % r["lost_goal"]
         measure = r["measure"] + (" (%s)" % r["note"] if r.get("note") else "")
         body.append((measure, _ms(r.get("median")), _ms(r.get("p99")), _ms(r.get("max")), str(r.get("samples", 0)),

@@ -18,9 +18,15 @@ namespace {
 
 constexpr uint32_t kEchoWaitMs = 20;
 constexpr int kResendLimit = 5;
-constexpr DWORD kThreadStopWaitMs = 500;
-// The longest beep (the error beep's second) with room to spare.
-constexpr DWORD kBellStopWaitMs = 3000;
+// Link thread 2's cycle: at most one message dispatched and one pendant packet sent (with its resends)
+// per cycle, and this long between the end of a send and the next packet.
+constexpr uint64_t kCycleUs = 10000;
+// Link thread 1 stores and echoes at most one controller packet per two cycles.
+constexpr uint64_t kReceiveStepUs = 20000;
+// Datagrams of other hosts passed over in one receive step, before it gives the thread back.
+constexpr int kForeignPerStep = 64;
+// How often a stop is ordered again while the thread has not returned yet.
+constexpr DWORD kStopRepeatMs = 100;
 constexpr uint32_t kIdleWaitMs = 1000;
 // Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
 // is far off (the link paused, the watchdog not armed).
@@ -39,13 +45,21 @@ HANDLE StartThread(LPTHREAD_START_ROUTINE body, void* link, int priority) {
     return thread;
 }
 
-// Ends a thread: woken, it sees its cleared loop flag at once; one that does not end in time (blocked
-// somewhere) is terminated as a last resort.
-void EndThread(HANDLE& thread, DWORD waitMs = kThreadStopWaitMs) {
+// Ends a thread and waits until it has returned. Every wait of the link's threads ends on the stop within
+// its bound (a beep at most, a second), so none is ever killed; the order is given again while the
+// thread runs, for a wait that began just after it.
+template <typename Order> void EndThread(HANDLE& thread, Order order) {
     if (!thread) return;
-    if (WaitForSingleObject(thread, waitMs) == WAIT_TIMEOUT) TerminateThread(thread, 1);
+    order();
+    while (WaitForSingleObject(thread, kStopRepeatMs) == WAIT_TIMEOUT) order();
     CloseHandle(thread);
     thread = nullptr;
+}
+
+// Sleeps until `due` on the link's clock, or less once `running` is cleared.
+void PaceUntil(uint64_t due, const std::atomic<bool>& running) {
+    for (uint64_t now; running && (now = LinkClockUs()) < due;)
+        Sleep(static_cast<DWORD>((due - now + 999) / 1000)); // a link thread's cycle: at most 10 ms
 }
 
 } // namespace
@@ -60,8 +74,7 @@ CControllerLink::~CControllerLink() {
 // The bell thread ends after the beep it sounds (a second at most), whatever it was to play next.
 void CControllerLink::EndBell() {
     m_bellStop = true;
-    m_bellWake.Signal();
-    EndThread(m_bellThread, kBellStopWaitMs);
+    EndThread(m_bellThread, [this] { m_bellWake.Signal(); });
     m_bell.Abandon();
 }
 
@@ -198,24 +211,32 @@ void CControllerLink::LampSlot(uint64_t now) {
     }
 }
 
-void CControllerLink::CommandReceiveStep() {
-    if (!OpenWatched(m_commandSocket, kPortControllerCommand, m_commandReady)) return;
+// One receive step: takes the controller's next packet, stores and echoes it. Datagrams of other hosts
+// before it are passed over. True when a controller packet was taken (the step counts), false when none
+// was there.
+bool CControllerLink::CommandReceiveStep() {
+    if (!OpenWatched(m_commandSocket, kPortControllerCommand, m_commandReady)) return false;
     uint8_t datagram[kCommandPacketSize];
     size_t size;
-    CLinkSocket::Result r = m_commandSocket.Receive(datagram, sizeof datagram, 0, m_controllerAddress, size);
+    CLinkSocket::Result r = CLinkSocket::kDropped;
+    for (int n = 0; r == CLinkSocket::kDropped && n < kForeignPerStep; ++n)
+        r = m_commandSocket.Receive(datagram, sizeof datagram, 0, m_controllerAddress, size);
     if (r == CLinkSocket::kError) m_commandSocket.Close();
-    if (r != CLinkSocket::kReceived) return;
-    if (!ReceiveControllerPacket(datagram, size)) return;
+    if (r != CLinkSocket::kReceived) return false;
+    if (!ReceiveControllerPacket(datagram, size)) return true;
     // The receive buffer was cleared before the datagram came: the echo carries nothing older.
-    if (!m_echoOutSocket.IsOpen() && !m_echoOutSocket.Open(kPortControllerEcho, m_localAddress)) return;
+    if (!m_echoOutSocket.IsOpen() && !m_echoOutSocket.Open(kPortControllerEcho, m_localAddress)) return true;
     if (!m_echoOutSocket.SendTo(m_toEcho, datagram, sizeof datagram)) m_echoOutSocket.Close();
+    return true;
 }
 
-// How long link thread 1 may sleep: until the next key duty (while the slots run) or the watchdog's
-// deadline, whichever comes first. Rounded up, so that a duty is never looked at early.
+// How long link thread 1 may sleep: until the next key duty (while the slots run), the next receive step
+// (while a controller packet waits) or the watchdog's deadline, whichever comes first. Rounded up, so
+// that a duty is never looked at early.
 DWORD CControllerLink::Thread1WaitMs(uint64_t now, bool slots) const {
     uint64_t until = now + kLongestWaitUs;
     if (slots) until = std::min(until, m_keyTimer.NextDue());
+    if (m_commandWaiting) until = std::min(until, m_nextReceiveStep);
     if (m_watchdog.Watching()) until = std::min(until, m_watchdog.Deadline());
     return until > now ? static_cast<DWORD>((until - now + 999) / 1000) : 0;
 }
@@ -235,6 +256,8 @@ DWORD CControllerLink::RunThread1() {
         Sleep(100); // link thread 1, likewise
     m_mailbox.Clear();
     m_keyTimer.Reset(LinkClockUs());
+    m_commandWaiting = false;
+    m_nextReceiveStep = 0;
     // The key wake-up first: when several are ready, a key change goes out before anything else.
     const HANDLE waits[] = {m_thread1Wake, m_commandReady, m_lampReady};
     bool woken = true; // the first pass reads the keys
@@ -255,8 +278,15 @@ DWORD CControllerLink::RunThread1() {
         if (!m_commandSocket.IsOpen())
             command = OpenWatched(m_commandSocket, kPortControllerCommand, m_commandReady);
         if (!m_lampSocket.IsOpen() && OpenWatched(m_lampSocket, kPortLamp, m_lampReady)) lamp = true;
-        // A controller packet is stored and echoed at once, whatever the slots do.
-        if (command) CommandReceiveStep();
+        // Controller packets are stored and echoed one per receive step, at most one step every second
+        // cycle (20 ms), whatever the slots do; a packet that comes while none is due waits for the next.
+        // After a step that took one, the next step looks again: more may have come meanwhile.
+        if (command) m_commandWaiting = true;
+        if (m_commandWaiting && now >= m_nextReceiveStep) {
+            m_commandWaiting = CommandReceiveStep();
+            // Counted from the step's end: its echo and the next one are 20 ms apart on the wire.
+            if (m_commandWaiting) m_nextReceiveStep = LinkClockUs() + kReceiveStepUs;
+        }
         if (lamp) m_lampWaiting = true;
         // A lamp datagram that came while the slots were skipped is read once they run again (its
         // socket signals only after a receive).
@@ -302,8 +332,8 @@ void CControllerLink::LoseLinkByEchoes() {
 }
 
 // One sending pass: the pending packet again or the next message of the send ring, until it is echoed,
-// a new controller packet arrives, the link pauses, or too many sends went unanswered. True when a
-// packet was sent.
+// a new controller packet arrives, the link pauses, or too many sends went unanswered. A packet not
+// echoed is sent again once its 20 ms wait has passed. True when a packet was sent.
 bool CControllerLink::SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& sequence) {
     int resends = 0;
     bool sentAny = false;
@@ -326,7 +356,11 @@ bool CControllerLink::SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pend
         }
         bool sent = m_pendantSocket.SendTo(m_toCommand, packet, sizeof packet);
         sentAny = true;
-        if (!sent) m_pendantSocket.Close();
+        if (!sent) {
+            // Nothing left: the send is tried again after the wait an echo would have had.
+            m_pendantSocket.Close();
+            PaceUntil(LinkClockUs() + kEchoWaitMs * 1000, m_loop2);
+        }
         if (sent && WaitForEcho(sequence)) {
             pending = false;
             return sentAny;
@@ -351,13 +385,15 @@ DWORD CControllerLink::RunThread2() {
     bool pending = false;
     uint16_t sequence = 0;
     while (m_loop2) {
-        // The controller's messages go to their receivers in order, as many as the send ring has room to
-        // answer; then the pendant's next message is sent. With nothing done the thread sleeps until a
-        // message comes.
-        bool busy = false;
-        while (m_loop2 && DispatchOneMessage()) busy = true;
+        // A cycle: the controller's next message goes to its receiver (while the send ring has room for
+        // its answer), then the pendant's next message is sent, then the cycle's 10 ms pass. With nothing
+        // done the thread sleeps until a message comes: the cycles only run while there is work.
+        bool busy = DispatchOneMessage();
         if (SendPass(packet, pending, sequence)) busy = true;
-        if (!busy) WaitForCommandWork(kIdleWaitMs);
+        if (busy)
+            PaceUntil(LinkClockUs() + kCycleUs, m_loop2);
+        else
+            WaitForCommandWork(kIdleWaitMs);
     }
     return 0;
 }
@@ -430,12 +466,13 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
 int CControllerLink::Stop() {
     m_loop1 = false;
     m_loop2 = false;
+    // All three are told first, so that they end side by side.
     WakeLinkThread1();
     WakeCommandThread();
     LinkStopFileTransferThread();
-    EndThread(m_thread1);
-    EndThread(m_thread2);
-    EndThread(m_fileThread);
+    EndThread(m_thread1, [this] { WakeLinkThread1(); });
+    EndThread(m_thread2, [this] { WakeCommandThread(); });
+    EndThread(m_fileThread, LinkStopFileTransferThread);
     // A wait for the next key packet ends now: none will come. Taking the lock first, a waiter either
     // saw the cleared loop flag or is asleep when woken.
     AcquireSRWLockExclusive(&m_keySentLock);

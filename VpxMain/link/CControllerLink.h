@@ -4,9 +4,10 @@
 // matrix, the lamps, the buzzer and the mailbox of controller records.
 //
 // Link thread 1 sleeps until a datagram, a key change or its next duty comes: it sends the key packet on
-// a change (and every 80 ms), decodes lamp packets, stores and echoes controller command packets, and
-// runs the watchdog. Link thread 2 sleeps until there is a message: it dispatches the controller's
-// messages and sends the pendant's, waiting for each echo.
+// a change (and every 80 ms), decodes lamp packets, stores and echoes controller command packets (one
+// every 20 ms at most), and runs the watchdog. Link thread 2 sleeps until there is a message; then it
+// runs 10 ms cycles while there is work, each dispatching at most one of the controller's messages and
+// sending at most one of the pendant's, waiting for its echo. The controller may count on that pace.
 //
 // The program makes one (its application object), hands its narrow views (LinkRoles.h: keys, lamps,
 // screen status, mode switch, connection control, inbox, addresses) to the windows that need them, and
@@ -203,7 +204,7 @@ private:
     void HandleControllerLinkRequest(uint8_t request);
     bool OpenWatched(CLinkSocket& socket, uint16_t port, HANDLE ready);
     void LampSlot(uint64_t now);
-    void CommandReceiveStep();
+    bool CommandReceiveStep();
     DWORD Thread1WaitMs(uint64_t now, bool slots) const;
     // Link thread 2.
     static DWORD WINAPI Thread2Entry(void* link);
@@ -280,6 +281,8 @@ private:
 
     // Link thread 1 only.
     CKeyPacketTimer m_keyTimer;
+    bool m_commandWaiting = false; // a controller packet may wait for the next receive step
+    uint64_t m_nextReceiveStep = 0;
     bool m_lampWaiting = false; // a lamp datagram came while the slots were skipped
     uint8_t m_lampPacket[kLampPacketSize] = {};
     uint32_t m_lastLampWord = 0;

@@ -71,14 +71,14 @@ CLinkSocket::Result CLinkSocket::Receive(uint8_t* buffer, size_t capacity, uint3
         // A datagram longer than any packet of the link is not one of them; the socket is fine.
         if (WSAGetLastError() == WSAEMSGSIZE) {
             std::memset(buffer, 0, capacity);
-            return kNothing;
+            return kDropped;
         }
         return kError;
     }
     // Only the controller named on the command line may drive the link.
     if (from.sin_family != AF_INET || from.sin_addr.s_addr != sender) {
         std::memset(buffer, 0, capacity);
-        return kNothing;
+        return kDropped;
     }
     size = static_cast<size_t>(n);
     return kReceived;

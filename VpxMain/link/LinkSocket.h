@@ -20,10 +20,10 @@ public:
     void Close();
     bool IsOpen() const { return m_socket != INVALID_SOCKET; }
 
-    enum Result { kError = -1, kNothing = 0, kReceived = 1 };
+    enum Result { kError = -1, kNothing = 0, kReceived = 1, kDropped = 2 };
     // Waits up to timeoutMs for a datagram from `sender` (network byte order); 0 takes what is there
     // without waiting. The buffer is cleared first, so that nothing of an earlier datagram stays behind.
-    // A datagram from anyone else, or too long for the buffer, is dropped as nothing received.
+    // A datagram from anyone else, or too long for the buffer, is dropped (kDropped: more may wait).
     Result Receive(uint8_t* buffer, size_t capacity, uint32_t timeoutMs, uint32_t sender, size_t& size);
     bool SendTo(const sockaddr_in& to, const uint8_t* data, size_t size);
     // Sets `ready` whenever a datagram can be received (again after each receive), so that a thread

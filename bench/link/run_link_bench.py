@@ -20,7 +20,10 @@
   orders   language orders sent back to back for --orders seconds, a fifth of them twice, by a controller
            of its own pace (tests/e2e/orderpeer.py): the orders the pendant accepted (echoed), those it
            answered and those it lost, the time from each order's echo to its answer, and the memory of
-           the pendant and of the wineserver at the start and the end
+           the pendant and of the wineserver at the start and the end; and the pace the pendant kept
+           meanwhile: the gaps between its command packets (resends included; goal 10 ms or more, no
+           order lost or answered twice), the orders answered a second and the least gap between its
+           echoes of the controller's packets (one receive step every 20 ms)
 
 --program LABEL=PATH (repeatable) times other builds of VpxMain.exe in the same run, one after the
 other, so that builds are compared under the same machine load; each keeps the data folders beside it.
@@ -255,6 +258,8 @@ def bench_orders(wine, ctl, proc, seconds):
         finished = peer.finish()
         counts = peer.counts()
         accepted, answered = peer.accepted_at, peer.answered_at
+        gaps = sorted((b - a) * 1000 for a, b in zip(peer.pendant_times, peer.pendant_times[1:]))
+        echo_gap = peer.gaps()["echoes"]
     print("orders: %s, %.0f accepted a second%s" % (
         ", ".join("%s %d" % item for item in counts.items()), counts["accepted"] / seconds,
         "" if finished else ", the closing question went unanswered"))
@@ -271,6 +276,11 @@ def bench_orders(wine, ctl, proc, seconds):
         note += "; the closing question went unanswered"
     table.row("link: orders back to back for %.0f s, echo -> answer" % seconds, latencies,
               lost=max(0, counts["lost"]), lost_goal=0, note=note)
+    # Lost counts the orders left unanswered and the answers given twice (or skipped).
+    table.row("link: gap between pendant packets at back-to-back orders", gaps,
+              lost=counts["lost"] + counts["extra"] + counts["skipped"], lost_goal=0, floor_ms=10.0,
+              note="%.1f orders answered a second; least gap between echoes %s ms" % (
+                  counts["answered"] / seconds, "-" if echo_gap is None else "%.2f" % echo_gap))
 
 
 def measure_idle(wine, proc, seconds, label):

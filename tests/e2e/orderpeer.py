@@ -1,8 +1,10 @@
 """A controller that gives the pendant orders as fast as it takes them: language orders (LANG_CODE_CMD), or
-a cycle of orders given (languages, watchdog start and stop), each in a command packet of its own, the
-next one sent as soon as the last was echoed, every fifth sent twice in a row. A packet the pendant does not echo is sent again after the resend interval. It echoes
-each of the pendant's packets, after echo_delay when given (a controller slow to echo), and counts the
-pendant's answers by their sequence numbers.
+a cycle of orders given (languages, watchdog start and stop), `per_packet` of them in a command packet
+(one unless given), the next packet sent as soon as the last was echoed, every fifth sent twice in a row.
+A packet the pendant does not echo is sent again after the resend interval. It echoes each of the
+pendant's packets, after echo_delay when given (a controller slow to echo), and counts the pendant's
+answers by their sequence numbers. It keeps the kernel's receive times of the pendant's packets and of
+its echoes, for the pace the pendant keeps (gaps()).
 
 Written from the wire tables alone, apart from the simulator, with its own pace: the simulator waits for
 each answer, this peer never does. It takes over the command channel's four ports of the controller's
@@ -18,6 +20,8 @@ import socket
 import struct
 import time
 
+SO_TIMESTAMPNS = 35  # Linux's number; Python does not name it
+
 PORT_CONTROLLER_COMMAND = 10014  # controller packets go to the pendant's port of this number
 PORT_PENDANT_COMMAND = 10015     # the pendant's packets arrive here
 PORT_CONTROLLER_ECHO = 10020     # the pendant echoes controller packets here
@@ -30,22 +34,41 @@ WATCH_START, WATCH_STOP = 0x0A, 0x0B
 def _socket(address, port):
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
     s.bind((address, port))
     s.setblocking(False)
     return s
 
 
-def _packet(sequence, mark, code, data):
-    message = struct.pack("<HBB", 2 + len(data), code, 0) + data
-    return struct.pack("<HBBH", sequence & 0xFFFF, mark & 0xFF, 0, len(message)) + message
+def _receive(sock):
+    """(data, source, the kernel's receive time in seconds since 1970); BlockingIOError when none waits."""
+    data, ancillary, _, source = sock.recvmsg(4096, 256)
+    when = time.time()
+    for level, kind, value in ancillary:
+        if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(value) >= 16:
+            seconds, nanoseconds = struct.unpack_from("qq", value)
+            when = seconds + nanoseconds / 1e9
+    return data, source, when
+
+
+def _packet(sequence, mark, orders):
+    payload = b"".join(struct.pack("<HBB", 2 + len(data), code, 0) + data for code, data in orders)
+    return struct.pack("<HBBH", sequence & 0xFFFF, mark & 0xFF, 0, len(payload)) + payload
+
+
+def _least_gap(times):
+    """The least time between two of these (seconds), None with fewer than two."""
+    times = sorted(times)
+    return min((b - a for a, b in zip(times, times[1:])), default=None)
 
 
 class OrderPeer:
     def __init__(self, me="127.0.0.2", pendant="127.0.0.1", first_sequence=1, language=1, twice_every=5,
-                 resend=0.05, echo_delay=0.0, orders=None):
+                 resend=0.05, echo_delay=0.0, orders=None, per_packet=1):
         """orders: (code, data) of the orders to give in turn; by default the one language order."""
         self.pendant = pendant
         self.orders = orders or [(LANG_CODE, bytes([language, 0, 0, 0]))]
+        self.per_packet = per_packet
         self._order_codes = {code for code, _ in self.orders}
         self._given = 0
         self.twice_every = twice_every
@@ -67,7 +90,9 @@ class OrderPeer:
         self.others = []  # (code, data) of the pendant's messages that are not order answers
         self._last = None  # the pendant's last sequence number
         self._echoes = []  # (due, datagram) of echoes not yet sent
-        self._current = None  # (sequence, packet, sent at, the order or None) of the packet awaiting its echo
+        self._current = None  # (sequence, packet, sent at, its orders) of the packet awaiting its echo
+        self.pendant_times = []  # the kernel's receive times of every pendant packet, resends included
+        self.echo_times = []  # those of every echo of the peer's packets
 
     def close(self):
         for s in (self.out, self.echo_in, self.inbox, self.echo_out):
@@ -84,15 +109,23 @@ class OrderPeer:
                 "lost": max(0, self.accepted - self.answered), "extra": max(0, self.answered - self.accepted),
                 "sent twice": self.sent_twice, "resends": self.resends, "skipped": self.skipped}
 
+    def gaps(self):
+        """The least time (ms) between two of the pendant's packets, and between two of its echoes."""
+        packets, echoes = _least_gap(self.pendant_times), _least_gap(self.echo_times)
+        return {"packets": None if packets is None else packets * 1000,
+                "echoes": None if echoes is None else echoes * 1000}
+
     def run(self, seconds=None, orders=None):
         """Orders back to back until `seconds` passed or `orders` were accepted, then the last one's echo."""
         end = None if seconds is None else time.monotonic() + seconds
         while self._current or ((end is None or time.monotonic() < end)
                                 and (orders is None or self.accepted < orders)):
             if self._current is None:
-                code, data = self.orders[self._given % len(self.orders)]
-                self._given += 1
-                self._send_new(code, data, order=True)
+                batch = []
+                for _ in range(self.per_packet):
+                    batch.append(self.orders[self._given % len(self.orders)])
+                    self._given += 1
+                self._send_new(batch, order=True)
             self._step(self._current[2] + self.resend)
             self._resend_due()
 
@@ -101,7 +134,7 @@ class OrderPeer:
         in order, so everything it was going to answer has come. False when it did not come in time."""
         deadline = time.monotonic() + timeout
         asked = len(self.others)
-        self._send_new(VER_NO, b"", order=False)
+        self._send_new([(VER_NO, b"")], order=False)
         while time.monotonic() < deadline:
             self._step(min(deadline, self._current[2] + self.resend) if self._current else deadline)
             if any(code == VER_NO for code, _ in self.others[asked:]):
@@ -112,14 +145,14 @@ class OrderPeer:
     def _send(self, packet):
         self.out.sendto(packet, (self.pendant, PORT_CONTROLLER_COMMAND))
 
-    def _send_new(self, code, data, order):
+    def _send_new(self, orders, order):
         self.sequence = (self.sequence + 1) & 0xFFFF
-        packet = _packet(self.sequence, self.sequence, code, data)
+        packet = _packet(self.sequence, self.sequence, orders)
         self._send(packet)
         if order and self.twice_every and self.sequence % self.twice_every == 0:
             self._send(packet)
             self.sent_twice += 1
-        self._current = (self.sequence, packet, time.monotonic(), (code, data) if order else None)
+        self._current = (self.sequence, packet, time.monotonic(), orders if order else None)
 
     def _resend_due(self):
         if self._current and time.monotonic() >= self._current[2] + self.resend:
@@ -145,26 +178,28 @@ class OrderPeer:
     def _read_echoes(self):
         while True:
             try:
-                data, source = self.echo_in.recvfrom(4096)
+                data, source, when = _receive(self.echo_in)
             except BlockingIOError:
                 return
             if source[0] != self.pendant or len(data) < 2:
                 continue
+            self.echo_times.append(when)
             if self._current and int.from_bytes(data[:2], "little") == self._current[0]:
-                if self._current[3]:
+                for order in self._current[3] or ():
                     self.accepted += 1
                     self.accepted_at.append(time.monotonic())
-                    self.accepted_orders.append(self._current[3])
+                    self.accepted_orders.append(order)
                 self._current = None
 
     def _read_pendant(self):
         while True:
             try:
-                data, source = self.inbox.recvfrom(4096)
+                data, source, when = _receive(self.inbox)
             except BlockingIOError:
                 return
             if source[0] != self.pendant or len(data) < 8:
                 continue
+            self.pendant_times.append(when)
             self._echoes.append((time.monotonic() + self.echo_delay, data))
             sequence = int.from_bytes(data[:2], "little")
             if sequence == self._last:

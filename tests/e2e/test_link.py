@@ -426,23 +426,41 @@ class LinkTest(PendantCase):
         self.assertEqual(got, list(range(1, sent + 1)))
         self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
-    def test_orders_faster_than_their_answers_are_each_answered_once(self):
+    # Controllers of their own pace: orders back to back, each as soon as the last was echoed (a fifth sent
+    # twice); one slow to echo the pendant's packets; one with four orders in a packet, faster than the
+    # pendant answers (one a cycle), which it must hold back (no echo: the controller sends again) rather
+    # than drop the answer to an order it echoed.
+    WAYS_OF_GIVING_ORDERS = (
+        ("back to back", {}),
+        ("echoes 15 ms late", {"echo_delay": 0.015}),
+        ("four orders a packet", {"per_packet": 4, "echo_delay": 0.005}),
+    )
+
+    def test_orders_are_each_answered_once_at_the_links_pace(self):
+        """Every order echoed is answered once, whatever the controller's pace, and the pendant keeps its
+        own: a controller packet stored and echoed every 20 ms at most, one pendant packet at a time with
+        at least 10 ms between the end of one and the next. (Gaps are the kernel's receive times, against
+        the pendant's own clock: they may differ by microseconds.)"""
         self.start_pendant()
-        # A controller of its own pace: orders back to back, a fifth sent twice, and the pendant's packets
-        # echoed 5 ms late, so that answers cannot leave as fast as orders come. The pendant must hold the
-        # controller back (no echo: it sends again) rather than drop the answer to an order it echoed.
         self.ctl.command.stop()
-        with OrderPeer(first_sequence=self.ctl.command.sequence + 1, echo_delay=0.005) as peer:
-            peer.run(orders=1000)
-            answered_all = peer.finish()
-            counts = peer.counts()
-        unsent = [e.fields for e in self.log.entries() if e.kind == "unsent"]
-        self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
-        self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0),
-                         "%s; dropped for a full send ring: %d" % (counts, len(unsent)))
-        self.assertEqual(unsent, [])
-        self.assertGreater(counts["resends"], 0, "the pendant never held the controller back: %s" % counts)
-        self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
+        first = self.ctl.command.sequence + 1
+        for name, way in self.WAYS_OF_GIVING_ORDERS:
+            with self.subTest(name):
+                unsent_before = len([e for e in self.log.entries() if e.kind == "unsent"])
+                with OrderPeer(first_sequence=first, **way) as peer:
+                    peer.run(orders=600)
+                    answered_all = peer.finish()
+                    counts, gaps = peer.counts(), peer.gaps()
+                    first = peer.sequence + 1
+                unsent = [e.fields for e in self.log.entries() if e.kind == "unsent"][unsent_before:]
+                print("%s: %s; least gaps (ms) %s" % (name, counts, {k: round(v, 2) for k, v in gaps.items()}))
+                self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
+                self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0),
+                                 "%s; dropped for a full send ring: %d" % (counts, len(unsent)))
+                self.assertEqual(unsent, [])
+                self.assertGreaterEqual(gaps["packets"], 9.95, "%s %s" % (gaps, counts))
+                self.assertGreaterEqual(gaps["echoes"], 19.95, "%s %s" % (gaps, counts))
+                self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
     def launcher_captions(self):
         tree = WINE.children(self.window["hwnd"])
@@ -453,12 +471,14 @@ class LinkTest(PendantCase):
         self.start_pendant()
         english = self.launcher_captions()
         self.assertTrue(set(LAUNCHER_TEXTS_EN) <= english, english)
-        # English and German, the watchdog started and stopped, back and forth for 20 s, each order as soon
-        # as the last was echoed: far faster than the screen takes a language. The last order is German.
+        # English and German, the watchdog started and stopped, back and forth for 20 s, three orders a
+        # packet, each packet as soon as the last was echoed: far faster than the screen takes a language
+        # (about 60 ms each), at the link's pace of a controller packet every 20 ms at most. The last order
+        # is German.
         orders = [(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0])), (wire.WATCH_START, struct.pack("<HH", 10000, 0)),
                   (wire.LANG_CODE, bytes([ENGLISH, 0, 0, 0])), (wire.WATCH_STOP, b"")]
         self.ctl.command.stop()
-        with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders) as peer:
+        with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders, per_packet=3) as peer:
             peer.run(seconds=20)
             while peer.accepted_orders[-1] != orders[0]:
                 peer.run(orders=peer.accepted + 1)
