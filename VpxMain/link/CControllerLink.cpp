@@ -446,6 +446,9 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
     CWnd* main = AfxGetMainWnd();
     SetPendantMainWindow(main ? main->GetSafeHwnd()
                               : (layoutWindow ? GetAncestor(layoutWindow, GA_ROOT) : nullptr));
+    // Without the hook, the keys are read at the key slots.
+    m_pcLatch.Clear();
+    m_pcHook.Start(m_pcLatch, m_mainRoot, m_thread1Wake);
 
     m_loop1 = true;
     m_loop2 = true;
@@ -473,6 +476,7 @@ int CControllerLink::Stop() {
     EndThread(m_thread1, [this] { WakeLinkThread1(); });
     EndThread(m_thread2, [this] { WakeCommandThread(); });
     EndThread(m_fileThread, LinkStopFileTransferThread);
+    m_pcHook.Stop();
     // A wait for the next key packet ends now: none will come. Taking the lock first, a waiter either
     // saw the cleared loop flag or is asleep when woken.
     AcquireSRWLockExclusive(&m_keySentLock);

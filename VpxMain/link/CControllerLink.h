@@ -8,6 +8,7 @@
 // every 20 ms at most), and runs the watchdog. Link thread 2 sleeps until there is a message; then it
 // runs 10 ms cycles while there is work, each dispatching at most one of the controller's messages and
 // sending at most one of the pendant's, waiting for its echo. The controller may count on that pace.
+// A keyboard hook (CPcKeyHook) reports the PC keyboard's key changes to link thread 1 as they happen.
 //
 // The program makes one (its application object), hands its narrow views (LinkRoles.h: keys, lamps,
 // screen status, mode switch, connection control, inbox, addresses) to the windows that need them, and
@@ -18,6 +19,7 @@
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/link/CLinkUiWnd.h"
 #include "VpxMain/link/CLinkWakeup.h"
+#include "VpxMain/link/CPcKeyHook.h"
 #include "VpxMain/link/LinkRoles.h"
 #include "VpxMain/link/LinkSocket.h"
 #include "VpxMain/link/portable/CBellControl.h"
@@ -27,6 +29,7 @@
 #include "VpxMain/link/portable/CLinkDispatcher.h"
 #include "VpxMain/link/portable/CLinkEventGate.h"
 #include "VpxMain/link/portable/CLinkWatchdog.h"
+#include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/link/portable/LinkPackets.h"
 #include "VpxMain/link/portable/LinkRing.h"
@@ -223,7 +226,8 @@ private:
     void WakeCommandThread() { m_work.Signal(); }
 
     // The keys: the PC keyboard's keys while a window of the pendant is in front.
-    void ReadPcKeys(uint8_t out[8]) const;
+    void ReadPcKeys(uint8_t out[8]);
+    bool PendantInFront() const;
     // The bell thread (CControllerLinkBell.cpp).
     static DWORD WINAPI BellThreadEntry(void* link);
     DWORD RunBell();
@@ -339,10 +343,12 @@ private:
     CLinkEventGate m_eventGate;
     CLinkMailbox m_mailbox;
 
-    // The keys: the matrix, the root owner of the main window (found once), and whether the last read
-    // found a PC key down.
+    // The keys: the matrix, the root owner of the main window (found once), the PC keyboard's keys as
+    // the hook reports them, and whether the last read found a PC key down.
     CKeyState m_keys;
     std::atomic<HWND> m_mainRoot{nullptr};
+    CPcKeyLatch m_pcLatch;
+    CPcKeyHook m_pcHook;
     std::atomic<bool> m_pcKeysHeld{false};
 
     // The lamps, and the window that runs their changes and blink timers while the link runs.

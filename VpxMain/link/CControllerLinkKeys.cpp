@@ -3,23 +3,9 @@
 // packet, and the PC keyboard's keys while the pendant is in front.
 #include "VpxMain/link/CControllerLink.h"
 
-namespace {
+#include "VpxMain/link/ControllerLink.h"
 
-// Where a PC key adds its bit to the key bytes.
-struct PcKey {
-    int vk;
-    int byte;
-    int bit;
-};
-constexpr PcKey kPcKeys[] = {
-    {VK_LEFT, 0, 0},    {VK_RIGHT, 0, 1},     {VK_UP, 0, 2},       {VK_DOWN, 0, 3},    {VK_RSHIFT, 4, 6},
-    {VK_LSHIFT, 4, 0},  {VK_ESCAPE, 1, 3},    {VK_RETURN, 7, 3},   {VK_SPACE, 7, 4},   {'0', 6, 7},
-    {'1', 6, 0},        {'2', 6, 1},          {'3', 6, 2},         {'4', 5, 1},        {'5', 5, 2},
-    {'6', 5, 3},        {'7', 4, 2},          {'8', 4, 3},         {'9', 4, 4},        {VK_NUMPAD0, 6, 7},
-    {VK_NUMPAD1, 6, 0}, {VK_NUMPAD2, 6, 1},   {VK_NUMPAD3, 6, 2},  {VK_NUMPAD4, 5, 1}, {VK_NUMPAD5, 5, 2},
-    {VK_NUMPAD6, 5, 3}, {VK_NUMPAD7, 4, 2},   {VK_NUMPAD8, 4, 3},  {VK_NUMPAD9, 4, 4}, {VK_OEM_PERIOD, 7, 0},
-    {VK_DECIMAL, 7, 0}, {VK_OEM_MINUS, 7, 1}, {VK_SUBTRACT, 7, 1},
-};
+namespace {
 
 // GetPendantKeyState over a reader of the thread's key state: down(virtual key).
 template <typename Down> int16_t KeyStateOf(const CKeyState& keys, uint32_t code, Down down) {
@@ -36,25 +22,32 @@ template <typename Down> int16_t KeyStateOf(const CKeyState& keys, uint32_t code
 
 } // namespace
 
-// The PC keyboard's keys, only while a window of the pendant is in front. The link thread has no input
-// state of its own, so the keys are read asynchronously. The keys first: with none down the foreground
-// does not matter, and under Wine each of the two reads is a round trip through the Wine server, which
-// an idle link would pay with every key packet.
-void CControllerLink::ReadPcKeys(uint8_t out[8]) const {
-    bool any = false;
-    for (int i = 0; i < 8; ++i) out[i] = 0;
+bool CControllerLink::PendantInFront() const {
     HWND mainRoot = m_mainRoot.load();
-    if (!mainRoot) return;
-    for (const auto& k : kPcKeys) {
-        if (GetAsyncKeyState(k.vk) & 0x8000) {
-            out[k.byte] = static_cast<uint8_t>(out[k.byte] | (1u << k.bit));
-            any = true;
-        }
-    }
-    if (!any) return;
     HWND foreground = GetForegroundWindow();
-    if (foreground && GetAncestor(foreground, GA_ROOTOWNER) == mainRoot) return;
-    for (int i = 0; i < 8; ++i) out[i] = 0;
+    return mainRoot && foreground && GetAncestor(foreground, GA_ROOTOWNER) == mainRoot;
+}
+
+// The PC keyboard's keys, only while a window of the pendant is in front: as the hook reported them, or,
+// without the hook, as the system reads them now. The link thread takes no key messages, so its own key
+// state (GetKeyState) never shows a key: the system's is read (GetAsyncKeyState). The foreground is asked
+// for only while a key is down, and with the hook the system's keys only for the keys held: under Wine
+// each question is a round trip through the Wine server, which an idle link would pay at every read.
+void CControllerLink::ReadPcKeys(uint8_t out[8]) {
+    auto down = [](uint32_t key) { return (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0; };
+    if (m_pcHook.Running()) {
+        const bool held = m_pcLatch.AnyHeld();
+        m_pcLatch.Read(out, LinkClockUs() / 1000, held && PendantInFront(), down);
+        m_pcKeysHeld.store(m_pcLatch.AnyHeld(), std::memory_order_relaxed);
+        return;
+    }
+    uint64_t keys = 0;
+    if (m_mainRoot.load())
+        for (int i = 0; i < CPcKeyLatch::kKeyCount; ++i)
+            if (down(CPcKeyLatch::KeyAt(i))) keys |= uint64_t{1} << i;
+    if (keys && !PendantInFront()) keys = 0;
+    CPcKeyLatch::Pack(keys, out);
+    m_pcKeysHeld.store(keys != 0, std::memory_order_relaxed);
 }
 
 void CControllerLink::SetPendantMainWindow(HWND window) {
@@ -88,9 +81,6 @@ int16_t CControllerLink::GetPendantKeyState(uint32_t code, const uint8_t keyboar
 int CControllerLink::ReadKeyBitmap(uint8_t out[8]) {
     uint8_t pc[8];
     ReadPcKeys(pc);
-    bool held = false;
-    for (uint8_t b : pc) held = held || b != 0;
-    m_pcKeysHeld.store(held, std::memory_order_relaxed);
     bool changed = false;
     int result = m_keys.ReadKeyBitmap(pc, out, &changed);
     if (changed) PostLinkEvent(LINK_EVENT_PC_KEYS, 0);

@@ -1,0 +1,84 @@
+#include "VpxMain/link/portable/CPcKeyLatch.h"
+
+namespace {
+
+// A virtual key and the place of its pendant key in the key bytes.
+struct PcKey {
+    uint32_t virtualKey;
+    int byte;
+    int bit;
+};
+constexpr PcKey kPcKeys[CPcKeyLatch::kKeyCount] = {
+    {0x25, 0, 0}, // VK_LEFT
+    {0x27, 0, 1}, // VK_RIGHT
+    {0x26, 0, 2}, // VK_UP
+    {0x28, 0, 3}, // VK_DOWN
+    {0xA1, 4, 6}, // VK_RSHIFT
+    {0xA0, 4, 0}, // VK_LSHIFT
+    {0x1B, 1, 3}, // VK_ESCAPE
+    {0x0D, 7, 3}, // VK_RETURN
+    {0x20, 7, 4}, // VK_SPACE
+    {'0', 6, 7},
+    {'1', 6, 0},
+    {'2', 6, 1},
+    {'3', 6, 2},
+    {'4', 5, 1},
+    {'5', 5, 2},
+    {'6', 5, 3},
+    {'7', 4, 2},
+    {'8', 4, 3},
+    {'9', 4, 4},
+    // VK_NUMPAD0 to VK_NUMPAD9 at the places of the digits.
+    {0x60, 6, 7},
+    {0x61, 6, 0},
+    {0x62, 6, 1},
+    {0x63, 6, 2},
+    {0x64, 5, 1},
+    {0x65, 5, 2},
+    {0x66, 5, 3},
+    {0x67, 4, 2},
+    {0x68, 4, 3},
+    {0x69, 4, 4},
+    {0xBE, 7, 0}, // VK_OEM_PERIOD
+    {0x6E, 7, 0}, // VK_DECIMAL
+    {0xBD, 7, 1}, // VK_OEM_MINUS
+    {0x6D, 7, 1}, // VK_SUBTRACT
+};
+
+} // namespace
+
+int CPcKeyLatch::IndexOf(uint32_t virtualKey) {
+    for (int i = 0; i < kKeyCount; ++i)
+        if (kPcKeys[i].virtualKey == virtualKey) return i;
+    return -1;
+}
+
+uint32_t CPcKeyLatch::KeyAt(int index) { return kPcKeys[index].virtualKey; }
+
+bool CPcKeyLatch::Press(int index, uint64_t nowMs, bool pendantInFront) {
+    if (index < 0 || index >= kKeyCount || !pendantInFront) return false;
+    const uint64_t bit = uint64_t{1} << index;
+    // The time first: a read that sees the key held sees when it was pressed.
+    m_pressedAt[index].store(nowMs);
+    m_pressed.fetch_or(bit);
+    m_held.fetch_or(bit);
+    return true;
+}
+
+bool CPcKeyLatch::Release(int index) {
+    if (index < 0 || index >= kKeyCount) return false;
+    const uint64_t bit = uint64_t{1} << index;
+    return (m_held.fetch_and(~bit) & bit) != 0;
+}
+
+void CPcKeyLatch::Clear() {
+    m_held.store(0);
+    m_pressed.store(0);
+}
+
+void CPcKeyLatch::Pack(uint64_t keys, uint8_t out[8]) {
+    for (int i = 0; i < 8; ++i) out[i] = 0;
+    for (int i = 0; i < kKeyCount; ++i)
+        if (keys & (uint64_t{1} << i))
+            out[kPcKeys[i].byte] = static_cast<uint8_t>(out[kPcKeys[i].byte] | (1u << kPcKeys[i].bit));
+}

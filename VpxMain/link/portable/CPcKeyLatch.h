@@ -1,0 +1,59 @@
+// The PC keyboard's keys for the key packet, as the keyboard hook reports their changes: the 33 keys that
+// stand for pendant keys (the arrows, the shift keys, Esc, Enter, Space, the digits of both blocks, the
+// period and the minus), each at the place of its pendant key in the key bytes.
+//
+// A key pressed while the pendant is in front counts at the next read of the keys even when it was
+// released before (a tap shorter than a key slot reaches the controller); from then on it counts while it
+// is held and the pendant is in front. A held key counts only while the system also reports it down, so
+// that a release the hook never saw cannot leave a key down for good. Nothing else of the keyboard is kept.
+//
+// The hook's thread writes, link thread 1 reads; every value is a single atomic word.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+class CPcKeyLatch {
+public:
+    static constexpr int kKeyCount = 33;
+    // A key pressed this recently may still read up: the system may answer a question about a key from a
+    // copy of the keyboard's state that old (Wine keeps one for 50 ms).
+    static constexpr uint64_t kPressSettleMs = 100;
+
+    // The key's index in the table, or -1 for any other key.
+    static int IndexOf(uint32_t virtualKey);
+    static uint32_t KeyAt(int index);
+
+    // The hook's thread. A press counts only while the pendant is in front; a release always counts.
+    // True when something changed.
+    bool Press(int index, uint64_t nowMs, bool pendantInFront);
+    bool Release(int index);
+
+    // Link thread 1: the key bytes of the keys pressed since the last read or held now, at their places;
+    // the presses it reports are taken. A held key counts while the pendant is in front and, once it has
+    // been held kPressSettleMs, while systemDown(virtual key) says it is down; one that reads up then is
+    // taken as released.
+    template <typename SystemDown>
+    void Read(uint8_t out[8], uint64_t nowMs, bool pendantInFront, SystemDown systemDown) {
+        uint64_t held = m_held.load();
+        for (int i = 0; i < kKeyCount; ++i) {
+            const uint64_t bit = uint64_t{1} << i;
+            if ((held & bit) && nowMs - m_pressedAt[i].load() >= kPressSettleMs && !systemDown(KeyAt(i))) {
+                m_held.fetch_and(~bit);
+                held &= ~bit;
+            }
+        }
+        const uint64_t taps = m_pressed.exchange(0);
+        Pack(taps | (pendantInFront ? held : 0), out);
+    }
+    bool AnyHeld() const { return m_held.load() != 0; }
+    // The link's start: nothing held, nothing pressed.
+    void Clear();
+
+    // The key bytes of a set of keys (bit i for the key at index i).
+    static void Pack(uint64_t keys, uint8_t out[8]);
+
+private:
+    std::atomic<uint64_t> m_held{0};
+    std::atomic<uint64_t> m_pressed{0};
+    std::atomic<uint64_t> m_pressedAt[kKeyCount] = {};
+};

@@ -1,0 +1,126 @@
+// The PC keyboard's keys as the hook reports them: where each key lands in the key bytes (checked against
+// the key matrix's own table), taps shorter than a read, held keys, the pendant out of front, and a release
+// the hook never saw.
+#include "VpxMain/link/portable/CPcKeyLatch.h"
+#include "VpxMain/link/portable/KeyMatrix.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Bytes = std::array<uint8_t, 8>;
+
+// The pendant key each PC key stands for: itself, but for the number pad (its digit) and the number pad's
+// decimal point and minus (the period and the minus).
+uint32_t PendantKeyOf(uint32_t virtualKey) {
+    if (virtualKey >= 0x60 && virtualKey <= 0x69) return '0' + (virtualKey - 0x60);
+    if (virtualKey == 0x6E) return 0xBE;
+    if (virtualKey == 0x6D) return 0xBD;
+    return virtualKey;
+}
+
+TEST(PcKeyLatch, EachKeyLandsAtItsPendantKeysPlace) {
+    std::set<uint32_t> keys;
+    for (int i = 0; i < CPcKeyLatch::kKeyCount; ++i) {
+        const uint32_t vk = CPcKeyLatch::KeyAt(i);
+        keys.insert(vk);
+        EXPECT_EQ(CPcKeyLatch::IndexOf(vk), i);
+        int row = -1, bit = -1;
+        ASSERT_TRUE(LocateKey(PendantKeyOf(vk), row, bit)) << std::hex << vk;
+        uint8_t out[8];
+        CPcKeyLatch::Pack(uint64_t{1} << i, out);
+        Bytes expected{};
+        expected[static_cast<size_t>(row)] = static_cast<uint8_t>(1u << bit);
+        EXPECT_EQ(Bytes(std::to_array(out)), expected) << std::hex << vk;
+    }
+    EXPECT_EQ(keys.size(), static_cast<size_t>(CPcKeyLatch::kKeyCount));
+    for (uint32_t other : {0x09u, 0x10u, 0x11u, 0x41u, 0x70u, 0x9Cu})
+        EXPECT_EQ(CPcKeyLatch::IndexOf(other), -1) << std::hex << other;
+}
+
+// A step of a case: the hook's report of a key, or a read of the link thread.
+struct Step {
+    enum Kind { kPress, kRelease, kRead } kind;
+    uint32_t key;        // press, release: the virtual key
+    uint64_t ms;         // when
+    bool front;          // press, read: whether the pendant is in front
+    Bytes expected;      // read: the key bytes
+    bool changed = true; // press, release: what the latch answers
+};
+
+constexpr Bytes kNone{};
+constexpr Bytes kFive{0, 0, 0, 0, 0, 0x04, 0, 0};         // '5' and VK_NUMPAD5
+constexpr Bytes kFiveAndUp{0x04, 0, 0, 0, 0, 0x04, 0, 0}; // with VK_UP
+
+Step Press(uint32_t key, uint64_t ms, bool front = true, bool changed = true) {
+    return {Step::kPress, key, ms, front, {}, changed};
+}
+Step Release(uint32_t key, uint64_t ms, bool changed = true) {
+    return {Step::kRelease, key, ms, true, {}, changed};
+}
+Step Read(uint64_t ms, Bytes expected, bool front = true) { return {Step::kRead, 0, ms, front, expected}; }
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::set<uint32_t> systemDown; // the keys the system reports down at a read
+};
+
+const Case kCases[] = {
+    {"a tap between two reads goes out once",
+     {Press('5', 0), Release('5', 30), Read(40, kFive), Read(60, kNone)},
+     {}},
+    {"a held key counts until its release",
+     {Press('5', 0), Read(20, kFive), Read(40, kFive), Release('5', 50), Read(60, kNone)},
+     {}},
+    {"a tap after another still goes out",
+     {Press('5', 0), Release('5', 10), Press('5', 15), Release('5', 25), Read(30, kFive), Read(50, kNone)},
+     {}},
+    {"two keys of one place, and another key",
+     {Press(0x65, 0), Press(0x26, 5), Read(10, kFiveAndUp), Release(0x26, 12), Read(20, kFive)},
+     {}},
+    {"a press elsewhere is not the pendant's", {Press('5', 0, false, false), Read(20, kNone)}, {}},
+    {"a release elsewhere still releases",
+     {Press('5', 0), Read(20, kFive), Release('5', 30), Read(40, kNone)},
+     {}},
+    {"a held key does not count while the pendant is not in front, and again once it is",
+     {Press('5', 0), Read(20, kFive), Read(40, kNone, false), Read(60, kFive)},
+     {'5'}},
+    {"a release the hook missed ends the key once the system reads it up",
+     {Press('5', 0), Read(20, kFive), Read(CPcKeyLatch::kPressSettleMs + 20, kNone),
+      Release('5', CPcKeyLatch::kPressSettleMs + 30, false)},
+     {}},
+    {"a fresh press that the system still reads up stays held",
+     {Press('5', 0), Read(20, kFive), Read(CPcKeyLatch::kPressSettleMs - 1, kFive)},
+     {}},
+    {"a key the system reads down stays held", {Press('5', 0), Read(500, kFive), Read(1000, kFive)}, {'5'}},
+    {"keys of no pendant key change nothing",
+     {Press(0x41, 0, true, false), Release(0x41, 5, false), Read(10, kNone)},
+     {}},
+};
+
+TEST(PcKeyLatch, TapsHeldKeysAndMissedReleases) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        CPcKeyLatch latch;
+        int n = 0;
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE("step " + std::to_string(n++));
+            if (s.kind == Step::kRead) {
+                uint8_t out[8];
+                latch.Read(out, s.ms, s.front, [&](uint32_t vk) { return c.systemDown.count(vk) != 0; });
+                EXPECT_EQ(Bytes(std::to_array(out)), s.expected);
+            } else if (s.kind == Step::kPress) {
+                EXPECT_EQ(latch.Press(CPcKeyLatch::IndexOf(s.key), s.ms, s.front), s.changed);
+            } else {
+                EXPECT_EQ(latch.Release(CPcKeyLatch::IndexOf(s.key)), s.changed);
+            }
+        }
+    }
+}
+
+} // namespace
