@@ -17,7 +17,7 @@
 // Beside the pendant screen it plays the external application or the PDF viewer (ExternalAppRole.h).
 //   VPX_PEER_LOG  file the lines are appended to: "command-line <text>", "code <hex> <length> <first word>",
 //                 "notice <code>" (the editor's WM_TELA_NOTIFY), "image <crc32 of the image, hex>" after
-//                 notice 21, "close"
+//                 notice 21, "key <virtual key> down" and "... up" for its window's key messages, "close"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
 #include "tests/support/hosted-peer/ExternalAppRole.h"
@@ -94,6 +94,11 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (g_editor && copy->dwData == TELA_CLOSE) PostMessageW(hwnd, WM_APP + 9, 0, 0);
         return TRUE;
     }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        // The keys typed while its window has the focus: a scenario sees that the focus was there.
+        Log("key " + std::to_string(wParam) + (message == WM_KEYDOWN ? " down" : " up"));
+        return 0;
     case WM_APP + 5:
         PostMessageW(g_host, WM_TELA_NOTIFY, wParam, lParam);
         return 0;

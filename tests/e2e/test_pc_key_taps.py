@@ -1,0 +1,114 @@
+"""Quick taps of a PC key reach the controller's key packet: the digit 5 tapped through the system's keyboard
+input (keybd_event and SendInput, from another process), 20 times 120 ms apart, held 30 ms and 60 ms, with the
+keyboard focus in the pendant's main dialog and in a program of another process docked in its general area.
+Each tap must show on the wire as a key packet with the key down, then one with it up, each within a key slot
+of the change.
+
+Times on the wire are the kernel's receive times of the simulator's socket; the tapper gives the time of
+each press and release as the system's clock reads it (the same clock)."""
+
+import json
+import os
+import shutil
+import statistics
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pendant_case import WINE, StandInCase  # noqa: E402
+from simulator import screen  # noqa: E402
+
+KEY_FIVE = 0x35
+FIVE_BYTE, FIVE_BIT = 5, 0x04  # the digit 5's place in the key bytes
+TAPS, PERIOD_MS = 20, 120
+HOLDS_MS = (30, 60)
+WAYS = ("keybd_event", "SendInput")
+# Each change goes out within a key slot; beyond it, what a loaded machine may add before a thread runs.
+KEY_SLOT_MS, SCHEDULING_MS = 20, 5
+# The program menu's first entry, a user program drawn as program 128 with key byte 1.
+PP_MENU = (b"[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nAPP_TYPE = APP_TYPE_EMBEDDED\r\n"
+           b"APP_PATH = User\\UserPeer.exe\r\nSUBMENU_NAME_ENGLISH = User\r\n")
+
+
+def five(packet):
+    return bool(packet.keys[FIVE_BYTE] & FIVE_BIT)
+
+
+class PcKeyTapsTest(StandInCase):
+    NAME = "KEYTAPS"
+    WORK_PREFIX = "e2e-keytaps-"
+    PARAMS = {}
+
+    def tap(self, hold_ms, focus, way):
+        """Taps the key; the tapper's report of the foreground and the focus, the taps' times, and the index
+        of the last key packet sent before the tapper started."""
+        before = self.ctl.keys.count() - 1
+        result = WINE.run(WINE.tool("support/key-tapper/KeyTapper.exe"), hex(KEY_FIVE), TAPS, hold_ms, PERIOD_MS,
+                          focus, way, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        lines = [json.loads(line) for line in result.stdout.splitlines() if line.strip()]
+        taps = [line for line in lines if "down" in line]
+        self.assertEqual(len(taps), TAPS, result.stdout)
+        return lines[0], taps, before
+
+    def taps_on_the_wire(self, taps, before):
+        """The key's changes on the wire, from the last packet before the tapper started on: the times of
+        its presses (a packet with the key down after one with it up) and of its releases (the first packet
+        with it up after each press). The taps are 120 ms apart and released at least 50 ms before the next:
+        a tap that reaches the wire is one press and one release there, the n-th of each."""
+        last = taps[-1]["up"]
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.when > last + 0.2, timeout=10), "the key packets stopped")
+        packets = self.ctl.keys.packets()[max(0, before):]
+        self.assertFalse(packets and five(packets[0]), "the key was down before the first tap")
+        presses, releases = [], []
+        for a, b in zip(packets, packets[1:]):
+            if five(b) and not five(a):
+                presses.append(b.when)
+            elif five(a) and not five(b):
+                releases.append(b.when)
+        return presses, releases
+
+    def check_taps(self, focus, peer_keys=None):
+        for way in WAYS:
+            for hold in HOLDS_MS:
+                with self.subTest(way=way, hold_ms=hold):
+                    header, taps, before = self.tap(hold, focus, way)
+                    front = WINE.info(header["foreground"]) if header["foreground"] else None
+                    presses, releases = self.taps_on_the_wire(taps, before)
+                    # The tapper reads the clock after each change was sent: a packet may leave before.
+                    late = ([(p - t["down"]) * 1000 for p, t in zip(presses, taps)] +
+                            [(r - t["up"]) * 1000 for r, t in zip(releases, taps)])
+                    print("%s, %d ms: %d presses and %d releases of %d taps on the wire (focus %s, foreground %s); "
+                          "change to packet median %.1f ms, most %.1f ms" %
+                          (way, hold, len(presses), len(releases), TAPS, header["focus"], front and front["text"],
+                           statistics.median(late) if late else -1, max(late, default=-1)))
+                    inside = {focus} | {w["hwnd"] for w in WINE.children(focus)}
+                    self.assertIn(header["focus"], inside, "the focus is not where the taps were to go")
+                    if peer_keys:
+                        self.assertTrue(peer_keys(), "the docked program saw none of the keys")
+                    self.assertEqual((len(presses), len(releases)), (TAPS, TAPS))
+                    self.assertLessEqual(max(late), KEY_SLOT_MS + SCHEDULING_MS, late)
+
+    def test_taps_with_the_focus_in_the_main_dialog(self):
+        self.start_pendant()
+        self.check_taps(self.window["hwnd"])
+
+    def test_taps_with_the_focus_in_a_docked_program_of_another_process(self):
+        user = os.path.join(self.program, "DiskOnChip", "User")
+        os.makedirs(user, exist_ok=True)
+        shutil.copy(WINE.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(user, "UserPeer.exe"))
+        menu = os.path.join(self.program, "DiskOnChip", "PP_APP")
+        os.makedirs(menu, exist_ok=True)
+        with open(os.path.join(menu, "PP_MENU.ini"), "wb") as f:
+            f.write(PP_MENU)
+        self.start_pendant()
+        self.send(screen.winarea_create(0), screen.winarea_draw(0, 0, program=128, key=1),
+                  screen.winarea_update([(0, 0x0F, 0, 1)]))
+        docked = self.wait_for(lambda: next((w for w in WINE.children(self.window["hwnd"])
+                                             if w["text"] == "Hosted peer" and w["visible"]), None))
+        self.assertIsNotNone(docked, "the program did not dock")
+        self.check_taps(docked["hwnd"], peer_keys=lambda: self.lines("key %d down" % KEY_FIVE))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]])
