@@ -3,6 +3,9 @@
 
   key      key change to key packet on the wire: a strip switch clicked 500 times at random moments
            (LinkKeyToggler), each click matched with the first key packet that shows it
+  taps     a PC key's press to the key packet: the digit 5 tapped through the system's keyboard input
+           (tests/support/key-tapper), 30 ms each, 120 ms apart, with the pendant in front; a tap whose
+           key packets do not show it down and then up is lost
   echo     controller packet to its echo: --count command packets, each timed to its echo; a packet
            not echoed within a second is lost, and is then sent again once to tell why (see bench_echo)
   period   the periodic key packet's gap while nothing changes (the kernel's receive times), and the
@@ -111,6 +114,28 @@ def bench_key(wine, ctl, window, count):
     lost = (count if not toggles else len(toggles)) - len(latencies)
     table.row("link: key change -> key packet", latencies, lost=lost,
               note="" if toggles else "the toggler reported no click")
+
+
+def bench_taps(wine, ctl, window, count, hold_ms=30, period_ms=120):
+    tapper = wine.tool("support/key-tapper/KeyTapper.exe")
+    result = subprocess.run([WINE64, tapper, "0x35", str(count), str(hold_ms), str(period_ms),
+                             str(window["hwnd"])], env=wine.env, stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=count * period_ms / 1000 + 60)
+    taps = [json.loads(line) for line in result.stdout.splitlines() if line.startswith('{"down"')]
+    if taps:
+        ctl.keys.wait(lambda p: p.when > taps[-1]["up"] + 0.2, timeout=10)
+    packets = ctl.keys.packets()
+    latencies = []
+    for i, tap in enumerate(taps):
+        # From 50 ms before the press (its packet may leave before the tapper reads the clock) to as
+        # long before the next one.
+        end = taps[i + 1]["down"] - 0.05 if i + 1 < len(taps) else tap["up"] + 0.2
+        window_packets = [p for p in packets if tap["down"] - 0.05 <= p.when < end]
+        down = next((k for k, p in enumerate(window_packets) if p.keys[5] & 0x04), None)
+        if down is not None and any(not p.keys[5] & 0x04 for p in window_packets[down + 1:]):
+            latencies.append((window_packets[down].when - tap["down"]) * 1000)
+    table.row("link: PC key tap of %d ms -> key packet" % hold_ms, latencies, lost=count - len(latencies),
+              goal_ms=20.0, note="" if taps else "the tapper reported no tap")
 
 
 def bench_echo(ctl, log, count):
@@ -358,6 +383,8 @@ def bench_program(wine, args, label, exe):
     with linked_pendant(wine, exe, NAME) as (ctl, log, proc, window):
         if args.only in (None, "key"):
             bench_key(wine, ctl, window, args.count)
+        if args.only in (None, "taps"):
+            bench_taps(wine, ctl, window, min(args.count, 100))
         if args.only in (None, "pulse"):
             bench_pulse(wine, ctl, window, args.pulses)
         if args.only in (None, "echo"):
@@ -379,7 +406,7 @@ def main():
     parser.add_argument("--blinks", type=int, default=30)
     parser.add_argument("--pulses", type=int, default=50)
     parser.add_argument("--orders", type=float, default=60.0)
-    parser.add_argument("--only", choices=("key", "pulse", "echo", "period", "idle", "orders"))
+    parser.add_argument("--only", choices=("key", "taps", "pulse", "echo", "period", "idle", "orders"))
     parser.add_argument("--program", action="append", default=[], metavar="LABEL=PATH")
     args = parser.parse_args()
     wine = Wine(args.build)
