@@ -112,14 +112,29 @@ int Resolve(const std::string& root, const std::string& relative, fs::path& out)
 
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
+// The system's wildcard match, case-blind: '*' any run, '?' any one character. Each '*' is tried at one
+// place after another, going back only to the last one: a pattern of many stars stays linear in the name
+// (trying every split of every star took minutes on one fuzzer input).
 bool Matches(const char* pattern, const char* name) {
-    if (*pattern == 0) return *name == 0;
-    if (*pattern == '*') return Matches(pattern + 1, name) || (*name && Matches(pattern, name + 1));
-    if (*name == 0) return false;
-    char a = *pattern, b = *name;
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
-    if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
-    return (a == '?' || a == b) && Matches(pattern + 1, name + 1);
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern && (*pattern == '?' || upper(*pattern) == upper(*name))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == 0;
 }
 
 struct Search {
