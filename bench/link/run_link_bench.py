@@ -56,7 +56,7 @@ import pendant_bench  # noqa: E402
 import table  # noqa: E402
 from linklog import LinkLog  # noqa: E402
 from orderpeer import OrderPeer  # noqa: E402
-from simulator import Controller, wire  # noqa: E402
+from simulator import Controller, screen, wire  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
 from winrun import WINE64, Wine, winpath  # noqa: E402
 
@@ -122,6 +122,8 @@ def bench_taps(wine, ctl, window, count, hold_ms=30, period_ms=120):
                              str(window["hwnd"])], env=wine.env, stdin=subprocess.DEVNULL, capture_output=True,
                             text=True, timeout=count * period_ms / 1000 + 60)
     taps = [json.loads(line) for line in result.stdout.splitlines() if line.startswith('{"down"')]
+    if result.returncode != 0:
+        print("the tapper ended with status %d: %s" % (result.returncode, result.stderr.strip()))
     if taps:
         ctl.keys.wait(lambda p: p.when > taps[-1]["up"] + 0.2, timeout=10)
     packets = ctl.keys.packets()
@@ -353,15 +355,16 @@ def bench_references(wine, seconds):
 
 
 @contextlib.contextmanager
-def linked_pendant(wine, exe, name, timeout=30):
+def linked_pendant(wine, exe, name, timeout=30, mode=("/M1",)):
     """The pendant started against the simulator with the request peer answering (a pendant whose first
     request goes unanswered ignores the controller's commands), its link and window up: (ctl, log, proc,
-    window). Every program it started is ended afterwards."""
+    window). Every program it started is ended afterwards. Started with "/M1" (the token form:
+    offline) unless told otherwise."""
     workdir = tempfile.mkdtemp(prefix="link-bench-")
     with Controller() as ctl, RequestPeer() as peer:
         peer.params[(147, 139)] = 1
         log = LinkLog(os.path.join(workdir, "link.log"))
-        proc = wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", "/M1", "/N" + name,
+        proc = wine.start(exe, "/D", "127.0.0.2", "/S", "127.0.0.1", *mode, "/N" + name,
                           env={"VPXMAIN_LINK_LOG": winpath(log.path)})
         try:
             # The link first: a window probe started in the same instant as the program can hang in
@@ -383,8 +386,6 @@ def bench_program(wine, args, label, exe):
     with linked_pendant(wine, exe, NAME) as (ctl, log, proc, window):
         if args.only in (None, "key"):
             bench_key(wine, ctl, window, args.count)
-        if args.only in (None, "taps"):
-            bench_taps(wine, ctl, window, min(args.count, 100))
         if args.only in (None, "pulse"):
             bench_pulse(wine, ctl, window, args.pulses)
         if args.only in (None, "echo"):
@@ -395,6 +396,12 @@ def bench_program(wine, args, label, exe):
             idle = measure_idle(wine, proc, args.idle, "idle link")
         if args.only in (None, "orders"):
             bench_orders(wine, ctl, proc, args.orders)
+    if args.only in (None, "taps"):
+        # Online with the start-up screen, as the scenarios start it: the keys reach the key bytes.
+        with linked_pendant(wine, exe, NAME, mode=("/M", "1")) as (ctl, log, proc, window):
+            if not screen.start_up(ctl.command):
+                raise SystemExit("the start-up screen was not taken")
+            bench_taps(wine, ctl, window, min(args.count, 100))
     return idle
 
 
