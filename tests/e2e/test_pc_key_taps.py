@@ -23,8 +23,10 @@ FIVE_BYTE, FIVE_BIT = 5, 0x04  # the digit 5's place in the key bytes
 TAPS, PERIOD_MS = 20, 120
 HOLDS_MS = (30, 60)
 WAYS = ("keybd_event", "SendInput")
-# Each change goes out within a key slot; beyond it, what a loaded machine may add before a thread runs.
-KEY_SLOT_MS, SCHEDULING_MS = 20, 5
+# Each change goes out within a key slot; beyond it, what a loaded machine may add before the link's
+# thread runs (up to 5 ms seen with a load of 15 on 8 cores). A key read only at the periodic packet
+# comes up to 80 ms late.
+KEY_SLOT_MS, SCHEDULING_MS = 20, 10
 # The program menu's first entry, a user program drawn as program 128 with key byte 1.
 PP_MENU = (b"[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nAPP_TYPE = APP_TYPE_EMBEDDED\r\n"
            b"APP_PATH = User\\UserPeer.exe\r\nSUBMENU_NAME_ENGLISH = User\r\n")
