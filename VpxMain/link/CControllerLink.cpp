@@ -112,10 +112,11 @@ void CControllerLink::ReportLoss(uint32_t state) {
 }
 
 // Reads the keys and sends the key packet when it is due. The keys are read when the user-interface
-// thread said they changed, when a key slot starts, and when a packet may be due.
+// thread or the keyboard hook said they changed, when a key slot starts, and when a packet may be due.
+// Without the hook nothing tells of a PC key's change: the keys are then read at every key slot.
 void CControllerLink::KeyStep(uint64_t now, bool woken) {
     CKeyState& keys = m_keys;
-    bool slot = m_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld());
+    bool slot = m_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld() || !m_pcHook.Running());
     if (slot) keys.AdvanceTimedPulses(m_keyTimer.SlotsPassed());
     if (!woken && !slot && now < m_keyTimer.NextDue()) return;
     if (!m_keySocket.IsOpen() && !m_keySocket.Open(kPortKey, m_localAddress)) return;

@@ -3,8 +3,8 @@
 // controller has ever been sent): a change inside those 20 ms goes out at the 20 ms mark, and one already
 // undone by then still goes out, so that a short tap is not lost. While a key pulse runs or a PC key is held
 // the keys are also read every 20 ms (a key slot): the pulse counts slots, and a held PC key counts only
-// while the system still reads it down (or, without the keyboard hook, is read there). Times are
-// microseconds of a monotonic clock.
+// while the system still reads it down; without the keyboard hook the PC keys are read at every slot.
+// Times are microseconds of a monotonic clock.
 #pragma once
 #include <cstdint>
 
