@@ -486,7 +486,9 @@ class LinkTest(PendantCase):
             counts = peer.counts()
         self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
         self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0), counts)
-        self.assertGreater(counts["accepted"], 1000, counts)
+        # Half of them languages: more than the screen can take in 20 s (about 330), also on a loaded machine,
+        # where the link's pace gave about 1,000 orders.
+        self.assertGreater(counts["accepted"], 700, counts)
 
         names = ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG")
         for name in names:
