@@ -63,6 +63,9 @@ def _least_gap(times):
 
 
 class OrderPeer:
+    # Seconds without an echo of the packet out after which the pendant has given the link up.
+    GIVE_UP = 10
+
     def __init__(self, me="127.0.0.2", pendant="127.0.0.1", first_sequence=1, language=1, twice_every=5,
                  resend=0.05, echo_delay=0.0, orders=None, per_packet=1):
         """orders: (code, data) of the orders to give in turn; by default the one language order."""
@@ -120,6 +123,9 @@ class OrderPeer:
         end = None if seconds is None else time.monotonic() + seconds
         while self._current or ((end is None or time.monotonic() < end)
                                 and (orders is None or self.accepted < orders)):
+            # A pendant that gave the link up echoes nothing more: that ends the run, never a wait.
+            if self._current and time.monotonic() - self._current[4] > self.GIVE_UP:
+                raise AssertionError("the pendant echoed no packet for %d s: %s" % (self.GIVE_UP, self.counts()))
             if self._current is None:
                 batch = []
                 for _ in range(self.per_packet):
@@ -152,13 +158,14 @@ class OrderPeer:
         if order and self.twice_every and self.sequence % self.twice_every == 0:
             self._send(packet)
             self.sent_twice += 1
-        self._current = (self.sequence, packet, time.monotonic(), orders if order else None)
+        now = time.monotonic()
+        self._current = (self.sequence, packet, now, orders if order else None, now)
 
     def _resend_due(self):
         if self._current and time.monotonic() >= self._current[2] + self.resend:
-            sequence, packet, _, order = self._current
+            sequence, packet, _, order, first = self._current
             self._send(packet)
-            self._current = (sequence, packet, time.monotonic(), order)
+            self._current = (sequence, packet, time.monotonic(), order, first)
             self.resends += 1
 
     def _step(self, until):
