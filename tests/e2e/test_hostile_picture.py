@@ -18,14 +18,13 @@ The pixels are the pendant's own read-back of its slot window and the editor's o
 import json
 import os
 import re
-import struct
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from editor_steps import EditorSteps  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
-from winrun import wait_until, winpath  # noqa: E402
+from winrun import bitmap, wait_until, winpath  # noqa: E402
 
 BLOCKS = "support/hostile-picture/HostilePictureBlock.exe"
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -42,17 +41,6 @@ def take_message():
     with open(os.path.join(ROOT, "VpxMain", "hosted", "CMultiApp.cpp"), encoding="utf-8") as f:
         found = re.search(r"WM_APP_TAKE_PICTURE = 0x8000 \+ (0x[0-9A-Fa-f]+);", f.read())
     return 0x8000 + int(found[1], 16)
-
-
-def bitmap(path):
-    """(width, height, rows top down of 3 bytes a pixel) of a 24-bit bitmap file."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) & ~3
-    rows = [data[offset + (height - 1 - y) * stride:][:width * 3] for y in range(height)]
-    return width, height, rows
 
 
 class HostilePictureTest(EditorSteps, PendantCase):

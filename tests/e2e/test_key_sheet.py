@@ -14,7 +14,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS  # noqa: E402
 from pendant_case import WINE, PendantCase  # noqa: E402
-from winrun import winpath  # noqa: E402
+from winrun import bitmap, winpath  # noqa: E402
 from simulator import screen  # noqa: E402
 
 CLOSE_QUESTION = "Confirmation of communication terminated"
@@ -42,16 +42,6 @@ def lparam(x, y):
 
 def one_held(packet):
     return packet.keys[6] & 1
-
-
-def bitmap(path):
-    """(width, height, rows top down of 3 bytes a pixel, blue first) of a 24-bit bitmap file."""
-    with open(path, "rb") as f:
-        data = f.read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) & ~3
-    return width, height, [data[offset + (height - 1 - y) * stride:][:width * 3] for y in range(height)]
 
 
 # Each application's picture has a face colour of its own; the strongest channel of the background tells

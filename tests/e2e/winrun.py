@@ -14,6 +14,7 @@ import glob
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -36,6 +37,17 @@ def wait_until(condition, timeout=10, interval=0.1):
 def winpath(path):
     """The Windows form of a Unix path (Wine maps / to drive Z:)."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def bitmap(path):
+    """(width, height, rows top down of 3 bytes a pixel, blue first) of a 24-bit bitmap file, as the window
+    probe saves a window's picture."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) & ~3
+    return width, height, [data[offset + (height - 1 - y) * stride:][:width * 3] for y in range(height)]
 
 
 class Wine:

@@ -3,8 +3,7 @@
 // link is started: their state is what the program's windows change and the link threads read. And the
 // bell's thread under orders faster than its patterns.
 #include "VpxMain/link/CControllerLink.h"
-
-#include <tlhelp32.h>
+#include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -70,19 +69,6 @@ TEST(ControllerLink, TwoLinksShareNoState) {
         EXPECT_NE(c.read(*changed), fresh) << c.name << ": the change did not take";
         EXPECT_EQ(c.read(*other), fresh) << c.name << ": it showed in the other link";
     }
-}
-
-// The threads of this process, as the system lists them.
-int ProcessThreads() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return -1;
-    int count = 0;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-    return count;
 }
 
 // The controller alternating the alarm (2 s) and the error beep (1 s) as fast as the dispatcher takes

@@ -2,8 +2,7 @@
 // wake the link, keys pressed while another program is in front do not count, and the stop ends the
 // hook's thread, which returns by itself.
 #include "VpxMain/link/CPcKeyHook.h"
-
-#include <tlhelp32.h>
+#include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +13,6 @@
 namespace {
 
 using Bytes = std::array<uint8_t, 8>;
-
-int ProcessThreads() {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return -1;
-    int count = 0;
-    THREADENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
-    CloseHandle(snapshot);
-    return count;
-}
 
 void Tap(BYTE key) {
     keybd_event(key, static_cast<BYTE>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)), 0, 0);

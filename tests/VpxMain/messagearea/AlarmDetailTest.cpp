@@ -7,8 +7,7 @@
 #include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/support/MessagePump.h"
-
-#include <tlhelp32.h>
+#include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
@@ -36,20 +35,6 @@ public:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
-
-// Threads of this process: each load runs on a loader thread of its own, and a superseded one is not waited
-// for.
-size_t ThreadsOfProcess() {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    THREADENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    size_t count = 0;
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == ::GetCurrentProcessId();
-    ::CloseHandle(snapshot);
-    return count;
-}
 
 std::vector<uint8_t> Request(const std::string& path, uint16_t number, uint32_t value, uint16_t type,
                              const std::string& texts, uint16_t count) {
@@ -258,11 +243,12 @@ TEST_F(AlarmDetail, OnlyTheNewestRequestShows) {
 
     // Two requests back to back: the first one's result never reaches the screen, also once both loaders
     // have ended and whatever they posted was handled.
-    const size_t threads = ThreadsOfProcess();
+    // Each load runs on a loader thread of its own; a superseded one is not waited for.
+    const int threads = ProcessThreads();
     Start("\\ALARM\\EN\\help.csv", 7, 0, 0);
     Start("\\ALARM\\EN\\none.csv", 7, 0, 0);
     ASSERT_TRUE(Loaded());
-    PumpPlainUntil([&] { return ThreadsOfProcess() <= threads; }, 5000);
+    PumpPlainUntil([&] { return ProcessThreads() <= threads; }, 5000);
     PumpPlain();
     EXPECT_EQ(wnd.GetStatusCode(), 2);
     EXPECT_TRUE(wnd.IsStatusMode());
