@@ -315,6 +315,21 @@ class StandInCase(PendantCase):
             shutil.copy(peer, os.path.join(target, name))
         self.peer_log = os.path.join(self.work, "peer.log")
 
+    # The program menu's first entry: a user program (the stand-in as "User\\UserPeer.exe"), drawn as program
+    # 128 with key byte 1.
+    USER_PEER_MENU = (b"[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nAPP_TYPE = APP_TYPE_EMBEDDED\r\n"
+                      b"APP_PATH = User\\UserPeer.exe\r\nSUBMENU_NAME_ENGLISH = User\r\n")
+
+    def install_user_peer(self):
+        """The stand-in as the user program of the program menu's first entry (USER_PEER_MENU)."""
+        user = os.path.join(self.program, "DiskOnChip", "User")
+        os.makedirs(user, exist_ok=True)
+        shutil.copy(WINE.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(user, "UserPeer.exe"))
+        menu = os.path.join(self.program, "DiskOnChip", "PP_APP")
+        os.makedirs(menu, exist_ok=True)
+        with open(os.path.join(menu, "PP_MENU.ini"), "wb") as f:
+            f.write(self.USER_PEER_MENU)
+
     def start_pendant(self, env=None):
         environment = {"VPX_PEER_LOG": winpath(self.peer_log)}
         environment.update(env or {})

@@ -11,7 +11,6 @@ pendant keeps answering. Wine does not draw another process's docked window, so 
 not pixels."""
 
 import os
-import shutil
 import struct
 import sys
 import time
@@ -43,9 +42,6 @@ SEND_CODE, HANG, KEYBOARD = 0x8001, 0x8002, 0x8004
 UPDATE_DONE = REQUESTS["REQ_AREA_UPDATE_DONE"]
 KEYPAD_RETURN = VPX2EXE["VPX2EXE_KEYPADRET_CMD"]
 KEYBOARD_RESULT_FIELD = 2118  # the keyboard dialog's result field
-# The program menu's first entry, drawn as program 128 with key byte 1.
-PP_MENU = (b"[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nAPP_TYPE = APP_TYPE_EMBEDDED\r\n"
-           b"APP_PATH = User\\UserPeer.exe\r\nSUBMENU_NAME_ENGLISH = User\r\n")
 
 
 def scripted_image():
@@ -264,13 +260,7 @@ class HostedProgramsTest(StandInCase):
         return answers[-1]
 
     def test_user_program_in_slot_0(self):
-        user = os.path.join(self.program, "DiskOnChip", "User")
-        os.makedirs(user, exist_ok=True)
-        shutil.copy(WINE.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(user, "UserPeer.exe"))
-        menu = os.path.join(self.program, "DiskOnChip", "PP_APP")
-        os.makedirs(menu, exist_ok=True)
-        with open(os.path.join(menu, "PP_MENU.ini"), "wb") as f:
-            f.write(PP_MENU)
+        self.install_user_peer()
         self.start_pendant()
         # The key byte makes the menu's first program the current one: the very first draw after start-up
         # starts it.

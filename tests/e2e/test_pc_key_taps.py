@@ -9,7 +9,6 @@ each press and release as the system's clock reads it (the same clock)."""
 
 import json
 import os
-import shutil
 import statistics
 import sys
 import unittest
@@ -27,9 +26,6 @@ WAYS = ("keybd_event", "SendInput")
 # thread runs (up to 5 ms seen with a load of 15 on 8 cores). A key read only at the periodic packet
 # comes up to 80 ms late.
 KEY_SLOT_MS, SCHEDULING_MS = 20, 10
-# The program menu's first entry, a user program drawn as program 128 with key byte 1.
-PP_MENU = (b"[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nAPP_TYPE = APP_TYPE_EMBEDDED\r\n"
-           b"APP_PATH = User\\UserPeer.exe\r\nSUBMENU_NAME_ENGLISH = User\r\n")
 
 
 def five(packet):
@@ -96,13 +92,7 @@ class PcKeyTapsTest(StandInCase):
         self.check_taps(self.window["hwnd"])
 
     def test_taps_with_the_focus_in_a_docked_program_of_another_process(self):
-        user = os.path.join(self.program, "DiskOnChip", "User")
-        os.makedirs(user, exist_ok=True)
-        shutil.copy(WINE.tool("support/hosted-peer/HostedPeer.exe"), os.path.join(user, "UserPeer.exe"))
-        menu = os.path.join(self.program, "DiskOnChip", "PP_APP")
-        os.makedirs(menu, exist_ok=True)
-        with open(os.path.join(menu, "PP_MENU.ini"), "wb") as f:
-            f.write(PP_MENU)
+        self.install_user_peer()
         self.start_pendant()
         self.send(screen.winarea_create(0), screen.winarea_draw(0, 0, program=128, key=1),
                   screen.winarea_update([(0, 0x0F, 0, 1)]))
