@@ -21,9 +21,7 @@ constexpr int kResendLimit = 5;
 // Link thread 2's cycle: at most one message dispatched and one pendant packet sent (with its resends)
 // per cycle, and this long between the end of a send and the next packet.
 constexpr uint64_t kCycleUs = 10000;
-// Link thread 1 stores and echoes at most one controller packet per two cycles.
-constexpr uint64_t kReceiveStepUs = 20000;
-// Datagrams of other hosts passed over in one receive step, before it gives the thread back.
+// Datagrams of other hosts passed over in one lamp slot or receive step, before it gives the thread back.
 constexpr int kForeignPerStep = 64;
 // How often a stop is ordered again while the thread has not returned yet.
 constexpr DWORD kStopRepeatMs = 100;
@@ -186,13 +184,17 @@ bool CControllerLink::OpenWatched(CLinkSocket& socket, uint16_t port, HANDLE rea
     return false;
 }
 
-void CControllerLink::LampSlot(uint64_t now) {
-    if (!OpenWatched(m_lampSocket, kPortLamp, m_lampReady)) return;
+// One lamp slot: takes the controller's next lamp datagram and handles it. Datagrams of other hosts
+// before it are passed over. True when one of the controller's was taken.
+bool CControllerLink::LampSlot(uint64_t now) {
+    if (!OpenWatched(m_lampSocket, kPortLamp, m_lampReady)) return false;
     uint8_t datagram[kCommandPacketSize];
     size_t size;
-    CLinkSocket::Result r = m_lampSocket.Receive(datagram, sizeof datagram, 0, m_controllerAddress, size);
+    CLinkSocket::Result r = CLinkSocket::kDropped;
+    for (int n = 0; r == CLinkSocket::kDropped && n < kForeignPerStep; ++n)
+        r = m_lampSocket.Receive(datagram, sizeof datagram, 0, m_controllerAddress, size);
     if (r == CLinkSocket::kError) m_lampSocket.Close();
-    if (r != CLinkSocket::kReceived) return;
+    if (r != CLinkSocket::kReceived) return false;
     MergeLampPacket(m_lampPacket, datagram, size);
     LampStatus s = DecodeLampPacket(m_lampPacket);
     m_watchdog.Reload(now);
@@ -210,6 +212,7 @@ void CControllerLink::LampSlot(uint64_t now) {
         m_lastWait = s.wait;
         PostLinkEvent(LINK_EVENT_WAIT_SCREEN, s.wait);
     }
+    return true;
 }
 
 // One receive step: takes the controller's next packet, stores and echoes it. Datagrams of other hosts
@@ -231,13 +234,14 @@ bool CControllerLink::CommandReceiveStep() {
     return true;
 }
 
-// How long link thread 1 may sleep: until the next key duty (while the slots run), the next receive step
-// (while a controller packet waits) or the watchdog's deadline, whichever comes first. Rounded up, so
-// that a duty is never looked at early.
+// How long link thread 1 may sleep: until the next key duty (while the slots run), the next receive cycle
+// (while a lamp or a controller packet waits for one) or the watchdog's deadline, whichever comes first.
+// Rounded up, so that a duty is never looked at early.
 DWORD CControllerLink::Thread1WaitMs(uint64_t now, bool slots) const {
     uint64_t until = now + kLongestWaitUs;
-    if (slots) until = std::min(until, m_keyTimer.NextDue());
-    if (m_commandWaiting) until = std::min(until, m_nextReceiveStep);
+    if (slots) until = std::min(until, std::max(m_keyWoken ? now : m_keyTimer.NextDue(), m_cycles.KeyFrom()));
+    if (m_commandWaiting || (slots && m_lampWaiting))
+        until = std::min(until, m_cycles.ReceiveFrom(now, slots ? m_keyTimer.NextDue() : kNoKeyDuty));
     if (m_watchdog.Watching()) until = std::min(until, m_watchdog.Deadline());
     return until > now ? static_cast<DWORD>((until - now + 999) / 1000) : 0;
 }
@@ -258,7 +262,8 @@ DWORD CControllerLink::RunThread1() {
     m_mailbox.Clear();
     m_keyTimer.Reset(LinkClockUs());
     m_commandWaiting = false;
-    m_nextReceiveStep = 0;
+    m_cycles.Reset();
+    m_keyWoken = false;
     // The key wake-up first: when several are ready, a key change goes out before anything else.
     const HANDLE waits[] = {m_thread1Wake, m_commandReady, m_lampReady};
     bool woken = true; // the first pass reads the keys
@@ -279,23 +284,35 @@ DWORD CControllerLink::RunThread1() {
         if (!m_commandSocket.IsOpen())
             command = OpenWatched(m_commandSocket, kPortControllerCommand, m_commandReady);
         if (!m_lampSocket.IsOpen() && OpenWatched(m_lampSocket, kPortLamp, m_lampReady)) lamp = true;
-        // Controller packets are stored and echoed one per receive step, at most one step every second
-        // cycle (20 ms), whatever the slots do; a packet that comes while none is due waits for the next.
-        // After a step that took one, the next step looks again: more may have come meanwhile.
+        // One lamp datagram and one controller packet per receive cycle; one that comes while no cycle
+        // is due waits for the next, also while the slots are skipped (its socket signals only after a
+        // receive, which then signals again for the next datagram). After a step that took a controller
+        // packet the next cycle looks again: more may have come meanwhile.
         if (command) m_commandWaiting = true;
-        if (m_commandWaiting && now >= m_nextReceiveStep) {
-            m_commandWaiting = CommandReceiveStep();
-            // Counted from the step's end: its echo and the next one are 20 ms apart on the wire.
-            if (m_commandWaiting) m_nextReceiveStep = LinkClockUs() + kReceiveStepUs;
-        }
         if (lamp) m_lampWaiting = true;
-        // A lamp datagram that came while the slots were skipped is read once they run again (its
-        // socket signals only after a receive).
-        if (slots && m_lampWaiting) {
-            m_lampWaiting = false;
-            LampSlot(now);
+        if ((m_commandWaiting || (slots && m_lampWaiting)) &&
+            m_cycles.ReceiveDue(now, slots ? m_keyTimer.NextDue() : kNoKeyDuty)) {
+            bool took = false;
+            if (slots && m_lampWaiting) {
+                m_lampWaiting = false;
+                took = LampSlot(now);
+            }
+            if (m_commandWaiting) {
+                m_commandWaiting = CommandReceiveStep();
+                took = took || m_commandWaiting;
+            }
+            // Counted from the cycle's end: its echo and the next one are 20 ms apart on the wire.
+            m_cycles.ReceiveRan(LinkClockUs(), took);
         }
-        if (slots) KeyStep(now, woken);
+        // The key step waits a cycle after a receive cycle; a key change that woke it meanwhile is read then.
+        if (slots && now >= m_cycles.KeyFrom()) {
+            const uint32_t sentBefore = m_keySentRead; // written by this thread only
+            KeyStep(now, woken || m_keyWoken);
+            m_keyWoken = false;
+            if (m_keySentRead != sentBefore) m_cycles.KeySent(LinkClockUs());
+        } else if (woken) {
+            m_keyWoken = true;
+        }
         woken = false;
         if (uint32_t state = m_watchdog.Step(now)) ReportLoss(state);
     }

@@ -4,8 +4,9 @@
 // matrix, the lamps, the buzzer and the mailbox of controller records.
 //
 // Link thread 1 sleeps until a datagram, a key change or its next duty comes: it sends the key packet on
-// a change (and every 80 ms), decodes lamp packets, stores and echoes controller command packets (one
-// every 20 ms at most), and runs the watchdog. Link thread 2 sleeps until there is a message; then it
+// a change (and every 80 ms), and in receive cycles at least 20 ms apart, at least 10 ms away from any key
+// packet, it decodes one lamp packet and stores and echoes one controller command packet; and it runs the
+// watchdog. Link thread 2 sleeps until there is a message; then it
 // runs 10 ms cycles while there is work, each dispatching at most one of the controller's messages and
 // sending at most one of the pendant's, waiting for its echo. The controller may count on that pace.
 // A keyboard hook (CPcKeyHook) reports the PC keyboard's key changes to link thread 1 as they happen.
@@ -25,6 +26,7 @@
 #include "VpxMain/link/portable/CBellControl.h"
 #include "VpxMain/link/portable/CKeyPacketTimer.h"
 #include "VpxMain/link/portable/CKeyState.h"
+#include "VpxMain/link/portable/CLinkCycles.h"
 #include "VpxMain/link/portable/CLampState.h"
 #include "VpxMain/link/portable/CLinkDispatcher.h"
 #include "VpxMain/link/portable/CLinkEventGate.h"
@@ -206,7 +208,7 @@ private:
     void KeyStep(uint64_t now, bool woken);
     void HandleControllerLinkRequest(uint8_t request);
     bool OpenWatched(CLinkSocket& socket, uint16_t port, HANDLE ready);
-    void LampSlot(uint64_t now);
+    bool LampSlot(uint64_t now);
     bool CommandReceiveStep();
     DWORD Thread1WaitMs(uint64_t now, bool slots) const;
     // Link thread 2.
@@ -286,8 +288,9 @@ private:
     // Link thread 1 only.
     CKeyPacketTimer m_keyTimer;
     bool m_commandWaiting = false; // a controller packet may wait for the next receive step
-    uint64_t m_nextReceiveStep = 0;
-    bool m_lampWaiting = false; // a lamp datagram came while the slots were skipped
+    bool m_lampWaiting = false;    // a lamp datagram may wait for the next lamp slot
+    CLinkCycles m_cycles;
+    bool m_keyWoken = false; // a key change waits for the key step's turn
     uint8_t m_lampPacket[kLampPacketSize] = {};
     uint32_t m_lastLampWord = 0;
     uint8_t m_lastStatus = 0;

@@ -14,6 +14,7 @@ import statistics
 import struct
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -285,6 +286,79 @@ class LinkTest(PendantCase):
         self.assertEqual([b.fields["ms"] for b in log.beeps()], [1000])
         values = [e.fields["value"] for e in log.events("LINK_EVENT_LAMP_BLINK")]
         self.assertTrue(all(v & 0x4 for v in values[first:]), values)
+
+    def test_lamps_2_ms_apart_are_taken_in_order_at_the_links_pace(self):
+        """The controller's lamp packets 2 ms apart, and a stranger's beside them, while the controller gives
+        orders as fast as the pendant takes them: the pendant takes one of the controller's lamp packets per
+        receive cycle, in the order sent, never two within 20 ms, and none of the stranger's; its key
+        packets keep 20 ms between them and its echoes 20 ms; and a key packet is never within 10 ms of a
+        lamp taken or an echo (the lamp slot and the receive step share a cycle, the key slot has its own).
+        Lamps taken are timed by the status-byte events the pendant posts as it takes them (one per
+        packet: each packet carries the next status byte)."""
+        self.start_pendant()
+        sent_statuses = 240
+        stranger_status = 0xF5  # above every status the controller sends
+
+        def stream(sock, destination, packets):
+            started = time.monotonic()
+            for n, packet in enumerate(packets):
+                delay = started + 0.002 * n - time.monotonic()
+                if delay > 0:
+                    time.sleep(delay)
+                sock.sendto(packet, destination)
+
+        stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        stranger.bind(("127.0.0.9", 0))
+        lamp_to = ("127.0.0.1", wire.PORT_LAMP)
+        ours = [wire.lamp_packet(status=n) for n in range(1, sent_statuses + 1)]
+        theirs = [wire.lamp_packet(status=stranger_status)] * sent_statuses
+        self.ctl.faults.set(kinds=("lamp",), stopped=True)  # only the 2 ms stream, from the controller's address
+        self.ctl.command.stop()
+        keys_before = self.ctl.keys.count()
+        start = time.time()
+        try:
+            senders = [threading.Thread(target=stream, args=(self.ctl.keys.lamp_socket, lamp_to, ours)),
+                       threading.Thread(target=stream, args=(stranger, lamp_to, theirs))]
+            with OrderPeer(first_sequence=self.ctl.command.sequence + 1) as peer:
+                for s in senders:
+                    s.start()
+                peer.run(seconds=sent_statuses * 0.002)
+                for s in senders:
+                    s.join()
+                answered_all = peer.finish()
+                counts, echoes = peer.counts(), list(peer.echo_times)
+            end = time.time()
+        finally:
+            stranger.close()
+            self.ctl.faults.clear()
+        self.assertTrue(answered_all, counts)
+        self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0), counts)
+
+        taken = [e for e in self.log.entries() if e.kind == "eventpost"
+                 and e.fields["event"] == LINK_EVENTS["LINK_EVENT_STATUS_BYTE"] and e.when >= start]
+        statuses = [e.fields["value"] for e in taken]
+        self.assertNotIn(stranger_status, statuses, "a stranger's lamp packet was taken")
+        self.assertEqual(statuses, sorted(set(statuses)), "not in the order sent")
+        # About one in ten of them (the socket's buffer drops the others): far fewer than were sent.
+        self.assertTrue(8 <= len(taken) <= sent_statuses // 9, statuses)
+        lamps = [e.when for e in taken]
+        keys = [p.when for p in self.ctl.keys.packets()[keys_before:] if start <= p.when <= end]
+        echoes = [t for t in echoes if start <= t <= end]
+        self.assertGreaterEqual(len(keys), 5)
+        self.assertGreaterEqual(len(echoes), 5)
+
+        def least_gap(times):
+            return min(b - a for a, b in zip(times, times[1:]))
+
+        def least_distance(some, others):
+            return min(abs(a - b) for a in some for b in others)
+
+        # (The pendant's and the kernel's clocks are one clock; a few microseconds apart in what they read.)
+        self.assertGreaterEqual(least_gap(lamps), 0.0199, "lamps taken")
+        self.assertGreaterEqual(least_gap(keys), 0.0199, "key packets")
+        self.assertGreaterEqual(least_gap(echoes), 0.0199, "echoes")
+        self.assertGreaterEqual(least_distance(keys, lamps), 0.0099, "a key packet beside a lamp taken")
+        self.assertGreaterEqual(least_distance(keys, echoes), 0.0099, "a key packet beside an echo")
 
     # Losses.
 
