@@ -293,10 +293,10 @@ class LinkTest(PendantCase):
         receive cycle, in the order sent, never two within 20 ms, and none of the stranger's; its key
         packets keep 20 ms between them and its echoes 20 ms; and a key packet is never within 10 ms of a
         lamp taken or an echo (the lamp slot and the receive step share a cycle, the key slot has its own).
-        Lamps taken are timed by the status-byte events the pendant posts as it takes them (one per
-        packet: each packet carries the next status byte)."""
+        Lamps taken are timed by the status-byte events the pendant posts as it takes them: the status
+        byte rises by one every other packet, so each packet taken 20 ms after another posts one."""
         self.start_pendant()
-        sent_statuses = 240
+        sent, statuses_sent = 500, 240
         stranger_status = 0xF5  # above every status the controller sends
 
         def stream(sock, destination, packets):
@@ -310,8 +310,8 @@ class LinkTest(PendantCase):
         stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         stranger.bind(("127.0.0.9", 0))
         lamp_to = ("127.0.0.1", wire.PORT_LAMP)
-        ours = [wire.lamp_packet(status=n) for n in range(1, sent_statuses + 1)]
-        theirs = [wire.lamp_packet(status=stranger_status)] * sent_statuses
+        ours = [wire.lamp_packet(status=1 + n * statuses_sent // sent) for n in range(sent)]
+        theirs = [wire.lamp_packet(status=stranger_status)] * sent
         self.ctl.faults.set(kinds=("lamp",), stopped=True)  # only the 2 ms stream, from the controller's address
         self.ctl.command.stop()
         keys_before = self.ctl.keys.count()
@@ -322,7 +322,7 @@ class LinkTest(PendantCase):
             with OrderPeer(first_sequence=self.ctl.command.sequence + 1) as peer:
                 for s in senders:
                     s.start()
-                peer.run(seconds=sent_statuses * 0.002)
+                peer.run(seconds=sent * 0.002)
                 for s in senders:
                     s.join()
                 answered_all = peer.finish()
@@ -339,8 +339,8 @@ class LinkTest(PendantCase):
         statuses = [e.fields["value"] for e in taken]
         self.assertNotIn(stranger_status, statuses, "a stranger's lamp packet was taken")
         self.assertEqual(statuses, sorted(set(statuses)), "not in the order sent")
-        # About one in ten of them (the socket's buffer drops the others): far fewer than were sent.
-        self.assertTrue(8 <= len(taken) <= sent_statuses // 9, statuses)
+        # One every 20 ms at most (the socket's buffer drops the others): far fewer than were sent.
+        self.assertTrue(8 <= len(taken) <= sent * 0.002 / 0.020 + 2, statuses)
         lamps = [e.when for e in taken]
         keys = [p.when for p in self.ctl.keys.packets()[keys_before:] if start <= p.when <= end]
         echoes = [t for t in echoes if start <= t <= end]
@@ -353,6 +353,10 @@ class LinkTest(PendantCase):
         def least_distance(some, others):
             return min(abs(a - b) for a in some for b in others)
 
+        print("lamps taken %d of %d, key packets %d, echoes %d; least gaps (ms): lamps %.2f, keys %.2f, echoes "
+              "%.2f, key to lamp %.2f, key to echo %.2f" % (
+                  len(lamps), sent, len(keys), len(echoes), least_gap(lamps) * 1000, least_gap(keys) * 1000,
+                  least_gap(echoes) * 1000, least_distance(keys, lamps) * 1000, least_distance(keys, echoes) * 1000))
         # (The pendant's and the kernel's clocks are one clock; a few microseconds apart in what they read.)
         self.assertGreaterEqual(least_gap(lamps), 0.0199, "lamps taken")
         self.assertGreaterEqual(least_gap(keys), 0.0199, "key packets")
