@@ -371,7 +371,9 @@ class LinkTest(PendantCase):
         foreign = "127.0.0.9"
         lamp = wire.lamp_packet(on=0xFFFF, status=0x55, request=1, wait=1)
         stranger_mark = 0xA5  # a mark the controller's own packets do not reach here
-        packet = wire.controller_packet(0x4242, stranger_mark, [wire.msg(0x54, b"\x99"), wire.msg(wire.VER_NO)])
+        # A screen command, a question and a language order other than the bring-up's.
+        packet = wire.controller_packet(0x4242, stranger_mark, [wire.msg(0x54, b"\x99"), wire.msg(wire.VER_NO),
+                                                                wire.msg(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0]))])
         sockets = []
         for port in (wire.PORT_LAMP, wire.PORT_CONTROLLER_COMMAND, wire.PORT_PENDANT_ECHO):
             s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -394,10 +396,12 @@ class LinkTest(PendantCase):
         self.settle()
         new = self.log.entries()[len(before):]
         self.assertEqual([e.text for e in self.log.entries()[:len(before)]], [e.text for e in before])
-        # Besides the events, only what the bring-up's own language event leaves (its "language applied").
+        # Besides the events, at most the line that the bring-up's own language order leaves when the screen
+        # applies it late: one "language applied" of English, none before.
         events = ("eventpost", "event", "posted", "handled")
-        applied = [e for e in new if e.kind == "language" and e.text.startswith("applied ")]
-        self.assertEqual([e for e in new if e.kind not in events and e not in applied], [])
+        applied = [e for e in self.log.entries() if e.kind == "language" and e.fields["step"] == "applied"]
+        bring_up_line = applied[:1] if len(applied) == 1 and applied[0].fields["asked"] == ENGLISH else []
+        self.assertEqual([e for e in new if e.kind not in events and e not in bring_up_line], [])
         # The events of the controller's own lamp, and those the bring-up may still be reporting.
         lamp = {LINK_EVENTS[n] for n in ("LINK_EVENT_LAMPS", "LINK_EVENT_LAMP_2000", "LINK_EVENT_LAMP_BLINK")}
         bring_up = {LINK_EVENTS[n] for n in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG", "LINK_EVENT_PC_KEYS")}
