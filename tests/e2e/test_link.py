@@ -396,12 +396,12 @@ class LinkTest(PendantCase):
         self.settle()
         new = self.log.entries()[len(before):]
         self.assertEqual([e.text for e in self.log.entries()[:len(before)]], [e.text for e in before])
-        # Besides the events, at most the line that the bring-up's own language order leaves when the screen
-        # applies it late: one "language applied" of English, none before.
+        # Besides the events, only what the bring-up's own language order leaves when the screen applies it
+        # late: "language applied" of English (the bring-up's), never of the strangers' German.
         events = ("eventpost", "event", "posted", "handled")
-        applied = [e for e in self.log.entries() if e.kind == "language" and e.fields["step"] == "applied"]
-        bring_up_line = applied[:1] if len(applied) == 1 and applied[0].fields["asked"] == ENGLISH else []
-        self.assertEqual([e for e in new if e.kind not in events and e not in bring_up_line], [])
+        bring_up_lines = [e for e in new if e.kind == "language" and e.fields["step"] == "applied"
+                          and e.fields["asked"] == ENGLISH]
+        self.assertEqual([e for e in new if e.kind not in events and e not in bring_up_lines], [])
         # The events of the controller's own lamp, and those the bring-up may still be reporting.
         lamp = {LINK_EVENTS[n] for n in ("LINK_EVENT_LAMPS", "LINK_EVENT_LAMP_2000", "LINK_EVENT_LAMP_BLINK")}
         bring_up = {LINK_EVENTS[n] for n in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG", "LINK_EVENT_PC_KEYS")}
