@@ -431,13 +431,16 @@ class LinkTest(PendantCase):
         self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
     # Controllers of their own pace: orders back to back, each as soon as the last was echoed (a fifth sent
-    # twice); one slow to echo the pendant's packets; one with four orders in a packet, faster than the
-    # pendant answers (one a cycle), which it must hold back (no echo: the controller sends again) rather
-    # than drop the answer to an order it echoed.
+    # twice); one slow to echo the pendant's packets; one with 100 orders (800 bytes) a packet, far faster
+    # than the pendant answers (one a cycle), which it must hold back rather than drop the answer to an
+    # order it echoed: its 1024-byte receive ring cannot take the next packet until it has answered most of
+    # the last (over 0.7 s), so it leaves that packet unechoed and the controller sends it again, however
+    # fast or slow the machine. (With four orders a packet the rings could absorb a slow controller's
+    # whole run.) The last field: whether the pendant must have held a packet back.
     WAYS_OF_GIVING_ORDERS = (
-        ("back to back", {}),
-        ("echoes 15 ms late", {"echo_delay": 0.015}),
-        ("four orders a packet", {"per_packet": 4, "echo_delay": 0.005}),
+        ("back to back", {}, False),
+        ("echoes 15 ms late", {"echo_delay": 0.015}, False),
+        ("100 orders a packet", {"per_packet": 100, "echo_delay": 0.005}, True),
     )
 
     def test_orders_are_each_answered_once_at_the_links_pace(self):
@@ -448,22 +451,28 @@ class LinkTest(PendantCase):
         self.start_pendant()
         self.ctl.command.stop()
         first = self.ctl.command.sequence + 1
-        for name, way in self.WAYS_OF_GIVING_ORDERS:
+        for name, way, held_back in self.WAYS_OF_GIVING_ORDERS:
             with self.subTest(name):
                 unsent_before = len([e for e in self.log.entries() if e.kind == "unsent"])
                 with OrderPeer(first_sequence=first, **way) as peer:
                     peer.run(orders=600)
                     answered_all = peer.finish()
-                    counts, gaps = peer.counts(), peer.gaps()
+                    counts, gaps, held = peer.counts(), peer.gaps(), peer.held_longest
                     first = peer.sequence + 1
                 unsent = [e.fields for e in self.log.entries() if e.kind == "unsent"][unsent_before:]
-                print("%s: %s; least gaps (ms) %s" % (name, counts, {k: round(v, 2) for k, v in gaps.items()}))
+                print("%s: %s; least gaps (ms) %s; a packet held %.2f s at most"
+                      % (name, counts, {k: round(v, 2) for k, v in gaps.items()}, held))
                 self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
                 self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0),
                                  "%s; dropped for a full send ring: %d" % (counts, len(unsent)))
                 self.assertEqual(unsent, [])
                 self.assertGreaterEqual(gaps["packets"], 9.95, "%s %s" % (gaps, counts))
                 self.assertGreaterEqual(gaps["echoes"], 19.95, "%s %s" % (gaps, counts))
+                if held_back:
+                    # Held back, not merely late: a late echo on a loaded machine is sent again too.
+                    self.assertGreater(counts["resends"], 0, "the pendant never held the controller back: %s"
+                                       % counts)
+                    self.assertGreater(held, 0.5, "no packet was held back for long: %s" % counts)
                 self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
     def launcher_captions(self):
