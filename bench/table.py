@@ -21,6 +21,12 @@ import sys
 PREFIX = "bench-row "
 FRAME_MS = 1000.0 / 60  # one frame at 60 Hz
 SCREEN_MS = 33.0        # a screen's reaction to the controller or the operator
+# Waits that the link's own 10 ms cycle puts before the pendant may react, as (name, ms): a controller packet
+# is stored and echoed by the command receive step, which runs every second cycle; a key change leaves with
+# the next key slot, every second cycle (the lamp slots take the others). A goal that such a wait enters is
+# the wait plus the handling's own goal, so that a miss is the pendant's and not the cycle's.
+RECEIVE_STEP = ("receive step", 20.0)
+KEY_SLOT = ("key slot", 20.0)
 
 
 def percentile(values, p):
@@ -39,24 +45,29 @@ def _lost_met(met, samples, lost, lost_goal):
     return samples > 0 and lost <= lost_goal and met is not False
 
 
-def figures(measure, median, p99, maximum, samples, lost=0, goal_ms=None, note="", lost_goal=None):
-    """A row of figures already reduced (a program that prints only its median, p99 and maximum)."""
+def figures(measure, median, p99, maximum, samples, lost=0, goal_ms=None, note="", lost_goal=None, wait=None):
+    """A row of figures already reduced (a program that prints only its median, p99 and maximum); wait as
+    for row(), already in goal_ms."""
     met = None
     if goal_ms is not None:
         attempts = samples + lost
         # The 99th percentile of all attempts is a lost one when more than 1 % of them were lost.
         met = attempts > 0 and p99 is not None and p99 <= goal_ms and lost <= attempts * 0.01
     _emit({"measure": measure, "median": median, "p99": p99, "max": maximum, "samples": samples, "lost": lost,
-           "goal": goal_ms, "lost_goal": lost_goal, "met": _lost_met(met, samples, lost, lost_goal), "note": note})
+           "goal": goal_ms, "lost_goal": lost_goal, "wait": wait, "met": _lost_met(met, samples, lost, lost_goal),
+           "note": note})
 
 
-def row(measure, values_ms, lost=0, goal_ms=None, note="", lost_goal=None, floor_ms=None):
+def row(measure, values_ms, lost=0, goal_ms=None, note="", lost_goal=None, floor_ms=None, wait=None):
     """A row of samples in milliseconds and the number of attempts that gave none; lost_goal: at most so
     many may be lost. floor_ms: a goal that is a least time (a pace to keep), met when no sample is below
-    it; the note then gives the least sample."""
+    it; the note then gives the least sample. wait: one of the link's waits (RECEIVE_STEP, KEY_SLOT) that
+    every sample may include; the goal is then the wait plus goal_ms, and the table says so."""
     values = list(values_ms)
+    if wait is not None:
+        goal_ms = wait[1] + goal_ms
     if not values:
-        figures(measure, None, None, None, 0, lost, goal_ms, note or "no sample", lost_goal)
+        figures(measure, None, None, None, 0, lost, goal_ms, note or "no sample", lost_goal, wait)
         return
     met = None
     if goal_ms is not None:
@@ -66,7 +77,7 @@ def row(measure, values_ms, lost=0, goal_ms=None, note="", lost_goal=None, floor
         note = "least %.2f ms%s" % (min(values), "; " + note if note else "")
     _emit({"measure": measure, "median": statistics.median(values), "p99": percentile(values, 99),
            "max": max(values), "samples": len(values), "lost": lost, "goal": goal_ms, "lost_goal": lost_goal,
-           "floor": floor_ms, "met": _lost_met(met, len(values), lost, lost_goal), "note": note})
+           "floor": floor_ms, "wait": wait, "met": _lost_met(met, len(values), lost, lost_goal), "note": note})
 
 
 def failed(measure, why):
@@ -115,6 +126,9 @@ def render(rows):
         goal = "-" if r.get("goal") is None else "%.1f" % r["goal"]
         if r.get("floor") is not None:
             goal = ">= %.1f" % r["floor"]
+        elif r.get("wait") and r.get("goal") is not None:
+            name, wait_ms = r["wait"]
+            goal = "%g %s + %.1f" % (wait_ms, name, r["goal"] - wait_ms)
         elif r.get("goal") is None and r.get("lost_goal") is not None:
             goal = "%d lost" % r["lost_goal"]
         measure = r["measure"] + (" (%s)" % r["note"] if r.get("note") else "")

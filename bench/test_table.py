@@ -47,6 +47,21 @@ class Goal(unittest.TestCase):
                 self.assertEqual(r["met"], met)
                 self.assertIn("0 lost", table.render([r]).splitlines()[1])
 
+    def test_a_wait_of_the_link_adds_to_the_goal_and_is_named(self):
+        # Samples spread over a 20 ms receive step plus 3 ms of handling meet "20 + 5", not the bare 5.
+        spread = [i / 5.0 + 3.0 for i in range(100)]
+        cases = [  # (samples, lost, met)
+            (spread, 0, True),
+            (spread[:-1] + [25.5], 0, True),
+            (spread[:-2] + [25.5, 25.5], 0, False),
+            ([], 3, False),
+        ]
+        for samples, lost, met in cases:
+            with self.subTest(samples=len(samples), lost=lost):
+                (r,) = rows_of(table.row, "m", samples, lost=lost, goal_ms=5.0, wait=table.RECEIVE_STEP)
+                self.assertEqual((r["goal"], r["met"]), (25.0, met))
+                self.assertIn("20 receive step + 5.0", table.render([r]).splitlines()[1])
+
     def test_no_goal_is_neither_met_nor_missed(self):
         (r,) = rows_of(table.row, "m", [5.0], lost=3)
         self.assertIsNone(r["met"])

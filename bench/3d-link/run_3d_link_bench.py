@@ -74,7 +74,9 @@ def main():
                 raise SystemExit("the 3D view server did not start")
             samples = [one(ctl, log, n) for n in range(1, args.count + 1)]
             got = [s for s in samples if s is not None]
-            table.row("3D command 0x66, wire to notify", got, lost=len(samples) - len(got))
+            # The 3D view's reaction to the controller, once the packet's receive step has come.
+            table.row("3D command 0x66, wire to notify", got, lost=len(samples) - len(got), goal_ms=table.SCREEN_MS,
+                      wait=table.RECEIVE_STEP)
             print("load average %.2f %.2f %.2f" % os.getloadavg())
     finally:
         wine.stop_all()

@@ -59,7 +59,7 @@ def main():
                 drops.append((painted - sent) * 1000)
             time.sleep(0.03)
         table.row("0xCE on the wire -> drop-down painted", drops, lost=args.count - len(drops),
-                  goal_ms=table.SCREEN_MS)
+                  goal_ms=table.SCREEN_MS, wait=table.RECEIVE_STEP)
 
         launcher = named(wine, layout["hwnd"], "Launcher Panel")
         simple = next(w for w in wine.children(launcher["hwnd"]) if w["id"] == 2)

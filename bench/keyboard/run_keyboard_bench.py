@@ -47,7 +47,7 @@ def main():
             ctl.command.send(inputs.input_end(inputs.CHAR_CTRL, 0))
             time.sleep(0.6)  # the closed keyboard's teardown and the pane's repaint
         table.row("0xC3 on the wire -> keyboard painted", shown, lost=args.count - len(shown),
-                  goal_ms=table.SCREEN_MS)
+                  goal_ms=table.SCREEN_MS, wait=table.RECEIVE_STEP)
 
 
 if __name__ == "__main__":

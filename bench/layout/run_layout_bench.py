@@ -2,10 +2,12 @@
 """Timing of the controller's screen commands under Wine, against the controller simulator: from the
 first send of a ControllerCommandPacket on the wire to the layout window's handling of its command
 (the moment WM_LINK_COMMAND reaches the layout window, as the pendant's link log records it), and, for
-comparison, to the packet's echo. Link thread 1 takes each packet as it comes and link thread 2 hands
-its messages on at once, so the wire, the scheduler and Wine's server are the limits. Timing starts once
-the layout window has handled a first packet: until then it is rebuilding the screen's texts for the
-bring-up's language (about 40 ms under Wine), a one-off of the connection and not the path measured here.
+comparison, to the packet's echo. Link thread 1 stores and echoes a packet at its next command receive
+step (one every second 10 ms cycle), so a packet waits up to 20 ms for it; link thread 2 then hands its
+message on at once. Both goals are that wait plus 5 ms for the rest, where the wire, the scheduler and
+Wine's server are the limits. Timing starts once the layout window has handled a first packet: until
+then it is rebuilding the screen's texts for the bring-up's language (about 40 ms under Wine), a one-off
+of the connection and not the path measured here.
 Each update also has the layout window ask the controller (the request peer) "area update done" before
 it takes the next message, so a packet sent during that exchange waits for it.
 
@@ -83,8 +85,9 @@ def bench_program(wine, args, label, exe):
                     if i in sent:
                         handled.append((entry.when - sent.pop(i)) * 1000)
             table.row("layout: controller packet -> echo (resent every 50 ms)", echoes,
-                      lost=args.count - len(echoes))
-            table.row("layout: controller packet -> layout window", handled, lost=unsent + len(sent), goal_ms=5.0)
+                      lost=args.count - len(echoes), goal_ms=5.0, wait=table.RECEIVE_STEP)
+            table.row("layout: controller packet -> layout window", handled, lost=unsent + len(sent), goal_ms=5.0,
+                      wait=table.RECEIVE_STEP)
         finally:
             wine.stop_all()
 

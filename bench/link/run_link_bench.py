@@ -112,7 +112,7 @@ def bench_key(wine, ctl, window, count):
             break
         latencies.append((packets[at].when - when) * 1000)
     lost = (count if not toggles else len(toggles)) - len(latencies)
-    table.row("link: key change -> key packet", latencies, lost=lost,
+    table.row("link: key change -> key packet", latencies, lost=lost, goal_ms=5.0, wait=table.KEY_SLOT,
               note="" if toggles else "the toggler reported no click")
 
 
@@ -137,7 +137,7 @@ def bench_taps(wine, ctl, window, count, hold_ms=30, period_ms=120):
         if down is not None and any(not p.keys[5] & 0x04 for p in window_packets[down + 1:]):
             latencies.append((window_packets[down].when - tap["down"]) * 1000)
     table.row("link: PC key tap of %d ms -> key packet" % hold_ms, latencies, lost=count - len(latencies),
-              goal_ms=20.0, note="" if taps else "the tapper reported no tap")
+              goal_ms=5.0, wait=table.KEY_SLOT, note="" if taps else "the tapper reported no tap")
 
 
 def bench_echo(ctl, log, count):
@@ -189,7 +189,8 @@ def bench_echo(ctl, log, count):
               "resend %s" % (loss["index"], cause, "?" if loss["after_echo"] is None else "%.1f" % loss["after_echo"],
                              loss["backlog"], "echoed" if loss["resend_echoed"] else "not echoed"))
     note = ", ".join("%d %s" % (n, cause) for cause, n in causes.items() if n)
-    table.row("link: controller packet -> echo", latencies, lost=len(lost), note=note)
+    table.row("link: controller packet -> echo", latencies, lost=len(lost), goal_ms=5.0, wait=table.RECEIVE_STEP,
+              note=note)
 
 
 def wait_echo(ctl, sequence, since, timeout=1.0):

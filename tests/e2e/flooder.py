@@ -6,7 +6,7 @@ number in turn (with rate 0, in runs of 256 alike); to another port it is just b
 
     flood = Flood("127.0.0.3", ("127.0.0.1", 10024), rate=1000).start()
     ...
-    flood.stop()   # the datagrams sent, and the seconds it sent them
+    flood.stop()   # the datagrams that went out, and the seconds it sent them
 """
 
 import socket
@@ -40,7 +40,8 @@ class Flood:
         return self
 
     def stop(self):
-        """(datagrams sent, seconds of sending); the child ends when its input closes."""
+        """(datagrams that went out, seconds of sending); a send that raised is not counted. The child ends
+        when its input closes."""
         out, _ = self.proc.communicate(timeout=10)
         sent, seconds = out.split()
         return int(sent), float(seconds)
@@ -52,31 +53,34 @@ def flood(source, target, rate, period):
     done = threading.Event()
     threading.Thread(target=lambda: (sys.stdin.read(), done.set()), daemon=True).start()
     print("ready", flush=True)
-    start, sent = time.monotonic(), 0
+    # tried: the datagrams due so far (the pace); went_out: those the system took.
+    start, tried, went_out = time.monotonic(), 0, 0
     while not done.is_set():
         # As many as are due by now: a sleep that oversleeps on a loaded machine is made up at once. Rate 0:
         # as many as it can, without a pause.
         if not rate:
             # Without a rate, runs of one datagram, for the most a second that a process sends.
-            alike = datagram(sent)
+            alike = datagram(tried)
             for _ in range(256):
                 try:
                     sock.sendto(alike, target)
+                    went_out += 1
                 except OSError:
                     pass
-            sent += 256
+            tried += 256
             continue
         due = int((time.monotonic() - start) * rate)
-        while sent < due:
+        while tried < due:
             try:
-                sock.sendto(datagram(sent), target)
+                sock.sendto(datagram(tried), target)
+                went_out += 1
             except OSError:
                 pass  # a full queue on the way: the datagram is lost, as on a network
-            sent += 1
-            if sent % 256 == 0 and done.is_set():
+            tried += 1
+            if tried % 256 == 0 and done.is_set():
                 break  # a rate it cannot keep up does not hold up its stop
         time.sleep(period)
-    print(sent, time.monotonic() - start, flush=True)
+    print(went_out, time.monotonic() - start, flush=True)
 
 
 if __name__ == "__main__":

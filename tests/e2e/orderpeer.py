@@ -13,7 +13,9 @@ address, so the simulator's command channel must be stopped first; the simulator
   accepted  orders the pendant echoed (it stored them: the controller never sends them again)
   answered  the pendant's answers to them, each sequence number counted once
   lost      accepted orders left unanswered; extra: answers beyond the accepted orders
-  skipped   sequence numbers of the pendant that never arrived"""
+  skipped   sequence numbers of the pendant that never arrived
+
+held_longest is the longest a packet of the peer waited for its echo (seconds, from its first send)."""
 
 import select
 import socket
@@ -96,6 +98,7 @@ class OrderPeer:
         self._current = None  # (sequence, packet, sent at, its orders) of the packet awaiting its echo
         self.pendant_times = []  # the kernel's receive times of every pendant packet, resends included
         self.echo_times = []  # those of every echo of the peer's packets
+        self.held_longest = 0.0
 
     def close(self):
         for s in (self.out, self.echo_in, self.inbox, self.echo_out):
@@ -192,6 +195,7 @@ class OrderPeer:
                 continue
             self.echo_times.append(when)
             if self._current and int.from_bytes(data[:2], "little") == self._current[0]:
+                self.held_longest = max(self.held_longest, time.monotonic() - self._current[4])
                 for order in self._current[3] or ():
                     self.accepted += 1
                     self.accepted_at.append(time.monotonic())

@@ -449,7 +449,9 @@ class LinkTest(PendantCase):
         foreign = "127.0.0.9"
         lamp = wire.lamp_packet(on=0xFFFF, status=0x55, request=1, wait=1)
         stranger_mark = 0xA5  # a mark the controller's own packets do not reach here
-        packet = wire.controller_packet(0x4242, stranger_mark, [wire.msg(0x54, b"\x99"), wire.msg(wire.VER_NO)])
+        # A screen command, a question and a language order other than the bring-up's.
+        packet = wire.controller_packet(0x4242, stranger_mark, [wire.msg(0x54, b"\x99"), wire.msg(wire.VER_NO),
+                                                                wire.msg(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0]))])
         sockets = []
         for port in (wire.PORT_LAMP, wire.PORT_CONTROLLER_COMMAND, wire.PORT_PENDANT_ECHO):
             s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -472,10 +474,12 @@ class LinkTest(PendantCase):
         self.settle()
         new = self.log.entries()[len(before):]
         self.assertEqual([e.text for e in self.log.entries()[:len(before)]], [e.text for e in before])
-        # Besides the events, only what the bring-up's own language event leaves (its "language applied").
+        # Besides the events, only what the bring-up's own language order leaves when the screen applies it
+        # late: "language applied" of English (the bring-up's), never of the strangers' German.
         events = ("eventpost", "event", "posted", "handled")
-        applied = [e for e in new if e.kind == "language" and e.text.startswith("applied ")]
-        self.assertEqual([e for e in new if e.kind not in events and e not in applied], [])
+        bring_up_lines = [e for e in new if e.kind == "language" and e.fields["step"] == "applied"
+                          and e.fields["asked"] == ENGLISH]
+        self.assertEqual([e for e in new if e.kind not in events and e not in bring_up_lines], [])
         # The events of the controller's own lamp, and those the bring-up may still be reporting.
         lamp = {LINK_EVENTS[n] for n in ("LINK_EVENT_LAMPS", "LINK_EVENT_LAMP_2000", "LINK_EVENT_LAMP_BLINK")}
         bring_up = {LINK_EVENTS[n] for n in ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG", "LINK_EVENT_PC_KEYS")}
@@ -505,13 +509,16 @@ class LinkTest(PendantCase):
         self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
     # Controllers of their own pace: orders back to back, each as soon as the last was echoed (a fifth sent
-    # twice); one slow to echo the pendant's packets; one with four orders in a packet, faster than the
-    # pendant answers (one a cycle), which it must hold back (no echo: the controller sends again) rather
-    # than drop the answer to an order it echoed.
+    # twice); one slow to echo the pendant's packets; one with 100 orders (800 bytes) a packet, far faster
+    # than the pendant answers (one a cycle), which it must hold back rather than drop the answer to an
+    # order it echoed: its 1024-byte receive ring cannot take the next packet until it has answered most of
+    # the last (over 0.7 s), so it leaves that packet unechoed and the controller sends it again, however
+    # fast or slow the machine. (With four orders a packet the rings could absorb a slow controller's
+    # whole run.) The last field: whether the pendant must have held a packet back.
     WAYS_OF_GIVING_ORDERS = (
-        ("back to back", {}),
-        ("echoes 15 ms late", {"echo_delay": 0.015}),
-        ("four orders a packet", {"per_packet": 4, "echo_delay": 0.005}),
+        ("back to back", {}, False),
+        ("echoes 15 ms late", {"echo_delay": 0.015}, False),
+        ("100 orders a packet", {"per_packet": 100, "echo_delay": 0.005}, True),
     )
 
     def test_orders_are_each_answered_once_at_the_links_pace(self):
@@ -522,22 +529,28 @@ class LinkTest(PendantCase):
         self.start_pendant()
         self.ctl.command.stop()
         first = self.ctl.command.sequence + 1
-        for name, way in self.WAYS_OF_GIVING_ORDERS:
+        for name, way, held_back in self.WAYS_OF_GIVING_ORDERS:
             with self.subTest(name):
                 unsent_before = len([e for e in self.log.entries() if e.kind == "unsent"])
                 with OrderPeer(first_sequence=first, **way) as peer:
                     peer.run(orders=600)
                     answered_all = peer.finish()
-                    counts, gaps = peer.counts(), peer.gaps()
+                    counts, gaps, held = peer.counts(), peer.gaps(), peer.held_longest
                     first = peer.sequence + 1
                 unsent = [e.fields for e in self.log.entries() if e.kind == "unsent"][unsent_before:]
-                print("%s: %s; least gaps (ms) %s" % (name, counts, {k: round(v, 2) for k, v in gaps.items()}))
+                print("%s: %s; least gaps (ms) %s; a packet held %.2f s at most"
+                      % (name, counts, {k: round(v, 2) for k, v in gaps.items()}, held))
                 self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
                 self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0),
                                  "%s; dropped for a full send ring: %d" % (counts, len(unsent)))
                 self.assertEqual(unsent, [])
                 self.assertGreaterEqual(gaps["packets"], 9.95, "%s %s" % (gaps, counts))
                 self.assertGreaterEqual(gaps["echoes"], 19.95, "%s %s" % (gaps, counts))
+                if held_back:
+                    # Held back, not merely late: a late echo on a loaded machine is sent again too.
+                    self.assertGreater(counts["resends"], 0, "the pendant never held the controller back: %s"
+                                       % counts)
+                    self.assertGreater(held, 0.5, "no packet was held back for long: %s" % counts)
                 self.assertEqual(self.log.events("LINK_EVENT_LINK_STATE"), [])
 
     def launcher_captions(self):

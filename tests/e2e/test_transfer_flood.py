@@ -16,6 +16,10 @@ from test_file_transfer import WINE, TransferHost  # noqa: E402
 # The other hosts of a flood (each a process of its own, sending as fast as it can: fewer than the cores,
 # which the server needs too), and how many servers are stopped in turn during it.
 FLOODERS, STOPS = 4, 20
+# The least rate (datagrams that went out a second) at which a flood keeps the server's socket from running
+# empty, so that the cases mean something: measured under Wine on a loaded machine, a server waiting for a
+# frame left its socket empty in 1 of 10 looks at 5,000 a second, in 1 of 255 at 10,000, never at 20,000.
+RATE_FLOOR = 10000
 
 
 class ForeignStreamTest(unittest.TestCase):
@@ -32,6 +36,7 @@ class ForeignStreamTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         got = dict(pair.split("=") for pair in result.stdout.split())
         print("a wait of 500 ms in a stream of %d datagrams a second took %s ms" % (sent / seconds, got["elapsed_ms"]))
+        self.assertGreaterEqual(sent / seconds, RATE_FLOOR, "the flood fell short")
         self.assertEqual(got["result"], "0")
         self.assertLessEqual(int(got["elapsed_ms"]), 550)
 
@@ -57,6 +62,7 @@ class ForeignStreamTest(unittest.TestCase):
             WINE.stop_all()
             shutil.rmtree(work, ignore_errors=True)
         print("stops during a flood of %d datagrams a second took %s ms" % (sum(rates), took))
+        self.assertGreaterEqual(sum(rates), RATE_FLOOR, "the flood fell short")
         self.assertLessEqual(max(took), 500, took)
 
 

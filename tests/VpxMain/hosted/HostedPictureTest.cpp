@@ -10,10 +10,14 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace {
 
 constexpr int kSide = 256;
+// What the slot shows where nothing was painted: a colour the program never draws (magenta reads the same
+// as a picture's 0x00RRGGBB word and as a COLORREF).
+constexpr uint32_t kUnpainted = 0xFF00FF;
 
 HWND MakeWindow(DWORD style, HWND parent) {
     WNDCLASSW wc{};
@@ -28,16 +32,19 @@ HWND MakeWindow(DWORD style, HWND parent) {
 // The program's side: one colour a picture, rows written from the bottom up, so that a copy running top
 // down meets the next picture's rows when the program starts it meanwhile. Between pictures it waits a
 // little, now longer, now shorter, so that the slot begins copies both before and while it writes.
-void DrawPictures(uint8_t* block, const std::atomic<bool>& stop) {
+// `last` is the colour of the picture it finished last.
+void DrawPictures(uint8_t* block, const std::atomic<bool>& stop, std::atomic<uint32_t>& last) {
     uint32_t colour = 0x102030, pause = 1;
     while (!stop) {
         BeginHostedPicture(block, kSide, kSide);
-        colour = (colour * 1103515245u + 12345u) & 0xFFFFFF;
+        do colour = (colour * 1103515245u + 12345u) & 0xFFFFFF;
+        while (colour == kUnpainted);
         for (int y = kSide - 1; y >= 0; --y) {
             auto* row = block + sizeof(HostedPictureHeader) + size_t{kSide} * 4 * static_cast<size_t>(y);
             for (int x = 0; x < kSide; ++x) std::memcpy(row + 4 * x, &colour, 4);
         }
         EndHostedPicture(block);
+        last = colour;
         pause = (pause * 7 + 3) % 61;
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(pause);
         while (std::chrono::steady_clock::now() < until) {
@@ -58,9 +65,18 @@ TEST(HostedPicture, TheSlotShowsOnlyPicturesThatWereCopiedWhole) {
     ASSERT_NE(block, nullptr);
 
     std::atomic<bool> stop{false};
-    std::thread writer(DrawPictures, block, std::cref(stop));
-    int whole = 0, torn = 0, mixed = 0;
+    std::atomic<uint32_t> last{kUnpainted};
+    std::thread writer(DrawPictures, block, std::cref(stop), std::ref(last));
+    int whole = 0, torn = 0, mixed = 0, unpainted = 0;
     HDC dc = ::GetDC(slot);
+    // The two pixels read, wiped first, so that a Paint that drew nothing shows as such.
+    const auto paintAndRead = [&] {
+        ::SetPixel(dc, kSide / 2, 0, kUnpainted);
+        ::SetPixel(dc, kSide / 2, kSide - 1, kUnpainted);
+        picture.Paint(slot, program);
+        ::GdiFlush();
+        return std::pair{::GetPixel(dc, kSide / 2, 0), ::GetPixel(dc, kSide / 2, kSide - 1)};
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while ((torn < 50 || whole < 50) && std::chrono::steady_clock::now() < deadline) {
         const HostedPictureCopy copied = picture.Take(program);
@@ -68,17 +84,24 @@ TEST(HostedPicture, TheSlotShowsOnlyPicturesThatWereCopiedWhole) {
         torn += copied == HostedPictureCopy::Torn;
         if (!picture.HasPicture()) continue;
         // As a repaint of the slot shows it: the top row and the bottom row of one picture.
-        picture.Paint(slot, program);
-        ::GdiFlush();
-        mixed += ::GetPixel(dc, kSide / 2, 0) != ::GetPixel(dc, kSide / 2, kSide - 1);
+        const auto [top, bottom] = paintAndRead();
+        mixed += top != bottom;
+        unpainted += top == kUnpainted || top == CLR_INVALID;
     }
-    ::ReleaseDC(slot, dc);
     stop = true;
     writer.join();
+    // With the program stopped, the copy is its last picture, and the slot shows that one.
+    ASSERT_EQ(picture.Take(program), HostedPictureCopy::Whole);
+    const auto [top, bottom] = paintAndRead();
+    const uint32_t colour = last;
+    EXPECT_EQ(top, RGB(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF)) << std::hex << colour;
+    EXPECT_EQ(bottom, top);
+    ::ReleaseDC(slot, dc);
     EXPECT_GE(torn, 1) << "no copy was overwritten while it ran (" << whole << " whole)";
     EXPECT_GE(whole, 1);
     EXPECT_EQ(mixed, 0) << "pictures shown with parts of two, after " << whole << " whole and " << torn
                         << " overwritten copies";
+    EXPECT_EQ(unpainted, 0) << "repaints that showed no picture";
     ::UnmapViewOfFile(block);
     ::CloseHandle(handle);
     picture.Forget();

@@ -1,5 +1,5 @@
-// The built-in program table: what the main menu and the controller's run command start, checked against
-// the two lists the layout window is specified by, and against the general area's program table.
+// The built-in program table: what the main menu and the controller's run command start, each checked
+// against the list of numbers that source may start, and against the general area's program table.
 #include "VpxMain/pane/portable/CMultiDataMng.h"
 #include "VpxMain/layout/portable/BuiltInPrograms.h"
 
