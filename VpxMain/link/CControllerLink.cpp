@@ -295,6 +295,8 @@ DWORD CControllerLink::RunThread1() {
             m_lampWaiting = false;
             LampSlot(now);
         }
+        // A keyboard hook gone is put back; until then the key steps read the keys at every slot.
+        m_pcHook.Keep(now / 1000);
         if (slots) KeyStep(now, woken);
         woken = false;
         if (uint32_t state = m_watchdog.Step(now)) ReportLoss(state);
