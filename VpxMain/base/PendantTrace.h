@@ -44,6 +44,11 @@
 //                                                  the layout window applied a language: the number the
 //                                                  controller asked for (the key sheet's), and the language
 //                                                  state it left (number, bytes per character, font face)
+//   pchook lost cause=<thread-gone|slow-call> [late=<ms>]
+//                                                  the PC keyboard's hook went away (its thread gone), or
+//                                                  may have (a call ended `late` ms after its key): the
+//                                                  keys are read at the key slots until it is back
+//   pchook back cause=<thread-gone|slow-call>      a hook is in place again after that loss
 #pragma once
 #include <cstddef>
 #include <cstdint>

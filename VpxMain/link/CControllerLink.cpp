@@ -313,6 +313,8 @@ DWORD CControllerLink::RunThread1() {
         } else if (woken) {
             m_keyWoken = true;
         }
+        // A keyboard hook gone is put back; until then the key steps read the keys at every slot.
+        m_pcHook.Keep(now / 1000);
         woken = false;
         if (uint32_t state = m_watchdog.Step(now)) ReportLoss(state);
     }

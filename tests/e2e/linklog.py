@@ -99,6 +99,15 @@ def _language(rest):
 
 PARSERS["language"] = _language
 
+
+def _pc_hook(rest):
+    step, _, tail = rest.partition(" ")
+    fields = _pairs(tail)
+    return dict(fields, step=step, late=int(fields["late"])) if "late" in fields else dict(fields, step=step)
+
+
+PARSERS["pchook"] = _pc_hook
+
 _REMOTE_KEY = _pattern(r"key (0x[0-9a-f]+) (down|up) flags (0x[0-9a-f]+) scan (0x[0-9a-f]+)$",
                        "vk", "direction", "flags", "scan")
 _REMOTE_MOUSE = _pattern(r"mouse (0x[0-9a-f]+) at (-?\d+) (-?\d+)$", "flags", "x", "y")

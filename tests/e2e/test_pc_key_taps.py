@@ -4,6 +4,10 @@ keyboard focus in the pendant's main dialog and in a program of another process 
 Each tap must show on the wire as a key packet with the key down, then one with it up, each within a key slot
 of the change.
 
+Any program of the desktop can list the pendant's threads and post to them: after WM_QUIT posted to every
+thread of the pendant that owns no window, the taps all arrive again a second later (the time a hook gone
+may take to be put back), and the pendant still answers its controller.
+
 Times on the wire are the kernel's receive times of the simulator's socket; the tapper gives the time of
 each press and release as the system's clock reads it (the same clock)."""
 
@@ -11,6 +15,7 @@ import json
 import os
 import statistics
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -26,6 +31,8 @@ WAYS = ("keybd_event", "SendInput")
 # thread runs (up to 5 ms seen with a load of 15 on 8 cores). A key read only at the periodic packet
 # comes up to 80 ms late.
 KEY_SLOT_MS, SCHEDULING_MS = 20, 10
+# The longest time a keyboard hook gone is away before it is put back.
+PUT_BACK_S = 1.0
 
 
 def five(packet):
@@ -100,6 +107,22 @@ class PcKeyTapsTest(StandInCase):
                                              if w["text"] == "Hosted peer" and w["visible"]), None))
         self.assertIsNotNone(docked, "the program did not dock")
         self.check_taps(docked["hwnd"], peer_keys=lambda: self.lines("key %d down" % KEY_FIVE))
+
+    def test_taps_after_another_program_posts_quit_to_the_threads_without_a_window(self):
+        self.start_pendant()
+        posts = WINE.probe("quit-windowless", self.window["hwnd"])
+        posted_at = time.time()
+        self.assertTrue(posts, "the probe listed no thread of the pendant")
+        print("WM_QUIT posted to %d of the pendant's %d threads" % (len(posts[0]["posted"]), posts[0]["threads"]))
+        self.assertTrue(posts[0]["posted"], "no thread of the pendant took a post: nothing was tried")
+        self.settle()  # a live check answered, and the commands before it handled
+        time.sleep(max(0.0, posted_at + PUT_BACK_S - time.time()))  # the bound this case grants, not a guess
+        self.check_taps(self.window["hwnd"])
+        self.settle()
+        hook = [e.fields for e in self.log.entries() if e.kind == "pchook"]
+        print("keyboard hook trace: %s" % (hook or "none"))
+        self.assertFalse([f for f in hook if f["step"] == "lost" and f["cause"] == "thread-gone"],
+                         "a post ended the keyboard hook's thread")
 
 
 if __name__ == "__main__":

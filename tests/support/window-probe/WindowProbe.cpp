@@ -52,6 +52,10 @@
 //   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
 //                                                {"held": true} once it does (a stand-in of a program
 //                                                that holds it)
+//   WindowProbe quit-windowless <hwnd>           posts WM_QUIT to every thread of the window's process
+//                                                that owns no window, as any program of the desktop can;
+//                                                prints {"threads": n, "posted": [thread id, ...]} (the
+//                                                threads listed, and those whose post the system took)
 //   WindowProbe hold-key <virtual key> [elsewhere]   presses the key on the keyboard (SendInput) and holds it
 //                                                until a line comes on standard input, then releases it;
 //                                                with "elsewhere" a window of the probe's own is brought to
@@ -63,6 +67,8 @@
 //                                                after the last program on it ends, and a program that starts
 //                                                in that moment can be left on a desktop that nothing else
 //                                                sees; prints "ready" once the desktop is up
+#include "tests/support/ProcessThreads.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -346,6 +352,26 @@ int ReadBack(HWND hwnd, const wchar_t* path) {
     return 0;
 }
 
+BOOL CALLBACK AnyWindow(HWND, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+int QuitWindowless(HWND hwnd) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    const std::vector<DWORD> threads = ThreadIds(process);
+    std::string posted;
+    for (DWORD thread : threads) {
+        bool owns = false;
+        EnumThreadWindows(thread, AnyWindow, reinterpret_cast<LPARAM>(&owns));
+        if (owns || !PostThreadMessageW(thread, WM_QUIT, 0, 0)) continue;
+        posted += (posted.empty() ? "" : ", ") + std::to_string(thread);
+    }
+    std::printf("{\"threads\": %zu, \"posted\": [%s]}\n", threads.size(), posted.c_str());
+    return threads.empty() ? 1 : 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -466,6 +492,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return Usage();
     HWND hwnd = Handle(argv[2]);
     if (!IsWindow(hwnd)) return 1;
+    if (cmd == L"quit-windowless") return QuitWindowless(hwnd);
     if (cmd == L"info") {
         PrintInfo(hwnd);
     } else if (cmd == L"children") {
