@@ -103,14 +103,17 @@ class PcKeyTapsTest(StandInCase):
             self.tap(30, self.window["hwnd"], "SendInput", key=key, count=STOPPED_TAPS)
         started = time.time()
         self.assertIsNotNone(self.ctl.command.ask(wire.msg(wire.SEND_START), wire.SEND_START), "SEND_START unanswered")
-        # No key is held: no packet from the stop on carries one, up to the first tap of a check after the start.
-        header, taps, before = self.tap(30, self.window["hwnd"], "SendInput")
-        packets = [p for p in self.ctl.keys.packets()[stopped:] if p.when < taps[0]["down"]]
+        # No key is held: no packet from the stop on carries one, up to packets well after the start, which
+        # show that the keys were read again since.
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.when > started + 0.25, timeout=10), "the key packets stopped")
+        packets = self.ctl.keys.packets()[stopped:]
         keyed = [p for p in packets if p.keys != bytes(8)]
-        print("%d taps while sending was stopped: %d key packets from the stop to the tap check, %d after the start, "
-              "%d with a key" % (len(STOPPED_KEYS) * STOPPED_TAPS, len(packets),
-                                 sum(p.when > started for p in packets), len(keyed)))
+        print("%d taps while sending was stopped: %d key packets from the stop to 0.25 s after the start, %d after "
+              "the start, %d with a key" % (len(STOPPED_KEYS) * STOPPED_TAPS, len(packets),
+                                            sum(p.when > started for p in packets), len(keyed)))
         self.assertEqual(keyed, [], "a key packet carried a key nobody held")
+        # Reading resumed: taps reach the key packet again.
+        header, taps, before = self.tap(30, self.window["hwnd"], "SendInput")
         presses, _ = self.taps_on_the_wire(taps, before)
         self.assertEqual(len(presses), TAPS, "the taps after the start did not arrive")
 
