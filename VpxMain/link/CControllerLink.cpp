@@ -114,13 +114,14 @@ void CControllerLink::ReportLoss(uint32_t state) {
 // Without the hook nothing tells of a PC key's change: the keys are then read at every key slot.
 void CControllerLink::KeyStep(uint64_t now, bool woken) {
     CKeyState& keys = m_keys;
+    const bool sending = m_keySending;
+    DropUnreadKeys(true, sending);
     bool slot = m_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld() || !m_pcHook.Running());
-    if (slot) keys.AdvanceTimedPulses(m_keyTimer.SlotsPassed());
     if (!woken && !slot && now < m_keyTimer.NextDue()) return;
+    keys.AdvanceTimedPulses(now);
     if (!m_keySocket.IsOpen() && !m_keySocket.Open(kPortKey, m_localAddress)) return;
     uint8_t state[kKeyStateSize] = {};
     const uint32_t read = m_keyReads.fetch_add(1) + 1;
-    bool sending = m_keySending;
     if (sending) {
         if (keys.RemoteEnabled())
             keys.ReadRemoteKeys(state);
@@ -310,8 +311,12 @@ DWORD CControllerLink::RunThread1() {
             KeyStep(now, woken || m_keyWoken);
             m_keyWoken = false;
             if (m_keySentRead != sentBefore) m_cycles.KeySent(LinkClockUs());
-        } else if (woken) {
-            m_keyWoken = true;
+        } else if (slots) {
+            if (woken) m_keyWoken = true;
+        } else {
+            // Skipped slots read nothing: their taps go, and timed presses run out on the clock.
+            m_keys.AdvanceTimedPulses(now);
+            DropUnreadKeys(false, false);
         }
         // A keyboard hook gone is put back; until then the key steps read the keys at every slot.
         m_pcHook.Keep(now / 1000);

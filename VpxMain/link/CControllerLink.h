@@ -229,6 +229,9 @@ private:
 
     // The keys: the PC keyboard's keys while a window of the pendant is in front.
     void ReadPcKeys(uint8_t out[8]);
+    // Link thread 1: drops the taps that the key step does not read with the slots running or not and key
+    // sending on or off.
+    void DropUnreadKeys(bool slots, bool sending);
     bool PendantInFront() const;
     // The bell thread (CControllerLinkBell.cpp).
     static DWORD WINAPI BellThreadEntry(void* link);

@@ -50,6 +50,19 @@ void CControllerLink::ReadPcKeys(uint8_t out[8]) {
     m_pcKeysHeld.store(keys != 0, std::memory_order_relaxed);
 }
 
+// Link thread 1, at each pass: what the key step does not read in the link's present state (the slots
+// skipped while paused or disconnecting; key sending off; the remote server's keys in place of the PC's)
+// is dropped from every store that keeps a tap for the next read, so that no tap reaches a packet later
+// than the key slot that follows it. Keys still held stay held: they count once reading resumes.
+void CControllerLink::DropUnreadKeys(bool slots, bool sending) {
+    if (!slots || !sending || m_keys.RemoteEnabled()) m_pcLatch.DropTaps();
+    if (!slots || !sending) m_keys.DropHostedTaps();
+    if (!slots)
+        m_keyTimer.DropHeld();
+    else if (!sending)
+        m_keyTimer.DropHeldKeys();
+}
+
 void CControllerLink::SetPendantMainWindow(HWND window) {
     m_mainRoot = window ? GetAncestor(window, GA_ROOTOWNER) : nullptr;
 }
@@ -130,12 +143,12 @@ void CControllerLink::EnableEscapeOverride(int flag) {
 }
 
 void CControllerLink::PulsePendantKey(uint32_t code, uint32_t milliseconds) {
-    m_keys.StartTimedPulse(code, milliseconds);
+    m_keys.StartTimedPulse(code, milliseconds, LinkClockUs());
     WakeLinkThread1();
 }
 
 void CControllerLink::PulseEscapeOverride(uint32_t milliseconds) {
-    m_keys.StartTimedPulse(CKeyState::kEscapePulse, milliseconds);
+    m_keys.StartTimedPulse(CKeyState::kEscapePulse, milliseconds, LinkClockUs());
     WakeLinkThread1();
 }
 

@@ -2,7 +2,8 @@
 input (keybd_event and SendInput, from another process), 20 times 120 ms apart, held 30 ms and 60 ms, with the
 keyboard focus in the pendant's main dialog and in a program of another process docked in its general area.
 Each tap must show on the wire as a key packet with the key down, then one with it up, each within a key slot
-of the change.
+of the change. Taps made while the controller has stopped key sending reach no key packet, neither then nor
+after the send start.
 
 Any program of the desktop can list the pendant's threads and post to them: after WM_QUIT posted to every
 thread of the pendant that owns no window, the taps all arrive again a second later (the time a hook gone
@@ -20,7 +21,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from pendant_case import WINE, StandInCase  # noqa: E402
-from simulator import screen  # noqa: E402
+from simulator import screen, wire  # noqa: E402
 
 KEY_FIVE = 0x35
 FIVE_BYTE, FIVE_BIT = 5, 0x04  # the digit 5's place in the key bytes
@@ -33,6 +34,8 @@ WAYS = ("keybd_event", "SendInput")
 KEY_SLOT_MS, SCHEDULING_MS = 20, 10
 # The longest time a keyboard hook gone is away before it is put back.
 PUT_BACK_S = 1.0
+# Tapped while key sending is stopped: 5, Up, Enter.
+STOPPED_KEYS, STOPPED_TAPS = (0x35, 0x26, 0x0D), 5
 
 
 def five(packet):
@@ -44,16 +47,16 @@ class PcKeyTapsTest(StandInCase):
     WORK_PREFIX = "e2e-keytaps-"
     PARAMS = {}
 
-    def tap(self, hold_ms, focus, way):
+    def tap(self, hold_ms, focus, way, key=KEY_FIVE, count=TAPS):
         """Taps the key; the tapper's report of the foreground and the focus, the taps' times, and the index
         of the last key packet sent before the tapper started."""
         before = self.ctl.keys.count() - 1
-        result = WINE.run(WINE.tool("support/key-tapper/KeyTapper.exe"), hex(KEY_FIVE), TAPS, hold_ms, PERIOD_MS,
+        result = WINE.run(WINE.tool("support/key-tapper/KeyTapper.exe"), hex(key), count, hold_ms, PERIOD_MS,
                           focus, way, timeout=60)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         lines = [json.loads(line) for line in result.stdout.splitlines() if line.strip()]
         taps = [line for line in lines if "down" in line]
-        self.assertEqual(len(taps), TAPS, result.stdout)
+        self.assertEqual(len(taps), count, result.stdout)
         return lines[0], taps, before
 
     def taps_on_the_wire(self, taps, before):
@@ -97,6 +100,28 @@ class PcKeyTapsTest(StandInCase):
     def test_taps_with_the_focus_in_the_main_dialog(self):
         self.start_pendant()
         self.check_taps(self.window["hwnd"])
+
+    def test_taps_while_key_sending_is_stopped_reach_no_key_packet(self):
+        self.start_pendant()
+        self.assertIsNotNone(self.ctl.command.ask(wire.msg(wire.SEND_STOP), wire.SEND_STOP), "SEND_STOP unanswered")
+        stopped = self.ctl.keys.count()
+        for key in STOPPED_KEYS:
+            self.tap(30, self.window["hwnd"], "SendInput", key=key, count=STOPPED_TAPS)
+        started = time.time()
+        self.assertIsNotNone(self.ctl.command.ask(wire.msg(wire.SEND_START), wire.SEND_START), "SEND_START unanswered")
+        # No key is held: no packet from the stop on carries one, up to packets well after the start, which
+        # show that the keys were read again since.
+        self.assertIsNotNone(self.ctl.keys.wait(lambda p: p.when > started + 0.25, timeout=10), "the key packets stopped")
+        packets = self.ctl.keys.packets()[stopped:]
+        keyed = [p for p in packets if p.keys != bytes(8)]
+        print("%d taps while sending was stopped: %d key packets from the stop to 0.25 s after the start, %d after "
+              "the start, %d with a key" % (len(STOPPED_KEYS) * STOPPED_TAPS, len(packets),
+                                            sum(p.when > started for p in packets), len(keyed)))
+        self.assertEqual(keyed, [], "a key packet carried a key nobody held")
+        # Reading resumed: taps reach the key packet again.
+        header, taps, before = self.tap(30, self.window["hwnd"], "SendInput")
+        presses, _ = self.taps_on_the_wire(taps, before)
+        self.assertEqual(len(presses), TAPS, "the taps after the start did not arrive")
 
     def test_taps_with_the_focus_in_a_docked_program_of_another_process(self):
         self.install_user_peer()

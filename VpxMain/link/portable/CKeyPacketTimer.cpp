@@ -17,9 +17,7 @@ bool CKeyPacketTimer::SlotDue(uint64_t now, bool wanted) {
     }
     if (m_slots && now < m_nextSlot) return false;
     const uint64_t missed = m_slots ? (now - m_nextSlot) / kKeySlotUs : 0;
-    m_slotsPassed = static_cast<uint32_t>(std::min<uint64_t>(1 + missed, 0xFFFF));
-    // A late slot (the thread was held up) stands for every slot that passed, and the cadence keeps its
-    // 20 ms grid: a timed press ends on time however the thread was held up.
+    // A late slot (the thread was held up) stands for every slot that passed: the cadence keeps its grid.
     m_nextSlot = m_slots ? m_nextSlot + (1 + missed) * kKeySlotUs : now + kKeySlotUs;
     m_slots = true;
     return true;
@@ -53,6 +51,12 @@ bool CKeyPacketTimer::Decide(uint64_t now, const uint8_t current[kKeyStateSize],
     m_holding = send != current;
     if (m_holding) std::memcpy(m_held, current, kKeyStateSize);
     return true;
+}
+
+void CKeyPacketTimer::DropHeldKeys() {
+    if (!m_holding) return;
+    std::memset(m_held, 0, 8);
+    m_holding = std::memcmp(m_held, m_sent, kKeyStateSize) != 0;
 }
 
 uint64_t CKeyPacketTimer::NextDue() const {

@@ -19,10 +19,8 @@ public:
     // The link's start: nothing sent yet, the bytes taken as all 0 and as sent now.
     void Reset(uint64_t now);
 
-    // Whether a key slot starts now: while `wanted`, one at once and then every 20 ms.
+    // Whether a key slot starts now: while `wanted`, one at once and then every 20 ms on that grid.
     bool SlotDue(uint64_t now, bool wanted);
-    // How many slots the one just due stands for: 1, or more when the thread was held up past whole slots.
-    uint32_t SlotsPassed() const { return m_slotsPassed; }
 
     // The bytes as read now. True when a packet is to go out now, with the bytes to send in `out`;
     // they then count as sent.
@@ -30,6 +28,10 @@ public:
     // When the send returned: the gaps count from there, so that a send held up on its way (a loaded
     // machine) does not bring the next packet closer than 20 ms on the wire.
     void Sent(uint64_t now) { m_lastSent = now > m_lastSent ? now : m_lastSent; }
+    // A change held for the 20 ms mark is a tap of that slot: it goes when the slot passes unread (the
+    // slots skipped: all of it), or when key sending stops (its key bytes, which are then sent as 0).
+    void DropHeld() { m_holding = false; }
+    void DropHeldKeys();
 
     // When the keys are to be looked at again without being woken: the 20 ms mark of a held change,
     // the next key slot, or the periodic packet.
@@ -42,5 +44,4 @@ private:
     uint64_t m_lastSent = 0;
     bool m_slots = false;
     uint64_t m_nextSlot = 0;
-    uint32_t m_slotsPassed = 1;
 };

@@ -8,6 +8,10 @@ namespace {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 bool Pressed(const KeyMatrix& matrix, uint32_t code) { return matrix.Get(code) != 0; }
+
+// A timed press's state word: its phase, and the count of starts above it.
+constexpr uint32_t kPhase = 3, kFree = 0, kToPress = 1, kPressed = 2;
+uint32_t Phase(uint32_t state) { return state & kPhase; }
 } // namespace
 
 void CKeyState::Load(const std::atomic<uint8_t> (&from)[8], uint8_t out[8]) {
@@ -75,23 +79,25 @@ uint8_t CKeyState::AdjustSwitchByte0(uint8_t byte0, bool keySending) const {
 
 bool CKeyState::KeyPulseRunning() const {
     bool timed = false;
-    for (const TimedPulse& p : m_timed) timed = timed || p.state.load(std::memory_order_acquire) != 0;
+    for (const TimedPulse& p : m_timed)
+        timed = timed || Phase(p.state.load(std::memory_order_acquire)) != kFree;
     return timed || m_keyPulse.load(kRelaxed) != 0 || m_pulseSlot.load(kRelaxed) != 0;
 }
 
-bool CKeyState::StartTimedPulse(uint32_t code, uint32_t milliseconds) {
+bool CKeyState::StartTimedPulse(uint32_t code, uint32_t milliseconds, uint64_t nowUs) {
     const uint32_t slotMs = static_cast<uint32_t>(kKeySlotUs / 1000);
-    const uint16_t slots =
-        static_cast<uint16_t>(std::clamp<uint32_t>((milliseconds + slotMs - 1) / slotMs, 1, 0xFFFF));
+    const uint64_t slots = std::clamp<uint32_t>((milliseconds + slotMs - 1) / slotMs, 1, 0xFFFF);
     TimedPulse* place = nullptr;
     for (TimedPulse& p : m_timed)
-        if (p.state.load(std::memory_order_acquire) != 0 && p.code.load(kRelaxed) == code) place = &p;
+        if (Phase(p.state.load(std::memory_order_acquire)) != kFree && p.code.load(kRelaxed) == code)
+            place = &p;
     for (TimedPulse& p : m_timed)
-        if (!place && p.state.load(std::memory_order_acquire) == 0) place = &p;
+        if (!place && Phase(p.state.load(std::memory_order_acquire)) == kFree) place = &p;
     if (!place) return false;
     place->code.store(code, kRelaxed);
-    place->slots.store(slots, kRelaxed);
-    place->state.store(1, std::memory_order_release);
+    place->endUs.store(nowUs + slots * kKeySlotUs, kRelaxed);
+    const uint32_t starts = (place->state.load(kRelaxed) & ~kPhase) + (kPhase + 1);
+    place->state.store(starts | kToPress, std::memory_order_release);
     return true;
 }
 
@@ -107,24 +113,22 @@ void CKeyState::PressTimed(uint32_t code, bool down) {
         m_escapeKey.store(0, kRelaxed);
 }
 
-void CKeyState::AdvanceTimedPulses(uint32_t slots) {
+void CKeyState::AdvanceTimedPulses(uint64_t nowUs) {
     for (TimedPulse& p : m_timed) {
-        uint8_t state = p.state.load(std::memory_order_acquire);
-        if (state == 1) {
-            // Counted from this slot: the release comes the given number of slots later.
-            PressTimed(p.code.load(kRelaxed), true);
-            p.state.store(2, std::memory_order_release);
-        } else if (state == 2) {
-            uint16_t left = p.slots.load(kRelaxed);
-            if (left > slots) {
-                p.slots.store(static_cast<uint16_t>(left - slots), kRelaxed);
-                continue;
+        uint32_t state = p.state.load(std::memory_order_acquire);
+        if (Phase(state) == kFree) continue;
+        // A press started again meanwhile changed the word: the swap fails and the next read takes it.
+        if (nowUs < p.endUs.load(kRelaxed)) {
+            if (Phase(state) == kToPress) {
+                PressTimed(p.code.load(kRelaxed), true);
+                p.state.compare_exchange_strong(state, (state & ~kPhase) | kPressed,
+                                                std::memory_order_acq_rel);
             }
-            PressTimed(p.code.load(kRelaxed), false);
-            // A press started again meanwhile keeps its place.
-            uint8_t expected = 2;
-            p.state.compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
+            continue;
         }
+        // Over: released, or never pressed when its whole time passed unread.
+        if (Phase(state) == kPressed) PressTimed(p.code.load(kRelaxed), false);
+        p.state.compare_exchange_strong(state, state & ~kPhase, std::memory_order_acq_rel);
     }
 }
 
@@ -139,6 +143,11 @@ bool CKeyState::ReadTap(std::atomic<uint8_t>& tap) {
     uint8_t v = tap.load(kRelaxed);
     if (v & 2) tap.fetch_and(static_cast<uint8_t>(~2u), kRelaxed);
     return v != 0;
+}
+
+void CKeyState::DropHostedTaps() {
+    DropTap(m_hostedPassThrough);
+    DropTap(m_hostedTabGuard);
 }
 
 void CKeyState::ApplyKeyAdjustments(uint8_t keys[8], bool newSlot) {

@@ -59,6 +59,9 @@ public:
     // once cannot undo it unseen; the packet timer then keeps the tap on the wire.
     void SetHostedPassThroughKey(int flag) { SetTap(m_hostedPassThrough, flag); }
     void SetHostedTabGuardKey(int flag) { SetTap(m_hostedTabGuard, flag); }
+    // The link thread, while it applies no adjustments (key sending off, the slots skipped): the hosted
+    // keys' taps made meanwhile go, so that none reaches a later packet; a key still held stays held.
+    void DropHostedTaps();
     void EnableEscapeOverride(int flag);
     // Only while the override is enabled: stores the Escape state. Returns the override bit.
     int SetEscapeOverrideKey(int flag);
@@ -69,17 +72,17 @@ public:
     uint8_t GetModeSwitchPosition();
 
     void StartEmulatedKeyPulse() { m_keyPulse.store(10, std::memory_order_relaxed); }
-    // A timed press of a key of the matrix (kEscapePulse: Escape through the override, whatever the mask):
-    // the link thread presses it at the next key slot and releases it once the slots that make up the
-    // milliseconds (rounded up, at least one) have passed, so that the press has its length on the wire and
-    // nobody waits for it. A new press of a key whose pulse runs starts it again; with every place taken
-    // the press is dropped (false).
+    // A timed press of a key of the matrix (kEscapePulse: Escape through the override, whatever the mask),
+    // started at `nowUs` on the link's clock and lasting the key slots that make up the milliseconds
+    // (rounded up, at least one), so that the press has its length on the wire and nobody waits for it.
+    // The link thread presses it when it next reads the keys and releases it once its time is up; the time
+    // runs whether or not the link reads the keys, so a press made while it does not never shows later
+    // than it was made (one that ends meanwhile never shows at all). A new press of a key whose pulse runs
+    // starts it again; with every place taken the press is dropped (false).
     static constexpr uint32_t kEscapePulse = 0xFFFFFFFFu;
-    bool StartTimedPulse(uint32_t code, uint32_t milliseconds);
-    // The link thread, when a key slot starts: presses the keys of new pulses, releases those whose time
-    // is up. `slots` is how many slots have passed since the last one: a thread held up past a slot still
-    // releases a press on time, not a slot later for each one it missed.
-    void AdvanceTimedPulses(uint32_t slots = 1);
+    bool StartTimedPulse(uint32_t code, uint32_t milliseconds, uint64_t nowUs);
+    // The link thread: presses the keys of pulses whose time runs, releases those whose time is up.
+    void AdvanceTimedPulses(uint64_t nowUs);
     // While a pulse is to start or runs, the link reads the keys every key slot.
     bool KeyPulseRunning() const;
 
@@ -95,16 +98,20 @@ private:
     static void Load(const std::atomic<uint8_t> (&from)[8], uint8_t out[8]);
     static void Store(std::atomic<uint8_t> (&to)[8], const uint8_t in[8]);
     void ApplyMask(const uint8_t candidate[8], uint8_t index);
-    // Bit 0: held; bit 1: pressed and not read yet. ReadTap answers either and clears bit 1.
+    // Bit 0: held; bit 1: pressed and not read yet. ReadTap answers either and clears bit 1; DropTap
+    // clears bit 1.
     static void SetTap(std::atomic<uint8_t>& tap, int flag);
     static bool ReadTap(std::atomic<uint8_t>& tap);
+    static void DropTap(std::atomic<uint8_t>& tap) { tap.fetch_and(static_cast<uint8_t>(~2u)); }
     void PressTimed(uint32_t code, bool down);
 
     static constexpr int kTimedPulses = 4;
     struct TimedPulse {
         std::atomic<uint32_t> code{0};
-        std::atomic<uint16_t> slots{0}; // key slots the press lasts
-        std::atomic<uint8_t> state{0};  // 0 free, 1 to press at the next slot, 2 pressed
+        std::atomic<uint64_t> endUs{0}; // when the press is over, on the link's clock
+        // Bits 0-1: 0 free, 1 to press at the next read, 2 pressed; above them the count of starts, so
+        // that a start again always changes the word the link thread swaps.
+        std::atomic<uint32_t> state{0};
     };
     TimedPulse m_timed[kTimedPulses];
 

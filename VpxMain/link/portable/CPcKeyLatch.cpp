@@ -71,6 +71,16 @@ bool CPcKeyLatch::Release(int index) {
     return (m_held.fetch_and(~bit) & bit) != 0;
 }
 
+bool CPcKeyLatch::TakeRelease(int index, uint64_t pressedAt) {
+    const uint64_t bit = uint64_t{1} << index;
+    m_held.fetch_and(~bit);
+    // A press stores its time before it sets the bit: one that came after the system's answer either sets
+    // the bit after this clear, or has moved the time by now and gets its bit back here.
+    if (m_pressedAt[index].load() == pressedAt) return true;
+    m_held.fetch_or(bit);
+    return false;
+}
+
 void CPcKeyLatch::Clear() {
     m_held.store(0);
     m_pressed.store(0);

@@ -4,7 +4,9 @@
 //
 // A key pressed while the pendant is in front counts at the next read of the keys even when it was
 // released before (a tap shorter than a key slot reaches the controller); from then on it counts while it
-// is held and the pendant is in front. A held key counts only while the system also reports it down, so
+// is held and the pendant is in front. A tap is read in the key slot that follows it or never: while the
+// link does not read the PC keys, their taps are dropped, and a key still held when reading resumes counts
+// as held. A held key counts only while the system also reports it down, so
 // that a release the hook never saw cannot leave a key down for good. Nothing else of the keyboard is kept.
 //
 // The hook's thread writes, link thread 1 reads; every value is a single atomic word.
@@ -37,15 +39,17 @@ public:
         uint64_t held = m_held.load();
         for (int i = 0; i < kKeyCount; ++i) {
             const uint64_t bit = uint64_t{1} << i;
-            if ((held & bit) && nowMs - m_pressedAt[i].load() >= kPressSettleMs && !systemDown(KeyAt(i))) {
-                m_held.fetch_and(~bit);
+            const uint64_t pressedAt = m_pressedAt[i].load();
+            if ((held & bit) && nowMs - pressedAt >= kPressSettleMs && !systemDown(KeyAt(i)) &&
+                TakeRelease(i, pressedAt))
                 held &= ~bit;
-            }
         }
         const uint64_t taps = m_pressed.exchange(0);
         Pack(taps | (pendantInFront ? held : 0), out);
     }
     bool AnyHeld() const { return m_held.load() != 0; }
+    // Link thread 1, while it does not read the PC keys: the taps made meanwhile go; held keys stay.
+    void DropTaps() { m_pressed.store(0); }
     // The link's start: nothing held, nothing pressed.
     void Clear();
 
@@ -53,6 +57,9 @@ public:
     static void Pack(uint64_t keys, uint8_t out[8]);
 
 private:
+    // Takes a held key as released, unless it was pressed again since its press time was looked at.
+    bool TakeRelease(int index, uint64_t pressedAt);
+
     std::atomic<uint64_t> m_held{0};
     std::atomic<uint64_t> m_pressed{0};
     std::atomic<uint64_t> m_pressedAt[kKeyCount] = {};

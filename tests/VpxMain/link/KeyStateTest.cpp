@@ -310,13 +310,16 @@ struct TimerStep {
     uint64_t nextMs;
 };
 
-// How many key slots a timed press shows in switch byte 0 (bit mask), slot by slot until released.
+// Timed presses on the link's clock, in ms: the key slots (reads 20 ms apart) that show the press in
+// switch byte 0 (bit mask), read by read until it ends.
+constexpr uint64_t kMs = 1000;
+
 int SlotsHeld(CKeyState& s, uint32_t code, uint32_t ms, uint8_t bit) {
-    EXPECT_TRUE(s.StartTimedPulse(code, ms));
+    EXPECT_TRUE(s.StartTimedPulse(code, ms, 0));
     EXPECT_TRUE(s.KeyPulseRunning());
     int held = 0;
-    for (int slot = 0; slot < 100 && s.KeyPulseRunning(); ++slot) {
-        s.AdvanceTimedPulses();
+    for (uint64_t t = 0; t < 2000 && s.KeyPulseRunning(); t += 20) {
+        s.AdvanceTimedPulses(t * kMs);
         uint8_t sw[2];
         s.ReadSwitchBytes(sw);
         held += (sw[0] & bit) ? 1 : 0;
@@ -341,42 +344,60 @@ TEST_F(KeyFixture, TimedPressesLastTheirSlotsAndEndReleased) {
     }
 }
 
-TEST_F(KeyFixture, ATimedPressEndsOnTimeWhenTheLinkThreadWasHeldUp) {
-    // 100 ms: pressed at the first slot, the thread then held up for four slots, released at the next one.
-    ASSERT_TRUE(s.StartTimedPulse(0x802B, 100));
-    uint8_t sw[2];
-    for (uint32_t slots : {1u, 4u}) {
-        s.AdvanceTimedPulses(slots);
-        s.ReadSwitchBytes(sw);
-        EXPECT_EQ(sw[0] & 0x02, 0x02) << "held after " << slots;
+// A 100 ms press of 0x802B started at 0, read at these times (the link thread held up, or not reading the
+// keys at all for a while): what each read shows, and whether the press still runs after it.
+TEST_F(KeyFixture, ATimedPressRunsOutOnTheClockWhetherOrNotTheKeysAreRead) {
+    struct Read {
+        uint64_t ms;
+        bool pressed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Read> reads;
+    } cases[] = {
+        {"read at every slot", {{0, true}, {20, true}, {80, true}, {100, false}}},
+        {"the thread held up four slots", {{0, true}, {80, true}, {100, false}}},
+        {"first read late: pressed for what is left", {{60, true}, {80, true}, {100, false}}},
+        {"first read after its end: never pressed", {{100, false}, {120, false}}},
+        {"unread from its press to long after its end", {{0, true}, {5000, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKeyState k;
+        k.Reset();
+        ASSERT_TRUE(k.StartTimedPulse(0x802B, 100, 0));
+        for (const Read& r : c.reads) {
+            k.AdvanceTimedPulses(r.ms * kMs);
+            uint8_t sw[2];
+            k.ReadSwitchBytes(sw);
+            EXPECT_EQ((sw[0] & 0x02) != 0, r.pressed) << "at " << r.ms;
+        }
+        EXPECT_FALSE(k.KeyPulseRunning());
+        EXPECT_EQ(k.GetEntry(0x802B), 0);
     }
-    s.AdvanceTimedPulses(1);
-    s.ReadSwitchBytes(sw);
-    EXPECT_EQ(sw[0] & 0x02, 0) << "released on time";
-    EXPECT_FALSE(s.KeyPulseRunning());
 }
 
 TEST_F(KeyFixture, ATimedPressAgainStartsItsTimeAgain) {
-    ASSERT_TRUE(s.StartTimedPulse(0x802B, 60)); // 3 slots
-    s.AdvanceTimedPulses();
-    s.AdvanceTimedPulses();
-    ASSERT_TRUE(s.StartTimedPulse(0x802B, 60)); // again, while held: 3 slots from the next one
+    ASSERT_TRUE(s.StartTimedPulse(0x802B, 60, 0)); // 3 slots
+    s.AdvanceTimedPulses(0);
+    s.AdvanceTimedPulses(20 * kMs);
+    ASSERT_TRUE(s.StartTimedPulse(0x802B, 60, 30 * kMs)); // again, while held: 60 ms from then
     int held = 0;
-    for (int slot = 0; slot < 10 && s.KeyPulseRunning(); ++slot) {
-        s.AdvanceTimedPulses();
+    for (uint64_t t = 40; t < 200 && s.KeyPulseRunning(); t += 20) {
+        s.AdvanceTimedPulses(t * kMs);
         uint8_t sw[2];
         s.ReadSwitchBytes(sw);
         held += (sw[0] & 0x02) ? 1 : 0;
     }
-    EXPECT_EQ(held, 3);
+    EXPECT_EQ(held, 3); // 40, 60, 80; released at 100
 }
 
 TEST_F(KeyFixture, TimedEscapeGoesThroughTheOverrideWhateverTheMask) {
     s.SelectKeyMask(3, 0);
-    ASSERT_TRUE(s.StartTimedPulse(CKeyState::kEscapePulse, 70)); // 4 slots
+    ASSERT_TRUE(s.StartTimedPulse(CKeyState::kEscapePulse, 70, 0)); // 4 slots
     std::vector<int> seen;
-    while (s.KeyPulseRunning()) {
-        s.AdvanceTimedPulses();
+    for (uint64_t t = 0; s.KeyPulseRunning(); t += 20) {
+        s.AdvanceTimedPulses(t * kMs);
         uint8_t keys[8] = {};
         s.ApplyKeyAdjustments(keys);
         seen.push_back(keys[1] & 0x08 ? 1 : 0);
@@ -394,6 +415,18 @@ TEST_F(KeyFixture, AHostedKeyTapIsReadOnceHoweverSoonItIsReleased) {
     s.ApplyKeyAdjustments(second);
     EXPECT_EQ(first[6], 0x20);
     EXPECT_EQ(second[6], 0x00);
+}
+
+TEST_F(KeyFixture, AHostedKeyTapNotReadInItsSlotIsDroppedAndAHeldOneStays) {
+    s.SelectKeyMask(4, 0);
+    s.SetHostedTabGuardKey(1);
+    s.SetHostedTabGuardKey(0);
+    s.SetHostedPassThroughKey(1);
+    s.DropHostedTaps(); // a pass with key sending off, or the slots skipped
+    uint8_t keys[8] = {};
+    s.ApplyKeyAdjustments(keys);
+    EXPECT_EQ(keys[6], 0x00) << "the tap";
+    EXPECT_EQ(keys[0], 0x10) << "the held key";
 }
 
 TEST(KeyPacketTimer, ChangesAtOnceNeverWithinOneKeySlotAndTapsKept) {
@@ -425,6 +458,37 @@ TEST(KeyPacketTimer, ChangesAtOnceNeverWithinOneKeySlotAndTapsKept) {
     }
 }
 
+// A tap held for the 20 ms mark (key byte 0 and switch byte 0 as read 5 ms after a packet, released by the
+// mark), then what goes out at the mark after the link's drop.
+TEST(KeyPacketTimer, AHeldTapGoesWhenItsSlotPassesUnreadOrKeySendingStops) {
+    struct Case {
+        const char* name;
+        void (CKeyPacketTimer::*drop)();
+        uint8_t key, switches;
+        int sentKey, sentSwitches; // -1: no packet
+    } cases[] = {
+        {"read in its slot: out at the mark", nullptr, 1, 0, 1, 0},
+        {"its slot skipped", &CKeyPacketTimer::DropHeld, 1, 0, -1, -1},
+        {"key sending stopped", &CKeyPacketTimer::DropHeldKeys, 1, 0, -1, -1},
+        {"key sending stopped: a switch's tap still goes", &CKeyPacketTimer::DropHeldKeys, 1, 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKeyPacketTimer timer;
+        timer.Reset(0);
+        uint8_t state[kKeyStateSize] = {}, out[kKeyStateSize] = {};
+        ASSERT_TRUE(timer.Decide(80000, state, out));
+        state[0] = c.key;
+        state[8] = c.switches;
+        ASSERT_FALSE(timer.Decide(85000, state, out));
+        if (c.drop) (timer.*c.drop)();
+        const uint8_t released[kKeyStateSize] = {};
+        const bool sent = timer.Decide(100000, released, out);
+        EXPECT_EQ(sent ? out[0] : -1, c.sentKey);
+        EXPECT_EQ(sent ? out[8] : -1, c.sentSwitches);
+    }
+}
+
 TEST(KeyPacketTimer, KeySlotsEvery20MsWhileWanted) {
     CKeyPacketTimer timer;
     timer.Reset(0);
@@ -433,17 +497,13 @@ TEST(KeyPacketTimer, KeySlotsEvery20MsWhileWanted) {
     EXPECT_EQ(timer.NextDue(), 25000u);
     EXPECT_FALSE(timer.SlotDue(24999, true));
     EXPECT_TRUE(timer.SlotDue(26000, true)); // on the 20 ms grid, not from the late wake-up
-    EXPECT_EQ(timer.SlotsPassed(), 1u);
     EXPECT_EQ(timer.NextDue(), 45000u);
     EXPECT_TRUE(timer.SlotDue(90000, true)); // far behind: it stands for the slots of 45, 65 and 85 ms
-    EXPECT_EQ(timer.SlotsPassed(), 3u);
-    EXPECT_EQ(timer.NextDue(), 80000u); // the periodic packet is due first
+    EXPECT_EQ(timer.NextDue(), 80000u);      // the periodic packet is due first
     EXPECT_FALSE(timer.SlotDue(104999, true));
     EXPECT_TRUE(timer.SlotDue(105000, true)); // the grid kept
-    EXPECT_EQ(timer.SlotsPassed(), 1u);
     EXPECT_FALSE(timer.SlotDue(95000, false));
     EXPECT_TRUE(timer.SlotDue(96000, true));
-    EXPECT_EQ(timer.SlotsPassed(), 1u);
 }
 
 TEST_F(KeyFixture, SpaceHeldAcrossAMaskChangeWaitsForItsRelease) {

@@ -1,6 +1,6 @@
 // The PC keyboard's keys as the hook reports them: where each key lands in the key bytes (checked against
-// the key matrix's own table), taps shorter than a read, held keys, the pendant out of front, and a release
-// the hook never saw.
+// the key matrix's own table), taps shorter than a read, taps while the link does not read the keys, held
+// keys, the pendant out of front, a release the hook never saw, and a press during the read.
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "VpxMain/link/portable/KeyMatrix.h"
 
@@ -42,9 +42,10 @@ TEST(PcKeyLatch, EachKeyLandsAtItsPendantKeysPlace) {
         EXPECT_EQ(CPcKeyLatch::IndexOf(other), -1) << std::hex << other;
 }
 
-// A step of a case: the hook's report of a key, or a read of the link thread.
+// A step of a case: the hook's report of a key, a read of the link thread, or a pass of the link thread
+// that does not read the PC keys (key sending off, remote keys, the slots skipped, the link not started).
 struct Step {
-    enum Kind { kPress, kRelease, kRead } kind;
+    enum Kind { kPress, kRelease, kRead, kUnread } kind;
     uint32_t key;        // press, release: the virtual key
     uint64_t ms;         // when
     bool front;          // press, read: whether the pendant is in front
@@ -55,6 +56,7 @@ struct Step {
 constexpr Bytes kNone{};
 constexpr Bytes kFive{0, 0, 0, 0, 0, 0x04, 0, 0};         // '5' and VK_NUMPAD5
 constexpr Bytes kFiveAndUp{0x04, 0, 0, 0, 0, 0x04, 0, 0}; // with VK_UP
+constexpr Bytes kUp{0x04, 0, 0, 0, 0, 0, 0, 0};
 
 Step Press(uint32_t key, uint64_t ms, bool front = true, bool changed = true) {
     return {Step::kPress, key, ms, front, {}, changed};
@@ -63,6 +65,7 @@ Step Release(uint32_t key, uint64_t ms, bool changed = true) {
     return {Step::kRelease, key, ms, true, {}, changed};
 }
 Step Read(uint64_t ms, Bytes expected, bool front = true) { return {Step::kRead, 0, ms, front, expected}; }
+Step Unread(uint64_t ms) { return {Step::kUnread, 0, ms, true, {}}; }
 
 struct Case {
     const char* name;
@@ -98,6 +101,18 @@ const Case kCases[] = {
      {Press('5', 0), Read(20, kFive), Read(CPcKeyLatch::kPressSettleMs - 1, kFive)},
      {}},
     {"a key the system reads down stays held", {Press('5', 0), Read(500, kFive), Read(1000, kFive)}, {'5'}},
+    {"a tap while the keys are not read never goes out",
+     {Press('5', 0), Release('5', 30), Unread(40), Read(60, kNone)},
+     {}},
+    {"a tap just before a stretch without reads, then many passes: never goes out",
+     {Press('5', 0), Unread(1), Release('5', 10), Unread(20), Unread(5000), Read(5020, kNone)},
+     {}},
+    {"a key held across a stretch without reads counts as held once they resume",
+     {Press('5', 0), Unread(20), Unread(40), Read(500, kFive), Release('5', 510), Read(520, kNone)},
+     {'5'}},
+    {"of a tap and a held key while not read, only the held key counts",
+     {Press('5', 0), Press(0x26, 5), Release('5', 10), Unread(20), Read(40, kUp)},
+     {}},
     {"keys of no pendant key change nothing",
      {Press(0x41, 0, true, false), Release(0x41, 5, false), Read(10, kNone)},
      {}},
@@ -114,6 +129,8 @@ TEST(PcKeyLatch, TapsHeldKeysAndMissedReleases) {
                 uint8_t out[8];
                 latch.Read(out, s.ms, s.front, [&](uint32_t vk) { return c.systemDown.count(vk) != 0; });
                 EXPECT_EQ(Bytes(std::to_array(out)), s.expected);
+            } else if (s.kind == Step::kUnread) {
+                latch.DropTaps();
             } else if (s.kind == Step::kPress) {
                 EXPECT_EQ(latch.Press(CPcKeyLatch::IndexOf(s.key), s.ms, s.front), s.changed);
             } else {
@@ -121,6 +138,25 @@ TEST(PcKeyLatch, TapsHeldKeysAndMissedReleases) {
             }
         }
     }
+}
+
+// The system answers that the key is up (a release the hook missed), and the key is pressed again while
+// the link asks: the new press stays held.
+TEST(PcKeyLatch, APressWhileTheSystemIsAskedAboutTheKeyStaysHeld) {
+    CPcKeyLatch latch;
+    const int five = CPcKeyLatch::IndexOf('5');
+    uint8_t out[8];
+    ASSERT_TRUE(latch.Press(five, 0, true));
+    latch.Read(out, 20, true, [](uint32_t) { return true; });
+    const uint64_t again = CPcKeyLatch::kPressSettleMs + 20;
+    latch.Read(out, again, true, [&](uint32_t) {
+        latch.Press(five, again, true);
+        return false;
+    });
+    EXPECT_EQ(Bytes(std::to_array(out)), kFive) << "the new press";
+    latch.Read(out, again + 20, true, [](uint32_t) { return true; });
+    EXPECT_EQ(Bytes(std::to_array(out)), kFive) << "held after it";
+    EXPECT_TRUE(latch.AnyHeld());
 }
 
 } // namespace
