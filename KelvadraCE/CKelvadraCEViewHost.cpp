@@ -49,7 +49,10 @@ void CKelvadraCEView::OnHostRequest(std::unique_ptr<host_requests::Request> requ
         break;
     }
     case TELA_SAVE_RESULT:
-        EndSave(host_requests::SaveSucceeded(request->word));
+        // Only a save asked of the host ends: a late or repeated result, or one that another program of
+        // the session sends in the host's name (CMainFrame::FromHost), would otherwise mark edits that
+        // nobody stored as stored and open the monitor to them.
+        if (m_savePending) EndSave(host_requests::SaveSucceeded(request->word));
         break;
     case TELA_MONITOR_DATA:
         if (m_app->GetMonitorFlag()) m_control.Monitor(request->monitor.data());

@@ -182,6 +182,14 @@ bool ParseInteger(const wchar_t* text, long long minValue, long long maxValue, l
     return true;
 }
 
+// The message of a refused value, owned by the dialog's top-level window so that the dialog waits for it
+// (in a DLL's dialog there is no main window to own it, and the dialog would stay usable meanwhile).
+void TellRefused(CDataExchange* dx, const wchar_t* text) {
+    HWND dialog = dx->m_pDlgWnd ? dx->m_pDlgWnd->m_hWnd : nullptr;
+    AfxMessageBoxOwned(dialog ? ::GetAncestor(dialog, GA_ROOT) : nullptr, text, nullptr,
+                       MB_OK | MB_ICONEXCLAMATION);
+}
+
 template <class T>
 void ExchangeNumber(CDataExchange* dx, int id, T& value, long long minValue, long long maxValue) {
     HWND item = dx->PrepareEditCtrl(id);
@@ -191,7 +199,7 @@ void ExchangeNumber(CDataExchange* dx, int id, T& value, long long minValue, lon
     }
     long long number = 0;
     if (!ParseInteger(CWnd::FromHandle(item)->GetWindowText(), minValue, maxValue, &number)) {
-        AfxMessageBox(L"Enter an integer.", MB_OK | MB_ICONEXCLAMATION);
+        TellRefused(dx, minValue < 0 ? L"Enter an integer." : L"Enter a positive integer.");
         dx->Fail();
     }
     value = static_cast<T>(number);
@@ -200,7 +208,7 @@ void ExchangeNumber(CDataExchange* dx, int id, T& value, long long minValue, lon
 void FailRange(CDataExchange* dx, long long minValue, long long maxValue) {
     const std::wstring text = L"Enter an integer between " + std::to_wstring(minValue) + L" and " +
                               std::to_wstring(maxValue) + L".";
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    TellRefused(dx, text.c_str());
     dx->Fail();
 }
 

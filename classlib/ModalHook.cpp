@@ -27,6 +27,7 @@ constexpr uint32_t kQueueMagic = 0x51424D41; // "AMBQ"
 constexpr DWORD kLockWaitMs = 3000;
 constexpr int kMaxAnswers = 64;
 constexpr int kKeyChars = 64;
+constexpr int kAnsweredTextChars = 256;
 struct AnswerSlot {
     wchar_t key[kKeyChars];
     INT_PTR button;
@@ -41,6 +42,7 @@ struct AnswerQueue {
     uint64_t lock; // the mutex's handle in this process
     uint32_t count;
     AnswerSlot slots[kMaxAnswers];
+    wchar_t answeredText[kAnsweredTextChars]; // of the last message box answered from the queue
 };
 
 bool SeamOn() {
@@ -304,11 +306,27 @@ void AfxClearModalAnswers() {
     Inspectors().clear();
 }
 
+std::wstring AfxLastAnsweredMessageText() {
+    std::wstring text;
+    if (!SeamOn()) return text;
+    Answers().With([&](AnswerQueue& q) {
+        q.answeredText[kAnsweredTextChars - 1] = 0;
+        text = q.answeredText;
+    });
+    return text;
+}
+
 int AfxMessageBoxOwned(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
     CWinApp* app = AfxGetApp();
     if (!caption) caption = app ? app->m_pszAppName : L"";
     INT_PTR answer = 0;
-    if (AfxTakeModalAnswer(caption, &answer)) return static_cast<int>(answer);
+    if (AfxTakeModalAnswer(caption, &answer)) {
+        Answers().With([&](AnswerQueue& q) {
+            wcsncpy(q.answeredText, text ? text : L"", kAnsweredTextChars);
+            q.answeredText[kAnsweredTextChars - 1] = 0;
+        });
+        return static_cast<int>(answer);
+    }
     if (!owner) {
         CWnd* main = AfxGetMainWnd();
         owner = main ? main->m_hWnd : nullptr;

@@ -37,6 +37,9 @@ bool AfxTakeModalAnswer(const std::wstring& key, AfxModalAnswer* answer);
 bool AfxTakeModalAnswer(const std::wstring& key, INT_PTR* button);
 // Forgets every queued answer.
 void AfxClearModalAnswers();
+// The text of the last message box that a queued answer answered (for a test to read what the user would
+// have been told); empty when none was.
+std::wstring AfxLastAnsweredMessageText();
 
 // A message box owned by owner (the main window when nullptr); the caption defaults to the program's.
 int AfxMessageBoxOwned(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);

@@ -2,7 +2,6 @@
 
 #include "Rqd32/control/resource.h"
 #include "Rqd32/model/CLadderCore.h"
-#include "Rqd32/model/OperandEntry.h"
 
 #include <string>
 
@@ -25,7 +24,10 @@ void CDlgHeaderPcrc::SetLadderCore(CLadderCore* core) {
 }
 
 BOOL CDlgHeaderPcrc::OnInitDialog() {
+    // The base's first exchange fills the fields before Refresh shows the image's values: not a change.
+    m_refreshing = true;
     CDialogEx::OnInitDialog();
+    m_refreshing = false;
     SetLanguageText(0, LT_HEADER_CAPTION);
     SetLanguageText(IDC_HEADER_NAME_LABEL, LT_HEADER_NAME_LABEL);
     SetLanguageText(IDC_HEADER_REGISTERS_LABEL, LT_HEADER_REGISTERS_LABEL);
@@ -66,7 +68,7 @@ BOOL CDlgHeaderPcrc::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     if (code == EN_CHANGE && id >= IDC_HEADER_REGISTER_FIRST &&
         id < IDC_HEADER_REGISTER_FIRST + kHeaderRegisters) {
-        if (!m_refreshing) OnRegisterChange(id);
+        if (!m_refreshing) OnRegisterChange();
         return TRUE;
     }
     if (id == IDC_HEADER_NAME && (code == CBN_EDITCHANGE || code == CBN_SELCHANGE)) {
@@ -76,13 +78,24 @@ BOOL CDlgHeaderPcrc::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CDialogEx::OnCommand(wParam, lParam);
 }
 
-void CDlgHeaderPcrc::OnRegisterChange(int id) {
-    // Only the field being typed in is stored, and only when it holds a 16-bit number: a refused field
-    // leaves its register as it is.
-    if (!m_core || ::GetFocus() != ::GetDlgItem(m_hWnd, id)) return;
-    uint16_t value = 0;
-    if (!ParseRegisterField(ItemText(id).ToUtf16(), value)) return;
-    m_core->SetSystemRegister(id - IDC_HEADER_REGISTER_FIRST + 1, value);
+void CDlgHeaderPcrc::DoDataExchange(CDataExchange* dx) {
+    for (int n = 0; n < kHeaderRegisters; ++n) {
+        DDX_Text(dx, IDC_HEADER_REGISTER_FIRST + n, m_registers[n]);
+        DDV_MinMaxUInt(dx, m_registers[n], 0, 0xFFFF);
+    }
+}
+
+void CDlgHeaderPcrc::OnRegisterChange() {
+    if (!m_core) return;
+    // The field being typed in is the one with the focus. Every field is read back first: a field that is
+    // no number of 0-65535, this one or another, is told (the exchange's message, the focus put back on
+    // it) and nothing is stored until it is mended.
+    HWND focus = ::GetFocus();
+    if (!focus) return;
+    int n = 0;
+    while (n < kHeaderRegisters && ::GetDlgItem(m_hWnd, IDC_HEADER_REGISTER_FIRST + n) != focus) ++n;
+    if (n == kHeaderRegisters || !UpdateData(true)) return;
+    m_core->SetSystemRegister(n + 1, static_cast<uint16_t>(m_registers[n]));
 }
 
 void CDlgHeaderPcrc::OnNameChange(bool selection) {

@@ -2,6 +2,9 @@
 // written to the image at once; the dialog has only a Close button.
 #pragma once
 #include "Rqd32/control/CDialogEx.h"
+#include "Rqd32/control/resource.h"
+
+#include <array>
 
 class CLadderCore;
 
@@ -16,13 +19,16 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The register fields, each a number of 0-65535.
+    void DoDataExchange(CDataExchange* dx) override;
 
 private:
-    void OnRegisterChange(int id);
+    void OnRegisterChange();
     void OnNameChange(bool selection);
     void UpdateNameEnabled();
 
     CLadderCore* m_core = nullptr;
     int m_accessLevel;
     bool m_refreshing = false;
+    std::array<UINT, kHeaderRegisters> m_registers{};
 };

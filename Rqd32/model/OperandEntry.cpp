@@ -20,13 +20,6 @@ bool ParseEntryNumber(std::u16string_view text, int32_t& value) {
     return true;
 }
 
-bool ParseRegisterField(std::u16string_view text, uint16_t& value) {
-    int32_t v = 0;
-    if (!ParseEntryNumber(text, v) || v < 0 || v > 0xFFFF) return false;
-    value = static_cast<uint16_t>(v);
-    return true;
-}
-
 int NumberModeItems(int mode, EntryKindItem items[4]) {
     static constexpr struct {
         int bit;

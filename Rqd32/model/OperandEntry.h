@@ -31,10 +31,6 @@ inline constexpr int kEntryModeRegister = 8;
 // sign alone, "12a", an overflow) leaves value as it was and answers false.
 bool ParseEntryNumber(std::u16string_view text, int32_t& value);
 
-// A header register field: a decimal number of 0-65535. Anything else answers false and leaves value, so
-// that a refused field never writes a cut value into its register.
-bool ParseRegisterField(std::u16string_view text, uint16_t& value);
-
 // The number dialog's items of a mode, in the order relay, register, line number, constant; the count.
 int NumberModeItems(int mode, EntryKindItem items[4]);
 // The operand dialog's items of a row's kind set (kRow* bits), in the order constant, register, relay,

@@ -244,6 +244,78 @@ TEST_F(EditorCommandsTest, WriteSendsTheLadderThroughTheHost) {
     }
 }
 
+// Only a write asked of the host ends on the host's result. A result with none out (before any write, or
+// repeated after one ended) leaves the edit unsaved: no message, the change flag and the shared image as
+// they were, and the monitor still refused until a save. A result to a real write ends it: a failure keeps
+// the edit for another try, a success marks it saved, after which the monitor may start.
+TEST_F(EditorCommandsTest, OnlyAWriteAskedOfTheHostEndsOnItsResult) {
+    Load();
+    Request(TELA_ACTIVE, 3);
+    PumpPlain();
+    CRqd32& control = view->Control();
+    ASSERT_EQ(control.SetUserLadder(), 0);
+    const auto edit = [&] {
+        ASSERT_EQ(control.InsertNewLine(1), 0);
+        ASSERT_TRUE(control.IsLadderAltFlag());
+        view->UpdateModeText();
+    };
+    const auto strayResultsChangeNothing = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_FALSE(view->SavePending());
+        const std::vector<uint8_t> image(host.Image(), host.Image() + ladder_host::kImageBytes);
+        const std::wstring mode = ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT);
+        for (const uint32_t result : {0u, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(result);
+            ExpectNoAlert();
+            Request(TELA_SAVE_RESULT, result);
+            PumpPlain();
+            EXPECT_TRUE(NoAlertCame());
+            EXPECT_TRUE(control.IsLadderAltFlag());
+            EXPECT_EQ(ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT), mode);
+            EXPECT_EQ(std::memcmp(host.Image(), image.data(), image.size()), 0);
+        }
+        std::wstring* refused = ExpectAlert();
+        view->SetMonitor(true);
+        EXPECT_EQ(*refused, Text(TEXT_MONITOR_NEEDS_SAVE));
+    };
+    const auto write = [&] {
+        std::memset(host.Header(), 0, 16);
+        const size_t saves = Saves();
+        MainMenuCommand(100, 111);
+        PumpPlain();
+        ASSERT_EQ(Saves(), saves + 1);
+        ASSERT_TRUE(view->SavePending());
+    };
+
+    edit();
+    strayResultsChangeNothing("before any write");
+
+    write();
+    std::wstring* failed = ExpectAlert();
+    Request(TELA_SAVE_RESULT, 0xFFFFFFFFu);
+    EXPECT_EQ(*failed, Text(TEXT_SAVE_FAILED));
+    EXPECT_FALSE(view->SavePending());
+    EXPECT_TRUE(control.IsLadderAltFlag()) << "a failed write keeps the edit for another try";
+    strayResultsChangeNothing("after a failed write");
+
+    write();
+    std::wstring* saved = ExpectAlert();
+    Request(TELA_SAVE_RESULT, 0);
+    EXPECT_EQ(*saved, Text(TEXT_SAVED));
+    EXPECT_FALSE(view->SavePending());
+    EXPECT_FALSE(control.IsLadderAltFlag());
+    EXPECT_EQ(ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT), Text(status_texts::kTextModePreview));
+    const size_t starts = host.Count(ladder_host::kNotify, ladder_host::kMonitorStart);
+    view->SetMonitor(true);
+    PumpPlain();
+    EXPECT_EQ(g_app.GetMonitorFlag(), 1) << "the saved ladder may be monitored";
+    EXPECT_EQ(host.Count(ladder_host::kNotify, ladder_host::kMonitorStart), starts + 1);
+
+    view->SetMonitor(false);
+    edit();
+    strayResultsChangeNothing("a result repeated after the write ended");
+}
+
 // A compile error in the system section: the control asks whether to show it; at level 1 the section may
 // not be shown, which the fixed 2064 text says, and the user section stays; at level 3 the error line is
 // selected. Nothing is written either way.

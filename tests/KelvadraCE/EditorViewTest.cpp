@@ -131,12 +131,7 @@ TEST_F(EditorViewTest, SaveRequestAndTheHostsAnswers) {
     std::wstring* failed = ExpectAlert();
     Request(TELA_SAVE_RESULT, 0xFFFFFFFFu);
     EXPECT_EQ(*failed, L"The ladder could not be written to the controller.");
-
-    // The host answers only the editor's own requests: a result is taken as it comes, also with none out.
-    ASSERT_FALSE(view->SavePending());
-    std::wstring* unasked = ExpectAlert();
-    Request(TELA_SAVE_RESULT, 0);
-    EXPECT_EQ(*unasked, L"The ladder was written to the controller.");
+    EXPECT_FALSE(view->SavePending());
 }
 
 // Straight after a load, before anything has painted, every line of the example is drawable: the mnemonic

@@ -238,27 +238,32 @@ public:
 };
 
 TEST_F(MainWindowFixture, NumberExchangeTakesWholeNumbersOfTheTypeAndRefusesTheRest) {
+    const wchar_t* const notInt = L"Enter an integer.";
+    const wchar_t* const notUnsigned = L"Enter a positive integer.";
+    const wchar_t* const outOfRange = L"Enter an integer between 1 and 10.";
     const struct {
         int kind;
         const wchar_t* typed;
-        bool taken;
-        long long value; // the member afterwards
-    } cases[] = {{0, L" -42 ", true, -42},     {0, L"2147483647", true, 2147483647},
-                 {0, L"2147483648", false, 7}, {0, L"4x", false, 7},
-                 {0, L"", false, 7},           {1, L"4294967295", true, 4294967295LL},
-                 {1, L"-1", false, 7},         {1, L"+5", true, 5},
-                 {2, L"10", true, 10},         {2, L"70000", false, 7},
-                 {2, L"11", false, 11},        {2, L"0", false, 0}};
+        const wchar_t* told; // nullptr: taken
+        long long value;     // the member afterwards
+    } cases[] = {{0, L" -42 ", nullptr, -42},   {0, L"2147483647", nullptr, 2147483647},
+                 {0, L"2147483648", notInt, 7}, {0, L"4x", notInt, 7},
+                 {0, L"", notInt, 7},           {1, L"4294967295", nullptr, 4294967295LL},
+                 {1, L"-1", notUnsigned, 7},    {1, L"+5", nullptr, 5},
+                 {2, L"10", nullptr, 10},       {2, L"70000", notInt, 7},
+                 {2, L"11", outOfRange, 11},    {2, L"0", outOfRange, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         NumberDialog dialog;
         dialog.kind = c.kind;
         ASSERT_TRUE(dialog.Create(IDD_FORM, &main));
         ::SetDlgItemTextW(dialog.m_hWnd, IDC_EDIT, c.typed);
-        if (!c.taken) AfxAnswerNextModal(L"ClassLibTest", IDOK);
-        EXPECT_EQ(dialog.UpdateData(true), c.taken) << c.typed;
-        EXPECT_EQ(dialog.Value(), c.value) << c.typed;
+        if (c.told) AfxAnswerNextModal(L"ClassLibTest", IDOK);
+        EXPECT_EQ(dialog.UpdateData(true), c.told == nullptr);
+        EXPECT_EQ(dialog.Value(), c.value);
         INT_PTR unanswered = 0;
-        EXPECT_FALSE(AfxTakeModalAnswer(L"ClassLibTest", &unanswered)) << c.typed << ": the user was told";
+        EXPECT_FALSE(AfxTakeModalAnswer(L"ClassLibTest", &unanswered)) << "the user was told";
+        if (c.told) EXPECT_EQ(AfxLastAnsweredMessageText(), c.told);
         dialog.DestroyWindow();
     }
 }

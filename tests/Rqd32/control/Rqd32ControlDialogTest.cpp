@@ -173,25 +173,55 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
     control.Call(223, {I4(0), I4(1)});
     control.Call(220, {I4(0)});
     control.Put(15, I2(1));
-    const auto registerFive = [&] {
-        const uint8_t* r = loaded.block.Image() + ladder_image::kRegistersOffset + 8;
+    const auto registerValue = [&](int n) {
+        const uint8_t* r = loaded.block.Image() + ladder_image::kRegistersOffset + 2 * (n - 1);
         return r[0] | r[1] << 8;
     };
     ASSERT_EQ(control.Long(51), 0);
 
-    // A typed register is written at once; 70000 fails the field and leaves the register as it was.
+    // A field typed in is read back with every other field: a number of 0-65535 is written to its register
+    // at once; anything else in any field is told, the focus goes back to that field with its text
+    // selected, and nothing is written. Register 5 is field 1015, register 6 field 1016.
+    const std::wstring range = L"Enter an integer between 0 and 65535.";
+    const std::wstring notNumber = L"Enter a positive integer.";
+    const int sixBefore = registerValue(6);
+    const struct Step {
+        int field;
+        const wchar_t* typed;
+        std::wstring told; // empty: nothing
+        int focus;         // the field with the focus afterwards
+        int five, six;     // the registers afterwards
+    } steps[] = {
+        {1015, L"1234", L"", 1015, 1234, sixBefore},      {1015, L"70000", range, 1015, 1234, sixBefore},
+        {1016, L"5", range, 1015, 1234, sixBefore}, // 1015 still holds 70000
+        {1015, L"12a", notNumber, 1015, 1234, sixBefore}, {1015, L"", notNumber, 1015, 1234, sixBefore},
+        {1015, L"65535", L"", 1015, 65535, sixBefore},    {1016, L"5", L"", 1016, 65535, 5},
+    };
     std::wstring seen;
-    int afterTyping = -1, afterRefused = -1;
     bool nameEnabled = false;
     AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
         seen = Caption(d) + L"|" + ItemText(d, 1093) + L"|" + ComboItems(d, 1093);
         nameEnabled = ::IsWindowEnabled(::GetDlgItem(d, 1093)) != FALSE;
-        HWND field = ::GetDlgItem(d, 1015);
-        ::SetFocus(field);
-        ::SetWindowTextW(field, L"1234");
-        afterTyping = registerFive();
-        ::SetWindowTextW(field, L"70000");
-        afterRefused = registerFive();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::to_wstring(step.field) + L" " + step.typed);
+            HWND field = ::GetDlgItem(d, step.field);
+            ::SetFocus(field);
+            AfxAnswerNextModal(L"Rqd32", IDOK);
+            ::SetWindowTextW(field, step.typed);
+            INT_PTR unused = 0;
+            EXPECT_NE(AfxTakeModalAnswer(L"Rqd32", &unused), !step.told.empty()) << "told";
+            if (!step.told.empty()) {
+                EXPECT_EQ(AfxLastAnsweredMessageText(), step.told);
+                DWORD from = 1, to = 0;
+                ::SendDlgItemMessageW(d, step.focus, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                                      reinterpret_cast<LPARAM>(&to));
+                EXPECT_EQ(from, 0u);
+                EXPECT_EQ(to, static_cast<DWORD>(ItemText(d, step.focus).size())) << "the text selected";
+            }
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(d, step.focus));
+            EXPECT_EQ(registerValue(5), step.five);
+            EXPECT_EQ(registerValue(6), step.six);
+        }
         // A name typed into the combo's edit field keeps its first 8 characters.
         HWND edit = ::GetWindow(::GetDlgItem(d, 1093), GW_CHILD);
         ::SetFocus(edit);
@@ -202,8 +232,6 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
     control.Long(201, {path.v});
     EXPECT_EQ(seen, L"Ladder header|???|STANDARD|HANDLING|WELDING|SEALING|CUSTOM");
     EXPECT_TRUE(nameEnabled);
-    EXPECT_EQ(afterTyping, 1234);
-    EXPECT_EQ(afterRefused, 1234);
     EXPECT_EQ(control.Long(51), -1) << "the header changed";
     EXPECT_EQ(control.String(35), L"ABCDEFGH");
 
@@ -215,7 +243,7 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
     });
     control.Long(201, {path.v});
     EXPECT_FALSE(nameEnabled);
-    EXPECT_EQ(seen, L"ABCDEFGH|1234");
+    EXPECT_EQ(seen, L"ABCDEFGH|65535");
 }
 
 TEST_F(Rqd32ControlTest, RelayNameInputStoresTheNamesTellsTheHostAndWritesTheNameFileOnTheStorageCard) {

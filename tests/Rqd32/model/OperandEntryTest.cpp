@@ -40,20 +40,6 @@ TEST(OperandEntry, TypedNumbersAreDecimalIntegersOfThirtyTwoBitsOrLeaveTheValue)
     }
 }
 
-TEST(OperandEntry, RegisterFieldsTakeSixteenBitNumbersOnly) {
-    struct Case {
-        const char16_t* text;
-        bool accepted;
-        uint16_t value;
-    } cases[] = {{u"0", true, 0},   {u"65535", true, 65535}, {u"65536", false, 7}, {u"70000", false, 7},
-                 {u"-1", false, 7}, {u"12a", false, 7},      {u"", false, 7},      {u"4294967296", false, 7}};
-    for (const Case& c : cases) {
-        uint16_t value = 7;
-        EXPECT_EQ(ParseRegisterField(c.text, value), c.accepted) << std::u16string(c.text).size();
-        EXPECT_EQ(value, c.value);
-    }
-}
-
 TEST(OperandEntry, ComboItemsFollowTheirFixedOrderWhateverTheBits) {
     EntryKindItem items[5];
     ASSERT_EQ(NumberModeItems(kEntryModeRegister | kEntryModeRelay, items), 2);
