@@ -46,8 +46,9 @@ void DropQueuedButtonCodes(HWND window) {
 
 } // namespace
 
-CMultiMng::CMultiMng(CWnd* owner, CDC* background, int width, int height, LinkViews link)
-    : m_owner(owner), m_link(link), m_layoutDlg(owner) {
+CMultiMng::CMultiMng(CWnd* owner, ILayoutPanels* panels, CDC* background, int width, int height,
+                     LinkViews link)
+    : m_owner(owner), m_panels(panels), m_link(link), m_layoutDlg(owner) {
     SetBackgroundSource(background, width, height);
     InitDataStore();
 }

@@ -4,6 +4,7 @@
 // "[MultiWnd]" and the kind buffers, and passes its children's messages up to the layout window.
 #pragma once
 #include "VpxMain/base/GeneralAreaRoles.h"
+#include "VpxMain/base/portable/ILayoutPanels.h"
 #include "VpxMain/generalarea/CMultiLayoutDlg.h"
 #include "VpxMain/pane/CMultiPanel.h"
 #include "VpxMain/pane/portable/CMultiDataMng.h"
@@ -32,9 +33,10 @@ class CMultiMng : public CMultiPanel,
                   public IGeneralAreaDialogs,
                   public IGeneralAreaPrograms {
 public:
-    // owner: the layout window; background: its frame image of width x 2 height.
+    // owner: the layout window; panels: what it answers of its other panels (null: nothing, the menu keeps
+    // its fixed place); background: its frame image of width x 2 height.
     // link: the views of the program's link the area and its frames read and set.
-    CMultiMng(CWnd* owner, CDC* background, int width, int height, LinkViews link);
+    CMultiMng(CWnd* owner, ILayoutPanels* panels, CDC* background, int width, int height, LinkViews link);
     LinkViews Link() const { return m_link; }
     ~CMultiMng() override;
 
@@ -210,6 +212,7 @@ private:
     LRESULT OnTagListEvent(WPARAM event, LPARAM value);
 
     CWnd* m_owner;
+    ILayoutPanels* m_panels;
     LinkViews m_link;
     std::unique_ptr<CMultiFrame> m_frames[4];
     std::unique_ptr<HostedPrograms> m_hostedPrograms;

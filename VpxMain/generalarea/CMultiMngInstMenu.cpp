@@ -21,7 +21,10 @@
 namespace {
 
 constexpr int kNoIcon = 999;
+// A menu built from a record is shown at a fixed top, whatever the bar's size.
 constexpr int kMenuTop = 42;
+// Placed for new button sizes, it starts this far under the pull-down bar in force.
+constexpr int kBelowBar = 4;
 
 CString CaptionOf(const char* bytes) {
     char text[InstMenuField::kCaptionWidth + 1] = {};
@@ -78,10 +81,12 @@ int CMultiMng::IsSelectMenuOpen() {
     return shown && !m_link.lamps.IsLampOn(3) ? 1 : 0;
 }
 
+// Without a shown bar to go under, the menu keeps the place a record gives it.
 void CMultiMng::PlaceInstMenu(int32_t buttonWidth, int32_t buttonHeight, int32_t, int32_t subHeight,
                               int32_t fontSize, int32_t fontBold) {
     CInstMenu* menu = MakeInstMenu();
-    menu->SetMenuTop(kMenuTop);
+    const int32_t bar = m_panels ? m_panels->GetPulldownBarHeight() : -1;
+    menu->SetMenuTop(bar >= 0 ? bar + kBelowBar : kMenuTop);
     menu->SetMenuHeight(GetAreaRect().Height() - 8);
     menu->SetButtonWidth(buttonWidth);
     menu->SetButtonHeight(buttonHeight);

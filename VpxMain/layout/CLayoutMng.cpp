@@ -82,7 +82,8 @@ constexpr RECT kLauncherRect = {0, 438, 240, 480};
 } // namespace
 
 GeneralAreaRoleSet MakeGeneralArea(CLayoutMng& layout, CDC* background, int width, int height) {
-    auto area = std::make_shared<CMultiMng>(&layout, background, width, height, layout.LinkViewsOf());
+    auto area = std::make_shared<CMultiMng>(&layout, &layout.PanelsOf(), background, width, height,
+                                            layout.LinkViewsOf());
     if (!area->CreateManager()) return {};
     CMultiMng* m = area.get();
     return {area, m, m, m, m, m, m, m, m, m, m, m};
@@ -479,6 +480,13 @@ void CLayoutMng::ToggleMainMenu() {
     int show = m_areas[AREA_MAIN_MENU].state ? 0 : 1;
     ShowMainMenu(show);
     m_mainMenuWanted = show;
+}
+
+// The bar's height setting, not its window's: a pendant style places the instruction list before the bar
+// is laid out again, and the list must go under the bar that is coming.
+int32_t CLayoutMng::GetPulldownBarHeight() {
+    if (!m_pulldown || !m_pulldown->IsShown()) return -1;
+    return m_pulldown->GetProperty(PULLDOWN_PROP_HEIGHT);
 }
 
 void CLayoutMng::LayoutGeneralArea() {

@@ -9,6 +9,7 @@
 // Once a link loss, a controller-requested disconnection or the program's exit has begun (the exit
 // flag), controller commands and panel messages are ignored; whatever they carry is still freed.
 #pragma once
+#include "VpxMain/base/portable/ILayoutPanels.h"
 #include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/generalarea/portable/ManualMenuFile.h"
 #include "VpxMain/layout/ILayoutOwner.h"
@@ -45,7 +46,8 @@ class CLayoutMng : public CWnd,
                    private IFocusKeyModes,
                    private IFocusMenus,
                    private IFocusGeneralPlace,
-                   private IFocusMessages {
+                   private IFocusMessages,
+                   private ILayoutPanels {
 public:
     // owner: the main dialog; remoteServer: the host of the remote-operation server, null for none;
     // link: the views of the program's link (all of them: the window sends keys and screen state, reads
@@ -57,6 +59,8 @@ public:
     // The views of the program's link, for the parts it makes (the general area, the alert, the external
     // programs).
     LinkViews LinkViewsOf() const { return m_link; }
+    // What the general area asks of the other panels.
+    ILayoutPanels& PanelsOf() { return *this; }
 
     static constexpr int kImageWidth = 640;
     static constexpr int kImageHeight = 480;
@@ -215,6 +219,9 @@ private:
     void ActivateSimpleMenu() override;
     void CloseSimpleMenu() override { ShowSimpleMenu(0); }
     void NotifyAlertDialog() override;
+
+    // The general area's view of the panels.
+    int32_t GetPulldownBarHeight() override;
 
     // Construction.
     void BuildAreas();

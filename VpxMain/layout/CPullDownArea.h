@@ -12,6 +12,8 @@ public:
     void Activate(int activate) override { m_menu.Activate(activate); }
     void Deactivate() override { m_menu.Deactivate(); }
     void Show(int show) override { m_menu.Show(show); }
+    // Its own flag, not IsWindowVisible: the layout window may not be shown yet.
+    bool IsShown() override { return m_menu.Bar().GetSafeHwnd() && (m_menu.Bar().GetStyle() & WS_VISIBLE); }
     void Reset() override { m_menu.Reset(); }
     void ApplyButtonSize() override { m_menu.ApplyButtonSize(); }
     void Refresh() override { m_menu.Refresh(); }

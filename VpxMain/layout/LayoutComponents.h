@@ -57,6 +57,8 @@ public:
     virtual void Activate(int activate) = 0;
     virtual void Deactivate() = 0;
     virtual void Show(int show) = 0;
+    // The bar is shown (it is hidden until the controller's first top menu).
+    virtual bool IsShown() = 0;
     virtual void Reset() = 0;
     virtual void ApplyButtonSize() = 0;
     virtual void Refresh() = 0;

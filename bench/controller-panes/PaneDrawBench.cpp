@@ -66,7 +66,7 @@ int wmain(int argc, wchar_t** argv) {
     picture.CreateCompatibleBitmap(screen, 640, 960);
     ::ReleaseDC(nullptr, screen);
     background.SelectObject(&picture);
-    CMultiMng area(&layout, &background, 640, 480, theApp.Link().Views());
+    CMultiMng area(&layout, nullptr, &background, 640, 480, theApp.Link().Views());
     if (!area.CreateManager()) return 1;
     area.SetAreaGeometry(119, 43, 521, 395);
     area.UpdateLayout();

@@ -6,7 +6,7 @@ Enter sends REQ_INPUT_CONFIRM with code 3, once; the end record closes it; focus
 through button 1. The general area's
 instruction-list menu, job-stack list and tag list: the menu's keys send requests 15, 16 and 17, a tag's
 Enter REQ_TAG_LIST_SELECT with its value and gives the focus back to the menu, the job-stack list's Enter
-nothing; the end records close them.
+nothing; a new pull-down bar size moves the shown menu under the bar; the end records close them.
 The job input buffer: two job lines show a strip at the bottom of the main pane under the sub window, a
 numeric request of a job screen edits its caret field, and a drawing without job lines hides it."""
 
@@ -179,6 +179,11 @@ class InstructionListsTest(PendantCase):
         self.assertEqual(self.items(INST_ITEM, 2)[-1], (1, 11))
         self.send(inputs.tag_list_request([]))
         self.assertEqual(self.listboxes(), [], "a count of 0 opens nothing")
+        # The bar's button size changes while the menu is up: the menu moves to 4 pixels under the new bar.
+        for code, bar in ((1, 32), (2, 56), (0, 43)):
+            self.send(screen.pendant_style(pulldown_size=code))
+            [menu] = self.shown("InstList")
+            self.assertEqual(menu["rect"][1] - layout["client"][1], bar + 4, "pull-down size code %d" % code)
         self.send(inputs.input_end(inputs.INST_DIALOG, 0))
         self.assertEqual(self.shown("InstList"), [])
 

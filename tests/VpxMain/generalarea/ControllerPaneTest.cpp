@@ -125,7 +125,8 @@ protected:
         };
         ASSERT_TRUE(layout.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP | WS_VISIBLE,
                                     CRect(0, 0, 640, 480), nullptr, 0));
-        area = std::make_unique<CMultiMng>(&layout, background.dc(), 640, 480, theApp.Link().Views());
+        area =
+            std::make_unique<CMultiMng>(&layout, nullptr, background.dc(), 640, 480, theApp.Link().Views());
         ASSERT_TRUE(area->CreateManager());
         area->SetAreaGeometry(119, 43, 521, 395);
         area->UpdateLayout();

@@ -45,11 +45,14 @@
 // The application object, defined once by the test program.
 extern CVpxMainApp theApp;
 
-// The layout window: records every private message; button codes are read and freed.
-class RecordingLayout : public CWnd {
+// The layout window: records every private message; button codes are read and freed. Its pull-down bar
+// is the standard one unless a test sets another height (-1: no bar shown).
+class RecordingLayout : public CWnd, public ILayoutPanels {
 public:
     std::vector<PostedMessage> seen;
     LRESULT remoteActive = 0; // the answer to the remote-operation question
+    int32_t barHeight = 43;
+    int32_t GetPulldownBarHeight() override { return barHeight; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_PP_COMMAND && wParam == PP_CMD_REMOTE_ACTIVE) return remoteActive;
         if (message >= WM_APP && message < 0xC000) {
@@ -181,7 +184,8 @@ protected:
         EXPECT_EQ(LiveLayoutHeapRecords(), 0);
     }
     void MakeArea(int left, int top, int width, int height) {
-        area = std::make_unique<CMultiMng>(&layout, background.dc(), 640, 480, theApp.Link().Views());
+        area =
+            std::make_unique<CMultiMng>(&layout, &layout, background.dc(), 640, 480, theApp.Link().Views());
         ASSERT_TRUE(area->CreateManager());
         area->SetAreaGeometry(left, top, width, height);
         area->UpdateLayout();

@@ -554,6 +554,31 @@ TEST_F(GeneralArea, InstructionListMenuTakesTheAreasSettings) {
     EXPECT_EQ(WindowPixel(paging->GetSafeHwnd(), 20, a.top - 2), kFaceImage) << "the body around the groove";
 }
 
+// New button sizes place the shown menu 4 pixels under the layout window's pull-down bar, whichever of its
+// three heights is in force; with no bar shown it goes back to the top a record gives it.
+TEST_F(GeneralArea, InstructionListMenuIsPlacedUnderThePulldownBar) {
+    Slot(0, 0);
+    std::vector<uint8_t> record = InstMenuRecord(0, {{"MOVE", 1, 0}}, {{"MOVJ", 11, 1}});
+    ASSERT_EQ(area->HandleInstructionRequest(record.data(), QV_INST_DIALOG_DATA_CODE), 0);
+    PumpPlain();
+    CInstMenu* inst = area->GetInstMenu();
+    ASSERT_TRUE(inst && inst->IsWindowVisible());
+    const struct {
+        int32_t bar;
+        int top;
+    } cases[] = {{32, 36}, {43, 47}, {56, 60}, {-1, 42}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bar " << c.bar);
+        layout.barHeight = c.bar;
+        area->PlaceInstMenu(70, 33, 80, 35, 2, 0);
+        PumpPlain();
+        CRect placed = RectIn(inst->GetSafeHwnd(), layout.m_hWnd);
+        EXPECT_EQ(placed.top, c.top);
+        EXPECT_EQ(placed.Height(), area->GetAreaRect().Height() - 8);
+        EXPECT_TRUE(inst->IsWindowVisible());
+    }
+}
+
 TEST_F(GeneralArea, JobStackListAtTheRightEdgeAndTagListBesideTheMenu) {
     Slot(0, 0);
     std::vector<uint8_t> stack =

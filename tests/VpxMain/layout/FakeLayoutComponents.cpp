@@ -88,7 +88,11 @@ public:
     explicit FakePulldown(FakeLayoutComponents& f) : m_f(f) {}
     void Activate(int activate) override { m_f.Say("pulldown.Activate %d", activate); }
     void Deactivate() override { m_f.Say("pulldown.Deactivate"); }
-    void Show(int show) override { m_f.Say("pulldown.Show %d", show); }
+    void Show(int show) override {
+        m_f.Say("pulldown.Show %d", show);
+        m_shown = show != 0;
+    }
+    bool IsShown() override { return m_shown; }
     void Reset() override { m_f.Say("pulldown.Reset"); }
     void ApplyButtonSize() override { m_f.Say("pulldown.ApplyButtonSize"); }
     void Refresh() override { m_f.Say("pulldown.Refresh"); }
@@ -120,6 +124,7 @@ public:
 private:
     FakeLayoutComponents& m_f;
     int m_items = 0;
+    bool m_shown = false;
 };
 
 class FakeStatusArea : public ILayoutStatusArea {

@@ -1289,6 +1289,37 @@ TEST_F(LayoutWindow, PendantStyleSizesReachTheKeyPacketWithoutWriting) {
     EXPECT_EQ(ReadBytes(kIni), "<missing>");
 }
 
+// The general area places its instruction-list menu under the pull-down bar: when a pendant style makes it
+// place the menu, it is told the height of the bar's new preset (the bar itself is laid out after it); no
+// height while the bar is hidden or missing.
+TEST_F(LayoutWindow, TheGeneralAreaIsToldTheHeightOfTheShownPulldownBar) {
+    fakes.realPulldown = true;
+    Remake();
+    std::vector<int32_t> seen;
+    fakes.sink = [&](const std::string& call) {
+        if (call.rfind("general.PlaceInstMenu", 0) == 0)
+            seen.push_back(layout->PanelsOf().GetPulldownBarHeight());
+    };
+    EXPECT_EQ(layout->PanelsOf().GetPulldownBarHeight(), -1) << "hidden until the first top menu";
+    layout->Pulldown()->Show(1);
+    const struct {
+        uint8_t code;
+        int32_t height;
+    } cases[] = {{1, 32}, {2, 56}, {0, 43}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size code " << int(c.code));
+        seen.clear();
+        std::vector<uint8_t> style(40, 0);
+        style[28] = c.code;
+        Command(VPX_PENDANT_STYLE_CODE, style);
+        EXPECT_EQ(seen, std::vector<int32_t>{c.height});
+    }
+    fakes.sink = nullptr;
+    fakes.makeAreas[1] = false;
+    Remake();
+    EXPECT_EQ(layout->PanelsOf().GetPulldownBarHeight(), -1) << "no bar";
+}
+
 // The controller's confirmation request closes the operator's open dialog by its close message, so that
 // the dialog ends with its own result for it (101), not as a Cancel; then the request is shown.
 TEST_F(LayoutWindow, AControllerConfirmationClosesTheOpenDialogByItsCloseMessage) {
