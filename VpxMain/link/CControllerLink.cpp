@@ -235,14 +235,20 @@ bool CControllerLink::CommandReceiveStep() {
     return true;
 }
 
+// When the key step next has a duty: a key change that woke the thread is due since then.
+uint64_t CControllerLink::KeyDue() const { return m_keyWoken ? m_keyWokenAt : m_keyTimer.NextDue(); }
+
 // How long link thread 1 may sleep: until the next key duty (while the slots run), the next receive cycle
 // (while a lamp or a controller packet waits for one) or the watchdog's deadline, whichever comes first.
 // Rounded up, so that a duty is never looked at early.
 DWORD CControllerLink::Thread1WaitMs(uint64_t now, bool slots) const {
     uint64_t until = now + kLongestWaitUs;
-    if (slots) until = std::min(until, std::max(m_keyWoken ? now : m_keyTimer.NextDue(), m_cycles.KeyFrom()));
-    if (m_commandWaiting || (slots && m_lampWaiting))
-        until = std::min(until, m_cycles.ReceiveFrom(now, slots ? m_keyTimer.NextDue() : kNoKeyDuty));
+    const bool receiveWaiting = m_commandWaiting || (slots && m_lampWaiting);
+    if (slots) {
+        const uint64_t keyDue = KeyDue();
+        until = std::min(until, std::max(keyDue, m_cycles.KeyFrom(receiveWaiting, keyDue)));
+    }
+    if (receiveWaiting) until = std::min(until, m_cycles.ReceiveFrom());
     if (m_watchdog.Watching()) until = std::min(until, m_watchdog.Deadline());
     return until > now ? static_cast<DWORD>((until - now + 999) / 1000) : 0;
 }
@@ -291,8 +297,7 @@ DWORD CControllerLink::RunThread1() {
         // packet the next cycle looks again: more may have come meanwhile.
         if (command) m_commandWaiting = true;
         if (lamp) m_lampWaiting = true;
-        if ((m_commandWaiting || (slots && m_lampWaiting)) &&
-            m_cycles.ReceiveDue(now, slots ? m_keyTimer.NextDue() : kNoKeyDuty)) {
+        if ((m_commandWaiting || (slots && m_lampWaiting)) && m_cycles.ReceiveDue(now)) {
             bool took = false;
             if (slots && m_lampWaiting) {
                 m_lampWaiting = false;
@@ -305,15 +310,19 @@ DWORD CControllerLink::RunThread1() {
             // Counted from the cycle's end: its echo and the next one are 20 ms apart on the wire.
             m_cycles.ReceiveRan(LinkClockUs(), took);
         }
-        // The key step waits a cycle after a receive cycle; a key change that woke it meanwhile is read then.
-        if (slots && now >= m_cycles.KeyFrom()) {
+        // The key step waits a cycle after a receive cycle, and for a receive cycle that waits unless it
+        // can go before it; a key change that woke it meanwhile is read then.
+        if (woken && !m_keyWoken) {
+            m_keyWoken = true;
+            m_keyWokenAt = now;
+        }
+        if (slots && now >= m_cycles.KeyFrom(m_commandWaiting || m_lampWaiting, KeyDue())) {
             const uint32_t sentBefore = m_keySentRead; // written by this thread only
-            KeyStep(now, woken || m_keyWoken);
+            KeyStep(now, m_keyWoken);
             m_keyWoken = false;
             if (m_keySentRead != sentBefore) m_cycles.KeySent(LinkClockUs());
-        } else if (slots) {
-            if (woken) m_keyWoken = true;
-        } else {
+        } else if (!slots) {
+            m_keyWoken = false;
             // Skipped slots read nothing: their taps go, and timed presses run out on the clock.
             m_keys.AdvanceTimedPulses(now);
             DropUnreadKeys(false, false);

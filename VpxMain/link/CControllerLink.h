@@ -211,6 +211,7 @@ private:
     bool LampSlot(uint64_t now);
     bool CommandReceiveStep();
     DWORD Thread1WaitMs(uint64_t now, bool slots) const;
+    uint64_t KeyDue() const;
     // Link thread 2.
     static DWORD WINAPI Thread2Entry(void* link);
     DWORD RunThread2();
@@ -294,6 +295,7 @@ private:
     bool m_lampWaiting = false;    // a lamp datagram may wait for the next lamp slot
     CLinkCycles m_cycles;
     bool m_keyWoken = false; // a key change waits for the key step's turn
+    uint64_t m_keyWokenAt = 0;
     uint8_t m_lampPacket[kLampPacketSize] = {};
     uint32_t m_lastLampWord = 0;
     uint8_t m_lastStatus = 0;

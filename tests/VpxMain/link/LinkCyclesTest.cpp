@@ -1,7 +1,9 @@
 // Link thread 1's receive cycles among its key packets, run as the thread runs them: it sleeps until the
 // next duty (late by a random wake-up delay), a lamp stream keeps a receive cycle wanted all the time, and
 // the keys change as each case says. Checked on the timeline a controller sees: receive cycles and key
-// packets each at least 20 ms apart and at least 10 ms from one another, and neither held back for long.
+// packets each at least 20 ms apart and at least 10 ms from one another, a receive cycle never later than
+// its 20 ms pace (and the thread's wake-up) however the keys change, and a key packet held back for about
+// a key slot at most.
 #include "VpxMain/link/portable/CLinkCycles.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,8 @@ constexpr uint64_t kMs = 1000;
 struct Timeline {
     std::vector<uint64_t> receives;
     std::vector<uint64_t> keys;
-    uint64_t worstKeyDelay = 0; // from a packet's due time to its send
+    uint64_t worstKeyDelay = 0;     // from a packet's due time to its send
+    uint64_t worstReceiveDelay = 0; // from 20 ms after the last receive cycle to the next
 };
 
 // keyChangeEveryMs: 0 for keys at rest (a packet every 80 ms), else a change that often.
@@ -31,18 +34,21 @@ Timeline RunThread(uint64_t keyChangeEveryMs, uint64_t maxLateUs, unsigned seed)
     // and a packet goes out every 80 ms anyway.
     auto keyDue = [&] { return std::min(std::max(nextChange, lastKey + 20 * kMs), lastKey + 80 * kMs); };
     while (now < 3000 * kMs) {
-        if (cycles.ReceiveDue(now, keyDue())) {
+        if (cycles.ReceiveDue(now)) {
+            // From when it could first run at the 20 ms pace to when it ran.
+            if (!t.receives.empty())
+                t.worstReceiveDelay = std::max(t.worstReceiveDelay, now - (t.receives.back() + 20 * kMs));
             cycles.ReceiveRan(now, true);
             t.receives.push_back(now);
         }
-        if (now >= cycles.KeyFrom() && now >= keyDue()) {
+        if (now >= cycles.KeyFrom(true, keyDue()) && now >= keyDue()) {
             t.worstKeyDelay = std::max(t.worstKeyDelay, now - keyDue());
             lastKey = now;
             cycles.KeySent(now);
             t.keys.push_back(now);
             if (nextChange <= now) nextChange += keyChangeEveryMs * kMs;
         }
-        uint64_t wake = std::min(std::max(keyDue(), cycles.KeyFrom()), cycles.ReceiveFrom(now, keyDue()));
+        uint64_t wake = std::min(std::max(keyDue(), cycles.KeyFrom(true, keyDue())), cycles.ReceiveFrom());
         now = std::max(wake, now + 1) + late(random);
     }
     return t;
@@ -80,42 +86,43 @@ TEST(LinkCycles, ReceiveCyclesAndKeyPacketsKeepTheCyclesPaceAndNeitherStarves) {
             EXPECT_GE(LeastGap(t.receives), 20 * kMs);
             EXPECT_GE(LeastGap(t.keys), 20 * kMs);
             EXPECT_GE(LeastDistance(t.receives, t.keys), 10 * kMs);
-            // A key packet waits at most a cycle (and a wake-up) for a receive cycle, and receive cycles
-            // keep coming: at least one in every 40 ms on average, however often the keys change.
-            EXPECT_LE(t.worstKeyDelay, 10 * kMs + 2 * c.maxLateUs);
-            EXPECT_GE(t.receives.size(), 3000u / 40);
+            // A receive cycle waits for no key packet (a key sent just before it may move it by the slack),
+            // and a key packet waits at most about a key slot for a receive cycle.
+            EXPECT_LE(t.worstReceiveDelay, kReceiveSlackUs + 2 * c.maxLateUs);
+            EXPECT_LE(t.worstKeyDelay, 20 * kMs + 2 * c.maxLateUs);
+            EXPECT_GE(t.receives.size(), 3000u / 25);
         }
     }
 }
 
-// With the keys at rest and nothing waiting behind a key duty, a receive cycle runs the moment the last
-// one is 20 ms old and the last key packet 10 ms; it gives way to a key packet due within 10 ms for one
-// cycle only, and the key then waits a cycle behind it.
-TEST(LinkCycles, ReceiveCycleGivesWayToAKeyPacketForOneCycleAtMost) {
+// The two orders between a key packet and a receive cycle: a cycle after a receive cycle a key packet may
+// go; while a receive cycle waits, only where the cycle stays on time, else after it, and then whatever
+// waits. A cycle that took nothing of the controller's holds nothing back.
+TEST(LinkCycles, AKeyPacketGoesOnlyWhereItLeavesAWaitingReceiveCycleOnTime) {
     CLinkCycles cycles;
-    EXPECT_TRUE(cycles.ReceiveDue(0, kNoKeyDuty));
+    EXPECT_TRUE(cycles.ReceiveDue(0));
     cycles.ReceiveRan(0, true);
-    EXPECT_EQ(cycles.KeyFrom(), 10 * kMs);
-    cycles.KeySent(12 * kMs);
-    EXPECT_FALSE(cycles.ReceiveDue(21 * kMs, kNoKeyDuty)); // 9 ms after the key packet
-    EXPECT_EQ(cycles.ReceiveFrom(21 * kMs, kNoKeyDuty), 22 * kMs);
-    // The next key packet is due at 32 ms: a receive cycle at 22 ms is just clear of it...
-    EXPECT_TRUE(cycles.ReceiveDue(22 * kMs, 32 * kMs));
-    cycles.ReceiveRan(22 * kMs, true);
-    cycles.KeySent(32 * kMs);
-    // ...one at 43 ms is not (key due at 50 ms): it gives way until 53 ms, when the key waits instead.
-    EXPECT_FALSE(cycles.ReceiveDue(43 * kMs, 50 * kMs));
-    EXPECT_EQ(cycles.ReceiveFrom(43 * kMs, 50 * kMs), 50 * kMs);
-    EXPECT_FALSE(cycles.ReceiveDue(50 * kMs, 51 * kMs)); // the key did not go out: still due, 1 ms on
-    EXPECT_EQ(cycles.ReceiveFrom(50 * kMs, 51 * kMs), 51 * kMs);
-    EXPECT_TRUE(cycles.ReceiveDue(53 * kMs, 54 * kMs));
-    cycles.ReceiveRan(53 * kMs, true);
-    EXPECT_EQ(cycles.KeyFrom(), 63 * kMs);
+    EXPECT_EQ(cycles.KeyFrom(false, 5 * kMs), 10 * kMs);
+    // A key due by 10 ms leaves the waiting cycle at 20 ms; one due at 12 ms moves it by the slack only;
+    // one due at 13 ms would move it 3 ms, so the cycle goes first; with nothing waiting the key goes.
+    EXPECT_EQ(cycles.KeyFrom(true, 5 * kMs), 10 * kMs);
+    EXPECT_EQ(cycles.KeyFrom(true, 12 * kMs), 10 * kMs);
+    EXPECT_EQ(cycles.KeyFrom(true, 13 * kMs), kNotYet);
+    EXPECT_EQ(cycles.KeyFrom(false, 13 * kMs), 10 * kMs);
+    cycles.KeySent(13 * kMs);
+    EXPECT_FALSE(cycles.ReceiveDue(22 * kMs)); // a packet that comes now waits a cycle behind the key
+    EXPECT_EQ(cycles.ReceiveFrom(), 23 * kMs);
+    EXPECT_TRUE(cycles.ReceiveDue(23 * kMs));
+    cycles.ReceiveRan(23 * kMs, true);
+    EXPECT_EQ(cycles.ReceiveFrom(), 43 * kMs);
+    EXPECT_EQ(cycles.KeyFrom(true, 30 * kMs), 33 * kMs);
+    // A key due since before the last cycle gave way once: it goes a cycle after it, whatever waits.
+    EXPECT_EQ(cycles.KeyFrom(true, 36 * kMs), kNotYet);
+    EXPECT_EQ(cycles.KeyFrom(true, 20 * kMs), 33 * kMs);
     // A cycle that took nothing of the controller's is seen by no one and holds nothing back.
-    EXPECT_TRUE(cycles.ReceiveDue(80 * kMs, kNoKeyDuty));
-    cycles.ReceiveRan(80 * kMs, false);
-    EXPECT_EQ(cycles.KeyFrom(), 63 * kMs);
-    EXPECT_TRUE(cycles.ReceiveDue(81 * kMs, kNoKeyDuty));
+    cycles.ReceiveRan(45 * kMs, false);
+    EXPECT_EQ(cycles.ReceiveFrom(), 43 * kMs);
+    EXPECT_EQ(cycles.KeyFrom(false, 46 * kMs), 33 * kMs);
 }
 
 } // namespace
