@@ -3,18 +3,10 @@
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/res/InputResource.h"
 
-CHostedKeyboard::CHostedKeyboard() = default;
+namespace {
 
-CHostedKeyboard::~CHostedKeyboard() { Close(); }
-
-void CHostedKeyboard::Register() {
-    SetHostedKeyboardMaker([] { return std::make_unique<CHostedKeyboard>(); });
-}
-
-bool CHostedKeyboard::Open(CWnd* owner, const HostedKeyboardSetup& setup) {
-    Close();
-    if (!owner || !owner->m_hWnd) return false;
-    auto dialog = std::make_unique<CKBDLG>(owner, setup.notifyWindow);
+std::shared_ptr<CKBDLG> MakeDialog(CWnd* owner, const HostedKeyboardSetup& setup) {
+    auto dialog = std::make_shared<CKBDLG>(owner, setup.notifyWindow);
     const std::wstring text(setup.text.begin(), setup.text.end());
     dialog->SetFontName(setup.faceName.c_str());
     dialog->SetInputAttributes(static_cast<uint16_t>(setup.attributes[0]),
@@ -26,15 +18,42 @@ bool CHostedKeyboard::Open(CWnd* owner, const HostedKeyboardSetup& setup) {
     dialog->SetInputMode(static_cast<uint8_t>(setup.inputMode));
     dialog->SetOptionFlag(setup.option);
     dialog->SetLayoutWindow(setup.notifyWindow);
+    return dialog;
+}
+
+} // namespace
+
+CHostedKeyboard::CHostedKeyboard() = default;
+
+CHostedKeyboard::~CHostedKeyboard() { Close(); }
+
+void CHostedKeyboard::Register() {
+    SetHostedKeyboardMaker([] { return std::make_unique<CHostedKeyboard>(); });
+}
+
+bool CHostedKeyboard::Open(CWnd* owner, const HostedKeyboardSetup& setup) {
+    Close();
+    if (!owner || !owner->m_hWnd) return false;
+    std::shared_ptr<CKBDLG> dialog = MakeDialog(owner, setup);
     if (!dialog->Create(IDD_KBDLG, owner)) return false;
     m_dialog = std::move(dialog);
     return true;
 }
 
+INT_PTR CHostedKeyboard::RunModal(CWnd* owner, const HostedKeyboardSetup& setup) {
+    Close();
+    if (!owner || !owner->m_hWnd) return -1;
+    const std::shared_ptr<CKBDLG> dialog = MakeDialog(owner, setup);
+    m_dialog = dialog;
+    const INT_PTR result = dialog->DoModal();
+    if (m_dialog == dialog) m_dialog.reset();
+    return result;
+}
+
 bool CHostedKeyboard::IsOpen() const { return m_dialog && m_dialog->m_hWnd && ::IsWindow(m_dialog->m_hWnd); }
 
 void CHostedKeyboard::Close() {
-    if (!m_dialog) return;
-    if (m_dialog->m_hWnd) m_dialog->CloseKeyboard(1);
-    m_dialog.reset();
+    const std::shared_ptr<CKBDLG> dialog = std::move(m_dialog);
+    if (!dialog || !dialog->m_hWnd) return;
+    dialog->CloseKeyboard(dialog->IsModal() ? IDCANCEL : 1);
 }

@@ -1,7 +1,10 @@
 // The software keyboard dialog behind the hosting windows' keyboard seam: opened modeless over the hosting
-// window, it posts WM_PP_INPUT_RESULT with its InputResult to that window; the window then closes it.
+// window or run modally, it posts WM_PP_INPUT_RESULT with its InputResult to that window; the window then
+// closes it.
 #pragma once
 #include "VpxMain/hosted/IHostedKeyboard.h"
+
+#include <memory>
 
 class CKBDLG;
 
@@ -11,6 +14,7 @@ public:
     ~CHostedKeyboard() override;
 
     bool Open(CWnd* owner, const HostedKeyboardSetup& setup) override;
+    INT_PTR RunModal(CWnd* owner, const HostedKeyboardSetup& setup) override;
     bool IsOpen() const override;
     void Close() override;
 
@@ -21,5 +25,6 @@ public:
     CKBDLG* Dialog() const { return m_dialog.get(); }
 
 private:
-    std::unique_ptr<CKBDLG> m_dialog;
+    // Shared with a modal run, which keeps the dialog until its loop has returned.
+    std::shared_ptr<CKBDLG> m_dialog;
 };

@@ -1,6 +1,7 @@
-// The software keyboard as a hosting window opens it for its program. The keyboard posts WM_PP_INPUT_RESULT
-// with an InputResult to its owner when the operator ends it. Which keyboard that is, is registered at
-// start-up, so that the hosting windows need nothing of the keyboard's own library.
+// The software keyboard as a hosting window opens it for its program, modeless or in a modal run. The
+// keyboard posts WM_PP_INPUT_RESULT with an InputResult to its owner when the operator ends it; the owner
+// then closes it. Which keyboard that is, is registered at start-up, so that the hosting windows need nothing
+// of the keyboard's own library.
 #pragma once
 #include "classlib/CWnd.h"
 
@@ -25,7 +26,13 @@ public:
     virtual ~IHostedKeyboard() = default;
     // Shows the keyboard modeless over `owner`: false when it cannot be made.
     virtual bool Open(CWnd* owner, const HostedKeyboardSetup& setup) = 0;
+    // Runs the keyboard modally over `owner` until Close: the run's result, -1 when it cannot be made. The
+    // owner may let go of this object during the run (its window destroyed): the caller holds it for the
+    // call.
+    virtual INT_PTR RunModal(CWnd* owner, const HostedKeyboardSetup& setup) = 0;
+    // False again once Close was called, also while a modal run is still returning.
     virtual bool IsOpen() const = 0;
+    // Destroys a modeless keyboard; ends a modal run with IDCANCEL.
     virtual void Close() = 0;
 };
 

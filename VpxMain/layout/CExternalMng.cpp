@@ -129,13 +129,18 @@ LRESULT CExternalMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
-// The keyboard opens modeless over the manager, so that the pendant keeps running while the operator types;
-// the program waits behind the pendant until the answer.
+// The keyboard runs modally inside the program's request, so that the program's send returns once the
+// keyboard has ended: with the answer already delivered, or closed by the pendant without one.
 void CExternalMng::OpenKeyboard(const uint8_t* data, std::size_t length) {
     hosted::KeyboardRequest request;
     if (!hosted::ReadKeyboardRequest(data, length, request)) return;
-    if (!m_keyboard) m_keyboard = MakeHostedKeyboard();
-    if (!m_keyboard) return;
+    // A second request during the run (another thread of the program, or a send that gave up waiting) would
+    // run the running dialog again.
+    if (m_keyboard) return;
+    std::shared_ptr<IHostedKeyboard> keyboard = MakeHostedKeyboard();
+    if (!keyboard) return;
+    m_keyboard = keyboard;
+    m_keyboardTakenBack = false;
     HostedKeyboardSetup setup;
     setup.layoutGroup = static_cast<int>(request.layoutGroup);
     setup.maxLength = static_cast<int>(request.maxLength);
@@ -145,7 +150,14 @@ void CExternalMng::OpenKeyboard(const uint8_t* data, std::size_t length) {
     setup.faceName = face.GetString();
     setup.notifyWindow = m_owner.m_hWnd;
     Activate(0);
-    if (!m_keyboard->Open(this, setup)) CloseKeyboardDlg();
+    const std::weak_ptr<int> alive = m_lifetime;
+    keyboard->RunModal(this, setup);
+    // The layout window may have ended the application, and this manager with it, while the keyboard ran.
+    if (alive.expired()) return;
+    keyboard.reset();
+    m_keyboard.reset();
+    // A keyboard that the pendant closed to take the front leaves the program behind it.
+    if (!m_endPending && !m_keyboardTakenBack) Activate(1);
 }
 
 void CExternalMng::OnInputResult(const InputResult& result) {
@@ -154,13 +166,17 @@ void CExternalMng::OnInputResult(const InputResult& result) {
         text.push_back(static_cast<char16_t>(result.text[i]));
     const std::vector<uint8_t> block = hosted::KeypadReturnBlock(static_cast<int16_t>(result.endCode), text);
     SendCopyData(VPX2EXE_KEYPADRET_CMD, static_cast<uint32_t>(block.size()), block.data());
-    CloseKeyboardDlg();
-    if (!m_endPending) Activate(1);
+    EndKeyboard();
+}
+
+void CExternalMng::EndKeyboard() {
+    if (m_keyboard) m_keyboard->Close();
 }
 
 void CExternalMng::CloseKeyboardDlg() {
-    if (m_keyboard) m_keyboard->Close();
-    m_keyboard.reset();
+    if (!IsKeyboardOpen()) return;
+    m_keyboardTakenBack = true;
+    EndKeyboard();
 }
 
 void CExternalMng::OnProgramCode(uint32_t code, const uint8_t* data, std::size_t length) {

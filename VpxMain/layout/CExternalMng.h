@@ -56,6 +56,7 @@ private:
     void Report(uint32_t code, LPARAM value = 0, bool sent = false);
     void OpenKeyboard(const uint8_t* data, std::size_t length);
     void OnInputResult(const struct InputResult& result);
+    void EndKeyboard();
 
     CLayoutMng& m_owner;
     std::u16string m_programText;
@@ -67,5 +68,10 @@ private:
     bool m_endPending = false;
     bool m_timedOut = false;
     uint32_t m_timedOutCode = 0;
-    std::unique_ptr<IHostedKeyboard> m_keyboard;
+    // The keyboard of the program's request while its modal run lasts (held by the run as well).
+    std::shared_ptr<IHostedKeyboard> m_keyboard;
+    // The pendant closed the keyboard to take the front: the program stays behind after the run.
+    bool m_keyboardTakenBack = false;
+    // Expires with the manager, which the layout window may destroy during the keyboard's run.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

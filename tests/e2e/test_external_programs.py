@@ -5,7 +5,10 @@ command line; its window report brings it forward and sends the pendant to the b
 (its ZORDER report brings the pendant back on top); a second draw starts nothing, another program is refused
 with {3, 255}; its END ends the manager, closes the program and leaves the pendant above it. A stand-in that
 hangs after its window report, with a 1 s bound, gets one time-out and one error dialog naming it, which OK
-closes. The window list and the stand-in's log are checked."""
+closes. The program's keyboard request runs the software keyboard inside the request, with the program behind
+the pendant: the answer reaches the program before its request returns, and the program comes forward again;
+a controller's input request while the keyboard is open closes it without an answer and leaves the program
+behind. The window list and the stand-in's log are checked."""
 
 import os
 import re
@@ -15,13 +18,17 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS, read_codes  # noqa: E402
 from pendant_case import WINE, StandInCase  # noqa: E402
-from simulator import screen  # noqa: E402
+from simulator import inputs, screen  # noqa: E402
 
 PROGRAM_STATE = REQUESTS["REQ_PROGRAM_STATE"]
 EXE = read_codes("shared/HostedProgramProtocol.h", "EXE2VPX_")
 END, HWND_REPORT, ZORDER = (EXE[n] for n in ("EXE2VPX_END_CMD", "EXE2VPX_HWND_CMD", "EXE2VPX_ZORDER_CMD"))
-# The stand-in's triggers (tests/support/hosted-peer): a code alone, a code with a 4-byte word.
-SEND_CODE, SEND_WORD, WM_COMMAND, APP_ERROR_OK = 0x8001, 0x800B, 0x111, 1051
+VPX = read_codes("shared/HostedProgramProtocol.h", "VPX2EXE_")
+KEYPAD_RETURN, CONTROL = VPX["VPX2EXE_KEYPADRET_CMD"], VPX["VPX2EXE_CONTROL_CMD"]
+# The stand-in's triggers (tests/support/hosted-peer): a code alone, a code with a 4-byte word, its keyboard
+# request with the text "AB".
+SEND_CODE, SEND_WORD, KEYBOARD, WM_COMMAND, APP_ERROR_OK = 0x8001, 0x800B, 0x8004, 0x111, 1051
+KEYBOARD_RESULT_FIELD, VK_RETURN = 2118, 0x0D
 PEER_TITLE = "Hosted peer"
 
 MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
@@ -111,6 +118,56 @@ class ExternalProgramsTest(StandInCase):
         z = self.z_order(pendant, peer["hwnd"])
         self.assertTrue(z[1] is None or z[0] < z[1], z)
         self.assertEqual(len(self.lines("command-line")), 1, "a second start")
+
+    def keyboard_field(self):
+        """The result field of the visible software keyboard, or None."""
+        for w in WINE.windows():
+            if w["visible"]:
+                children = WINE.children(w["hwnd"])
+                if any(c["class"] == "CKBDLG WndClass" for c in children):
+                    return next(c for c in children if c["id"] == KEYBOARD_RESULT_FIELD)
+        return None
+
+    def test_the_programs_keyboard_runs_inside_its_request(self):
+        self.start_pendant()
+        self.draw(1)
+        peer = self.wait_for(lambda: (lambda w: w["hwnd"] if w and w["visible"] else None)(self.peer_window()))
+        self.assertIsNotNone(peer)
+        self.assertTrue(self.wait_for(lambda: self.behind(peer)), self.z_order(self.window["hwnd"], peer))
+        raised = "code %x 4 2" % CONTROL
+        self.wait_lines(raised, 1)
+
+        def keyboard_opened():
+            WINE.probe("post", peer, KEYBOARD, 1, 8)
+            field = self.wait_for(self.keyboard_field)
+            self.assertIsNotNone(field, "the program's keyboard did not open")
+            self.assertEqual(field["text"], "AB")
+            # The program went behind the pendant, and its request still waits.
+            self.assertTrue(self.wait_for(lambda: (lambda z: z[0] < z[1])(self.z_order(self.window["hwnd"], peer))))
+            self.assertEqual(len(self.lines("keyboard request")), requests)
+            return field
+
+        # Enter: the text reaches the program before its request returns; then the program comes forward.
+        requests, before = 0, len(self.lines(raised))
+        field = keyboard_opened()
+        WINE.probe("key", field["hwnd"], VK_RETURN)
+        self.assertEqual(self.wait_lines("keyboard request", 1), ["keyboard request returned"])
+        self.assertEqual(self.lines("code %x " % KEYPAD_RETURN), ["code %x 258 %d" % (KEYPAD_RETURN, 0x410000)])
+        self.assertEqual(len(self.wait_lines(raised, before + 1)), before + 1)
+        self.assertTrue(self.wait_for(lambda: self.behind(peer)), self.z_order(self.window["hwnd"], peer))
+        self.assertIsNone(self.keyboard_field())
+
+        # A controller's input request takes the front: the keyboard closes without an answer, the request
+        # returns (after anything the manager sent the program on the way), the program stays behind.
+        requests, before = 1, len(self.lines(raised))
+        keyboard_opened()
+        self.send(inputs.numeric_request(data_type=6, scale=1, max_chars=5))
+        self.assertEqual(self.wait_lines("keyboard request", 2)[1:], ["keyboard request returned"])
+        self.assertTrue(self.wait_for(lambda: self.keyboard_field() is None), "the keyboard stayed")
+        self.assertEqual(len(self.lines("code %x " % KEYPAD_RETURN)), 1)
+        self.assertEqual(len(self.lines(raised)), before)
+        z = self.z_order(self.window["hwnd"], peer)
+        self.assertLess(z[0], z[1])
 
     def test_a_hung_program_is_reported_once(self):
         self.start_pendant(env={"VPX_PEER_HANG_AFTER_HWND": "1"})

@@ -1,5 +1,6 @@
 // The software keyboard as the hosting windows open it: made by the registered maker, shown modeless with
-// the setup's text, answering the owner with WM_PP_INPUT_RESULT, gone after Close.
+// the setup's text, answering the owner with WM_PP_INPUT_RESULT, gone after Close; or run modally until the
+// owner closes it.
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/InputResult.h"
 #include "VpxMain/hosted/CHostedKeyboard.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ void Press(HWND to, WPARAM key) {
 class Owner : public CWnd {
 public:
     std::vector<std::pair<std::wstring, uint16_t>> answers;
+    std::function<void()> onAnswer, onApp;
     using CWnd::Create;
     bool Create() {
         return CreateEx(0, nullptr, L"Owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0);
@@ -32,6 +35,11 @@ public:
         if (message == WM_PP_INPUT_RESULT) {
             auto result = PostedItems<InputResult>::Take(wParam);
             answers.emplace_back(result->text, result->endCode);
+            if (onAnswer) onAnswer();
+            return 0;
+        }
+        if (message == WM_APP && onApp) {
+            onApp();
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -87,6 +95,42 @@ TEST(HostedKeyboard, RegisteredKeyboardOpensAnswersTheOwnerAndCloses) {
     CHostedKeyboard orphan;
     CWnd none;
     EXPECT_FALSE(orphan.Open(&none, setup));
+    owner.DestroyWindow();
+    PumpPreTranslated();
+}
+
+TEST(HostedKeyboard, AModalRunAnswersTheOwnerAndEndsWhenTheOwnerClosesIt) {
+    Owner owner;
+    ASSERT_TRUE(owner.Create());
+    ::SetForegroundWindow(owner.m_hWnd);
+    CHostedKeyboard keyboard;
+    HostedKeyboardSetup setup;
+    setup.text = u"AB";
+    setup.notifyWindow = owner.m_hWnd;
+    // Inside the run: the dialog is modal and shows the text; Enter answers, and the owner closes it on the
+    // answer as the hosting windows do.
+    bool modal = false;
+    std::wstring shown;
+    owner.onApp = [&] {
+        modal = keyboard.IsOpen() && keyboard.Dialog()->IsModal();
+        if (!modal) return;
+        const HWND result = ::GetDlgItem(keyboard.Dialog()->m_hWnd, IDC_KBD_RESULT);
+        shown = TextOf(result);
+        ::PostMessageW(result, WM_KEYDOWN, VK_RETURN, 1);
+        ::PostMessageW(result, WM_KEYUP, VK_RETURN, 1 | (1 << 30) | (1u << 31));
+    };
+    owner.onAnswer = [&] {
+        keyboard.Close();
+        EXPECT_FALSE(keyboard.IsOpen()); // a later answer of the ending run is not taken
+    };
+    ::PostMessageW(owner.m_hWnd, WM_APP, 0, 0);
+    EXPECT_EQ(keyboard.RunModal(&owner, setup), IDCANCEL);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(shown, L"AB");
+    ASSERT_EQ(owner.answers.size(), 1u);
+    EXPECT_EQ(owner.answers[0], std::make_pair(std::wstring(L"AB"), uint16_t{0}));
+    EXPECT_EQ(keyboard.Dialog(), nullptr);
+    EXPECT_FALSE(keyboard.IsOpen());
     owner.DestroyWindow();
     PumpPreTranslated();
 }

@@ -1,7 +1,7 @@
 // The external-application manager against the hosted-program stand-in: the start from the program folder,
-// the reports it relays to the layout window, foreign senders and wrong lengths, the status mask, and a
-// program that stops answering being reported once. The layout window records WM_PP_EXTAPP instead of
-// acting on it.
+// the reports it relays to the layout window, foreign senders and wrong lengths, the status mask, the
+// program's keyboard run inside its request, and a program that stops answering being reported once. The
+// layout window records WM_PP_EXTAPP instead of acting on it.
 #include "VpxMain/app/CVpxMainApp.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/layout/CAppErrDlg.h"
@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,17 @@ protected:
     }
 };
 
+// Records the manager's calls of Activate, in the keyboard's sequence when `events` is set.
+class RecordingManager : public CExternalMng {
+public:
+    using CExternalMng::CExternalMng;
+    std::vector<std::string>* events = nullptr;
+    void Activate(int on) override {
+        if (events) events->push_back("activate " + std::to_string(on));
+        CExternalMng::Activate(on);
+    }
+};
+
 struct ExternalMng : ::testing::Test {
     ScratchFolder user;
     FakeCoreServices services;
@@ -68,7 +80,7 @@ struct ExternalMng : ::testing::Test {
     std::wstring log = user.Path() + L"peer.log";
     std::wstring program = folder + L"DiskOnChip\\User\\ExtPeer.exe";
     RecordingLayout layout;
-    std::unique_ptr<CExternalMng> manager;
+    std::unique_ptr<RecordingManager> manager;
     DWORD peerId = 0; // ended with the test, also when a check fails
 
     void SetUp() override {
@@ -81,7 +93,7 @@ struct ExternalMng : ::testing::Test {
         ::SetEnvironmentVariableW(L"VPX_PEER_LOG", log.c_str());
         ASSERT_TRUE(layout.CreateEx(0, nullptr, L"Programming Pendant", WS_POPUP, CRect(0, 56, 640, 536),
                                     nullptr, 0));
-        manager = std::make_unique<CExternalMng>(layout);
+        manager = std::make_unique<RecordingManager>(layout);
         ASSERT_TRUE(manager->m_hWnd);
     }
     void TearDown() override {
@@ -213,40 +225,86 @@ TEST_F(ExternalMng, StartsOnlyFromTheProgramFolderAndRelaysTheProgramsReports) {
     EXPECT_TRUE(layout.timeouts.empty());
 }
 
-TEST_F(ExternalMng, TheProgramsKeyboardRequestOpensTheKeyboardAndItsAnswerGoesBack) {
+TEST_F(ExternalMng, TheProgramsKeyboardRunsInsideItsRequestWithTheProgramBehind) {
     FakeKeyboards keyboards;
     HWND peer = StartPeer();
     ASSERT_NE(peer, nullptr);
-    // Group 2, at most 10 characters, "AB" to start with; the layout window hears the keyboard's notices.
-    ::PostMessageW(peer, WM_APP + 4, 2, 10);
-    ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }));
-    ASSERT_EQ(keyboards.setups.size(), 1u);
+    manager->events = &keyboards.events;
+    const auto send = [&](uint32_t code, std::vector<uint8_t> data) {
+        COPYDATASTRUCT copy{code, static_cast<DWORD>(data.size()), data.data()};
+        ::SendMessageW(manager->m_hWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(peer),
+                       reinterpret_cast<LPARAM>(&copy));
+    };
+    const std::vector<std::string> answered = {"activate 0", "run", "ended", "deleted", "activate 1"};
+    const struct {
+        const char* name;
+        std::function<void()> during;
+        const char* answer; // the program's VPX2EXE_KEYPADRET_CMD, null for none
+        std::vector<std::string> sequence;
+    } cases[] = {
+        {"Enter", [&] { keyboards.Answer(L"XY", 0); }, "code 20000 258 5767168", answered},
+        {"Esc", [&] { keyboards.Answer(L"XY", 1); }, "code 20000 258 1", answered},
+        // A second request during the run is dropped; the first one's answer ends it.
+        {"second request",
+         [&] {
+             send(EXE2VPX_KEYBOARD_CMD, {1, 0, 0, 0, 4, 0, 0, 0, 'C', 0, 0, 0});
+             keyboards.Answer(L"XY", 1);
+         },
+         "code 20000 258 1", answered},
+        // The pendant taking the front closes it: no answer, and the program stays behind.
+        {"taken back",
+         [&] {
+             manager->CloseKeyboardDlg();
+             manager->Activate(0);
+         },
+         nullptr,
+         {"activate 0", "run", "activate 0", "ended", "deleted"}},
+        // With the program's end pending the answer goes, the program is not brought forward.
+        {"end pending",
+         [&] {
+             manager->SetEndPending(1);
+             keyboards.Answer(L"XY", 1);
+         },
+         "code 20000 258 1",
+         {"activate 0", "run", "ended", "deleted"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keyboards.events.clear();
+        const size_t answers = Lines("code 20000").size(), raised = Lines("code 20001 4 2").size(),
+                     returned = Lines("keyboard request returned").size();
+        keyboards.duringRun = [&] {
+            // The program's request is still waiting while the keyboard runs.
+            EXPECT_EQ(Lines("keyboard request returned").size(), returned);
+            c.during();
+        };
+        // Group 2, at most 10 characters, "AB" to start with; the layout window hears the keyboard's notices.
+        ::PostMessageW(peer, WM_APP + 4, 2, 10);
+        ASSERT_TRUE(PumpPlainUntil([&] { return Lines("keyboard request returned").size() > returned; }))
+            << ReadBytes(log);
+        EXPECT_EQ(keyboards.events, c.sequence);
+        EXPECT_EQ(Lines("code 20000").size(), answers + (c.answer ? 1 : 0));
+        if (c.answer) {
+            EXPECT_EQ(Lines("code 20000").back(), c.answer);
+        }
+        EXPECT_EQ(Lines("code 20001 4 2").size(), raised + (c.sequence.back() == "activate 1" ? 1 : 0));
+        EXPECT_FALSE(manager->IsKeyboardOpen());
+        manager->SetEndPending(0);
+    }
+    ASSERT_EQ(keyboards.setups.size(), std::size(cases));
     EXPECT_EQ(keyboards.owner, manager->m_hWnd);
     EXPECT_EQ(keyboards.setups[0].layoutGroup, 2);
     EXPECT_EQ(keyboards.setups[0].maxLength, 10);
     EXPECT_EQ(keyboards.setups[0].text, u"AB");
     EXPECT_EQ(keyboards.setups[0].notifyWindow, layout.m_hWnd);
-    // Enter sends the text with code 0; Esc the code alone. Each answer closes the keyboard.
-    const struct {
-        const wchar_t* text;
-        uint16_t endCode;
-        const char* logged;
-    } answers[] = {{L"XY", 0, "code 20000 258 5767168"}, {L"XY", 1, "code 20000 258 1"}};
-    for (const auto& a : answers) {
-        if (!keyboards.open) {
-            ::PostMessageW(peer, WM_APP + 4, 2, 10);
-            ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }));
-        }
-        keyboards.Answer(a.text, a.endCode);
-        ASSERT_TRUE(PumpPlainUntil([&] { return !Lines(a.logged).empty(); })) << a.logged;
-        EXPECT_FALSE(keyboards.open);
-        EXPECT_FALSE(manager->IsKeyboardOpen());
-    }
-    // A keyboard still open goes with its manager.
+
+    // The layout window ending the application during the run: the keyboard ends and goes after its run,
+    // the program is closed, and the manager's request handler returns without it.
+    keyboards.events.clear();
+    keyboards.duringRun = [&] { manager.reset(); };
     ::PostMessageW(peer, WM_APP + 4, 2, 10);
-    ASSERT_TRUE(PumpPlainUntil([&] { return keyboards.open; }));
-    manager.reset();
-    EXPECT_FALSE(keyboards.open);
+    ASSERT_TRUE(PumpPlainUntil([&] { return Lines("close").size() == 1; }));
+    EXPECT_EQ(keyboards.events, (std::vector<std::string>{"activate 0", "run", "ended", "deleted"}));
 }
 
 TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNamesIt) {

@@ -5,7 +5,9 @@
 //   WM_APP + 2  stops answering (a hung program) for lparam milliseconds, or until the process is ended
 //               when lparam is 0; logs "hang <lparam>" as it begins
 //   WM_APP + 3  sends EXE2VPX_HWND_CMD naming the window in wparam (a window of another process)
-//   WM_APP + 4  wparam a key layout group, lparam the maximum: EXE2VPX_KEYBOARD_CMD with the text "AB"
+//   WM_APP + 4  wparam a key layout group, lparam the maximum: EXE2VPX_KEYBOARD_CMD with the text "AB";
+//               logs "keyboard request returned" when the host has answered the send ("... timed out"
+//               after 60 s)
 // Copied as "KelvadraCE.exe" it plays the ladder editor: it reports its window with the TELA_WINDOW notice,
 // answers TELA_CLOSE with its own and reports TELA_EXIT when closed; further messages to its window:
 //   WM_APP + 5  wparam a TELA_ code, lparam its value: posts that notice to the host
@@ -65,13 +67,15 @@ uint32_t Crc32(const uint8_t* data, size_t length) {
     return ~crc;
 }
 
-void Send(HWND own, uint32_t code, const std::vector<uint8_t>& data) {
+bool SendAnswered(HWND own, uint32_t code, const std::vector<uint8_t>& data, UINT timeoutMs = 5000) {
     COPYDATASTRUCT copy{code, static_cast<DWORD>(data.size()),
                         data.empty() ? nullptr : const_cast<uint8_t*>(data.data())};
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(g_host, WM_COPYDATA, reinterpret_cast<WPARAM>(own), reinterpret_cast<LPARAM>(&copy),
-                        SMTO_ABORTIFHUNG, 5000, &result);
+    return SendMessageTimeoutW(g_host, WM_COPYDATA, reinterpret_cast<WPARAM>(own),
+                               reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
 }
+
+void Send(HWND own, uint32_t code, const std::vector<uint8_t>& data) { SendAnswered(own, code, data); }
 
 std::vector<uint8_t> Word(uint32_t value) {
     return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
@@ -183,7 +187,9 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         std::vector<uint8_t> max = Word(static_cast<uint32_t>(lParam));
         data.insert(data.end(), max.begin(), max.end());
         data.insert(data.end(), {'A', 0, 'B', 0, 0, 0});
-        Send(hwnd, EXE2VPX_KEYBOARD_CMD, data);
+        // A host may answer only when the operator has: the wait is long.
+        Log(SendAnswered(hwnd, EXE2VPX_KEYBOARD_CMD, data, 60000) ? "keyboard request returned"
+                                                                  : "keyboard request timed out");
         return 0;
     }
     case WM_CLOSE:
