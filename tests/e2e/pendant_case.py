@@ -320,6 +320,18 @@ class StandInCase(PendantCase):
     USER_PEER_MENU = (b"[APPLICATION_INFO]\r\nAPP_NUM = 1\r\n[APPLICATION_INFO1]\r\nAPP_TYPE = APP_TYPE_EMBEDDED\r\n"
                       b"APP_PATH = User\\UserPeer.exe\r\nSUBMENU_NAME_ENGLISH = User\r\n")
 
+    # The software keyboard dialog's result field.
+    KEYBOARD_RESULT_FIELD = 2118
+
+    def keyboard_field(self):
+        """The result field of the visible software keyboard, or None."""
+        for w in WINE.windows():
+            if w["visible"]:
+                children = WINE.children(w["hwnd"])
+                if any(c["class"] == "CKBDLG WndClass" for c in children):
+                    return next(c for c in children if c["id"] == self.KEYBOARD_RESULT_FIELD)
+        return None
+
     def install_user_peer(self):
         """The stand-in as the user program of the program menu's first entry (USER_PEER_MENU)."""
         user = os.path.join(self.program, "DiskOnChip", "User")

@@ -28,7 +28,7 @@ KEYPAD_RETURN, CONTROL = VPX["VPX2EXE_KEYPADRET_CMD"], VPX["VPX2EXE_CONTROL_CMD"
 # The stand-in's triggers (tests/support/hosted-peer): a code alone, a code with a 4-byte word, its keyboard
 # request with the text "AB".
 SEND_CODE, SEND_WORD, KEYBOARD, WM_COMMAND, APP_ERROR_OK = 0x8001, 0x800B, 0x8004, 0x111, 1051
-KEYBOARD_RESULT_FIELD, VK_RETURN = 2118, 0x0D
+VK_RETURN = 0x0D
 PEER_TITLE = "Hosted peer"
 
 MENU = ("[APPLICATION_INFO]\r\nAPP_NUM = 2\r\n"
@@ -118,15 +118,6 @@ class ExternalProgramsTest(StandInCase):
         z = self.z_order(pendant, peer["hwnd"])
         self.assertTrue(z[1] is None or z[0] < z[1], z)
         self.assertEqual(len(self.lines("command-line")), 1, "a second start")
-
-    def keyboard_field(self):
-        """The result field of the visible software keyboard, or None."""
-        for w in WINE.windows():
-            if w["visible"]:
-                children = WINE.children(w["hwnd"])
-                if any(c["class"] == "CKBDLG WndClass" for c in children):
-                    return next(c for c in children if c["id"] == KEYBOARD_RESULT_FIELD)
-        return None
 
     def test_the_programs_keyboard_runs_inside_its_request(self):
         self.start_pendant()

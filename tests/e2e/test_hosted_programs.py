@@ -41,7 +41,6 @@ VPX2EXE = read_codes("shared/HostedProgramProtocol.h", "VPX2EXE_")
 SEND_CODE, HANG, KEYBOARD = 0x8001, 0x8002, 0x8004
 UPDATE_DONE = REQUESTS["REQ_AREA_UPDATE_DONE"]
 KEYPAD_RETURN = VPX2EXE["VPX2EXE_KEYPADRET_CMD"]
-KEYBOARD_RESULT_FIELD = 2118  # the keyboard dialog's result field
 
 
 def scripted_image():
@@ -234,15 +233,6 @@ class HostedProgramsTest(StandInCase):
         told = words()[before:]
         self.assertTrue(told and told[-1] & ACTIVE_BIT, told)
         self.assertTrue(self.wait_for(in_host), "the focus is not in the editor's hosting window")
-
-    def keyboard_field(self):
-        """The result field of the visible software keyboard, or None."""
-        for w in WINE.windows():
-            if w["visible"]:
-                children = WINE.children(w["hwnd"])
-                if any(c["class"] == "CKBDLG WndClass" for c in children):
-                    return next(c for c in children if c["id"] == KEYBOARD_RESULT_FIELD)
-        return None
 
     def keypad_answer(self, keys):
         """Opens the program's keyboard with the text "AB", presses keys in its field; the answer's line."""

@@ -26,7 +26,6 @@ OFFSET, ABSOLUTE, VIEW_3D = 65, 66, 73
 # the server's busy word and its hang.
 TOOL_KEYBOARD, TOOL_NOTICE = 0x8001, 0x8005
 SERVER_BUSY, SERVER_HANG = 0x8001, 0x8002
-KEYBOARD_RESULT_FIELD = 2118  # the keyboard dialog's result field
 
 
 def checksum(payload):
@@ -63,14 +62,6 @@ class HostedToolsTest(StandInCase):
 
     def draw(self, slot, program):
         self.send(screen.winarea_draw(slot, 0, program=program), screen.winarea_update([(slot, 0x0F, 0, 1)]))
-
-    def keyboard_field(self):
-        for w in WINE.windows():
-            if w["visible"]:
-                children = WINE.children(w["hwnd"])
-                if any(c["class"] == "CKBDLG WndClass" for c in children):
-                    return next(c for c in children if c["id"] == KEYBOARD_RESULT_FIELD)
-        return None
 
     def docked_tool(self):
         """The tool's window once docked: visible, under "ZEROING Window", at the host's top left."""
