@@ -81,7 +81,7 @@ int CMultiMng::IsSelectMenuOpen() {
     return shown && !m_link.lamps.IsLampOn(3) ? 1 : 0;
 }
 
-// Without a shown bar to go under, the menu keeps the place a record gives it.
+// Without a bar to go under, the menu keeps the place a record gives it.
 void CMultiMng::PlaceInstMenu(int32_t buttonWidth, int32_t buttonHeight, int32_t, int32_t subHeight,
                               int32_t fontSize, int32_t fontBold) {
     CInstMenu* menu = MakeInstMenu();

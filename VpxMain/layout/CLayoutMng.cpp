@@ -483,9 +483,10 @@ void CLayoutMng::ToggleMainMenu() {
 }
 
 // The bar's height setting, not its window's: a pendant style places the instruction list before the bar
-// is laid out again, and the list must go under the bar that is coming.
+// is laid out again, and the list must go under the bar that is coming. A hidden bar keeps its setting, and
+// the list keeps its place under it, so that it does not jump when the bar is shown.
 int32_t CLayoutMng::GetPulldownBarHeight() {
-    if (!m_pulldown || !m_pulldown->IsShown()) return -1;
+    if (!m_pulldown) return -1;
     return m_pulldown->GetProperty(PULLDOWN_PROP_HEIGHT);
 }
 

@@ -7,6 +7,6 @@
 class ILayoutPanels {
 public:
     virtual ~ILayoutPanels() = default;
-    // The pull-down bar's height in pixels, or -1 while the layout window shows no bar.
+    // The pull-down bar's height setting in pixels, shown or hidden, or -1 when the layout window has no bar.
     virtual int32_t GetPulldownBarHeight() = 0;
 };

@@ -1290,9 +1290,9 @@ TEST_F(LayoutWindow, PendantStyleSizesReachTheKeyPacketWithoutWriting) {
 }
 
 // The general area places its instruction-list menu under the pull-down bar: when a pendant style makes it
-// place the menu, it is told the height of the bar's new preset (the bar itself is laid out after it); no
-// height while the bar is hidden or missing.
-TEST_F(LayoutWindow, TheGeneralAreaIsToldTheHeightOfTheShownPulldownBar) {
+// place the menu, it is told the height of the bar's new preset (the bar itself is laid out after it),
+// whether the bar is shown or still hidden; no height when there is no bar.
+TEST_F(LayoutWindow, TheGeneralAreaIsToldTheHeightOfThePulldownBar) {
     fakes.realPulldown = true;
     Remake();
     std::vector<int32_t> seen;
@@ -1300,19 +1300,20 @@ TEST_F(LayoutWindow, TheGeneralAreaIsToldTheHeightOfTheShownPulldownBar) {
         if (call.rfind("general.PlaceInstMenu", 0) == 0)
             seen.push_back(layout->PanelsOf().GetPulldownBarHeight());
     };
-    EXPECT_EQ(layout->PanelsOf().GetPulldownBarHeight(), -1) << "hidden until the first top menu";
-    layout->Pulldown()->Show(1);
     const struct {
         uint8_t code;
         int32_t height;
     } cases[] = {{1, 32}, {2, 56}, {0, 43}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "size code " << int(c.code));
-        seen.clear();
-        std::vector<uint8_t> style(40, 0);
-        style[28] = c.code;
-        Command(VPX_PENDANT_STYLE_CODE, style);
-        EXPECT_EQ(seen, std::vector<int32_t>{c.height});
+    for (int shown : {0, 1}) {
+        layout->Pulldown()->Show(shown);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "bar shown " << shown << ", size code " << int(c.code));
+            seen.clear();
+            std::vector<uint8_t> style(40, 0);
+            style[28] = c.code;
+            Command(VPX_PENDANT_STYLE_CODE, style);
+            EXPECT_EQ(seen, std::vector<int32_t>{c.height});
+        }
     }
     fakes.sink = nullptr;
     fakes.makeAreas[1] = false;
