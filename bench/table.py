@@ -23,10 +23,11 @@ FRAME_MS = 1000.0 / 60  # one frame at 60 Hz
 SCREEN_MS = 33.0        # a screen's reaction to the controller or the operator
 # Waits that the link's own 10 ms cycle puts before the pendant may react, as (name, ms): a controller packet
 # is stored and echoed by the command receive step, which runs every second cycle; a key change leaves with
-# the next key slot, every second cycle (the lamp slots take the others). A goal that such a wait enters is
-# the wait plus the handling's own goal, so that a miss is the pendant's and not the cycle's.
+# its key slot, 20 ms after the last key packet, and a cycle after a receive cycle that a lamp or controller
+# packet brings just before that slot. A goal that such a wait enters is the wait plus the handling's own
+# goal, so that a miss is the pendant's and not the cycle's.
 RECEIVE_STEP = ("receive step", 20.0)
-KEY_SLOT = ("key slot", 20.0)
+KEY_SLOT = ("key slot and receive cycle", 30.0)
 
 
 def percentile(values, p):

@@ -61,6 +61,8 @@ class Goal(unittest.TestCase):
                 (r,) = rows_of(table.row, "m", samples, lost=lost, goal_ms=5.0, wait=table.RECEIVE_STEP)
                 self.assertEqual((r["goal"], r["met"]), (25.0, met))
                 self.assertIn("20 receive step + 5.0", table.render([r]).splitlines()[1])
+        (r,) = rows_of(table.row, "m", spread, goal_ms=5.0, wait=table.KEY_SLOT)
+        self.assertIn("30 key slot and receive cycle + 5.0", table.render([r]).splitlines()[1])
 
     def test_no_goal_is_neither_met_nor_missed(self):
         (r,) = rows_of(table.row, "m", [5.0], lost=3)

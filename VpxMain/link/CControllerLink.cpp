@@ -119,7 +119,12 @@ void CControllerLink::KeyStep(uint64_t now, bool woken) {
     bool slot = m_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld() || !m_pcHook.Running());
     if (!woken && !slot && now < m_keyTimer.NextDue()) return;
     keys.AdvanceTimedPulses(now);
-    if (!m_keySocket.IsOpen() && !m_keySocket.Open(kPortKey, m_localAddress)) return;
+    // A step that cannot send reads nothing: what it would have read is dropped as in a skipped slot, so
+    // that nothing waits for the socket and goes out later together with what came after it.
+    if (!m_keySocket.IsOpen() && !m_keySocket.Open(kPortKey, m_localAddress)) {
+        DropUnreadKeys(false, sending);
+        return;
+    }
     uint8_t state[kKeyStateSize] = {};
     const uint32_t read = m_keyReads.fetch_add(1) + 1;
     if (sending) {
@@ -146,6 +151,22 @@ void CControllerLink::KeyStep(uint64_t now, bool woken) {
     ReleaseSRWLockExclusive(&m_keySentLock);
     WakeAllConditionVariable(&m_keySent);
     m_keyTimer.Sent(LinkClockUs());
+}
+
+// Link thread 1's keys in one pass: the key step where its turn has come, or, while the slots are skipped,
+// nothing read.
+void CControllerLink::KeysPass(uint64_t now, bool slots) {
+    if (slots && now >= m_cycles.KeyFrom(m_commandWaiting || m_lampWaiting, KeyDue())) {
+        const uint32_t sentBefore = m_keySentRead; // written by this thread only
+        KeyStep(now, m_keyWoken);
+        m_keyWoken = false;
+        if (m_keySentRead != sentBefore) m_cycles.KeySent(LinkClockUs());
+    } else if (!slots) {
+        m_keyWoken = false;
+        // Skipped slots read nothing: their taps go, and timed presses run out on the clock.
+        m_keys.AdvanceTimedPulses(now);
+        DropUnreadKeys(false, m_keySending);
+    }
 }
 
 void CControllerLink::HandleControllerLinkRequest(uint8_t request) {
@@ -276,7 +297,7 @@ DWORD CControllerLink::RunThread1() {
     bool woken = true; // the first pass reads the keys
     while (m_loop1) {
         uint64_t now = LinkClockUs();
-        bool slots = !m_disconnecting && !m_paused;
+        bool slots = SlotsRun();
         bool command = false, lamp = false;
         if (!woken) {
             DWORD r = WaitForMultipleObjects(3, waits, FALSE, Thread1WaitMs(now, slots));
@@ -284,7 +305,7 @@ DWORD CControllerLink::RunThread1() {
             command = r == WAIT_OBJECT_0 + 1;
             lamp = r == WAIT_OBJECT_0 + 2;
             now = LinkClockUs();
-            slots = !m_disconnecting && !m_paused;
+            slots = SlotsRun();
         }
         // A socket closed after an error signals nothing: it is opened again here, and read at once
         // for what may have come meanwhile.
@@ -316,17 +337,7 @@ DWORD CControllerLink::RunThread1() {
             m_keyWoken = true;
             m_keyWokenAt = now;
         }
-        if (slots && now >= m_cycles.KeyFrom(m_commandWaiting || m_lampWaiting, KeyDue())) {
-            const uint32_t sentBefore = m_keySentRead; // written by this thread only
-            KeyStep(now, m_keyWoken);
-            m_keyWoken = false;
-            if (m_keySentRead != sentBefore) m_cycles.KeySent(LinkClockUs());
-        } else if (!slots) {
-            m_keyWoken = false;
-            // Skipped slots read nothing: their taps go, and timed presses run out on the clock.
-            m_keys.AdvanceTimedPulses(now);
-            DropUnreadKeys(false, false);
-        }
+        KeysPass(now, slots);
         // A keyboard hook gone is put back; until then the key steps read the keys at every slot.
         m_pcHook.Keep(now / 1000);
         woken = false;

@@ -172,6 +172,9 @@ public:
     void PlayBellPattern(uint8_t pattern);
 
 private:
+    // A test runs link thread 1's key passes one at a time, on a clock of its own, in place of the thread.
+    friend class CKeyPassDriver;
+
     // The key packet's key bitmap and switch bytes, for link thread 1.
     int ReadKeyBitmap(uint8_t out[8]);
     int ReadSwitchBytes(uint8_t out[2]);
@@ -205,6 +208,9 @@ private:
     sockaddr_in Destination(uint16_t port) const;
     void CloseThread1Events();
     void ReportLoss(uint32_t state);
+    // The key slots run: the link is neither paused nor disconnecting.
+    bool SlotsRun() const { return !m_disconnecting && !m_paused; }
+    void KeysPass(uint64_t now, bool slots);
     void KeyStep(uint64_t now, bool woken);
     void HandleControllerLinkRequest(uint8_t request);
     bool OpenWatched(CLinkSocket& socket, uint16_t port, HANDLE ready);
@@ -230,9 +236,9 @@ private:
 
     // The keys: the PC keyboard's keys while a window of the pendant is in front.
     void ReadPcKeys(uint8_t out[8]);
-    // Link thread 1: drops the taps that the key step does not read with the slots running or not and key
+    // Link thread 1: drops the taps that a pass does not read, with the keys read in it or not and key
     // sending on or off.
-    void DropUnreadKeys(bool slots, bool sending);
+    void DropUnreadKeys(bool read, bool sending);
     bool PendantInFront() const;
     // The bell thread (CControllerLinkBell.cpp).
     static DWORD WINAPI BellThreadEntry(void* link);

@@ -50,14 +50,15 @@ void CControllerLink::ReadPcKeys(uint8_t out[8]) {
     m_pcKeysHeld.store(keys != 0, std::memory_order_relaxed);
 }
 
-// Link thread 1, at each pass: what the key step does not read in the link's present state (the slots
-// skipped while paused or disconnecting; key sending off; the remote server's keys in place of the PC's)
-// is dropped from every store that keeps a tap for the next read, so that no tap reaches a packet later
-// than the key slot that follows it. Keys still held stay held: they count once reading resumes.
-void CControllerLink::DropUnreadKeys(bool slots, bool sending) {
-    if (!slots || !sending || m_keys.RemoteEnabled()) m_pcLatch.DropTaps();
-    if (!slots || !sending) m_keys.DropHostedTaps();
-    if (!slots)
+// Link thread 1, at each pass: what the key step does not read in the link's present state (nothing while
+// the slots are skipped, paused or disconnecting, or the key socket cannot send; no keys with key sending
+// off; the remote server's keys in place of the PC's) is dropped from every store that keeps a tap for the
+// next read, so that no tap reaches a packet later than the key slot that follows it. Keys still held stay
+// held: they count once reading resumes.
+void CControllerLink::DropUnreadKeys(bool read, bool sending) {
+    if (!read || !sending || m_keys.RemoteEnabled()) m_pcLatch.DropTaps();
+    if (!read || !sending) m_keys.DropHostedTaps();
+    if (!read)
         m_keyTimer.DropHeld();
     else if (!sending)
         m_keyTimer.DropHeldKeys();

@@ -2,7 +2,7 @@
 input (keybd_event and SendInput, from another process), 20 times 120 ms apart, held 30 ms and 60 ms, with the
 keyboard focus in the pendant's main dialog and in a program of another process docked in its general area.
 Each tap must show on the wire as a key packet with the key down, then one with it up, each within a key slot
-of the change. Taps made while the controller has stopped key sending reach no key packet, neither then nor
+of the change and a receive cycle more. Taps made while the controller has stopped key sending reach no key packet, neither then nor
 after the send start.
 
 Any program of the desktop can list the pendant's threads and post to them: after WM_QUIT posted to every
@@ -28,10 +28,11 @@ FIVE_BYTE, FIVE_BIT = 5, 0x04  # the digit 5's place in the key bytes
 TAPS, PERIOD_MS = 20, 120
 HOLDS_MS = (30, 60)
 WAYS = ("keybd_event", "SendInput")
-# Each change goes out within a key slot; beyond it, what a loaded machine may add before the link's
-# thread runs (up to 5 ms seen with a load of 15 on 8 cores). A key read only at the periodic packet
-# comes up to 80 ms late.
-KEY_SLOT_MS, SCHEDULING_MS = 20, 10
+# Each change goes out with its key slot (20 ms after the last key packet), a receive cycle (10 ms) later
+# where a lamp or controller packet comes just before that slot; beyond it, what a loaded machine may add
+# before the link's thread runs (up to 5 ms seen with a load of 15 on 8 cores). A key read only at the
+# periodic packet comes up to 80 ms late.
+KEY_WAIT_MS, SCHEDULING_MS = 30, 10
 # The longest time a keyboard hook gone is away before it is put back.
 PUT_BACK_S = 1.0
 # Tapped while key sending is stopped: 5, Up, Enter.
@@ -95,7 +96,7 @@ class PcKeyTapsTest(StandInCase):
                     if peer_keys:
                         self.assertTrue(peer_keys(), "the docked program saw none of the keys")
                     self.assertEqual((len(presses), len(releases)), (TAPS, TAPS))
-                    self.assertLessEqual(max(late), KEY_SLOT_MS + SCHEDULING_MS, late)
+                    self.assertLessEqual(max(late), KEY_WAIT_MS + SCHEDULING_MS, late)
 
     def test_taps_with_the_focus_in_the_main_dialog(self):
         self.start_pendant()

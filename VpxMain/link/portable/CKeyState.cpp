@@ -140,9 +140,8 @@ void CKeyState::SetTap(std::atomic<uint8_t>& tap, int flag) {
 }
 
 bool CKeyState::ReadTap(std::atomic<uint8_t>& tap) {
-    uint8_t v = tap.load(kRelaxed);
-    if (v & 2) tap.fetch_and(static_cast<uint8_t>(~2u), kRelaxed);
-    return v != 0;
+    // The value the clear replaced: a press made between a load and a clear would be lost unread.
+    return tap.fetch_and(static_cast<uint8_t>(~2u), kRelaxed) != 0;
 }
 
 void CKeyState::DropHostedTaps() {

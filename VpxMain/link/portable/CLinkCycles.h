@@ -6,8 +6,8 @@
 // the controller's count: one that found nothing, or only other hosts' datagrams, is not seen by anyone.
 // A receive cycle never waits for a key packet, so that the controller's packet is echoed within the
 // 20 ms the cycle gives it: while one waits, a key packet goes out only where it leaves that cycle on
-// time, and otherwise a cycle after it, whatever waits then (a key change goes out within about a key
-// slot, however many controller packets come).
+// time, and otherwise a cycle after it, whatever waits then: a key change goes out with its key slot, or
+// one receive cycle later where a controller packet comes just before the slot, however many come.
 // Times are microseconds of a monotonic clock.
 #pragma once
 #include <cstdint>

@@ -57,32 +57,31 @@ uint32_t CPcKeyLatch::KeyAt(int index) { return kPcKeys[index].virtualKey; }
 
 bool CPcKeyLatch::Press(int index, uint64_t nowMs, bool pendantInFront) {
     if (index < 0 || index >= kKeyCount || !pendantInFront) return false;
-    const uint64_t bit = uint64_t{1} << index;
-    // The time first: a read that sees the key held sees when it was pressed.
-    m_pressedAt[index].store(nowMs);
-    m_pressed.fetch_or(bit);
-    m_held.fetch_or(bit);
+    m_keys[index].store(nowMs << 1 | kDown);
+    m_pressed.fetch_or(uint64_t{1} << index);
     return true;
 }
 
 bool CPcKeyLatch::Release(int index) {
     if (index < 0 || index >= kKeyCount) return false;
-    const uint64_t bit = uint64_t{1} << index;
-    return (m_held.fetch_and(~bit) & bit) != 0;
+    return (m_keys[index].fetch_and(~kDown) & kDown) != 0;
 }
 
-bool CPcKeyLatch::TakeRelease(int index, uint64_t pressedAt) {
-    const uint64_t bit = uint64_t{1} << index;
-    m_held.fetch_and(~bit);
-    // A press stores its time before it sets the bit: one that came after the system's answer either sets
-    // the bit after this clear, or has moved the time by now and gets its bit back here.
-    if (m_pressedAt[index].load() == pressedAt) return true;
-    m_held.fetch_or(bit);
+bool CPcKeyLatch::TakeRelease(int index, uint64_t key) {
+    // A press or a release after the system's answer changed the word: it then says whether the key is
+    // held (a whole tap during the answer leaves it up, a press still held keeps it down).
+    if (m_keys[index].compare_exchange_strong(key, key & ~kDown)) return true;
+    return (key & kDown) == 0;
+}
+
+bool CPcKeyLatch::AnyHeld() const {
+    for (const auto& key : m_keys)
+        if (key.load() & kDown) return true;
     return false;
 }
 
 void CPcKeyLatch::Clear() {
-    m_held.store(0);
+    for (auto& key : m_keys) key.store(0);
     m_pressed.store(0);
 }
 

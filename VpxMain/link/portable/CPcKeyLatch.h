@@ -36,18 +36,18 @@ public:
     // taken as released.
     template <typename SystemDown>
     void Read(uint8_t out[8], uint64_t nowMs, bool pendantInFront, SystemDown systemDown) {
-        uint64_t held = m_held.load();
+        uint64_t held = 0;
         for (int i = 0; i < kKeyCount; ++i) {
-            const uint64_t bit = uint64_t{1} << i;
-            const uint64_t pressedAt = m_pressedAt[i].load();
-            if ((held & bit) && nowMs - pressedAt >= kPressSettleMs && !systemDown(KeyAt(i)) &&
-                TakeRelease(i, pressedAt))
-                held &= ~bit;
+            const uint64_t key = m_keys[i].load();
+            if (!(key & kDown)) continue;
+            if (nowMs - (key >> 1) >= kPressSettleMs && !systemDown(KeyAt(i)) && TakeRelease(i, key))
+                continue;
+            held |= uint64_t{1} << i;
         }
         const uint64_t taps = m_pressed.exchange(0);
         Pack(taps | (pendantInFront ? held : 0), out);
     }
-    bool AnyHeld() const { return m_held.load() != 0; }
+    bool AnyHeld() const;
     // Link thread 1, while it does not read the PC keys: the taps made meanwhile go; held keys stay.
     void DropTaps() { m_pressed.store(0); }
     // The link's start: nothing held, nothing pressed.
@@ -57,10 +57,14 @@ public:
     static void Pack(uint64_t keys, uint8_t out[8]);
 
 private:
-    // Takes a held key as released, unless it was pressed again since its press time was looked at.
-    bool TakeRelease(int index, uint64_t pressedAt);
+    // A key's word: its last press time in milliseconds above bit 0, which is set while that press has not
+    // been released. One word, so that a release is always the release of the press it follows.
+    static constexpr uint64_t kDown = 1;
 
-    std::atomic<uint64_t> m_held{0};
+    // Takes the press seen in `key` as released, unless the key was pressed or released since. True when
+    // the key is not held now.
+    bool TakeRelease(int index, uint64_t key);
+
+    std::atomic<uint64_t> m_keys[kKeyCount] = {};
     std::atomic<uint64_t> m_pressed{0};
-    std::atomic<uint64_t> m_pressedAt[kKeyCount] = {};
 };

@@ -1,6 +1,7 @@
 // The PC keyboard's keys as the hook reports them: where each key lands in the key bytes (checked against
 // the key matrix's own table), taps shorter than a read, taps while the link does not read the keys, held
-// keys, the pendant out of front, a release the hook never saw, and a press during the read.
+// keys, the pendant out of front, a release the hook never saw, and presses and releases while the system is
+// asked about a key.
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "VpxMain/link/portable/KeyMatrix.h"
 
@@ -51,6 +52,8 @@ struct Step {
     bool front;          // press, read: whether the pendant is in front
     Bytes expected;      // read: the key bytes
     bool changed = true; // press, release: what the latch answers
+    // read: what the hook reports while the read waits for the system's answer about a key
+    std::vector<Step> meanwhile = {};
 };
 
 constexpr Bytes kNone{};
@@ -65,6 +68,9 @@ Step Release(uint32_t key, uint64_t ms, bool changed = true) {
     return {Step::kRelease, key, ms, true, {}, changed};
 }
 Step Read(uint64_t ms, Bytes expected, bool front = true) { return {Step::kRead, 0, ms, front, expected}; }
+Step ReadWhile(uint64_t ms, Bytes expected, std::vector<Step> meanwhile) {
+    return {Step::kRead, 0, ms, true, expected, true, std::move(meanwhile)};
+}
 Step Unread(uint64_t ms) { return {Step::kUnread, 0, ms, true, {}}; }
 
 struct Case {
@@ -113,10 +119,39 @@ const Case kCases[] = {
     {"of a tap and a held key while not read, only the held key counts",
      {Press('5', 0), Press(0x26, 5), Release('5', 10), Unread(20), Read(40, kUp)},
      {}},
+    // The system answers that the key is up (a release the hook missed) while the hook reports the key
+    // again: a press still held stays held; a whole tap goes out once and leaves the key up.
+    {"a press while the system is asked about the key stays held",
+     {Press('5', 0), Read(20, kFive), ReadWhile(120, kFive, {Press('5', 120)}), Read(140, kFive),
+      Read(200, kFive), Release('5', 210), Read(220, kNone)},
+     {}},
+    {"a tap while the system is asked about the key goes out once, and the key is up",
+     {Press('5', 0), Read(20, kFive), ReadWhile(120, kFive, {Press('5', 120), Release('5', 121)}),
+      Read(140, kNone), Read(160, kNone), Read(180, kNone), Read(200, kNone), Release('5', 210, false)},
+     {}},
     {"keys of no pendant key change nothing",
      {Press(0x41, 0, true, false), Release(0x41, 5, false), Read(10, kNone)},
      {}},
 };
+
+void RunStep(CPcKeyLatch& latch, const Case& c, const Step& s) {
+    if (s.kind == Step::kRead) {
+        size_t answered = 0;
+        uint8_t out[8];
+        latch.Read(out, s.ms, s.front, [&](uint32_t vk) {
+            for (; answered < s.meanwhile.size(); ++answered) RunStep(latch, c, s.meanwhile[answered]);
+            return c.systemDown.count(vk) != 0;
+        });
+        EXPECT_EQ(answered, s.meanwhile.size()) << "the system was not asked";
+        EXPECT_EQ(Bytes(std::to_array(out)), s.expected);
+    } else if (s.kind == Step::kUnread) {
+        latch.DropTaps();
+    } else if (s.kind == Step::kPress) {
+        EXPECT_EQ(latch.Press(CPcKeyLatch::IndexOf(s.key), s.ms, s.front), s.changed);
+    } else {
+        EXPECT_EQ(latch.Release(CPcKeyLatch::IndexOf(s.key)), s.changed);
+    }
+}
 
 TEST(PcKeyLatch, TapsHeldKeysAndMissedReleases) {
     for (const Case& c : kCases) {
@@ -125,38 +160,9 @@ TEST(PcKeyLatch, TapsHeldKeysAndMissedReleases) {
         int n = 0;
         for (const Step& s : c.steps) {
             SCOPED_TRACE("step " + std::to_string(n++));
-            if (s.kind == Step::kRead) {
-                uint8_t out[8];
-                latch.Read(out, s.ms, s.front, [&](uint32_t vk) { return c.systemDown.count(vk) != 0; });
-                EXPECT_EQ(Bytes(std::to_array(out)), s.expected);
-            } else if (s.kind == Step::kUnread) {
-                latch.DropTaps();
-            } else if (s.kind == Step::kPress) {
-                EXPECT_EQ(latch.Press(CPcKeyLatch::IndexOf(s.key), s.ms, s.front), s.changed);
-            } else {
-                EXPECT_EQ(latch.Release(CPcKeyLatch::IndexOf(s.key)), s.changed);
-            }
+            RunStep(latch, c, s);
         }
     }
-}
-
-// The system answers that the key is up (a release the hook missed), and the key is pressed again while
-// the link asks: the new press stays held.
-TEST(PcKeyLatch, APressWhileTheSystemIsAskedAboutTheKeyStaysHeld) {
-    CPcKeyLatch latch;
-    const int five = CPcKeyLatch::IndexOf('5');
-    uint8_t out[8];
-    ASSERT_TRUE(latch.Press(five, 0, true));
-    latch.Read(out, 20, true, [](uint32_t) { return true; });
-    const uint64_t again = CPcKeyLatch::kPressSettleMs + 20;
-    latch.Read(out, again, true, [&](uint32_t) {
-        latch.Press(five, again, true);
-        return false;
-    });
-    EXPECT_EQ(Bytes(std::to_array(out)), kFive) << "the new press";
-    latch.Read(out, again + 20, true, [](uint32_t) { return true; });
-    EXPECT_EQ(Bytes(std::to_array(out)), kFive) << "held after it";
-    EXPECT_TRUE(latch.AnyHeld());
 }
 
 } // namespace
