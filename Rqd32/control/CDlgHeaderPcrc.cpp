@@ -56,6 +56,7 @@ void CDlgHeaderPcrc::Refresh() {
     for (int n = 0; n < kHeaderRegisters; ++n) {
         const int32_t value = m_core->GetSystemRegister(n + 1);
         m_present[n] = value >= 0;
+        m_shown[n] = m_present[n] ? static_cast<UINT>(value) : 0;
         const int id = IDC_HEADER_REGISTER_FIRST + n;
         ::SendDlgItemMessageW(m_hWnd, id, EM_SETREADONLY, m_present[n] ? FALSE : TRUE, 0);
         SetDlgItemText(id, m_present[n] ? std::to_wstring(value).c_str() : L"");
@@ -92,12 +93,13 @@ void CDlgHeaderPcrc::DoDataExchange(CDataExchange* dx) {
 void CDlgHeaderPcrc::OnRegisterChange() {
     if (!m_core) return;
     // Every field is read back: one that is no number of 0-65535 is told (the exchange's message, the
-    // focus put back on it) and nothing is stored until it is mended. Then every register whose field
-    // differs from the image is stored, so that a value typed while another field was refused is not lost.
+    // focus put back on it) and nothing is stored until it is mended. Then every field changed since it
+    // was shown is stored, so that a value typed while another field was refused is not lost.
     if (!UpdateData(true)) return;
     for (int n = 0; n < kHeaderRegisters; ++n) {
-        if (m_present[n] && m_core->GetSystemRegister(n + 1) != static_cast<int32_t>(m_registers[n]))
-            m_core->SetSystemRegister(n + 1, static_cast<uint16_t>(m_registers[n]));
+        if (!m_present[n] || m_registers[n] == m_shown[n]) continue;
+        if (m_core->SetSystemRegister(n + 1, static_cast<uint16_t>(m_registers[n])) == 0)
+            m_shown[n] = m_registers[n];
     }
 }
 

@@ -33,4 +33,7 @@ private:
     std::array<UINT, kHeaderRegisters> m_registers{};
     // Registers the image has; the others show empty, read-only and are not exchanged.
     std::array<bool, kHeaderRegisters> m_present{};
+    // What each field showed when filled or last stored: only a field the user changed is stored, so
+    // that a field left alone never writes a value over one the image got meanwhile (a load).
+    std::array<UINT, kHeaderRegisters> m_shown{};
 };

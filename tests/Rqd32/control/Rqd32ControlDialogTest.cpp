@@ -234,6 +234,13 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
             EXPECT_EQ(registerValue(6), step.six);
             EXPECT_EQ(registerValue(7), step.seven);
         }
+        // A field left alone writes nothing over a value the image got meanwhile (as from a load).
+        uint8_t* eight = loaded.block.Image() + ladder_image::kRegistersOffset + 2 * 7;
+        eight[0] = 0x39;
+        eight[1] = 0x30;
+        ::SetDlgItemTextW(d, 1015, L"7");
+        EXPECT_EQ(registerValue(5), 7);
+        EXPECT_EQ(registerValue(8), 0x3039);
         // A name typed into the combo's edit field keeps its first 8 characters.
         HWND edit = ::GetWindow(::GetDlgItem(d, 1093), GW_CHILD);
         ::SetFocus(edit);
@@ -255,7 +262,7 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
     });
     control.Long(201, {path.v});
     EXPECT_FALSE(nameEnabled);
-    EXPECT_EQ(seen, L"ABCDEFGH|65535");
+    EXPECT_EQ(seen, L"ABCDEFGH|7");
 }
 
 // Without an image the dialog has no register to show: its fields are empty and read-only and take no part
