@@ -53,9 +53,13 @@ void CDlgHeaderPcrc::Refresh() {
         ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
     else
         ::SetWindowTextW(combo, name);
-    for (int n = 1; n <= kHeaderRegisters; ++n) {
-        const int32_t value = m_core->GetSystemRegister(n);
-        SetDlgItemText(IDC_HEADER_REGISTER_FIRST + n - 1, value < 0 ? L"" : std::to_wstring(value).c_str());
+    for (int n = 0; n < kHeaderRegisters; ++n) {
+        const int32_t value = m_core->GetSystemRegister(n + 1);
+        m_present[n] = value >= 0;
+        m_shown[n] = m_present[n] ? static_cast<UINT>(value) : 0;
+        const int id = IDC_HEADER_REGISTER_FIRST + n;
+        ::SendDlgItemMessageW(m_hWnd, id, EM_SETREADONLY, m_present[n] ? FALSE : TRUE, 0);
+        SetDlgItemText(id, m_present[n] ? std::to_wstring(value).c_str() : L"");
     }
     m_refreshing = false;
 }
@@ -80,6 +84,7 @@ BOOL CDlgHeaderPcrc::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CDlgHeaderPcrc::DoDataExchange(CDataExchange* dx) {
     for (int n = 0; n < kHeaderRegisters; ++n) {
+        if (!m_present[n]) continue;
         DDX_Text(dx, IDC_HEADER_REGISTER_FIRST + n, m_registers[n]);
         DDV_MinMaxUInt(dx, m_registers[n], 0, 0xFFFF);
     }
@@ -87,15 +92,15 @@ void CDlgHeaderPcrc::DoDataExchange(CDataExchange* dx) {
 
 void CDlgHeaderPcrc::OnRegisterChange() {
     if (!m_core) return;
-    // The field being typed in is the one with the focus. Every field is read back first: a field that is
-    // no number of 0-65535, this one or another, is told (the exchange's message, the focus put back on
-    // it) and nothing is stored until it is mended.
-    HWND focus = ::GetFocus();
-    if (!focus) return;
-    int n = 0;
-    while (n < kHeaderRegisters && ::GetDlgItem(m_hWnd, IDC_HEADER_REGISTER_FIRST + n) != focus) ++n;
-    if (n == kHeaderRegisters || !UpdateData(true)) return;
-    m_core->SetSystemRegister(n + 1, static_cast<uint16_t>(m_registers[n]));
+    // Every field is read back: one that is no number of 0-65535 is told (the exchange's message, the
+    // focus put back on it) and nothing is stored until it is mended. Then every field changed since it
+    // was shown is stored, so that a value typed while another field was refused is not lost.
+    if (!UpdateData(true)) return;
+    for (int n = 0; n < kHeaderRegisters; ++n) {
+        if (!m_present[n] || m_registers[n] == m_shown[n]) continue;
+        if (m_core->SetSystemRegister(n + 1, static_cast<uint16_t>(m_registers[n])) == 0)
+            m_shown[n] = m_registers[n];
+    }
 }
 
 void CDlgHeaderPcrc::OnNameChange(bool selection) {

@@ -19,7 +19,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    // The register fields, each a number of 0-65535.
+    // The fields of the registers the image has, each a number of 0-65535.
     void DoDataExchange(CDataExchange* dx) override;
 
 private:
@@ -31,4 +31,9 @@ private:
     int m_accessLevel;
     bool m_refreshing = false;
     std::array<UINT, kHeaderRegisters> m_registers{};
+    // Registers the image has; the others show empty, read-only and are not exchanged.
+    std::array<bool, kHeaderRegisters> m_present{};
+    // What each field showed when filled or last stored: only a field the user changed is stored, so
+    // that a field left alone never writes a value over one the image got meanwhile (a load).
+    std::array<UINT, kHeaderRegisters> m_shown{};
 };

@@ -43,6 +43,13 @@ int16_t CLadderCore::LoadImage(const uint8_t* image, std::size_t imageBytes) {
     return 0;
 }
 
+void CLadderCore::SetChangeFlags(uint16_t bits) {
+    m_changeFlags = static_cast<uint16_t>(m_changeFlags | bits);
+    if (bits & (kChangeLadder | kChangeSystem)) ++m_contentChanges;
+}
+
+void CLadderCore::SetImageCurrent() { m_imageChanges = m_contentChanges; }
+
 void CLadderCore::SetLineStored() {
     ClearChangeFlags(kChangeLine);
     SetChangeFlags(kChangeLadder);

@@ -168,8 +168,12 @@ public:
     void SetLoaded(bool loaded) { m_loaded = loaded; }
 
     uint16_t ChangeFlags() const { return m_changeFlags; }
-    void SetChangeFlags(uint16_t bits) { m_changeFlags = static_cast<uint16_t>(m_changeFlags | bits); }
+    void SetChangeFlags(uint16_t bits);
     void ClearChangeFlags(uint16_t bits) { m_changeFlags = static_cast<uint16_t>(m_changeFlags & ~bits); }
+    // The image now holds the ladder and the header as they are (a compile wrote it, or it was loaded).
+    void SetImageCurrent();
+    // A line or header change came after the image was last compiled or loaded, so the image lacks it.
+    bool IsChangedSinceImage() const { return m_contentChanges != m_imageChanges; }
     // A line was stored: the grid matches the store again and the ladder differs from the image.
     void SetLineStored();
     bool IsLineAltFlag() const { return m_changeFlags & kChangeLine; }
@@ -502,6 +506,10 @@ protected:
     std::unique_ptr<LadderLineStore> m_store;
     std::unique_ptr<LadderLineStore> m_preview;
     uint16_t m_changeFlags = 0;
+    // Line and header changes counted, and the count the image holds: the flags say only that something
+    // changed, not whether it happened before or after the image was written.
+    uint32_t m_contentChanges = 0;
+    uint32_t m_imageChanges = 0;
     bool m_loaded = false;
 
     // The image in the shared view (its owner is the shared block) and the bytes it has.

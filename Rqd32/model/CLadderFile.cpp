@@ -41,6 +41,7 @@ int16_t CLadderFile::OpenBinary(std::u16string_view fileName) {
     if (r != 0) return r;
     ClearChangeFlags(kChangeLine | kChangeLadder | kChangeSystem | kChangeCompile | kChangeRelayName);
     SetChangeFlags(kChangeLoadedBinary);
+    SetImageCurrent();
     m_loaded = true;
     return 0;
 }
@@ -50,7 +51,10 @@ int16_t CLadderFile::WriteBinary() {
         ReportLadderError(kErrUnstoredEdit, 0);
         return -1;
     }
-    ClearChangeFlags(kChangeCompile | kChangeSystem | kChangeLadder);
+    // Only what the image holds is taken over. The editor stays editable while the host writes the
+    // compiled image, so a change made since keeps its flag: the monitor stays refused and the next write
+    // stores it.
+    ClearChangeFlags(IsChangedSinceImage() ? kChangeCompile : kChangeCompile | kChangeSystem | kChangeLadder);
     return 0;
 }
 

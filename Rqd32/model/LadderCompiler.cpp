@@ -121,7 +121,10 @@ int16_t CompileLadder(const LadderLineStore& store, uint8_t* image, std::size_t 
 
 int16_t CompileLadder(CLadderFile& ladder, CompileFailure& failure) {
     const int16_t r = CompileLadder(ladder.Store(), ladder.GetImage(), ladder.GetImageBytes(), failure);
-    if (r == 0) ladder.SetChangeFlags(kChangeCompile);
+    if (r == 0) {
+        ladder.SetChangeFlags(kChangeCompile);
+        ladder.SetImageCurrent();
+    }
     return r;
 }
 

@@ -316,6 +316,85 @@ TEST_F(EditorCommandsTest, OnlyAWriteAskedOfTheHostEndsOnItsResult) {
     strayResultsChangeNothing("a result repeated after the write ended");
 }
 
+// The control stays editable while the host writes the compiled image. A result of 0 marks saved only what
+// that write stored: a change made after the compile keeps its flag, the altered mode text and the monitor's
+// refusal, and the next write stores it. Each case starts from an edit that the write stores.
+TEST_F(EditorCommandsTest, ASavedResultMarksSavedOnlyWhatTheWriteStored) {
+    Load();
+    Request(TELA_ACTIVE, 3);
+    PumpPlain();
+    CRqd32& control = view->Control();
+    ASSERT_EQ(control.SetUserLadder(), 0);
+    // Each edit adds a line with an output of its own: two lines writing one output would not compile.
+    int edits = 0;
+    const auto edit = [&] {
+        ASSERT_EQ(control.InsertNewLine(1), 0);
+        const CString line = CString(L"STR #00012\nOUT #700") + std::to_wstring(10 * ++edits).c_str();
+        ASSERT_EQ(control.SetCurrentMnemonicString(1, line), 0);
+        ASSERT_TRUE(control.IsLadderAltFlag());
+        view->UpdateModeText();
+    };
+    const auto write = [&] {
+        std::memset(host.Header(), 0, 16);
+        const size_t saves = Saves();
+        MainMenuCommand(100, 111);
+        PumpPlain();
+        ASSERT_EQ(Saves(), saves + 1);
+        ASSERT_TRUE(view->SavePending());
+    };
+    const auto answer = [&](uint32_t result, uint16_t told) {
+        std::wstring* alert = ExpectAlert();
+        Request(TELA_SAVE_RESULT, result);
+        EXPECT_EQ(*alert, Text(told));
+        EXPECT_FALSE(view->SavePending());
+    };
+    // The monitor starts only for a ladder with nothing left unsaved; started, it is switched off again.
+    const auto monitorStarts = [&] {
+        const size_t starts = host.Count(ladder_host::kNotify, ladder_host::kMonitorStart);
+        std::wstring told;
+        AfxAnswerNextModal(AfxModalKey(IDD_ALERT), IDOK, [&told](HWND d) { told = ItemText(d, 1021); });
+        view->SetMonitor(true);
+        PumpPlain();
+        INT_PTR unused = 0;
+        if (!AfxTakeModalAnswer(AfxModalKey(IDD_ALERT), &unused)) {
+            EXPECT_EQ(told, Text(TEXT_MONITOR_NEEDS_SAVE));
+        }
+        const bool started = host.Count(ladder_host::kNotify, ladder_host::kMonitorStart) == starts + 1;
+        EXPECT_EQ(started, told.empty()) << "started, or refused with the alert";
+        if (started) view->SetMonitor(false);
+        return started;
+    };
+    const std::wstring preview = Text(status_texts::kTextModePreview);
+    const std::wstring altered = Text(status_texts::kTextModeAltered);
+    const struct Case {
+        const char* name;
+        bool editWhileWriting;
+        uint32_t result;
+        uint16_t told;
+        bool changed; // the change flag afterwards; the mode text and the monitor follow it
+    } cases[] = {
+        {"write, edit, result 0", true, 0, TEXT_SAVED, true},
+        {"write, no edit, result 0", false, 0, TEXT_SAVED, false},
+        {"write, edit, result -1", true, 0xFFFFFFFFu, TEXT_SAVE_FAILED, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit();
+        write();
+        if (c.editWhileWriting) edit();
+        answer(c.result, c.told);
+        EXPECT_EQ(control.IsLadderAltFlag() != FALSE, c.changed);
+        EXPECT_EQ(ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT), c.changed ? altered : preview);
+        EXPECT_EQ(monitorStarts(), !c.changed);
+        // A second write stores what the first left.
+        write();
+        answer(0, TEXT_SAVED);
+        EXPECT_FALSE(control.IsLadderAltFlag());
+        EXPECT_EQ(ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT), preview);
+        EXPECT_TRUE(monitorStarts());
+    }
+}
+
 // A compile error in the system section: the control asks whether to show it; at level 1 the section may
 // not be shown, which the fixed 2064 text says, and the user section stays; at level 3 the error line is
 // selected. Nothing is written either way.

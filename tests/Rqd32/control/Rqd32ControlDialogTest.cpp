@@ -179,23 +179,33 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
     };
     ASSERT_EQ(control.Long(51), 0);
 
-    // A field typed in is read back with every other field: a number of 0-65535 is written to its register
-    // at once; anything else in any field is told, the focus goes back to that field with its text
-    // selected, and nothing is written. Register 5 is field 1015, register 6 field 1016.
+    // A field typed in is read back with every other field: then every register whose field differs from
+    // the image is written at once; anything but a number of 0-65535 in any field is told, the focus goes
+    // back to that field with its text selected, and nothing is written. Registers 3, 5, 6 and 7 are fields
+    // 1013, 1015, 1016 and 1017. Neither 65536 nor 2^32 is cut to its low 16 bits: both are refused.
     const std::wstring range = L"Enter an integer between 0 and 65535.";
     const std::wstring notNumber = L"Enter a positive integer.";
-    const int sixBefore = registerValue(6);
+    const int threeBefore = registerValue(3), sixBefore = registerValue(6), sevenBefore = registerValue(7);
     const struct Step {
         int field;
         const wchar_t* typed;
-        std::wstring told; // empty: nothing
-        int focus;         // the field with the focus afterwards
-        int five, six;     // the registers afterwards
+        std::wstring told;           // empty: nothing
+        int focus;                   // the field with the focus afterwards
+        int three, five, six, seven; // the registers afterwards
     } steps[] = {
-        {1015, L"1234", L"", 1015, 1234, sixBefore},      {1015, L"70000", range, 1015, 1234, sixBefore},
-        {1016, L"5", range, 1015, 1234, sixBefore}, // 1015 still holds 70000
-        {1015, L"12a", notNumber, 1015, 1234, sixBefore}, {1015, L"", notNumber, 1015, 1234, sixBefore},
-        {1015, L"65535", L"", 1015, 65535, sixBefore},    {1016, L"5", L"", 1016, 65535, 5},
+        {1015, L"1234", L"", 1015, threeBefore, 1234, sixBefore, sevenBefore},
+        {1015, L"70000", range, 1015, threeBefore, 1234, sixBefore, sevenBefore},
+        {1016, L"5", range, 1015, threeBefore, 1234, sixBefore, sevenBefore}, // 1015 still holds 70000
+        {1015, L"12a", notNumber, 1015, threeBefore, 1234, sixBefore, sevenBefore},
+        {1015, L"", notNumber, 1015, threeBefore, 1234, sixBefore, sevenBefore},
+        {1015, L"65536", range, 1015, threeBefore, 1234, sixBefore, sevenBefore},
+        {1015, L"4294967296", notNumber, 1015, threeBefore, 1234, sixBefore, sevenBefore},
+        // Mending 1015 stores the 5 that 1016 showed all along.
+        {1015, L"65535", L"", 1015, threeBefore, 65535, 5, sevenBefore},
+        {1016, L"6", L"", 1016, threeBefore, 65535, 6, sevenBefore},
+        {1013, L"", notNumber, 1013, threeBefore, 65535, 6, sevenBefore},
+        {1017, L"77", notNumber, 1013, threeBefore, 65535, 6, sevenBefore}, // 1013 still empty
+        {1013, L"33", L"", 1013, 33, 65535, 6, 77},
     };
     std::wstring seen;
     bool nameEnabled = false;
@@ -219,9 +229,18 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
                 EXPECT_EQ(to, static_cast<DWORD>(ItemText(d, step.focus).size())) << "the text selected";
             }
             EXPECT_EQ(::GetFocus(), ::GetDlgItem(d, step.focus));
+            EXPECT_EQ(registerValue(3), step.three);
             EXPECT_EQ(registerValue(5), step.five);
             EXPECT_EQ(registerValue(6), step.six);
+            EXPECT_EQ(registerValue(7), step.seven);
         }
+        // A field left alone writes nothing over a value the image got meanwhile (as from a load).
+        uint8_t* eight = loaded.block.Image() + ladder_image::kRegistersOffset + 2 * 7;
+        eight[0] = 0x39;
+        eight[1] = 0x30;
+        ::SetDlgItemTextW(d, 1015, L"7");
+        EXPECT_EQ(registerValue(5), 7);
+        EXPECT_EQ(registerValue(8), 0x3039);
         // A name typed into the combo's edit field keeps its first 8 characters.
         HWND edit = ::GetWindow(::GetDlgItem(d, 1093), GW_CHILD);
         ::SetFocus(edit);
@@ -243,7 +262,50 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
     });
     control.Long(201, {path.v});
     EXPECT_FALSE(nameEnabled);
-    EXPECT_EQ(seen, L"ABCDEFGH|65535");
+    EXPECT_EQ(seen, L"ABCDEFGH|7");
+}
+
+// Without an image the dialog has no register to show: its fields are empty and read-only and take no part
+// in the exchange, so that typing anywhere brings no message and leaves the focus where it is.
+TEST_F(Rqd32ControlTest, HeaderDialogWithoutAnImageShowsNoRegisterAndTellsNothing) {
+    Control control(true);
+    ASSERT_EQ(control.Created(), S_OK);
+    control.Put(15, I2(3));
+    int writable = 0, filled = 0;
+    std::vector<std::wstring> notes;
+    AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+        for (int id = 1011; id <= 1090; ++id) {
+            writable += (::GetWindowLongW(::GetDlgItem(d, id), GWL_STYLE) & ES_READONLY) == 0;
+            filled += !ItemText(d, id).empty();
+        }
+        HWND nameEdit = ::GetWindow(::GetDlgItem(d, 1093), GW_CHILD);
+        const struct Typing {
+            const wchar_t* where;
+            HWND into;
+            bool replaced; // the text set as a whole (as a program may), not typed key by key
+        } typings[] = {
+            {L"register 7 typed", ::GetDlgItem(d, 1017), false},
+            {L"register 7 set", ::GetDlgItem(d, 1017), true},
+            {L"the name typed", nameEdit, false},
+        };
+        for (const Typing& t : typings) {
+            ::SetFocus(t.into);
+            AfxAnswerNextModal(L"Rqd32", IDOK);
+            if (t.replaced)
+                ::SetWindowTextW(t.into, L"5");
+            else
+                ::SendMessageW(t.into, WM_CHAR, L'5', 0);
+            INT_PTR unused = 0;
+            if (!AfxTakeModalAnswer(L"Rqd32", &unused))
+                notes.push_back(std::wstring(t.where) + L": told " + AfxLastAnsweredMessageText());
+            if (::GetFocus() != t.into) notes.push_back(std::wstring(t.where) + L": the focus moved");
+        }
+    });
+    Text path(L"");
+    control.Long(201, {path.v});
+    EXPECT_EQ(writable, 0);
+    EXPECT_EQ(filled, 0);
+    EXPECT_EQ(notes, std::vector<std::wstring>{});
 }
 
 TEST_F(Rqd32ControlTest, RelayNameInputStoresTheNamesTellsTheHostAndWritesTheNameFileOnTheStorageCard) {

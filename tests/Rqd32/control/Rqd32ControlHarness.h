@@ -194,6 +194,8 @@ public:
     SharedBlock(const wchar_t* name, std::size_t size, const std::vector<uint8_t>& image);
     ~SharedBlock();
     const uint8_t* Image() const { return m_view + 16; }
+    // Writable as the host writes it (a load into the block).
+    uint8_t* Image() { return m_view + 16; }
 
 private:
     HANDLE m_mapping = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -225,6 +226,41 @@ TEST(LadderCompiler, TheControlsLadderMarksACompile) {
     EXPECT_EQ(failure.code, kCheckRelayTwice);
     EXPECT_FALSE(ladder.IsCompileAltFlag());
     EXPECT_EQ(image, before);
+}
+
+// Marking the image saved takes over only what the image holds: a change made after the compile that wrote
+// it (the editor stays editable while the host writes the image) keeps its flag until a compile holds it.
+TEST(LadderCompiler, WriteBinaryMarksSavedOnlyWhatTheCompileWrote) {
+    std::vector<uint8_t> image = fx::ImageOfSections(List(), List().Str(10).Out(20));
+    CLadderFile ladder;
+    ladder.SetImage(image.data(), image.size());
+    ASSERT_EQ(ladder.OpenBinary(u"LADDER.BIN"), 0);
+    const auto changeLine = [&] { ladder.SetLineStored(); };
+    const auto changeHeader = [&] { ASSERT_EQ(ladder.SetSystemRegister(3, 33), 0); };
+    const struct Case {
+        const char* name;
+        std::function<void()> before, after; // around the compile
+        uint16_t left;                       // the change flags after WriteBinary
+    } cases[] = {
+        {"line changed before the compile", changeLine, [] {}, kChangeLoadedBinary},
+        {"header changed before the compile", changeHeader, [] {}, kChangeLoadedBinary},
+        {"line changed after the compile", [] {}, changeLine, kChangeLoadedBinary | kChangeLadder},
+        {"header changed after the compile", [] {}, changeHeader, kChangeLoadedBinary | kChangeSystem},
+        {"line changed on both sides", changeLine, changeLine, kChangeLoadedBinary | kChangeLadder},
+    };
+    CompileFailure failure;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ASSERT_EQ(CompileLadder(ladder, failure), 0);
+        c.after();
+        EXPECT_EQ(ladder.WriteBinary(), 0);
+        EXPECT_EQ(ladder.ChangeFlags(), c.left);
+        // The next write holds the change and takes it over.
+        ASSERT_EQ(CompileLadder(ladder, failure), 0);
+        EXPECT_EQ(ladder.WriteBinary(), 0);
+        EXPECT_EQ(ladder.ChangeFlags(), kChangeLoadedBinary);
+    }
 }
 
 } // namespace

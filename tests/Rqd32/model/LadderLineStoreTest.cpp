@@ -447,7 +447,8 @@ TEST(LadderFile, WriteBinaryRefusesAnUnstoredEdit) {
     EXPECT_FALSE(file.IsLineAltFlag());
     EXPECT_TRUE(file.IsLadderAltFlag());
     EXPECT_EQ(file.WriteBinary(), 0);
-    EXPECT_EQ(file.ChangeFlags(), kChangeLoadedBinary);
+    // No compile wrote the stored line into the image: it still counts as changed.
+    EXPECT_EQ(file.ChangeFlags(), kChangeLoadedBinary | kChangeLadder | kChangeSystem);
 }
 
 } // namespace
