@@ -96,6 +96,11 @@ void TraceEventPosted(uint32_t event, long long value) {
     WriteTraceLine("eventpost %u value=0x%llx", unsigned{event}, static_cast<unsigned long long>(value));
 }
 
+void TraceForged(uint32_t message, unsigned long long wParam, long long lParam) {
+    WriteTraceLine("forged message=0x%x wparam=0x%llx lparam=0x%llx", unsigned{message}, wParam,
+                   static_cast<unsigned long long>(lParam));
+}
+
 void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t lamps) {
     if (!PendantTraceOn()) return;
     switch (event) {

@@ -14,6 +14,9 @@
 //                                                  language and the watchdog act on their latest value)
 //   event <n> value=0x<hex> lamps=0x<hex>          ... LINK_EVENT_LAMPS, with the lamp word
 //   event <n> text=<utf-8 text>                    ... LINK_EVENT_TEXT
+//   forged message=0x<hex> wparam=0x<hex> lparam=0x<hex>
+//                                                  a WM_LINK_COMMAND or WM_LINK_EVENT that the link did not
+//                                                  queue (another program posted it), passed over
 //   keymode <n>                                    the main dialog's key-mode state changed
 //   beep <ms>                                      a beep of the test build (no sound, it takes its time)
 //   msgline key <n> icons <id>@<x> <id>@<x> text <x> scroll <0|1> rotate <ms>
@@ -66,6 +69,7 @@ void TraceCommand(uint16_t code, int slot, const uint8_t* record);
 void TraceEventPosted(uint32_t event, long long value);
 // text: the text of LINK_EVENT_TEXT, else null; lamps: the lamp word, written for LINK_EVENT_LAMPS.
 void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t lamps);
+void TraceForged(uint32_t message, unsigned long long wParam, long long lParam);
 void TraceKeyMode(int state);
 void TraceBeep(uint32_t milliseconds);
 void TraceMessageLine(int key, int firstIcon, int firstX, int secondIcon, int secondX, int textX, int scroll,

@@ -123,10 +123,12 @@ void CLayoutMng::OnDestroy() {
 void CLayoutMng::DrainPendingRecords() {
     MSG msg;
     while (::PeekMessageW(&msg, m_hWnd, WM_LINK_COMMAND, WM_LINK_EVENT, PM_REMOVE)) {
-        if (msg.message == WM_LINK_COMMAND) m_link.inbox.FreeLinkMailbox(static_cast<int>(msg.lParam));
-        if (msg.message != WM_LINK_EVENT) continue;
-        if (msg.wParam == LINK_EVENT_TEXT) FreeLinkEventText(msg.lParam);
-        m_link.inbox.TakeLinkEvent(static_cast<uint32_t>(msg.wParam), msg.lParam);
+        if (msg.message == WM_LINK_COMMAND) {
+            if (const auto command = TakePostedLinkCommand(msg.lParam))
+                m_link.inbox.FreeLinkMailbox(command->slot);
+        } else if (const auto event = TakePostedLinkEvent(msg.lParam)) {
+            m_link.inbox.TakeLinkEvent(event->event, event->value);
+        }
     }
     while (::PeekMessageW(&msg, m_hWnd, WM_PP_KEY_PULSE, WM_PP_RAISE_MAIN, PM_REMOVE)) {
         switch (msg.message) {

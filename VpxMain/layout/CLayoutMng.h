@@ -132,8 +132,9 @@ public:
     CWnd* GetActiveAreaPopup();
 
     // Controller commands and link events.
-    LRESULT OnControllerCommand(WPARAM code, LPARAM slot);
-    LRESULT OnInternalRequest(WPARAM event, LPARAM posted);
+    // lparam: the token of what the link queued (LinkEvents.h); wparam only for the trace of a forged one.
+    LRESULT OnControllerCommand(WPARAM posted, LPARAM token);
+    LRESULT OnInternalRequest(WPARAM number, LPARAM token);
     void PrepareExit();
     int IsExiting() const { return m_exitFlag; }
     int OpenErrorDialog(const uint8_t* record);

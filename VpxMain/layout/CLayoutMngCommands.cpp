@@ -52,15 +52,24 @@ std::wstring ErrorText(const RecordView& r, size_t offset, size_t width, int lan
 
 } // namespace
 
-// WM_LINK_COMMAND: the slot is freed on every path, also when the command is ignored.
-LRESULT CLayoutMng::OnControllerCommand(WPARAM code, LPARAM slot) {
-    int index = static_cast<int>(slot);
-    const uint8_t* record = m_link.inbox.GetLinkMailbox(index);
-    TraceCommand(static_cast<uint16_t>(code), index, record);
-    if (record && !m_exitFlag) RouteCommand(static_cast<uint16_t>(code), record);
-    m_link.inbox.FreeLinkMailbox(index);
+// WM_LINK_COMMAND: the record of the slot the link queued under the token, handled under the code its own
+// header holds; the slot is freed on every path, also when the command is ignored. A token the link did
+// not queue (another program posted the message) names no record: the message is traced and changes
+// nothing, so each record is handled once, by its own message, in the order the link posted them.
+LRESULT CLayoutMng::OnControllerCommand(WPARAM posted, LPARAM token) {
+    const std::unique_ptr<PostedLinkCommand> command = TakePostedLinkCommand(token);
+    if (!command) {
+        TraceForged(WM_LINK_COMMAND, posted, token);
+        return 0;
+    }
+    const int slot = command->slot;
+    const uint8_t* record = m_link.inbox.GetLinkMailbox(slot);
+    const uint16_t code = RecordView(record).U16(2);
+    TraceCommand(code, slot, record);
+    if (record && !m_exitFlag) RouteCommand(code, record);
+    m_link.inbox.FreeLinkMailbox(slot);
     if (code != QV_PULLDOWN_END_DATA_CODE && m_pulldownAnswer == 2) m_pulldownAnswer = 0;
-    TraceHandled(static_cast<uint16_t>(code), index);
+    TraceHandled(code, slot);
     return 0;
 }
 
@@ -731,12 +740,19 @@ int CLayoutMng::LockMainMenu(const uint8_t* record) {
 
 // Link events.
 
-LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM posted) {
-    // The text is taken first, so that none stays pending whatever happens to the event.
-    std::unique_ptr<LinkEventText> text = event == LINK_EVENT_TEXT ? TakeLinkEventText(posted) : nullptr;
+// WM_LINK_EVENT: the event the link queued under the token. One whose token the link did not queue
+// (another program posted it: a lost link, a failed request) is traced and acted on in no way.
+LRESULT CLayoutMng::OnInternalRequest(WPARAM number, LPARAM token) {
+    const std::unique_ptr<PostedLinkEvent> queued = TakePostedLinkEvent(token);
+    if (!queued) {
+        TraceForged(WM_LINK_EVENT, number, token);
+        return 0;
+    }
+    const uint32_t event = queued->event;
+    const intptr_t posted = queued->value;
     // Traced as it left the queue, before the link may post the next event of its kind.
     if (PendantTraceOn())
-        TraceEvent(static_cast<uint32_t>(event), posted, text ? text->text.c_str() : nullptr,
+        TraceEvent(event, posted, event == LINK_EVENT_TEXT ? queued->text.c_str() : nullptr,
                    m_link.lamps.GetLampWord());
     // A language taken inside the application of another (its error box's modal loop) is left waiting:
     // applied there, the first would finish over it with its own font and key sheet, and each missing
@@ -747,7 +763,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM posted) {
         return 0;
     }
     // Taken before it is handled: an order given meanwhile posts the event again.
-    const intptr_t value = m_link.inbox.TakeLinkEvent(static_cast<uint32_t>(event), posted);
+    const intptr_t value = m_link.inbox.TakeLinkEvent(event, posted);
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         OnLanguageEvent(static_cast<int>(value));
@@ -756,7 +772,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM event, LPARAM posted) {
         if (m_generalArea) m_generalArea.programs->NotifyLampState(static_cast<int32_t>(value));
         break;
     case LINK_EVENT_TEXT:
-        if (text) OnLinkText(text->text.c_str());
+        OnLinkText(queued->text.c_str());
         break;
     case LINK_EVENT_LINK_STATE:
         OnLinkState(static_cast<int32_t>(value));

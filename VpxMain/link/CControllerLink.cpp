@@ -103,9 +103,7 @@ void CControllerLink::CloseThread1Events() {
 void CControllerLink::ReportLoss(uint32_t state) {
     if (m_lossReported.exchange(true)) return;
     const wchar_t* text = m_languageCode != 0 ? kDisconnectText : kDisconnectTextJapanese;
-    PostLinkEvent(LINK_EVENT_TEXT, static_cast<intptr_t>(PostedItems<LinkEventText>::Add(
-                                       std::make_unique<LinkEventText>(LinkEventText{text}),
-                                       reinterpret_cast<uintptr_t>(m_target.load()))));
+    PostLinkEvent(LINK_EVENT_TEXT, 0, text);
     PostLinkEvent(LINK_EVENT_LINK_STATE, state);
 }
 
@@ -595,13 +593,14 @@ void CControllerLink::SetLinkPaused(uint8_t paused) {
     WakeCommandThread();
 }
 
-bool CControllerLink::PostLinkEvent(uint32_t event, intptr_t value) {
+bool CControllerLink::PostLinkEvent(uint32_t event, intptr_t value, const wchar_t* text) {
     HWND target = m_target;
     // Written before the post, so that the trace has it ahead of the window's taking of the event.
     if (target && PendantTraceOn()) TraceEventPosted(event, value);
-    if (target && PostMessageW(target, WM_LINK_EVENT, event, value)) return true;
-    if (event == LINK_EVENT_TEXT) FreeLinkEventText(value);
-    return false;
+    // The event travels as a token of this process: one that another program posts is not acted on.
+    return PostItemInLParam(
+        target, WM_LINK_EVENT, event,
+        std::make_unique<PostedLinkEvent>(PostedLinkEvent{event, value, text ? text : L""}));
 }
 
 void CControllerLink::WakeLinkThread1() {

@@ -87,8 +87,9 @@ public:
     int32_t GetLinkOption() const { return m_linkOption; }
     void SetLinkOption2(int32_t value) override { m_linkOption2 = value; }
 
-    // False when the event could not be posted (no layout window, or its queue refused it).
-    bool PostLinkEvent(uint32_t event, intptr_t value);
+    // False when the event could not be posted (no layout window, or its queue refused it). The text is
+    // LINK_EVENT_TEXT's.
+    bool PostLinkEvent(uint32_t event, intptr_t value, const wchar_t* text = nullptr);
     // Makes link thread 1 look at the keys, the flags and the watchdog at once (from any thread).
     void WakeLinkThread1();
     bool LinkThreadsRunning() const { return m_loop2; }
@@ -109,7 +110,7 @@ public:
     }
     bool CommandWorkPending() const { return m_receiveUsed != 0 || m_sendUsed != 0; }
     uint8_t LinkLanguageCode() const { return m_languageCode; }
-    // The controller records handed to the layout window (WM_LINK_COMMAND carries the slot).
+    // The controller records handed to the layout window (WM_LINK_COMMAND carries the token of the slot).
     CLinkMailbox& Mailbox() { return m_mailbox; }
     const uint8_t* GetLinkMailbox(int slot) override { return m_mailbox.Get(slot); }
     void FreeLinkMailbox(int slot) override { m_mailbox.Free(slot); }

@@ -7,8 +7,10 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/LinkHooks.h"
 #include "VpxMain/link/portable/LinkMessage.h"
+#include "shared/PostedMessage.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -120,7 +122,10 @@ void CControllerLink::PostLinkCommand(const uint8_t* record) {
     }
     HWND target = m_target;
     uint16_t code = ReadU16(record + 2);
-    if (!target || !PostMessageW(target, WM_LINK_COMMAND, code, slot)) {
+    // The message carries the token of the slot, not the slot: a WM_LINK_COMMAND that another program
+    // posts names no record, so each record is handled once, by the message posted for it.
+    if (!PostItemInLParam(target, WM_LINK_COMMAND, code,
+                          std::make_unique<PostedLinkCommand>(PostedLinkCommand{slot}))) {
         m_mailbox.Free(slot);
         return;
     }

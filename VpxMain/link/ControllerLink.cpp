@@ -62,14 +62,19 @@ uint8_t GetModeKeyStart() {
     return link ? link->GetModeKeyStart() : 0;
 }
 
-void FreeLinkEventText(LPARAM value) { DropPosted<LinkEventText>(static_cast<uintptr_t>(value)); }
-std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value) {
-    return TakePosted<LinkEventText>(WM_LINK_EVENT, static_cast<uintptr_t>(value));
+std::unique_ptr<PostedLinkCommand> TakePostedLinkCommand(LPARAM token) {
+    return TakePosted<PostedLinkCommand>(WM_LINK_COMMAND, static_cast<uintptr_t>(token));
 }
 
-int StoreLinkMailbox(const uint8_t* record) {
+std::unique_ptr<PostedLinkEvent> TakePostedLinkEvent(LPARAM token) {
+    return TakePosted<PostedLinkEvent>(WM_LINK_EVENT, static_cast<uintptr_t>(token));
+}
+
+uintptr_t StoreLinkCommand(const uint8_t* record) {
     CControllerLink* link = ProgramLink();
-    return link ? link->Mailbox().Store(record) : -1;
+    const int slot = link ? link->Mailbox().Store(record) : -1;
+    if (slot < 0) return 0;
+    return PostedItems<PostedLinkCommand>::Add(std::make_unique<PostedLinkCommand>(PostedLinkCommand{slot}));
 }
 
 void ClearLinkMailbox() {

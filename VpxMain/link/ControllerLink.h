@@ -34,15 +34,16 @@ void GetPendantAddress(wchar_t out[16]);
 void SetModeKeyStart(uint8_t position);
 uint8_t GetModeKeyStart();
 
-// The text whose token LINK_EVENT_TEXT carries, once; null for a token that is not the link's.
-std::unique_ptr<LinkEventText> TakeLinkEventText(LPARAM value);
-// Frees the text of a LINK_EVENT_TEXT that will not be handled (a drained queue).
-void FreeLinkEventText(LPARAM value);
+// What the link queued for a WM_LINK_COMMAND or WM_LINK_EVENT, by the token in its lparam, once; null for
+// a token that is not the link's (another program posted the message) or was taken before.
+std::unique_ptr<PostedLinkCommand> TakePostedLinkCommand(LPARAM token);
+std::unique_ptr<PostedLinkEvent> TakePostedLinkEvent(LPARAM token);
 
-// The mailbox of controller records (LinkMailbox): WM_LINK_COMMAND carries the slot. The layout window
-// reads and frees its records through the link's inbox (LinkRoles.h: ILinkInbox); these serve the tests
-// that fill and watch it.
-int StoreLinkMailbox(const uint8_t* record);
+// The mailbox of controller records (LinkMailbox). The layout window reads and frees its records through
+// the link's inbox (LinkRoles.h: ILinkInbox); these serve the tests and benchmarks that fill and watch it.
+// StoreLinkCommand stores a record and registers its slot as the link does: the token a WM_LINK_COMMAND
+// then carries, or 0 when every slot is busy.
+uintptr_t StoreLinkCommand(const uint8_t* record);
 void ClearLinkMailbox();
 int CountBusyLinkMailbox();
 

@@ -118,8 +118,8 @@ public:
     virtual void QueueReconnectAnswer() = 0;
 };
 
-// What the layout window takes from the link: the controller records (WM_LINK_COMMAND carries the
-// slot) and the events it posted.
+// What the layout window takes from the link: the controller records (WM_LINK_COMMAND carries the token
+// of their slot) and the events it posted.
 class ILinkInbox {
 public:
     virtual ~ILinkInbox() = default;

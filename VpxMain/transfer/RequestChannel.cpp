@@ -2,6 +2,7 @@
 
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
+#include "shared/PostedMessage.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <cstring>
 
 namespace {
@@ -111,7 +113,10 @@ public:
             duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
     void ReportRequestFailed() override {
-        if (m_window) SendMessageW(m_window, WM_LINK_EVENT, LINK_EVENT_REQUEST_FAILED, 0);
+        if (m_window)
+            SendItemInLParam(
+                m_window, WM_LINK_EVENT, LINK_EVENT_REQUEST_FAILED,
+                std::make_unique<PostedLinkEvent>(PostedLinkEvent{LINK_EVENT_REQUEST_FAILED, 0, {}}));
     }
 
 private:

@@ -45,7 +45,7 @@ void Pump() {
 }
 
 // A message packet in one record: `count` entries of `text` bytes each, period 0.
-int StorePacket(int count, const std::string& text) {
+LPARAM StorePacket(int count, const std::string& text) {
     std::vector<uint8_t> data{0, static_cast<uint8_t>(count), 0, 0};
     for (int i = 0; i < count; ++i) {
         std::vector<uint8_t> entry{static_cast<uint8_t>(2 + i % 3), static_cast<uint8_t>(text.size()), 1, 0};
@@ -57,7 +57,7 @@ int StorePacket(int count, const std::string& text) {
     uint8_t record[kMailboxRecordSize] = {};
     MakeLinkRecord(record, static_cast<uint16_t>(std::min<size_t>(data.size(), kMailboxDataSize) + 2),
                    QV_MSG_INFO_CODE, data.data());
-    return StoreLinkMailbox(record);
+    return static_cast<LPARAM>(StoreLinkCommand(record));
 }
 
 double ProcessCpuMs() {
@@ -87,8 +87,8 @@ int wmain(int argc, wchar_t** argv) {
     ::ShowWindow(line, SW_SHOW);
 
     if (mode == L"scroll") {
-        int slot = StorePacket(1, std::string(120, 'S'));
-        layout.SendMessage(WM_LINK_COMMAND, QV_MSG_INFO_CODE, slot);
+        LPARAM token = StorePacket(1, std::string(120, 'S'));
+        layout.SendMessage(WM_LINK_COMMAND, QV_MSG_INFO_CODE, token);
         ::UpdateWindow(line);
         double cpu = ProcessCpuMs();
         double until = Now() + 1000.0 * amount;
@@ -102,9 +102,9 @@ int wmain(int argc, wchar_t** argv) {
         std::string text(28, 'M');
         std::vector<double> runs;
         for (int i = 0; i < amount; ++i) {
-            int slot = StorePacket(255, text);
+            LPARAM token = StorePacket(255, text);
             double start = Now();
-            layout.SendMessage(WM_LINK_COMMAND, QV_MSG_INFO_CODE, slot);
+            layout.SendMessage(WM_LINK_COMMAND, QV_MSG_INFO_CODE, token);
             ::RedrawWindow(line, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             runs.push_back(Now() - start);

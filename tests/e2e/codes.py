@@ -8,16 +8,20 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def read_codes(header, prefix):
-    """{name: value} of the enumerators or constants named prefix... in header (repo-root relative)."""
+    """{name: value} of the enumerators or constants named prefix... in header (repo-root relative), each a
+    number or the sum of two (WM_USER + n)."""
     with open(os.path.join(ROOT, header), encoding="utf-8") as f:
         text = f.read()
-    codes = {m[1]: int(m[2], 0) for m in re.finditer(r"\b(%s\w+)\s*=\s*(0x[0-9A-Fa-f]+|\d+)\b" % prefix, text)}
+    number = r"(0x[0-9A-Fa-f]+|\d+)"
+    codes = {m[1]: int(m[2], 0) + int(m[3] or "0", 0)
+             for m in re.finditer(r"\b(%s\w+)\s*=\s*%s\b(?:\s*\+\s*%s\b)?" % (prefix, number, number), text)}
     if not codes:
         raise RuntimeError("no %s codes in %s" % (prefix, header))
     return codes
 
 
 LINK_EVENTS = read_codes("VpxMain/base/portable/LinkEvents.h", "LINK_EVENT_")
+LINK_MESSAGES = read_codes("VpxMain/base/portable/LinkEvents.h", "WM_LINK_")
 LAUNCHER = read_codes("shared/VpxMainCommandLine.h", "VPX2LAUNCHER_")
 REQUESTS = read_codes("VpxMain/transfer/portable/RequestCodes.h", "REQ_")
 

@@ -72,6 +72,8 @@ PARSERS = {
     "handled": _code_slot,
     "command": _command,
     "eventpost": _event,
+    "forged": _pattern(r"message=(0x[0-9a-f]+) wparam=(0x[0-9a-f]+) lparam=(0x[0-9a-f]+)$",
+                       "message", "wparam", "lparam"),
     "event": _event,
     "keymode": _pattern(r"(-?\d+)$", "mode"),
     "beep": _pattern(r"(\d+)$", "ms"),

@@ -3,16 +3,20 @@
 #include <cstdint>
 #include <string>
 
-// Posted: wparam the record's code, lparam the LinkMailbox slot. The receiver reads the record with
+// Both messages carry in lparam the token of a record of this process (shared/PostedItems.h), never the
+// slot or the value itself: any program can post them, and the layout window acts only on what the link
+// queued. wparam repeats the record's code or the event number for a reader of the queue; the receiver
+// takes both from the record.
+// Posted: wparam the code, lparam the token of a PostedLinkCommand. The receiver reads the record with
 // GetLinkMailbox and frees the slot with FreeLinkMailbox when done.
 inline constexpr uint32_t WM_LINK_COMMAND = 0x0400 + 0xA3;
-// wparam the event number, lparam the value.
+// wparam the event number, lparam the token of a PostedLinkEvent.
 inline constexpr uint32_t WM_LINK_EVENT = 0x0400 + 0xA4;
 
 enum LinkEvent : uint32_t {
     LINK_EVENT_LANGUAGE = 1,         // language code of LANG_CODE_CMD (22 and above sent as 1)
     LINK_EVENT_LAMP_2000 = 2,        // bit 0x2000 of the steady lamp word
-    LINK_EVENT_TEXT = 3,             // token of a posted LinkEventText (TakeLinkEventText)
+    LINK_EVENT_TEXT = 3,             // 0, with the text in the posted record
     LINK_EVENT_LINK_STATE = 4,       // 0x1004, 0x1001 refined by the cause, or 1 for a reconnection
     LINK_EVENT_WATCHDOG = 5,         // 1 armed, 0 stopped
     LINK_EVENT_LAMPS = 6,            // 0: the steady lamp word changed (GetLampWord)
@@ -24,8 +28,15 @@ enum LinkEvent : uint32_t {
     LINK_EVENT_PC_KEYS = 33,         // 0: the raw key state changed
 };
 
-// The text that LINK_EVENT_TEXT hands to the layout window.
-struct LinkEventText {
+// The mailbox slot that holds the record a WM_LINK_COMMAND hands over.
+struct PostedLinkCommand {
+    int slot;
+};
+
+// What a WM_LINK_EVENT hands over: the event, its value, and the text of LINK_EVENT_TEXT.
+struct PostedLinkEvent {
+    uint32_t event;
+    intptr_t value;
     std::wstring text;
 };
 

@@ -1,6 +1,7 @@
 // LinkMailbox: 64 slots of 8192 bytes through which link thread 2 hands controller records to the
-// user-interface thread. A slot's busy mark changes hands with the posted WM_LINK_COMMAND: the link
-// fills a free slot and marks it busy, the receiver reads it and frees it.
+// user-interface thread. A slot's busy mark changes hands with the posted WM_LINK_COMMAND (which carries
+// a token of the slot, LinkEvents.h): the link fills a free slot and marks it busy, the receiver reads it
+// and frees it.
 //
 // Record layout (little-endian): u16 length, u16 code for the screen, u16 part number, u16 part count,
 // then the data from offset 8.

@@ -12,6 +12,7 @@
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
 #include "classlib/ModalHook.h"
+#include "shared/PostedMessage.h"
 #include "shared/VpxMainCommandLine.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/app/RemoteServerWindow.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -322,7 +324,9 @@ TEST_F(MainDialogInput, TheResetKeepsTheRemoteServerAndTheLastEndReportStands) {
 
         // A lost link reported to the launcher: the close that follows does not report a normal end
         // over it, and still ends the remote server's window.
-        d.GetLayoutWindow()->SendMessage(WM_LINK_EVENT, LINK_EVENT_LINK_STATE, 0x1005);
+        SendItemInLParam(
+            d.GetLayoutWindow()->m_hWnd, WM_LINK_EVENT, LINK_EVENT_LINK_STATE,
+            std::make_unique<PostedLinkEvent>(PostedLinkEvent{LINK_EVENT_LINK_STATE, 0x1005, {}}));
     };
     Run(dialog);
     EXPECT_EQ(launcher.EndCodes(), std::vector<int32_t>{0x2005});

@@ -155,6 +155,12 @@ public:
     }
 };
 
+// The token of a link event as the link queues it, for a WM_LINK_EVENT.
+LPARAM QueuedEvent(uint32_t event, intptr_t value, const wchar_t* text = L"") {
+    return static_cast<LPARAM>(PostedItems<PostedLinkEvent>::Add(
+        std::make_unique<PostedLinkEvent>(PostedLinkEvent{event, value, text})));
+}
+
 std::vector<uint8_t> Le32(uint32_t v) {
     return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
 }
@@ -239,9 +245,9 @@ struct LayoutWindow : ::testing::Test {
         uint8_t record[kMailboxRecordSize] = {};
         MakeLinkRecord(record, static_cast<uint16_t>(data.size() + 2), code, data.data());
         record[6] = static_cast<uint8_t>(parts);
-        int slot = StoreLinkMailbox(record);
-        ASSERT_GE(slot, 0);
-        layout->SendMessage(WM_LINK_COMMAND, code, slot);
+        const uintptr_t token = StoreLinkCommand(record);
+        ASSERT_NE(token, 0u);
+        layout->SendMessage(WM_LINK_COMMAND, code, static_cast<LPARAM>(token));
     }
     // Data bytes for a record field at `offset` (offsets count from the record's start).
     static std::vector<uint8_t> At(size_t offset, std::vector<uint8_t> bytes, size_t total = 0) {
@@ -261,7 +267,10 @@ struct LayoutWindow : ::testing::Test {
             EXPECT_EQ(CountBusyLinkMailbox(), 0) << c.name;
         }
     }
-    void Event(uint32_t event, LPARAM value) { layout->SendMessage(WM_LINK_EVENT, event, value); }
+    // A link event as the link queues it.
+    void Event(uint32_t event, intptr_t value, const wchar_t* text = L"") {
+        layout->SendMessage(WM_LINK_EVENT, event, QueuedEvent(event, value, text));
+    }
     std::vector<uint16_t> RequestCodes() const {
         std::vector<uint16_t> codes;
         for (const Datagram& d : attached.controller.requests) codes.push_back(d.header.code);
@@ -397,7 +406,7 @@ TEST_F(LayoutWindow, ControllerCommandsReachTheirAreasAndEverySlotIsFreed) {
         EXPECT_TRUE(SequenceIs("after the exit began, code " + std::to_string(code), {}, sequence));
     }
     EXPECT_EQ(CountBusyLinkMailbox(), 0);
-    // A slot that holds no record is simply passed over.
+    // A message that names no record the link queued is simply passed over.
     layout->SendMessage(WM_LINK_COMMAND, VPX_WINAREA_UPDATE_CODE, 63);
     layout->SendMessage(WM_LINK_COMMAND, VPX_WINAREA_UPDATE_CODE, 1000);
 }
@@ -583,14 +592,12 @@ TEST_F(LayoutWindow, TheStartUpRecordCarriesTheLinkOptionAndTheMovePermission) {
 
 TEST_F(LayoutWindow, LinkEventsAndALostLink) {
     StartIdle();
-    // The disconnect text replaces every message; the layout window frees the copy.
+    // The disconnect text replaces every message.
     const wchar_t text[] = L"Programming pendant is disconnected.";
-    const LPARAM copy = static_cast<LPARAM>(
-        PostedItems<LinkEventText>::Add(std::make_unique<LinkEventText>(LinkEventText{text})));
     const struct {
         const char* name;
         LinkEvent event;
-        LPARAM value;
+        intptr_t value;
         std::vector<std::string> calls;
     } cases[] = {
         {"lamp 0x2000 to the general area", LINK_EVENT_LAMP_2000, 0x2000, {"general.NotifyLampState 0x2000"}},
@@ -603,13 +610,13 @@ TEST_F(LayoutWindow, LinkEventsAndALostLink) {
          {"owner.SetSheetLamps 0x2004"}},
         {"the disconnect text",
          LINK_EVENT_TEXT,
-         copy,
+         0,
          {"message.RemoveAllMessages", "message.AddMessage Programming pendant is disconnected. 502 1001 0",
           "message.SetMessageData 0 36", "message.UpdateMessages", "message.SetProperty 110 0"}},
     };
     for (const auto& c : cases) {
         sequence.clear();
-        Event(c.event, c.value);
+        Event(c.event, c.value, c.event == LINK_EVENT_TEXT ? text : L"");
         EXPECT_TRUE(SequenceIs(c.name, c.calls, sequence));
     }
 
@@ -617,6 +624,52 @@ TEST_F(LayoutWindow, LinkEventsAndALostLink) {
     Event(LINK_EVENT_LINK_STATE, 0x1005);
     EXPECT_TRUE(owner.Called("RequestParentExit 0x2005"));
     EXPECT_EQ(layout->IsExiting(), 1);
+}
+
+// Any program can post the link's two messages. Among the link's own (three records and a lamp event,
+// each queued as the link queues them), posts of another program name every mailbox slot under the
+// slot-delete code and every event the screen acts on without a dialog (a lost link among them), and one
+// repeats a token the window already took: the records are handled once each, under their own codes, in
+// the order queued, the lamp event once, and the pendant neither ends nor shows anything else.
+TEST_F(LayoutWindow, LinkMessagesThatTheLinkDidNotQueueChangeNothing) {
+    StartIdle();
+    const struct {
+        uint16_t code;
+        std::vector<uint8_t> data;
+    } records[] = {{VPX_WINAREA_ACTIVE_CODE, {0, 2, 0, 0}},
+                   {VPX_WINAREA_DRAW_CODE, {1, 0, 2, 5}},
+                   {QV_STATE_MSG_CODE, {0}}};
+    auto forge = [this] {
+        for (LPARAM slot = 0; slot < kMailboxSlots; ++slot)
+            layout->PostMessage(WM_LINK_COMMAND, VPX_WINAREA_DELETE_CODE, slot);
+        const std::pair<uint32_t, LPARAM> events[] = {
+            {LINK_EVENT_LINK_STATE, 0x1004}, {LINK_EVENT_REQUEST_FAILED, 0}, {LINK_EVENT_LAMPS, 0},
+            {LINK_EVENT_LAMP_2000, 0x2000},  {LINK_EVENT_STATUS_BYTE, 0x55}, {LINK_EVENT_WATCHDOG, 1},
+            {LINK_EVENT_LAMP_BLINK, 0x2004}, {LINK_EVENT_PC_KEYS, 0},        {LINK_EVENT_TEXT, 1}};
+        for (const auto& [event, value] : events) layout->PostMessage(WM_LINK_EVENT, event, value);
+    };
+    layout->SetFocusArea(AREA_MAIN_MENU);
+    LPARAM lastToken = 0;
+    for (const auto& r : records) {
+        forge();
+        uint8_t record[kMailboxRecordSize] = {};
+        MakeLinkRecord(record, static_cast<uint16_t>(r.data.size() + 2), r.code, r.data.data());
+        lastToken = static_cast<LPARAM>(StoreLinkCommand(record));
+        layout->PostMessage(WM_LINK_COMMAND, r.code, lastToken);
+    }
+    layout->PostMessage(WM_LINK_EVENT, LINK_EVENT_LAMPS, QueuedEvent(LINK_EVENT_LAMPS, 0));
+    forge();
+    layout->PostMessage(WM_LINK_COMMAND, QV_STATE_MSG_CODE, lastToken);
+    sequence.clear();
+    PumpPlain();
+    EXPECT_TRUE(SequenceIs("the link's own messages only",
+                           {"general.SetActiveArea 2", "main.Deactivate", "owner.SelectKeyMode 3",
+                            "general.StartAreaProgram 1 2 5", "general.ShowStateMessage",
+                            "general.OnLampChanged", "owner.OnLamps"},
+                           sequence));
+    EXPECT_EQ(CountBusyLinkMailbox(), 0);
+    EXPECT_EQ(layout->IsExiting(), 0);
+    EXPECT_EQ(g_app.Link().IsDisconnecting(), 0);
 }
 
 TEST_F(LayoutWindow, ALostLinkThatTheLauncherDoesNotTakeShowsTheBoxThatStays) {
@@ -772,7 +825,8 @@ TEST_F(LayoutWindow, NoHeapRecordOutlivesItsMessage) {
     for (int i = 0; i < 5; ++i) {
         uint8_t record[kMailboxRecordSize] = {};
         MakeLinkRecord(record, 4, VPX_WINAREA_UPDATE_CODE, record + 100);
-        layout->PostMessage(WM_LINK_COMMAND, VPX_WINAREA_UPDATE_CODE, StoreLinkMailbox(record));
+        layout->PostMessage(WM_LINK_COMMAND, VPX_WINAREA_UPDATE_CODE,
+                            static_cast<LPARAM>(StoreLinkCommand(record)));
     }
     layout->DestroyWindow();
     EXPECT_EQ(LiveLayoutHeapRecords(), baseline);
@@ -1055,7 +1109,8 @@ TEST_F(LayoutWindow, AControllerErrorEndsTheOperatorsDialogAndOpensAfterIt) {
         uint8_t record[kMailboxRecordSize] = {};
         uint8_t data[8] = {1};
         MakeLinkRecord(record, 10, VPX_ERROR_DIALOG_DATA_CODE, data);
-        PostMessageW(s_layout, WM_LINK_COMMAND, VPX_ERROR_DIALOG_DATA_CODE, StoreLinkMailbox(record));
+        PostMessageW(s_layout, WM_LINK_COMMAND, VPX_ERROR_DIALOG_DATA_CODE,
+                     static_cast<LPARAM>(StoreLinkCommand(record)));
     });
     INT_PTR result = layout->RunModalDialog(question, true);
     EXPECT_EQ(result, 100);
@@ -1478,7 +1533,8 @@ TEST_F(LayoutWindow, ALanguageOrderedWhileTheMissingFilesBoxIsOpenIsAppliedAfter
     // Korean's file is missing: its box is open while English, Korean again and German are taken from the
     // queue. Korean ends first, alone, then German, the last ordered, with its own font and key sheet.
     BoxOperator boxes;
-    for (LPARAM language : {1, 8, 2}) layout->PostMessage(WM_LINK_EVENT, LINK_EVENT_LANGUAGE, language);
+    for (intptr_t language : {1, 8, 2})
+        layout->PostMessage(WM_LINK_EVENT, LINK_EVENT_LANGUAGE, QueuedEvent(LINK_EVENT_LANGUAGE, language));
     Event(LINK_EVENT_LANGUAGE, 8);
     std::vector<std::string> sheets;
     for (const std::string& call : owner.calls)

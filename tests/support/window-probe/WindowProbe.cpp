@@ -32,6 +32,12 @@
 //                                                each with {"sent": t, "answered": t} (seconds since
 //                                                1970), or {"sent": t, "answered": null} after 5 s
 //   WindowProbe post <hwnd> <message> <wparam> <lparam>   posts, and prints {"posted": seconds since 1970}
+//   WindowProbe post-flood <hwnd> <per second> <message> <wparam> <lparam> [<message> <wparam> <lparam> ...]
+//                                                posts the messages given in turn, as many as are due at
+//                                                that rate (a late wake-up is made up at once), from when it
+//                                                prints {"flooding": true} until a line comes on standard
+//                                                input or it closes; then prints {"posted": n, "refused": n,
+//                                                "seconds": s} (posts the system took, and refused)
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
 //   WindowProbe list-items <hwnd> <columns>      the texts of a list view's rows, one row per line
@@ -76,6 +82,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -207,6 +214,55 @@ BOOL CALLBACK PrintProc(HWND hwnd, LPARAM) {
 int Usage() {
     std::fprintf(stderr, "usage: see the comment at the top of WindowProbe.cpp\n");
     return 2;
+}
+
+// post-flood: the posts go on until the scenario says stop on standard input.
+DWORD WINAPI WaitForStop(void* stop) {
+    char line[64];
+    std::fgets(line, sizeof line, stdin);
+    static_cast<std::atomic<bool>*>(stop)->store(true);
+    return 0;
+}
+
+int PostFlood(HWND hwnd, int argc, wchar_t** argv) {
+    struct Post {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const double rate = _wtof(argv[3]);
+    std::vector<Post> posts;
+    for (int i = 4; i + 2 < argc; i += 3)
+        posts.push_back({static_cast<UINT>(wcstoul(argv[i], nullptr, 0)),
+                         static_cast<WPARAM>(_wcstoui64(argv[i + 1], nullptr, 0)),
+                         static_cast<LPARAM>(_wcstoi64(argv[i + 2], nullptr, 0))});
+    if (rate <= 0 || posts.empty()) return Usage();
+    static std::atomic<bool> stop{false};
+    HANDLE waiter = CreateThread(nullptr, 0, WaitForStop, &stop, 0, nullptr);
+    if (!waiter) return 1;
+    std::printf("{\"flooding\": true}\n");
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    uint64_t tried = 0, posted = 0, refused = 0;
+    while (!stop.load()) {
+        for (const uint64_t due = static_cast<uint64_t>(rate * elapsed()); tried < due; ++tried) {
+            const Post& p = posts[tried % posts.size()];
+            if (PostMessageW(hwnd, p.message, p.wParam, p.lParam))
+                ++posted;
+            else
+                ++refused;
+        }
+        Sleep(1); // the flood's pace: what fell due meanwhile goes out on the next round
+    }
+    const double seconds = elapsed();
+    WaitForSingleObject(waiter, INFINITE);
+    CloseHandle(waiter);
+    std::printf("{\"posted\": %llu, \"refused\": %llu, \"seconds\": %.3f}\n",
+                static_cast<unsigned long long>(posted), static_cast<unsigned long long>(refused), seconds);
+    return 0;
 }
 
 // Clicks go only to what an operator sees: a window that is hidden itself or under a hidden parent.
@@ -493,6 +549,7 @@ int wmain(int argc, wchar_t** argv) {
     HWND hwnd = Handle(argv[2]);
     if (!IsWindow(hwnd)) return 1;
     if (cmd == L"quit-windowless") return QuitWindowless(hwnd);
+    if (cmd == L"post-flood" && argc >= 7) return PostFlood(hwnd, argc, argv);
     if (cmd == L"info") {
         PrintInfo(hwnd);
     } else if (cmd == L"children") {
