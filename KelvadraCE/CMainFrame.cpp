@@ -58,6 +58,8 @@ bool CMainFrame::SendHostData(uint32_t code, uint32_t length, const void* data) 
     if (!host) return false;
     COPYDATASTRUCT record{code, length, const_cast<void*>(data)};
     DWORD_PTR answer = 0;
+    // SMTO_ABORTIFHUNG holds: the host's requests are posted on (OnCopyData), so the host never waits in a
+    // send of its own to the editor while the editor sends.
     return ::SendMessageTimeoutW(host, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
                                  reinterpret_cast<LPARAM>(&record), SMTO_NORMAL | SMTO_ABORTIFHUNG,
                                  kHostSendTimeoutMs, &answer) != 0;

@@ -344,6 +344,8 @@ LRESULT CMainFrame::SendCopyData(HWND window, uint32_t code) {
     if (!::IsWindow(window)) return 0;
     COPYDATASTRUCT data{code, 0, nullptr};
     DWORD_PTR answer = 0;
+    // SMTO_ABORTIFHUNG holds: a report is answered from the posted copy (OnCopyData), once the reporting
+    // program's send has returned.
     if (!::SendMessageTimeoutW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
                                reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 1000, &answer))
         return 0;

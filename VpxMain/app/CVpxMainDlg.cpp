@@ -4,6 +4,7 @@
 #include "VpxMain/app/FileTransferLibrary.h"
 #include "VpxMain/app/portable/MainDialogRules.h"
 #include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/hosted/CMultiApp.h"
 #include "VpxMain/pane/portable/TouchGesture.h"
 #include "VpxMain/input/CKeySheet.h"
 #include "VpxMain/layout/CLayoutMng.h"
@@ -493,6 +494,8 @@ void CVpxMainDlg::SetMovePermission(uint8_t permission) {
 }
 
 void CVpxMainDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    // The focus follows the activation, into or out of a docked program: a hung one is released first.
+    CMultiApp::ReleaseHungPrograms(m_hWnd);
     if (state != WA_INACTIVE) {
         for (CHwButton* button : {&m_remote, &m_play, &m_teach, &m_pushKeySwitch, &m_toggleSwitch})
             button->SetEnabledLook(1);
@@ -551,6 +554,8 @@ void CVpxMainDlg::EndStartUp() { m_startingUp = 0; }
 void CVpxMainDlg::ShowKeySheet(int command) {
     if (!m_keySheet) CreateKeySheet();
     if (command == SW_SHOW) {
+        // The sheet takes the activation, and with it the focus, from a docked program.
+        CMultiApp::ReleaseHungPrograms(m_hWnd);
         if (m_keySheet->m_hWnd) m_keySheet->ShowWindow(SW_SHOW);
         m_sheetButton.SetBitmap(m_sheetShown);
         m_keySheetShown = 1;

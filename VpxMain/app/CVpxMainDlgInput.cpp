@@ -4,6 +4,7 @@
 
 #include "VpxMain/app/CVpxMainApp.h"
 #include "VpxMain/base/PendantTrace.h"
+#include "VpxMain/hosted/CMultiApp.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/InputFilterRules.h"
@@ -57,6 +58,9 @@ static bool BelongsToOtherDialog(HWND window, HWND mainDialog) {
 BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     FilterMessage kind = KindOf(msg->message);
     if (kind == FilterMessage::KeyDown || kind == FilterMessage::KeyUp) m_link.keys.NotePcKeyboardInput();
+    // A tap may move the focus out of a docked program, which on Windows waits on that program's thread.
+    if (kind == FilterMessage::LButtonDown || kind == FilterMessage::LButtonDblClk)
+        CMultiApp::ReleaseHungPrograms(m_hWnd);
     if (kind == FilterMessage::Other || BelongsToOtherDialog(msg->hwnd, m_hWnd))
         return CDialog::PreTranslateMessage(msg);
 

@@ -206,7 +206,30 @@ void CMultiApp::MoveApp(int offset) {
 
 int CMultiApp::SetFocusState(int focus, uint16_t flags) {
     if (!hosted::IsDebugName(m_file) && !m_shown) return 0;
+    if (!AnswersBeforeFocus()) return 0;
     return CMultiWnd::SetFocusState(focus, flags);
+}
+
+bool CMultiApp::AnswersBeforeFocus() {
+    if (!m_docked || !m_programWnd) return true;
+    if (HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return true;
+    ReleaseHungProgram(0);
+    return false;
+}
+
+void CMultiApp::ReleaseHungPrograms(HWND root) {
+    if (!root) return;
+    // Only windows are listed here, none is sent a message; a docked program's window is a child of one of
+    // our hosting windows, which the handle map knows.
+    ::EnumChildWindows(
+        root,
+        [](HWND window, LPARAM) -> BOOL {
+            auto* app = dynamic_cast<CMultiApp*>(CWnd::FromHandlePermanent(window));
+            if (app && app->m_docked && app->m_programWnd && HostedWindowHung(app->m_programWnd))
+                app->ReleaseHungProgram(0);
+            return TRUE;
+        },
+        0);
 }
 
 bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
@@ -217,10 +240,19 @@ bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
         return true;
     // A program that does not answer (hung, or gone) would block the pendant on every later send.
     TraceHosted("send-failed", code);
+    ReleaseHungProgram(code);
+    return false;
+}
+
+void CMultiApp::ReleaseHungProgram(uint32_t code) {
+    const bool inside = m_docked && m_hWnd && ::IsWindow(m_programWnd) && ::GetParent(m_programWnd) == m_hWnd;
+    if (inside && m_process && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
+        TraceHosted("hung-ended", code);
+        ::TerminateProcess(m_process, ERROR_TIMEOUT);
+    }
     m_programWnd = nullptr;
     m_docked = 0;
     ReportGone();
-    return false;
 }
 
 void CMultiApp::ReportGone() {

@@ -66,6 +66,13 @@ public:
     // Sends a WM_COPYDATA record to the program window; false when there is none or it did not answer
     // within kHostedSendTimeoutMs (the program is then taken as gone).
     bool SendCopyData(uint32_t code, uint32_t length, const void* data);
+    // Whether the docked program answers, asked before the pendant moves the focus into or out of it: on
+    // Windows a child window of another process shares the pendant's input queue, so a focus change waits
+    // on the program's thread. One that does not answer is released as a failed send releases it.
+    bool AnswersBeforeFocus();
+    // Before a tap, the key sheet or an activation moves the focus: every program docked under `root` that
+    // Windows counts as hung is released. Nothing is sent to it, so a busy program costs the tap nothing.
+    static void ReleaseHungPrograms(HWND root);
 
     // The hosted-program operations; the subclasses fill in their protocol.
     virtual void NotifySettingChanged(int /*kind*/) {}
@@ -109,6 +116,10 @@ protected:
     void ForgetProcess();
     // The program is gone (it ended, or stopped answering): the frame releases this object.
     void ReportGone();
+    // The program stopped answering (`code`: the record whose send failed, 0 for none). It is released, and
+    // ended when its window is still docked in ours: taking the window out would wait on its thread, and
+    // while it is inside, the pendant's input waits on that thread at its next focus change.
+    void ReleaseHungProgram(uint32_t code);
     HWND FindProgramTitle() const;
 
     std::u16string m_file;

@@ -4,6 +4,7 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/InputResult.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/layout/CLayoutMng.h"
@@ -86,10 +87,11 @@ bool CExternalMng::SendCopyData(uint32_t code, uint32_t length, const void* data
     if (!m_externalWnd) return false;
     const UINT setting = static_cast<UINT>(m_owner.GetExtAppTimeout()) * 100;
     COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
-    DWORD_PTR answer = 0;
-    if (::SendMessageTimeoutW(m_externalWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
-                              reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG,
-                              setting ? setting : kUnsetTimeoutMs, &answer))
+    // Inside the program's request (its keyboard's answer, the raise after it) the program waits in its own
+    // send to us, which Windows counts as not responding after 5 s: only the bound may end this send then.
+    if (SendToHostedWindow(m_externalWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                           reinterpret_cast<LPARAM>(&copy), setting ? setting : kUnsetTimeoutMs, nullptr,
+                           m_inProgramRequest > 0))
         return true;
     // The program stopped answering: it is ended as if it had ended itself, and named once when the manager
     // goes.
@@ -116,9 +118,14 @@ LRESULT CExternalMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // could otherwise name a window to raise, set the key words or end the application.
         if (copy && IsFromProgram(reinterpret_cast<HWND>(wParam)) &&
             hosted::IsUserProgramLength(static_cast<uint32_t>(copy->dwData), copy->cbData) &&
-            (copy->cbData == 0 || copy->lpData))
+            (copy->cbData == 0 || copy->lpData)) {
+            ++m_inProgramRequest;
+            // The layout window may end the application, and this manager with it, inside the request.
+            const std::weak_ptr<int> alive = m_lifetime;
             OnProgramCode(static_cast<uint32_t>(copy->dwData), static_cast<const uint8_t*>(copy->lpData),
                           copy->cbData);
+            if (!alive.expired()) --m_inProgramRequest;
+        }
         return TRUE;
     }
     if (message == WM_PP_INPUT_RESULT) {

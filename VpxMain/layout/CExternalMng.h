@@ -72,6 +72,8 @@ private:
     std::shared_ptr<IHostedKeyboard> m_keyboard;
     // The pendant closed the keyboard to take the front: the program stays behind after the run.
     bool m_keyboardTakenBack = false;
+    // How deep this thread is in the program's own WM_COPYDATA: the program waits in its send meanwhile.
+    int m_inProgramRequest = 0;
     // Expires with the manager, which the layout window may destroy during the keyboard's run.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

@@ -5,6 +5,7 @@
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/hosted/CSharedBlock.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/remote/CRemotePermissionDlg.h"
 #include "VpxMain/remote/PendantInputScreen.h"
@@ -47,6 +48,8 @@ DWORD WINAPI AliveLoop(void* parameter) {
     while (::WaitForSingleObject(probe->stop, probe->intervalMs) == WAIT_TIMEOUT) {
         COPYDATASTRUCT copy{remote::kServerAlive, 0, nullptr};
         DWORD_PTR answer = 0;
+        // SMTO_ABORTIFHUNG holds here: the server's requests go to the user-interface thread, which handles
+        // each at once, so the server never waits long in a send of its own while this probe goes.
         if (!::SendMessageTimeoutW(probe->server, WM_COPYDATA, reinterpret_cast<WPARAM>(probe->main),
                                    reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, probe->boundMs,
                                    &answer)) {
@@ -146,10 +149,9 @@ HWND CAppRemote::GetPermissionWnd() const { return m_permission ? m_permission->
 bool CAppRemote::SendServer(uint32_t code, uint32_t length, const void* data) {
     if (!m_serverWnd) return false;
     COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
-    DWORD_PTR answer = 0;
-    return ::SendMessageTimeoutW(m_serverWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_host.mainWindow),
-                                 reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, m_host.sendBoundMs,
-                                 &answer) != 0;
+    // An answer made inside the server's own request goes without SMTO_ABORTIFHUNG (HostedSendFlags).
+    return SendToHostedWindow(m_serverWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_host.mainWindow),
+                              reinterpret_cast<LPARAM>(&copy), m_host.sendBoundMs);
 }
 
 void CAppRemote::NotifySettingChanged(int kind) {

@@ -6,13 +6,14 @@ command line; its window report brings it forward and sends the pendant to the b
 with {3, 255}; its END ends the manager, closes the program and leaves the pendant above it. A stand-in that
 hangs after its window report, with a 1 s bound, gets one time-out and one error dialog naming it, which OK
 closes. The program's keyboard request runs the software keyboard inside the request, with the program behind
-the pendant: the answer reaches the program before its request returns, and the program comes forward again;
-a controller's input request while the keyboard is open closes it without an answer and leaves the program
-behind. The window list and the stand-in's log are checked."""
+the pendant: the answer, typed for 7 s, reaches the program before its request returns, and the program comes
+forward again; a controller's input request while the keyboard is open closes it without an answer and leaves
+the program behind. The window list and the stand-in's log are checked."""
 
 import os
 import re
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -28,6 +29,8 @@ KEYPAD_RETURN, CONTROL = VPX["VPX2EXE_KEYPADRET_CMD"], VPX["VPX2EXE_CONTROL_CMD"
 # The stand-in's triggers (tests/support/hosted-peer): a code alone, a code with a 4-byte word, its keyboard
 # request with the text "AB".
 SEND_CODE, SEND_WORD, KEYBOARD, WM_COMMAND, APP_ERROR_OK = 0x8001, 0x800B, 0x8004, 0x111, 1051
+# Longer than the 5 s after which Windows counts a program waiting in its own send as not responding.
+OPERATOR_TYPING_S = 7
 VK_RETURN = 0x0D
 PEER_TITLE = "Hosted peer"
 
@@ -138,11 +141,17 @@ class ExternalProgramsTest(StandInCase):
             self.assertEqual(len(self.lines("keyboard request")), requests)
             return field
 
-        # Enter: the text reaches the program before its request returns; then the program comes forward.
+        # Enter after the operator has typed for 7 s: the program has waited in its request all that time,
+        # which Windows counts as not responding after 5 s. The text still reaches the program before its
+        # request returns; then the program comes forward.
         requests, before = 0, len(self.lines(raised))
         field = keyboard_opened()
+        opened = time.monotonic()
+        time.sleep(OPERATOR_TYPING_S)  # the operator's typing: the point of the case, not a wait
         WINE.probe("key", field["hwnd"], VK_RETURN)
         self.assertEqual(self.wait_lines("keyboard request", 1), ["keyboard request returned"])
+        print("keyboard held %.1f s; the request returned %.1f s after it opened"
+              % (OPERATOR_TYPING_S, time.monotonic() - opened), file=sys.stderr)
         self.assertEqual(self.lines("code %x " % KEYPAD_RETURN), ["code %x 258 %d" % (KEYPAD_RETURN, 0x410000)])
         self.assertEqual(len(self.wait_lines(raised, before + 1)), before + 1)
         self.assertTrue(self.wait_for(lambda: self.behind(peer)), self.z_order(self.window["hwnd"], peer))

@@ -6,8 +6,8 @@ store, both answers of the store; the monitor relay; and the close when a contro
 editor. Beside a controller window, the active slot is told to the editor (active, then not) and the
 keyboard focus stays in its hosting window, never on the hidden panes under it. A user program of the
 program menu (128) in slot 0: its command line, the docked window, the
-language, the keyboard's Enter and Esc, a report of the wrong length, and a hung program released while the
-pendant keeps answering. Wine does not draw another process's docked window, so the window tree is checked,
+language, the keyboard's Enter and Esc, a report of the wrong length, and a hung program released and ended
+while the pendant keeps answering. Wine does not draw another process's docked window, so the window tree is checked,
 not pixels."""
 
 import os
@@ -284,8 +284,8 @@ class HostedProgramsTest(StandInCase):
         self.assertEqual(self.keypad_answer([0x1B, 0x1B]), "code %x 258 1" % KEYPAD_RETURN)
         self.assertTrue(self.wait_for(lambda: self.keyboard_field() is None), "the keyboard stayed")
 
-        # Hung: the next send to it gives up within its bound and the program is released, while the pendant
-        # keeps answering the controller; once released, nothing waits on it any more.
+        # Hung: the next send to it gives up within its bound and the program is released and ended, while the
+        # pendant keeps answering the controller; once released, nothing waits on it any more.
         self.post(self.program_wnd, HANG, 0, 12000)
         self.assertEqual(self.wait_lines("hang", 1), ["hang 12000"])
         took = []
@@ -302,7 +302,9 @@ class HostedProgramsTest(StandInCase):
         self.assertLess(took[0], 11, took)
         self.assertGreater(took[0] - took[1], 1, took)
         self.assert_answers(self.window["hwnd"], "the pendant's main dialog")
-        WINE.probe("close", self.program_wnd)
+        # Its window was still docked in the slot, where the pendant's input would wait on it (on Windows the
+        # two share an input queue): the program was ended, and its window went with it.
+        self.assertTrue(self.wait_for(lambda: WINE.info(self.program_wnd) is None), "the hung program stayed")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "VpxMain/app/CVpxMainApp.h"
 #include "VpxMain/app/CVpxMainDlg.h"
 #include "VpxMain/base/portable/LinkEvents.h"
+#include "VpxMain/hosted/CMultiApp.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
@@ -16,6 +17,7 @@
 #include "shared/VpxMainCommandLine.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/app/RemoteServerWindow.h"
+#include "tests/VpxMain/hosted/WindowsHangRule.h"
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +278,51 @@ TEST_F(MainDialogInput, KeysUnderTheLockAndTheKeyModesTheyLeadTo) {
         EXPECT_FALSE(PeekMessageW(&left, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
         EXPECT_FALSE(PeekMessageW(&left, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
         EXPECT_EQ(d.GetStateFlags() & kStateBusy, 0u);
+    };
+    Run(dialog);
+}
+
+// A hosting window in the layout window with a docked program's window given to it (no process: released,
+// never ended).
+class DockedProgramHost : public CMultiApp {
+public:
+    DockedProgramHost() : CMultiApp(nullptr) {}
+    void Dock(HWND program) {
+        m_programWnd = program;
+        m_docked = 1;
+    }
+};
+
+// A tap and an activation may move the focus out of a docked program, which on Windows waits on its thread:
+// the main dialog first releases a docked program that Windows counts as hung, and leaves one that answers.
+TEST_F(MainDialogInput, ATapOrAnActivationFirstReleasesADockedProgramThatWindowsCountsHung) {
+    ScriptedDialog dialog;
+    dialog.script = [&](ScriptedDialog& d) {
+        d.EndStartUp();
+        CLayoutMng* layout = d.GetLayoutWindow();
+        const struct {
+            const char* name;
+            bool hung;
+            std::function<void()> move;
+        } cases[] = {
+            {"a tap", true, [&] { d.Click(layout->m_hWnd, 100, 100); }},
+            {"an activation", true, [&] { d.SendMessage(WM_ACTIVATE, WA_CLICKACTIVE, 0); }},
+            {"a tap, answering", false, [&] { d.Click(layout->m_hWnd, 100, 100); }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            DockedProgramHost host;
+            ASSERT_EQ(host.CreateAppWindow(layout, L"MultiApp"), 0);
+            HWND program = ::CreateWindowExW(0, L"STATIC", L"docked", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                             nullptr, nullptr, nullptr);
+            host.Dock(program);
+            WindowsHangRule windows;
+            if (c.hung) windows.hung.insert(program);
+            c.move();
+            EXPECT_EQ(host.GetProgramWnd(), c.hung ? nullptr : program);
+            EXPECT_TRUE(windows.sends.empty()) << "a tap or an activation sends the program nothing";
+            ::DestroyWindow(program);
+        }
     };
     Run(dialog);
 }

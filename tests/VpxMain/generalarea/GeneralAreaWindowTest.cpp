@@ -5,11 +5,13 @@
 #include "VpxMain/generalarea/CMultiMainWnd.h"
 #include "shared/PostedItems.h"
 #include "tests/VpxMain/generalarea/GeneralAreaFixture.h"
+#include "tests/VpxMain/hosted/WindowsHangRule.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 CVpxMainApp theApp;
 
@@ -1028,6 +1030,60 @@ TEST_F(GeneralArea, AHungProgramsWindowIsPlacedWithoutWaitingForIt) {
             return ::IsWindowVisible(peer) && peerRect.Size() == hostRect.Size();
         },
         8000));
+}
+
+// On Windows a docked program's window shares the pendant's input queue, so a focus change into or out of
+// it waits on the program's thread. Each way the focus moves first asks whether the program answers; one
+// that Windows counts as hung is ended (its window cannot be taken out of the slot without waiting on it)
+// and the slot released, before the focus moves. One that answers, or is only busy, stays.
+TEST_F(GeneralArea, ADockedProgramThatWindowsCountsHungIsEndedBeforeTheFocusMoves) {
+    PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    const struct {
+        const char* name;
+        bool hung;
+        std::function<void(CMultiApp*)> move;
+        bool ended;
+    } cases[] = {
+        {"the slot takes the focus", true, [](CMultiApp* app) { app->SetFocusState(1, 0); }, true},
+        {"the slot gives it up", true, [](CMultiApp* app) { app->SetFocusState(0, 0); }, true},
+        {"a tap", true, [&](CMultiApp*) { CMultiApp::ReleaseHungPrograms(layout.m_hWnd); }, true},
+        {"the slot takes the focus, answering", false, [](CMultiApp* app) { app->SetFocusState(1, 0); },
+         false},
+        {"a tap, answering", false, [&](CMultiApp*) { CMultiApp::ReleaseHungPrograms(layout.m_hWnd); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMultiApp* app = StartUserProgram(frame, peers);
+        ASSERT_TRUE(app);
+        app->ShowApp(1);
+        HWND peer = app->GetProgramWnd();
+        HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+        ASSERT_TRUE(process);
+        ::SetFocus(layout.m_hWnd);
+        WindowsHangRule windows;
+        if (c.hung) windows.hung.insert(peer);
+        const auto start = std::chrono::steady_clock::now();
+        c.move(app);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+        if (c.ended) {
+            // Ended before the hosting window took the focus, and the slot lets the program go.
+            EXPECT_NE(::GetFocus(), app->m_hWnd);
+            EXPECT_EQ(::WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
+            EXPECT_TRUE(PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 3000));
+        } else {
+            PumpPlain();
+            EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+            EXPECT_EQ(frame->GetHostedWnd(), app);
+            EXPECT_EQ(app->GetProgramWnd(), peer);
+            frame->DetachHostedWnd();
+            EXPECT_EQ(::WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
+            PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 3000);
+        }
+        ::CloseHandle(process);
+    }
 }
 
 TEST_F(GeneralArea, UserProgramKeyboardAndHostedKeys) {

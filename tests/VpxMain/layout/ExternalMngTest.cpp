@@ -15,11 +15,13 @@
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/base/FakeCoreServices.h"
 #include "tests/VpxMain/hosted/FakeHostedKeyboards.h"
+#include "tests/VpxMain/hosted/WindowsHangRule.h"
 #include "tests/support/MessagePump.h"
 #include "tests/ui/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -305,6 +307,40 @@ TEST_F(ExternalMng, TheProgramsKeyboardRunsInsideItsRequestWithTheProgramBehind)
     ::PostMessageW(peer, WM_APP + 4, 2, 10);
     ASSERT_TRUE(PumpPlainUntil([&] { return Lines("close").size() == 1; }));
     EXPECT_EQ(keyboards.events, (std::vector<std::string>{"activate 0", "run", "ended", "deleted"}));
+}
+
+// The operator types for longer than 5 s while the program waits in its keyboard request, so Windows counts
+// the program as hung. What the pendant sends inside that request (the answer, the raise after it) must
+// still arrive; a send outside it gives up on the hung program at once, and the program is reported once.
+TEST_F(ExternalMng, InsideItsRequestAProgramThatWindowsCountsHungStillGetsItsAnswer) {
+    FakeKeyboards keyboards;
+    HWND peer = StartPeer();
+    ASSERT_NE(peer, nullptr);
+    WindowsHangRule windows;
+    keyboards.duringRun = [&] {
+        windows.hung.insert(peer);
+        keyboards.Answer(L"XY", 0);
+    };
+    layout.reports.clear();
+    ::PostMessageW(peer, WM_APP + 4, 2, 10);
+    ASSERT_TRUE(PumpPlainUntil([&] { return !Lines("keyboard request returned").empty(); }))
+        << ReadBytes(log);
+    EXPECT_EQ(Lines("code 20000"), (std::vector<std::string>{"code 20000 258 5767168"}));
+    EXPECT_EQ(Lines("code 20001 4 2").size(), 1u);
+    EXPECT_EQ(Reported(EXE2VPX_END_CMD), 0u);
+    ASSERT_EQ(windows.sends.size(), 2u);
+    for (const auto& send : windows.sends) EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_NORMAL)) << send.code;
+
+    windows.sends.clear();
+    const auto start = std::chrono::steady_clock::now();
+    manager->SendAlarm(1);
+    manager->SendLanguage(1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    ASSERT_EQ(windows.sends.size(), 2u);
+    EXPECT_EQ(windows.sends[0].flags, static_cast<UINT>(SMTO_ABORTIFHUNG));
+    PumpPlain();
+    EXPECT_EQ(Reported(EXE2VPX_END_CMD), 1u);
+    EXPECT_TRUE(Lines("code 20003").empty());
 }
 
 TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNamesIt) {
