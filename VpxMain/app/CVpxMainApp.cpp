@@ -9,6 +9,7 @@
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "classlib/AfxResource.h"
+#include "shared/LauncherMessages.h"
 #include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
@@ -58,8 +59,9 @@ BOOL CVpxMainApp::InitInstance() {
 
     CVpxMainDlg dialog(m_link.Views());
 
-    m_instanceMutex = CreateMutexW(nullptr, TRUE, L"Mutex_VpxMain");
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return FALSE;
+    m_instanceMutex = CreateMutexW(nullptr, TRUE, kMainProgramMutex);
+    if (GetLastError() == ERROR_ALREADY_EXISTS || (!m_instanceMutex && GetLastError() == ERROR_ACCESS_DENIED))
+        return FALSE;
 
     m_pMainWnd = &dialog;
 
