@@ -3,6 +3,7 @@
 #include "VpxMain/app/CMyCommandLineInfo.h"
 #include "VpxMain/app/CVpxMainDlg.h"
 #include "VpxMain/app/DebugConsole.h"
+#include "VpxMain/app/TimerResolution.h"
 #include "VpxMain/hosted/CHostedKeyboard.h"
 #include "VpxMain/generalarea/CMultiCoreServices.h"
 #include "VpxMain/input/CKBDLG.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include <mmsystem.h>
 #include <shlobj.h>
 
 namespace {
@@ -95,7 +95,7 @@ BOOL CVpxMainApp::InitInstance() {
     PrepareFolders();
     ReadSettings();
 
-    timeBeginPeriod(1);
+    BeginTimerResolution();
     m_timerPeriodSet = true;
 
     dialog.DoModal();
@@ -110,7 +110,7 @@ int CVpxMainApp::ExitInstance() {
         CloseHandle(m_instanceMutex);
         m_instanceMutex = nullptr;
     }
-    if (m_timerPeriodSet) timeEndPeriod(1);
+    if (m_timerPeriodSet) EndTimerResolution();
     m_timerPeriodSet = false;
     if (m_debugPrint == 1) CloseDebugConsole();
     return CWinApp::ExitInstance();
