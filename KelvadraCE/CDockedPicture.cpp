@@ -2,6 +2,7 @@
 
 #include "classlib/WindowPicture.h"
 #include "shared/HostedPicture.h"
+#include "shared/WineDetect.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,9 +27,8 @@ CDockedPicture::~CDockedPicture() { Stop(); }
 
 void CDockedPicture::Start(HWND window, HWND host, const HostedPictureBlock& block) {
     // Wine's X11 driver gives a window whose top-level window belongs to another process no surface of its
-    // own, and what it paints never reaches the screen; on Windows the docked window is drawn. Asked once.
-    static const bool underWine =
-        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    // own, and what it paints never reaches the screen; on Windows the docked window is drawn.
+    const bool underWine = RunsUnderWine();
     if (!window || !host || m_window || g_active) return;
     HANDLE handle = ::ULongToHandle(block.handle);
     // The whole object the handle names, and of it what is committed from its start: nothing is read or

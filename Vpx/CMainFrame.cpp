@@ -10,6 +10,7 @@
 #include "Vpx/CVpxSelectController.h"
 #include "Vpx/LauncherDrawing.h"
 #include "Vpx/LauncherWait.h"
+#include "Vpx/UpgradeProgramStart.h"
 #include "Vpx/portable/MessageTypes.h"
 #include "Vpx/portable/LauncherReports.h"
 #include "Vpx/portable/ParentRequests.h"
@@ -494,16 +495,10 @@ LauncherError CMainFrame::StartUpgradeProgram(UpgradeProgram program) {
     // Under the program folder, not the drive's root, where any user could place a program of that name.
     CString path = m_programFolder + row.path;
     if (!WaitForFile(path, 0)) return row.notFound;
-    std::wstring arguments = HostArguments();
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(path, arguments.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
-                          nullptr, &startup, &process))
-        return row.notStarted;
-    ::CloseHandle(process.hThread);
-    m_upgradeProcesses[program] = HeldProcess(process.hProcess);
-    KeepStartedProcess(process.dwProcessId);
+    HANDLE process = StartUpgradeProcess(path, HostArguments(), m_hWnd);
+    if (!process) return row.notStarted;
+    m_upgradeProcesses[program] = HeldProcess(process);
+    KeepStartedProcess(::GetProcessId(process));
     return 0;
 }
 

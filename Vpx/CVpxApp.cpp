@@ -11,7 +11,6 @@
 
 namespace {
 constexpr wchar_t kLauncherMutex[] = L"Mutex_Vpx";
-constexpr wchar_t kMainMutex[] = L"Mutex_VpxMain";
 
 void CloseMutex(HANDLE& mutex) {
     if (!mutex) return;
@@ -34,7 +33,7 @@ void CVpxApp::ShowRunningLauncher() {
 }
 
 BOOL CVpxApp::InitInstance() {
-    m_mainMutex = ::CreateMutexW(nullptr, TRUE, kMainMutex);
+    m_mainMutex = ::CreateMutexW(nullptr, TRUE, kMainProgramMutex);
     if (!m_mainMutex || ::GetLastError() == ERROR_ALREADY_EXISTS) {
         if (m_mainMutex) ::CloseHandle(m_mainMutex);
         m_mainMutex = nullptr;

@@ -1,5 +1,7 @@
 #include "Vpx/LauncherSockets.h"
 
+#include "shared/PortOption.h"
+
 #include <cstring>
 
 sockaddr_in AddressOf(const Ipv4Bytes& address, uint16_t port) {
@@ -11,10 +13,8 @@ sockaddr_in AddressOf(const Ipv4Bytes& address, uint16_t port) {
 }
 
 bool BindTo(SOCKET socket, const sockaddr_in& address) {
-    // For this socket alone: another program binding the port with SO_REUSEADDR could take the replies.
-    BOOL exclusive = TRUE;
-    return setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
-                      sizeof exclusive) == 0 &&
+    // Another program binding the port as well could take the replies.
+    return SetPortOption(socket) == 0 &&
            bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 

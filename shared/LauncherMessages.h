@@ -22,3 +22,8 @@ inline constexpr LPARAM kPageThenConnect = 2;
 // window called "Vpx" is ever touched.
 inline constexpr wchar_t kLauncherFrameClass[] = L"XqbVpxLauncherFrame";
 inline constexpr wchar_t kLauncherTitle[] = L"Vpx";
+
+// The main program's single-instance lock, which the launcher also asks to learn whether one runs. In the
+// global namespace: the main program's fixed UDP ports allow one per machine, whichever user session starts
+// it. Another user's lock refuses us access (ERROR_ACCESS_DENIED), which also means one runs.
+inline constexpr wchar_t kMainProgramMutex[] = L"Global\\Mutex_VpxMain";

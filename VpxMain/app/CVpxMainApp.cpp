@@ -3,18 +3,19 @@
 #include "VpxMain/app/CMyCommandLineInfo.h"
 #include "VpxMain/app/CVpxMainDlg.h"
 #include "VpxMain/app/DebugConsole.h"
+#include "VpxMain/app/TimerResolution.h"
 #include "VpxMain/hosted/CHostedKeyboard.h"
 #include "VpxMain/generalarea/CMultiCoreServices.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "classlib/AfxResource.h"
+#include "shared/LauncherMessages.h"
 #include "ui/base/portable/PendantKeyCodes.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include <mmsystem.h>
 #include <shlobj.h>
 
 namespace {
@@ -58,8 +59,9 @@ BOOL CVpxMainApp::InitInstance() {
 
     CVpxMainDlg dialog(m_link.Views());
 
-    m_instanceMutex = CreateMutexW(nullptr, TRUE, L"Mutex_VpxMain");
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return FALSE;
+    m_instanceMutex = CreateMutexW(nullptr, TRUE, kMainProgramMutex);
+    if (GetLastError() == ERROR_ALREADY_EXISTS || (!m_instanceMutex && GetLastError() == ERROR_ACCESS_DENIED))
+        return FALSE;
 
     m_pMainWnd = &dialog;
 
@@ -93,7 +95,7 @@ BOOL CVpxMainApp::InitInstance() {
     PrepareFolders();
     ReadSettings();
 
-    timeBeginPeriod(1);
+    BeginTimerResolution();
     m_timerPeriodSet = true;
 
     dialog.DoModal();
@@ -108,7 +110,7 @@ int CVpxMainApp::ExitInstance() {
         CloseHandle(m_instanceMutex);
         m_instanceMutex = nullptr;
     }
-    if (m_timerPeriodSet) timeEndPeriod(1);
+    if (m_timerPeriodSet) EndTimerResolution();
     m_timerPeriodSet = false;
     if (m_debugPrint == 1) CloseDebugConsole();
     return CWinApp::ExitInstance();

@@ -29,6 +29,24 @@ bool ReadRest(CFile& file, std::string& bytes) {
 
 std::string Ansi(const wchar_t* text) { return CString(text).ToCodePage(CP_ACP); }
 
+MoveFileCall g_moveFile = &::MoveFileExW;
+
+// Puts the complete new file in the old one's place. Another program (a virus scanner, the search
+// indexer, a backup) may hold the file for a moment just after it changed, and Windows then refuses the
+// replacement: it is tried again a few times, 50 ms apart, before the write counts as failed.
+bool ReplaceWith(const wchar_t* temporary, const wchar_t* path) {
+    constexpr int kTries = 5;
+    constexpr DWORD kPauseMs = 50;
+    for (int tried = 1;; ++tried) {
+        if (g_moveFile(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        const bool held =
+            error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!held || tried == kTries) return false;
+        Sleep(kPauseMs);
+    }
+}
+
 } // namespace
 
 int WriteProfileEntry(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value,
@@ -54,11 +72,17 @@ int WriteProfileEntry(const wchar_t* path, const wchar_t* section, const wchar_t
     if (!out.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) return -1;
     bool written = out.Write(rewritten.data(), static_cast<unsigned>(rewritten.size())) && out.Flush();
     out.Close();
-    if (!written || !MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!written || !ReplaceWith(temporary, path)) {
         DeleteFileW(temporary);
         return -1;
     }
     return 0;
+}
+
+MoveFileCall SetMoveFileSeam(MoveFileCall call) {
+    MoveFileCall before = g_moveFile;
+    g_moveFile = call ? call : &::MoveFileExW;
+    return before;
 }
 
 void WriteProfileValue(const wchar_t* section, const wchar_t* key, const wchar_t* value) {

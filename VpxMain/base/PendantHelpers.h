@@ -22,6 +22,10 @@ void WriteProfileValue(const wchar_t* section, const wchar_t* key, const wchar_t
 // 0 on success, -1 when the file could not be read or written (it is then unchanged).
 int WriteProfileEntry(const wchar_t* path, const wchar_t* section, const wchar_t* key, const wchar_t* value,
                       bool sectionLineEquals);
+// The MoveFileExW that puts a written settings file in place: a test answers it instead; nullptr puts the
+// system's back. Returns the one in force before.
+using MoveFileCall = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
+MoveFileCall SetMoveFileSeam(MoveFileCall call);
 // The value of key in section, read from the file's current position on (the caller opens and closes
 // the file); empty when not found.
 CString ReadProfileValue(CFile& file, const wchar_t* section, const wchar_t* key);

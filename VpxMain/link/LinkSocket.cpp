@@ -1,22 +1,21 @@
 #include "VpxMain/link/LinkSocket.h"
 
+#include "shared/PortOption.h"
+
 #include <cstring>
 
 namespace {
-// A socket of the link, bound to its port on the given address with SO_REUSEADDR. Not
-// SO_EXCLUSIVEADDRUSE: under Wine the exclusive ports of a pendant that was killed stay held
-// long after it ended when the machine is loaded, and the pendant started next could not bind its link.
+// A socket of the link, bound to its port on the given address with our port option.
 SOCKET MakeBound(uint16_t port, uint32_t address) {
     SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (s == INVALID_SOCKET) return INVALID_SOCKET;
-    BOOL reuse = TRUE;
     int buffer = 1024;
     u_long nonBlocking = 1;
     sockaddr_in local = {};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
     local.sin_addr.s_addr = address;
-    if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse) != 0 ||
+    if (SetPortOption(s) != 0 ||
         setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer) != 0 ||
         setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&buffer), sizeof buffer) != 0 ||
         bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||

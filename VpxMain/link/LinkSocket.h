@@ -1,5 +1,5 @@
-// One UDP socket of the controller link: bound to its port on the pendant address with SO_REUSEADDR and
-// 1024-byte buffers. Only datagrams whose source is the controller's address are
+// One UDP socket of the controller link: bound to its port on the pendant address with our port option
+// (shared/PortOption.h) and 1024-byte buffers. Only datagrams whose source is the controller's address are
 // taken; anything else counts as nothing received.
 #pragma once
 #include <winsock2.h>

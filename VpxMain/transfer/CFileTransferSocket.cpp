@@ -1,5 +1,7 @@
 #include "VpxMain/transfer/CFileTransferSocket.h"
 
+#include "shared/PortOption.h"
+
 #include <ws2tcpip.h>
 
 namespace {
@@ -30,10 +32,7 @@ int CFileTransferSocket::Make(SOCKET& s, uint16_t port) {
     if (s != INVALID_SOCKET) return 0;
     SOCKET created = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     if (created == INVALID_SOCKET) return 3;
-    BOOL on = TRUE;
-    // Not SO_EXCLUSIVEADDRUSE: under Wine the exclusive ports of a pendant that was killed stay held
-    // long after it ended when the machine is loaded, and the pendant started next could not bind.
-    if (setsockopt(created, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) != 0) {
+    if (SetPortOption(created) != 0) {
         closesocket(created);
         return 1;
     }

@@ -1,5 +1,5 @@
 // The file-transfer server's two UDP sockets: receive on the pendant address port 10012, send from the
-// pendant address port 10013 to the controller's port 10013. Both have SO_REUSEADDR; a socket that
+// pendant address port 10013 to the controller's port 10013. Both take our port option; a socket that
 // fails, and the receive socket after a wait inside a connection ran out, is closed and made again
 // before the server sends its next frame.
 #pragma once

@@ -3,6 +3,7 @@
 #include "VpxMain/base/portable/LinkEvents.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
 #include "shared/PostedMessage.h"
+#include "shared/PortOption.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -45,13 +46,9 @@ public:
         if (sock != INVALID_SOCKET) return 0;
         SOCKET created = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
         if (created == INVALID_SOCKET) return -1;
-        BOOL on = TRUE;
         sockaddr_in local = m_pendant;
         local.sin_port = htons(LocalPort(s));
-        // Not SO_EXCLUSIVEADDRUSE: under Wine the exclusive ports of a pendant that was killed stay held
-        // long after it ended when the machine is loaded, and the pendant started next could not bind.
-        if (setsockopt(created, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) !=
-                0 ||
+        if (SetPortOption(created) != 0 ||
             bind(created, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
             (Receives(s) && WatchReads(s, created) != 0)) {
             closesocket(created);

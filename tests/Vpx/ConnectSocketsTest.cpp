@@ -1,6 +1,7 @@
 // The connection check's sockets on loopback against a controller in a thread of the test; senders of
 // other addresses need test hosts of their own. Runs only inside the test's private network namespace.
 #include "Vpx/CVpxConnectController.h"
+#include "shared/WineDetect.h"
 #include "tests/Vpx/StandInController.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,33 @@ TEST_F(ConnectSockets, PortsTakenFailAfterTheAttempts) {
     CVpxConnectController sockets(kControllerPort);
     EXPECT_EQ(sockets.OpenSockets(kPendant, kController), ERR_CONNECT_SOCKETS);
     closesocket(taken);
+}
+
+bool OnWindows() { return false; }
+bool OnWine() { return true; }
+
+// On Windows no other program may bind the reply port after the launcher and take the controller's
+// replies; under Wine a peer asking to share it may, as the pendant's loopback peers do.
+TEST_F(ConnectSockets, OnWindowsNoOtherSocketSharesTheReplyPort) {
+    struct System {
+        const char* name;
+        WineProbe probe;
+        bool strangerBinds;
+    } systems[] = {{"Windows", &OnWindows, false}, {"Wine", &OnWine, true}};
+    for (const System& system : systems) {
+        WineProbe before = SetWineProbe(system.probe);
+        CVpxConnectController sockets(kControllerPort);
+        ASSERT_EQ(sockets.OpenSockets(kPendant, kController), 0) << system.name;
+        SOCKET stranger = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        BOOL on = TRUE;
+        setsockopt(stranger, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
+        sockaddr_in port = At(kPendant, kConnectReplyPort);
+        EXPECT_EQ(bind(stranger, reinterpret_cast<sockaddr*>(&port), sizeof port) == 0, system.strangerBinds)
+            << system.name;
+        closesocket(stranger);
+        sockets.CloseSockets();
+        SetWineProbe(before);
+    }
 }
 
 } // namespace

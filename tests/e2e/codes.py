@@ -20,10 +20,20 @@ def read_codes(header, prefix):
     return codes
 
 
+def read_text(header, name):
+    """The text of the wide-string constant name in header (repo-root relative), its escapes undone."""
+    with open(os.path.join(ROOT, header), encoding="utf-8") as f:
+        m = re.search(r'\b%s\[\]\s*=\s*L"((?:[^"\\]|\\.)*)"' % re.escape(name), f.read())
+    if not m:
+        raise RuntimeError("no %s in %s" % (name, header))
+    return m[1].encode().decode("unicode_escape")
+
+
 LINK_EVENTS = read_codes("VpxMain/base/portable/LinkEvents.h", "LINK_EVENT_")
 LINK_MESSAGES = read_codes("VpxMain/base/portable/LinkEvents.h", "WM_LINK_")
 LAUNCHER = read_codes("shared/VpxMainCommandLine.h", "VPX2LAUNCHER_")
 REQUESTS = read_codes("VpxMain/transfer/portable/RequestCodes.h", "REQ_")
+MAIN_PROGRAM_MUTEX = read_text("shared/LauncherMessages.h", "kMainProgramMutex")
 
 
 def read_texts(script):

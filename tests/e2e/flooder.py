@@ -7,6 +7,8 @@ number in turn (with rate 0, in runs of 256 alike); to another port it is just b
     flood = Flood("127.0.0.3", ("127.0.0.1", 10024), rate=1000).start()
     ...
     flood.stop()   # the datagrams that went out, and the seconds it sent them
+
+That a datagram went out says nothing of where it went: PortCounters shows what reached the port.
 """
 
 import socket
@@ -45,6 +47,43 @@ class Flood:
         out, _ = self.proc.communicate(timeout=10)
         sent, seconds = out.split()
         return int(sent), float(seconds)
+
+
+class PortCounters:
+    """The kernel's counters of the UDP sockets of this network namespace bound to one port (/proc/net/udp),
+    read from a thread until stopped: the most bytes seen queued on such a socket, and the most datagrams it
+    dropped because its queue was full. A socket's counters end with it (the server makes its socket again
+    now and then), so the largest seen is kept; a port that no socket holds, or that nothing reaches, shows
+    0 for both."""
+
+    def __init__(self, port):
+        self.port = ":%04X" % port
+        self.queued = self.dropped = 0
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+
+    def start(self):
+        self.thread.start()
+        return self
+
+    def stop(self):
+        self.done.set()
+        self.thread.join()
+        return self
+
+    def reached(self):
+        return self.queued > 0 or self.dropped > 0
+
+    def _watch(self):
+        while not self.done.is_set():
+            with open("/proc/net/udp") as table:
+                for line in table.readlines()[1:]:
+                    # sl local rem st tx_queue:rx_queue tr:when retrnsmt uid timeout inode ref pointer drops
+                    fields = line.split()
+                    if len(fields) >= 13 and fields[1].endswith(self.port):
+                        self.queued = max(self.queued, int(fields[4].split(":")[1], 16))
+                        self.dropped = max(self.dropped, int(fields[12]))
+            self.done.wait(0.001)
 
 
 def flood(source, target, rate, period):

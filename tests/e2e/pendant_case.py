@@ -14,6 +14,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from codes import MAIN_PROGRAM_MUTEX  # noqa: E402
 from linklog import LinkLog  # noqa: E402
 from simulator import Controller, screen, wire  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
@@ -138,7 +139,7 @@ class PendantCase(unittest.TestCase):
         """Returns once no pendant holds the single-instance lock, so that a start never meets the lock of a
         pendant before it (one that a test left, or that Wine has not ended yet): a pendant refused for the
         lock ends at once with exit code 0, and an early end can then only be a fault."""
-        gone = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "wait-mutex-gone", "Mutex_VpxMain",
+        gone = WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "wait-mutex-gone", MAIN_PROGRAM_MUTEX,
                         "30000", timeout=60)
         if gone.returncode != 0:
             raise AssertionError("a pendant still holds its single-instance lock (probe exit %s); the session's "

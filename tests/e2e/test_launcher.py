@@ -10,6 +10,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from codes import MAIN_PROGRAM_MUTEX  # noqa: E402
 from winrun import WINE64, Wine, wait_until  # noqa: E402
 
 WINE = Wine.from_args()
@@ -76,7 +77,7 @@ class LauncherTest(unittest.TestCase):
 
     def test_main_program_running_ends_the_launcher_without_a_window(self):
         holder = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "hold-mutex",
-                                   "Mutex_VpxMain", "30000"], env=WINE.env, stdin=subprocess.DEVNULL,
+                                   MAIN_PROGRAM_MUTEX, "30000"], env=WINE.env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         try:
             self.assertIn("held", holder.stdout.readline().decode())

@@ -11,6 +11,7 @@ import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
+from codes import MAIN_PROGRAM_MUTEX  # noqa: E402
 from pendant_case import WINE, PendantCase, log_lines  # noqa: E402
 from winrun import wait_until, winpath  # noqa: E402
 
@@ -120,7 +121,7 @@ class PendantStartTest(unittest.TestCase):
         # killed once the start waits for the lock.
         said = os.path.join(self.work, "holder.out")
         with open(said, "wb") as out:
-            holder = WINE.start(WINE.tool(PROBE), "hold-mutex", "Mutex_VpxMain", "600000", stdout=out)
+            holder = WINE.start(WINE.tool(PROBE), "hold-mutex", MAIN_PROGRAM_MUTEX, "600000", stdout=out)
         held = wait_until(lambda: log_lines(said, '{"held"') or holder.poll() is not None, 60)
         self.assertTrue(held and holder.poll() is None, "the holder did not take the lock")
 

@@ -1,7 +1,8 @@
 """The file-transfer server's receive socket while other hosts flood its port (the transfer host program,
 on a folder of its own): a wait for the controller's frame ends on time, and a stop ordered meanwhile ends
 the server's thread by itself, which is never killed. Both time the server against a bound that a machine
-loaded by the rest of the suite can miss: the scenario runs alone."""
+loaded by the rest of the suite can miss: the scenario runs alone. That the flood reaches the server's port,
+not only leaves its senders, the kernel's counters of the server's socket show."""
 
 import os
 import shutil
@@ -10,7 +11,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from flooder import Flood  # noqa: E402
+from flooder import Flood, PortCounters  # noqa: E402
 from test_file_transfer import WINE, TransferHost  # noqa: E402
 
 # The other hosts of a flood (each a process of its own, sending as fast as it can: fewer than the cores,
@@ -20,23 +21,33 @@ FLOODERS, STOPS = 4, 20
 # empty, so that the cases mean something: measured under Wine on a loaded machine, a server waiting for a
 # frame left its socket empty in 1 of 10 looks at 5,000 a second, in 1 of 255 at 10,000, never at 20,000.
 RATE_FLOOR = 10000
+SERVER_PORT = 10012
+
+
+def reach(counters):
+    return ("the server's socket held up to %d bytes and dropped %d datagrams for a full queue"
+            % (counters.queued, counters.dropped))
 
 
 class ForeignStreamTest(unittest.TestCase):
     def test_a_foreign_stream_does_not_lengthen_a_wait(self):
         # Every 5 ms a burst from another host, more than the socket's queue holds: the socket is never
         # empty while the server waits 500 ms for the controller's frame.
-        flood = Flood("127.0.0.3", ("127.0.0.1", 10012), rate=100000, period=0.005).start()
+        counters = PortCounters(SERVER_PORT).start()
+        flood = Flood("127.0.0.3", ("127.0.0.1", SERVER_PORT), rate=100000, period=0.005).start()
         try:
             result = WINE.run(WINE.tool("support/transfer-host/FrameWait.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1",
                               "/T", "500", timeout=30)
         finally:
             sent, seconds = flood.stop()
+            counters.stop()
             WINE.stop_all()
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         got = dict(pair.split("=") for pair in result.stdout.split())
-        print("a wait of 500 ms in a stream of %d datagrams a second took %s ms" % (sent / seconds, got["elapsed_ms"]))
+        print("a wait of 500 ms in a stream of %d datagrams a second took %s ms; %s"
+              % (sent / seconds, got["elapsed_ms"], reach(counters)))
         self.assertGreaterEqual(sent / seconds, RATE_FLOOR, "the flood fell short")
+        self.assertTrue(counters.reached(), "the flood never reached the server's port: " + reach(counters))
         self.assertEqual(got["result"], "0")
         self.assertLessEqual(int(got["elapsed_ms"]), 550)
 
@@ -47,8 +58,10 @@ class ForeignStreamTest(unittest.TestCase):
         # servers in turn are stopped during one flood.
         work = tempfile.mkdtemp(dir=WINE.build, prefix="e2e-transfer-stop-")
         floods, took = [], []
+        counters = PortCounters(SERVER_PORT).start()
         try:
-            floods = [Flood("127.0.0.%d" % (3 + i), ("127.0.0.1", 10012), rate=0).start() for i in range(FLOODERS)]
+            floods = [Flood("127.0.0.%d" % (3 + i), ("127.0.0.1", SERVER_PORT), rate=0).start()
+                      for i in range(FLOODERS)]
             for n in range(STOPS):
                 stop_file = os.path.join(work, "stop%d" % n)
                 host = TransferHost(work, stop_file=stop_file)
@@ -59,10 +72,12 @@ class ForeignStreamTest(unittest.TestCase):
                 self.assertEqual(WINE.wait_exit(host.proc, 10), 0)
         finally:
             rates = [sent / seconds for sent, seconds in (f.stop() for f in floods)]
+            counters.stop()
             WINE.stop_all()
             shutil.rmtree(work, ignore_errors=True)
-        print("stops during a flood of %d datagrams a second took %s ms" % (sum(rates), took))
+        print("stops during a flood of %d datagrams a second took %s ms; %s" % (sum(rates), took, reach(counters)))
         self.assertGreaterEqual(sum(rates), RATE_FLOOR, "the flood fell short")
+        self.assertTrue(counters.reached(), "the flood never reached the server's port: " + reach(counters))
         self.assertLessEqual(max(took), 500, took)
 
 

@@ -52,6 +52,51 @@ TEST(SettingsFile, AReadOnlyFileIsWrittenAndALockedOneIsLeftAlone) {
     EXPECT_EQ(ReadBytes(kIni), "[S]\r\nA=2\r\n");
 }
 
+// The replacement meets a file another program holds for a moment (the system's refusals chosen through
+// the seam, the real move once they are spent): a short hold is waited out, a long one or another error
+// fails, and the old file and no scratch file stay.
+struct MoveAnswers {
+    int refusals = 0;
+    DWORD error = 0;
+    int calls = 0;
+} g_move;
+
+BOOL WINAPI RefuseThenMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    ++g_move.calls;
+    if (g_move.refusals > 0) {
+        --g_move.refusals;
+        SetLastError(g_move.error);
+        return FALSE;
+    }
+    return MoveFileExW(from, to, flags);
+}
+
+TEST(SettingsFile, AReplacementRefusedForAMomentIsTriedAgain) {
+    struct Case {
+        const char* name;
+        int refusals;
+        DWORD error;
+        int result, calls;
+    } cases[] = {
+        {"held twice", 2, ERROR_SHARING_VIOLATION, 0, 3},
+        {"locked once", 1, ERROR_LOCK_VIOLATION, 0, 2},
+        {"held throughout", 100, ERROR_SHARING_VIOLATION, -1, 5},
+        {"another error", 1, ERROR_NOT_SAME_DEVICE, -1, 1},
+    };
+    MoveFileCall before = SetMoveFileSeam(&RefuseThenMove);
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        g_move = {};
+        WriteProfileValue(L"[S]", L"A", L"1");
+        g_move = {c.refusals, c.error, 0};
+        EXPECT_EQ(WriteProfileEntry(kIni.c_str(), L"[S]", L"A", L"2", false), c.result) << c.name;
+        EXPECT_EQ(g_move.calls, c.calls) << c.name;
+        EXPECT_EQ(ReadBytes(kIni), c.result == 0 ? "[S]\r\nA=2\r\n" : "[S]\r\nA=1\r\n") << c.name;
+        EXPECT_EQ(GetFileAttributesW((kIni + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
+    }
+    SetMoveFileSeam(before);
+}
+
 TEST(SettingsFile, ReaderAgreesWithTheSystemWhereTheRulesCoincide) {
     ScratchFolder folder;
     CreateDirectoryW(L"DiskOnChip", nullptr);
