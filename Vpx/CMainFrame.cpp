@@ -16,6 +16,7 @@
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CWaitCursor.h"
+#include "shared/Foreground.h"
 #include "shared/LauncherMessages.h"
 #include "shared/PostedMessage.h"
 #include "shared/VpxMainCommandLine.h"
@@ -322,6 +323,7 @@ int CMainFrame::StartMainProgram(LauncherError* code) {
         return 0;
     }
     ::CloseHandle(process.hThread);
+    LetProcessTakeFront(process.dwProcessId);
     m_mainProcess = HeldProcess(process.hProcess);
     KeepStartedProcess(process.dwProcessId);
     *code = 0;
@@ -338,6 +340,7 @@ void CMainFrame::ShowLauncher(int show) {
     // Removed, not flipped: a second show must not put the style back.
     ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW));
     ShowWindow(SW_SHOWNORMAL);
+    BringToFront(m_hWnd);
 }
 
 LRESULT CMainFrame::SendCopyData(HWND window, uint32_t code) {
@@ -500,6 +503,7 @@ LauncherError CMainFrame::StartUpgradeProgram(UpgradeProgram program) {
                           nullptr, &startup, &process))
         return row.notStarted;
     ::CloseHandle(process.hThread);
+    LetProcessTakeFront(process.dwProcessId);
     m_upgradeProcesses[program] = HeldProcess(process.hProcess);
     KeepStartedProcess(process.dwProcessId);
     return 0;

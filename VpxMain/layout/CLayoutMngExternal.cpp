@@ -20,6 +20,7 @@
 #include "VpxMain/messagearea/CAlertDlg.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/Foreground.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
@@ -133,7 +134,7 @@ void CLayoutMng::DeactivateExternalApplication() {
     if (!(m_extMng || m_manualMng) || !(StateFlags() & kStateExternalApp)) return;
     for (ILayoutExternalMng* manager : {m_extMng.get(), m_manualMng.get()})
         if (manager) manager->CloseKeyboardDlg();
-    if (m_owner) ::SetForegroundWindow(m_owner->GetOwnerWindow());
+    if (m_owner) BringToFront(m_owner->GetOwnerWindow());
     for (ILayoutExternalMng* manager : {m_extMng.get(), m_manualMng.get()})
         if (manager) manager->Activate(0);
 }
@@ -146,7 +147,7 @@ LRESULT CLayoutMng::OnExtApp(WPARAM code, LPARAM value) {
     HWND pendant = m_owner ? m_owner->GetOwnerWindow() : nullptr;
     const auto pendantTo = [&](HWND where, bool foreground) {
         if (!pendant) return;
-        if (foreground) ::SetForegroundWindow(pendant);
+        if (foreground) BringToFront(pendant);
         // Without SWP_NOACTIVATE the call activates the pendant, which moves it to the top and leaves
         // HWND_BOTTOM unused (measured under Wine, as documented for Windows).
         const UINT keepInactive = where == HWND_BOTTOM ? SWP_NOACTIVATE : 0;
