@@ -42,6 +42,12 @@ bool BringToFront(HWND window) {
     return false;
 }
 
+void StopFlashing(HWND window) {
+    if (!window || !::IsWindow(window)) return;
+    FLASHWINFO stop{sizeof stop, ::GetAncestor(window, GA_ROOTOWNER), FLASHW_STOP, 0, 0};
+    Flash(&stop);
+}
+
 void LetTakeFront(HWND window) {
     if (!window || !::IsWindow(window)) return;
     DWORD process = 0;

@@ -13,6 +13,10 @@
 // it comes to the front. true when the window took the foreground.
 bool BringToFront(HWND window);
 
+// Ends the flash of a refused BringToFront, where the front was wanted only for a moment (a repaint after
+// which the window goes behind the program again), so that the button does not call the operator for nothing.
+void StopFlashing(HWND window);
+
 // Lets the process of `window` take the front, while this program still has it: called before handing the
 // front to another of our programs (or one we started), which then sets the foreground itself. Windows
 // withdraws the right at the operator's next input elsewhere; without the front the call does nothing.
