@@ -17,6 +17,7 @@
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CWaitCursor.h"
+#include "shared/Foreground.h"
 #include "shared/LauncherMessages.h"
 #include "shared/PostedMessage.h"
 #include "shared/VpxMainCommandLine.h"
@@ -323,6 +324,7 @@ int CMainFrame::StartMainProgram(LauncherError* code) {
         return 0;
     }
     ::CloseHandle(process.hThread);
+    LetProcessTakeFront(process.dwProcessId);
     m_mainProcess = HeldProcess(process.hProcess);
     KeepStartedProcess(process.dwProcessId);
     *code = 0;
@@ -339,6 +341,7 @@ void CMainFrame::ShowLauncher(int show) {
     // Removed, not flipped: a second show must not put the style back.
     ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, style & ~static_cast<LONG_PTR>(WS_EX_TOOLWINDOW));
     ShowWindow(SW_SHOWNORMAL);
+    BringToFront(m_hWnd);
 }
 
 LRESULT CMainFrame::SendCopyData(HWND window, uint32_t code) {
@@ -497,6 +500,7 @@ LauncherError CMainFrame::StartUpgradeProgram(UpgradeProgram program) {
     if (!WaitForFile(path, 0)) return row.notFound;
     HANDLE process = StartUpgradeProcess(path, HostArguments(), m_hWnd);
     if (!process) return row.notStarted;
+    LetProcessTakeFront(::GetProcessId(process));
     m_upgradeProcesses[program] = HeldProcess(process);
     KeepStartedProcess(::GetProcessId(process));
     return 0;

@@ -4,6 +4,7 @@
 #include "Vpx/CSafetyAgreementDlg.h"
 #include "Vpx/CViewStartMain.h"
 #include "Vpx/CVpxDoc.h"
+#include "shared/Foreground.h"
 #include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
@@ -29,7 +30,7 @@ void CVpxApp::ShowRunningLauncher() {
     LONG_PTR exStyle = ::GetWindowLongPtrW(running, GWL_EXSTYLE);
     if (exStyle & WS_EX_TOOLWINDOW) ::SetWindowLongPtrW(running, GWL_EXSTYLE, exStyle & ~WS_EX_TOOLWINDOW);
     ::ShowWindow(running, SW_SHOWNORMAL);
-    ::SetForegroundWindow(running);
+    BringToFront(running);
 }
 
 BOOL CVpxApp::InitInstance() {

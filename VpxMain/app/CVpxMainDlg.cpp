@@ -13,6 +13,7 @@
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/FileTransferServer.h"
 #include "classlib/AfxResource.h"
+#include "shared/Foreground.h"
 #include "shared/VpxMainCommandLine.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -264,6 +265,9 @@ void CVpxMainDlg::SendParentOwnHandle() {
 
 void CVpxMainDlg::SendParentClosing() {
     m_link.modeSwitch.ClearModeSwitchMask();
+    // The launcher shows itself again on this report; Windows lets it take the front only by our leave,
+    // given while the pendant still has it.
+    if (m_launcher) LetTakeFront(m_launcher);
     SendParentData(VPX2LAUNCHER_CLOSE_CMD, 0, nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "VpxMain/base/CQvPpMessageBox.h"
 
 #include "VpxMain/res/resource.h"
+#include "shared/Foreground.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -44,7 +45,7 @@ bool CQvPpMessageBox::IsLocked() const {
 
 BOOL CQvPpMessageBox::OnInitDialog() {
     CDialog::OnInitDialog();
-    ::SetForegroundWindow(m_hWnd);
+    BringToFront(m_hWnd);
     const ModeLook* look = FindLook(m_mode);
     if (!look) return TRUE;
     Show(this, IDC_PP_ICON_ERROR, look->errorIcon);

@@ -1,5 +1,7 @@
 #include "VpxMain/base/ProgramStart.h"
 
+#include "shared/Foreground.h"
+
 bool StartProgram(const std::u16string& path, std::u16string_view commandLine, ProgramWindow window,
                   const wchar_t* consoleTitle, StartedProgram& started) {
     STARTUPINFOW startup{};
@@ -17,6 +19,8 @@ bool StartProgram(const std::u16string& path, std::u16string_view commandLine, P
                           FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
         return false;
     ::CloseHandle(process.hThread);
+    // Its first window may take the front, also after the operator's input reached the pendant.
+    LetProcessTakeFront(process.dwProcessId);
     started.process = process.hProcess;
     started.processId = process.dwProcessId;
     return true;

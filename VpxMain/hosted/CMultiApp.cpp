@@ -11,6 +11,7 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/Foreground.h"
 #include "shared/HostedPicture.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedMessage.h"
@@ -165,8 +166,7 @@ void CMultiApp::UndockHostedWindow() {
     // that runs on hidden (the 3D view server) would keep it, and our next activation (the message box of
     // its time-out) would then wait on its thread for ever. The pendant takes it back while the program
     // still answers.
-    if (::GetForegroundWindow() == m_programWnd && m_hWnd)
-        ::SetForegroundWindow(::GetAncestor(m_hWnd, GA_ROOT));
+    if (::GetForegroundWindow() == m_programWnd && m_hWnd) BringToFront(::GetAncestor(m_hWnd, GA_ROOT));
     m_previousParent = nullptr;
     m_savedStyle = 0;
     m_docked = 0;

@@ -10,6 +10,7 @@
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/link/ControllerLink.h"
+#include "shared/Foreground.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
@@ -241,9 +242,11 @@ void CExternalMng::Activate(int on) {
     if (!m_externalWnd) return;
     if (on == 1) {
         const uint32_t value = kExeActiveSlotBit;
+        // The program may take the front itself when it hears that it is active.
+        LetTakeFront(m_externalWnd);
         // A program that no longer answers is not raised: moving its window would wait for its thread.
         if (!SendCopyData(VPX2EXE_CONTROL_CMD, sizeof value, &value)) return;
-        ::SetForegroundWindow(m_externalWnd);
+        BringToFront(m_externalWnd);
         ::SetWindowPos(m_externalWnd, HWND_TOP, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_ASYNCWINDOWPOS);
     } else {

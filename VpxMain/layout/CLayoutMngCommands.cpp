@@ -17,6 +17,7 @@
 #include "VpxMain/res/LayoutResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/CDialog.h"
+#include "shared/Foreground.h"
 #include "shared/VpxMainCommandLine.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
@@ -915,7 +916,7 @@ void CLayoutMng::ShowIfPanel(int command, int window) {
             int kind = m_generalArea.slot->GetActiveContentKind();
             if (IsLiveWindow(m_generalArea.screen->GetWindow()))
                 ::ShowWindow(m_generalArea.screen->GetWindow(), SW_HIDE);
-            if (kind == 2 && m_owner) ::SetForegroundWindow(m_owner->GetOwnerWindow());
+            if (kind == 2 && m_owner) BringToFront(m_owner->GetOwnerWindow());
         }
         if (m_launcher && m_launcher->GetItemState(3) == 0) {
             m_launcher->SetItemState(3, 1);

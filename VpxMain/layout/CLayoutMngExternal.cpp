@@ -20,6 +20,7 @@
 #include "VpxMain/messagearea/CAlertDlg.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
+#include "shared/Foreground.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
@@ -133,7 +134,7 @@ void CLayoutMng::DeactivateExternalApplication() {
     if (!(m_extMng || m_manualMng) || !(StateFlags() & kStateExternalApp)) return;
     for (ILayoutExternalMng* manager : {m_extMng.get(), m_manualMng.get()})
         if (manager) manager->CloseKeyboardDlg();
-    if (m_owner) ::SetForegroundWindow(m_owner->GetOwnerWindow());
+    if (m_owner) BringToFront(m_owner->GetOwnerWindow());
     for (ILayoutExternalMng* manager : {m_extMng.get(), m_manualMng.get()})
         if (manager) manager->Activate(0);
 }
@@ -144,13 +145,15 @@ void CLayoutMng::RunProgramCommand(int program) {
 
 LRESULT CLayoutMng::OnExtApp(WPARAM code, LPARAM value) {
     HWND pendant = m_owner ? m_owner->GetOwnerWindow() : nullptr;
+    // true when the pendant has the front it was to take.
     const auto pendantTo = [&](HWND where, bool foreground) {
-        if (!pendant) return;
-        if (foreground) ::SetForegroundWindow(pendant);
+        if (!pendant) return false;
+        const bool front = !foreground || BringToFront(pendant);
         // Without SWP_NOACTIVATE the call activates the pendant, which moves it to the top and leaves
         // HWND_BOTTOM unused (measured under Wine, as documented for Windows).
         const UINT keepInactive = where == HWND_BOTTOM ? SWP_NOACTIVATE : 0;
         ::SetWindowPos(pendant, where, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | keepInactive);
+        return front;
     };
     switch (static_cast<uint32_t>(code)) {
     case EXE2VPX_HWND_CMD:
@@ -216,14 +219,17 @@ LRESULT CLayoutMng::OnExtApp(WPARAM code, LPARAM value) {
             if (manager) manager->SendVersion(text);
         break;
     }
-    case EXE2VPX_REDRAW_CMD:
+    case EXE2VPX_REDRAW_CMD: {
         ActivateExternalApplication(0);
-        pendantTo(HWND_TOP, true);
+        const bool tookFront = pendantTo(HWND_TOP, true);
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         pendantTo(HWND_BOTTOM, false);
+        // The front was wanted only for the repaint: a refused one leaves no flashing button behind.
+        if (!tookFront) StopFlashing(pendant);
         ActivateExternalApplication(1);
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         break;
+    }
     case EXE2VPX_RETURN_CMD:
         if ((value == 2 && IsMainMenuShown()) || (value == 1 && !IsMainMenuShown())) ToggleMainMenu();
         break;

@@ -15,6 +15,7 @@
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/CDialog.h"
 #include "classlib/ModalHook.h"
+#include "shared/Foreground.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/portable/PanelProperties.h"
 #include "ui/base/CQvLanguage.h"
@@ -227,7 +228,7 @@ LRESULT CLayoutMng::OnLayoutCommand(WPARAM sub, LPARAM value) {
         break;
     case PP_CMD_RAISE:
         if (m_generalArea) m_generalArea.focus->AddFlags(static_cast<uint32_t>(value));
-        if (m_owner) ::SetForegroundWindow(m_owner->GetOwnerWindow());
+        if (m_owner) BringToFront(m_owner->GetOwnerWindow());
         break;
     case PP_CMD_MEMORY_ALERT:
         if (m_owner) m_owner->SetStateFlag(kStateInput | kStateInputFocus, true);
@@ -486,7 +487,7 @@ LRESULT CLayoutMng::OnSimpleMenuEvent(WPARAM event, LPARAM record) {
 LRESULT CLayoutMng::OnRaiseMain(WPARAM event) {
     if (event == PP_CMD_FOCUS && m_owner) {
         HWND owner = m_owner->GetOwnerWindow();
-        ::SetForegroundWindow(owner);
+        BringToFront(owner);
         ::SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     }
     return 0;

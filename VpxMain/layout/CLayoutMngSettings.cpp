@@ -21,6 +21,7 @@
 #include "VpxMain/res/LayoutResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "classlib/ModalHook.h"
+#include "shared/Foreground.h"
 #include "shared/PostedMessage.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/IPendantApp.h"
@@ -320,7 +321,7 @@ void CLayoutMng::RunLauncherCommand(int subItem) {
         ::GetWindowRect(main, &rect);
         bool atLeft = rect.left == 0;
         ::SetWindowPos(main, nullptr, atLeft ? 100 : 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        if (!atLeft) ::SetForegroundWindow(main);
+        if (!atLeft) BringToFront(main);
         break;
     }
     case 1000:

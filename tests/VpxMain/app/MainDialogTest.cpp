@@ -11,6 +11,7 @@
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
 #include "classlib/ModalHook.h"
+#include "shared/Foreground.h"
 #include "shared/VpxMainCommandLine.h"
 #include "tests/VpxMain/WinTestFiles.h"
 
@@ -316,10 +317,25 @@ TEST_F(MainDialog, OnLineSwitchesAskTheirQuestions) {
     EXPECT_EQ(g_app.IsClosing(), 1);
 }
 
+// The processes the dialog let take the front, each with the number of report tries made before.
+struct HandOver {
+    DWORD process;
+    size_t triesBefore;
+};
+std::vector<HandOver> g_handOvers;
+const ScriptedDialog* g_handingDialog = nullptr;
+
 TEST_F(MainDialog, ReportsReachTheLauncherInOrderAndASecondCloseIsIgnored) {
     LauncherWindow launcher(false);
     g_app.m_launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(launcher.Handle()));
     ScriptedDialog dialog;
+    g_handOvers.clear();
+    g_handingDialog = &dialog;
+    const ForegroundCalls recording{nullptr, [](DWORD process) -> BOOL {
+                                        g_handOvers.push_back({process, g_handingDialog->tries.size()});
+                                        return TRUE;
+                                    }};
+    SetForegroundCallsForTest(&recording);
     HWND own = nullptr;
     dialog.script = [&](ScriptedDialog& d) {
         own = d.m_hWnd;
@@ -330,9 +346,18 @@ TEST_F(MainDialog, ReportsReachTheLauncherInOrderAndASecondCloseIsIgnored) {
         d.SendMessage(WM_CLOSE);
     };
     Run(dialog);
+    SetForegroundCallsForTest(nullptr);
     auto records = launcher.Records();
     ASSERT_EQ(launcher.Codes(),
               (std::vector<uint32_t>{VPX2LAUNCHER_HWND_CMD, VPX2LAUNCHER_END_CMD, VPX2LAUNCHER_CLOSE_CMD}));
+    // The launcher shows itself on the close report: it was let take the front just before it, while the
+    // pendant still had the front.
+    size_t closeTry = 0;
+    while (closeTry < dialog.tries.size() && dialog.tries[closeTry].code != VPX2LAUNCHER_CLOSE_CMD)
+        ++closeTry;
+    ASSERT_EQ(g_handOvers.size(), 1u);
+    EXPECT_EQ(g_handOvers[0].process, ::GetCurrentProcessId()); // the launcher window's process
+    EXPECT_EQ(g_handOvers[0].triesBefore, closeTry);
     ASSERT_EQ(records[0].data.size(), 4u);
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(records[0].data.data()),
               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(own)));

@@ -1,6 +1,7 @@
 // The external-application manager against the hosted-program stand-in: the start from the program folder,
 // the reports it relays to the layout window, foreign senders and wrong lengths, the status mask, the
-// program's keyboard run inside its request, and a program that stops answering being reported once. The
+// program's right to take the front, the program's keyboard run inside its request, and a program that
+// stops answering being reported once. The
 // layout window records WM_PP_EXTAPP instead of acting on it.
 #include "VpxMain/app/CVpxMainApp.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
@@ -10,6 +11,7 @@
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "classlib/AfxResource.h"
+#include "shared/Foreground.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
@@ -225,6 +227,39 @@ TEST_F(ExternalMng, StartsOnlyFromTheProgramFolderAndRelaysTheProgramsReports) {
     manager.reset();
     EXPECT_TRUE(PumpPlainUntil([&] { return Lines("close").size() == 1; }));
     EXPECT_TRUE(layout.timeouts.empty());
+}
+
+// What the manager asked of Windows' foreground rules: the processes it let take the front and the windows
+// whose taskbar button it flashed. Windows refuses the front here, as it does while the operator works in
+// another program.
+struct FrontCalls {
+    std::vector<DWORD> allowed;
+    std::vector<HWND> flashed;
+};
+FrontCalls g_front;
+
+TEST_F(ExternalMng, TheProgramMayTakeTheFrontWhenStartedAndWhenMadeActive) {
+    g_front = {};
+    const ForegroundCalls refusing{[](HWND) -> BOOL { return FALSE; },
+                                   [](DWORD process) -> BOOL {
+                                       g_front.allowed.push_back(process);
+                                       return TRUE;
+                                   },
+                                   [](PFLASHWINFO info) -> BOOL {
+                                       g_front.flashed.push_back(info->hwnd);
+                                       return TRUE;
+                                   }};
+    SetForegroundCallsForTest(&refusing);
+    HWND peer = StartPeer();
+    EXPECT_EQ(g_front.allowed, std::vector<DWORD>{peerId});
+    if (peer) {
+        const size_t raised = Lines("code 20001 4 2").size();
+        manager->Activate(1);
+        EXPECT_EQ(g_front.allowed, (std::vector<DWORD>{peerId, peerId}));
+        EXPECT_EQ(g_front.flashed, std::vector<HWND>{peer});
+        EXPECT_TRUE(PumpPlainUntil([&] { return Lines("code 20001 4 2").size() == raised + 1; }, 3000));
+    }
+    SetForegroundCallsForTest(nullptr);
 }
 
 TEST_F(ExternalMng, TheProgramsKeyboardRunsInsideItsRequestWithTheProgramBehind) {

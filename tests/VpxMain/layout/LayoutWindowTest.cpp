@@ -29,6 +29,7 @@
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/ModalHook.h"
+#include "shared/Foreground.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/PostedItems.h"
 #include "tests/VpxMain/WinTestFiles.h"
@@ -1695,6 +1696,44 @@ TEST_F(LayoutWindow, LauncherCommandsStartTheirProgramsThroughTheCurrentRecord) 
         layout->SendMessage(WM_PP_EXTAPP, EXE2VPX_END_CMD, 0);
     }
     CMultiDataMng().ReleaseDataStore();
+}
+
+// The flashes of the pendant's taskbar button, as Windows would be asked for them.
+std::vector<FLASHWINFO> g_flashes;
+
+// With Windows refusing the front (the program in front had the operator's last input), the pendant's
+// button flashes where a program hands the front back for good, and not after a repaint that puts the
+// pendant behind the program again.
+TEST_F(LayoutWindow, ARefusedFrontFlashesThePendantOnlyWhereItIsToStayInFront) {
+    StartIdle();
+    const ForegroundCalls refusing{[](HWND) -> BOOL { return FALSE; }, nullptr,
+                                   [](PFLASHWINFO info) -> BOOL {
+                                       g_flashes.push_back(*info);
+                                       return TRUE;
+                                   }};
+    SetForegroundCallsForTest(&refusing);
+    const DWORD start = FLASHW_TRAY | FLASHW_TIMERNOFG;
+    const struct {
+        const char* name;
+        uint32_t code;
+        std::vector<DWORD> flashes;
+    } cases[] = {
+        {"active 0", EXE2VPX_ACTIVE_CMD, {start}},
+        {"end", EXE2VPX_END_CMD, {start}},
+        {"redraw", EXE2VPX_REDRAW_CMD, {start, FLASHW_STOP}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_flashes.clear();
+        layout->SendMessage(WM_PP_EXTAPP, c.code, 0);
+        std::vector<DWORD> flashes;
+        for (const FLASHWINFO& f : g_flashes) {
+            flashes.push_back(f.dwFlags);
+            EXPECT_EQ(f.hwnd, owner.m_hWnd);
+        }
+        EXPECT_EQ(flashes, c.flashes);
+    }
+    SetForegroundCallsForTest(nullptr);
 }
 
 TEST_F(LayoutWindow, ManualMenuFileIsLoadedOnlyWhenValidAndSavedAndDeleted) {
