@@ -1,0 +1,40 @@
+// A message-only window of the thread that makes it, told when the system resumes from sleep and when the
+// user's session is unlocked. A low-level keyboard hook may have been dropped while the machine slept or
+// the session was locked (its calls time out while nothing runs it, and Windows then removes it without a
+// word): whoever owns one sets it anew on these notices.
+//
+// Both registrations are looked up at run time (Windows 8 and later tell a window of a resume only when it
+// asks; older systems and Wine without them go on without the notice). Any program can post to the
+// window: a notice only asks for a hook to be set anew, which the owner limits to once a second.
+#pragma once
+#include "classlib/AfxWin.h"
+
+class CSessionWakeWindow {
+public:
+    static constexpr wchar_t kClassName[] = L"VpxSessionWakeWindow";
+    // cause: "resume" or "unlock"; called on the window's thread, inside its message dispatch.
+    using Notify = void (*)(void* owner, const char* cause);
+
+    CSessionWakeWindow() = default;
+    CSessionWakeWindow(const CSessionWakeWindow&) = delete;
+    CSessionWakeWindow& operator=(const CSessionWakeWindow&) = delete;
+    ~CSessionWakeWindow() { Destroy(); }
+
+    // On the thread that pumps its messages. False when the window could not be made; a registration the
+    // system lacks is passed over.
+    bool Create(Notify notify, void* owner);
+    // On the same thread.
+    void Destroy();
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void Register();
+
+    HWND m_hWnd = nullptr;
+    Notify m_notify = nullptr;
+    void* m_owner = nullptr;
+    HMODULE m_wtsapi = nullptr;
+    bool m_sessionRegistered = false;
+    HPOWERNOTIFY m_power = nullptr;
+};
