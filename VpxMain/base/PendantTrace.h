@@ -47,11 +47,18 @@
 //                                                  the layout window applied a language: the number the
 //                                                  controller asked for (the key sheet's), and the language
 //                                                  state it left (number, bytes per character, font face)
-//   pchook lost cause=<thread-gone|slow-call> [late=<ms>]
-//                                                  the PC keyboard's hook went away (its thread gone), or
-//                                                  may have (a call ended `late` ms after its key): the
-//                                                  keys are read at the key slots until it is back
-//   pchook back cause=<thread-gone|slow-call>      a hook is in place again after that loss
+//   pchook lost cause=<thread-gone|stalled>       the PC keyboard's hook went away: its thread gone, or
+//                                                  not back to its wait for a second (suspended, held in
+//                                                  a call); the keys are read at the key slots until it
+//                                                  is back
+//   pchook back cause=<thread-gone|stalled>        a hook is in place again after that loss
+//   pchook renewed cause=<c> dropped=<0|1> [late=<ms>]
+//                                                  the hook was set anew: after a run of late calls
+//                                                  ("slow-call", the first one `late` ms after its key),
+//                                                  on resume from sleep ("resume"), on the session's
+//                                                  unlock ("unlock"), or, traced only when the old hook
+//                                                  had been dropped (dropped=1), after its thread was held
+//                                                  ("held") or on the routine cadence ("cadence")
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -336,7 +336,8 @@ DWORD CControllerLink::RunThread1() {
             m_keyWokenAt = now;
         }
         KeysPass(now, slots);
-        // A keyboard hook gone is put back; until then the key steps read the keys at every slot.
+        // A keyboard hook gone is put back, and one whose thread is held counts as none; until then the
+        // key steps read the keys at every slot.
         m_pcHook.Keep(now / 1000);
         woken = false;
         if (uint32_t state = m_watchdog.Step(now)) ReportLoss(state);

@@ -1,9 +1,11 @@
 #include "VpxMain/link/CPcKeyHook.h"
 
 #include "VpxMain/base/PendantTrace.h"
+#include "VpxMain/link/CSessionWakeWindow.h"
 #include "VpxMain/link/ControllerLink.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -16,6 +18,16 @@ constexpr int kMessagesPerLook = 64;
 // A call that ends this long after its key counts as slow, unless the system waits less (Windows reads
 // its time-out from the user's settings; without the value it waits longer than this).
 constexpr DWORD kSlowCallMs = 200;
+// The thread comes back to its wait at least this often, also when nothing happens, so that its beat
+// says it is not held.
+constexpr DWORD kBeatMs = 250;
+
+// Why the hook is set anew. The routine ones are traced only when they find the old hook dropped.
+constexpr char kCauseSlowCall[] = "slow-call";
+constexpr char kCauseHeld[] = "held";
+constexpr char kCauseCadence[] = "cadence";
+
+std::atomic<CPcKeyHook::SetHookFn> g_setHookForTest{nullptr};
 
 DWORD SlowCallBound() {
     DWORD timeout = 0, size = sizeof timeout;
@@ -26,11 +38,16 @@ DWORD SlowCallBound() {
     return kSlowCallMs;
 }
 
-HHOOK SetHook(LRESULT(CALLBACK* proc)(int, WPARAM, LPARAM)) {
+HHOOK SetHook(HOOKPROC proc) {
+    if (CPcKeyHook::SetHookFn set = g_setHookForTest.load()) return set(proc);
     return SetWindowsHookExW(WH_KEYBOARD_LL, proc, GetModuleHandleW(nullptr), 0);
 }
 
+uint64_t NowMs() { return LinkClockUs() / 1000; }
+
 } // namespace
+
+void CPcKeyHook::SetHookForTest(SetHookFn set) { g_setHookForTest = set; }
 
 bool CPcKeyHook::Start(CPcKeyLatch& latch, const std::atomic<HWND>& pendantRoot, HANDLE wake) {
     if (m_thread) return true;
@@ -54,6 +71,8 @@ bool CPcKeyHook::Start(CPcKeyLatch& latch, const std::atomic<HWND>& pendantRoot,
 
 bool CPcKeyHook::StartThread() {
     ResetEvent(m_ready);
+    m_beatMs = NowMs(); // a new thread is not a held one
+    m_stalled = false;
     m_thread = CreateThread(nullptr, 0, ThreadEntry, this, 0, nullptr);
     // The hook answers the whole desktop's keyboard: its thread must never wait behind others.
     if (m_thread) SetThreadPriority(m_thread, THREAD_PRIORITY_TIME_CRITICAL);
@@ -66,11 +85,15 @@ void CPcKeyHook::Stop() {
         // The event stays set: the thread's one wait ends on it, and it looks at it again after every
         // few messages it takes, so that it returns within a hook call and a batch of messages.
         SetEvent(m_stop);
-        WaitForSingleObject(m_thread, INFINITE);
+        // A thread that another program suspended would hold the pendant's exit for good: it is let run.
+        while (WaitForSingleObject(m_thread, kStallMs) == WAIT_TIMEOUT)
+            for (DWORD count = ResumeThread(m_thread); count != DWORD(-1) && count > 1;)
+                count = ResumeThread(m_thread);
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
     m_hooked = false;
+    m_stalled = false;
     for (HANDLE* e : {&m_stop, &m_ready}) {
         if (*e) CloseHandle(*e);
         *e = nullptr;
@@ -78,7 +101,9 @@ void CPcKeyHook::Stop() {
 }
 
 void CPcKeyHook::Keep(uint64_t nowMs) {
-    if (!m_wanted || nowMs < m_nextCheckMs) return;
+    if (!m_wanted) return;
+    WatchStall(nowMs);
+    if (nowMs < m_nextCheckMs) return;
     m_nextCheckMs = nowMs + kCheckMs;
     if (m_thread && WaitForSingleObject(m_thread, 0) == WAIT_TIMEOUT) {
         if (m_lost && Running()) {
@@ -100,54 +125,116 @@ void CPcKeyHook::Keep(uint64_t nowMs) {
     StartThread(); // no wait: it says when its hook is in place, and one that failed is tried again
 }
 
+// A thread that does not come back to its wait takes no key: the keys are read at the key slots until it
+// does. The thread sets its hook anew when it comes back (the system may have dropped it meanwhile).
+void CPcKeyHook::WatchStall(uint64_t nowMs) {
+    if (!m_thread || m_lost) return;
+    const uint64_t beat = m_beatMs.load();
+    const bool stalled = nowMs > beat && nowMs - beat > kStallMs;
+    if (stalled == m_stalled.load()) return;
+    m_stalled = stalled;
+    // The latch is not read meanwhile: what it kept is from before the stall.
+    if (stalled) m_latch->Clear();
+    if (PendantTraceOn()) WriteTraceLine("pchook %s cause=stalled", stalled ? "lost" : "back");
+}
+
 DWORD WINAPI CPcKeyHook::ThreadEntry(void* hook) { return static_cast<CPcKeyHook*>(hook)->Run(); }
 
 DWORD CPcKeyHook::Run() {
     MSG msg;
     PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE); // makes the thread's message queue
     t_hook = this;
+    // The notices first: registering them may wait for the system's session service, and no key waits
+    // for this thread before its hook is set. Without them the cadence alone covers a sleep or a lock.
+    CSessionWakeWindow notices;
+    notices.Create(&CPcKeyHook::OnNotice, this);
     HHOOK hook = SetHook(HookProc);
     m_hooked = hook != nullptr;
+    m_setAtMs = NowMs();
+    m_renewCause = nullptr;
+    m_lateRun = false;
     SetEvent(m_ready);
     if (!hook) return 0;
     Pump(hook);
     m_hooked = false;
+    notices.Destroy();
     UnhookWindowsHookEx(hook);
     t_hook = nullptr;
     return 0;
 }
 
 // Takes the hook's calls (the system sends them to this thread's queue) until the stop. Posted messages
-// are passed over unread, WM_QUIT among them. After a slow call the hook is set anew (Windows may have
-// dropped the old one), the new one first so that no key falls between.
+// are passed over unread, WM_QUIT among them; those of the notice window are dispatched to it. Each time
+// round it records its beat and sets the hook anew when there is a cause.
 void CPcKeyHook::Pump(HHOOK& hook) {
+    uint64_t beat = NowMs();
     for (;;) {
+        const uint64_t now = NowMs();
+        // Held from its wait longer than the system waits for a call: a call may have timed out.
+        if (now - beat > kBeatMs + m_slowCallMs) Want(kCauseHeld);
+        if (now - m_setAtMs >= m_renewMs) Want(kCauseCadence);
+        const bool due = m_renewCause && (!m_renewIsNotice || now - m_setAtMs >= kRenewGapMs);
+        if (due && !Renew(hook)) return; // the link starts a new thread
+        beat = now;
+        m_beatMs = now;
         const DWORD woken =
-            MsgWaitForMultipleObjectsEx(1, &m_stop, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            MsgWaitForMultipleObjectsEx(1, &m_stop, kBeatMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_TIMEOUT) continue;
         if (woken != WAIT_OBJECT_0 + 1) return; // the stop, or a wait that failed (the link starts a new one)
         MSG msg;
         for (int i = 0; i < kMessagesPerLook && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i)
             if (msg.hwnd) DispatchMessageW(&msg);
-        if (!m_slowCall.exchange(false)) continue;
-        HHOOK fresh = SetHook(HookProc);
-        if (!fresh) return;        // the link starts a new thread
-        UnhookWindowsHookEx(hook); // fails when the system had dropped it
-        hook = fresh;
-        m_hooked = true;
-        if (PendantTraceOn()) WriteTraceLine("pchook back cause=slow-call");
     }
+}
+
+// Sets the hook anew, the new one first so that no key falls between; removing the old one fails when
+// the system had dropped it.
+bool CPcKeyHook::Renew(HHOOK& hook) {
+    HHOOK fresh = SetHook(HookProc);
+    if (!fresh) return false;
+    const bool dropped = !UnhookWindowsHookEx(hook);
+    hook = fresh;
+    m_hooked = true;
+    m_setAtMs = NowMs();
+    const char* cause = std::exchange(m_renewCause, nullptr);
+    const bool routine = cause == kCauseCadence || cause == kCauseHeld;
+    if (!PendantTraceOn() || (routine && !dropped)) return true;
+    if (cause == kCauseSlowCall)
+        WriteTraceLine("pchook renewed cause=%s dropped=%d late=%ld", cause, dropped ? 1 : 0, m_lateMs);
+    else
+        WriteTraceLine("pchook renewed cause=%s dropped=%d", cause, dropped ? 1 : 0);
+    return true;
+}
+
+// The first cause stands until the hook is set anew; one that must not wait takes the place of a notice.
+void CPcKeyHook::Want(const char* cause, bool notice) {
+    if (m_renewCause && (notice || !m_renewIsNotice)) return;
+    m_renewCause = cause;
+    m_renewIsNotice = notice;
+}
+
+// Any program can post a notice: one sets the hook anew at most once a second.
+void CPcKeyHook::OnNotice(void* hook, const char* cause) {
+    static_cast<CPcKeyHook*>(hook)->Want(cause, true);
 }
 
 LRESULT CALLBACK CPcKeyHook::HookProc(int code, WPARAM message, LPARAM data) {
     if (code != HC_ACTION || !t_hook) return CallNextHookEx(nullptr, code, message, data);
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-    t_hook->Take(key->vkCode, (key->flags & LLKHF_UP) != 0);
+    CPcKeyHook& self = *t_hook;
+    self.Take(key->vkCode, (key->flags & LLKHF_UP) != 0);
     const LRESULT result = CallNextHookEx(nullptr, code, message, data);
     // The system's time-out runs from the key's sending to this return: signed, for a stamp in the future.
+    // A run of late calls (a program that stamps its keys with an old time makes one) sets the hook anew
+    // once; until then the keys are read at the key slots.
     const auto late = static_cast<LONG>(GetTickCount() - key->time);
-    if (late > static_cast<LONG>(t_hook->m_slowCallMs) && t_hook->m_hooked.exchange(false)) {
-        t_hook->m_slowCall = true;
-        if (PendantTraceOn()) WriteTraceLine("pchook lost cause=slow-call late=%ld", static_cast<long>(late));
+    if (late <= static_cast<LONG>(self.m_slowCallMs)) {
+        self.m_lateRun = false;
+    } else if (!self.m_lateRun) {
+        self.m_lateRun = true;
+        self.m_lateMs = late;
+        self.m_hooked = false;
+        self.Want(kCauseSlowCall);
     }
     return result;
 }

@@ -9,9 +9,12 @@
 //
 // Any program of the desktop can list the pendant's threads and post to them, so the hook's thread ends
 // only on the link's own stop (an event) and passes over every posted message, WM_QUIT too. A hook can
-// still go away: its thread gone, or the hook dropped by the system after a call slower than its time-out
-// (Windows does that without a word). Running() says whether a hook is in place now; while none is, the
-// link reads the keys at its key slots, and Keep() puts a hook back within a second.
+// still go away, and Windows drops one without a word: its thread gone; its thread held away from its wait
+// (suspended by another program, or held in a call), when the system times out the hook's calls; a call
+// slower than the system's time-out; the machine asleep or the session locked. Running() says whether a
+// hook is in place now; while none is, the link reads the keys at its key slots. Keep() puts a thread back
+// within a second and says so when one stops coming back to its wait; the thread sets its hook anew, the
+// new one first, after each of the other cases and on a slow cadence for what nothing reports.
 #pragma once
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "classlib/AfxWin.h"
@@ -23,8 +26,23 @@ public:
     // How often Keep() looks at the thread: a hook gone is back within this and link thread 1's longest
     // wait (100 ms).
     static constexpr uint64_t kCheckMs = 500;
+    // A thread that has not come back to its wait for this long counts as no hook until it does.
+    static constexpr uint64_t kStallMs = 1000;
+    // The hook is set anew this often whatever happened: a hook the system dropped without any sign the
+    // thread could see leaves the PC keys dead for at most this long. Setting it costs two calls of the
+    // system a minute; an operator who found the keys dead for minutes would take the pendant for broken.
+    static constexpr uint64_t kRenewMs = 60000;
+    // A notice sets the hook anew at most this often after the last time it was set, so that a flood of
+    // forged notices costs no more than one renewal (and one trace line) a second.
+    static constexpr uint64_t kRenewGapMs = 1000;
 
-    CPcKeyHook() = default;
+    // How a hook is set, for tests that must know the handle (to drop the hook behind the object's back);
+    // null sets it with the system's own call. Set it before Start.
+    using SetHookFn = HHOOK (*)(HOOKPROC proc);
+    static void SetHookForTest(SetHookFn set);
+
+    // renewMs: the cadence of the routine renewal (a test shortens it).
+    explicit CPcKeyHook(uint64_t renewMs = kRenewMs) : m_renewMs(renewMs) {}
     CPcKeyHook(const CPcKeyHook&) = delete;
     CPcKeyHook& operator=(const CPcKeyHook&) = delete;
     ~CPcKeyHook() { Stop(); }
@@ -33,22 +51,29 @@ public:
     // `pendantRoot`; `wake` is set after each change the latch takes. False when the thread or the hook
     // could not be made (the keys are then read at the key slots, and Keep() does not try again).
     bool Start(CPcKeyLatch& latch, const std::atomic<HWND>& pendantRoot, HANDLE wake);
-    // Ends the thread, which removes its hook, and waits for it.
+    // Ends the thread, which removes its hook, and waits for it (resuming it if another program had
+    // suspended it).
     void Stop();
-    // Link thread 1, at each pass: once every kCheckMs, a started hook whose thread has gone is started
-    // again. Traced once per loss and once when back.
+    // Link thread 1, at each pass: a thread that has not come back to its wait for kStallMs counts as no
+    // hook until it does; once every kCheckMs, a started hook whose thread has gone is started again.
+    // Traced once per loss and once when back.
     void Keep(uint64_t nowMs);
     // A hook is in place now.
-    bool Running() const { return m_hooked.load(std::memory_order_relaxed); }
+    bool Running() const { return m_hooked.load(std::memory_order_relaxed) && !m_stalled.load(); }
 
 private:
     static DWORD WINAPI ThreadEntry(void* hook);
     static LRESULT CALLBACK HookProc(int code, WPARAM message, LPARAM data);
+    static void OnNotice(void* hook, const char* cause);
     bool StartThread();
     DWORD Run();
     void Pump(HHOOK& hook);
+    bool Renew(HHOOK& hook);
+    void Want(const char* cause, bool notice = false);
     void Take(uint32_t virtualKey, bool up);
+    void WatchStall(uint64_t nowMs);
 
+    const uint64_t m_renewMs;
     CPcKeyLatch* m_latch = nullptr;
     const std::atomic<HWND>* m_pendantRoot = nullptr;
     HANDLE m_wake = nullptr;
@@ -58,11 +83,22 @@ private:
     // Set by the thread once its hook is in place (or failed).
     HANDLE m_ready = nullptr;
     std::atomic<bool> m_hooked{false};
-    // A call ended later than the system may wait for it: the hook may have been dropped.
-    std::atomic<bool> m_slowCall{false};
+    // When the thread last came back to its wait (link clock, ms).
+    std::atomic<uint64_t> m_beatMs{0};
+    // Link thread 1 found the thread away from its wait for kStallMs.
+    std::atomic<bool> m_stalled{false};
     // A call that ends this long after its key may have outlived the system's time-out.
     DWORD m_slowCallMs = 0;
     bool m_wanted = false;
     bool m_lost = false;
     uint64_t m_nextCheckMs = 0;
+
+    // The hook's thread only: why the hook is to be set anew (null: it is not) and whether a notice asked,
+    // when it was last set, and the run of late calls under way (one renewal for the whole run) with the
+    // first one's lateness.
+    const char* m_renewCause = nullptr;
+    bool m_renewIsNotice = false;
+    uint64_t m_setAtMs = 0;
+    bool m_lateRun = false;
+    long m_lateMs = 0;
 };

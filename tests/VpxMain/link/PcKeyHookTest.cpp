@@ -1,8 +1,11 @@
 // The keyboard hook under the system's own keyboard input: taps of the pendant's keys reach the latch and
 // wake the link, keys pressed while another program is in front do not count; no message posted to its
-// thread ends it, a hook whose thread has gone is put back within a second, one that may have been
-// dropped after a slow call is set anew, and the stop ends the thread even while its queue is flooded.
+// thread ends it, a hook whose thread has gone is put back within a second, a thread held from its wait
+// counts as no hook until it comes back, a run of slow calls sets the hook anew once, a hook dropped
+// behind the object's back takes keys again after a resume, an unlock or the routine cadence, and the stop
+// ends the thread even while its queue is flooded.
 #include "VpxMain/link/CPcKeyHook.h"
+#include "VpxMain/link/CSessionWakeWindow.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "tests/support/ProcessThreads.h"
 
@@ -12,7 +15,9 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,54 @@ Bytes ReadLatch(CPcKeyLatch& latch) {
     Bytes bytes;
     std::copy(out, out + 8, bytes.begin());
     return bytes;
+}
+
+// The pendant's trace goes to a file of this test program's own, named before anything is traced (the
+// trace looks at its switch once per process).
+const std::wstring g_tracePath = [] {
+    wchar_t folder[MAX_PATH], file[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"pkh", 0, file);
+    SetEnvironmentVariableW(L"VPXMAIN_LINK_LOG", file);
+    return std::wstring(file);
+}();
+
+std::string TraceText() {
+    HANDLE file = CreateFileW(g_tracePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    std::string text;
+    if (file == INVALID_HANDLE_VALUE) return text;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got) text.append(chunk, got);
+    CloseHandle(file);
+    return text;
+}
+
+// The hook's trace lines written after `from` (a length of the trace), without their time.
+std::vector<std::string> HookLinesSince(size_t from) {
+    const std::string text = TraceText();
+    std::vector<std::string> lines;
+    for (size_t at = from, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const size_t kind = text.find(" pchook ", at);
+        if (kind < end) lines.push_back(text.substr(kind + 8, end - kind - 8));
+    }
+    return lines;
+}
+
+// Every hook the object sets goes through here: the test counts them and may drop the last one.
+std::atomic<int> g_hooksSet{0};
+std::atomic<HHOOK> g_lastHook{nullptr};
+
+HHOOK CountedSetHook(HOOKPROC proc) {
+    HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, proc, GetModuleHandleW(nullptr), 0);
+    if (hook) {
+        g_lastHook = hook;
+        ++g_hooksSet;
+    }
+    return hook;
 }
 
 bool HasThread(DWORD id) {
@@ -119,7 +172,8 @@ protected:
         m_root = m_window;
         m_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         m_before = ThreadIds();
-        m_hook = std::make_unique<CPcKeyHook>();
+        CPcKeyHook::SetHookForTest(CountedSetHook);
+        m_hook = std::make_unique<CPcKeyHook>(RenewMs());
         ASSERT_TRUE(m_hook->Start(m_latch, m_root, m_wake));
         ASSERT_TRUE(m_hook->Running());
         m_hookThread = NewThread();
@@ -127,10 +181,12 @@ protected:
     }
     void TearDown() override {
         m_hook.reset();
+        CPcKeyHook::SetHookForTest(nullptr);
         EXPECT_EQ(ThreadIds().size(), m_before.size()) << "the hook's thread was left behind";
         CloseHandle(m_wake);
         DestroyWindow(m_window);
     }
+    virtual uint64_t RenewMs() const { return CPcKeyHook::kRenewMs; }
     // The thread the hook has now that was not there before it started, or 0.
     DWORD NewThread() const {
         for (DWORD id : ThreadIds())
@@ -226,16 +282,28 @@ TEST_F(PcKeyHook, AHookWhoseThreadHasGoneIsPutBackWithinASecond) {
     m_before = ThreadIds(); // Wine lists the ended thread for as long as its hook is kept
 }
 
-TEST_F(PcKeyHook, ACallLaterThanTheSystemWaitsSetsTheHookAnew) {
-    // A key stamped two seconds ago: its call ends later than any time-out of the system.
-    m_follower.Expect('7');
-    Tap('7', GetTickCount() - 2000);
-    ASSERT_TRUE(m_follower.Released());
-    EXPECT_TRUE(WaitUntil([this] { return m_hook->Running(); }, std::chrono::seconds(5)))
-        << "the hook was not set anew";
+// Keys stamped two seconds ago, as a program that injects keys with an old time makes them: each call
+// ends later than any time-out of the system. The first sets the hook anew; the rest of the run do not.
+TEST_F(PcKeyHook, ARunOfLateCallsSetsTheHookAnewOnce) {
+    const int setBefore = g_hooksSet;
+    const HHOOK first = g_lastHook;
+    const size_t traced = TraceText().size();
+    for (BYTE key : {'7', '8', '9'}) {
+        m_follower.Expect(key);
+        Tap(key, GetTickCount() - 2000);
+        ASSERT_TRUE(m_follower.Released());
+        // As the link looks: the keys are read at the key slots until the hook is set anew.
+        ASSERT_TRUE(WaitUntil([this] { return m_hook->Running(); }, std::chrono::seconds(5)))
+            << "the hook was not set anew after the late tap of " << key;
+    }
     ReadLatch(m_latch);
-    ASSERT_TRUE(TapTaken('5'));
+    ASSERT_TRUE(TapTaken('5')); // a call in time ends the run; every late one was handled before it
     EXPECT_EQ(ReadLatch(m_latch), kFive) << "the hook set anew takes no keys";
+    EXPECT_EQ(g_hooksSet - setBefore, 1) << "a run of late calls sets the hook anew once";
+    EXPECT_NE(g_lastHook.load(), first);
+    const std::vector<std::string> lines = HookLinesSince(traced);
+    ASSERT_EQ(lines.size(), 1u) << "one trace line per run";
+    EXPECT_EQ(lines[0].rfind("renewed cause=slow-call dropped=0 late=", 0), 0u) << lines[0];
 }
 
 TEST_F(PcKeyHook, TheStopEndsTheThreadWhileAnotherFloodsItsQueue) {
@@ -247,6 +315,8 @@ TEST_F(PcKeyHook, TheStopEndsTheThreadWhileAnotherFloodsItsQueue) {
     });
     ASSERT_TRUE(WaitUntil([&] { return posted > 1000; }, std::chrono::seconds(10)));
     ASSERT_TRUE(TapTaken('5')) << "the flood held the keys back";
+    EXPECT_EQ(ReadLatch(m_latch), kFive) << "the flood kept the key from the latch";
+    EXPECT_TRUE(HasThread(m_hookThread) && m_hook->Running()) << "the flood ended the hook before the stop";
     const auto stopping = Clock::now();
     m_hook->Stop();
     const auto took = Clock::now() - stopping;
@@ -254,5 +324,86 @@ TEST_F(PcKeyHook, TheStopEndsTheThreadWhileAnotherFloodsItsQueue) {
     flooder.join();
     EXPECT_LT(took, std::chrono::seconds(1));
 }
+
+// Another program suspends the hook's thread: its hook takes no key, so it counts as none (the link then
+// reads the keys at every key slot) within about a second; resumed, it is back and takes keys again.
+TEST_F(PcKeyHook, AThreadHeldFromItsWaitCountsAsNoHookUntilItComesBack) {
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, m_hookThread);
+    ASSERT_NE(thread, nullptr);
+    const size_t traced = TraceText().size();
+    auto keep = [this] { m_hook->Keep(LinkClockUs() / 1000); };
+    ASSERT_NE(SuspendThread(thread), DWORD(-1));
+    const auto held = Clock::now();
+    const bool lost = WaitUntil(
+        [&] {
+            keep();
+            return !m_hook->Running();
+        },
+        std::chrono::seconds(5));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - held);
+    keep();
+    EXPECT_TRUE(lost) << "a suspended thread still counts as a hook";
+    EXPECT_LT(took.count(), 1500);
+    EXPECT_FALSE(m_hook->Running()) << "counted as back while still suspended";
+    ASSERT_EQ(ResumeThread(thread), 1u);
+    CloseHandle(thread);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            keep();
+            return m_hook->Running();
+        },
+        std::chrono::seconds(5)))
+        << "the resumed thread does not count as a hook";
+    ReadLatch(m_latch);
+    ASSERT_TRUE(TapTaken('5'));
+    EXPECT_EQ(ReadLatch(m_latch), kFive) << "the resumed hook takes no keys";
+    EXPECT_EQ(HookLinesSince(traced), (std::vector<std::string>{"lost cause=stalled", "back cause=stalled"}));
+}
+
+// The system drops the hook without a word (the test removes it behind the object's back): keys no longer
+// reach the latch, until the hook is set anew on a resume from sleep, on the session's unlock, or on the
+// routine cadence, which find the old one gone and say so once.
+struct Renewal {
+    const char* name;
+    UINT notice; // sent to the hook's notice window; 0: none, the cadence sets the hook anew
+    WPARAM what;
+    uint64_t renewMs;
+};
+
+void PrintTo(const Renewal& renewal, std::ostream* out) { *out << renewal.name; }
+
+class PcKeyHookRenewal : public PcKeyHook, public testing::WithParamInterface<Renewal> {
+protected:
+    uint64_t RenewMs() const override { return GetParam().renewMs; }
+};
+
+TEST_P(PcKeyHookRenewal, ADroppedHookTakesKeysAgainOnceSetAnew) {
+    const Renewal& renewal = GetParam();
+    const int setBefore = g_hooksSet;
+    const size_t traced = TraceText().size();
+    ASSERT_TRUE(UnhookWindowsHookEx(g_lastHook.load())) << "the test could not drop the hook";
+    ASSERT_TRUE(TapTaken('5'));
+    EXPECT_EQ(ReadLatch(m_latch), Bytes{}) << "the dropped hook still took a key: nothing was shown";
+
+    if (renewal.notice) {
+        HWND notices = FindWindowExW(HWND_MESSAGE, nullptr, CSessionWakeWindow::kClassName, nullptr);
+        ASSERT_NE(notices, nullptr) << "the hook's thread has no notice window";
+        SendMessageW(notices, renewal.notice, renewal.what, 0);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return g_hooksSet > setBefore; }, std::chrono::seconds(5)))
+        << "the hook was not set anew";
+    ASSERT_TRUE(TapTaken('6'));
+    EXPECT_EQ(ReadLatch(m_latch), kSix) << "the hook set anew takes no keys";
+    EXPECT_TRUE(m_hook->Running());
+    EXPECT_EQ(HookLinesSince(traced),
+              std::vector<std::string>{std::string("renewed cause=") + renewal.name + " dropped=1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, PcKeyHookRenewal,
+    testing::Values(Renewal{"resume", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, CPcKeyHook::kRenewMs},
+                    Renewal{"unlock", WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, CPcKeyHook::kRenewMs},
+                    Renewal{"cadence", 0, 0, 2000}),
+    [](const testing::TestParamInfo<Renewal>& info) { return info.param.name; });
 
 } // namespace
