@@ -326,7 +326,8 @@ TEST_F(PcKeyHook, TheStopEndsTheThreadWhileAnotherFloodsItsQueue) {
 }
 
 // Another program suspends the hook's thread: its hook takes no key, so it counts as none (the link then
-// reads the keys at every key slot) within about a second; resumed, it is back and takes keys again.
+// reads the system's keys at every key slot) within about a second; resumed, it is back and takes keys
+// again.
 TEST_F(PcKeyHook, AThreadHeldFromItsWaitCountsAsNoHookUntilItComesBack) {
     HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, m_hookThread);
     ASSERT_NE(thread, nullptr);
@@ -345,6 +346,20 @@ TEST_F(PcKeyHook, AThreadHeldFromItsWaitCountsAsNoHookUntilItComesBack) {
     EXPECT_TRUE(lost) << "a suspended thread still counts as a hook";
     EXPECT_LT(took.count(), 1500);
     EXPECT_FALSE(m_hook->Running()) << "counted as back while still suspended";
+    // A key pressed meanwhile reaches the system's state, which the link reads without a hook, and never
+    // the latch. The press waits for the held hook's time-out (2 s under Wine 8; Windows waits up to 1 s
+    // and then drops the hook), so it is sent from a thread of its own.
+    auto change = [](BYTE key, bool up) {
+        std::thread sender([=] { Send(key, up); });
+        const bool seen = WaitUntil([=] { return ((GetAsyncKeyState(key) & 0x8000) == 0) == up; },
+                                    std::chrono::seconds(10));
+        sender.join();
+        return seen;
+    };
+    EXPECT_TRUE(change('5', false)) << "the system never saw the press";
+    EXPECT_TRUE(change('5', true)) << "the system never saw the release";
+    keep();
+    EXPECT_FALSE(m_hook->Running());
     ASSERT_EQ(ResumeThread(thread), 1u);
     CloseHandle(thread);
     EXPECT_TRUE(WaitUntil(
@@ -354,9 +369,9 @@ TEST_F(PcKeyHook, AThreadHeldFromItsWaitCountsAsNoHookUntilItComesBack) {
         },
         std::chrono::seconds(5)))
         << "the resumed thread does not count as a hook";
-    ReadLatch(m_latch);
-    ASSERT_TRUE(TapTaken('5'));
-    EXPECT_EQ(ReadLatch(m_latch), kFive) << "the resumed hook takes no keys";
+    EXPECT_EQ(ReadLatch(m_latch), Bytes{}) << "the latch kept a key from the time nothing read it";
+    ASSERT_TRUE(TapTaken('6'));
+    EXPECT_EQ(ReadLatch(m_latch), kSix) << "the resumed hook takes no keys";
     EXPECT_EQ(HookLinesSince(traced), (std::vector<std::string>{"lost cause=stalled", "back cause=stalled"}));
 }
 
