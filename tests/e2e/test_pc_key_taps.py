@@ -9,12 +9,17 @@ Any program of the desktop can list the pendant's threads and post to them: afte
 thread of the pendant that owns no window, the taps all arrive again a second later (the time a hook gone
 may take to be put back), and the pendant still answers its controller.
 
+Another program that suspends the keyboard hook's thread leaves the keys to the key slots' reading: within
+about a second the pendant traces the hook as lost, a key held meanwhile reaches the key packets, and once
+the thread is resumed the hook is back (traced once) and taps arrive again.
+
 Times on the wire are the kernel's receive times of the simulator's socket; the tapper gives the time of
 each press and release as the system's clock reads it (the same clock)."""
 
 import json
 import os
 import statistics
+import subprocess
 import sys
 import time
 import unittest
@@ -22,6 +27,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from pendant_case import WINE, StandInCase  # noqa: E402
 from simulator import screen, wire  # noqa: E402
+from winrun import WINE64  # noqa: E402
 
 KEY_FIVE = 0x35
 FIVE_BYTE, FIVE_BIT = 5, 0x04  # the digit 5's place in the key bytes
@@ -35,6 +41,11 @@ WAYS = ("keybd_event", "SendInput")
 KEY_WAIT_MS, SCHEDULING_MS = 30, 10
 # The longest time a keyboard hook gone is away before it is put back.
 PUT_BACK_S = 1.0
+# A hook whose thread has not come back to its wait for a second counts as none; the link looks at every
+# pass (at most 100 ms apart), and the thread's beat is up to 250 ms old when it is suspended.
+STALL_S = 1.0 + 0.25 + 0.1
+# The class of the hook thread's notice window, by which the probe finds that thread.
+HOOK_THREAD_WINDOW = "VpxSessionWakeWindow"
 # Tapped while key sending is stopped: 5, Up, Enter.
 STOPPED_KEYS, STOPPED_TAPS = (0x35, 0x26, 0x0D), 5
 
@@ -149,6 +160,63 @@ class PcKeyTapsTest(StandInCase):
         print("keyboard hook trace: %s" % (hook or "none"))
         self.assertFalse([f for f in hook if f["step"] == "lost" and f["cause"] == "thread-gone"],
                          "a post ended the keyboard hook's thread")
+
+    def hook_lines(self):
+        return [e for e in self.log.entries() if e.kind == "pchook"]
+
+    def probe(self, *args):
+        return subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe")] + [str(a) for a in args],
+                                env=WINE.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def test_keys_reach_the_wire_while_another_program_suspends_the_hook_thread(self):
+        self.start_pendant()
+        with self.probe("hold-thread", self.window["hwnd"], HOOK_THREAD_WINDOW) as holder:
+            try:
+                held = json.loads(holder.stdout.readline())
+                self.assertTrue(held["thread"], "the probe found no hook thread to suspend")
+                suspended = time.time()
+                lost = self.wait_for(lambda: [e for e in self.hook_lines() if e.fields["step"] == "lost"], timeout=5)
+                self.assertTrue(lost, "the suspended hook was never counted as lost")
+                print("hook thread %d suspended: traced lost (%s) after %.2f s" %
+                      (held["thread"], lost[0].fields["cause"], lost[0].when - suspended))
+                self.assertEqual(lost[0].fields["cause"], "stalled")
+                self.assertLessEqual(lost[0].when - suspended, STALL_S)
+                # Under Wine the press waits for the held hook's time-out (about 2 s) before the system has it.
+                with self.probe("hold-key", hex(KEY_FIVE)) as key:
+                    mark = self.ctl.keys.count()
+                    down = json.loads(key.stdout.readline())
+                    had = time.time()  # the system has the key (the probe writes once its press returned)
+                    self.assertTrue(down["down"], "the system does not see the key down")
+                    pressed = self.ctl.keys.wait(five, timeout=5, after=mark)
+                    key.stdin.write("\n")
+                    key.stdin.flush()
+                    self.assertEqual(json.loads(key.stdout.readline()), {"released": True})
+                    released = pressed and self.ctl.keys.wait(lambda p: not five(p), timeout=5,
+                                                              after=self.ctl.keys.packets().index(pressed))
+                self.assertIsNotNone(pressed, "a key held while the hook's thread was suspended never reached "
+                                              "the key packets")
+                self.assertIsNotNone(released, "the key's release never reached the key packets")
+                print("key held while suspended: on the wire %.1f ms after the system had it, held there %.0f ms" %
+                      ((pressed.when - had) * 1000, (released.when - pressed.when) * 1000))
+            finally:
+                try:
+                    holder.stdin.write("\n")  # the resume
+                    holder.stdin.flush()
+                except OSError:
+                    pass  # the probe found nothing to hold and has ended
+                holder.stdout.readline()
+        resumed = time.time()
+        back = self.wait_for(lambda: [e for e in self.hook_lines() if e.fields["step"] == "back"], timeout=5)
+        self.assertTrue(back, "the resumed hook was never counted as back")
+        print("resumed: traced back after %.2f s" % (back[0].when - resumed))
+        header, taps, before = self.tap(30, self.window["hwnd"], "SendInput")
+        presses, releases = self.taps_on_the_wire(taps, before)
+        print("after the resume: %d presses and %d releases of %d taps on the wire" % (len(presses), len(releases),
+                                                                                      TAPS))
+        self.assertEqual((len(presses), len(releases)), (TAPS, TAPS))
+        lines = [(e.fields["step"], e.fields["cause"]) for e in self.hook_lines()]
+        print("keyboard hook trace: %s" % lines)
+        self.assertEqual(lines, [("lost", "stalled"), ("back", "stalled")], "traced once each way")
 
 
 if __name__ == "__main__":

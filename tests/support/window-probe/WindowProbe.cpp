@@ -68,6 +68,11 @@
 //                                                the front first. Prints {"down": bool, "front": hwnd} (the
 //                                                key's state as the system reads it, the foreground window)
 //                                                after the press, {"released": true} after the release
+//   WindowProbe hold-thread <hwnd> <class>       suspends the thread of the window's process that owns the
+//                                                message-only window of that class, as any program of the
+//                                                desktop can, until a line (or the end) comes on standard
+//                                                input, then resumes it. Prints {"thread": id} once it is
+//                                                suspended (0 when none was found), {"resumed": true} after
 //   WindowProbe hold-desktop                     keeps the session's desktop open until it is ended (the
 //                                                Wine session starts it): Wine closes the desktop a moment
 //                                                after the last program on it ends, and a program that starts
@@ -428,6 +433,31 @@ int QuitWindowless(HWND hwnd) {
     return threads.empty() ? 1 : 0;
 }
 
+int HoldThread(HWND hwnd, const wchar_t* className) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    DWORD thread = 0;
+    for (HWND w = nullptr; !thread && (w = FindWindowExW(HWND_MESSAGE, w, className, nullptr));) {
+        DWORD owner = 0;
+        const DWORD id = GetWindowThreadProcessId(w, &owner);
+        if (owner == process) thread = id;
+    }
+    HANDLE handle = thread ? OpenThread(THREAD_SUSPEND_RESUME, FALSE, thread) : nullptr;
+    if (!handle || SuspendThread(handle) == DWORD(-1)) {
+        std::printf("{\"thread\": 0}\n");
+        return 1;
+    }
+    std::printf("{\"thread\": %lu}\n", thread);
+    std::fflush(stdout);
+    char line[64];
+    std::fgets(line, sizeof line, stdin); // a line, or the end when the scenario has gone
+    ResumeThread(handle);
+    CloseHandle(handle);
+    std::printf("{\"resumed\": true}\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -550,6 +580,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!IsWindow(hwnd)) return 1;
     if (cmd == L"quit-windowless") return QuitWindowless(hwnd);
     if (cmd == L"post-flood" && argc >= 7) return PostFlood(hwnd, argc, argv);
+    if (cmd == L"hold-thread" && argc >= 4) return HoldThread(hwnd, argv[3]);
     if (cmd == L"info") {
         PrintInfo(hwnd);
     } else if (cmd == L"children") {
