@@ -234,7 +234,9 @@ LRESULT CALLBACK CPcKeyHook::HookProc(int code, WPARAM message, LPARAM data) {
         self.m_lateRun = true;
         self.m_lateMs = late;
         self.m_hooked = false;
-        self.Want(kCauseSlowCall);
+        // Before any other cause: the renewal is then traced with the lateness.
+        self.m_renewCause = kCauseSlowCall;
+        self.m_renewIsNotice = false;
     }
     return result;
 }
