@@ -4,8 +4,8 @@
 
 namespace {
 SetProcessInformationCall SystemCall() {
-    static const auto call = reinterpret_cast<SetProcessInformationCall>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetProcessInformation")));
+    static const auto call = reinterpret_cast<SetProcessInformationCall>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetProcessInformation")));
     return call;
 }
 

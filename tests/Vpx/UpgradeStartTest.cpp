@@ -14,8 +14,8 @@ constexpr wchar_t kArguments[] = L" /H 1 /P 0 /D 10.0.0.2 /S 10.0.0.4 /R 0";
 HWND const kOwner = reinterpret_cast<HWND>(0x1234);
 
 struct Answers {
-    DWORD createError = 0;  // 0: CreateProcess starts the program
-    DWORD promptError = 0;  // 0: the operator consents
+    DWORD createError = 0; // 0: CreateProcess starts the program
+    DWORD promptError = 0; // 0: the operator consents
     int creates = 0, prompts = 0;
     std::wstring verb, file, parameters;
     ULONG mask = 0;

@@ -35,7 +35,8 @@ TEST(TimerResolution, TheProcessAsksToKeepItWhileHidden) {
     EXPECT_EQ(g_asked.what, ProcessPowerThrottling);
     EXPECT_EQ(g_asked.size, sizeof(PROCESS_POWER_THROTTLING_STATE));
     EXPECT_EQ(g_asked.state.Version, static_cast<ULONG>(PROCESS_POWER_THROTTLING_CURRENT_VERSION));
-    EXPECT_EQ(g_asked.state.ControlMask, static_cast<ULONG>(PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION));
+    EXPECT_EQ(g_asked.state.ControlMask,
+              static_cast<ULONG>(PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION));
     EXPECT_EQ(g_asked.state.StateMask, 0u) << "a set state bit would ask Windows to ignore the resolution";
 }
 
