@@ -44,6 +44,16 @@ protected:
     std::wstring Text(uint16_t id) { return g_app.GetText(id).GetString(); }
     std::wstring TitleText() { return ItemText(view->GetSafeHwnd(), IDC_TITLE_TEXT); }
     size_t Saves() { return host.Count(ladder_host::kNotify, ladder_host::kSave); }
+    // The main menu's write: the control compiles and the host is asked to store the image (its header
+    // wiped first, so that what the write puts there shows).
+    void WriteAskedOfTheHost() {
+        std::memset(host.Header(), 0, 16);
+        const size_t saves = Saves();
+        MainMenuCommand(100, 111);
+        PumpPlain();
+        ASSERT_EQ(Saves(), saves + 1);
+        ASSERT_TRUE(view->SavePending());
+    }
     void EnterEdit() {
         ASSERT_EQ(view->Control().SetUserLadder(), 0);
         view->EnterEditIfAllowed();
@@ -232,11 +242,7 @@ TEST_F(EditorCommandsTest, WriteSendsTheLadderThroughTheHost) {
 
     for (const uint32_t answer : {0xFFFFFFFFu, 0u}) {
         SCOPED_TRACE(answer);
-        std::memset(host.Header(), 0, 16);
-        const size_t saves = Saves();
-        MainMenuCommand(100, 111);
-        PumpPlain();
-        ASSERT_EQ(Saves(), saves + 1);
+        WriteAskedOfTheHost();
         EXPECT_EQ(h[3], 23u);
         std::wstring* told = ExpectAlert();
         Request(TELA_SAVE_RESULT, answer);
@@ -278,19 +284,11 @@ TEST_F(EditorCommandsTest, OnlyAWriteAskedOfTheHostEndsOnItsResult) {
         view->SetMonitor(true);
         EXPECT_EQ(*refused, Text(TEXT_MONITOR_NEEDS_SAVE));
     };
-    const auto write = [&] {
-        std::memset(host.Header(), 0, 16);
-        const size_t saves = Saves();
-        MainMenuCommand(100, 111);
-        PumpPlain();
-        ASSERT_EQ(Saves(), saves + 1);
-        ASSERT_TRUE(view->SavePending());
-    };
 
     edit();
     strayResultsChangeNothing("before any write");
 
-    write();
+    WriteAskedOfTheHost();
     std::wstring* failed = ExpectAlert();
     Request(TELA_SAVE_RESULT, 0xFFFFFFFFu);
     EXPECT_EQ(*failed, Text(TEXT_SAVE_FAILED));
@@ -298,7 +296,7 @@ TEST_F(EditorCommandsTest, OnlyAWriteAskedOfTheHostEndsOnItsResult) {
     EXPECT_TRUE(control.IsLadderAltFlag()) << "a failed write keeps the edit for another try";
     strayResultsChangeNothing("after a failed write");
 
-    write();
+    WriteAskedOfTheHost();
     std::wstring* saved = ExpectAlert();
     Request(TELA_SAVE_RESULT, 0);
     EXPECT_EQ(*saved, Text(TEXT_SAVED));
@@ -333,14 +331,6 @@ TEST_F(EditorCommandsTest, ASavedResultMarksSavedOnlyWhatTheWriteStored) {
         ASSERT_EQ(control.SetCurrentMnemonicString(1, line), 0);
         ASSERT_TRUE(control.IsLadderAltFlag());
         view->UpdateModeText();
-    };
-    const auto write = [&] {
-        std::memset(host.Header(), 0, 16);
-        const size_t saves = Saves();
-        MainMenuCommand(100, 111);
-        PumpPlain();
-        ASSERT_EQ(Saves(), saves + 1);
-        ASSERT_TRUE(view->SavePending());
     };
     const auto answer = [&](uint32_t result, uint16_t told) {
         std::wstring* alert = ExpectAlert();
@@ -380,14 +370,14 @@ TEST_F(EditorCommandsTest, ASavedResultMarksSavedOnlyWhatTheWriteStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         edit();
-        write();
+        WriteAskedOfTheHost();
         if (c.editWhileWriting) edit();
         answer(c.result, c.told);
         EXPECT_EQ(control.IsLadderAltFlag() != FALSE, c.changed);
         EXPECT_EQ(ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT), c.changed ? altered : preview);
         EXPECT_EQ(monitorStarts(), !c.changed);
         // A second write stores what the first left.
-        write();
+        WriteAskedOfTheHost();
         answer(0, TEXT_SAVED);
         EXPECT_FALSE(control.IsLadderAltFlag());
         EXPECT_EQ(ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT), preview);
