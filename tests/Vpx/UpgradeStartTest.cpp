@@ -10,7 +10,7 @@
 namespace {
 
 constexpr wchar_t kPath[] = L"C:\\Pendant\\DiskOnChip\\Nordavik\\Nordavik.exe";
-constexpr wchar_t kArguments[] = L" /H 1 /P 0 /D 10.0.0.2 /S 10.0.0.4 /R 0";
+constexpr wchar_t kArguments[] = L" /H 1 /P 0 /D 127.0.0.2 /S 127.0.0.1 /R 0";
 HWND const kOwner = reinterpret_cast<HWND>(0x1234);
 
 struct Answers {
