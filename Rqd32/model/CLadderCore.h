@@ -244,6 +244,8 @@ public:
 
     // ---- Image header (read and written in place in the shared image) ----
 
+    // An image is attached that is long enough to hold the header.
+    bool HasImageHeader() const;
     // The 32 name bytes from the system code page, up to the first 0 byte; empty without an image.
     std::u16string GetLadName() const;
     // More than 32 characters, or no image: -1. Otherwise the name in the system code page (a character
@@ -502,7 +504,6 @@ protected:
     int16_t CheckedDrawText(int section, int32_t line, const LadderLineRecord& record, std::u16string* text);
     std::u16string MessageText(int kind, int number, int language) const;
     int16_t SetMessageText(int kind, int number, int language, std::u16string_view text);
-    bool HasImageHeader() const;
 
     ILadderHost* m_host = nullptr;
     std::unique_ptr<LadderLineStore> m_store;
