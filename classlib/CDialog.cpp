@@ -235,6 +235,11 @@ void CDataExchange::Fail() {
     throw CDataExchangeFailure{};
 }
 
+bool ReadDlgItemNumber(CWnd* dialog, int id, long long minValue, long long maxValue, long long* value) {
+    HWND item = dialog && dialog->m_hWnd ? ::GetDlgItem(dialog->m_hWnd, id) : nullptr;
+    return item && ParseInteger(CWnd::FromHandle(item)->GetWindowText(), minValue, maxValue, value);
+}
+
 void DDX_Text(CDataExchange* dx, int id, int& value) { ExchangeNumber(dx, id, value, INT_MIN, INT_MAX); }
 void DDX_Text(CDataExchange* dx, int id, UINT& value) { ExchangeNumber(dx, id, value, 0, UINT_MAX); }
 void DDX_Text(CDataExchange* dx, int id, short& value) { ExchangeNumber(dx, id, value, SHRT_MIN, SHRT_MAX); }

@@ -41,6 +41,9 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index);
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT minValue, UINT maxValue);
 void DDV_MinMaxShort(CDataExchange* dx, short value, short minValue, short maxValue);
+// The number a control of the dialog holds, read as DDX_Text reads it but telling no one and moving no
+// focus: false for a text that is no whole number of minValue-maxValue.
+bool ReadDlgItemNumber(CWnd* dialog, int id, long long minValue, long long maxValue, long long* value);
 
 class CDialog : public CWnd {
 public:

@@ -17,10 +17,7 @@ CDlgHeaderPcrc::CDlgHeaderPcrc(CWnd* parent, int accessLevel)
 void CDlgHeaderPcrc::SetLadderCore(CLadderCore* core) {
     if (core == m_core) return;
     m_core = core;
-    if (m_hWnd) {
-        Refresh();
-        UpdateNameEnabled();
-    }
+    Refresh();
 }
 
 BOOL CDlgHeaderPcrc::OnInitDialog() {
@@ -37,12 +34,13 @@ BOOL CDlgHeaderPcrc::OnInitDialog() {
     for (uint16_t id : kNameItems)
         ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LanguageText(id).GetString()));
     Refresh();
-    UpdateNameEnabled();
     return TRUE;
 }
 
 void CDlgHeaderPcrc::Refresh() {
-    if (!m_hWnd || !m_core) return;
+    if (!m_hWnd) return;
+    UpdateNameEnabled();
+    if (!m_core) return;
     m_refreshing = true;
     const std::u16string name16 = m_core->GetLadName();
     const CString name = name16.empty() ? CString(L"???") : CString::FromUtf16(name16);
@@ -64,15 +62,17 @@ void CDlgHeaderPcrc::Refresh() {
     m_refreshing = false;
 }
 
+// Without an image header there is no name to store: a name typed there would show and never be kept.
 void CDlgHeaderPcrc::UpdateNameEnabled() {
-    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_HEADER_NAME), m_core && m_accessLevel != -1);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_HEADER_NAME),
+                   m_core && m_core->HasImageHeader() && m_accessLevel != -1);
 }
 
 BOOL CDlgHeaderPcrc::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     if (code == EN_CHANGE && id >= IDC_HEADER_REGISTER_FIRST &&
         id < IDC_HEADER_REGISTER_FIRST + kHeaderRegisters) {
-        if (!m_refreshing) OnRegisterChange();
+        if (!m_refreshing) OnRegisterChange(id - IDC_HEADER_REGISTER_FIRST);
         return TRUE;
     }
     if (id == IDC_HEADER_NAME && (code == CBN_EDITCHANGE || code == CBN_SELCHANGE)) {
@@ -90,17 +90,37 @@ void CDlgHeaderPcrc::DoDataExchange(CDataExchange* dx) {
     }
 }
 
-void CDlgHeaderPcrc::OnRegisterChange() {
+void CDlgHeaderPcrc::OnRegisterChange(int changed) {
     if (!m_core) return;
     // Every field is read back: one that is no number of 0-65535 is told (the exchange's message, the
-    // focus put back on it) and nothing is stored until it is mended. Then every field changed since it
-    // was shown is stored, so that a value typed while another field was refused is not lost.
+    // focus put back on it) and nothing is stored until it is mended. Then the field the user typed into
+    // is stored whatever it showed before (the image may hold another value by now), and with it every
+    // field changed since it was shown, so that a value typed while another field was refused is not lost.
+    const int typed = FocusedRegister() == changed ? changed : -1;
     if (!UpdateData(true)) return;
-    for (int n = 0; n < kHeaderRegisters; ++n) {
-        if (!m_present[n] || m_registers[n] == m_shown[n]) continue;
-        if (m_core->SetSystemRegister(n + 1, static_cast<uint16_t>(m_registers[n])) == 0)
-            m_shown[n] = m_registers[n];
+    for (int n = 0; n < kHeaderRegisters; ++n)
+        if (m_present[n] && (n == typed || m_registers[n] != m_shown[n])) StoreRegister(n, m_registers[n]);
+}
+
+void CDlgHeaderPcrc::OnCancel() {
+    for (int n = 0; m_core && n < kHeaderRegisters; ++n) {
+        long long value = 0;
+        if (m_present[n] && ReadDlgItemNumber(this, IDC_HEADER_REGISTER_FIRST + n, 0, 0xFFFF, &value) &&
+            static_cast<UINT>(value) != m_shown[n])
+            StoreRegister(n, static_cast<UINT>(value));
     }
+    CDialogEx::OnCancel();
+}
+
+int CDlgHeaderPcrc::FocusedRegister() const {
+    const HWND focus = ::GetFocus();
+    if (!focus || ::GetParent(focus) != m_hWnd) return -1;
+    const int n = ::GetDlgCtrlID(focus) - IDC_HEADER_REGISTER_FIRST;
+    return n >= 0 && n < kHeaderRegisters ? n : -1;
+}
+
+void CDlgHeaderPcrc::StoreRegister(int n, UINT value) {
+    if (m_core->SetSystemRegister(n + 1, static_cast<uint16_t>(value)) == 0) m_shown[n] = value;
 }
 
 void CDlgHeaderPcrc::OnNameChange(bool selection) {

@@ -155,7 +155,9 @@ int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
         CDlgHeaderPcrc dialog(over, m_control.GetAccessLevel());
         dialog.SetLadderCore(&m_control);
         m_openDialog = &dialog;
+        m_headerDialog = &dialog;
         const INT_PTR result = dialog.DoModal();
+        m_headerDialog = nullptr;
         m_openDialog = nullptr;
         return static_cast<int>(result);
     }
@@ -210,6 +212,10 @@ int CRqd32CtrlHost::ShowDialog(const LadderDialogRequest& request) {
 
 void CRqd32CtrlHost::SetDialogRelayName(std::u16string_view text) {
     if (m_relayNameInput) m_relayNameInput->SetRelayName(Wide(text).c_str());
+}
+
+void CRqd32CtrlHost::RefreshHeaderDialog() {
+    if (m_headerDialog) m_headerDialog->Refresh();
 }
 
 void CRqd32CtrlHost::CloseDialogs() {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 class CDialog;
+class CDlgHeaderPcrc;
 class CDlgInputRelayNamePcrc;
 class CRqd32Ctrl;
 
@@ -36,6 +37,9 @@ public:
     std::string ToSystemCodePage(char16_t c) override;
     std::u16string FromSystemCodePage(std::string_view bytes) override;
 
+    // The ladder image was loaded anew: an open header dialog shows it again.
+    void RefreshHeaderDialog();
+
 private:
     // The number, operand or other dialog of the core that is open, or none.
     CDialog* OpenDialog() const;
@@ -44,6 +48,7 @@ private:
     CDialog* m_openInput = nullptr;  // the number or operand input while it runs
     CDialog* m_openDialog = nullptr; // another dialog of the core while it runs
     CDlgInputRelayNamePcrc* m_relayNameInput = nullptr;
+    CDlgHeaderPcrc* m_headerDialog = nullptr;
     // The dialog the open alert stands over and the window that had the focus when it opened.
     HWND m_alertDialog = nullptr;
     HWND m_focusBeforeAlert = nullptr;

@@ -50,6 +50,9 @@ short CRqd32Ctrl::OpenBinary(const wchar_t* fileName) {
         UpdateScrollRange(-1);
         FireRefreshLadderList();
     }
+    // The host wrote the image before it told us, whatever the load made of it: an open header dialog
+    // shows what the image holds now, so that a value retyped there is stored.
+    m_host.RefreshHeaderDialog();
     InvalidateControl();
     return r;
 }

@@ -45,10 +45,14 @@ int16_t CLadderCore::LoadImage(const uint8_t* image, std::size_t imageBytes) {
 
 void CLadderCore::SetChangeFlags(uint16_t bits) {
     m_changeFlags = static_cast<uint16_t>(m_changeFlags | bits);
-    if (bits & (kChangeLadder | kChangeSystem)) ++m_contentChanges;
+    if (bits & kChangeLadder) ++m_ladderChanges.made;
+    if (bits & kChangeSystem) ++m_headerChanges.made;
 }
 
-void CLadderCore::SetImageCurrent() { m_imageChanges = m_contentChanges; }
+void CLadderCore::SetImageCurrent() {
+    m_ladderChanges.inImage = m_ladderChanges.made;
+    m_headerChanges.inImage = m_headerChanges.made;
+}
 
 void CLadderCore::SetLineStored() {
     ClearChangeFlags(kChangeLine);

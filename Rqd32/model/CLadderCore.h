@@ -172,8 +172,10 @@ public:
     void ClearChangeFlags(uint16_t bits) { m_changeFlags = static_cast<uint16_t>(m_changeFlags & ~bits); }
     // The image now holds the ladder and the header as they are (a compile wrote it, or it was loaded).
     void SetImageCurrent();
-    // A line or header change came after the image was last compiled or loaded, so the image lacks it.
-    bool IsChangedSinceImage() const { return m_contentChanges != m_imageChanges; }
+    // A line change, or a header change, came after the image was last compiled or loaded: what the host
+    // took for its write lacks it.
+    bool IsLadderChangedSinceImage() const { return m_ladderChanges.Pending(); }
+    bool IsHeaderChangedSinceImage() const { return m_headerChanges.Pending(); }
     // A line was stored: the grid matches the store again and the ladder differs from the image.
     void SetLineStored();
     bool IsLineAltFlag() const { return m_changeFlags & kChangeLine; }
@@ -242,6 +244,8 @@ public:
 
     // ---- Image header (read and written in place in the shared image) ----
 
+    // An image is attached that is long enough to hold the header.
+    bool HasImageHeader() const;
     // The 32 name bytes from the system code page, up to the first 0 byte; empty without an image.
     std::u16string GetLadName() const;
     // More than 32 characters, or no image: -1. Otherwise the name in the system code page (a character
@@ -500,16 +504,21 @@ protected:
     int16_t CheckedDrawText(int section, int32_t line, const LadderLineRecord& record, std::u16string* text);
     std::u16string MessageText(int kind, int number, int language) const;
     int16_t SetMessageText(int kind, int number, int language, std::u16string_view text);
-    bool HasImageHeader() const;
 
     ILadderHost* m_host = nullptr;
     std::unique_ptr<LadderLineStore> m_store;
     std::unique_ptr<LadderLineStore> m_preview;
     uint16_t m_changeFlags = 0;
-    // Line and header changes counted, and the count the image holds: the flags say only that something
-    // changed, not whether it happened before or after the image was written.
-    uint32_t m_contentChanges = 0;
-    uint32_t m_imageChanges = 0;
+    // Changes counted, and the count the image holds: a flag says only that something changed, not whether
+    // it happened before or after the image was written. The ladder and the header each keep their own, so
+    // that a late change of one leaves the other's flag to the write that stored it.
+    struct ChangeCount {
+        uint32_t made = 0;
+        uint32_t inImage = 0;
+        bool Pending() const { return made != inImage; }
+    };
+    ChangeCount m_ladderChanges;
+    ChangeCount m_headerChanges;
     bool m_loaded = false;
 
     // The image in the shared view (its owner is the shared block) and the bytes it has.

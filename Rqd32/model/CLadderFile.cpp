@@ -52,9 +52,12 @@ int16_t CLadderFile::WriteBinary() {
         return -1;
     }
     // Only what the image holds is taken over. The editor stays editable while the host writes the
-    // compiled image, so a change made since keeps its flag: the monitor stays refused and the next write
-    // stores it.
-    ClearChangeFlags(IsChangedSinceImage() ? kChangeCompile : kChangeCompile | kChangeSystem | kChangeLadder);
+    // compiled image, so a change made since keeps its flag (a line's: the monitor stays refused) and the
+    // next write stores it; the ladder and the header are judged apart.
+    uint16_t stored = kChangeCompile;
+    if (!IsLadderChangedSinceImage()) stored |= kChangeLadder;
+    if (!IsHeaderChangedSinceImage()) stored |= kChangeSystem;
+    ClearChangeFlags(stored);
     return 0;
 }
 

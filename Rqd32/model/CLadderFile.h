@@ -21,8 +21,8 @@ public:
     // kErrImageFormat and leaves the store, the flags and the remembered name as they were.
     int16_t OpenBinary(std::u16string_view fileName);
     // -1 after reporting error 155 while the grid holds an unstored edit; else marks the image as taken over
-    // (clears the compile flag, and the ladder and header flags unless a change came after the image was
-    // compiled or loaded) and returns 0.
+    // (clears the compile flag, and the ladder flag and the header flag each unless a change of its own came
+    // after the image was compiled or loaded) and returns 0.
     int16_t WriteBinary();
 
     const std::u16string& GetFileName() const { return m_fileName; }

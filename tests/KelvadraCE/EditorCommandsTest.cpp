@@ -2,8 +2,10 @@
 // palette and the title, the write through the stand-in host, and compile errors.
 #include "tests/KelvadraCE/EditorViewFixture.h"
 
+#include "KelvadraCE/portable/EditorMenus.h"
 #include "KelvadraCE/portable/EditorTextIds.h"
 #include "KelvadraCE/portable/StatusTexts.h"
+#include "shared/LadderImageLayout.h"
 #include "shared/PostedItems.h"
 #include "tests/support/MessagePump.h"
 #include "ui/base/CMainMenuData.h"
@@ -20,6 +22,8 @@ namespace {
 
 using namespace view_test;
 using Ids = std::vector<int>;
+
+constexpr UINT kHeaderDialog = 222; // the control's ladder header dialog
 
 class EditorCommandsTest : public EditorViewTest {
 protected:
@@ -354,24 +358,40 @@ TEST_F(EditorCommandsTest, ASavedResultMarksSavedOnlyWhatTheWriteStored) {
         if (started) view->SetMonitor(false);
         return started;
     };
+    // A register typed into the header dialog, opened while the host writes: the header changes, no line.
+    const auto headerEdit = [&] {
+        const uint8_t* three = host.Image() + ladder_image::kRegistersOffset + 2 * 2;
+        const int before = three[0] | three[1] << 8;
+        AfxAnswerNextModal(AfxModalKey(kHeaderDialog), IDCANCEL, [before](HWND d) {
+            ::SetFocus(::GetDlgItem(d, 1013));
+            ::SetDlgItemTextW(d, 1013, std::to_wstring(before + 1).c_str());
+        });
+        MainMenuCommand(editor_menus::kTopView, editor_menus::kCmdHeaderInfo);
+        PumpPlain();
+        ASSERT_EQ(three[0] | three[1] << 8, before + 1) << "register 3 stored into the image";
+    };
     const std::wstring preview = Text(status_texts::kTextModePreview);
     const std::wstring altered = Text(status_texts::kTextModeAltered);
+    enum class During { nothing, line, header };
     const struct Case {
         const char* name;
-        bool editWhileWriting;
+        During whileWriting;
         uint32_t result;
         uint16_t told;
         bool changed; // the change flag afterwards; the mode text and the monitor follow it
     } cases[] = {
-        {"write, edit, result 0", true, 0, TEXT_SAVED, true},
-        {"write, no edit, result 0", false, 0, TEXT_SAVED, false},
-        {"write, edit, result -1", true, 0xFFFFFFFFu, TEXT_SAVE_FAILED, true},
+        {"write, edit, result 0", During::line, 0, TEXT_SAVED, true},
+        {"write, no edit, result 0", During::nothing, 0, TEXT_SAVED, false},
+        {"write, edit, result -1", During::line, 0xFFFFFFFFu, TEXT_SAVE_FAILED, true},
+        // The write stored every line: a late header change keeps only its own flag.
+        {"write, header edit, result 0", During::header, 0, TEXT_SAVED, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         edit();
         WriteAskedOfTheHost();
-        if (c.editWhileWriting) edit();
+        if (c.whileWriting == During::line) edit();
+        if (c.whileWriting == During::header) headerEdit();
         answer(c.result, c.told);
         EXPECT_EQ(control.IsLadderAltFlag() != FALSE, c.changed);
         EXPECT_EQ(ItemText(view->GetSafeHwnd(), IDC_MODE_TEXT), c.changed ? altered : preview);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -214,7 +215,7 @@ TEST_F(MainWindowFixture, InspectorSeesThePaintedDialogBeforeTheButtonIsPressed)
 
 // Numbers in an edit: a whole decimal number of the member's type is taken; anything else tells the user
 // (a message box of the program), leaves the member as it was and fails the pass. A range check fails the
-// pass after the number was taken.
+// pass after the number was taken. The quiet reader takes what the exchange takes and tells no one.
 class NumberDialog : public CDialog {
 public:
     NumberDialog() : CDialog(IDD_FORM) {}
@@ -258,6 +259,14 @@ TEST_F(MainWindowFixture, NumberExchangeTakesWholeNumbersOfTheTypeAndRefusesTheR
         dialog.kind = c.kind;
         ASSERT_TRUE(dialog.Create(IDD_FORM, &main));
         ::SetDlgItemTextW(dialog.m_hWnd, IDC_EDIT, c.typed);
+        const long long range[][2] = {{INT_MIN, INT_MAX}, {0, UINT_MAX}, {1, 10}};
+        long long read = 7;
+        AfxAnswerNextModal(L"ClassLibTest", IDOK);
+        EXPECT_EQ(ReadDlgItemNumber(&dialog, IDC_EDIT, range[c.kind][0], range[c.kind][1], &read),
+                  c.told == nullptr);
+        INT_PTR quiet = 0;
+        EXPECT_TRUE(AfxTakeModalAnswer(L"ClassLibTest", &quiet)) << "the quiet reader told the user";
+        if (!c.told) EXPECT_EQ(read, c.value);
         if (c.told) AfxAnswerNextModal(L"ClassLibTest", IDOK);
         EXPECT_EQ(dialog.UpdateData(true), c.told == nullptr);
         EXPECT_EQ(dialog.Value(), c.value);

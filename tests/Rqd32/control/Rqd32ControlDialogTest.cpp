@@ -4,6 +4,9 @@
 
 #include "shared/LadderImageLayout.h"
 
+#include <cstring>
+#include <map>
+
 using namespace rqd32_test;
 
 TEST_F(Rqd32ControlTest, ChangedLineQuestionOverwritesInsertsDiscardsOrStays) {
@@ -265,15 +268,161 @@ TEST_F(Rqd32ControlTest, HeaderDialogWritesTypedRegistersAndTheNameIntoTheImage)
     EXPECT_EQ(seen, L"ABCDEFGH|7");
 }
 
+namespace {
+
+int RegisterIn(const uint8_t* image, int n) {
+    const uint8_t* r = image + ladder_image::kRegistersOffset + 2 * (n - 1);
+    return r[0] | r[1] << 8;
+}
+
+void SetRegisterIn(uint8_t* image, int n, int value) {
+    uint8_t* r = image + ladder_image::kRegistersOffset + 2 * (n - 1);
+    r[0] = static_cast<uint8_t>(value);
+    r[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// Types a text into a field key by key, over what it held, as the user does.
+void TypeInto(HWND field, const std::wstring& text) {
+    ::SetFocus(field);
+    ::SendMessageW(field, EM_SETSEL, 0, -1);
+    for (wchar_t c : text) ::SendMessageW(field, WM_CHAR, c, 0);
+}
+
+} // namespace
+
+// Close stores what the user typed and the exchange could not store at once, because another field was
+// refused: every field changed since shown that reads as a number of 0-65535, and tells nothing of a field
+// that does not. A field left alone writes nothing over a value the image got meanwhile.
+TEST_F(Rqd32ControlTest, HeaderDialogCloseStoresEveryTypedRegisterTheExchangeHeldBack) {
+    LoadedControl loaded(L"LadderMapFileHeaderClose", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)});
+    control.Put(15, I2(1));
+    struct Typing {
+        int field;
+        const wchar_t* typed;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Typing> typings; // each refused, since some field does not read as a register
+        std::map<int, int> left;     // the registers after Close
+    } cases[] = {
+        {"7 typed while 3 empty, Close: 7 stored",
+         {{1013, L""}, {1017, L"7"}},
+         {{3, 3}, {7, 7}, {8, 0x3039}}},
+        {"6 typed while 5 holds 65536, Close: 6 stored, 5 not cut to 0",
+         {{1015, L"65536"}, {1016, L"6"}},
+         {{5, 4}, {6, 6}, {8, 0x3039}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetRegisterIn(loaded.block.Image(), 3, 3);
+        SetRegisterIn(loaded.block.Image(), 5, 4);
+        SetRegisterIn(loaded.block.Image(), 8, 0);
+        int told = 0;
+        AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+            for (const Typing& t : c.typings) {
+                AfxAnswerNextModal(L"Rqd32", IDOK);
+                ::SetFocus(::GetDlgItem(d, t.field));
+                ::SetDlgItemTextW(d, t.field, t.typed);
+                INT_PTR unused = 0;
+                told += !AfxTakeModalAnswer(L"Rqd32", &unused);
+            }
+            SetRegisterIn(loaded.block.Image(), 8, 0x3039); // behind the dialog, as the host writes
+            AfxAnswerNextModal(L"Rqd32", IDOK);
+        });
+        Text path(L"");
+        control.Long(201, {path.v});
+        INT_PTR unused = 0;
+        EXPECT_TRUE(AfxTakeModalAnswer(L"Rqd32", &unused)) << "told at Close";
+        EXPECT_EQ(told, static_cast<int>(c.typings.size()));
+        for (const auto& [n, value] : c.left) EXPECT_EQ(RegisterIn(loaded.block.Image(), n), value) << n;
+    }
+}
+
+// The host loads a new image while the dialog is open: the dialog shows it, a value the user types there is
+// stored even where it is the one the dialog showed before, and Close writes nothing of the old image
+// back. A value retyped over one the image got behind the dialog (no load) is stored as well.
+TEST_F(Rqd32ControlTest, HeaderDialogShowsTheImageLoadedBehindIt) {
+    LoadedControl loaded(L"LadderMapFileHeaderReload", 300);
+    ASSERT_TRUE(loaded.ok);
+    Control& control = loaded.control;
+    control.Call(223, {I4(0), I4(1)});
+    control.Put(15, I2(1));
+    uint8_t* image = loaded.block.Image();
+    for (int n : {5, 6, 8}) SetRegisterIn(image, n, 0);
+    std::wstring before, after;
+    int retyped = -1, retypedBehind = -1;
+    AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+        before = ItemText(d, 1093) + L"|" + ItemText(d, 1015) + L"|" + ItemText(d, 1016);
+        // Written behind the dialog without a load: the user retypes the value he sees.
+        SetRegisterIn(image, 8, 0x3039);
+        TypeInto(::GetDlgItem(d, 1018), L"0");
+        retypedBehind = RegisterIn(image, 8);
+        // A new image from the controller, then its load.
+        SetRegisterIn(image, 5, 1234);
+        SetRegisterIn(image, 6, 4321);
+        std::memcpy(image + ladder_image::kNameOffset, "LOADED\0", 7);
+        Text file(L"x");
+        EXPECT_EQ(control.Long(27, {file.v}), 0);
+        after = ItemText(d, 1093) + L"|" + ItemText(d, 1015) + L"|" + ItemText(d, 1016);
+        TypeInto(::GetDlgItem(d, 1015), L"0");
+        retyped = RegisterIn(image, 5);
+    });
+    Text path(L"");
+    control.Long(201, {path.v});
+    EXPECT_EQ(before, L"???|0|0");
+    EXPECT_EQ(retypedBehind, 0);
+    EXPECT_EQ(after, L"LOADED|1234|4321");
+    EXPECT_EQ(retyped, 0);
+    EXPECT_EQ(RegisterIn(image, 6), 4321) << "Close wrote the old image's value back";
+    EXPECT_EQ(control.String(35), L"LOADED");
+}
+
+// Opened before the first load (the host maps the block and loads it while the dialog is open): the load
+// brings the registers, writable, and the name box.
+TEST_F(Rqd32ControlTest, HeaderDialogOpenedBeforeTheFirstLoadTakesTheImage) {
+    Control control(true);
+    ASSERT_EQ(control.Created(), S_OK);
+    control.Put(15, I2(1));
+    const wchar_t* mapName = L"LadderMapFileHeaderFirstLoad";
+    SharedBlock block(mapName, ladder_image::kMapFileBytes, FixtureImage());
+    SetRegisterIn(block.Image(), 1, 11);
+    std::wstring before, after;
+    AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+        const auto state = [d] {
+            const bool nameEnabled = ::IsWindowEnabled(::GetDlgItem(d, 1093)) != FALSE;
+            const bool writable = (::GetWindowLongW(::GetDlgItem(d, 1011), GWL_STYLE) & ES_READONLY) == 0;
+            return std::wstring(nameEnabled ? L"name" : L"no name") + L"|" + ItemText(d, 1011) + L"|" +
+                   (writable ? L"writable" : L"read-only");
+        };
+        before = state();
+        Text name(mapName), file(L"x");
+        EXPECT_EQ(control.Long(221, {name.v, I4(static_cast<long>(ladder_image::kMapFileBytes))}), 1);
+        EXPECT_EQ(control.Long(27, {file.v}), 0);
+        after = state();
+        TypeInto(::GetDlgItem(d, 1011), L"9");
+    });
+    Text path(L"");
+    control.Long(201, {path.v});
+    EXPECT_EQ(before, L"no name||read-only");
+    EXPECT_EQ(after, L"name|11|writable");
+    EXPECT_EQ(RegisterIn(block.Image(), 1), 9);
+}
+
 // Without an image the dialog has no register to show: its fields are empty and read-only and take no part
-// in the exchange, so that typing anywhere brings no message and leaves the focus where it is.
+// in the exchange, so that typing anywhere brings no message and leaves the focus where it is. Nor is there
+// a header to hold a name: the name box is disabled.
 TEST_F(Rqd32ControlTest, HeaderDialogWithoutAnImageShowsNoRegisterAndTellsNothing) {
     Control control(true);
     ASSERT_EQ(control.Created(), S_OK);
     control.Put(15, I2(3));
     int writable = 0, filled = 0;
+    bool nameEnabled = true;
     std::vector<std::wstring> notes;
     AfxAnswerNextModal(AfxModalKey(222), IDCANCEL, [&](HWND d) {
+        nameEnabled = ::IsWindowEnabled(::GetDlgItem(d, 1093)) != FALSE;
         for (int id = 1011; id <= 1090; ++id) {
             writable += (::GetWindowLongW(::GetDlgItem(d, id), GWL_STYLE) & ES_READONLY) == 0;
             filled += !ItemText(d, id).empty();
@@ -289,7 +438,9 @@ TEST_F(Rqd32ControlTest, HeaderDialogWithoutAnImageShowsNoRegisterAndTellsNothin
             {L"the name typed", nameEdit, false},
         };
         for (const Typing& t : typings) {
+            // The disabled name box takes no focus: what counts is that typing moves it nowhere.
             ::SetFocus(t.into);
+            const HWND focus = ::GetFocus();
             AfxAnswerNextModal(L"Rqd32", IDOK);
             if (t.replaced)
                 ::SetWindowTextW(t.into, L"5");
@@ -298,13 +449,14 @@ TEST_F(Rqd32ControlTest, HeaderDialogWithoutAnImageShowsNoRegisterAndTellsNothin
             INT_PTR unused = 0;
             if (!AfxTakeModalAnswer(L"Rqd32", &unused))
                 notes.push_back(std::wstring(t.where) + L": told " + AfxLastAnsweredMessageText());
-            if (::GetFocus() != t.into) notes.push_back(std::wstring(t.where) + L": the focus moved");
+            if (::GetFocus() != focus) notes.push_back(std::wstring(t.where) + L": the focus moved");
         }
     });
     Text path(L"");
     control.Long(201, {path.v});
     EXPECT_EQ(writable, 0);
     EXPECT_EQ(filled, 0);
+    EXPECT_FALSE(nameEnabled) << "no header to hold a name";
     EXPECT_EQ(notes, std::vector<std::wstring>{});
 }
 

@@ -247,6 +247,11 @@ TEST(LadderCompiler, WriteBinaryMarksSavedOnlyWhatTheCompileWrote) {
         {"line changed after the compile", [] {}, changeLine, kChangeLoadedBinary | kChangeLadder},
         {"header changed after the compile", [] {}, changeHeader, kChangeLoadedBinary | kChangeSystem},
         {"line changed on both sides", changeLine, changeLine, kChangeLoadedBinary | kChangeLadder},
+        // The write stored the line: only the late header is left, and the other way round.
+        {"line before the compile, header after", changeLine, changeHeader,
+         kChangeLoadedBinary | kChangeSystem},
+        {"header before the compile, line after", changeHeader, changeLine,
+         kChangeLoadedBinary | kChangeLadder},
     };
     CompileFailure failure;
     for (const Case& c : cases) {
