@@ -40,8 +40,7 @@ public:
         for (int i = 0; i < kKeyCount; ++i) {
             const uint64_t key = m_keys[i].load();
             if (!(key & kDown)) continue;
-            if (nowMs - (key >> 1) >= kPressSettleMs && !systemDown(KeyAt(i)) && TakeRelease(i, key))
-                continue;
+            if (Settled(key, nowMs) && !systemDown(KeyAt(i)) && TakeRelease(i, key)) continue;
             held |= uint64_t{1} << i;
         }
         const uint64_t taps = m_pressed.exchange(0);
@@ -61,6 +60,13 @@ private:
     // been released. One word, so that a release is always the release of the press it follows.
     static constexpr uint64_t kDown = 1;
 
+    // The press in `key` is old enough for the system's answer about the key to count. A press stamped after
+    // the read took its clock (the hook reports it while the read asks about a key before it) is the
+    // newest of all, never the oldest.
+    static bool Settled(uint64_t key, uint64_t nowMs) {
+        const uint64_t pressedMs = key >> 1;
+        return pressedMs <= nowMs && nowMs - pressedMs >= kPressSettleMs;
+    }
     // Takes the press seen in `key` as released, unless the key was pressed or released since. True when
     // the key is not held now.
     bool TakeRelease(int index, uint64_t key);

@@ -1,7 +1,7 @@
 // The PC keyboard's keys as the hook reports them: where each key lands in the key bytes (checked against
 // the key matrix's own table), taps shorter than a read, taps while the link does not read the keys, held
 // keys, the pendant out of front, a release the hook never saw, and presses and releases while the system is
-// asked about a key.
+// asked about a key, and presses stamped after a read took its clock.
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "VpxMain/link/portable/KeyMatrix.h"
 
@@ -60,6 +60,7 @@ constexpr Bytes kNone{};
 constexpr Bytes kFive{0, 0, 0, 0, 0, 0x04, 0, 0};         // '5' and VK_NUMPAD5
 constexpr Bytes kFiveAndUp{0x04, 0, 0, 0, 0, 0x04, 0, 0}; // with VK_UP
 constexpr Bytes kUp{0x04, 0, 0, 0, 0, 0, 0, 0};
+constexpr Bytes kFiveAndSix{0, 0, 0, 0, 0, 0x0C, 0, 0};
 
 Step Press(uint32_t key, uint64_t ms, bool front = true, bool changed = true) {
     return {Step::kPress, key, ms, front, {}, changed};
@@ -129,6 +130,16 @@ const Case kCases[] = {
      {Press('5', 0), Read(20, kFive), ReadWhile(120, kFive, {Press('5', 120), Release('5', 121)}),
       Read(140, kNone), Read(160, kNone), Read(180, kNone), Read(200, kNone), Release('5', 210, false)},
      {}},
+    // The hook reports a press while the read asks the system about a key before it in the table: the
+    // press is stamped after the read took its clock, and the system does not have it yet.
+    {"a press stamped after the read's clock stays held",
+     {Press('5', 0), ReadWhile(500, kFiveAndSix, {Press('6', 501)}), Read(520, kFiveAndSix),
+      Read(501 + CPcKeyLatch::kPressSettleMs, kFive)},
+     {'5'}},
+    {"a press stamped far after the read's clock stays held",
+     {Press('5', 0), ReadWhile(500, kFiveAndSix, {Press('6', 500 + CPcKeyLatch::kPressSettleMs)}),
+      Read(520, kFiveAndSix)},
+     {'5'}},
     {"keys of no pendant key change nothing",
      {Press(0x41, 0, true, false), Release(0x41, 5, false), Read(10, kNone)},
      {}},
