@@ -116,6 +116,7 @@ void CPcKeyHook::Keep(uint64_t nowMs) {
     m_hooked = false;
     if (!m_lost) {
         m_lost = true;
+        ++m_gaps;
         if (PendantTraceOn()) WriteTraceLine("pchook lost cause=thread-gone");
     }
     if (m_thread) CloseHandle(m_thread);
@@ -134,7 +135,10 @@ void CPcKeyHook::WatchStall(uint64_t nowMs) {
     if (stalled == m_stalled.load()) return;
     m_stalled = stalled;
     // The latch is not read meanwhile: what it kept is from before the stall.
-    if (stalled) m_latch->Clear();
+    if (stalled) {
+        m_latch->Clear();
+        ++m_gaps;
+    }
     if (PendantTraceOn()) WriteTraceLine("pchook %s cause=stalled", stalled ? "lost" : "back");
 }
 
@@ -233,7 +237,9 @@ LRESULT CALLBACK CPcKeyHook::HookProc(int code, WPARAM message, LPARAM data) {
     } else if (!self.m_lateRun) {
         self.m_lateRun = true;
         self.m_lateMs = late;
+        // In this order: a reader that sees the new count sees the hook out of place too.
         self.m_hooked = false;
+        ++self.m_gaps;
         // Before any other cause: the renewal is then traced with the lateness.
         self.m_renewCause = kCauseSlowCall;
         self.m_renewIsNotice = false;

@@ -14,12 +14,15 @@
 // slower than the system's time-out; the machine asleep or the session locked. Running() says whether a
 // hook is in place now; while none is, the link reads the keys at its key slots. Keep() puts a thread back
 // within a second and says so when one stops coming back to its wait; the thread sets its hook anew, the
-// new one first, after each of the other cases and on a slow cadence for what nothing reports.
+// new one first, after each of the other cases and on a slow cadence for what nothing reports. Gaps()
+// counts the stretches in which the hook may have missed keys, so that the reader asks the system about
+// every key once the hook is back (a key held through the gap stays held).
 #pragma once
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "classlib/AfxWin.h"
 
 #include <atomic>
+#include <cstdint>
 
 class CPcKeyHook {
 public:
@@ -60,6 +63,9 @@ public:
     void Keep(uint64_t nowMs);
     // A hook is in place now.
     bool Running() const { return m_hooked.load(std::memory_order_relaxed) && !m_stalled.load(); }
+    // How many times the hook stopped taking keys (lost, or a call late enough for the system to have
+    // dropped it). Read before Running(): a gap that begins after the read is then seen at the next one.
+    uint32_t Gaps() const { return m_gaps.load(); }
 
 private:
     static DWORD WINAPI ThreadEntry(void* hook);
@@ -87,6 +93,7 @@ private:
     std::atomic<uint64_t> m_beatMs{0};
     // Link thread 1 found the thread away from its wait for kStallMs.
     std::atomic<bool> m_stalled{false};
+    std::atomic<uint32_t> m_gaps{0};
     // A call that ends this long after its key may have outlived the system's time-out.
     DWORD m_slowCallMs = 0;
     bool m_wanted = false;
