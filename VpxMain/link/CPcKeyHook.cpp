@@ -28,6 +28,7 @@ constexpr char kCauseHeld[] = "held";
 constexpr char kCauseCadence[] = "cadence";
 
 std::atomic<CPcKeyHook::SetHookFn> g_setHookForTest{nullptr};
+std::atomic<CPcKeyHook::UnhookFn> g_unhookForTest{nullptr};
 
 DWORD SlowCallBound() {
     DWORD timeout = 0, size = sizeof timeout;
@@ -43,11 +44,19 @@ HHOOK SetHook(HOOKPROC proc) {
     return SetWindowsHookExW(WH_KEYBOARD_LL, proc, GetModuleHandleW(nullptr), 0);
 }
 
+BOOL Unhook(HHOOK hook) {
+    if (CPcKeyHook::UnhookFn unhook = g_unhookForTest.load()) return unhook(hook);
+    return UnhookWindowsHookEx(hook);
+}
+
 uint64_t NowMs() { return LinkClockUs() / 1000; }
 
 } // namespace
 
-void CPcKeyHook::SetHookForTest(SetHookFn set) { g_setHookForTest = set; }
+void CPcKeyHook::SetHookForTest(SetHookFn set, UnhookFn unhook) {
+    g_setHookForTest = set;
+    g_unhookForTest = unhook;
+}
 
 bool CPcKeyHook::Start(CPcKeyLatch& latch, const std::atomic<HWND>& pendantRoot, HANDLE wake) {
     if (m_thread) return true;
@@ -162,7 +171,7 @@ DWORD CPcKeyHook::Run() {
     Pump(hook);
     m_hooked = false;
     notices.Destroy();
-    UnhookWindowsHookEx(hook);
+    Unhook(hook);
     t_hook = nullptr;
     return 0;
 }
@@ -191,12 +200,13 @@ void CPcKeyHook::Pump(HHOOK& hook) {
     }
 }
 
-// Sets the hook anew, the new one first so that no key falls between; removing the old one fails when
-// the system had dropped it.
+// Sets the hook anew, the new one first so that no key falls between, and takes the calls already sent
+// to the old one before removing it; removing it fails when the system had dropped it.
 bool CPcKeyHook::Renew(HHOOK& hook) {
     HHOOK fresh = SetHook(HookProc);
     if (!fresh) return false;
-    const bool dropped = !UnhookWindowsHookEx(hook);
+    RunWaitingCalls();
+    const bool dropped = !Unhook(hook);
     hook = fresh;
     m_hooked = true;
     m_setAtMs = NowMs();
@@ -208,6 +218,17 @@ bool CPcKeyHook::Renew(HHOOK& hook) {
     else
         WriteTraceLine("pchook renewed cause=%s dropped=%d", cause, dropped ? 1 : 0);
     return true;
+}
+
+// The system makes a hook's calls as messages sent to this thread: one sent to the old hook before the
+// new one was set waits in the queue, and whether the system still makes it once its hook is gone is not
+// documented. Taken here, it reaches the latch either way. A key sent meanwhile passes through both hooks
+// and is taken twice, which changes nothing (a press or a release is the same the second time). Bounded,
+// as any program may send to the notice window meanwhile.
+void CPcKeyHook::RunWaitingCalls() {
+    MSG msg;
+    for (int i = 0; i < kMessagesPerLook && (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE); ++i)
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
 // The first cause stands until the hook is set anew; one that must not wait takes the place of a notice.

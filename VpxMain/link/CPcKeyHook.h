@@ -17,6 +17,11 @@
 // new one first, after each of the other cases and on a slow cadence for what nothing reports. Gaps()
 // counts the stretches in which the hook may have missed keys, so that the reader asks the system about
 // every key once the hook is back (a key held through the gap stays held).
+//
+// The trace has a line for each loss and each return, for each renewal with a cause from outside (a
+// notice, a late call), whether or not it found the old hook dropped, and for a routine renewal (the
+// cadence, a thread back from a hold) only when it found the old hook dropped: a minute's cadence would
+// otherwise fill it.
 #pragma once
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "classlib/AfxWin.h"
@@ -39,10 +44,11 @@ public:
     // forged notices costs no more than one renewal (and one trace line) a second.
     static constexpr uint64_t kRenewGapMs = 1000;
 
-    // How a hook is set, for tests that must know the handle (to drop the hook behind the object's back);
-    // null sets it with the system's own call. Set it before Start.
+    // How a hook is set and removed, for tests that must know the handle (to drop the hook behind the
+    // object's back) or the moment of its removal; null uses the system's own call. Set them before Start.
     using SetHookFn = HHOOK (*)(HOOKPROC proc);
-    static void SetHookForTest(SetHookFn set);
+    using UnhookFn = BOOL (*)(HHOOK hook);
+    static void SetHookForTest(SetHookFn set, UnhookFn unhook = nullptr);
 
     // renewMs: the cadence of the routine renewal (a test shortens it).
     explicit CPcKeyHook(uint64_t renewMs = kRenewMs) : m_renewMs(renewMs) {}
@@ -75,6 +81,7 @@ private:
     DWORD Run();
     void Pump(HHOOK& hook);
     bool Renew(HHOOK& hook);
+    void RunWaitingCalls();
     void Want(const char* cause, bool notice = false);
     void Take(uint32_t virtualKey, bool up);
     void WatchStall(uint64_t nowMs);
