@@ -161,15 +161,20 @@ DWORD CPcKeyHook::Run() {
     // for this thread before its hook is set. Without them the cadence alone covers a sleep or a lock.
     CSessionWakeWindow notices;
     notices.Create(&CPcKeyHook::OnNotice, this);
+    m_notices = &notices;
     HHOOK hook = SetHook(HookProc);
     m_hooked = hook != nullptr;
     m_setAtMs = NowMs();
     m_renewCause = nullptr;
     m_lateRun = false;
     SetEvent(m_ready);
-    if (!hook) return 0;
+    if (!hook) {
+        m_notices = nullptr;
+        return 0;
+    }
     Pump(hook);
     m_hooked = false;
+    m_notices = nullptr;
     notices.Destroy();
     Unhook(hook);
     t_hook = nullptr;
@@ -212,6 +217,7 @@ bool CPcKeyHook::Renew(HHOOK& hook) {
     m_setAtMs = NowMs();
     const char* cause = std::exchange(m_renewCause, nullptr);
     const bool routine = cause == kCauseCadence || cause == kCauseHeld;
+    if (cause == kCauseCadence && m_notices) m_notices->RetryFailedRegistration();
     if (!PendantTraceOn() || (routine && !dropped)) return true;
     if (cause == kCauseSlowCall)
         WriteTraceLine("pchook renewed cause=%s dropped=%d late=%ld", cause, dropped ? 1 : 0, m_lateMs);

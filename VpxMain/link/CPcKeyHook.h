@@ -29,6 +29,8 @@
 #include <atomic>
 #include <cstdint>
 
+class CSessionWakeWindow;
+
 class CPcKeyHook {
 public:
     // How often Keep() looks at the thread: a hook gone is back within this and link thread 1's longest
@@ -107,9 +109,10 @@ private:
     bool m_lost = false;
     uint64_t m_nextCheckMs = 0;
 
-    // The hook's thread only: why the hook is to be set anew (null: it is not) and whether a notice asked,
-    // when it was last set, and the run of late calls under way (one renewal for the whole run) with the
-    // first one's lateness.
+    // The hook's thread only: its notice window, why the hook is to be set anew (null: it is not) and
+    // whether a notice asked, when it was last set, and the run of late calls under way (one renewal for
+    // the whole run) with the first one's lateness.
+    CSessionWakeWindow* m_notices = nullptr;
     const char* m_renewCause = nullptr;
     bool m_renewIsNotice = false;
     uint64_t m_setAtMs = 0;

@@ -4,7 +4,8 @@
 // counts as no hook until it comes back, a run of slow calls sets the hook anew once, a hook dropped
 // behind the object's back takes keys again after a resume, an unlock or the routine cadence (and the
 // trace says which renewals found it dropped), a call waiting for the old hook is taken before that hook is
-// removed, and the stop ends the thread even while its queue is flooded.
+// removed, a WM_CLOSE from another process leaves the notice window, a session registration that failed
+// is tried again on the cadence, and the stop ends the thread even while its queue is flooded.
 #include "VpxMain/link/CPcKeyHook.h"
 #include "VpxMain/link/CSessionWakeWindow.h"
 #include "VpxMain/link/ControllerLink.h"
@@ -474,6 +475,73 @@ TEST_F(PcKeyHook, ACallWaitingForTheOldHookIsTakenBeforeItIsRemoved) {
     ASSERT_TRUE(g_callWaited) << "the key's call never waited in the queue: nothing was shown";
     EXPECT_TRUE(g_pressTakenAtRemoval) << "the old hook was removed while its call waited";
     EXPECT_EQ(ReadLatch(m_latch), kFive) << "the press never reached the latch";
+}
+
+// Any program can post to the notice window. A WM_CLOSE from another process ends nothing: a notice
+// posted after it still sets the hook anew, through the same window.
+TEST_F(PcKeyHook, AWmCloseFromAnotherProcessLeavesTheNoticeWindow) {
+    HWND notices = FindWindowExW(HWND_MESSAGE, nullptr, CSessionWakeWindow::kClassName, nullptr);
+    ASSERT_NE(notices, nullptr) << "the hook's thread has no notice window";
+    std::wstring line = L"WindowProbe close " + std::to_wstring(reinterpret_cast<UINT_PTR>(notices));
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION probe{};
+    ASSERT_TRUE(CreateProcessW(WINDOW_PROBE_EXE, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &probe));
+    DWORD exitCode = 1;
+    const bool ended = WaitForSingleObject(probe.hProcess, 30000) == WAIT_OBJECT_0; // bounds a failure only
+    GetExitCodeProcess(probe.hProcess, &exitCode);
+    CloseHandle(probe.hThread);
+    CloseHandle(probe.hProcess);
+    ASSERT_TRUE(ended && exitCode == 0) << "the probe did not post the close (exit " << exitCode << ")";
+    const int setBefore = g_hooksSet;
+    ASSERT_TRUE(PostMessageW(notices, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0))
+        << "the close ended the window";
+    EXPECT_TRUE(WaitUntil([&] { return g_hooksSet > setBefore; }, std::chrono::seconds(5)))
+        << "the notice posted after the close was never heard";
+    EXPECT_EQ(FindWindowExW(HWND_MESSAGE, nullptr, CSessionWakeWindow::kClassName, nullptr), notices);
+}
+
+// Early at logon the session service may not be ready: the registration fails (RPC_S_INVALID_BINDING)
+// and is tried again at the next routine renewal; once it succeeded it is not tried again, and the stop
+// undoes it once.
+std::atomic<int> g_sessionRegistrations{0}, g_sessionUnregistrations{0};
+
+BOOL WINAPI FailTheFirstRegistration(HWND, DWORD) {
+    if (g_sessionRegistrations++ > 0) return TRUE;
+    SetLastError(RPC_S_INVALID_BINDING);
+    return FALSE;
+}
+
+BOOL WINAPI CountUnregistration(HWND) {
+    ++g_sessionUnregistrations;
+    return TRUE;
+}
+
+class PcKeyHookEarlyLogon : public PcKeyHook {
+protected:
+    void SetUp() override {
+        g_sessionRegistrations = g_sessionUnregistrations = 0;
+        static const CSessionWakeWindow::SessionCalls calls{FailTheFirstRegistration, CountUnregistration};
+        CSessionWakeWindow::SetSessionCallsForTest(&calls);
+        PcKeyHook::SetUp();
+    }
+    void TearDown() override {
+        PcKeyHook::TearDown();
+        CSessionWakeWindow::SetSessionCallsForTest(nullptr);
+    }
+    uint64_t RenewMs() const override { return 2000; }
+};
+
+TEST_F(PcKeyHookEarlyLogon, AFailedSessionRegistrationIsTriedAgainOnTheCadence) {
+    EXPECT_EQ(g_sessionRegistrations, 1);
+    const int setBefore = g_hooksSet;
+    EXPECT_TRUE(WaitUntil([] { return g_sessionRegistrations >= 2; }, std::chrono::seconds(10)))
+        << "the failed registration was never tried again";
+    ASSERT_TRUE(WaitUntil([&] { return g_hooksSet >= setBefore + 2; }, std::chrono::seconds(10)))
+        << "no second routine renewal";
+    m_hook.reset(); // the thread has ended: every call it made is counted
+    EXPECT_EQ(g_sessionRegistrations, 2) << "a registration that succeeded was tried again";
+    EXPECT_EQ(g_sessionUnregistrations, 1);
 }
 
 } // namespace
