@@ -359,11 +359,13 @@ private:
     CLinkMailbox m_mailbox;
 
     // The keys: the matrix, the root owner of the main window (found once), the PC keyboard's keys as
-    // the hook reports them, and whether the last read found a PC key down.
+    // the hook reports them, the hook's gaps as of the last read through it (link thread 1 only), and
+    // whether the last read found a PC key down.
     CKeyState m_keys;
     std::atomic<HWND> m_mainRoot{nullptr};
     CPcKeyLatch m_pcLatch;
     CPcKeyHook m_pcHook;
+    uint32_t m_pcGapsRead = 0;
     std::atomic<bool> m_pcKeysHeld{false};
 
     // The lamps, and the window that runs their changes and blink timers while the link runs.

@@ -33,11 +33,18 @@ bool CControllerLink::PendantInFront() const {
 // state (GetKeyState) never shows a key: the system's is read (GetAsyncKeyState). The foreground is asked
 // for only while a key is down, and with the hook the system's keys only for the keys held: under Wine
 // each question is a round trip through the Wine server, which an idle link would pay at every read.
+// Once the hook is back from a gap (lost, or a call the system may have dropped it for), the keys the
+// system holds down are held in the latch: a key held through the gap was read from the system meanwhile,
+// and the hook reports no press for it.
 void CControllerLink::ReadPcKeys(uint8_t out[8]) {
     auto down = [](uint32_t key) { return (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0; };
+    const uint32_t gaps = m_pcHook.Gaps();
     if (m_pcHook.Running()) {
+        const uint64_t now = LinkClockUs() / 1000;
+        if (gaps != m_pcGapsRead && PendantInFront()) m_pcLatch.HoldSystemKeys(now, down);
+        m_pcGapsRead = gaps;
         const bool held = m_pcLatch.AnyHeld();
-        m_pcLatch.Read(out, LinkClockUs() / 1000, held && PendantInFront(), down);
+        m_pcLatch.Read(out, now, held && PendantInFront(), down);
         m_pcKeysHeld.store(m_pcLatch.AnyHeld(), std::memory_order_relaxed);
         return;
     }

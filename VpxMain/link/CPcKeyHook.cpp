@@ -28,6 +28,7 @@ constexpr char kCauseHeld[] = "held";
 constexpr char kCauseCadence[] = "cadence";
 
 std::atomic<CPcKeyHook::SetHookFn> g_setHookForTest{nullptr};
+std::atomic<CPcKeyHook::UnhookFn> g_unhookForTest{nullptr};
 
 DWORD SlowCallBound() {
     DWORD timeout = 0, size = sizeof timeout;
@@ -43,11 +44,19 @@ HHOOK SetHook(HOOKPROC proc) {
     return SetWindowsHookExW(WH_KEYBOARD_LL, proc, GetModuleHandleW(nullptr), 0);
 }
 
+BOOL Unhook(HHOOK hook) {
+    if (CPcKeyHook::UnhookFn unhook = g_unhookForTest.load()) return unhook(hook);
+    return UnhookWindowsHookEx(hook);
+}
+
 uint64_t NowMs() { return LinkClockUs() / 1000; }
 
 } // namespace
 
-void CPcKeyHook::SetHookForTest(SetHookFn set) { g_setHookForTest = set; }
+void CPcKeyHook::SetHookForTest(SetHookFn set, UnhookFn unhook) {
+    g_setHookForTest = set;
+    g_unhookForTest = unhook;
+}
 
 bool CPcKeyHook::Start(CPcKeyLatch& latch, const std::atomic<HWND>& pendantRoot, HANDLE wake) {
     if (m_thread) return true;
@@ -116,6 +125,7 @@ void CPcKeyHook::Keep(uint64_t nowMs) {
     m_hooked = false;
     if (!m_lost) {
         m_lost = true;
+        ++m_gaps;
         if (PendantTraceOn()) WriteTraceLine("pchook lost cause=thread-gone");
     }
     if (m_thread) CloseHandle(m_thread);
@@ -134,7 +144,10 @@ void CPcKeyHook::WatchStall(uint64_t nowMs) {
     if (stalled == m_stalled.load()) return;
     m_stalled = stalled;
     // The latch is not read meanwhile: what it kept is from before the stall.
-    if (stalled) m_latch->Clear();
+    if (stalled) {
+        m_latch->Clear();
+        ++m_gaps;
+    }
     if (PendantTraceOn()) WriteTraceLine("pchook %s cause=stalled", stalled ? "lost" : "back");
 }
 
@@ -148,17 +161,22 @@ DWORD CPcKeyHook::Run() {
     // for this thread before its hook is set. Without them the cadence alone covers a sleep or a lock.
     CSessionWakeWindow notices;
     notices.Create(&CPcKeyHook::OnNotice, this);
+    m_notices = &notices;
     HHOOK hook = SetHook(HookProc);
     m_hooked = hook != nullptr;
     m_setAtMs = NowMs();
     m_renewCause = nullptr;
     m_lateRun = false;
     SetEvent(m_ready);
-    if (!hook) return 0;
+    if (!hook) {
+        m_notices = nullptr;
+        return 0;
+    }
     Pump(hook);
     m_hooked = false;
+    m_notices = nullptr;
     notices.Destroy();
-    UnhookWindowsHookEx(hook);
+    Unhook(hook);
     t_hook = nullptr;
     return 0;
 }
@@ -187,23 +205,36 @@ void CPcKeyHook::Pump(HHOOK& hook) {
     }
 }
 
-// Sets the hook anew, the new one first so that no key falls between; removing the old one fails when
-// the system had dropped it.
+// Sets the hook anew, the new one first so that no key falls between, and takes the calls already sent
+// to the old one before removing it; removing it fails when the system had dropped it.
 bool CPcKeyHook::Renew(HHOOK& hook) {
     HHOOK fresh = SetHook(HookProc);
     if (!fresh) return false;
-    const bool dropped = !UnhookWindowsHookEx(hook);
+    RunWaitingCalls();
+    const bool dropped = !Unhook(hook);
     hook = fresh;
     m_hooked = true;
     m_setAtMs = NowMs();
     const char* cause = std::exchange(m_renewCause, nullptr);
     const bool routine = cause == kCauseCadence || cause == kCauseHeld;
+    if (cause == kCauseCadence && m_notices) m_notices->RetryFailedRegistration();
     if (!PendantTraceOn() || (routine && !dropped)) return true;
     if (cause == kCauseSlowCall)
         WriteTraceLine("pchook renewed cause=%s dropped=%d late=%ld", cause, dropped ? 1 : 0, m_lateMs);
     else
         WriteTraceLine("pchook renewed cause=%s dropped=%d", cause, dropped ? 1 : 0);
     return true;
+}
+
+// The system makes a hook's calls as messages sent to this thread: one sent to the old hook before the
+// new one was set waits in the queue, and whether the system still makes it once its hook is gone is not
+// documented. Taken here, it reaches the latch either way. A key sent meanwhile passes through both hooks
+// and is taken twice, which changes nothing (a press or a release is the same the second time). Bounded,
+// as any program may send to the notice window meanwhile.
+void CPcKeyHook::RunWaitingCalls() {
+    MSG msg;
+    for (int i = 0; i < kMessagesPerLook && (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE); ++i)
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
 // The first cause stands until the hook is set anew; one that must not wait takes the place of a notice.
@@ -233,7 +264,9 @@ LRESULT CALLBACK CPcKeyHook::HookProc(int code, WPARAM message, LPARAM data) {
     } else if (!self.m_lateRun) {
         self.m_lateRun = true;
         self.m_lateMs = late;
+        // In this order: a reader that sees the new count sees the hook out of place too.
         self.m_hooked = false;
+        ++self.m_gaps;
         // Before any other cause: the renewal is then traced with the lateness.
         self.m_renewCause = kCauseSlowCall;
         self.m_renewIsNotice = false;

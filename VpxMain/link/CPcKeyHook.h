@@ -14,12 +14,22 @@
 // slower than the system's time-out; the machine asleep or the session locked. Running() says whether a
 // hook is in place now; while none is, the link reads the keys at its key slots. Keep() puts a thread back
 // within a second and says so when one stops coming back to its wait; the thread sets its hook anew, the
-// new one first, after each of the other cases and on a slow cadence for what nothing reports.
+// new one first, after each of the other cases and on a slow cadence for what nothing reports. Gaps()
+// counts the stretches in which the hook may have missed keys, so that the reader asks the system about
+// every key once the hook is back (a key held through the gap stays held).
+//
+// The trace has a line for each loss and each return, for each renewal with a cause from outside (a
+// notice, a late call), whether or not it found the old hook dropped, and for a routine renewal (the
+// cadence, a thread back from a hold) only when it found the old hook dropped: a minute's cadence would
+// otherwise fill it.
 #pragma once
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "classlib/AfxWin.h"
 
 #include <atomic>
+#include <cstdint>
+
+class CSessionWakeWindow;
 
 class CPcKeyHook {
 public:
@@ -36,10 +46,11 @@ public:
     // forged notices costs no more than one renewal (and one trace line) a second.
     static constexpr uint64_t kRenewGapMs = 1000;
 
-    // How a hook is set, for tests that must know the handle (to drop the hook behind the object's back);
-    // null sets it with the system's own call. Set it before Start.
+    // How a hook is set and removed, for tests that must know the handle (to drop the hook behind the
+    // object's back) or the moment of its removal; null uses the system's own call. Set them before Start.
     using SetHookFn = HHOOK (*)(HOOKPROC proc);
-    static void SetHookForTest(SetHookFn set);
+    using UnhookFn = BOOL (*)(HHOOK hook);
+    static void SetHookForTest(SetHookFn set, UnhookFn unhook = nullptr);
 
     // renewMs: the cadence of the routine renewal (a test shortens it).
     explicit CPcKeyHook(uint64_t renewMs = kRenewMs) : m_renewMs(renewMs) {}
@@ -60,6 +71,9 @@ public:
     void Keep(uint64_t nowMs);
     // A hook is in place now.
     bool Running() const { return m_hooked.load(std::memory_order_relaxed) && !m_stalled.load(); }
+    // How many times the hook stopped taking keys (lost, or a call late enough for the system to have
+    // dropped it). Read before Running(): a gap that begins after the read is then seen at the next one.
+    uint32_t Gaps() const { return m_gaps.load(); }
 
 private:
     static DWORD WINAPI ThreadEntry(void* hook);
@@ -69,6 +83,7 @@ private:
     DWORD Run();
     void Pump(HHOOK& hook);
     bool Renew(HHOOK& hook);
+    void RunWaitingCalls();
     void Want(const char* cause, bool notice = false);
     void Take(uint32_t virtualKey, bool up);
     void WatchStall(uint64_t nowMs);
@@ -87,15 +102,17 @@ private:
     std::atomic<uint64_t> m_beatMs{0};
     // Link thread 1 found the thread away from its wait for kStallMs.
     std::atomic<bool> m_stalled{false};
+    std::atomic<uint32_t> m_gaps{0};
     // A call that ends this long after its key may have outlived the system's time-out.
     DWORD m_slowCallMs = 0;
     bool m_wanted = false;
     bool m_lost = false;
     uint64_t m_nextCheckMs = 0;
 
-    // The hook's thread only: why the hook is to be set anew (null: it is not) and whether a notice asked,
-    // when it was last set, and the run of late calls under way (one renewal for the whole run) with the
-    // first one's lateness.
+    // The hook's thread only: its notice window, why the hook is to be set anew (null: it is not) and
+    // whether a notice asked, when it was last set, and the run of late calls under way (one renewal for
+    // the whole run) with the first one's lateness.
+    CSessionWakeWindow* m_notices = nullptr;
     const char* m_renewCause = nullptr;
     bool m_renewIsNotice = false;
     uint64_t m_setAtMs = 0;

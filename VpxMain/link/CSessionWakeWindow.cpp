@@ -1,5 +1,7 @@
 #include "VpxMain/link/CSessionWakeWindow.h"
 
+#include <atomic>
+
 namespace {
 
 using RegisterSessionFn = BOOL(WINAPI*)(HWND, DWORD);
@@ -16,7 +18,11 @@ template <typename Fn> Fn Lookup(HMODULE module, const char* name) {
 
 HMODULE User32() { return GetModuleHandleW(L"user32.dll"); }
 
+std::atomic<const CSessionWakeWindow::SessionCalls*> g_sessionCallsForTest{nullptr};
+
 } // namespace
+
+void CSessionWakeWindow::SetSessionCallsForTest(const SessionCalls* calls) { g_sessionCallsForTest = calls; }
 
 bool CSessionWakeWindow::Create(Notify notify, void* owner) {
     if (m_hWnd) return true;
@@ -40,8 +46,20 @@ void CSessionWakeWindow::Register() {
     if (auto resume = Lookup<RegisterResumeFn>(User32(), "RegisterSuspendResumeNotification"))
         m_power = resume(m_hWnd, DEVICE_NOTIFY_WINDOW_HANDLE);
     m_wtsapi = LoadLibraryExW(L"wtsapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (auto session = Lookup<RegisterSessionFn>(m_wtsapi, "WTSRegisterSessionNotification"))
-        m_sessionRegistered = session(m_hWnd, kThisSession) != FALSE;
+    RegisterSession();
+}
+
+// Early at logon the call fails (RPC_S_INVALID_BINDING) until the session service has started; until it
+// succeeds an unlock is covered by the owner's routine renewal alone.
+void CSessionWakeWindow::RegisterSession() {
+    const SessionCalls* test = g_sessionCallsForTest.load();
+    auto session =
+        test ? test->registerWindow : Lookup<RegisterSessionFn>(m_wtsapi, "WTSRegisterSessionNotification");
+    if (session) m_sessionRegistered = session(m_hWnd, kThisSession) != FALSE;
+}
+
+void CSessionWakeWindow::RetryFailedRegistration() {
+    if (m_hWnd && !m_sessionRegistered) RegisterSession();
 }
 
 void CSessionWakeWindow::Destroy() {
@@ -49,9 +67,12 @@ void CSessionWakeWindow::Destroy() {
     if (m_power)
         if (auto unregister = Lookup<UnregisterResumeFn>(User32(), "UnregisterSuspendResumeNotification"))
             unregister(m_power);
-    if (m_sessionRegistered)
-        if (auto unregister = Lookup<UnregisterSessionFn>(m_wtsapi, "WTSUnRegisterSessionNotification"))
-            unregister(m_hWnd);
+    if (m_sessionRegistered) {
+        const SessionCalls* test = g_sessionCallsForTest.load();
+        auto unregister = test ? test->unregisterWindow
+                               : Lookup<UnregisterSessionFn>(m_wtsapi, "WTSUnRegisterSessionNotification");
+        if (unregister) unregister(m_hWnd);
+    }
     if (m_wtsapi) FreeLibrary(m_wtsapi);
     DestroyWindow(m_hWnd);
     m_hWnd = nullptr;
@@ -61,6 +82,9 @@ void CSessionWakeWindow::Destroy() {
 }
 
 LRESULT CALLBACK CSessionWakeWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Any program can post a WM_CLOSE here: only the owner's Destroy ends the window, so that its notices
+    // keep coming.
+    if (message == WM_CLOSE) return 0;
     auto* self = reinterpret_cast<CSessionWakeWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     const char* cause = nullptr;
     if (message == WM_POWERBROADCAST && wParam == PBT_APMRESUMEAUTOMATIC) cause = "resume";

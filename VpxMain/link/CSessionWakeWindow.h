@@ -4,8 +4,10 @@
 // word): whoever owns one sets it anew on these notices.
 //
 // Both registrations are looked up at run time (Windows 8 and later tell a window of a resume only when it
-// asks; older systems and Wine without them go on without the notice). Any program can post to the
-// window: a notice only asks for a hook to be set anew, which the owner limits to once a second.
+// asks; older systems and Wine without them go on without the notice). The session's may fail early at
+// logon, before the session service is ready: the owner tries it again (RetryFailedRegistration). Any
+// program can post to the window: a notice only asks for a hook to be set anew, which the owner limits to
+// once a second, and a WM_CLOSE ends nothing.
 #pragma once
 #include "classlib/AfxWin.h"
 
@@ -15,6 +17,14 @@ public:
     // cause: "resume" or "unlock"; called on the window's thread, inside its message dispatch.
     using Notify = void (*)(void* owner, const char* cause);
 
+    // The session library's registration and its undoing, for tests that choose the system's answer; null
+    // uses the library's own. Set it before Create.
+    struct SessionCalls {
+        BOOL(WINAPI* registerWindow)(HWND window, DWORD flags);
+        BOOL(WINAPI* unregisterWindow)(HWND window);
+    };
+    static void SetSessionCallsForTest(const SessionCalls* calls);
+
     CSessionWakeWindow() = default;
     CSessionWakeWindow(const CSessionWakeWindow&) = delete;
     CSessionWakeWindow& operator=(const CSessionWakeWindow&) = delete;
@@ -23,6 +33,8 @@ public:
     // On the thread that pumps its messages. False when the window could not be made; a registration the
     // system lacks is passed over.
     bool Create(Notify notify, void* owner);
+    // On the same thread: registers for the session's notices again when the last try failed.
+    void RetryFailedRegistration();
     // On the same thread.
     void Destroy();
     HWND GetSafeHwnd() const { return m_hWnd; }
@@ -30,6 +42,7 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Register();
+    void RegisterSession();
 
     HWND m_hWnd = nullptr;
     Notify m_notify = nullptr;

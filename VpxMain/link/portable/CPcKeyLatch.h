@@ -6,8 +6,9 @@
 // released before (a tap shorter than a key slot reaches the controller); from then on it counts while it
 // is held and the pendant is in front. A tap is read in the key slot that follows it or never: while the
 // link does not read the PC keys, their taps are dropped, and a key still held when reading resumes counts
-// as held. A held key counts only while the system also reports it down, so
-// that a release the hook never saw cannot leave a key down for good. Nothing else of the keyboard is kept.
+// as held, as does one held through a gap in the hook's reports. A held key counts only while the system
+// also reports it down, so that a release the hook never saw cannot leave a key down for good. Nothing else
+// of the keyboard is kept.
 //
 // The hook's thread writes, link thread 1 reads; every value is a single atomic word.
 #pragma once
@@ -40,12 +41,22 @@ public:
         for (int i = 0; i < kKeyCount; ++i) {
             const uint64_t key = m_keys[i].load();
             if (!(key & kDown)) continue;
-            if (nowMs - (key >> 1) >= kPressSettleMs && !systemDown(KeyAt(i)) && TakeRelease(i, key))
-                continue;
+            if (Settled(key, nowMs) && !systemDown(KeyAt(i)) && TakeRelease(i, key)) continue;
             held |= uint64_t{1} << i;
         }
         const uint64_t taps = m_pressed.exchange(0);
         Pack(taps | (pendantInFront ? held : 0), out);
+    }
+    // Link thread 1, at its first read after a gap in the hook's reports (the hook lost, or a call the
+    // system may have timed out): each key that systemDown(virtual key) says is down and the latch has up
+    // is taken as held, pressed long enough ago that the system's answer decides from now on; no tap. A key
+    // the hook reported meanwhile keeps the hook's word.
+    template <typename SystemDown> void HoldSystemKeys(uint64_t nowMs, SystemDown systemDown) {
+        const uint64_t settled = (nowMs > kPressSettleMs ? nowMs - kPressSettleMs : 0) << 1 | kDown;
+        for (int i = 0; i < kKeyCount; ++i) {
+            uint64_t key = m_keys[i].load();
+            if (!(key & kDown) && systemDown(KeyAt(i))) m_keys[i].compare_exchange_strong(key, settled);
+        }
     }
     bool AnyHeld() const;
     // Link thread 1, while it does not read the PC keys: the taps made meanwhile go; held keys stay.
@@ -61,6 +72,13 @@ private:
     // been released. One word, so that a release is always the release of the press it follows.
     static constexpr uint64_t kDown = 1;
 
+    // The press in `key` is old enough for the system's answer about the key to count. A press stamped after
+    // the read took its clock (the hook reports it while the read asks about a key before it) is the
+    // newest of all, never the oldest.
+    static bool Settled(uint64_t key, uint64_t nowMs) {
+        const uint64_t pressedMs = key >> 1;
+        return pressedMs <= nowMs && nowMs - pressedMs >= kPressSettleMs;
+    }
     // Takes the press seen in `key` as released, unless the key was pressed or released since. True when
     // the key is not held now.
     bool TakeRelease(int index, uint64_t key);

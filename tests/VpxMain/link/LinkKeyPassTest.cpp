@@ -2,18 +2,24 @@
 // of tap (a PC key's, a hosted key's, a change the packet timer holds for its 20 ms mark) is made, one
 // pass runs in a state (paused, disconnecting, key sending off, the remote server's keys, the key socket
 // unable to open), and the link goes back to normal: the packets that follow carry the tap only where
-// that pass read it. A key held throughout counts in every state once reading resumes.
+// that pass read it. A key held throughout counts in every state once reading resumes. A PC key held while
+// another program holds the keyboard hook's thread, and on after the thread is let go, stays in the
+// packets until its release.
 //
 // The passes run one at a time on a clock of the test's own, in place of the thread; the packets go to a
 // socket of the test. The key socket's fixed port: runs in a Wine session of its own.
 #include "VpxMain/link/CControllerLink.h"
 #include "VpxMain/link/ControllerLink.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <ws2tcpip.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // Drives the link's key passes (a friend of the link).
@@ -50,6 +56,9 @@ public:
     }
     uint32_t PacketsSent() const { return m_packets; }
     bool HookRunning() const { return m_link.m_pcHook.Running(); }
+    // Link thread 1's look at the hook after each pass, on the link's clock (the hook's own).
+    void KeepHook() { m_link.m_pcHook.Keep(LinkClockUs() / 1000); }
+    void SetPendantWindow(HWND window) { m_link.SetPendantMainWindow(window); }
     bool KeySocketOpen() const { return m_link.m_keySocket.IsOpen(); }
     void CloseKeySocket() { m_link.m_keySocket.Close(); }
     void SetKeySending(bool on) { m_link.m_keySending = on; }
@@ -202,9 +211,13 @@ protected:
     uint32_t m_received = 0;
 };
 
+bool Has(const std::vector<uint8_t>& keys, Place place) {
+    return (keys[static_cast<size_t>(place.byte)] & place.bit) != 0;
+}
+
 bool Shows(const std::vector<std::vector<uint8_t>>& keys, size_t from, Place place) {
     for (size_t i = from; i < keys.size(); ++i)
-        if (keys[i][static_cast<size_t>(place.byte)] & place.bit) return true;
+        if (Has(keys[i], place)) return true;
     return false;
 }
 
@@ -305,6 +318,97 @@ TEST_F(LinkKeyPass, WhatAPassDoesNotReadNeverGoesOutLater) {
         EXPECT_FALSE(Shows(keys, keys.size() - 1, kHostedPlace));
         EXPECT_FALSE(Shows(keys, keys.size() - 1, kChangedPlace));
     }
+}
+
+// A key of the system's keyboard input (not the latch's): what the operator's keyboard does.
+void SendKey(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
+bool SystemHasDown(WORD key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
+// Another program suspends the hook's thread (the link then reads the system's keys at every key slot)
+// while the operator holds a PC key; the thread is resumed and the hook is back, the key still held: the
+// packets carry the key from the first that has it until its release.
+TEST_F(LinkKeyPass, APcKeyHeldAcrossAGapOfTheHookStaysInThePacketsUntilItsRelease) {
+    HWND pendant = CreateWindowExW(0, L"STATIC", L"pendant", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(pendant, nullptr);
+    SetForegroundWindow(pendant);
+    ASSERT_EQ(GetForegroundWindow(), pendant);
+    const std::vector<DWORD> threadsBefore = ThreadIds();
+    auto link = std::make_unique<CControllerLink>();
+    const uint64_t t = LinkClockUs() + 100000 * kMs;
+    CKeyPassDriver driver(*link, m_address, t - 100 * kMs);
+    driver.SetPendantWindow(pendant);
+    ASSERT_TRUE(driver.HookRunning());
+    DWORD hookThread = 0;
+    for (DWORD id : ThreadIds())
+        if (std::find(threadsBefore.begin(), threadsBefore.end(), id) == threadsBefore.end()) hookThread = id;
+    ASSERT_NE(hookThread, 0u);
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, hookThread);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(link->SelectKeyMask(4, 0), 0); // the hosted-program mask
+    const WORD key = static_cast<WORD>(kPcKey);
+
+    std::vector<std::vector<uint8_t>> keys;
+    uint64_t ms = 0;
+    // Passes a key slot apart on the test's clock, as quickly as they run, until the condition holds (the
+    // bound, in passes, only ends a failure).
+    auto passUntil = [&](auto condition) {
+        for (int i = 0; i < 5000; ++i, Sleep(2)) {
+            driver.Pass(t + ms * kMs, false);
+            driver.KeepHook();
+            ms += 20;
+            Collect(driver, keys);
+            if (condition()) return true;
+        }
+        return false;
+    };
+    struct Released {
+        WORD key;
+        ~Released() {
+            if (SystemHasDown(key)) SendKey(key, true);
+        }
+    } released{key};
+
+    ASSERT_NE(SuspendThread(thread), DWORD(-1));
+    ASSERT_TRUE(passUntil([&] { return !driver.HookRunning(); })) << "the suspended hook still counts";
+    // The press waits for the held hook's time-out (2 s under Wine 8) before the system has it.
+    std::thread presser([key] { SendKey(key, false); });
+    const bool pressed = passUntil([&] { return SystemHasDown(key); });
+    presser.join();
+    ASSERT_TRUE(pressed) << "the system never had the press";
+    size_t first = keys.size();
+    ASSERT_TRUE(passUntil([&] {
+        for (; first < keys.size(); ++first)
+            if (Has(keys[first], kPcPlace)) return true;
+        return false;
+    })) << "the key held while the hook was held never reached the packets";
+
+    ASSERT_EQ(ResumeThread(thread), 1u);
+    CloseHandle(thread);
+    ASSERT_TRUE(passUntil([&] { return driver.HookRunning(); })) << "the resumed hook never came back";
+    const size_t back = keys.size();
+    ASSERT_TRUE(passUntil([&] { return keys.size() > back + 5; })) << "no packets once the hook was back";
+    SendKey(key, true);
+    size_t release = keys.size();
+    ASSERT_TRUE(passUntil([&] {
+        for (; release < keys.size(); ++release)
+            if (!Has(keys[release], kPcPlace)) return true;
+        return false;
+    })) << "the release never reached the packets";
+    for (size_t i = first; i < release; ++i)
+        ASSERT_TRUE(Has(keys[i], kPcPlace))
+            << "packet " << i << " of " << keys.size()
+            << " has the held key up (the hook was back from packet " << back << ")";
+    EXPECT_GT(release, back + 5) << "the key read up before its release";
+    DestroyWindow(pendant);
 }
 
 } // namespace

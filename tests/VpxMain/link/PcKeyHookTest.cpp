@@ -2,8 +2,10 @@
 // wake the link, keys pressed while another program is in front do not count; no message posted to its
 // thread ends it, a hook whose thread has gone is put back within a second, a thread held from its wait
 // counts as no hook until it comes back, a run of slow calls sets the hook anew once, a hook dropped
-// behind the object's back takes keys again after a resume, an unlock or the routine cadence, and the stop
-// ends the thread even while its queue is flooded.
+// behind the object's back takes keys again after a resume, an unlock or the routine cadence (and the
+// trace says which renewals found it dropped), a call waiting for the old hook is taken before that hook is
+// removed, a WM_CLOSE from another process leaves the notice window, a session registration that failed
+// is tried again on the cadence, and the stop ends the thread even while its queue is flooded.
 #include "VpxMain/link/CPcKeyHook.h"
 #include "VpxMain/link/CSessionWakeWindow.h"
 #include "VpxMain/link/ControllerLink.h"
@@ -89,13 +91,36 @@ std::vector<std::string> HookLinesSince(size_t from) {
 std::atomic<int> g_hooksSet{0};
 std::atomic<HHOOK> g_lastHook{nullptr};
 
+// Armed by a test, the next renewal first has a key pressed by another thread and waits until the
+// system's call for it waits in the hook thread's queue (the old hook's call); the removal of the old hook
+// that follows records whether the latch had the press by then.
+std::atomic<CPcKeyLatch*> g_latchAtRenewal{nullptr};
+std::atomic<bool> g_callWaited{false}, g_pressTakenAtRemoval{false}, g_removed{false};
+std::thread g_presser;
+
+bool SentMessageWaiting() { return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0; }
+
 HHOOK CountedSetHook(HOOKPROC proc) {
+    if (g_latchAtRenewal.load() && !g_presser.joinable()) {
+        g_presser = std::thread([] { Send('5', false); });
+        for (const auto end = Clock::now() + std::chrono::seconds(5); !SentMessageWaiting(); Sleep(1))
+            if (Clock::now() > end) break;
+        g_callWaited = SentMessageWaiting();
+    }
     HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, proc, GetModuleHandleW(nullptr), 0);
     if (hook) {
         g_lastHook = hook;
         ++g_hooksSet;
     }
     return hook;
+}
+
+BOOL CountedUnhook(HHOOK hook) {
+    if (CPcKeyLatch* latch = g_latchAtRenewal.exchange(nullptr)) {
+        g_pressTakenAtRemoval = latch->AnyHeld();
+        g_removed = true;
+    }
+    return UnhookWindowsHookEx(hook);
 }
 
 bool HasThread(DWORD id) {
@@ -172,7 +197,7 @@ protected:
         m_root = m_window;
         m_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         m_before = ThreadIds();
-        CPcKeyHook::SetHookForTest(CountedSetHook);
+        CPcKeyHook::SetHookForTest(CountedSetHook, CountedUnhook);
         m_hook = std::make_unique<CPcKeyHook>(RenewMs());
         ASSERT_TRUE(m_hook->Start(m_latch, m_root, m_wake));
         ASSERT_TRUE(m_hook->Running());
@@ -377,12 +402,15 @@ TEST_F(PcKeyHook, AThreadHeldFromItsWaitCountsAsNoHookUntilItComesBack) {
 
 // The system drops the hook without a word (the test removes it behind the object's back): keys no longer
 // reach the latch, until the hook is set anew on a resume from sleep, on the session's unlock, or on the
-// routine cadence, which find the old one gone and say so once.
+// routine cadence, which find the old one gone and say so once. With the hook in place a notice's renewal
+// is traced as such, a routine one not at all.
 struct Renewal {
     const char* name;
     UINT notice; // sent to the hook's notice window; 0: none, the cadence sets the hook anew
     WPARAM what;
     uint64_t renewMs;
+    bool dropped;       // the test drops the hook first
+    const char* traced; // the one trace line, or null for none
 };
 
 void PrintTo(const Renewal& renewal, std::ostream* out) { *out << renewal.name; }
@@ -396,9 +424,11 @@ TEST_P(PcKeyHookRenewal, ADroppedHookTakesKeysAgainOnceSetAnew) {
     const Renewal& renewal = GetParam();
     const int setBefore = g_hooksSet;
     const size_t traced = TraceText().size();
-    ASSERT_TRUE(UnhookWindowsHookEx(g_lastHook.load())) << "the test could not drop the hook";
-    ASSERT_TRUE(TapTaken('5'));
-    EXPECT_EQ(ReadLatch(m_latch), Bytes{}) << "the dropped hook still took a key: nothing was shown";
+    if (renewal.dropped) {
+        ASSERT_TRUE(UnhookWindowsHookEx(g_lastHook.load())) << "the test could not drop the hook";
+        ASSERT_TRUE(TapTaken('5'));
+        EXPECT_EQ(ReadLatch(m_latch), Bytes{}) << "the dropped hook still took a key: nothing was shown";
+    }
 
     if (renewal.notice) {
         HWND notices = FindWindowExW(HWND_MESSAGE, nullptr, CSessionWakeWindow::kClassName, nullptr);
@@ -411,14 +441,107 @@ TEST_P(PcKeyHookRenewal, ADroppedHookTakesKeysAgainOnceSetAnew) {
     EXPECT_EQ(ReadLatch(m_latch), kSix) << "the hook set anew takes no keys";
     EXPECT_TRUE(m_hook->Running());
     EXPECT_EQ(HookLinesSince(traced),
-              std::vector<std::string>{std::string("renewed cause=") + renewal.name + " dropped=1"});
+              renewal.traced ? std::vector<std::string>{renewal.traced} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, PcKeyHookRenewal,
-    testing::Values(Renewal{"resume", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, CPcKeyHook::kRenewMs},
-                    Renewal{"unlock", WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, CPcKeyHook::kRenewMs},
-                    Renewal{"cadence", 0, 0, 2000}),
+    testing::Values(Renewal{"resume", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, CPcKeyHook::kRenewMs, true,
+                            "renewed cause=resume dropped=1"},
+                    Renewal{"unlock", WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK, CPcKeyHook::kRenewMs, true,
+                            "renewed cause=unlock dropped=1"},
+                    Renewal{"cadence", 0, 0, 2000, true, "renewed cause=cadence dropped=1"},
+                    Renewal{"resumeWithTheHookInPlace", WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC,
+                            CPcKeyHook::kRenewMs, false, "renewed cause=resume dropped=0"},
+                    Renewal{"cadenceWithTheHookInPlace", 0, 0, 2000, false, nullptr}),
     [](const testing::TestParamInfo<Renewal>& info) { return info.param.name; });
+
+// The renewal's set comes while the system's call for a key waits in the thread's queue, made for the old
+// hook: the call is taken before the old hook is removed (whether the system still makes a call whose
+// hook has gone is not documented), and the press reaches the latch.
+TEST_F(PcKeyHook, ACallWaitingForTheOldHookIsTakenBeforeItIsRemoved) {
+    HWND notices = FindWindowExW(HWND_MESSAGE, nullptr, CSessionWakeWindow::kClassName, nullptr);
+    ASSERT_NE(notices, nullptr) << "the hook's thread has no notice window";
+    g_callWaited = g_pressTakenAtRemoval = g_removed = false;
+    g_latchAtRenewal = &m_latch;
+    SendMessageW(notices, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+    const bool removed = WaitUntil([] { return g_removed.load(); }, std::chrono::seconds(10));
+    g_latchAtRenewal = nullptr;
+    if (g_presser.joinable()) g_presser.join();
+    m_follower.Expect('5');
+    Send('5', true);
+    ASSERT_TRUE(m_follower.Released());
+    ASSERT_TRUE(removed) << "the hook was not set anew";
+    ASSERT_TRUE(g_callWaited) << "the key's call never waited in the queue: nothing was shown";
+    EXPECT_TRUE(g_pressTakenAtRemoval) << "the old hook was removed while its call waited";
+    EXPECT_EQ(ReadLatch(m_latch), kFive) << "the press never reached the latch";
+}
+
+// Any program can post to the notice window. A WM_CLOSE from another process ends nothing: a notice
+// posted after it still sets the hook anew, through the same window.
+TEST_F(PcKeyHook, AWmCloseFromAnotherProcessLeavesTheNoticeWindow) {
+    HWND notices = FindWindowExW(HWND_MESSAGE, nullptr, CSessionWakeWindow::kClassName, nullptr);
+    ASSERT_NE(notices, nullptr) << "the hook's thread has no notice window";
+    std::wstring line = L"WindowProbe close " + std::to_wstring(reinterpret_cast<UINT_PTR>(notices));
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION probe{};
+    ASSERT_TRUE(CreateProcessW(WINDOW_PROBE_EXE, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &probe));
+    DWORD exitCode = 1;
+    const bool ended = WaitForSingleObject(probe.hProcess, 30000) == WAIT_OBJECT_0; // bounds a failure only
+    GetExitCodeProcess(probe.hProcess, &exitCode);
+    CloseHandle(probe.hThread);
+    CloseHandle(probe.hProcess);
+    ASSERT_TRUE(ended && exitCode == 0) << "the probe did not post the close (exit " << exitCode << ")";
+    const int setBefore = g_hooksSet;
+    ASSERT_TRUE(PostMessageW(notices, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0))
+        << "the close ended the window";
+    EXPECT_TRUE(WaitUntil([&] { return g_hooksSet > setBefore; }, std::chrono::seconds(5)))
+        << "the notice posted after the close was never heard";
+    EXPECT_EQ(FindWindowExW(HWND_MESSAGE, nullptr, CSessionWakeWindow::kClassName, nullptr), notices);
+}
+
+// Early at logon the session service may not be ready: the registration fails (RPC_S_INVALID_BINDING)
+// and is tried again at the next routine renewal; once it succeeded it is not tried again, and the stop
+// undoes it once.
+std::atomic<int> g_sessionRegistrations{0}, g_sessionUnregistrations{0};
+
+BOOL WINAPI FailTheFirstRegistration(HWND, DWORD) {
+    if (g_sessionRegistrations++ > 0) return TRUE;
+    SetLastError(RPC_S_INVALID_BINDING);
+    return FALSE;
+}
+
+BOOL WINAPI CountUnregistration(HWND) {
+    ++g_sessionUnregistrations;
+    return TRUE;
+}
+
+class PcKeyHookEarlyLogon : public PcKeyHook {
+protected:
+    void SetUp() override {
+        g_sessionRegistrations = g_sessionUnregistrations = 0;
+        static const CSessionWakeWindow::SessionCalls calls{FailTheFirstRegistration, CountUnregistration};
+        CSessionWakeWindow::SetSessionCallsForTest(&calls);
+        PcKeyHook::SetUp();
+    }
+    void TearDown() override {
+        PcKeyHook::TearDown();
+        CSessionWakeWindow::SetSessionCallsForTest(nullptr);
+    }
+    uint64_t RenewMs() const override { return 2000; }
+};
+
+TEST_F(PcKeyHookEarlyLogon, AFailedSessionRegistrationIsTriedAgainOnTheCadence) {
+    EXPECT_EQ(g_sessionRegistrations, 1);
+    const int setBefore = g_hooksSet;
+    EXPECT_TRUE(WaitUntil([] { return g_sessionRegistrations >= 2; }, std::chrono::seconds(10)))
+        << "the failed registration was never tried again";
+    ASSERT_TRUE(WaitUntil([&] { return g_hooksSet >= setBefore + 2; }, std::chrono::seconds(10)))
+        << "no second routine renewal";
+    m_hook.reset(); // the thread has ended: every call it made is counted
+    EXPECT_EQ(g_sessionRegistrations, 2) << "a registration that succeeded was tried again";
+    EXPECT_EQ(g_sessionUnregistrations, 1);
+}
 
 } // namespace

@@ -1,7 +1,8 @@
 // The PC keyboard's keys as the hook reports them: where each key lands in the key bytes (checked against
 // the key matrix's own table), taps shorter than a read, taps while the link does not read the keys, held
 // keys, the pendant out of front, a release the hook never saw, and presses and releases while the system is
-// asked about a key.
+// asked about a key, presses stamped after a read took its clock, and keys held through a gap in the
+// hook's reports.
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "VpxMain/link/portable/KeyMatrix.h"
 
@@ -43,23 +44,29 @@ TEST(PcKeyLatch, EachKeyLandsAtItsPendantKeysPlace) {
         EXPECT_EQ(CPcKeyLatch::IndexOf(other), -1) << std::hex << other;
 }
 
-// A step of a case: the hook's report of a key, a read of the link thread, or a pass of the link thread
-// that does not read the PC keys (key sending off, remote keys, the slots skipped, the link not started).
+// A step of a case: the hook's report of a key, a read of the link thread, a pass of the link thread that
+// does not read the PC keys (key sending off, remote keys, the slots skipped, the link not started), the
+// link thread's look at the system's keys once the hook is back from a gap, or a release in the system's
+// state that the hook did not report.
 struct Step {
-    enum Kind { kPress, kRelease, kRead, kUnread } kind;
-    uint32_t key;        // press, release: the virtual key
+    enum Kind { kPress, kRelease, kRead, kUnread, kGap, kSystemUp } kind;
+    uint32_t key;        // press, release, system: the virtual key
     uint64_t ms;         // when
     bool front;          // press, read: whether the pendant is in front
     Bytes expected;      // read: the key bytes
     bool changed = true; // press, release: what the latch answers
-    // read: what the hook reports while the read waits for the system's answer about a key
+    // read, gap: what the hook reports while the latch waits for the system's answer about a key: the
+    // first key asked about, or `during`
     std::vector<Step> meanwhile = {};
+    uint32_t during = 0;
 };
 
 constexpr Bytes kNone{};
 constexpr Bytes kFive{0, 0, 0, 0, 0, 0x04, 0, 0};         // '5' and VK_NUMPAD5
 constexpr Bytes kFiveAndUp{0x04, 0, 0, 0, 0, 0x04, 0, 0}; // with VK_UP
 constexpr Bytes kUp{0x04, 0, 0, 0, 0, 0, 0, 0};
+constexpr Bytes kSix{0, 0, 0, 0, 0, 0x08, 0, 0};
+constexpr Bytes kFiveAndSix{0, 0, 0, 0, 0, 0x0C, 0, 0};
 
 Step Press(uint32_t key, uint64_t ms, bool front = true, bool changed = true) {
     return {Step::kPress, key, ms, front, {}, changed};
@@ -72,11 +79,16 @@ Step ReadWhile(uint64_t ms, Bytes expected, std::vector<Step> meanwhile) {
     return {Step::kRead, 0, ms, true, expected, true, std::move(meanwhile)};
 }
 Step Unread(uint64_t ms) { return {Step::kUnread, 0, ms, true, {}}; }
+Step Gap(uint64_t ms) { return {Step::kGap, 0, ms, true, {}}; }
+Step GapWhile(uint64_t ms, uint32_t during, std::vector<Step> meanwhile) {
+    return {Step::kGap, 0, ms, true, {}, true, std::move(meanwhile), during};
+}
+Step SystemUp(uint32_t key) { return {Step::kSystemUp, key, 0, true, {}}; }
 
 struct Case {
     const char* name;
     std::vector<Step> steps;
-    std::set<uint32_t> systemDown; // the keys the system reports down at a read
+    std::set<uint32_t> systemDown; // the keys the system reports down at the start
 };
 
 const Case kCases[] = {
@@ -129,38 +141,72 @@ const Case kCases[] = {
      {Press('5', 0), Read(20, kFive), ReadWhile(120, kFive, {Press('5', 120), Release('5', 121)}),
       Read(140, kNone), Read(160, kNone), Read(180, kNone), Read(200, kNone), Release('5', 210, false)},
      {}},
+    // The hook reports a press while the read asks the system about a key before it in the table: the
+    // press is stamped after the read took its clock, and the system does not have it yet.
+    {"a press stamped after the read's clock stays held",
+     {Press('5', 0), ReadWhile(500, kFiveAndSix, {Press('6', 501)}), Read(520, kFiveAndSix),
+      Read(501 + CPcKeyLatch::kPressSettleMs, kFive)},
+     {'5'}},
+    {"a press stamped far after the read's clock stays held",
+     {Press('5', 0), ReadWhile(500, kFiveAndSix, {Press('6', 500 + CPcKeyLatch::kPressSettleMs)}),
+      Read(520, kFiveAndSix)},
+     {'5'}},
+    // The hook was lost for a while (the system's keys were read meanwhile) and is back: the keys the
+    // system holds down are held, with no tap, until the system reads them up.
+    {"a key held through a gap stays held, with no tap",
+     {Press('6', 0), Read(20, kSix), Gap(1000), Read(1000, kFiveAndSix), Read(1020, kFiveAndSix),
+      SystemUp('5'), Read(1040, kSix), Release('5', 1050, false), SystemUp('6'), Read(1060, kNone)},
+     {'5', '6'}},
+    {"a gap leaves the keys the system reads up, up", {Gap(1000), Read(1000, kNone)}, {}},
+    {"a key held through a gap and released before the read does not go out",
+     {Gap(1000), SystemUp('5'), Read(1000, kNone)},
+     {'5'}},
+    {"a key the hook took before the gap keeps its press time",
+     {Press('5', 990), Read(995, kFive), Gap(1000), SystemUp('5'), Read(1010, kFive),
+      Read(990 + CPcKeyLatch::kPressSettleMs, kNone)},
+     {'5'}},
+    {"a tap the hook reports while the gap's look asks about the key leaves the key up",
+     {GapWhile(1000, '5', {Press('5', 1000), Release('5', 1001)}), Read(1010, kFive), Read(1030, kNone)},
+     {'5'}},
     {"keys of no pendant key change nothing",
      {Press(0x41, 0, true, false), Release(0x41, 5, false), Read(10, kNone)},
      {}},
 };
 
-void RunStep(CPcKeyLatch& latch, const Case& c, const Step& s) {
+void RunStep(CPcKeyLatch& latch, std::set<uint32_t>& system, const Step& s) {
+    size_t answered = 0;
+    auto systemDown = [&](uint32_t vk) {
+        if (!s.during || vk == s.during)
+            for (; answered < s.meanwhile.size(); ++answered) RunStep(latch, system, s.meanwhile[answered]);
+        return system.count(vk) != 0;
+    };
     if (s.kind == Step::kRead) {
-        size_t answered = 0;
         uint8_t out[8];
-        latch.Read(out, s.ms, s.front, [&](uint32_t vk) {
-            for (; answered < s.meanwhile.size(); ++answered) RunStep(latch, c, s.meanwhile[answered]);
-            return c.systemDown.count(vk) != 0;
-        });
-        EXPECT_EQ(answered, s.meanwhile.size()) << "the system was not asked";
+        latch.Read(out, s.ms, s.front, systemDown);
         EXPECT_EQ(Bytes(std::to_array(out)), s.expected);
+    } else if (s.kind == Step::kGap) {
+        latch.HoldSystemKeys(s.ms, systemDown);
     } else if (s.kind == Step::kUnread) {
         latch.DropTaps();
     } else if (s.kind == Step::kPress) {
         EXPECT_EQ(latch.Press(CPcKeyLatch::IndexOf(s.key), s.ms, s.front), s.changed);
-    } else {
+    } else if (s.kind == Step::kRelease) {
         EXPECT_EQ(latch.Release(CPcKeyLatch::IndexOf(s.key)), s.changed);
+    } else {
+        system.erase(s.key);
     }
+    EXPECT_EQ(answered, s.meanwhile.size()) << "the system was not asked";
 }
 
 TEST(PcKeyLatch, TapsHeldKeysAndMissedReleases) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         CPcKeyLatch latch;
+        std::set<uint32_t> system = c.systemDown;
         int n = 0;
         for (const Step& s : c.steps) {
             SCOPED_TRACE("step " + std::to_string(n++));
-            RunStep(latch, c, s);
+            RunStep(latch, system, s);
         }
     }
 }
