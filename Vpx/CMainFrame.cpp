@@ -471,7 +471,7 @@ int CMainFrame::RunUpgradeTool(LauncherError* code) {
     run.lpFile = path;
     run.lpParameters = arguments.c_str();
     run.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&run) || reinterpret_cast<INT_PTR>(run.hInstApp) <= 32) {
+    if (!ShellStart(&run) || reinterpret_cast<INT_PTR>(run.hInstApp) <= 32) {
         *code = ERR_UPGRADE_NOT_STARTED;
         return 0;
     }

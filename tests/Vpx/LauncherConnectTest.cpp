@@ -2,6 +2,7 @@
 // for each answer, what the controller receives, and the start of the main program (a stand-in) with the
 // reports it sends back. The programs are started from a folder of the test's own.
 #include "Vpx/CMessageDlg.h"
+#include "Vpx/UpgradeProgramStart.h"
 #include "Vpx/portable/MessageTypes.h"
 #include "shared/LauncherMessages.h"
 #include "shared/VpxMainCommandLine.h"
@@ -343,8 +344,17 @@ TEST_F(StartedProgram, UpgradeProgramsStartFromTheProgramFolderAndGetTheirAnswer
     }
 }
 
+// The shell's starts that went through the launcher's one place for them.
+int g_shellStarts = 0;
+BOOL WINAPI CountThenShellStart(SHELLEXECUTEINFOW* run) {
+    ++g_shellStarts;
+    return ::ShellExecuteExW(run);
+}
+
 // A controller that asks for an upgrade has the upgrade tool started from the chosen folder.
 TEST_F(StartedProgram, AnUpgradeRequestStartsTheUpgradeToolOfTheChosenFolder) {
+    g_shellStarts = 0;
+    SetUpgradeStartSeams(nullptr, &CountThenShellStart);
     OpenWith(OnLoopback(0, 0));
     CString folder = emptyFolder + L"upgrade";
     ::CreateDirectoryW(folder, nullptr);
@@ -366,6 +376,9 @@ TEST_F(StartedProgram, AnUpgradeRequestStartsTheUpgradeToolOfTheChosenFolder) {
     EXPECT_NE(log.find("KtrVerUp_PC.exe\" " + HostArgs() + "\nend\n"), std::string::npos) << log;
     EXPECT_TRUE(titles.empty());
     EXPECT_EQ(Doc().m_page, PAGE_START);
+    SetUpgradeStartSeams(nullptr, nullptr);
+    // The tool is asked for where COM is initialised for the shell, as an upgrade program's prompt is.
+    EXPECT_EQ(g_shellStarts, 1);
 }
 
 // Reports of a process the launcher did not start change nothing.
