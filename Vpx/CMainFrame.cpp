@@ -92,6 +92,17 @@ bool WaitForFile(const wchar_t* path, int milliseconds) {
     return false;
 }
 
+// Whether a main program runs on the PC: its lock exists, in this session or another user's (whose lock
+// refuses us access). It may have been started since the launcher looked at its own start.
+bool MainProgramRuns() {
+    HANDLE lock = ::OpenMutexW(SYNCHRONIZE, FALSE, kMainProgramMutex);
+    if (lock) {
+        ::CloseHandle(lock);
+        return true;
+    }
+    return ::GetLastError() == ERROR_ACCESS_DENIED;
+}
+
 // The newest listed controller of this address (-1: none).
 int FindController(const CVpxDoc& doc, const Ipv4Bytes& address) {
     for (int i = doc.GetControllerCount() - 1; i >= 0; --i)
@@ -270,7 +281,7 @@ void CMainFrame::OnConnectStart(WPARAM how) {
         if (!RunUpgradeTool(&code)) ReportError(code);
     } else {
         LauncherError code = 0;
-        if (!StartMainProgram(&code)) ReportError(ERR_MAIN_NOT_STARTED);
+        if (!StartMainProgram(&code)) ReportError(code);
     }
 }
 
@@ -318,6 +329,11 @@ bool CMainFrame::AskVersion() {
 }
 
 int CMainFrame::StartMainProgram(LauncherError* code) {
+    // A second one would find the lock taken and end without a word.
+    if (MainProgramRuns()) {
+        *code = ERR_MAIN_RUNNING;
+        return 0;
+    }
     std::u16string line = VpxMainCommandLine::Write(StartOf(*m_doc, m_hWnd));
     std::wstring commandLine(line.begin(), line.end());
     CString path = m_programFolder + L"VpxMain.exe";

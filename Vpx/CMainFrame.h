@@ -65,6 +65,8 @@ private:
     void RefreshDisconnecting();
     LauncherError CheckConnection();
     bool AskVersion();
+    // 1 when the main program was started; 0 with ERR_MAIN_RUNNING when one already runs (here or in
+    // another user's session), or ERR_MAIN_NOT_STARTED.
     int StartMainProgram(LauncherError* code);
     // A report of another program, queued by OnCopyData for the frame's own time.
     struct Report {

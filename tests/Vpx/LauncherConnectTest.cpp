@@ -288,6 +288,46 @@ TEST_F(StartedProgram, GetsTheCommandLineAndTheFrameHidesUntilItCloses) {
     EXPECT_EQ(Doc().m_page, PAGE_START);
 }
 
+// A main program that started since the launcher's own start (here, or in another user's session: its lock
+// is the sign) is not started a second time, which would end at once without a word: the operator is told
+// why. Once it has ended, the next connection starts the program; the stand-in's log then holds that one
+// start only.
+TEST_F(StartedProgram, AMainProgramThatRunsAlreadyIsToldAndNotStartedAgain) {
+    HANDLE lock = ::CreateMutexW(nullptr, TRUE, kMainProgramMutex);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(::GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    OpenWith(OnLoopback(0, 0));
+    ASSERT_TRUE(::CopyFileW(StandIn(), emptyFolder + L"VpxMain.exe", FALSE));
+    std::ofstream(script.ToCodePage(CP_UTF8), std::ios::binary) << "send 1 bytes 0\n";
+    ::DeleteFileW(log);
+    for (bool running : {true, false}) {
+        SCOPED_TRACE(running ? "a main program runs" : "it has ended");
+        titles.clear();
+        Answer(IDOK);
+        StandInController controller;
+        controller.Serve({{PACKET_CONNECT, Reply(0, 0)}, {PACKET_RESULT, kResultAnswer}});
+        Connect();
+        controller.Stop();
+        if (running) {
+            ASSERT_EQ(titles.size(), 1u);
+            EXPECT_EQ(titles[0], L"Error Message " + CodeText(ERR_MAIN_RUNNING));
+            ::ReleaseMutex(lock);
+            ::CloseHandle(lock);
+        } else {
+            std::string standIn = WaitForEnd();
+            size_t starts = 0;
+            for (size_t at = standIn.find("command-line"); at != std::string::npos;
+                 at = standIn.find("command-line", at + 1))
+                ++starts;
+            EXPECT_EQ(starts, 1u) << standIn;
+            ASSERT_EQ(titles.size(), 1u);
+            EXPECT_EQ(titles[0], L"Communication error occurred " + CodeText(0x500006))
+                << "the program's end";
+        }
+        AfxClearModalAnswers();
+    }
+}
+
 TEST_F(StartedProgram, TheLastEndReportOfTheRightLengthDecidesWhatIsTold) {
     struct Case {
         const char* name;
