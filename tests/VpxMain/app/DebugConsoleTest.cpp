@@ -39,7 +39,8 @@ struct NotingWindow {
 // one process left FreeConsole closing a handle the process had since opened (a thread's: measured).
 TEST(DebugConsole, IsNoSecondWayToEndThePendant) {
     NotingWindow console, program;
-    ASSERT_NE(GetMenuState(GetSystemMenu(console.hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    ASSERT_NE(GetMenuState(GetSystemMenu(console.hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
     SetConsoleWindowForTest(console.hwnd);
     SetConsoleCloseWindow(program.hwnd);
     OpenDebugConsoleKeepingOutput();
@@ -69,7 +70,8 @@ TEST(DebugConsole, IsNoSecondWayToEndThePendant) {
         handled = OnConsoleSignal(CTRL_CLOSE_EVENT);
         returnedAfterTheEnd = freed;
     });
-    EXPECT_TRUE(PumpPlainUntil([] { return NotingWindow::closes > 0; }, 10000)) << "the program was not asked";
+    EXPECT_TRUE(PumpPlainUntil([] { return NotingWindow::closes > 0; }, 10000))
+        << "the program was not asked";
     EXPECT_TRUE(IsConsoleClosing());
     freed = true;
     CloseDebugConsole(); // as the program's end does
