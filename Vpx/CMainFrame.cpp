@@ -9,6 +9,7 @@
 #include "Vpx/CVpxDoc.h"
 #include "Vpx/CVpxSelectController.h"
 #include "Vpx/LauncherDrawing.h"
+#include "Vpx/LauncherTrace.h"
 #include "Vpx/LauncherWait.h"
 #include "Vpx/UpgradeProgramStart.h"
 #include "Vpx/portable/MessageTypes.h"
@@ -91,6 +92,17 @@ bool WaitForFile(const wchar_t* path, int milliseconds) {
     return false;
 }
 
+// Whether a main program runs on the PC: its lock exists, in this session or another user's (whose lock
+// refuses us access). It may have been started since the launcher looked at its own start.
+bool MainProgramRuns() {
+    HANDLE lock = ::OpenMutexW(SYNCHRONIZE, FALSE, kMainProgramMutex);
+    if (lock) {
+        ::CloseHandle(lock);
+        return true;
+    }
+    return ::GetLastError() == ERROR_ACCESS_DENIED;
+}
+
 // The newest listed controller of this address (-1: none).
 int FindController(const CVpxDoc& doc, const Ipv4Bytes& address) {
     for (int i = doc.GetControllerCount() - 1; i >= 0; --i)
@@ -113,6 +125,12 @@ CMainFrame::~CMainFrame() {
     m_connectSockets.reset();
     if (m_socketsStarted) ::WSACleanup();
 }
+
+namespace {
+CMainFrame::CopyDataSend g_copyDataSend = nullptr; // nullptr: the system's
+}
+
+void CMainFrame::SetCopyDataSendForTest(CopyDataSend send) { g_copyDataSend = send; }
 
 void CMainFrame::UseProgramFolder(const wchar_t* folder) { m_programFolder = folder; }
 
@@ -263,7 +281,7 @@ void CMainFrame::OnConnectStart(WPARAM how) {
         if (!RunUpgradeTool(&code)) ReportError(code);
     } else {
         LauncherError code = 0;
-        if (!StartMainProgram(&code)) ReportError(ERR_MAIN_NOT_STARTED);
+        if (!StartMainProgram(&code)) ReportError(code);
     }
 }
 
@@ -311,6 +329,11 @@ bool CMainFrame::AskVersion() {
 }
 
 int CMainFrame::StartMainProgram(LauncherError* code) {
+    // A second one would find the lock taken and end without a word.
+    if (MainProgramRuns()) {
+        *code = ERR_MAIN_RUNNING;
+        return 0;
+    }
     std::u16string line = VpxMainCommandLine::Write(StartOf(*m_doc, m_hWnd));
     std::wstring commandLine(line.begin(), line.end());
     CString path = m_programFolder + L"VpxMain.exe";
@@ -350,9 +373,20 @@ LRESULT CMainFrame::SendCopyData(HWND window, uint32_t code) {
     DWORD_PTR answer = 0;
     // SMTO_ABORTIFHUNG holds: a report is answered from the posted copy (OnCopyData), once the reporting
     // program's send has returned.
-    if (!::SendMessageTimeoutW(window, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
-                               reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 1000, &answer))
+    CopyDataSend send = g_copyDataSend ? g_copyDataSend : &::SendMessageTimeoutW;
+    if (!send(window, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&data),
+              SMTO_ABORTIFHUNG, 1000, &answer)) {
+        // Windows drops messages to a program of a higher integrity level (an upgrade program started
+        // elevated) unless that program lets them in; nothing else tells the integrator why it waits.
+        const DWORD error = ::GetLastError();
+        TraceLauncher(L"answer %u to window 0x%llx not delivered: error %lu%ls", code,
+                      static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)), error,
+                      error == ERROR_ACCESS_DENIED
+                          ? L" (the program runs at a higher integrity level and does not let WM_COPYDATA in:"
+                            L" ChangeWindowMessageFilterEx)"
+                          : L"");
         return 0;
+    }
     return static_cast<LRESULT>(answer);
 }
 
@@ -414,7 +448,13 @@ void CMainFrame::OnLauncherRequest(std::unique_ptr<Report> owned) {
         HWND to = window();
         DWORD process = 0;
         if (::IsWindow(to)) ::GetWindowThreadProcessId(to, &process);
-        if (process == owned->senderProcess) SendCopyData(to, answerCode);
+        if (process == owned->senderProcess) {
+            SendCopyData(to, answerCode);
+            return;
+        }
+        TraceLauncher(
+            L"answer %u not sent: window 0x%llx is not the reporting program's (gone, or another's)",
+            answerCode, static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(to)));
     };
     switch (owned->code) {
     case VPX2LAUNCHER_HWND_CMD:
@@ -471,7 +511,7 @@ int CMainFrame::RunUpgradeTool(LauncherError* code) {
     run.lpFile = path;
     run.lpParameters = arguments.c_str();
     run.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&run) || reinterpret_cast<INT_PTR>(run.hInstApp) <= 32) {
+    if (!ShellStart(&run) || reinterpret_cast<INT_PTR>(run.hInstApp) <= 32) {
         *code = ERR_UPGRADE_NOT_STARTED;
         return 0;
     }

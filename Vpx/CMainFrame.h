@@ -43,8 +43,14 @@ public:
 
     // 0 hides the frame and takes it off the task bar; 1 shows it on the task bar again.
     void ShowLauncher(int show);
-    // WM_COPYDATA {code, no data} from the frame; the window's answer, or 0 when it is gone or hung.
+    // WM_COPYDATA {code, no data} from the frame; the window's answer, or 0 when it is gone or hung. A send
+    // that fails is traced with the system's reason.
     LRESULT SendCopyData(HWND window, uint32_t code);
+    // The send behind SendCopyData (SendMessageTimeoutW): a test applies through it a rule of Windows that
+    // Wine does not (a program of a higher integrity level refuses our messages); nullptr puts the
+    // system's back.
+    using CopyDataSend = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR);
+    static void SetCopyDataSendForTest(CopyDataSend send);
 
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data) override;
@@ -59,6 +65,8 @@ private:
     void RefreshDisconnecting();
     LauncherError CheckConnection();
     bool AskVersion();
+    // 1 when the main program was started; 0 with ERR_MAIN_RUNNING when one already runs (here or in
+    // another user's session), or ERR_MAIN_NOT_STARTED.
     int StartMainProgram(LauncherError* code);
     // A report of another program, queued by OnCopyData for the frame's own time.
     struct Report {

@@ -4,15 +4,16 @@
 #include "Vpx/CSafetyAgreementDlg.h"
 #include "Vpx/CViewStartMain.h"
 #include "Vpx/CVpxDoc.h"
+#include "Vpx/LauncherDrawing.h"
+#include "Vpx/portable/AgreementText.h"
 #include "shared/Foreground.h"
 #include "shared/LauncherMessages.h"
 #include "Vpx/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CSingleDocTemplate.h"
+#include "classlib/ModalHook.h"
 
 namespace {
-constexpr wchar_t kLauncherMutex[] = L"Mutex_Vpx";
-
 void CloseMutex(HANDLE& mutex) {
     if (!mutex) return;
     ::ReleaseMutex(mutex);
@@ -23,21 +24,35 @@ void CloseMutex(HANDLE& mutex) {
 
 CVpxApp::CVpxApp() : CWinApp(L"Vpx") {}
 
-void CVpxApp::ShowRunningLauncher() {
+bool CVpxApp::ShowRunningLauncher() {
     HWND running = ::FindWindowW(kLauncherFrameClass, kLauncherTitle);
-    if (!running) return;
+    if (!running) return false;
     // A hidden launcher carries the tool-window style; a visible one keeps its style as it is.
     LONG_PTR exStyle = ::GetWindowLongPtrW(running, GWL_EXSTYLE);
     if (exStyle & WS_EX_TOOLWINDOW) ::SetWindowLongPtrW(running, GWL_EXSTYLE, exStyle & ~WS_EX_TOOLWINDOW);
     ::ShowWindow(running, SW_SHOWNORMAL);
     BringToFront(running);
+    return true;
+}
+
+void CVpxApp::TellOperator(unsigned english, unsigned japanese) {
+    const bool inEnglish = !IsJapaneseLanguage(::GetSystemDefaultLangID());
+    AfxMessageBoxOwned(nullptr, LauncherText(english, japanese, inEnglish), nullptr,
+                       MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
 }
 
 BOOL CVpxApp::InitInstance() {
+    // A lock that exists means that one runs; so does another user's, which refuses us access.
     m_mainMutex = ::CreateMutexW(nullptr, TRUE, kMainProgramMutex);
-    if (!m_mainMutex || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+    DWORD error = ::GetLastError();
+    if (!m_mainMutex || error == ERROR_ALREADY_EXISTS) {
         if (m_mainMutex) ::CloseHandle(m_mainMutex);
         m_mainMutex = nullptr;
+        // The operator would otherwise see nothing happen: the pendant may be in another user's session.
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED)
+            TellOperator(IDS_MAIN_RUNNING_EN, IDS_MAIN_RUNNING_JA);
+        else
+            TellOperator(IDS_MAIN_START_FAILED_EN, IDS_MAIN_START_FAILED_JA);
         return FALSE;
     }
     m_launcherMutex = ::CreateMutexW(nullptr, TRUE, kLauncherMutex);
@@ -45,7 +60,7 @@ BOOL CVpxApp::InitInstance() {
         if (m_launcherMutex) ::CloseHandle(m_launcherMutex);
         m_launcherMutex = nullptr;
         CloseMutex(m_mainMutex);
-        ShowRunningLauncher();
+        if (!ShowRunningLauncher()) TellOperator(IDS_LAUNCHER_RUNNING_EN, IDS_LAUNCHER_RUNNING_JA);
         return FALSE;
     }
     CloseMutex(m_mainMutex);

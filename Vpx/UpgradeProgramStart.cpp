@@ -1,5 +1,7 @@
 #include "Vpx/UpgradeProgramStart.h"
 
+#include <objbase.h>
+
 namespace {
 CreateProcessCall g_createProcess = &::CreateProcessW;
 ShellExecuteCall g_shellExecute = &::ShellExecuteExW;
@@ -13,11 +15,23 @@ HANDLE StartElevated(const wchar_t* path, const std::wstring& arguments, HWND ow
     run.lpFile = path;
     run.lpParameters = arguments.c_str();
     run.nShow = SW_SHOWNORMAL;
-    if (!g_shellExecute(&run)) return nullptr;
+    if (!ShellStart(&run)) return nullptr;
     if (!run.hProcess) ::SetLastError(ERROR_INVALID_HANDLE);
     return run.hProcess;
 }
 } // namespace
+
+BOOL ShellStart(SHELLEXECUTEINFOW* run) {
+    // S_FALSE on a thread that already is such an apartment, which is as good; a thread already in the
+    // multithreaded apartment cannot change it (RPC_E_CHANGED_MODE) and goes on as it is.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    run->fMask |= SEE_MASK_NOASYNC;
+    const BOOL started = g_shellExecute(run);
+    const DWORD error = ::GetLastError();
+    if (SUCCEEDED(com)) ::CoUninitialize();
+    ::SetLastError(error); // the caller reads why the start failed
+    return started;
+}
 
 HANDLE StartUpgradeProcess(const wchar_t* path, std::wstring arguments, HWND owner) {
     STARTUPINFOW startup{};

@@ -17,6 +17,12 @@ inline constexpr DWORD kElevationRequired = 740; // ERROR_ELEVATION_REQUIRED
 // the operator declines the prompt: ERROR_CANCELLED). `owner` owns the prompt.
 HANDLE StartUpgradeProcess(const wchar_t* path, std::wstring arguments, HWND owner);
 
+// The shell's start (ShellExecuteExW, or the test's answer), which the upgrade tool's start uses too. The
+// shell may hand a start to its extensions, COM objects of which some need a single-threaded apartment:
+// COM is initialised so on the calling thread for the call, which waits until the start is done
+// (SEE_MASK_NOASYNC is added), so that the apartment may end with it.
+BOOL ShellStart(SHELLEXECUTEINFOW* run);
+
 // The two system calls it makes, which a test answers instead; nullptr puts the system's back.
 using CreateProcessCall = BOOL(WINAPI*)(LPCWSTR, LPWSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
                                         DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION);

@@ -25,6 +25,13 @@ constexpr ClassMessage kClassMessages[] = {
     {0x550000, MSG_ACK_ERROR},
 };
 
+// Codes whose message is not their class's.
+struct CodeMessage {
+    LauncherError code;
+    int messageType;
+};
+constexpr CodeMessage kCodeMessages[] = {{ERR_MAIN_RUNNING, MSG_MAIN_RUNNING}};
+
 } // namespace
 
 int32_t GetErrorClass(LauncherError code) { return code == -1 ? 0x10000 : (code & 0x0FFF0000); }
@@ -33,6 +40,8 @@ ErrorReport ReportOf(LauncherError code) {
     if (code <= 0) return {};
     int32_t errorClass = GetErrorClass(code);
     if (errorClass == GetErrorClass(ERR_PENDANT_DISCONNECTING)) return {ErrorReport::Reconnect, 0};
+    for (const CodeMessage& row : kCodeMessages)
+        if (row.code == code) return {ErrorReport::Message, row.messageType};
     for (const ClassMessage& row : kClassMessages)
         if (row.errorClass == errorClass) return {ErrorReport::Message, row.messageType};
     return {};

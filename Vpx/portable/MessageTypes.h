@@ -9,6 +9,7 @@ enum : int {
     MSG_WORKER_FAILED = 4,
     MSG_MAIN_START_FAILED = 5,
     MSG_UPGRADE_FAILED = 6,
+    MSG_MAIN_RUNNING = 7, // the main program already runs, here or in another session
     MSG_CONNECTION_FAILED = 13,
     MSG_PENDANT_CONNECTED = 16,
     MSG_SAME_KIND_CONNECTED = 17,

@@ -1,6 +1,7 @@
 #include "VpxMain/app/CVpxMainDlg.h"
 
 #include "VpxMain/app/CVpxMainApp.h"
+#include "VpxMain/app/DebugConsole.h"
 #include "VpxMain/app/FileTransferLibrary.h"
 #include "VpxMain/app/portable/MainDialogRules.h"
 #include "VpxMain/base/PendantHelpers.h"
@@ -125,6 +126,8 @@ BOOL CVpxMainDlg::OnInitDialog() {
     PlaceWindow();
     CreateLayoutWindow();
     SendParentOwnHandle();
+    // A close of the debug console runs the close sequence.
+    SetConsoleCloseWindow(m_hWnd);
 
     if (StartControllerLink(m_layout->m_hWnd, app.GetPendantKind(), m_launcher) == 0) {
         // The link could not start: the dialog ends as soon as its loop runs, asking nothing.
@@ -310,7 +313,9 @@ int CVpxMainDlg::WarningBox(int captionId, int textId, UINT buttons) {
 
 void CVpxMainDlg::OnClose() {
     if (m_closeCount != 0) return;
-    if (!m_exitBegun) {
+    // Once the debug console was closed Windows ends the process within seconds: no question then, which
+    // the operator might not answer in time.
+    if (!m_exitBegun && !IsConsoleClosing()) {
         if (IsFileTransferBusy()) {
             WarningBox(9009, 9010, MB_OK);
             ::SetActiveWindow(m_hWnd);
@@ -620,6 +625,7 @@ LRESULT CVpxMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CVpxMainDlg::OnDestroy() {
+    SetConsoleCloseWindow(nullptr);
     m_sheetShown.DeleteObject();
     m_sheetHidden.DeleteObject();
     CDialog::OnDestroy();

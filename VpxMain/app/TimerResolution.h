@@ -1,12 +1,13 @@
 // The pendant's 1 ms timer resolution, which the link's 10 and 20 ms waits need (at the default 15.6 ms
 // tick a key slot stretches to about 31 ms). The pendant is put behind external programs on purpose, and
-// since Windows 11 a process whose windows are minimized or covered is no longer given the resolution it
-// asked for unless it opts out of that throttling; so it opts out too.
+// Windows treats a process whose windows are minimized or covered as one whose work can wait: since
+// Windows 11 it no longer gives it the resolution it asked for, and on battery it runs it at low quality
+// of service (slow clocks, efficiency cores). The pendant opts out of both.
 #pragma once
 #include <windows.h>
 
-// timeBeginPeriod(1), and the opt-out where the system has it: SetProcessInformation is looked up at run
-// time, so that systems before Windows 8 and Wine, which lack it or refuse the class, go on without it.
+// timeBeginPeriod(1), and the opt-outs where the system has them: SetProcessInformation is looked up at
+// run time, so that systems before Windows 8 and Wine, which lack it or refuse the class, go on without it.
 void BeginTimerResolution();
 // timeEndPeriod(1), after BeginTimerResolution.
 void EndTimerResolution();

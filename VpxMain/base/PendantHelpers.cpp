@@ -30,21 +30,41 @@ bool ReadRest(CFile& file, std::string& bytes) {
 std::string Ansi(const wchar_t* text) { return CString(text).ToCodePage(CP_ACP); }
 
 MoveFileCall g_moveFile = &::MoveFileExW;
+PauseCall g_pause = &::Sleep;
 
-// Puts the complete new file in the old one's place. Another program (a virus scanner, the search
-// indexer, a backup) may hold the file for a moment just after it changed, and Windows then refuses the
-// replacement: it is tried again a few times, 50 ms apart, before the write counts as failed.
-bool ReplaceWith(const wchar_t* temporary, const wchar_t* path) {
+// Another program (a virus scanner, the search indexer, a backup) may hold the settings file for a moment
+// just after it changed, and Windows then refuses to open or replace it: the step is tried again a few
+// times, 50 ms apart, before it counts as failed. `attempt` returns 0 on success, else the system's error.
+template <class Attempt> bool TryWhileHeld(Attempt attempt) {
     constexpr int kTries = 5;
     constexpr DWORD kPauseMs = 50;
     for (int tried = 1;; ++tried) {
-        if (g_moveFile(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-        const DWORD error = GetLastError();
+        const DWORD error = attempt();
+        if (error == 0) return true;
         const bool held =
             error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
         if (!held || tried == kTries) return false;
-        Sleep(kPauseMs);
+        g_pause(kPauseMs);
     }
+}
+
+// Puts the complete new file in the old one's place.
+bool ReplaceWith(const wchar_t* temporary, const wchar_t* path) {
+    return TryWhileHeld([&]() -> DWORD {
+        return g_moveFile(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : GetLastError();
+    });
+}
+
+// Opens the old file for reading while nobody writes it; false with the system's error in *error.
+bool OpenForRewrite(CFile& file, const wchar_t* path, DWORD* error) {
+    return TryWhileHeld([&]() -> DWORD {
+        CFileException failure;
+        if (file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &failure)) return 0;
+        *error = failure.m_lOsError ? failure.m_lOsError : ERROR_GEN_FAILURE;
+        return *error;
+    });
 }
 
 } // namespace
@@ -54,11 +74,11 @@ int WriteProfileEntry(const wchar_t* path, const wchar_t* section, const wchar_t
     SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
     std::string content;
     CFile in;
-    CFileException error;
-    if (in.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+    DWORD error = 0;
+    if (OpenForRewrite(in, path, &error)) {
         if (!ReadRest(in, content)) return -1;
         in.Close();
-    } else if (error.m_lOsError != ERROR_FILE_NOT_FOUND && error.m_lOsError != ERROR_PATH_NOT_FOUND) {
+    } else if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
         // The file exists but cannot be read now (locked, denied): writing would lose its other lines.
         return -1;
     }
@@ -82,6 +102,12 @@ int WriteProfileEntry(const wchar_t* path, const wchar_t* section, const wchar_t
 MoveFileCall SetMoveFileSeam(MoveFileCall call) {
     MoveFileCall before = g_moveFile;
     g_moveFile = call ? call : &::MoveFileExW;
+    return before;
+}
+
+PauseCall SetRetryPauseSeam(PauseCall call) {
+    PauseCall before = g_pause;
+    g_pause = call ? call : &::Sleep;
     return before;
 }
 

@@ -16,7 +16,8 @@ inline constexpr wchar_t kPendantSettingsFile[] = L"DiskOnChip\\PP_Sys\\VpxMain.
 
 // Writes key=value into a section of the settings file (section is the section's line as a rule,
 // "[Name]"; a line containing it opens the section). Every other line stays as it is; the new file
-// replaces the old one only once it is completely written.
+// replaces the old one only once it is completely written. A file another program holds for a moment is
+// waited for (five tries of its open and of its replacement, 50 ms apart).
 void WriteProfileValue(const wchar_t* section, const wchar_t* key, const wchar_t* value);
 // The same for a file of the caller's, with the section line matched by equality or containment.
 // 0 on success, -1 when the file could not be read or written (it is then unchanged).
@@ -26,6 +27,10 @@ int WriteProfileEntry(const wchar_t* path, const wchar_t* section, const wchar_t
 // system's back. Returns the one in force before.
 using MoveFileCall = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, DWORD);
 MoveFileCall SetMoveFileSeam(MoveFileCall call);
+// The pause between two tries of a held file's open or replacement (Sleep): a test ends another
+// program's hold in it; nullptr puts the system's back. Returns the one in force before.
+using PauseCall = void(WINAPI*)(DWORD);
+PauseCall SetRetryPauseSeam(PauseCall call);
 // The value of key in section, read from the file's current position on (the caller opens and closes
 // the file); empty when not found.
 CString ReadProfileValue(CFile& file, const wchar_t* section, const wchar_t* key);

@@ -2,6 +2,8 @@
 // for each answer, what the controller receives, and the start of the main program (a stand-in) with the
 // reports it sends back. The programs are started from a folder of the test's own.
 #include "Vpx/CMessageDlg.h"
+#include "Vpx/LauncherTrace.h"
+#include "Vpx/UpgradeProgramStart.h"
 #include "Vpx/portable/MessageTypes.h"
 #include "shared/LauncherMessages.h"
 #include "shared/VpxMainCommandLine.h"
@@ -248,6 +250,18 @@ struct StartedProgram : ConnectFixture {
         return ReadLog();
     }
     CString StandIn() { return AfxGetModuleFolder() + L"..\\support\\program-standin\\ProgramStandIn.exe"; }
+    // The stand-in as the automatic upgrade program, where the launcher starts it from.
+    CString AutoUpgradeFolder() { return emptyFolder + L"DiskOnChip\\Nordavik"; }
+    bool PlaceAutoUpgrade() {
+        ::CreateDirectoryW(emptyFolder + L"DiskOnChip", nullptr);
+        ::CreateDirectoryW(AutoUpgradeFolder(), nullptr);
+        return ::CopyFileW(StandIn(), AutoUpgradeFolder() + L"\\Nordavik.exe", FALSE) != FALSE;
+    }
+    void RemoveAutoUpgrade() {
+        ::DeleteFileW(AutoUpgradeFolder() + L"\\Nordavik.exe");
+        ::RemoveDirectoryW(AutoUpgradeFolder());
+        ::RemoveDirectoryW(emptyFolder + L"DiskOnChip");
+    }
     std::string HostArgs() {
         char args[120];
         std::snprintf(args, sizeof args, " /H %u /P 83 /D 127.0.0.1 /S 127.0.0.1 /R %u",
@@ -272,6 +286,46 @@ TEST_F(StartedProgram, GetsTheCommandLineAndTheFrameHidesUntilItCloses) {
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], L"Infomation Message (0x00510001)");
     EXPECT_EQ(Doc().m_page, PAGE_START);
+}
+
+// A main program that started since the launcher's own start (here, or in another user's session: its lock
+// is the sign) is not started a second time, which would end at once without a word: the operator is told
+// why. Once it has ended, the next connection starts the program; the stand-in's log then holds that one
+// start only.
+TEST_F(StartedProgram, AMainProgramThatRunsAlreadyIsToldAndNotStartedAgain) {
+    HANDLE lock = ::CreateMutexW(nullptr, TRUE, kMainProgramMutex);
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(::GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    OpenWith(OnLoopback(0, 0));
+    ASSERT_TRUE(::CopyFileW(StandIn(), emptyFolder + L"VpxMain.exe", FALSE));
+    std::ofstream(script.ToCodePage(CP_UTF8), std::ios::binary) << "send 1 bytes 0\n";
+    ::DeleteFileW(log);
+    for (bool running : {true, false}) {
+        SCOPED_TRACE(running ? "a main program runs" : "it has ended");
+        titles.clear();
+        Answer(IDOK);
+        StandInController controller;
+        controller.Serve({{PACKET_CONNECT, Reply(0, 0)}, {PACKET_RESULT, kResultAnswer}});
+        Connect();
+        controller.Stop();
+        if (running) {
+            ASSERT_EQ(titles.size(), 1u);
+            EXPECT_EQ(titles[0], L"Error Message " + CodeText(ERR_MAIN_RUNNING));
+            ::ReleaseMutex(lock);
+            ::CloseHandle(lock);
+        } else {
+            std::string standIn = WaitForEnd();
+            size_t starts = 0;
+            for (size_t at = standIn.find("command-line"); at != std::string::npos;
+                 at = standIn.find("command-line", at + 1))
+                ++starts;
+            EXPECT_EQ(starts, 1u) << standIn;
+            ASSERT_EQ(titles.size(), 1u);
+            EXPECT_EQ(titles[0], L"Communication error occurred " + CodeText(0x500006))
+                << "the program's end";
+        }
+        AfxClearModalAnswers();
+    }
 }
 
 TEST_F(StartedProgram, TheLastEndReportOfTheRightLengthDecidesWhatIsTold) {
@@ -343,8 +397,17 @@ TEST_F(StartedProgram, UpgradeProgramsStartFromTheProgramFolderAndGetTheirAnswer
     }
 }
 
+// The shell's starts that went through the launcher's one place for them.
+int g_shellStarts = 0;
+BOOL WINAPI CountThenShellStart(SHELLEXECUTEINFOW* run) {
+    ++g_shellStarts;
+    return ::ShellExecuteExW(run);
+}
+
 // A controller that asks for an upgrade has the upgrade tool started from the chosen folder.
 TEST_F(StartedProgram, AnUpgradeRequestStartsTheUpgradeToolOfTheChosenFolder) {
+    g_shellStarts = 0;
+    SetUpgradeStartSeams(nullptr, &CountThenShellStart);
     OpenWith(OnLoopback(0, 0));
     CString folder = emptyFolder + L"upgrade";
     ::CreateDirectoryW(folder, nullptr);
@@ -366,6 +429,60 @@ TEST_F(StartedProgram, AnUpgradeRequestStartsTheUpgradeToolOfTheChosenFolder) {
     EXPECT_NE(log.find("KtrVerUp_PC.exe\" " + HostArgs() + "\nend\n"), std::string::npos) << log;
     EXPECT_TRUE(titles.empty());
     EXPECT_EQ(Doc().m_page, PAGE_START);
+    SetUpgradeStartSeams(nullptr, nullptr);
+    // The tool is asked for where COM is initialised for the shell, as an upgrade program's prompt is.
+    EXPECT_EQ(g_shellStarts, 1);
+}
+
+// An answer that does not reach the upgrade program is traced with the reason, where the integrator looks
+// when a program waits for it: Windows refuses it to a program of a higher integrity level (applied through
+// the seam: Wine has no such levels), or the report named a window that is not the program's.
+std::vector<std::wstring> g_traced;
+void KeepTraced(const wchar_t* line) { g_traced.push_back(line); }
+
+LRESULT WINAPI RefuseAsAnElevatedProgramDoes(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+}
+
+TEST_F(StartedProgram, AnAnswerThatDoesNotReachTheUpgradeProgramIsTraced) {
+    OpenWith(OnLoopback(0, 0));
+    const unsigned frameWindow = static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame->m_hWnd));
+    struct Case {
+        const char* name;
+        bool refusedAsElevated;
+        std::string steps;
+        std::vector<std::wstring> traced; // texts the one line holds
+    } cases[] = {
+        {"refused as Windows refuses a program of a higher integrity level",
+         true,
+         "send 16 window\nwait 300\n",
+         {L"launcher: answer 18 to window 0x", L"not delivered: error 5",
+          L"does not let WM_COPYDATA in: ChangeWindowMessageFilterEx"}},
+        {"a report that names a window of another program",
+         false,
+         "send 16 window-of " + std::to_string(frameWindow) + "\nwait 300\n",
+         {L"launcher: answer 18 not sent: window 0x", L"is not the reporting program's"}},
+    };
+    ASSERT_TRUE(PlaceAutoUpgrade());
+    SetLauncherTraceSinkForTest(&KeepTraced);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_traced.clear();
+        std::ofstream(script.ToCodePage(CP_UTF8), std::ios::binary) << c.steps;
+        ::DeleteFileW(log);
+        CMainFrame::SetCopyDataSendForTest(c.refusedAsElevated ? &RefuseAsAnElevatedProgramDoes : nullptr);
+        EXPECT_EQ(frame->SendMessage(WM_LAUNCHER_AUTO_UPGRADE, 0, 0), 0);
+        std::string standIn = WaitForEnd();
+        CMainFrame::SetCopyDataSendForTest(nullptr);
+        EXPECT_EQ(standIn.find("answer"), std::string::npos) << standIn;
+        ASSERT_EQ(g_traced.size(), 1u);
+        for (const std::wstring& text : c.traced)
+            EXPECT_NE(g_traced[0].find(text), std::wstring::npos) << "missing: " << text << "\n"
+                                                                  << g_traced[0];
+    }
+    SetLauncherTraceSinkForTest(nullptr);
+    RemoveAutoUpgrade();
 }
 
 // Reports of a process the launcher did not start change nothing.

@@ -28,6 +28,7 @@ TEST(LauncherError, EachCodeLeadsToItsMessageOrNone) {
         {0x40001, ErrorReport::Message, 4},
         {0x40002, ErrorReport::Message, 4},
         {0x100001, ErrorReport::Message, 5},
+        {0x100002, ErrorReport::Message, 7}, // its own message: the main program already runs
         {0x110004, ErrorReport::Message, 6},
         {0x200002, ErrorReport::Message, 13},
         {0x210003, ErrorReport::Message, 13},

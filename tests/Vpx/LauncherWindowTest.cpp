@@ -194,6 +194,7 @@ TEST_F(LauncherFixture, EachErrorClassShowsItsMessageType) {
     const MessageCase cases[] = {
         {0x40001, L"Error Message (0x00040001)", {L"OK"}},
         {0x100001, L"Error Message (0x00100001)", {L"OK"}},
+        {0x100002, L"Error Message (0x00100002)", {L"OK"}},
         {0x110004, L"Error Message (0x00110004)", {L"OK"}},
         {0x230003, L"Error Message (0x00230003)", {L"OK"}},
         {0x300001, L"Error Message (0x00300001)", {L"OK"}},

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+
+#include <objbase.h>
 
 namespace {
 
@@ -20,6 +23,8 @@ struct Answers {
     std::wstring verb, file, parameters;
     ULONG mask = 0;
     HWND owner = nullptr;
+    HRESULT apartmentResult = E_FAIL; // CoGetApartmentType's answer during the prompt
+    APTTYPE apartment = APTTYPE_CURRENT;
     HANDLE started = nullptr; // the handle the system gave
 } g_answers;
 
@@ -49,6 +54,8 @@ BOOL WINAPI AnswerPrompt(SHELLEXECUTEINFOW* run) {
     g_answers.parameters = run->lpParameters ? run->lpParameters : L"";
     g_answers.mask = run->fMask;
     g_answers.owner = run->hwnd;
+    APTTYPEQUALIFIER qualifier;
+    g_answers.apartmentResult = ::CoGetApartmentType(&g_answers.apartment, &qualifier);
     if (g_answers.promptError) {
         ::SetLastError(g_answers.promptError);
         return FALSE;
@@ -93,8 +100,53 @@ TEST(UpgradeStart, OnlyAProgramThatNeedsElevationGoesThroughThePrompt) {
             EXPECT_EQ(g_answers.parameters, kArguments) << c.name;
             EXPECT_TRUE(g_answers.mask & SEE_MASK_NOCLOSEPROCESS) << c.name;
             EXPECT_EQ(g_answers.owner, kOwner) << c.name;
+            EXPECT_TRUE(g_answers.mask & SEE_MASK_NOASYNC)
+                << c.name << ": the start is done when the call returns";
         }
         if (process) ::CloseHandle(process);
+    }
+    SetUpgradeStartSeams(nullptr, nullptr);
+}
+
+// The shell's extensions may need a single-threaded apartment: the prompt is asked for from one, made for
+// the call on a thread without COM and ended after it, and a thread's own apartment is left as it was.
+TEST(UpgradeStart, ThePromptIsAskedForFromASingleThreadedApartment) {
+    struct Case {
+        const char* name;
+        DWORD own;           // the thread's own CoInitializeEx before (~0u: none)
+        bool singleThreaded; // the apartment during the prompt: single-threaded, else the multithreaded one
+    } cases[] = {
+        {"a thread without COM", ~0u, true},
+        {"a thread that is a single-threaded apartment", COINIT_APARTMENTTHREADED, true},
+        {"a thread of the multithreaded apartment, which cannot change", COINIT_MULTITHREADED, false},
+    };
+    auto singleThreaded = [](APTTYPE type) { return type == APTTYPE_STA || type == APTTYPE_MAINSTA; };
+    SetUpgradeStartSeams(&AnswerCreate, &AnswerPrompt);
+    for (const Case& c : cases) {
+        g_answers = Answers{};
+        g_answers.createError = kElevationRequired;
+        HRESULT after = E_FAIL;
+        APTTYPE afterType = APTTYPE_CURRENT;
+        // A thread of its own for each case, which nothing else has given an apartment.
+        std::thread([&] {
+            if (c.own != ~0u) ::CoInitializeEx(nullptr, c.own);
+            HANDLE process = StartUpgradeProcess(kPath, kArguments, kOwner);
+            if (process) ::CloseHandle(process);
+            APTTYPEQUALIFIER qualifier;
+            after = ::CoGetApartmentType(&afterType, &qualifier);
+            if (c.own != ~0u) ::CoUninitialize();
+        }).join();
+        ASSERT_EQ(g_answers.prompts, 1) << c.name;
+        EXPECT_EQ(g_answers.apartmentResult, S_OK) << c.name << ": COM was not initialised for the prompt";
+        EXPECT_EQ(singleThreaded(g_answers.apartment), c.singleThreaded)
+            << c.name << ": " << g_answers.apartment;
+        if (c.own == ~0u) {
+            EXPECT_EQ(after, CO_E_NOTINITIALIZED) << c.name << ": the call's apartment outlived it";
+        } else {
+            EXPECT_EQ(after, S_OK) << c.name;
+            EXPECT_EQ(singleThreaded(afterType), c.singleThreaded)
+                << c.name << ": the thread's own apartment changed";
+        }
     }
     SetUpgradeStartSeams(nullptr, nullptr);
 }

@@ -3,6 +3,7 @@ the system's language, and the start pages up to Connect with only the loopback 
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -10,13 +11,24 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from codes import MAIN_PROGRAM_MUTEX  # noqa: E402
+from codes import MAIN_PROGRAM_MUTEX, ROOT, read_text  # noqa: E402
 from winrun import WINE64, Wine, wait_until  # noqa: E402
 
 WINE = Wine.from_args()
 FRAME_CLASS = "XqbVpxLauncherFrame"
 WS_EX_TOOLWINDOW = 0x80
 LVM_GETITEMCOUNT = 0x1004
+LAUNCHER_MUTEX = read_text("Vpx/CVpxApp.h", "kLauncherMutex")
+
+
+def launcher_text(name):
+    """The English text of a string of the launcher's resource script, by its name."""
+    with open(os.path.join(ROOT, "Vpx/res/Vpx.rc"), encoding="utf-8") as f:
+        return re.search(r'^\s+%s\s+"((?:[^"]|"")*)"\s*$' % name, f.read(), re.M)[1].replace('""', '"')
+
+
+# What a launcher says when the main program, or a launcher, already runs.
+MAIN_RUNNING, LAUNCHER_RUNNING = launcher_text("IDS_MAIN_RUNNING_EN"), launcher_text("IDS_LAUNCHER_RUNNING_EN")
 IDC = {"agree": 2018, "disagree": 2019, "title": 2021, "contents": 2020, "connect": 1000, "language": 1002,
        "special": 1005, "list": 2022, "search": 1012, "select": 1013, "back": 1014}
 
@@ -75,19 +87,42 @@ class LauncherTest(unittest.TestCase):
         WINE.probe("command", window["hwnd"], IDC["agree"])
         return proc, self.frame()
 
-    def test_main_program_running_ends_the_launcher_without_a_window(self):
-        holder = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "hold-mutex",
-                                   MAIN_PROGRAM_MUTEX, "30000"], env=WINE.env, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        try:
-            self.assertIn("held", holder.stdout.readline().decode())
-            proc = self.start()
-            self.assertIsNotNone(WINE.wait_exit(proc, 20), "the launcher kept running beside the main program")
-            self.assertFalse([w for w in WINE.windows() if w["text"] in ("Safety Precautions", "Vpx")])
-        finally:
-            holder.kill()
-            holder.wait()
-            holder.stdout.close()
+    @staticmethod
+    def hold(mutex, *how):
+        """A program holding the named lock (as another user's, with "denied"), once it holds it."""
+        holder = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "hold-mutex", mutex,
+                                   "60000", *how], env=WINE.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL)
+        held = "held" in holder.stdout.readline().decode()
+        return holder, held
+
+    def test_a_lock_taken_already_is_told_and_the_launcher_ends_without_its_windows(self):
+        # The main program here or in another user's session (its lock refuses us access), or a launcher of
+        # another session (this session shows no launcher frame).
+        def launcher_windows():
+            return [w for w in WINE.windows() if w["text"] == "Safety Precautions" or w["class"] == FRAME_CLASS]
+        for name, mutex, how, text in (("main program", MAIN_PROGRAM_MUTEX, (), MAIN_RUNNING),
+                                       ("another user's main program", MAIN_PROGRAM_MUTEX, ("denied",), MAIN_RUNNING),
+                                       ("another session's launcher", LAUNCHER_MUTEX, (), LAUNCHER_RUNNING)):
+            with self.subTest(name):
+                holder, held = self.hold(mutex, *how)
+                try:
+                    self.assertTrue(held, "the lock was not taken")
+                    proc = self.start()
+                    box = WINE.wait_window("Vpx", timeout=20)
+                    self.assertIsNotNone(box, "the operator was not told")
+                    self.assertIn(text, [c["text"] for c in WINE.children(box["hwnd"])])
+                    self.assertFalse(launcher_windows())
+                    WINE.probe("command", box["hwnd"], 1)  # IDOK
+                    self.assertIsNotNone(WINE.wait_exit(proc, 20), "the launcher kept running")
+                    self.assertFalse(launcher_windows())
+                finally:
+                    holder.kill()
+                    holder.wait()
+                    holder.stdout.close()
+                    WINE.stop_all()
+                    # Under Wine a killed program's lock outlives it for a moment.
+                    WINE.run(WINE.tool("support/window-probe/WindowProbe.exe"), "wait-mutex-gone", mutex, 10000)
 
     def test_agreement_then_frame_and_a_second_launcher_brings_the_first_forward(self):
         proc = self.start()

@@ -10,6 +10,7 @@
 #include "VpxMain/link/PendantKeys.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
+#include "tests/VpxMain/app/DebugConsoleForTest.h"
 #include "classlib/ModalHook.h"
 #include "shared/Foreground.h"
 #include "shared/VpxMainCommandLine.h"
@@ -29,6 +30,7 @@ namespace {
 CVpxMainApp g_app;
 
 constexpr UINT kRunScript = WM_APP + 0x77;
+constexpr UINT_PTR kGuardTimer = 0x7701;
 
 // A launcher window on a thread of its own that logs every WM_COPYDATA it takes. A slow one takes 300 ms
 // over each, longer than the dialog waits for a try.
@@ -125,9 +127,15 @@ public:
         PostMessage(kRunScript);
         return result;
     }
+    std::function<void(ScriptedDialog&)> onGuard;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == kRunScript) {
             if (script) script(*this);
+            return 0;
+        }
+        if (message == WM_TIMER && wParam == kGuardTimer && onGuard) {
+            KillTimer(kGuardTimer);
+            onGuard(*this);
             return 0;
         }
         return CVpxMainDlg::WindowProc(message, wParam, lParam);
@@ -366,6 +374,47 @@ TEST_F(MainDialog, ReportsReachTheLauncherInOrderAndASecondCloseIsIgnored) {
     EXPECT_EQ(request->request, 0x1004);
     EXPECT_EQ(request->language, 0);
     EXPECT_TRUE(records[2].data.empty());
+}
+
+// The debug console closed in a way Windows cannot be refused (a terminal's tab): its signal, on a thread of
+// the system's, has the dialog run its close sequence at once, on-line too, without the question the
+// operator might not answer in the seconds Windows waits: the end and closing reports, the disconnection in
+// the key packet, [POS]. The signal returns once the program is done with the console, as its end does.
+TEST_F(MainDialog, AClosedDebugConsoleRunsTheCloseSequenceUnasked) {
+    g_app.m_offline = -1;
+    LauncherWindow launcher(false);
+    g_app.m_launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(launcher.Handle()));
+    g_app.Link().SetLinkRequest(0);
+    OpenDebugConsoleKeepingOutput();
+    AfxAnswerNextModal(L"Confirmation of communication terminated", IDOK);
+    ScriptedDialog dialog;
+    std::thread signal;
+    bool unfinished = false;
+    dialog.script = [&](ScriptedDialog& d) {
+        signal = std::thread([] { OnConsoleSignal(CTRL_CLOSE_EVENT); });
+        // Bounds a failure only: a dialog that the close did not reach ends here.
+        d.SetTimer(kGuardTimer, 20000, nullptr);
+    };
+    dialog.onGuard = [&](ScriptedDialog& d) {
+        unfinished = true;
+        d.EndDialog(IDABORT);
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    CloseDebugConsole(); // as the program's end does
+    signal.join();
+    EXPECT_FALSE(unfinished) << "the console's close did not close the dialog";
+    INT_PTR unused = 0;
+    EXPECT_TRUE(AfxTakeModalAnswer(L"Confirmation of communication terminated", &unused))
+        << "the operator was asked";
+    auto records = launcher.Records();
+    ASSERT_EQ(launcher.Codes(),
+              (std::vector<uint32_t>{VPX2LAUNCHER_HWND_CMD, VPX2LAUNCHER_END_CMD, VPX2LAUNCHER_CLOSE_CMD}));
+    ASSERT_EQ(records[1].data.size(), sizeof(ParentRequest));
+    EXPECT_EQ(reinterpret_cast<const ParentRequest*>(records[1].data.data())->request, 0x1004);
+    EXPECT_EQ(g_app.Link().GetLinkRequest(), 5) << "the key packet does not ask to disconnect";
+    std::wstring ini = folder.Path() + L"PP.INI";
+    EXPECT_NE(static_cast<int>(GetPrivateProfileIntW(L"POS", L"LEFT", -12345, ini.c_str())), -12345)
+        << "[POS] not saved";
 }
 
 TEST_F(MainDialog, ASilentLauncherGetsFiveTriesAndAMissingOneNone) {

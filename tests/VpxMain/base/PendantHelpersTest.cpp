@@ -97,6 +97,51 @@ TEST(SettingsFile, AReplacementRefusedForAMomentIsTriedAgain) {
     SetMoveFileSeam(before);
 }
 
+// The old file's open meets another program's hold (a real one, without sharing): the hold ends in the
+// pause after the given try, or never. A short hold is waited out and the new value written with every
+// other line kept; a long one leaves the file as it was.
+struct Hold {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    int releaseAtPause = 0; // 0: never
+    int pauses = 0;
+} g_hold;
+
+void WINAPI PauseThenRelease(DWORD) {
+    if (++g_hold.pauses == g_hold.releaseAtPause && g_hold.handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(g_hold.handle);
+        g_hold.handle = INVALID_HANDLE_VALUE;
+    }
+}
+
+TEST(SettingsFile, AnOpenRefusedForAMomentIsTriedAgain) {
+    struct Case {
+        const char* name;
+        int releaseAtPause;
+        int result, pauses;
+    } cases[] = {
+        {"held for the first try", 1, 0, 1},
+        {"held for four tries", 4, 0, 4},
+        {"held throughout", 0, -1, 4},
+    };
+    PauseCall before = SetRetryPauseSeam(&PauseThenRelease);
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        WriteProfileValue(L"[S]", L"A", L"1");
+        WriteProfileValue(L"[T]", L"B", L"1");
+        g_hold = {CreateFileW(kIni.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+                  c.releaseAtPause, 0};
+        ASSERT_NE(g_hold.handle, INVALID_HANDLE_VALUE) << c.name;
+        EXPECT_EQ(WriteProfileEntry(kIni.c_str(), L"[S]", L"A", L"2", false), c.result) << c.name;
+        EXPECT_EQ(g_hold.pauses, c.pauses) << c.name;
+        if (g_hold.handle != INVALID_HANDLE_VALUE) CloseHandle(g_hold.handle);
+        EXPECT_EQ(ReadBytes(kIni),
+                  c.result == 0 ? "[S]\r\nA=2\r\n[T]\r\nB=1\r\n" : "[S]\r\nA=1\r\n[T]\r\nB=1\r\n")
+            << c.name;
+        EXPECT_EQ(GetFileAttributesW((kIni + L".tmp").c_str()), INVALID_FILE_ATTRIBUTES) << c.name;
+    }
+    SetRetryPauseSeam(before);
+}
+
 TEST(SettingsFile, ReaderAgreesWithTheSystemWhereTheRulesCoincide) {
     ScratchFolder folder;
     CreateDirectoryW(L"DiskOnChip", nullptr);

@@ -55,9 +55,10 @@
 //                                                (WindowReadBack.dll, loaded there by a message hook),
 //                                                written to file as a bitmap; prints {"readback": [left,
 //                                                top, right, bottom]} of the window on the screen
-//   WindowProbe hold-mutex <name> <ms>           owns the named mutex for ms milliseconds, printing
+//   WindowProbe hold-mutex <name> <ms> [denied]  owns the named mutex for ms milliseconds, printing
 //                                                {"held": true} once it does (a stand-in of a program
-//                                                that holds it)
+//                                                that holds it); with "denied" its security denies every
+//                                                other program all access, as another user's lock does
 //   WindowProbe quit-windowless <hwnd>           posts WM_QUIT to every thread of the window's process
 //                                                that owns no window, as any program of the desktop can;
 //                                                prints {"threads": n, "posted": [thread id, ...]} (the
@@ -85,6 +86,7 @@
 #include <chrono>
 
 #include <commctrl.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -525,7 +527,12 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     if (cmd == L"hold-mutex" && argc >= 4) {
-        HANDLE mutex = CreateMutexW(nullptr, TRUE, argv[2]);
+        SECURITY_ATTRIBUTES denied{sizeof denied, nullptr, FALSE};
+        if (argc >= 5 && std::wstring(argv[4]) == L"denied" &&
+            !ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;GA;;;WD)", SDDL_REVISION_1,
+                                                                  &denied.lpSecurityDescriptor, nullptr))
+            return 1;
+        HANDLE mutex = CreateMutexW(denied.lpSecurityDescriptor ? &denied : nullptr, TRUE, argv[2]);
         if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 1;
         std::printf("{\"held\": true}\n");
         std::fflush(stdout);
