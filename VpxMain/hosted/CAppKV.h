@@ -39,6 +39,7 @@ protected:
     // The relay name typed on the keyboard, or the editor's own when cancelled, as TELA_RELAY_NAME.
     void OnKeyboardResult(const InputResult& result) override;
     void SendSaveResult(bool stored);
+    void AskProgramToClose() override;
     // Makes the block of the docked editor's picture and hands it to the editor (TELA_PICTURE_BLOCK).
     void OfferPicture();
     bool EditorKnown() const { return m_programWnd && ::IsWindow(m_programWnd); }
