@@ -158,6 +158,7 @@ void CExternalMng::OpenKeyboard(const uint8_t* data, std::size_t length) {
     CQvLanguage().GetFontName(face);
     setup.faceName = face.GetString();
     setup.notifyWindow = m_owner.m_hWnd;
+    setup.takeFront = true;
     Activate(0);
     const std::weak_ptr<int> alive = m_lifetime;
     {

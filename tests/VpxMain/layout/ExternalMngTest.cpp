@@ -334,6 +334,8 @@ TEST_F(ExternalMng, TheProgramsKeyboardRunsInsideItsRequestWithTheProgramBehind)
     EXPECT_EQ(keyboards.setups[0].maxLength, 10);
     EXPECT_EQ(keyboards.setups[0].text, u"AB");
     EXPECT_EQ(keyboards.setups[0].notifyWindow, layout.m_hWnd);
+    // The program, in front, waits in its send: the keyboard takes the front itself once shown.
+    EXPECT_TRUE(keyboards.setups[0].takeFront);
 
     // The layout window ending the application during the run: the keyboard ends and goes after its run,
     // the program is closed, and the manager's request handler returns without it.
