@@ -167,8 +167,8 @@ protected:
     // The last: the process ended when it did not close, then the slot released and the operator told.
     // `release`: the slot lets the object go (not when it is about to start another program).
     void FinishEnd(bool release = true);
-    // Ends the process of the End when its window is still there (it did not close), waiting for it
-    // bounded; true when it had to.
+    // Ends the process of the End when it did not close (its window is still there and it reported no
+    // end), waiting for it bounded; true when it had to.
     bool EndProcessNow();
     void ReportForcedEnd();
     // The hosting object of the docked program whose window `window` is or lies in; null for any other.

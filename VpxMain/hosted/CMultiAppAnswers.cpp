@@ -197,8 +197,11 @@ bool CMultiApp::EndProcessNow() {
     m_endProcess = nullptr;
     m_ending = false;
     if (!process) return false;
-    // A program whose window is gone took the close and is on its way out, however long that takes.
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT && ::IsWindow(m_endWindow);
+    // A program that reported its end, or whose window is gone, took the close and is on its way out,
+    // however long that takes (measured under Wine: a docked window that its program destroys can take
+    // seconds to go while the pendant destroys the hosting window).
+    const bool running =
+        ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT && ::IsWindow(m_endWindow) && !m_goneReported;
     m_endWindow = nullptr;
     if (running) {
         TraceHosted("ended", m_failedCode);

@@ -311,6 +311,12 @@ TEST_F(MainDialogInput, ATapOrAnActivationLeavesTheFocusInADockedProgramThatWind
             std::function<void()> move;
         } cases[] = {
             {"a tap", true, [&] { d.Click(layout->m_hWnd, 100, 100); }},
+            // A handler of ours that moves the focus after the tap meets the focus guard.
+            {"a tap, then a focus move", true,
+             [&] {
+                 d.Click(layout->m_hWnd, 100, 100);
+                 ::SetFocus(layout->m_hWnd);
+             }},
             {"a double tap", true,
              [&] { d.Offer(layout->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100)); }},
             {"an activation", true, [&] { d.SendMessage(WM_ACTIVATE, WA_CLICKACTIVE, 0); }},

@@ -1088,7 +1088,7 @@ TEST_F(GeneralArea, ADockedProgramThatDoesNotAnswerKeepsTheFocusWhereItIsAndLive
             // Answering again, it gets what the slot kept for it.
             windows.Unhang(peer);
         }
-        EXPECT_TRUE(PumpPlainUntil([&] { return peers.Lines("code 20001").size() > told; }, 3000));
+        ASSERT_TRUE(PumpPlainUntil([&] { return peers.Lines("code 20001").size() > told; }, 3000));
         EXPECT_EQ(peers.Lines("code 20001").back(), c.told);
         EXPECT_TRUE(app->IsAnswering());
         frame->DetachHostedWnd();
