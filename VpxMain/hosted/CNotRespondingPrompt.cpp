@@ -31,10 +31,14 @@ bool CNotRespondingPrompt::Show(HWND layout, const CRect& area, const std::u16st
                                 Answered answered) {
     if (!layout) return false;
     const std::wstring text = Wide(program) + L" does not respond.";
-    const int width = std::min(kWidth, std::max(0, area.Width() - 2 * kMargin));
-    const CRect rect(area.left + (area.Width() - width) / 2, area.top + (area.Height() - kHeight) / 2,
-                     area.left + (area.Width() - width) / 2 + width,
-                     area.top + (area.Height() - kHeight) / 2 + kHeight);
+    // Over the part of the slot that the layout window shows.
+    CRect client, shown;
+    ::GetClientRect(layout, &client);
+    if (!shown.IntersectRect(area, client)) shown = client;
+    const int width = std::min(kWidth, std::max(0, shown.Width() - 2 * kMargin));
+    const int left = shown.left + (shown.Width() - width) / 2,
+              top = shown.top + (shown.Height() - kHeight) / 2;
+    const CRect rect(left, top, left + width, top + kHeight);
     if (!m_hWnd) {
         const wchar_t* cls = CWnd::RegisterClass(0, ::LoadCursorW(nullptr, IDC_ARROW));
         if (!CreateEx(WS_EX_NOACTIVATE, cls, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER, rect,
