@@ -1162,9 +1162,9 @@ TEST_F(GeneralArea, AnEditorThatLooksHungWhileThePendantHoldsItsSaveLivesAndGets
 }
 
 // Only the operator ends a docked program, on the pendant's own question, asked when he needs the pendant
-// and the program has not answered for long, without taking the focus from it. His End asks the editor to
-// close (TELA_CLOSE, then WM_CLOSE); one that does not close is ended, and he is told as of an external
-// program's time-out. One that closes when asked is not ended.
+// and the program has not answered for long, without taking the focus from it. His Wait leaves it for another
+// while. His End asks the editor to close (TELA_CLOSE, then WM_CLOSE); one that does not close is ended, and
+// he is told as of an external program's time-out. One that closes when asked is not ended.
 TEST_F(GeneralArea, TheOperatorsEndClosesTheProgramFirstAndEndsItWhenItStays) {
     PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
     Slot(0, 0);
@@ -1203,6 +1203,17 @@ TEST_F(GeneralArea, TheOperatorsEndClosesTheProgramFirstAndEndsItWhenItStays) {
         app->AskOperatorIfLongSilent();
         EXPECT_FALSE(prompt() && ::IsWindowVisible(prompt()));
         windows.laterMs += kAskAfterMs;
+        if (c.asleep) {
+            // Wait: the program stays, and is asked about again only after another while.
+            AfxAnswerNextModal(CNotRespondingPrompt::SeamKey(), CNotRespondingPrompt::kWaitButton);
+            app->AskOperatorIfLongSilent();
+            ASSERT_TRUE(prompt());
+            EXPECT_TRUE(PumpPlainUntil([&] { return !::IsWindowVisible(prompt()); }, 3000));
+            app->AskOperatorIfLongSilent();
+            EXPECT_FALSE(::IsWindowVisible(prompt()));
+            EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended at Wait";
+            windows.laterMs += kAskAfterMs;
+        }
         AfxAnswerNextModal(CNotRespondingPrompt::SeamKey(), CNotRespondingPrompt::kEndButton);
         const HWND focus = ::GetFocus();
         app->AskOperatorIfLongSilent();
