@@ -16,7 +16,7 @@ void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, i
 // counted as not responding because of us: Windows' own measure of a thread that does not respond.
 constexpr UINT kHeldGraceMs = 5000;
 
-// Takes the messages other threads sent to this thread and wait for its answer. When one was waiting, this
+// Answers the messages that other threads have sent to this thread and wait on. When one was waiting, this
 // thread was held meanwhile and its sender waited on us: the hold is noted. true when one was waiting.
 bool AnswerWaitingSends();
 
