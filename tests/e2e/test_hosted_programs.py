@@ -14,7 +14,6 @@ pixels."""
 import os
 import struct
 import sys
-import time
 import unittest
 import zlib
 
@@ -76,6 +75,11 @@ class HostedProgramsTest(StandInCase):
         arrived = ["%s/%d" % (r.code, r.sub) for r in self.peer.arrived() if r.code != LADDER_WRITE]
         docked = "docked" if self.editor() else "released (no editor window)"
         return "\npeer log:\n%srequests: %s\neditor: %s" % (log, " ".join(arrived), docked)
+
+    def hosted_steps(self):
+        """The pendant's traced steps with its hosted programs' windows ("hosted <step> code=..."), in order."""
+        with open(self.log.path, encoding="utf-8", errors="replace") as f:
+            return [line.split()[2] for line in f if len(line.split()) > 2 and line.split()[1] == "hosted"]
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         WINE.probe("post", hwnd, message, wparam, lparam)
@@ -288,22 +292,20 @@ class HostedProgramsTest(StandInCase):
         self.assertTrue(self.wait_for(lambda: self.keyboard_field() is None), "the keyboard stayed")
 
         # Hung: the program sleeps and takes no message. The focus check before the slot's focus moves gives
-        # up within its short bound (0.5 s), the focus stays and the program is told nothing; later checks wait
-        # for nothing, as the pendant knows it has not answered since. The pendant keeps answering the
-        # controller, and nothing ends the program meanwhile.
+        # up within its short bound, the focus stays and the program is told nothing, so that no send waits
+        # on it; later checks wait for nothing, as the pendant knows it has not answered since. The pendant
+        # keeps answering the controller, and nothing ends the program meanwhile.
         self.post(self.program_wnd, HANG, 0, 0)
         self.assertEqual(self.wait_lines("hang", 1), ["hang 0"])
-        took = []
         for _ in range(2):
-            start = time.time()
             done = len(self.requests(UPDATE_DONE))
             self.assertTrue(self.ctl.command.send(screen.winarea_active(0)))
             self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
-            answers = self.wait_requests(UPDATE_DONE, done + 1, timeout=15)
-            self.assertGreater(len(answers), done)
-            took.append(answers[done].wire_when - start)  # the kernel's receive time of the answer
-        # Neither waited for a send's 5-s bound.
-        self.assertLess(max(took), 4.5, took)
+            self.assertGreater(len(self.wait_requests(UPDATE_DONE, done + 1, timeout=15)), done)
+        steps = self.hosted_steps()
+        self.assertIn("not-answering", steps)
+        self.assertIn("focus-kept", steps)
+        self.assertNotIn("send-failed", steps)
         self.assert_answers(self.window["hwnd"], "the pendant's main dialog")
         self.assertIsNotNone(WINE.info(self.program_wnd), "the sleeping program was ended")
 
@@ -312,8 +314,8 @@ class HostedProgramsTest(StandInCase):
         question = "UserPeer does not respond."
 
         def prompt():
-            return next((c for c in WINE.children(self.window["hwnd"]) if c["text"] == question and c["visible"]),
-                        None)
+            shown = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == question and c["visible"]]
+            return shown[0] if shown else None
 
         focus = WINE.probe("focus", self.window["hwnd"])
 
@@ -324,7 +326,7 @@ class HostedProgramsTest(StandInCase):
         asked = self.wait_for(tap_until_asked, timeout=60)
         self.assertIsNotNone(asked, "the operator was never asked")
         self.assertEqual(WINE.probe("focus", self.window["hwnd"]), focus)
-        self.assertIsNotNone(WINE.info(self.program_wnd), "the sleeping program was ended before the operator's word")
+        self.assertIsNotNone(WINE.info(self.program_wnd), "the program was ended before the operator's word")
         width, height = asked["client"][2] - asked["client"][0], asked["client"][3] - asked["client"][1]
         # End: the right half of the lower half; pressed near its left edge, which the key sheet beside the
         # screen does not cover on this desktop.
@@ -340,6 +342,8 @@ class HostedProgramsTest(StandInCase):
         WINE.probe("input-click", asked["hwnd"], *end_at)
         self.assertTrue(self.wait_for(lambda: WINE.info(self.program_wnd) is None, timeout=15),
                         "the program stayed after the operator's End")
+        ending = ["asked", "end-chosen", "ended"]
+        self.assertEqual([step for step in self.hosted_steps() if step in ending], ending)
 
         def dialogs():
             return [w for w in WINE.windows() if w["text"] == "Pendant Window" and w["visible"]]
