@@ -876,11 +876,12 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     ::PostMessageW(peer, WM_APP + 2, 0, 0);
     ASSERT_TRUE(PumpPlainUntil([&] { return !lines("hang").empty(); }, 3000));
     const DWORD start = ::GetTickCount();
+    WindowsHangRule windows; // Wine's own answers, the sends recorded
     app->NotifySettingChanged(2);
     EXPECT_LT(::GetTickCount() - start, kHostedSendTimeoutMs + 3000);
     EXPECT_TRUE(app->AreSendsHeld());
-    app->NotifySettingChanged(2); // held: no second wait
-    EXPECT_LT(::GetTickCount() - start, kHostedSendTimeoutMs + 3000);
+    app->NotifySettingChanged(2);
+    EXPECT_EQ(windows.Sends().size(), 1u) << "a held program was sent to again";
     PumpPlain();
     EXPECT_EQ(frame->GetHostedWnd(), app);
     EXPECT_EQ(app->GetProgramWnd(), peer);
