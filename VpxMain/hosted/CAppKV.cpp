@@ -36,6 +36,7 @@ int CAppKV::StartApp() {
     std::u16string path = hosted::ProgramFolderFile(
         core.GetProgramFolder(), hosted::KnownProgramFile(m_file, core.GetControllerType()));
     m_shortResult = 1;
+    m_unsentResult = 0;
     uint16_t level = 0;
     if (RequestUserLevel(&level) != 0) level = 0;
     std::u16string line = KelvadraCommandLine::Write(
@@ -263,7 +264,13 @@ void CAppKV::AskProgramToClose() {
 
 void CAppKV::SendSaveResult(bool stored) {
     const int32_t result = ladder_host::SaveResult(stored);
-    SendCopyData(TELA_SAVE_RESULT, sizeof result, &result);
+    m_unsentResult = 0;
+    if (!SendCopyData(TELA_SAVE_RESULT, sizeof result, &result) && EditorKnown())
+        m_unsentResult = stored ? 1 : -1;
+}
+
+void CAppKV::OnSendsResumed() {
+    if (m_unsentResult) SendSaveResult(m_unsentResult > 0);
 }
 
 void CAppKV::OnLadderMonitorData(const uint8_t* record) {

@@ -160,6 +160,8 @@ protected:
     void NoteNotAnswering();
     // It answered: the sends go again, the prompt goes away.
     void NoteAnswering();
+    // Its sends go again after they were held: a subclass delivers what must not stay unsaid.
+    virtual void OnSendsResumed() {}
     static void CALLBACK ProbeAnswered(HWND window, UINT message, ULONG_PTR host, LRESULT result);
     void OnAnswerTimer();
     // The first step of the operator's End: WM_CLOSE (the editor: its own close request first).

@@ -105,10 +105,12 @@ void CMultiApp::NoteNotAnswering() {
 void CMultiApp::NoteAnswering() {
     if (!m_silentSince) return;
     m_silentSince = 0;
+    const bool held = m_sendsHeld;
     m_sendsHeld = false;
     TraceHosted("answering", 0);
     if (m_hWnd) KillTimer(APP_ANSWER_TIMER);
     if (m_prompt) m_prompt->Hide();
+    if (held) OnSendsResumed();
 }
 
 void CALLBACK CMultiApp::ProbeAnswered(HWND window, UINT, ULONG_PTR host, LRESULT) {

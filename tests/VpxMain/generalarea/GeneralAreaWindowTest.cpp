@@ -1103,8 +1103,8 @@ TEST_F(GeneralArea, ADockedProgramThatDoesNotAnswerKeepsTheFocusWhereItIsAndLive
 // screen thread is held in the save's controller requests, so that Windows counts the editor hung. That
 // verdict is the pendant's own doing: the waiting send is answered, and the save's result goes with its
 // bound alone. The editor lives, with its edits, and has its result. Past the grace, Windows' verdict is
-// the editor's: a send gives up at once and the next ones wait for it to answer again, and still nothing
-// ends it.
+// the editor's: a send gives up at once and the next ones wait for it to answer again, a save's result among
+// them, and still nothing ends it.
 TEST_F(GeneralArea, AnEditorThatLooksHungWhileThePendantHoldsItsSaveLivesAndGetsTheResult) {
     PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
     WindowsHangRule windows;
@@ -1155,8 +1155,14 @@ TEST_F(GeneralArea, AnEditorThatLooksHungWhileThePendantHoldsItsSaveLivesAndGets
     EXPECT_EQ(levels(), 1u) << "a send went while they were held";
     EXPECT_TRUE(peers.Lines("code 14 ").empty());
     EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the editor was ended";
+    // A save's result that finds the sends held is not lost: it goes once the editor answers again.
+    ::PostMessageW(editor, WM_APP + 6, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpPlainUntil([&] { return Requests(REQ_LADDER_STORE) == 2; }, 8000));
+    PumpPlain();
+    EXPECT_EQ(peers.Lines("code 18 ").size(), 1u);
     windows.Unhang(editor);
     EXPECT_TRUE(PumpPlainUntil([&] { return !app->AreSendsHeld(); }, 3000));
+    EXPECT_EQ(peers.Lines("code 18 "), (std::vector<std::string>{"code 18 4 0", "code 18 4 0"}));
     area->NotifyUserLevel(5);
     EXPECT_EQ(peers.Lines("code 14 "), (std::vector<std::string>{"code 14 4 5"}));
     ::CloseHandle(process);
