@@ -503,9 +503,10 @@ void CVpxMainDlg::SetMovePermission(uint8_t permission) {
 }
 
 void CVpxMainDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
-    // The focus follows the activation, into or out of a docked program: a hung one is released first.
-    CMultiApp::ReleaseHungPrograms(m_hWnd);
     if (state != WA_INACTIVE) {
+        // The focus follows the activation out of a docked program, unless it does not answer (the focus
+        // guard then keeps it there), and the operator is asked about one that has not answered for long.
+        CMultiApp::FocusMayLeaveDockedProgram(m_hWnd, true);
         for (CHwButton* button : {&m_remote, &m_play, &m_teach, &m_pushKeySwitch, &m_toggleSwitch})
             button->SetEnabledLook(1);
         if (IsMoveButtonEnabled(VpxApp().GetPendantKind(), m_movePermission)) {
@@ -563,8 +564,9 @@ void CVpxMainDlg::EndStartUp() { m_startingUp = 0; }
 void CVpxMainDlg::ShowKeySheet(int command) {
     if (!m_keySheet) CreateKeySheet();
     if (command == SW_SHOW) {
-        // The sheet takes the activation, and with it the focus, from a docked program.
-        CMultiApp::ReleaseHungPrograms(m_hWnd);
+        // The sheet takes the activation, and with it the focus, from a docked program: not from one that
+        // does not answer, whose thread the move would wait on.
+        if (!CMultiApp::FocusMayLeaveDockedProgram(m_hWnd, true)) return;
         if (m_keySheet->m_hWnd) m_keySheet->ShowWindow(SW_SHOW);
         m_sheetButton.SetBitmap(m_sheetShown);
         m_keySheetShown = 1;

@@ -58,9 +58,10 @@ static bool BelongsToOtherDialog(HWND window, HWND mainDialog) {
 BOOL CVpxMainDlg::PreTranslateMessage(MSG* msg) {
     FilterMessage kind = KindOf(msg->message);
     if (kind == FilterMessage::KeyDown || kind == FilterMessage::KeyUp) m_link.keys.NotePcKeyboardInput();
-    // A tap may move the focus out of a docked program, which on Windows waits on that program's thread.
+    // A tap may move the focus out of a docked program, which on Windows waits on that program's thread: one
+    // that does not answer keeps it (the tap is read all the same), and the operator may be asked about it.
     if (kind == FilterMessage::LButtonDown || kind == FilterMessage::LButtonDblClk)
-        CMultiApp::ReleaseHungPrograms(m_hWnd);
+        CMultiApp::FocusMayLeaveDockedProgram(m_hWnd, true);
     if (kind == FilterMessage::Other || BelongsToOtherDialog(msg->hwnd, m_hWnd))
         return CDialog::PreTranslateMessage(msg);
 

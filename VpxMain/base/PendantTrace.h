@@ -30,6 +30,11 @@
 //   hosted <step> code=0x<hex>                     a step with a hosted program's window: "window" (its
 //                                                  window became known), "docked", "dock-skipped" (it did
 //                                                  not answer), "send-failed" (a record it did not take),
+//                                                  "sends-held" (nothing more is sent until it answers),
+//                                                  "not-answering", "answering" (found so, and again),
+//                                                  "focus-kept" (a focus move held back), "asked" (the
+//                                                  operator's question shown; "ask-failed"), "wait-chosen",
+//                                                  "end-chosen", "ended" (its process ended after his End),
 //                                                  "gone" (reported ended), "picture-block" (the block of
 //                                                  its picture made and handed over: code 1, or 0 when not),
 //                                                  "picture" (its picture taken: code 1, or 0 when there was

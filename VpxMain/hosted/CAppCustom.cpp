@@ -113,7 +113,9 @@ void CAppCustom::NotifyActive(int active, int focus) {
 
 int CAppCustom::SetFocusState(int focus, uint16_t flags) {
     if (!m_programWnd) return 0;
-    CMultiApp::SetFocusState(focus, flags);
+    // A program that does not answer is told nothing and keeps the focus where it is, until it answers.
+    if (!FocusMayMove(focus, flags)) return 0;
+    MoveFocusState(focus, flags);
     if (::IsWindow(m_programWnd)) {
         const uint32_t word = hosted::ActivityFlags(Slot() && Slot()->IsActiveFrame(), focus != 0);
         SendCopyData(VPX2EXE_CONTROL_CMD, sizeof word, &word);

@@ -36,6 +36,7 @@ int CAppKV::StartApp() {
     std::u16string path = hosted::ProgramFolderFile(
         core.GetProgramFolder(), hosted::KnownProgramFile(m_file, core.GetControllerType()));
     m_shortResult = 1;
+    m_unsentResult = 0;
     uint16_t level = 0;
     if (RequestUserLevel(&level) != 0) level = 0;
     std::u16string line = KelvadraCommandLine::Write(
@@ -250,9 +251,26 @@ void CAppKV::SaveLadderImage(uint32_t code) {
     if (plan.store || (!plan.ready && (code == TELA_SAVE_STORE || lockedOut))) SendSaveResult(stored);
 }
 
+void CAppKV::AskProgramToClose() {
+    // The editor's own close for the host first (it ends its dialogs and answers TELA_CLOSE), bounded as a
+    // focus check is: an editor that does not take it gets WM_CLOSE.
+    if (EditorKnown()) {
+        COPYDATASTRUCT copy{TELA_CLOSE, 0, nullptr};
+        SendToHostedWindow(m_programWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                           reinterpret_cast<LPARAM>(&copy), kFocusCheckMs);
+    }
+    CMultiApp::AskProgramToClose();
+}
+
 void CAppKV::SendSaveResult(bool stored) {
     const int32_t result = ladder_host::SaveResult(stored);
-    SendCopyData(TELA_SAVE_RESULT, sizeof result, &result);
+    m_unsentResult = 0;
+    if (!SendCopyData(TELA_SAVE_RESULT, sizeof result, &result) && EditorKnown())
+        m_unsentResult = stored ? 1 : -1;
+}
+
+void CAppKV::OnSendsResumed() {
+    if (m_unsentResult) SendSaveResult(m_unsentResult > 0);
 }
 
 void CAppKV::OnLadderMonitorData(const uint8_t* record) {
@@ -306,7 +324,9 @@ void CAppKV::NotifyMessages(int count, const uint8_t* entries) {
 }
 
 int CAppKV::SetFocusState(int focus, uint16_t flags) {
-    CMultiApp::SetFocusState(focus, flags);
+    // An editor that does not answer is told nothing and keeps the focus where it is, until it answers.
+    if (!FocusMayMove(focus, flags)) return 0;
+    MoveFocusState(focus, flags);
     if (EditorKnown()) {
         const uint32_t word = hosted::ActivityFlags(Slot() && Slot()->IsActiveFrame(), focus != 0);
         SendCopyData(TELA_ACTIVE, sizeof word, &word);
@@ -362,7 +382,9 @@ void CAppKV::CloseProgram() {
         RequestLadderMonitorStop();
         m_monitoring = 0;
         if (m_keyboard) CloseKeyboard();
-        SendCopyData(TELA_CLOSE, 0, nullptr);
+        // An editor whose sends are held closes when it takes its messages again.
+        if (!SendCopyData(TELA_CLOSE, 0, nullptr) && EditorKnown())
+            ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
         WaitAnsweringSent(500);
     }
     ForgetProcess();

@@ -39,6 +39,10 @@ protected:
     // The relay name typed on the keyboard, or the editor's own when cancelled, as TELA_RELAY_NAME.
     void OnKeyboardResult(const InputResult& result) override;
     void SendSaveResult(bool stored);
+    void AskProgramToClose() override;
+    // A save's result that the editor did not take goes once it answers again: without it the editor
+    // takes no further write command.
+    void OnSendsResumed() override;
     // Makes the block of the docked editor's picture and hands it to the editor (TELA_PICTURE_BLOCK).
     void OfferPicture();
     bool EditorKnown() const { return m_programWnd && ::IsWindow(m_programWnd); }
@@ -48,4 +52,5 @@ protected:
     HANDLE m_mutex = nullptr;
     uint16_t m_monitorId = 0;
     int m_monitoring = 0;
+    int m_unsentResult = 0; // 1 stored, -1 not stored, 0 none waiting
 };

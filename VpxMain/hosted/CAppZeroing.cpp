@@ -124,7 +124,8 @@ void CAppZeroing::NotifyActive(int active, int focus) {
 }
 
 int CAppZeroing::SetFocusState(int focus, uint16_t flags) {
-    CMultiApp::SetFocusState(focus, flags);
+    if (!FocusMayMove(focus, flags)) return 0;
+    MoveFocusState(focus, flags);
     PostCommand(kZeroingActive, hosted::ActivityFlags(Slot() && Slot()->IsActiveFrame(), focus != 0));
     return 1;
 }

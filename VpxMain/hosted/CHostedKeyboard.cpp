@@ -2,11 +2,42 @@
 
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/res/InputResource.h"
+#include "shared/Foreground.h"
 
 namespace {
 
+// The keyboard, which asks for the front once it is shown when its setup says so.
+class CHostedKeyboardDialog final : public CKBDLG {
+public:
+    CHostedKeyboardDialog(CWnd* owner, HWND notifyWindow, bool takeFront)
+        : CKBDLG(owner, notifyWindow), m_takeFront(takeFront) {}
+    BOOL OnInitDialog() override {
+        const BOOL result = CKBDLG::OnInitDialog();
+        // Posted: a modal run shows the dialog after its initialisation, and the front is asked for then.
+        if (m_takeFront) PostMessage(TakeFrontMessage());
+        return result;
+    }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == TakeFrontMessage()) {
+            BringToFront(m_hWnd);
+            return 0;
+        }
+        return CKBDLG::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    static UINT TakeFrontMessage() {
+        static const UINT message = ::RegisterWindowMessageW(L"VpxHostedKeyboardTakeFront");
+        return message;
+    }
+    bool m_takeFront;
+};
+
 std::shared_ptr<CKBDLG> MakeDialog(CWnd* owner, const HostedKeyboardSetup& setup) {
-    auto dialog = std::make_shared<CKBDLG>(owner, setup.notifyWindow);
+    std::shared_ptr<CKBDLG> dialog =
+        std::make_shared<CHostedKeyboardDialog>(owner, setup.notifyWindow, setup.takeFront);
     const std::wstring text(setup.text.begin(), setup.text.end());
     dialog->SetFontName(setup.faceName.c_str());
     dialog->SetInputAttributes(static_cast<uint16_t>(setup.attributes[0]),

@@ -4,6 +4,7 @@
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "VpxMain/hosted/CNotRespondingPrompt.h"
 #include "VpxMain/hosted/CSharedBlock.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
@@ -28,6 +29,8 @@ constexpr UINT WM_APP_TAKE_PICTURE = 0x8000 + 0x133;
 } // namespace
 
 CMultiApp::~CMultiApp() {
+    // The operator's End is carried out, also when the object goes first.
+    if (m_ending) EndProcessNow();
     if (m_hWnd) DestroyWindow();
     ForgetProcess();
 }
@@ -96,6 +99,14 @@ int CMultiApp::StartHostedProgram(const std::u16string& path, const std::u16stri
     // Only a program below the program folder is started, never one found by name along the search path or
     // in the user folder.
     if (!hosted::IsStartablePath(path, MultiCoreServices().GetProgramFolder())) return fail();
+    // A re-used object starts with a program that answers; an End still running is finished first.
+    if (m_ending) FinishEnd(false);
+    if (m_hWnd) KillTimer(APP_ANSWER_TIMER);
+    m_silentSince = 0;
+    m_sendsHeld = false;
+    m_failedCode = 0;
+    m_probeOut = false;
+    m_focusPending = false;
     SetProgramState(1);
     StartedProgram process;
     if (!StartProgram(path, commandLine, ProgramWindow::Hidden, L"MultiApp", process)) return fail();
@@ -149,12 +160,14 @@ void CMultiApp::DockHostedWindow() {
     m_previousParent = ::SetParent(m_programWnd, m_hWnd);
     m_docked = 1;
     TraceHosted("docked", 0);
+    GuardFocus();
     MoveApp(0);
 }
 
 void CMultiApp::UndockHostedWindow() {
     if (!m_programWnd || !::IsWindow(m_programWnd)) return;
-    if (!HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return;
+    // The style and parent changes wait on the program's thread: one known not to answer stays docked.
+    if (m_silentSince || !HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return;
     PlaceHostedWindow(m_programWnd, nullptr, 0, 0, 0, 0, SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, m_savedStyle | WS_POPUP);
     WaitAnsweringSent(500);
@@ -206,52 +219,46 @@ void CMultiApp::MoveApp(int offset) {
 
 int CMultiApp::SetFocusState(int focus, uint16_t flags) {
     if (!hosted::IsDebugName(m_file) && !m_shown) return 0;
-    if (!AnswersBeforeFocus()) return 0;
+    if (!FocusMayMove(focus, flags)) return 0;
     return CMultiWnd::SetFocusState(focus, flags);
 }
 
-bool CMultiApp::AnswersBeforeFocus() {
-    if (!m_docked || !m_programWnd) return true;
-    if (HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return true;
-    ReleaseHungProgram(0);
-    return false;
-}
-
-void CMultiApp::ReleaseHungPrograms(HWND root) {
-    if (!root) return;
-    // Only windows are listed here, none is sent a message; a docked program's window is a child of one of
-    // our hosting windows, which the handle map knows.
-    ::EnumChildWindows(
-        root,
-        [](HWND window, LPARAM) -> BOOL {
-            auto* app = dynamic_cast<CMultiApp*>(CWnd::FromHandlePermanent(window));
-            if (app && app->m_docked && app->m_programWnd && HostedWindowHung(app->m_programWnd))
-                app->ReleaseHungProgram(0);
-            return TRUE;
-        },
-        0);
+int CMultiApp::MoveFocusState(int focus, uint16_t flags) {
+    if (!hosted::IsDebugName(m_file) && !m_shown) return 0;
+    return CMultiWnd::SetFocusState(focus, flags);
 }
 
 bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
-    if (!m_programWnd) return false;
+    if (!m_programWnd || m_sendsHeld) return false;
     COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
     if (SendToHostedWindow(m_programWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
                            reinterpret_cast<LPARAM>(&copy), kHostedSendTimeoutMs))
         return true;
-    // A program that does not answer (hung, or gone) would block the pendant on every later send.
     TraceHosted("send-failed", code);
-    ReleaseHungProgram(code);
+    if (ProgramGone()) {
+        ReleaseGoneProgram();
+        return false;
+    }
+    // Busy, hung or only waiting for something: each later send would hold the pendant for the bound, so
+    // none goes until it answers the probe. Nothing ends it.
+    m_sendsHeld = true;
+    m_failedCode = code;
+    TraceHosted("sends-held", code);
+    NoteNotAnswering();
     return false;
 }
 
-void CMultiApp::ReleaseHungProgram(uint32_t code) {
-    const bool inside = m_docked && m_hWnd && ::IsWindow(m_programWnd) && ::GetParent(m_programWnd) == m_hWnd;
-    if (inside && m_process && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT) {
-        TraceHosted("hung-ended", code);
-        ::TerminateProcess(m_process, ERROR_TIMEOUT);
-    }
+bool CMultiApp::ProgramGone() const {
+    return !m_programWnd || !::IsWindow(m_programWnd) ||
+           (m_process && ::WaitForSingleObject(m_process, 0) != WAIT_TIMEOUT);
+}
+
+void CMultiApp::ReleaseGoneProgram() {
     m_programWnd = nullptr;
     m_docked = 0;
+    m_silentSince = 0;
+    m_sendsHeld = false;
+    if (m_prompt) m_prompt->Hide();
     ReportGone();
 }
 
@@ -279,6 +286,7 @@ void CMultiApp::CloseProgram() {
             const uint32_t off = 0;
             SendCopyData(VPX2EXE_CONTROL_CMD, sizeof off, &off);
         }
+        if (m_prompt) m_prompt->Hide();
         UndockHostedWindow();
         WaitAnsweringSent(200);
         if (m_keyboard) CloseKeyboard();
@@ -298,10 +306,21 @@ void CMultiApp::OnTimer(UINT_PTR id) {
         ReportGone();
         return;
     }
+    if (id == APP_ANSWER_TIMER) {
+        KillTimer(id);
+        OnAnswerTimer();
+        return;
+    }
+    if (id == APP_END_TIMER) {
+        KillTimer(id);
+        FinishEnd();
+        return;
+    }
     CMultiWnd::OnTimer(id);
 }
 
 void CMultiApp::OnDestroy() {
+    m_prompt.reset();
     if (m_keyboard) CloseKeyboard();
     CMultiWnd::OnDestroy();
     m_mailbox.reset();

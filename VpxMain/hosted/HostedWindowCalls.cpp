@@ -1,8 +1,12 @@
 #include "VpxMain/hosted/HostedWindowCalls.h"
 
+#include "VpxMain/base/portable/ThreadHolds.h"
+
 namespace {
 
-HostedWindowSystem g_system{::SendMessageTimeoutW, ::IsHungAppWindow};
+ULONGLONG SystemClockMs() { return HoldClockMs(); }
+
+HostedWindowSystem g_system{::SendMessageTimeoutW, ::IsHungAppWindow, ::SendMessageCallbackW, SystemClockMs};
 
 } // namespace
 
@@ -10,22 +14,58 @@ void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, i
     ::SetWindowPos(window, insertAfter, x, y, width, height, flags | SWP_ASYNCWINDOWPOS);
 }
 
+bool AnswerWaitingSends() {
+    if (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) return false;
+    MSG msg;
+    // Peeking delivers the messages sent to this thread; posted ones stay queued.
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    NoteThreadHeld();
+    return true;
+}
+
+bool HungVerdictCouldBeOurs() {
+    if (::InSendMessage() || ThreadHeldNow()) return true;
+    const uint64_t ended = ThreadHoldEndedMs();
+    return ended != 0 && g_system.nowMs() < ended + kHeldGraceMs;
+}
+
 UINT HostedSendFlags(bool insideProgramRequest) {
-    return insideProgramRequest || ::InSendMessage() ? SMTO_NORMAL : SMTO_ABORTIFHUNG;
+    return insideProgramRequest || HungVerdictCouldBeOurs() ? SMTO_NORMAL : SMTO_ABORTIFHUNG;
 }
 
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                         DWORD_PTR* answer, bool insideProgramRequest) {
+    AnswerWaitingSends();
     DWORD_PTR ignored = 0;
     return g_system.sendMessageTimeout(window, message, wParam, lParam, HostedSendFlags(insideProgramRequest),
                                        timeoutMs, answer ? answer : &ignored) != 0;
 }
 
-bool HostedWindowHung(HWND window) { return !::InSendMessage() && g_system.isHungAppWindow(window); }
+bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
+                              DWORD_PTR* answer) {
+    DWORD_PTR ignored = 0;
+    return g_system.sendMessageTimeout(window, message, wParam, lParam, SMTO_NORMAL, timeoutMs,
+                                       answer ? answer : &ignored) != 0;
+}
+
+bool HostedWindowHung(HWND window) {
+    AnswerWaitingSends();
+    return HostedWindowHungNow(window);
+}
+
+bool HostedWindowHungNow(HWND window) {
+    return !HungVerdictCouldBeOurs() && g_system.isHungAppWindow(window);
+}
 
 bool HostedWindowAnswers(HWND window, UINT timeoutMs) {
     return !HostedWindowHung(window) && SendToHostedWindow(window, WM_NULL, 0, 0, timeoutMs);
 }
+
+bool ProbeHostedWindow(HWND window, SENDASYNCPROC answered, ULONG_PTR data) {
+    return g_system.sendMessageCallback(window, WM_NULL, 0, 0, answered, data) != FALSE;
+}
+
+ULONGLONG HostedClockMs() { return g_system.nowMs(); }
 
 HostedWindowSystem ReplaceHostedWindowSystem(HostedWindowSystem calls) {
     const HostedWindowSystem previous = g_system;

@@ -19,6 +19,9 @@ struct HostedKeyboardSetup {
     std::u16string text;
     std::wstring faceName;
     HWND notifyWindow = nullptr;
+    // Comes to the front once shown (BringToFront): for a program in front that waits in its send to us,
+    // over which Windows may otherwise open the keyboard inactive, the physical keys still going to it.
+    bool takeFront = false;
 };
 
 class IHostedKeyboard {

@@ -4,6 +4,7 @@
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
 #include "VpxMain/base/portable/InputResult.h"
+#include "VpxMain/base/portable/ThreadHolds.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
@@ -157,9 +158,15 @@ void CExternalMng::OpenKeyboard(const uint8_t* data, std::size_t length) {
     CQvLanguage().GetFontName(face);
     setup.faceName = face.GetString();
     setup.notifyWindow = m_owner.m_hWnd;
+    setup.takeFront = true;
     Activate(0);
     const std::weak_ptr<int> alive = m_lifetime;
-    keyboard->RunModal(this, setup);
+    {
+        // The program waits in its send for the whole run: for a while after, Windows may count it as not
+        // responding because of us (HostedWindowCalls.h).
+        const ThreadHold hold;
+        keyboard->RunModal(this, setup);
+    }
     // The layout window may have ended the application, and this manager with it, while the keyboard ran.
     if (alive.expired()) return;
     keyboard.reset();

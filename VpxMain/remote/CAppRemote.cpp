@@ -47,12 +47,11 @@ DWORD WINAPI AliveLoop(void* parameter) {
     if (!probe->server) return 0;
     while (::WaitForSingleObject(probe->stop, probe->intervalMs) == WAIT_TIMEOUT) {
         COPYDATASTRUCT copy{remote::kServerAlive, 0, nullptr};
-        DWORD_PTR answer = 0;
-        // SMTO_ABORTIFHUNG holds here: the server's requests go to the user-interface thread, which handles
-        // each at once, so the server never waits long in a send of its own while this probe goes.
-        if (!::SendMessageTimeoutW(probe->server, WM_COPYDATA, reinterpret_cast<WPARAM>(probe->main),
-                                   reinterpret_cast<LPARAM>(&copy), SMTO_ABORTIFHUNG, probe->boundMs,
-                                   &answer)) {
+        // SMTO_NORMAL and the bound: handling the server's alive answer on the user-interface thread may run
+        // a request (REQ_REMOTE_USERS, about 10 s) inside the server's send, and Windows counts the waiting
+        // server as not responding after 5 s; a thread waiting in its own send still answers this one.
+        if (!SendToHostedWindowWithin(probe->server, WM_COPYDATA, reinterpret_cast<WPARAM>(probe->main),
+                                      reinterpret_cast<LPARAM>(&copy), probe->boundMs)) {
             // A server that no longer takes the probe counts as the watchdog running out.
             probe->lost->store(true);
             ::PostMessageW(probe->host, WM_PP_REMOTE_ALIVE_LOST, 0, 0);

@@ -6,14 +6,14 @@ store, both answers of the store; the monitor relay; and the close when a contro
 editor. Beside a controller window, the active slot is told to the editor (active, then not) and the
 keyboard focus stays in its hosting window, never on the hidden panes under it. A user program of the
 program menu (128) in slot 0: its command line, the docked window, the
-language, the keyboard's Enter and Esc, a report of the wrong length, and a hung program released and ended
-while the pendant keeps answering. Wine does not draw another process's docked window, so the window tree is checked,
-not pixels."""
+language, the keyboard's Enter and Esc, a report of the wrong length, and a program that only sleeps: kept
+docked while the pendant keeps answering, asked about once it has not answered for long, and ended only at
+the operator's End. Wine does not draw another process's docked window, so the window tree is checked, not
+pixels."""
 
 import os
 import struct
 import sys
-import time
 import unittest
 import zlib
 
@@ -39,6 +39,8 @@ EDITOR = "KelvadraCE.exe"
 EXE2VPX = read_codes("shared/HostedProgramProtocol.h", "EXE2VPX_")
 VPX2EXE = read_codes("shared/HostedProgramProtocol.h", "VPX2EXE_")
 SEND_CODE, HANG, KEYBOARD = 0x8001, 0x8002, 0x8004
+# The error dialog of a program's time-out, and its OK button.
+WM_COMMAND, APP_ERROR_OK = 0x111, 1051
 UPDATE_DONE = REQUESTS["REQ_AREA_UPDATE_DONE"]
 KEYPAD_RETURN = VPX2EXE["VPX2EXE_KEYPADRET_CMD"]
 
@@ -73,6 +75,11 @@ class HostedProgramsTest(StandInCase):
         arrived = ["%s/%d" % (r.code, r.sub) for r in self.peer.arrived() if r.code != LADDER_WRITE]
         docked = "docked" if self.editor() else "released (no editor window)"
         return "\npeer log:\n%srequests: %s\neditor: %s" % (log, " ".join(arrived), docked)
+
+    def hosted_steps(self):
+        """The pendant's traced steps with its hosted programs' windows ("hosted <step> code=..."), in order."""
+        with open(self.log.path, encoding="utf-8", errors="replace") as f:
+            return [line.split()[2] for line in f if len(line.split()) > 2 and line.split()[1] == "hosted"]
 
     def post(self, hwnd, message, wparam=0, lparam=0):
         WINE.probe("post", hwnd, message, wparam, lparam)
@@ -284,28 +291,72 @@ class HostedProgramsTest(StandInCase):
         self.assertEqual(self.keypad_answer([0x1B, 0x1B]), "code %x 258 1" % KEYPAD_RETURN)
         self.assertTrue(self.wait_for(lambda: self.keyboard_field() is None), "the keyboard stayed")
 
-        # Hung: the next send to it gives up within its bound and the program is released and ended, while the
-        # pendant keeps answering the controller; once released, nothing waits on it any more.
-        self.post(self.program_wnd, HANG, 0, 12000)
-        self.assertEqual(self.wait_lines("hang", 1), ["hang 12000"])
-        took = []
+        # Hung: the program sleeps and takes no message. The focus check before the slot's focus moves gives
+        # up within its short bound, the focus stays and the program is told nothing, so that no send waits
+        # on it; later checks wait for nothing, as the pendant knows it has not answered since. The pendant
+        # keeps answering the controller, and nothing ends the program meanwhile.
+        self.post(self.program_wnd, HANG, 0, 0)
+        self.assertEqual(self.wait_lines("hang", 1), ["hang 0"])
         for _ in range(2):
-            start = time.time()
             done = len(self.requests(UPDATE_DONE))
             self.assertTrue(self.ctl.command.send(screen.winarea_active(0)))
             self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
-            answers = self.wait_requests(UPDATE_DONE, done + 1, timeout=15)
-            self.assertGreater(len(answers), done)
-            took.append(answers[done].wire_when - start)  # the kernel's receive time of the answer
-        # The first answer waited for the send's 5-s bound (and not for the 12-s hang), the second for nothing.
-        self.assertGreater(took[0], 4.9, took)
-        self.assertLess(took[0], 11, took)
-        self.assertGreater(took[0] - took[1], 1, took)
+            self.assertGreater(len(self.wait_requests(UPDATE_DONE, done + 1, timeout=15)), done)
+        steps = self.hosted_steps()
+        self.assertIn("not-answering", steps)
+        self.assertIn("focus-kept", steps)
+        self.assertNotIn("send-failed", steps)
         self.assert_answers(self.window["hwnd"], "the pendant's main dialog")
-        # Its window was still docked in the slot, where the pendant's input would wait on it (on Windows the
-        # two share an input queue): the program was ended, and its window went with it.
-        self.assertTrue(self.wait_for(lambda: WINE.info(self.program_wnd) is None), "the hung program stayed")
+        self.assertIsNotNone(WINE.info(self.program_wnd), "the sleeping program was ended")
 
+        # The operator taps the pendant: once the program has not answered for long, the pendant asks him on a
+        # prompt of its own, which takes no focus.
+        question = "UserPeer does not respond."
+
+        def prompt():
+            shown = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == question and c["visible"]]
+            return shown[0] if shown else None
+
+        focus = WINE.probe("focus", self.window["hwnd"])
+
+        def tap_until_asked():
+            WINE.probe("click", host["hwnd"], 10, 10)
+            return prompt()
+
+        asked = self.wait_for(tap_until_asked, timeout=60)
+        self.assertIsNotNone(asked, "the operator was never asked")
+        self.assertEqual(WINE.probe("focus", self.window["hwnd"]), focus)
+        self.assertIsNotNone(WINE.info(self.program_wnd), "the program was ended before the operator's word")
+        width, height = asked["client"][2] - asked["client"][0], asked["client"][3] - asked["client"][1]
+        # End: the right half of the lower half; pressed near its left edge, which the key sheet beside the
+        # screen does not cover on this desktop.
+        end_at = (width // 2 + 15, height * 3 // 4)
+
+        # A click another program posts presses nothing.
+        WINE.probe("click", asked["hwnd"], *end_at)
+        self.drain()
+        self.assertIsNotNone(prompt(), "a posted click answered the prompt")
+        self.assertIsNotNone(WINE.info(self.program_wnd), "a posted click ended the program")
+
+        # The operator's End: the program is asked to close, then ended; the pendant says so.
+        WINE.probe("input-click", asked["hwnd"], *end_at)
+        self.assertTrue(self.wait_for(lambda: WINE.info(self.program_wnd) is None, timeout=15),
+                        "the program stayed after the operator's End")
+        ending = ["asked", "end-chosen", "ended"]
+        self.assertEqual([step for step in self.hosted_steps() if step in ending], ending)
+
+        def dialogs():
+            return [w for w in WINE.windows() if w["text"] == "Pendant Window" and w["visible"]]
+
+        shown = self.wait_for(dialogs, timeout=15)
+        self.assertEqual(len(shown), 1, shown)
+        # The program and the text of an external program's time-out; no record's send had failed.
+        texts = [w["text"] for w in WINE.children(shown[0]["hwnd"])]
+        self.assertIn("Forcibly terminated due to timeout occurrence.", texts)
+        self.assertTrue(any(t.endswith("\\User\\UserPeer.exe") for t in texts), texts)
+        WINE.probe("post", shown[0]["hwnd"], WM_COMMAND, APP_ERROR_OK, 0)
+        self.assertTrue(self.wait_for(lambda: not dialogs()), "the error dialog stayed")
+        self.assert_answers(self.window["hwnd"], "the pendant's main dialog")
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]])

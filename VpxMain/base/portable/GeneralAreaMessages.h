@@ -21,7 +21,10 @@ inline constexpr uint32_t WM_PP_RELAY_CLICKS_1 = 0x8015; // wparam non-zero sets
 inline constexpr uint32_t WM_PP_RELAY_CLICKS_2 = 0x8016; // likewise
 inline constexpr uint32_t WM_PP_AREA_COMMAND =
     0x8051; // of the general area's windows, re-posted as WM_PP_COMMAND
-inline constexpr uint32_t WM_PP_APP_NOTICE = 0x8052;     // likewise
+inline constexpr uint32_t WM_PP_APP_NOTICE = 0x8052; // likewise
+// The reports of the external programs (LayoutMessages.h), and a docked program's forced end: wparam
+// kExtAppTimeoutReport (ExternalAppRules.h), lparam the token of its TimeoutReport.
+inline constexpr uint32_t WM_PP_EXTAPP = 0x8053;
 inline constexpr uint32_t WM_PP_HIDE_MAIN_MENU = 0x8082; // none
 inline constexpr uint32_t WM_PP_LOCKED_INPUT = 0x8141;   // wparam 1
 // The tag list to its answer window: wparam PP_CMD_FOCUS_LEFT, PP_CMD_TAG_CHOSEN (lparam the item's value)

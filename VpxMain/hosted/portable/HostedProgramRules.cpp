@@ -57,6 +57,16 @@ std::u16string KnownProgramTitle(std::u16string_view name) {
     return title;
 }
 
+std::u16string ProgramDisplayName(std::u16string_view file) {
+    const std::size_t slash = file.find_last_of(u"\\/");
+    std::u16string name(slash == std::u16string_view::npos ? file : file.substr(slash + 1));
+    const std::size_t dot = name.size() > 4 ? name.size() - 4 : 0;
+    if (dot > 0 && name[dot] == u'.' && Upper(name[dot + 1]) == u'E' && Upper(name[dot + 2]) == u'X' &&
+        Upper(name[dot + 3]) == u'E')
+        name.erase(dot);
+    return name;
+}
+
 bool IsReusableTool(std::u16string_view name) {
     const KnownProgram* p = FindKnown(name);
     return p && p->reusable;

@@ -18,6 +18,10 @@ std::u16string KnownProgramFile(std::u16string_view name, int controllerType);
 // ("KelvadraCE.exe" -> "KELVADRACE"); empty for other names.
 std::u16string KnownProgramTitle(std::u16string_view name);
 
+// How the operator is told of a program: its file name without the folders and without a final ".exe" in
+// any case ("DiskOnChip\User\Peer.EXE" -> "Peer"; a name that is only ".exe" stays whole).
+std::u16string ProgramDisplayName(std::u16string_view file);
+
 // Tools that may show in a second slot while they already run in another one.
 bool IsReusableTool(std::u16string_view name);
 

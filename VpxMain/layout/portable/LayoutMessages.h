@@ -14,7 +14,7 @@ inline constexpr uint32_t WM_PP_SET_AREA = 0x800B; // wparam area
 // PP_CMD_SUBMENU_CLOSED, PP_CMD_TOP_ITEM_EXECUTED and PP_CMD_FOCUS (PendantMessages.h).
 // WM_PP_STATUS_AREA (0x8030), WM_PP_MESSAGE_AREA (0x8040): wparam event.
 // WM_PP_COMMAND (0x8050): wparam sub-id, lparam value.
-inline constexpr uint32_t WM_PP_EXTAPP = 0x8053; // reports of the external programs
+// WM_PP_EXTAPP (0x8053, GeneralAreaMessages.h): reports of the external programs.
 // WM_PP_ALERT_CLOSED (0x8081, PendantMessages.h): lparam the button pressed.
 // WM_PP_LAUNCHER (0x8090, PendantMessages.h).
 // WM_PP_SIMPLE_MENU (0x8091) and its events PP_CMD_SIMPLE_* (PendantMessages.h).

@@ -1,5 +1,6 @@
 #include "VpxMain/transfer/portable/RequestExchange.h"
 
+#include "VpxMain/base/portable/ThreadHolds.h"
 #include "VpxMain/transfer/portable/RequestHeader.h"
 
 #include <algorithm>
@@ -303,6 +304,8 @@ void SetRequestSequence(uint16_t sequence) {
 }
 
 int SendRequest(uint16_t code, uint16_t subCode, uint8_t replyWanted, RequestParams* params) {
+    // The caller's thread takes no message sent to it until the exchanges end (or another thread's do).
+    const ThreadHold hold;
     IRequestTransport* report = nullptr;
     int result = -1;
     {
@@ -346,6 +349,7 @@ int SendRequest(uint16_t code, uint16_t subCode, uint8_t replyWanted, RequestPar
 }
 
 int SendRequestOnce(uint16_t code, uint16_t subCode, RequestParams* params) {
+    const ThreadHold hold;
     IRequestTransport* report = nullptr;
     int result = -1;
     {

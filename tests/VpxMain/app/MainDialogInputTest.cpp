@@ -19,6 +19,7 @@
 #include "tests/VpxMain/app/RemoteServerWindow.h"
 #include "tests/VpxMain/hosted/WindowsHangRule.h"
 #include "tests/VpxMain/layout/FakeLayoutComponents.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -282,20 +284,23 @@ TEST_F(MainDialogInput, KeysUnderTheLockAndTheKeyModesTheyLeadTo) {
     Run(dialog);
 }
 
-// A hosting window in the layout window with a docked program's window given to it (no process: released,
-// never ended).
+// A hosting window in the layout window with a docked program's window given to it (no process: nothing to
+// end), its focus guarded as after a docking.
 class DockedProgramHost : public CMultiApp {
 public:
     DockedProgramHost() : CMultiApp(nullptr) {}
     void Dock(HWND program) {
         m_programWnd = program;
         m_docked = 1;
+        GuardFocus();
     }
 };
 
-// A tap and an activation may move the focus out of a docked program, which on Windows waits on its thread:
-// the main dialog first releases a docked program that Windows counts as hung, and leaves one that answers.
-TEST_F(MainDialogInput, ATapOrAnActivationFirstReleasesADockedProgramThatWindowsCountsHung) {
+// A tap, a double tap, an activation and the key sheet may move the focus out of a docked program, which on
+// Windows waits on its thread. One that Windows counts as hung keeps the focus, stays docked and is ended by
+// nobody; the check waits at most its short bound (here it sends nothing at all), and the pendant goes on
+// reading input. One that answers lets the focus go.
+TEST_F(MainDialogInput, ATapOrAnActivationLeavesTheFocusInADockedProgramThatWindowsCountsHung) {
     ScriptedDialog dialog;
     dialog.script = [&](ScriptedDialog& d) {
         d.EndStartUp();
@@ -306,21 +311,53 @@ TEST_F(MainDialogInput, ATapOrAnActivationFirstReleasesADockedProgramThatWindows
             std::function<void()> move;
         } cases[] = {
             {"a tap", true, [&] { d.Click(layout->m_hWnd, 100, 100); }},
+            // A handler of ours that moves the focus after the tap meets the focus guard.
+            {"a tap, then a focus move", true,
+             [&] {
+                 d.Click(layout->m_hWnd, 100, 100);
+                 ::SetFocus(layout->m_hWnd);
+             }},
+            {"a double tap", true,
+             [&] { d.Offer(layout->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100)); }},
             {"an activation", true, [&] { d.SendMessage(WM_ACTIVATE, WA_CLICKACTIVE, 0); }},
+            {"the key sheet", true, [&] { d.ShowKeySheet(SW_SHOW); }},
             {"a tap, answering", false, [&] { d.Click(layout->m_hWnd, 100, 100); }},
+            {"the key sheet, answering", false, [&] { d.ShowKeySheet(SW_SHOW); }},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             DockedProgramHost host;
             ASSERT_EQ(host.CreateAppWindow(layout, L"MultiApp"), 0);
-            HWND program = ::CreateWindowExW(0, L"STATIC", L"docked", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                             nullptr, nullptr, nullptr);
+            host.ShowWindow(SW_SHOW);
+            HWND program = ::CreateWindowExW(0, L"STATIC", L"docked", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                             host.m_hWnd, nullptr, nullptr, nullptr);
             host.Dock(program);
+            d.ShowKeySheet(SW_HIDE);
+            ::SetFocus(program);
+            ASSERT_EQ(::GetFocus(), program);
             WindowsHangRule windows;
+            windows.laterMs = kHeldGraceMs; // the start's requests are past their grace
             if (c.hung) windows.hung.insert(program);
             c.move();
-            EXPECT_EQ(host.GetProgramWnd(), c.hung ? nullptr : program);
-            EXPECT_TRUE(windows.sends.empty()) << "a tap or an activation sends the program nothing";
+            PumpPlain(); // what the tap asked the layout window for runs now
+            EXPECT_EQ(host.GetProgramWnd(), program) << "released";
+            EXPECT_EQ(host.IsAnswering(), !c.hung);
+            for (const auto& send : windows.Sends()) EXPECT_LE(send.timeoutMs, kFocusCheckMs);
+            if (c.hung) {
+                EXPECT_TRUE(windows.Sends().empty()) << "Windows' verdict needs no send";
+                EXPECT_EQ(::GetFocus(), program) << "the focus left the program";
+            }
+            if (std::string(c.name).rfind("the key sheet", 0) == 0) {
+                EXPECT_EQ(d.IsKeySheetShown(), c.hung ? 0 : 1);
+                d.ShowKeySheet(SW_HIDE);
+            }
+            // The pendant reads input meanwhile: the main-menu key still toggles the menu.
+            const int shown = layout->GetAreaState(AREA_MAIN_MENU);
+            d.Key(WM_KEYDOWN, 0x9D);
+            d.Key(WM_KEYUP, 0x9D);
+            EXPECT_NE(layout->GetAreaState(AREA_MAIN_MENU), shown);
+            d.Key(WM_KEYDOWN, 0x9D);
+            d.Key(WM_KEYUP, 0x9D);
             ::DestroyWindow(program);
         }
     };

@@ -3,6 +3,8 @@
 // up, the slot fonts, the state line, the built-in programs' files, and the pixels of the border
 // pictures and of the focused button.
 #include "VpxMain/generalarea/CMultiMainWnd.h"
+#include "VpxMain/hosted/portable/ExternalAppRules.h"
+#include "classlib/ModalHook.h"
 #include "shared/PostedItems.h"
 #include "tests/VpxMain/generalarea/GeneralAreaFixture.h"
 #include "tests/VpxMain/hosted/WindowsHangRule.h"
@@ -860,7 +862,8 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     EXPECT_EQ(lines("close").size(), 1u);
     PumpPlainFor(APP_RELEASE_MS + 50); // the close's release timer
 
-    // Started again in the pooled object; a program that stops answering is released within the send's bound.
+    // Started again in the pooled object; a program that stops answering gives up the send within its bound,
+    // and is not ended: it stays in the slot, and nothing more is sent to it until it answers again.
     ASSERT_EQ(frame->RunProgram(path.c_str(), ""), 0);
     CMultiApp* pooled = app;
     app = frame->GetHostedWnd();
@@ -871,15 +874,23 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     peer = app->GetProgramWnd();
     process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, app->GetProcessId());
     ::PostMessageW(peer, WM_APP + 2, 0, 0);
-    ::Sleep(200);
+    ASSERT_TRUE(PumpPlainUntil([&] { return !lines("hang").empty(); }, 3000));
     const DWORD start = ::GetTickCount();
+    WindowsHangRule windows; // Wine's own answers, the sends recorded
     app->NotifySettingChanged(2);
-    EXPECT_TRUE(
-        PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, kHostedSendTimeoutMs + 3000));
     EXPECT_LT(::GetTickCount() - start, kHostedSendTimeoutMs + 3000);
+    EXPECT_TRUE(app->AreSendsHeld());
+    app->NotifySettingChanged(2);
+    EXPECT_EQ(windows.Sends().size(), 1u) << "a held program was sent to again";
+    PumpPlain();
+    EXPECT_EQ(frame->GetHostedWnd(), app);
+    EXPECT_EQ(app->GetProgramWnd(), peer);
+    EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program was ended";
     ::TerminateProcess(process, 0);
     ::WaitForSingleObject(process, 5000);
     ::CloseHandle(process);
+    // Its end is noticed: the slot lets it go.
+    EXPECT_TRUE(PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 3000));
 }
 
 TEST_F(GeneralArea, LadderEditorIsDockedSavesAndCloses) {
@@ -1033,26 +1044,22 @@ TEST_F(GeneralArea, AHungProgramsWindowIsPlacedWithoutWaitingForIt) {
 }
 
 // On Windows a docked program's window shares the pendant's input queue, so a focus change into or out of
-// it waits on the program's thread. Each way the focus moves first asks whether the program answers; one
-// that Windows counts as hung is ended (its window cannot be taken out of the slot without waiting on it)
-// and the slot released, before the focus moves. One that answers, or is only busy, stays.
-TEST_F(GeneralArea, ADockedProgramThatWindowsCountsHungIsEndedBeforeTheFocusMoves) {
+// it waits on the program's thread. Each way the slot moves the focus first checks, within a short bound,
+// that the program answers. One that does not (Windows counts it hung) keeps the focus where it is, is told
+// nothing and is not ended; once it answers the probe the pendant sent it, the move is carried out.
+TEST_F(GeneralArea, ADockedProgramThatDoesNotAnswerKeepsTheFocusWhereItIsAndLives) {
     PeerFolder peers(services, L"DiskOnChip\\User\\UserPeer.exe");
     Slot(0, 0);
     CMultiFrame* frame = area->GetFrame(0);
     const struct {
         const char* name;
         bool hung;
-        std::function<void(CMultiApp*)> move;
-        bool ended;
+        int focus;
+        const char* told; // the program's VPX2EXE_CONTROL_CMD once the move is carried out
     } cases[] = {
-        {"the slot takes the focus", true, [](CMultiApp* app) { app->SetFocusState(1, 0); }, true},
-        {"the slot gives it up", true, [](CMultiApp* app) { app->SetFocusState(0, 0); }, true},
-        {"a tap", true, [&](CMultiApp*) { CMultiApp::ReleaseHungPrograms(layout.m_hWnd); }, true},
-        {"the slot takes the focus, answering", false, [](CMultiApp* app) { app->SetFocusState(1, 0); },
-         false},
-        {"a tap, answering", false, [&](CMultiApp*) { CMultiApp::ReleaseHungPrograms(layout.m_hWnd); },
-         false},
+        {"the slot takes the focus", true, 1, "code 20001 4 3"},
+        {"the slot gives it up", true, 0, "code 20001 4 2"},
+        {"the slot takes the focus, answering", false, 1, "code 20001 4 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1063,24 +1070,189 @@ TEST_F(GeneralArea, ADockedProgramThatWindowsCountsHungIsEndedBeforeTheFocusMove
         HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
         ASSERT_TRUE(process);
         ::SetFocus(layout.m_hWnd);
+        const size_t told = peers.Lines("code 20001").size();
         WindowsHangRule windows;
+        windows.laterMs = kHeldGraceMs; // the start's requests are past their grace
         if (c.hung) windows.hung.insert(peer);
-        const auto start = std::chrono::steady_clock::now();
-        c.move(app);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-        if (c.ended) {
-            // Ended before the hosting window took the focus, and the slot lets the program go.
+        app->SetFocusState(c.focus, 0);
+        PumpPlain();
+        for (const auto& send : windows.Sends())
+            if (send.message == WM_NULL) EXPECT_EQ(send.timeoutMs, kFocusCheckMs);
+        EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "the program was ended";
+        EXPECT_EQ(frame->GetHostedWnd(), app);
+        EXPECT_EQ(app->GetProgramWnd(), peer);
+        if (c.hung) {
+            EXPECT_TRUE(windows.Sends().empty()) << "Windows' verdict needs no send";
             EXPECT_NE(::GetFocus(), app->m_hWnd);
-            EXPECT_EQ(::WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
-            EXPECT_TRUE(PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 3000));
+            EXPECT_EQ(peers.Lines("code 20001").size(), told);
+            // Answering again, it gets what the slot kept for it.
+            windows.Unhang(peer);
+        }
+        ASSERT_TRUE(PumpPlainUntil([&] { return peers.Lines("code 20001").size() > told; }, 3000));
+        EXPECT_EQ(peers.Lines("code 20001").back(), c.told);
+        EXPECT_TRUE(app->IsAnswering());
+        frame->DetachHostedWnd();
+        EXPECT_EQ(::WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
+        PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 3000);
+        ::CloseHandle(process);
+    }
+}
+
+// The operator clicks in the docked editor (its WM_PARENTNOTIFY waits for the pendant) while the pendant's
+// screen thread is held in the save's controller requests, so that Windows counts the editor hung. That
+// verdict is the pendant's own doing: the waiting send is answered, and the save's result goes with its
+// bound alone. The editor lives, with its edits, and has its result. Past the grace, Windows' verdict is
+// the editor's: a send gives up at once and the next ones wait for it to answer again, a save's result among
+// them, and still nothing ends it.
+TEST_F(GeneralArea, AnEditorThatLooksHungWhileThePendantHoldsItsSaveLivesAndGetsTheResult) {
+    PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
+    WindowsHangRule windows;
+    HWND editor = nullptr;
+    bool clicked = false;
+    attached->controller.onRequest = [&](FakeRequestController& c, const Datagram& d) {
+        if (d.header.code == REQ_LADDER_WRITE && editor && !clicked) {
+            clicked = true;
+            ::PostMessageW(editor, WM_APP + 12, 0, 0);
+            // Held here, as in a request that waits for the controller: the editor's send comes and waits.
+            EXPECT_EQ(::MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE),
+                      WAIT_OBJECT_0);
+            windows.hung.insert(editor);
+        }
+        c.Answer(d, d.header.code == REQ_LADDER_STORE ? StatusPayload(0, {0, 0, 0, 0}) : StatusPayload(0));
+    };
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_HOSTED);
+    ASSERT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+    auto* app = dynamic_cast<CAppKV*>(frame->GetHostedWnd());
+    ASSERT_TRUE(app);
+    peers.ids.push_back(app->GetProcessId());
+    ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked() && !peers.Lines("code 6 ").empty(); }));
+    editor = app->GetProgramWnd();
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, app->GetProcessId());
+    ASSERT_TRUE(process);
+
+    ::PostMessageW(editor, WM_APP + 6, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpPlainUntil([&] { return !peers.Lines("code 18 ").empty(); }, 8000));
+    EXPECT_EQ(peers.Lines("code 18 "), (std::vector<std::string>{"code 18 4 0"}));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !peers.Lines("parent-notify returned").empty(); }, 3000));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the editor was ended";
+    EXPECT_EQ(app->GetProgramWnd(), editor);
+    for (const auto& send : windows.Sends())
+        if (send.code == TELA_SAVE_RESULT) EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_NORMAL));
+
+    windows.laterMs = kHeldGraceMs;
+    const auto levels = [&] {
+        size_t n = 0;
+        for (const auto& send : windows.Sends()) n += send.code == TELA_USER_LEVEL;
+        return n;
+    };
+    area->NotifyUserLevel(3);
+    EXPECT_TRUE(app->AreSendsHeld());
+    area->NotifyUserLevel(4);
+    EXPECT_EQ(levels(), 1u) << "a send went while they were held";
+    EXPECT_TRUE(peers.Lines("code 14 ").empty());
+    EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the editor was ended";
+    // A save's result that finds the sends held is not lost: it goes once the editor answers again.
+    ::PostMessageW(editor, WM_APP + 6, TELA_SAVE_STORE, 0);
+    EXPECT_TRUE(PumpPlainUntil([&] { return Requests(REQ_LADDER_STORE) == 2; }, 8000));
+    PumpPlain();
+    EXPECT_EQ(peers.Lines("code 18 ").size(), 1u);
+    windows.Unhang(editor);
+    EXPECT_TRUE(PumpPlainUntil([&] { return !app->AreSendsHeld(); }, 3000));
+    EXPECT_EQ(peers.Lines("code 18 "), (std::vector<std::string>{"code 18 4 0", "code 18 4 0"}));
+    area->NotifyUserLevel(5);
+    EXPECT_EQ(peers.Lines("code 14 "), (std::vector<std::string>{"code 14 4 5"}));
+    ::CloseHandle(process);
+}
+
+// Only the operator ends a docked program, on the pendant's own question, asked when he needs the pendant
+// and the program has not answered for long, without taking the focus from it. His Wait leaves it for another
+// while. His End asks the editor to close (TELA_CLOSE, then WM_CLOSE); one that does not close is ended, and
+// he is told as of an external program's time-out. One that closes when asked is not ended.
+TEST_F(GeneralArea, TheOperatorsEndClosesTheProgramFirstAndEndsItWhenItStays) {
+    PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    frame->SetContentKind(SLOT_CONTENT_HOSTED);
+    const struct {
+        const char* name;
+        bool asleep;
+    } cases[] = {{"asleep", true}, {"closes when asked", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+        auto* app = dynamic_cast<CAppKV*>(frame->GetHostedWnd());
+        ASSERT_TRUE(app);
+        peers.ids.push_back(app->GetProcessId());
+        ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked() && !peers.Lines("code 6 ").empty(); }));
+        HWND editor = app->GetProgramWnd();
+        HANDLE process =
+            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, app->GetProcessId());
+        ASSERT_TRUE(process);
+        const size_t hangs = peers.Lines("hang").size();
+        if (c.asleep) {
+            ::PostMessageW(editor, WM_APP + 2, 0, 0);
+            ASSERT_TRUE(PumpPlainUntil([&] { return peers.Lines("hang").size() > hangs; }, 3000));
+        }
+        WindowsHangRule windows;
+        windows.laterMs = kHeldGraceMs;
+        windows.hung.insert(editor);
+        const std::wstring question = L"KelvadraCE does not respond.";
+        const auto prompt = [&] {
+            return ::FindWindowExW(layout.m_hWnd, nullptr, nullptr, question.c_str());
+        };
+
+        // Found not answering at a focus move; not asked about before the grace.
+        EXPECT_EQ(app->SetFocusState(1, 0), 0);
+        app->AskOperatorIfLongSilent();
+        EXPECT_FALSE(prompt() && ::IsWindowVisible(prompt()));
+        windows.laterMs += kAskAfterMs;
+        if (c.asleep) {
+            // Wait: the program stays, and is asked about again only after another while.
+            AfxAnswerNextModal(CNotRespondingPrompt::SeamKey(), CNotRespondingPrompt::kWaitButton);
+            app->AskOperatorIfLongSilent();
+            ASSERT_TRUE(prompt());
+            EXPECT_TRUE(PumpPlainUntil([&] { return !::IsWindowVisible(prompt()); }, 3000));
+            app->AskOperatorIfLongSilent();
+            EXPECT_FALSE(::IsWindowVisible(prompt()));
+            EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended at Wait";
+            windows.laterMs += kAskAfterMs;
+        }
+        AfxAnswerNextModal(CNotRespondingPrompt::SeamKey(), CNotRespondingPrompt::kEndButton);
+        const HWND focus = ::GetFocus();
+        app->AskOperatorIfLongSilent();
+        ASSERT_TRUE(prompt());
+        EXPECT_TRUE(::IsWindowVisible(prompt()));
+        EXPECT_EQ(::GetParent(prompt()), layout.m_hWnd);
+        EXPECT_TRUE(::GetWindowLongPtrW(prompt(), GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+        EXPECT_EQ(::GetFocus(), focus);
+        layout.seen.clear();
+
+        EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; },
+                                   kEndCloseMs + 5000));
+        EXPECT_TRUE(PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, kEndCloseMs + 3000));
+        // Asked to close first: its own close request, then WM_CLOSE.
+        size_t closes = 0;
+        for (const auto& send : windows.Sends()) closes += send.code == TELA_CLOSE;
+        EXPECT_EQ(closes, 1u);
+        DWORD exitCode = 0;
+        ::GetExitCodeProcess(process, &exitCode);
+        const auto reports = layout.Of(WM_PP_EXTAPP);
+        if (c.asleep) {
+            EXPECT_EQ(exitCode, static_cast<DWORD>(ERROR_TIMEOUT));
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].wParam, external::kExtAppTimeoutReport);
+            auto report =
+                PostedItems<external::TimeoutReport>::Take(static_cast<uintptr_t>(reports[0].lParam));
+            ASSERT_TRUE(report);
+            EXPECT_EQ(std::u16string(report->program), u"KelvadraCE.exe");
         } else {
-            PumpPlain();
-            EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-            EXPECT_EQ(frame->GetHostedWnd(), app);
-            EXPECT_EQ(app->GetProgramWnd(), peer);
-            frame->DetachHostedWnd();
-            EXPECT_EQ(::WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
-            PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 3000);
+            EXPECT_NE(exitCode, static_cast<DWORD>(ERROR_TIMEOUT)) << "ended though it closed";
+            EXPECT_TRUE(reports.empty());
+            EXPECT_FALSE(peers.Lines("close").empty());
         }
         ::CloseHandle(process);
     }

@@ -6,11 +6,13 @@
 #include "VpxMain/hosted/CHostedKeyboard.h"
 #include "VpxMain/input/CKBDLG.h"
 #include "VpxMain/res/InputResource.h"
+#include "shared/Foreground.h"
 #include "shared/PostedItems.h"
 #include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +135,45 @@ TEST(HostedKeyboard, AModalRunAnswersTheOwnerAndEndsWhenTheOwnerClosesIt) {
     EXPECT_FALSE(keyboard.IsOpen());
     owner.DestroyWindow();
     PumpPreTranslated();
+}
+
+// A keyboard opened for a program in front, which waits in its send to us meanwhile, asks for the front once
+// its run has shown it: Windows may otherwise open it inactive under the program, which keeps the physical
+// keys. A keyboard of a slot's program does not.
+TEST(HostedKeyboard, AModalRunThatIsToTakeTheFrontAsksForItOnceShown) {
+    static std::vector<HWND> asked;
+    const ForegroundCalls recording{[](HWND window) -> BOOL {
+                                        asked.push_back(window);
+                                        return TRUE;
+                                    },
+                                    nullptr, nullptr};
+    for (const bool takeFront : {false, true}) {
+        SCOPED_TRACE(takeFront ? "to take the front" : "not");
+        Owner owner;
+        ASSERT_TRUE(owner.Create());
+        asked.clear();
+        SetForegroundCallsForTest(&recording);
+        CHostedKeyboard keyboard;
+        HostedKeyboardSetup setup;
+        setup.notifyWindow = owner.m_hWnd;
+        setup.takeFront = takeFront;
+        HWND dialog = nullptr;
+        owner.onApp = [&] {
+            if (!keyboard.IsOpen()) return;
+            dialog = keyboard.Dialog()->m_hWnd;
+            const HWND result = ::GetDlgItem(dialog, IDC_KBD_RESULT);
+            ::PostMessageW(result, WM_KEYDOWN, VK_RETURN, 1);
+            ::PostMessageW(result, WM_KEYUP, VK_RETURN, 1 | (1 << 30) | (1u << 31));
+        };
+        owner.onAnswer = [&] { keyboard.Close(); };
+        ::PostMessageW(owner.m_hWnd, WM_APP, 0, 0);
+        EXPECT_EQ(keyboard.RunModal(&owner, setup), IDCANCEL);
+        SetForegroundCallsForTest(nullptr);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), dialog), takeFront ? 1 : 0);
+        owner.DestroyWindow();
+        PumpPreTranslated();
+    }
 }
 
 } // namespace

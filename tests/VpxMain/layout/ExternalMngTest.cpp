@@ -334,6 +334,8 @@ TEST_F(ExternalMng, TheProgramsKeyboardRunsInsideItsRequestWithTheProgramBehind)
     EXPECT_EQ(keyboards.setups[0].maxLength, 10);
     EXPECT_EQ(keyboards.setups[0].text, u"AB");
     EXPECT_EQ(keyboards.setups[0].notifyWindow, layout.m_hWnd);
+    // The program, in front, waits in its send: the keyboard takes the front itself once shown.
+    EXPECT_TRUE(keyboards.setups[0].takeFront);
 
     // The layout window ending the application during the run: the keyboard ends and goes after its run,
     // the program is closed, and the manager's request handler returns without it.
@@ -346,7 +348,8 @@ TEST_F(ExternalMng, TheProgramsKeyboardRunsInsideItsRequestWithTheProgramBehind)
 
 // The operator types for longer than 5 s while the program waits in its keyboard request, so Windows counts
 // the program as hung. What the pendant sends inside that request (the answer, the raise after it) must
-// still arrive; a send outside it gives up on the hung program at once, and the program is reported once.
+// still arrive, and so must a send soon after it, while the verdict may still be the run's doing; a send
+// past that grace gives up on the hung program at once, and the program is reported once.
 TEST_F(ExternalMng, InsideItsRequestAProgramThatWindowsCountsHungStillGetsItsAnswer) {
     FakeKeyboards keyboards;
     HWND peer = StartPeer();
@@ -367,6 +370,13 @@ TEST_F(ExternalMng, InsideItsRequestAProgramThatWindowsCountsHungStillGetsItsAns
     for (const auto& send : windows.sends) EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_NORMAL)) << send.code;
 
     windows.sends.clear();
+    manager->SendAlarm(1);
+    ASSERT_EQ(windows.sends.size(), 1u);
+    EXPECT_EQ(windows.sends[0].flags, static_cast<UINT>(SMTO_NORMAL));
+    EXPECT_EQ(Lines("code 20003").size(), 1u);
+
+    windows.sends.clear();
+    windows.laterMs = kHeldGraceMs;
     const auto start = std::chrono::steady_clock::now();
     manager->SendAlarm(1);
     manager->SendLanguage(1);
@@ -375,7 +385,7 @@ TEST_F(ExternalMng, InsideItsRequestAProgramThatWindowsCountsHungStillGetsItsAns
     EXPECT_EQ(windows.sends[0].flags, static_cast<UINT>(SMTO_ABORTIFHUNG));
     PumpPlain();
     EXPECT_EQ(Reported(EXE2VPX_END_CMD), 1u);
-    EXPECT_TRUE(Lines("code 20003").empty());
+    EXPECT_EQ(Lines("code 20003").size(), 1u);
 }
 
 TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNamesIt) {

@@ -8,6 +8,7 @@
 #include "classlib/AfxResource.h"
 #include "tests/VpxMain/WinTestFiles.h"
 #include "tests/VpxMain/base/FakeCoreServices.h"
+#include "tests/VpxMain/hosted/WindowsHangRule.h"
 #include "tests/VpxMain/link/StillModeSwitch.h"
 #include "tests/support/MessagePump.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -177,6 +178,27 @@ TEST_F(RemoteServerWindow, UpProbesEveryIntervalAndReportsReadyOnce) {
     EXPECT_EQ((std::vector<uint16_t>{1}), States());
     EXPECT_TRUE(app->IsLivenessRunning());
     EXPECT_EQ(server, app->GetServerWnd());
+}
+
+// Handling the server's alive answer may run a request inside the server's send to the pendant, and Windows
+// then counts the waiting server as not responding; a thread waiting in its own send still takes a probe.
+// So the probe goes with SMTO_NORMAL and its bound, and a server Windows counts hung keeps its client.
+TEST_F(RemoteServerWindow, AServerThatWindowsCountsHungIsStillProbedWithinTheBound) {
+    WindowsHangRule windows;
+    windows.hung.insert(server);
+    Up();
+    const size_t before = log.Count(5);
+    EXPECT_TRUE(PumpPlainUntil([&] { return log.Count(5) >= before + 2; }, 5000));
+    EXPECT_TRUE(app->IsLivenessRunning());
+    app.reset(); // the probe's thread ends before the rule goes
+    size_t probes = 0;
+    for (const auto& send : windows.Sends()) {
+        if (send.window != server || send.code != 5) continue;
+        ++probes;
+        EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_NORMAL));
+        EXPECT_EQ(send.timeoutMs, RemoteServerHost{}.sendBoundMs);
+    }
+    EXPECT_GE(probes, 2u);
 }
 
 TEST_F(RemoteServerWindow, ForeignSendersAndWrongLengthsAreIgnored) {

@@ -8,6 +8,8 @@
 //   WM_APP + 4  wparam a key layout group, lparam the maximum: EXE2VPX_KEYBOARD_CMD with the text "AB";
 //               logs "keyboard request returned" when the host has answered the send ("... timed out"
 //               after 60 s)
+//   WM_APP + 12 sends WM_PARENTNOTIFY (WM_LBUTTONDOWN) to its parent window and waits for it without a
+//               bound, as the system's send does at a click in a docked window; logs "parent-notify returned"
 // Copied as "KelvadraCE.exe" it plays the ladder editor: it reports its window with the TELA_WINDOW notice,
 // answers TELA_CLOSE with its own and reports TELA_EXIT when closed; further messages to its window:
 //   WM_APP + 5  wparam a TELA_ code, lparam its value: posts that notice to the host
@@ -181,6 +183,10 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         for (;;) Sleep(1000);
     case WM_APP + 3:
         Send(hwnd, EXE2VPX_HWND_CMD, Word(static_cast<uint32_t>(wParam)));
+        return 0;
+    case WM_APP + 12:
+        SendMessageW(GetParent(hwnd), WM_PARENTNOTIFY, WM_LBUTTONDOWN, MAKELPARAM(10, 10));
+        Log("parent-notify returned");
         return 0;
     case WM_APP + 4: {
         std::vector<uint8_t> data = Word(static_cast<uint32_t>(wParam));
