@@ -36,9 +36,11 @@
 #include "VpxMain/link/portable/LinkPackets.h"
 #include "VpxMain/link/portable/LinkRing.h"
 #include "VpxMain/link/portable/LinkSendRing.h"
+#include "classlib/SlimLock.h"
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class CControllerLink : public ILinkKeys,
                         public ILinkLamps,
@@ -103,7 +105,8 @@ public:
     void QueueLinkCode(uint8_t code);
     void QueueReconnectAnswer() override;
     // Hands a complete 8192-byte record to the layout window: nothing while the link is disconnecting;
-    // waits for a free mailbox slot, counting a lost link after 6000 tries (about 60 s).
+    // waits for a free mailbox slot and for the window's queue to take the message, counting a lost link
+    // after 6000 tries of either (about 60 s).
     void PostLinkCommand(const uint8_t* record);
     intptr_t TakeLinkEvent(uint32_t event, intptr_t posted) override {
         return m_eventGate.Take(event, posted);
@@ -209,6 +212,12 @@ private:
     sockaddr_in Destination(uint16_t port) const;
     void CloseThread1Events();
     void ReportLoss(uint32_t state);
+    bool PostLossReport();
+    bool LossReportOwed() const;
+    // Link thread 1: posts that the layout window's queue refused and that are to be tried again.
+    bool PostsOwed() const { return LossReportOwed(); }
+    void RetryRefusedPosts();
+    bool PostLinkEventUntraced(uint32_t event, intptr_t value, const wchar_t* text);
     // The key slots run: the link is neither paused nor disconnecting.
     bool SlotsRun() const { return !m_disconnecting && !m_paused; }
     void KeysPass(uint64_t now, bool slots);
@@ -229,6 +238,8 @@ private:
     // The command channels (CControllerLinkCommands.cpp).
     void ResetCommandChannel(uint8_t pendantKind);
     void QueueSendMessage(const uint8_t* message, bool answer);
+    bool WaitToTryAgain(uint32_t& tries);
+    static bool PostSlot(HWND target, uint16_t code, int slot);
     bool ReceiveControllerPacket(const uint8_t* datagram, size_t size);
     bool DispatchOneMessage();
     bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence);
@@ -318,7 +329,17 @@ private:
     std::atomic<int32_t> m_reconnectCount{0};
     std::atomic<int32_t> m_linkOption{0};
     std::atomic<int32_t> m_linkOption2{0};
+    // The run's loss report (under its lock): the state and the text, how many of its two events are
+    // posted, and whether the next was tried before. Either link thread posts it; link thread 1 tries a
+    // refused part again at its due time.
+    SlimLock m_lossLock;
     std::atomic<bool> m_lossReported{false};
+    uint32_t m_lossState = 0;
+    const wchar_t* m_lossText = nullptr;
+    std::atomic<int> m_lossPartsPosted{0};
+    bool m_lossPartTried = false;
+    // Link thread 1: when refused posts are tried again.
+    uint64_t m_postRetryAt = 0;
 
     // The receive ring: written by link thread 1, which only tries its lock; read by link thread 2, which
     // waits for it. The send ring: written by any thread, which waits; read by link thread 2, which tries;
