@@ -144,6 +144,7 @@ bool CControllerLink::LossReportOwed() const {
 
 void CControllerLink::RetryRefusedPosts() {
     if (LossReportOwed()) PostLossReport();
+    if (m_lampTellOwed) RetellLampWindow();
 }
 
 // Reads the keys and sends the key packet when it is due. The keys are read when the user-interface
@@ -381,8 +382,8 @@ DWORD CControllerLink::RunThread1() {
         m_pcHook.Keep(now / 1000);
         woken = false;
         if (uint32_t state = m_watchdog.Step(now)) ReportLoss(state);
-        // Posts that the layout window's queue refused (the loss report) are posted again every 10 ms,
-        // counted from the last pass that owed none.
+        // Posts that the layout window's queue refused (the loss report, the lamp window's telling) are
+        // posted again every 10 ms, counted from the last pass that owed none.
         if (PostsOwed() && now >= m_postRetryAt) RetryRefusedPosts();
         if (!PostsOwed() || now >= m_postRetryAt) m_postRetryAt = now + kPostRetryUs;
     }
@@ -498,6 +499,8 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
     m_watchdog.Reset();
     m_lossReported = false;
     m_lossPartsPosted = 0;
+    m_lampChanges.Reset();
+    m_lampTellOwed = false;
     m_lampWaiting = false;
     std::memset(m_lampPacket, 0, sizeof m_lampPacket);
     m_lastLampWord = 0;

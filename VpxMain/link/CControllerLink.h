@@ -26,8 +26,9 @@
 #include "VpxMain/link/portable/CBellControl.h"
 #include "VpxMain/link/portable/CKeyPacketTimer.h"
 #include "VpxMain/link/portable/CKeyState.h"
-#include "VpxMain/link/portable/CLinkCycles.h"
+#include "VpxMain/link/portable/CLampChanges.h"
 #include "VpxMain/link/portable/CLampState.h"
+#include "VpxMain/link/portable/CLinkCycles.h"
 #include "VpxMain/link/portable/CLinkDispatcher.h"
 #include "VpxMain/link/portable/CLinkEventGate.h"
 #include "VpxMain/link/portable/CLinkWatchdog.h"
@@ -162,6 +163,8 @@ public:
     uint32_t GetLampWord() const override { return m_lamps.SteadyWord(); }
     int IsLampOn(int number) const override;
     void DecodeLampBits(uint16_t on, uint16_t blink);
+    // The lamp window, told that changes wait: applies them (user-interface thread).
+    void ApplyLampChanges();
 
     // The buzzer (CControllerLinkBell.cpp): the three beep switches of [Settings] in "VpxMain.ini", the
     // system beep, and the bell thread that plays the patterns the controller orders with BELL_PAT_CMD.
@@ -215,7 +218,7 @@ private:
     bool PostLossReport();
     bool LossReportOwed() const;
     // Link thread 1: posts that the layout window's queue refused and that are to be tried again.
-    bool PostsOwed() const { return LossReportOwed(); }
+    bool PostsOwed() const { return LossReportOwed() || m_lampTellOwed; }
     void RetryRefusedPosts();
     bool PostLinkEventUntraced(uint32_t event, intptr_t value, const wchar_t* text);
     // The key slots run: the link is neither paused nor disconnecting.
@@ -234,6 +237,9 @@ private:
     bool WaitForEcho(uint16_t sequence);
     void LoseLinkByEchoes();
     bool SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& sequence);
+    // The lamps (CControllerLinkLamps.cpp): link thread 1 tells the lamp window that changes wait.
+    void TellLampWindow();
+    void RetellLampWindow();
 
     // The command channels (CControllerLinkCommands.cpp).
     void ResetCommandChannel(uint8_t pendantKind);
@@ -387,9 +393,12 @@ private:
     CPcKeyHook m_pcHook;
     std::atomic<bool> m_pcKeysHeld{false};
 
-    // The lamps, and the window that runs their changes and blink timers while the link runs.
+    // The lamps, the changes that wait for the window that runs them and their blink timers while the link
+    // runs, and whether telling it is owed (its queue refused the post).
     CLampState m_lamps;
+    CLampChanges m_lampChanges;
     std::atomic<CLinkUiWnd*> m_lampWindow{nullptr};
+    std::atomic<bool> m_lampTellOwed{false};
 
     // The beep switches, read by the bell thread while the user-interface thread may change them; the
     // bell's state, its thread's handle (the dispatcher's thread, and the stop), the thread's wake-up
