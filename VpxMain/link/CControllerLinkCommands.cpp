@@ -123,7 +123,9 @@ bool CControllerLink::WaitToTryAgain(uint32_t& tries) {
 
 // Posts WM_LINK_COMMAND with the token of the slot: the message carries the token, not the slot, so that
 // one another program posts names no record and each record is handled once, by the message posted for it.
+// Never without a window: the post would go to this thread's queue, where no window takes it.
 bool CControllerLink::PostSlot(HWND target, uint16_t code, int slot) {
+    if (!target) return false;
     return PostedItems<PostedLinkCommand>::Post(std::make_unique<PostedLinkCommand>(PostedLinkCommand{slot}),
                                                 reinterpret_cast<uintptr_t>(target), [&](uintptr_t token) {
                                                     return PostMessageW(target, WM_LINK_COMMAND, code,
