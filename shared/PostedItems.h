@@ -111,17 +111,23 @@ public:
         DropIf([target](uintptr_t t) { return t == target; });
     }
     static void DropIf(const std::function<bool(uintptr_t target)>& gone) {
-        std::vector<std::unique_ptr<T>> dropped; // freed outside the lock
+        TakeIf(gone); // freed here, outside the lock
+    }
+    // Takes back the records pending for the windows that `gone` names, for a sender whose records hold
+    // something of its own to give back.
+    static std::vector<std::unique_ptr<T>> TakeIf(const std::function<bool(uintptr_t target)>& gone) {
+        std::vector<std::unique_ptr<T>> taken;
         PostedItems& self = Instance();
         std::lock_guard<SlimLock> hold(self.m_lock);
         for (auto it = self.m_items.begin(); it != self.m_items.end();) {
             if (it->second.owned && it->second.target && gone(it->second.target)) {
-                dropped.push_back(std::move(it->second.owned));
+                taken.push_back(std::move(it->second.owned));
                 it = self.m_items.erase(it);
             } else {
                 ++it;
             }
         }
+        return taken;
     }
 
     static size_t Pending() {

@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace posted_message_detail {
 
@@ -16,6 +18,13 @@ template <class T> void DropForDeadWindows() {
 }
 
 } // namespace posted_message_detail
+
+// Takes back the records still pending for windows that no longer exist: their messages went with the
+// window, so that a sender whose record holds more than itself (a mailbox slot) can give it back.
+template <class T> std::vector<std::unique_ptr<T>> TakeForDeadWindows() {
+    return PostedItems<T>::TakeIf(
+        [](uintptr_t target) { return !::IsWindow(reinterpret_cast<HWND>(target)); });
+}
 
 // Posts `message` to `to` with the record's token as wParam; the record is freed when the post fails or
 // there is no window to post to.

@@ -29,6 +29,8 @@ constexpr uint32_t kIdleWaitMs = 1000;
 // Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
 // is far off (the link paused, the watchdog not armed).
 constexpr uint64_t kLongestWaitUs = 100000;
+// How soon a post that the layout window's queue refused is tried again: the pace of a full mailbox.
+constexpr uint64_t kPostRetryUs = 10000;
 constexpr wchar_t kDisconnectText[] = L"Programming pendant is disconnected.";
 constexpr wchar_t kDisconnectTextJapanese[] = L"\u901A\u4FE1\u7570\u5E38\u72B6\u614B";
 
@@ -99,12 +101,50 @@ void CControllerLink::CloseThread1Events() {
     }
 }
 
-// The first loss report of a run: the disconnect text and the link state.
+// The first loss report of a run: the disconnect text, then the link state. A part that the layout
+// window's queue refuses is posted again (PostLossReport) until the window takes it: without it the
+// operator would get no lost-link box.
 void CControllerLink::ReportLoss(uint32_t state) {
-    if (m_lossReported.exchange(true)) return;
-    const wchar_t* text = m_languageCode != 0 ? kDisconnectText : kDisconnectTextJapanese;
-    PostLinkEvent(LINK_EVENT_TEXT, 0, text);
-    PostLinkEvent(LINK_EVENT_LINK_STATE, state);
+    {
+        std::lock_guard<SlimLock> hold(m_lossLock);
+        if (m_lossReported) return;
+        m_lossState = state;
+        m_lossText = m_languageCode != 0 ? kDisconnectText : kDisconnectTextJapanese;
+        m_lossPartsPosted = 0;
+        m_lossPartTried = false;
+        m_lossReported = true;
+    }
+    PostLossReport();
+}
+
+// Posts what is left of the loss report, from either link thread. True once it is all posted, or when
+// there is no layout window left to tell.
+bool CControllerLink::PostLossReport() {
+    std::lock_guard<SlimLock> hold(m_lossLock);
+    while (m_lossPartsPosted < 2) {
+        const bool text = m_lossPartsPosted == 0;
+        const uint32_t event = text ? LINK_EVENT_TEXT : LINK_EVENT_LINK_STATE;
+        const intptr_t value = text ? 0 : static_cast<intptr_t>(m_lossState);
+        // Traced once, at the first try: the trace pairs each event posted with the window's taking of it.
+        const bool posted = m_lossPartTried ? PostLinkEventUntraced(event, value, text ? m_lossText : nullptr)
+                                            : PostLinkEvent(event, value, text ? m_lossText : nullptr);
+        m_lossPartTried = !posted;
+        if (!posted) {
+            HWND target = m_target;
+            return !target || !IsWindow(target);
+        }
+        ++m_lossPartsPosted;
+    }
+    return true;
+}
+
+bool CControllerLink::LossReportOwed() const {
+    return m_lossReported && m_lossPartsPosted.load(std::memory_order_relaxed) < 2;
+}
+
+void CControllerLink::RetryRefusedPosts() {
+    if (LossReportOwed()) PostLossReport();
+    if (m_lampTellOwed) RetellLampWindow();
 }
 
 // Reads the keys and sends the key packet when it is due. The keys are read when the user-interface
@@ -269,6 +309,7 @@ DWORD CControllerLink::Thread1WaitMs(uint64_t now, bool slots) const {
     }
     if (receiveWaiting) until = std::min(until, m_cycles.ReceiveFrom());
     if (m_watchdog.Watching()) until = std::min(until, m_watchdog.Deadline());
+    if (PostsOwed()) until = std::min(until, std::max(now, m_postRetryAt));
     return until > now ? static_cast<DWORD>((until - now + 999) / 1000) : 0;
 }
 
@@ -341,6 +382,10 @@ DWORD CControllerLink::RunThread1() {
         m_pcHook.Keep(now / 1000);
         woken = false;
         if (uint32_t state = m_watchdog.Step(now)) ReportLoss(state);
+        // Posts that the layout window's queue refused (the loss report, the lamp window's telling) are
+        // posted again every 10 ms, counted from the last pass that owed none.
+        if (PostsOwed() && now >= m_postRetryAt) RetryRefusedPosts();
+        if (!PostsOwed() || now >= m_postRetryAt) m_postRetryAt = now + kPostRetryUs;
     }
     return 0;
 }
@@ -367,11 +412,15 @@ bool CControllerLink::WaitForEcho(uint16_t sequence) {
     }
 }
 
+// Both link threads end; link thread 2 first finishes the loss report, posting again every 10 ms what the
+// layout window's queue refused, until the window takes it or the link is stopped.
 void CControllerLink::LoseLinkByEchoes() {
     m_watchdog.SetCause(kCauseNoEcho);
     m_watchdog.Stop();
-    ReportLoss(LinkStateOfCause(m_watchdog.Cause()));
     m_loop1 = false;
+    WakeLinkThread1();
+    ReportLoss(LinkStateOfCause(m_watchdog.Cause()));
+    while (!PostLossReport() && m_loop2) PaceUntil(LinkClockUs() + kPostRetryUs, m_loop2);
     m_loop2 = false;
 }
 
@@ -449,6 +498,9 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
 
     m_watchdog.Reset();
     m_lossReported = false;
+    m_lossPartsPosted = 0;
+    m_lampChanges.Reset();
+    m_lampTellOwed = false;
     m_lampWaiting = false;
     std::memset(m_lampPacket, 0, sizeof m_lampPacket);
     m_lastLampWord = 0;
@@ -595,12 +647,15 @@ void CControllerLink::SetLinkPaused(uint8_t paused) {
 }
 
 bool CControllerLink::PostLinkEvent(uint32_t event, intptr_t value, const wchar_t* text) {
-    HWND target = m_target;
     // Written before the post, so that the trace has it ahead of the window's taking of the event.
-    if (target && PendantTraceOn()) TraceEventPosted(event, value);
+    if (m_target.load() && PendantTraceOn()) TraceEventPosted(event, value);
+    return PostLinkEventUntraced(event, value, text);
+}
+
+bool CControllerLink::PostLinkEventUntraced(uint32_t event, intptr_t value, const wchar_t* text) {
     // The event travels as a token of this process: one that another program posts is not acted on.
     return PostItemInLParam(
-        target, WM_LINK_EVENT, event,
+        m_target.load(), WM_LINK_EVENT, event,
         std::make_unique<PostedLinkEvent>(PostedLinkEvent{event, value, text ? text : L""}));
 }
 

@@ -26,8 +26,9 @@
 #include "VpxMain/link/portable/CBellControl.h"
 #include "VpxMain/link/portable/CKeyPacketTimer.h"
 #include "VpxMain/link/portable/CKeyState.h"
-#include "VpxMain/link/portable/CLinkCycles.h"
+#include "VpxMain/link/portable/CLampChanges.h"
 #include "VpxMain/link/portable/CLampState.h"
+#include "VpxMain/link/portable/CLinkCycles.h"
 #include "VpxMain/link/portable/CLinkDispatcher.h"
 #include "VpxMain/link/portable/CLinkEventGate.h"
 #include "VpxMain/link/portable/CLinkWatchdog.h"
@@ -36,9 +37,11 @@
 #include "VpxMain/link/portable/LinkPackets.h"
 #include "VpxMain/link/portable/LinkRing.h"
 #include "VpxMain/link/portable/LinkSendRing.h"
+#include "classlib/SlimLock.h"
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class CControllerLink : public ILinkKeys,
                         public ILinkLamps,
@@ -103,7 +106,8 @@ public:
     void QueueLinkCode(uint8_t code);
     void QueueReconnectAnswer() override;
     // Hands a complete 8192-byte record to the layout window: nothing while the link is disconnecting;
-    // waits for a free mailbox slot, counting a lost link after 6000 tries (about 60 s).
+    // waits for a free mailbox slot and for the window's queue to take the message, counting a lost link
+    // after 6000 tries of either (about 60 s).
     void PostLinkCommand(const uint8_t* record);
     intptr_t TakeLinkEvent(uint32_t event, intptr_t posted) override {
         return m_eventGate.Take(event, posted);
@@ -159,6 +163,8 @@ public:
     uint32_t GetLampWord() const override { return m_lamps.SteadyWord(); }
     int IsLampOn(int number) const override;
     void DecodeLampBits(uint16_t on, uint16_t blink);
+    // The lamp window, told that changes wait: applies them (user-interface thread).
+    void ApplyLampChanges();
 
     // The buzzer (CControllerLinkBell.cpp): the three beep switches of [Settings] in "VpxMain.ini", the
     // system beep, and the bell thread that plays the patterns the controller orders with BELL_PAT_CMD.
@@ -209,6 +215,12 @@ private:
     sockaddr_in Destination(uint16_t port) const;
     void CloseThread1Events();
     void ReportLoss(uint32_t state);
+    bool PostLossReport();
+    bool LossReportOwed() const;
+    // Link thread 1: posts that the layout window's queue refused and that are to be tried again.
+    bool PostsOwed() const { return LossReportOwed() || m_lampTellOwed; }
+    void RetryRefusedPosts();
+    bool PostLinkEventUntraced(uint32_t event, intptr_t value, const wchar_t* text);
     // The key slots run: the link is neither paused nor disconnecting.
     bool SlotsRun() const { return !m_disconnecting && !m_paused; }
     void KeysPass(uint64_t now, bool slots);
@@ -225,10 +237,15 @@ private:
     bool WaitForEcho(uint16_t sequence);
     void LoseLinkByEchoes();
     bool SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& sequence);
+    // The lamps (CControllerLinkLamps.cpp): link thread 1 tells the lamp window that changes wait.
+    void TellLampWindow();
+    void RetellLampWindow();
 
     // The command channels (CControllerLinkCommands.cpp).
     void ResetCommandChannel(uint8_t pendantKind);
     void QueueSendMessage(const uint8_t* message, bool answer);
+    bool WaitToTryAgain(uint32_t& tries);
+    static bool PostSlot(HWND target, uint16_t code, int slot);
     bool ReceiveControllerPacket(const uint8_t* datagram, size_t size);
     bool DispatchOneMessage();
     bool TakePendantPacket(uint8_t packet[kCommandPacketSize], uint16_t& sequence);
@@ -318,7 +335,17 @@ private:
     std::atomic<int32_t> m_reconnectCount{0};
     std::atomic<int32_t> m_linkOption{0};
     std::atomic<int32_t> m_linkOption2{0};
+    // The run's loss report (under its lock): the state and the text, how many of its two events are
+    // posted, and whether the next was tried before. Either link thread posts it; link thread 1 tries a
+    // refused part again at its due time.
+    SlimLock m_lossLock;
     std::atomic<bool> m_lossReported{false};
+    uint32_t m_lossState = 0;
+    const wchar_t* m_lossText = nullptr;
+    std::atomic<int> m_lossPartsPosted{0};
+    bool m_lossPartTried = false;
+    // Link thread 1: when refused posts are tried again.
+    uint64_t m_postRetryAt = 0;
 
     // The receive ring: written by link thread 1, which only tries its lock; read by link thread 2, which
     // waits for it. The send ring: written by any thread, which waits; read by link thread 2, which tries;
@@ -368,9 +395,12 @@ private:
     uint32_t m_pcGapsRead = 0;
     std::atomic<bool> m_pcKeysHeld{false};
 
-    // The lamps, and the window that runs their changes and blink timers while the link runs.
+    // The lamps, the changes that wait for the window that runs them and their blink timers while the link
+    // runs, and whether telling it is owed (its queue refused the post).
     CLampState m_lamps;
+    CLampChanges m_lampChanges;
     std::atomic<CLinkUiWnd*> m_lampWindow{nullptr};
+    std::atomic<bool> m_lampTellOwed{false};
 
     // The beep switches, read by the bell thread while the user-interface thread may change them; the
     // bell's state, its thread's handle (the dispatcher's thread, and the stop), the thread's wake-up

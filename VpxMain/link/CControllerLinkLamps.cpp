@@ -19,11 +19,34 @@ int CControllerLink::IsLampOn(int number) const {
     return (GetLampWord() >> (static_cast<unsigned>(number) % 32)) & 1 ? 1 : 0;
 }
 
+// Link thread 1: the changes wait in the link's queue, and the lamp window is told once.
 void CControllerLink::DecodeLampBits(uint16_t on, uint16_t blink) {
     CLampState::Change changes[kLampInputs];
     bool steadyChanged = false;
     int count = m_lamps.Decode(on, blink, changes, &steadyChanged);
-    if (CLinkUiWnd* window = m_lampWindow.load())
-        for (int i = 0; i < count; ++i) window->PostLampChange(changes[i].mask, changes[i].state);
+    bool tell = false;
+    for (int i = 0; i < count; ++i) tell = m_lampChanges.Put(changes[i].mask, changes[i].state) || tell;
+    if (tell) TellLampWindow();
     if (steadyChanged) PostLinkEvent(LINK_EVENT_LAMPS, 0);
+}
+
+// A telling that the window's queue refused is owed: link thread 1 posts it again 10 ms later
+// (RetellLampWindow), else the lamps would wait for the controller's next change.
+void CControllerLink::TellLampWindow() {
+    CLinkUiWnd* window = m_lampWindow.load();
+    if (window && window->PostLampWake()) return;
+    m_lampChanges.Untell();
+    m_lampTellOwed = window != nullptr;
+}
+
+void CControllerLink::RetellLampWindow() {
+    m_lampTellOwed = false;
+    if (m_lampChanges.Retell()) TellLampWindow();
+}
+
+// The lamp window, told: the changes that wait, each applied once.
+void CControllerLink::ApplyLampChanges() {
+    CLampState::Change changes[kLampMaskBits];
+    const int count = m_lampChanges.Take(changes);
+    for (int i = 0; i < count; ++i) SetLampState(changes[i].mask, changes[i].state, kLampBlinkPeriodMs);
 }

@@ -1,11 +1,16 @@
 // A message-only window of the user-interface thread that belongs to the controller link. Link thread 1
-// posts lamp changes to it, so that the lamp state and its blink timers are handled on the thread that
-// owns the timers (Windows refuses timers of another thread's window); the blink timers are its own,
-// identified by the lamp mask.
+// tells it that lamp changes wait in the link's own queue (CLampChanges), so that the lamp state and its
+// blink timers are handled on the thread that owns the timers (Windows refuses timers of another thread's
+// window); the blink timers are its own, identified by the lamp mask.
+//
+// Any program of the desktop can post to the window: its message carries nothing (the changes come from
+// the link's queue), a tick of a timer it did not arm changes nothing, and WM_CLOSE does not end it (only
+// the link's stop does), so that a stranger neither lights a lamp nor freezes them.
 #pragma once
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
+#include <vector>
 
 class CControllerLink;
 
@@ -21,14 +26,18 @@ public:
     void Destroy();
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    // From any thread: a lamp input of this mask changed to state (0 off, 1 on, 2 blink).
-    bool PostLampChange(uint32_t mask, int state) const;
+    // From any thread: lamp changes wait in the link's queue. False when the post was refused.
+    bool PostLampWake() const;
 
     bool StartBlinkTimer(uint32_t mask, uint32_t periodMs);
     void KillBlinkTimer(uint32_t mask);
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    bool Armed(UINT_PTR timer) const;
 
     HWND m_hWnd = nullptr;
+    CControllerLink* m_link = nullptr;
+    // The blink timers running (user-interface thread).
+    std::vector<UINT_PTR> m_armed;
 };

@@ -38,6 +38,18 @@
 //                                                prints {"flooding": true} until a line comes on standard
 //                                                input or it closes; then prints {"posted": n, "refused": n,
 //                                                "seconds": s} (posts the system took, and refused)
+//   WindowProbe fill-queue <hwnd> <limit> <message> <wparam> <lparam> [<message> <wparam> <lparam> ...]
+//                                                applies Windows' limit of posted messages (PostLimit.dll:
+//                                                the queue of the window's thread takes at most <limit>,
+//                                                the posts of its process and of the probe count) and
+//                                                keeps the queue full with the messages given in turn:
+//                                                every millisecond they go on until the queue refuses one.
+//                                                Prints {"full": true, "seconds": s} once it first is, and
+//                                                when a line comes on standard input or it closes {"posted":
+//                                                n, "rounds": n, "seconds": s, "most": n, "lowest": n,
+//                                                "ownRefused": n} (the most the queue held, the least at a
+//                                                round's start, the posts of the window's process refused);
+//                                                the rule is then off
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
 //   WindowProbe list-items <hwnd> <columns>      the texts of a list view's rows, one row per line
@@ -79,6 +91,7 @@
 //                                                after the last program on it ends, and a program that starts
 //                                                in that moment can be left on a desktop that nothing else
 //                                                sees; prints "ready" once the desktop is up
+#include "tests/support/PostedMessageLimit.h"
 #include "tests/support/ProcessThreads.h"
 
 #include <windows.h>
@@ -231,18 +244,25 @@ DWORD WINAPI WaitForStop(void* stop) {
     return 0;
 }
 
-int PostFlood(HWND hwnd, int argc, wchar_t** argv) {
-    struct Post {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    const double rate = _wtof(argv[3]);
+struct Post {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// The posts given as <message> <wparam> <lparam> triples from argv[first] on.
+std::vector<Post> ReadPosts(int argc, wchar_t** argv, int first) {
     std::vector<Post> posts;
-    for (int i = 4; i + 2 < argc; i += 3)
+    for (int i = first; i + 2 < argc; i += 3)
         posts.push_back({static_cast<UINT>(wcstoul(argv[i], nullptr, 0)),
                          static_cast<WPARAM>(_wcstoui64(argv[i + 1], nullptr, 0)),
                          static_cast<LPARAM>(_wcstoi64(argv[i + 2], nullptr, 0))});
+    return posts;
+}
+
+int PostFlood(HWND hwnd, int argc, wchar_t** argv) {
+    const double rate = _wtof(argv[3]);
+    const std::vector<Post> posts = ReadPosts(argc, argv, 4);
     if (rate <= 0 || posts.empty()) return Usage();
     static std::atomic<bool> stop{false};
     HANDLE waiter = CreateThread(nullptr, 0, WaitForStop, &stop, 0, nullptr);
@@ -269,6 +289,80 @@ int PostFlood(HWND hwnd, int argc, wchar_t** argv) {
     CloseHandle(waiter);
     std::printf("{\"posted\": %llu, \"refused\": %llu, \"seconds\": %.3f}\n",
                 static_cast<unsigned long long>(posted), static_cast<unsigned long long>(refused), seconds);
+    return 0;
+}
+
+// fill-queue: Windows' limit of posted messages on the window thread's queue (PostLimit.dll, loaded into
+// the window's process by a message hook, and joined here), then the queue kept full: every millisecond the
+// posts go on until the queue refuses one.
+int FillQueue(HWND hwnd, int argc, wchar_t** argv) {
+    namespace limit = posted_message_limit;
+    const LONG queueLimit = _wtoi(argv[3]);
+    const std::vector<Post> posts = ReadPosts(argc, argv, 4);
+    if (queueLimit <= 0 || posts.empty()) return Usage();
+    DWORD process = 0;
+    const DWORD thread = GetWindowThreadProcessId(hwnd, &process);
+    HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(limit::Counts),
+                           (L"WindowProbe.PostLimit." + std::to_wstring(process)).c_str());
+    auto* counts =
+        mapping
+            ? static_cast<limit::Counts*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(limit::Counts)))
+            : nullptr;
+    if (!counts) return 1;
+    counts->thread = static_cast<LONG>(thread);
+    counts->process = static_cast<LONG>(process);
+    counts->limit = queueLimit;
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring library = self;
+    library.resize(library.find_last_of(L'\\') + 1);
+    HMODULE module = LoadLibraryW((library + L"PostLimit.dll").c_str());
+    auto hook = module ? reinterpret_cast<HOOKPROC>(GetProcAddress(module, "PostLimitHook")) : nullptr;
+    auto join = module ? reinterpret_cast<BOOL (*)(DWORD)>(GetProcAddress(module, "PostLimitJoin")) : nullptr;
+    if (!hook || !join || !join(process)) {
+        std::fprintf(stderr, "fill-queue: PostLimit.dll is missing beside the probe\n");
+        return 1;
+    }
+    HHOOK installed = SetWindowsHookExW(WH_GETMESSAGE, hook, module, thread);
+    // The hook's first call, at the thread's next message, applies the rule in the window's process.
+    PostMessageW(hwnd, WM_NULL, 0, 0);
+    for (int i = 0; installed && i < 1000 && !counts->ready; ++i) Sleep(10);
+    if (!counts->ready) {
+        std::fprintf(stderr, "fill-queue: the window's process took no part in the rule\n");
+        return 1;
+    }
+    static std::atomic<bool> stop{false};
+    HANDLE waiter = CreateThread(nullptr, 0, WaitForStop, &stop, 0, nullptr);
+    if (!waiter) return 1;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    uint64_t tried = 0, posted = 0, rounds = 0;
+    LONG64 lowest = queueLimit;
+    while (!stop.load()) {
+        if (rounds) lowest = std::min(lowest, limit::Held(*counts));
+        for (; PostMessageW(hwnd, posts[tried % posts.size()].message, posts[tried % posts.size()].wParam,
+                            posts[tried % posts.size()].lParam);
+             ++tried)
+            ++posted;
+        if (rounds++ == 0) {
+            std::printf("{\"full\": true, \"seconds\": %.3f}\n", elapsed());
+            std::fflush(stdout);
+        }
+        Sleep(1); // the next round: what the thread took meanwhile is posted again
+    }
+    const double seconds = elapsed();
+    counts->limit = 0; // the rule off: the window's program posts as before, without the hook's count
+    UnhookWindowsHookEx(installed);
+    WaitForSingleObject(waiter, INFINITE);
+    CloseHandle(waiter);
+    std::printf("{\"posted\": %llu, \"rounds\": %llu, \"seconds\": %.3f, \"most\": %lld, \"lowest\": %lld, "
+                "\"ownRefused\": %lld}\n",
+                static_cast<unsigned long long>(posted), static_cast<unsigned long long>(rounds), seconds,
+                static_cast<long long>(counts->most), static_cast<long long>(lowest),
+                static_cast<long long>(counts->refusedOwn));
     return 0;
 }
 
@@ -587,6 +681,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!IsWindow(hwnd)) return 1;
     if (cmd == L"quit-windowless") return QuitWindowless(hwnd);
     if (cmd == L"post-flood" && argc >= 7) return PostFlood(hwnd, argc, argv);
+    if (cmd == L"fill-queue" && argc >= 7) return FillQueue(hwnd, argc, argv);
     if (cmd == L"hold-thread" && argc >= 4) return HoldThread(hwnd, argv[3]);
     if (cmd == L"info") {
         PrintInfo(hwnd);

@@ -1,0 +1,278 @@
+// What the link posts to the screen's thread when that thread's queue is full, and what another program
+// posts to the link's lamp window. The link runs on loopback, its layout window a window of the test's
+// thread, whose queue takes at most 10,000 posted messages as on Windows (PostedMessageLimit.h; Wine has
+// no limit); the test fills it with posts of its own, as another program can, before the link posts.
+//
+// The link's fixed ports: runs in a Wine session (and network) of its own.
+#include "VpxMain/base/portable/LinkCodes.h"
+#include "VpxMain/link/CControllerLink.h"
+#include "VpxMain/link/ControllerLink.h"
+#include "VpxMain/link/portable/LinkMessage.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/PostedMessageLimit.h"
+
+#include <ws2tcpip.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace limit = posted_message_limit;
+
+constexpr UINT kStrangerMessage = WM_USER + 0x300; // a message the window does not know
+constexpr UINT kLampChangeMessage = WM_APP + 1;    // the lamp window's own
+constexpr char kStrangerSwitch[] = "--stranger";
+constexpr int kQueueLimit = 10000; // Windows' default (USERPostMessageLimit)
+
+struct Event {
+    uint32_t event;
+    intptr_t value;
+    std::wstring text;
+};
+
+// What the layout window took: the order numbers of the records, and the events.
+struct Taken {
+    CControllerLink* link = nullptr;
+    std::vector<int> orders;
+    std::vector<Event> events;
+};
+Taken* g_taken = nullptr;
+
+LRESULT CALLBACK LayoutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LINK_COMMAND && g_taken) {
+        if (const auto command = TakePostedLinkCommand(lParam)) {
+            if (const uint8_t* record = g_taken->link->GetLinkMailbox(command->slot))
+                g_taken->orders.push_back(record[kMailboxHeaderSize]);
+            g_taken->link->FreeLinkMailbox(command->slot);
+        }
+        return 0;
+    }
+    if (message == WM_LINK_EVENT && g_taken) {
+        if (const auto event = TakePostedLinkEvent(lParam))
+            g_taken->events.push_back({event->event, event->value, event->text});
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A record of the job pane's text command whose first data byte is its order number.
+std::vector<uint8_t> Order(int number) {
+    std::vector<uint8_t> record(kMailboxRecordSize);
+    const uint8_t data[] = {static_cast<uint8_t>(number), 0, 0, 0};
+    MakeLinkRecord(record.data(), sizeof data + kLinkMinLength, VPX_WINAREA_TEXT_CODE, data);
+    return record;
+}
+
+HWND LampWindow() { return ::FindWindowExW(HWND_MESSAGE, nullptr, L"VpxLinkUiWindow", nullptr); }
+
+// The other program: posts to the lamp window a lamp the controller never lit, a blink of a mask of its
+// own with that mask's tick, and WM_CLOSE. 0 when the system took every post.
+int RunStranger(const char* window) {
+    HWND lamps = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(window, nullptr, 10)));
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } posts[] = {{kLampChangeMessage, 0x4000, 1},
+                 {kLampChangeMessage, 0x10000, 2},
+                 {WM_TIMER, 0x10000, 0},
+                 {WM_CLOSE, 0, 0}};
+    int refused = 0;
+    for (const auto& p : posts) refused += ::PostMessageW(lamps, p.message, p.wParam, p.lParam) ? 0 : 1;
+    return refused;
+}
+
+struct LinkPosts : ::testing::Test {
+    std::unique_ptr<CControllerLink> link = std::make_unique<CControllerLink>();
+    Taken taken;
+    HWND layout = nullptr;
+    limit::Counts counts{};
+    HHOOK hook = nullptr;
+    SOCKET lampSender = INVALID_SOCKET;
+
+    void SetUp() override {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = LayoutProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"LinkPostTestLayout";
+        ::RegisterClassW(&wc);
+        layout = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   wc.hInstance, nullptr);
+        ASSERT_TRUE(layout);
+        taken.link = link.get();
+        g_taken = &taken;
+        // Windows' limit on this thread's queue, for this process's posts.
+        counts.limit = kQueueLimit;
+        counts.thread = static_cast<LONG>(::GetCurrentThreadId());
+        counts.process = static_cast<LONG>(::GetCurrentProcessId());
+        static const bool applied = limit::ApplyToModule(::GetModuleHandleW(nullptr), &counts);
+        ASSERT_TRUE(applied);
+        limit::g_counts = &counts;
+        hook = ::SetWindowsHookExW(WH_GETMESSAGE, limit::CountTaken, nullptr, ::GetCurrentThreadId());
+        ASSERT_TRUE(hook);
+        // The controller at the pendant's own address: under Wine a socket of the test sends from 127.0.0.1
+        // whatever it binds.
+        link->SetControllerAddress("127.0.0.1");
+        link->SetPendantAddress("127.0.0.1");
+        ASSERT_EQ(link->Start(layout, 'S', nullptr), 1);
+        // Its first key packet: link thread 1 has opened its sockets.
+        ASSERT_TRUE(link->WaitForNextKeyPacket(10000));
+    }
+    void TearDown() override {
+        link->Stop();
+        if (lampSender != INVALID_SOCKET) ::closesocket(lampSender);
+        counts.limit = 0;
+        if (hook) ::UnhookWindowsHookEx(hook);
+        limit::g_counts = nullptr;
+        if (::IsWindow(layout)) ::DestroyWindow(layout);
+        PumpPlain();
+        g_taken = nullptr;
+    }
+
+    // Posts of another program until the queue refuses one: it then holds the limit.
+    void FillQueue() {
+        while (::PostMessageW(layout, kStrangerMessage, 0, 0)) {
+        }
+        ASSERT_EQ(limit::Held(counts), kQueueLimit);
+    }
+    // Waits, taking nothing from the queue, until `done` holds; false after 5 s.
+    template <typename Done> static bool WithoutTaking(Done done) {
+        for (int i = 0; i < 5000 && !done(); ++i) ::Sleep(1);
+        return done();
+    }
+    // ... until the link's posts were refused `times` times.
+    bool LinkRefused(LONG64 times) {
+        return WithoutTaking([&] { return counts.refusedOwn >= times; });
+    }
+    // A lamp packet of the controller with these on bits.
+    void SendLamps(uint16_t on) {
+        if (lampSender == INVALID_SOCKET) lampSender = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        uint8_t packet[kLampPacketSize] = {};
+        packet[1] = static_cast<uint8_t>(on);
+        packet[2] = static_cast<uint8_t>(on >> 8);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(kPortLamp);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::sendto(lampSender, reinterpret_cast<const char*>(packet), sizeof packet, 0,
+                           reinterpret_cast<const sockaddr*>(&to), sizeof to),
+                  static_cast<int>(sizeof packet));
+    }
+    std::vector<intptr_t> Values(uint32_t event) const {
+        std::vector<intptr_t> values;
+        for (const Event& e : taken.events)
+            if (e.event == event) values.push_back(e.value);
+        return values;
+    }
+};
+
+// The dispatcher hands over orders while the queue is full: each waits, its slot kept, and is handled
+// once, in order, once the queue has room.
+TEST_F(LinkPosts, OrdersThatTheFullQueueRefusedAreHandledOnceEachInOrder) {
+    constexpr int kOrders = 20;
+    FillQueue();
+    std::thread dispatcher([this] {
+        for (int n = 1; n <= kOrders; ++n) link->PostLinkCommand(Order(n).data());
+    });
+    const bool refused = LinkRefused(3);
+    const bool handled = PumpPlainUntil([&] { return taken.orders.size() >= kOrders; }, 10000);
+    dispatcher.join();
+    PumpPlain();
+    std::printf("the link's posts refused %lld times\n", static_cast<long long>(counts.refusedOwn));
+    ASSERT_TRUE(refused) << "the full queue refused no post of the link";
+    std::vector<int> expected;
+    for (int n = 1; n <= kOrders; ++n) expected.push_back(n);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(taken.orders, expected) << "orders handled, in the order taken";
+    EXPECT_EQ(link->Mailbox().CountBusy(), 0);
+}
+
+// A lost link (no echo five times) while the queue is full: the box's text and the link state reach the
+// window once each, in that order, once the queue has room.
+TEST_F(LinkPosts, ALossReportThatTheFullQueueRefusedReachesTheWindowOnce) {
+    FillQueue();
+    link->QueueLinkCode(CALENDAR_CMD); // goes unechoed: nobody answers at the controller's address
+    const bool refused = LinkRefused(2);
+    const bool reported = PumpPlainUntil([&] { return !Values(LINK_EVENT_LINK_STATE).empty(); }, 5000);
+    PumpPlain();
+    ASSERT_TRUE(refused) << "the full queue refused no post of the link";
+    EXPECT_TRUE(reported) << "the lost link never reached the window";
+    std::vector<uint32_t> report;
+    for (const Event& e : taken.events)
+        if (e.event == LINK_EVENT_TEXT || e.event == LINK_EVENT_LINK_STATE) report.push_back(e.event);
+    EXPECT_EQ(report, (std::vector<uint32_t>{LINK_EVENT_TEXT, LINK_EVENT_LINK_STATE}));
+    EXPECT_EQ(Values(LINK_EVENT_LINK_STATE), (std::vector<intptr_t>{0x1008}));
+}
+
+// A lamp change while the queue is full reaches the display word once the queue has room, without another
+// change of the controller.
+TEST_F(LinkPosts, ALampChangeThatTheFullQueueRefusedReachesTheLamps) {
+    FillQueue();
+    const LONG64 before = counts.refusedOwn;
+    SendLamps(1u << 14); // lamp input 14: mask 0x2000
+    // Decoded, and the lamp window's telling refused with the two lamp events that follow it.
+    const bool refused =
+        WithoutTaking([&] { return link->GetLampWord() == 0x2000 && counts.refusedOwn >= before + 3; });
+    const bool shown = PumpPlainUntil([&] { return !Values(LINK_EVENT_LAMP_BLINK).empty(); }, 5000);
+    ASSERT_TRUE(refused) << "the full queue refused no post of the link";
+    EXPECT_TRUE(shown) << "the lamp never reached the display word";
+    EXPECT_EQ(Values(LINK_EVENT_LAMP_BLINK), (std::vector<intptr_t>{0x2000}));
+}
+
+// Records posted to a layout window that is destroyed before it takes them: their messages go with it,
+// and their slots come back.
+TEST_F(LinkPosts, RecordsWhoseMessagesWentWithTheWindowGiveTheirSlotsBack) {
+    std::thread dispatcher([this] {
+        for (int n = 1; n <= 3; ++n) link->PostLinkCommand(Order(n).data());
+    });
+    dispatcher.join();
+    ASSERT_EQ(link->Mailbox().CountBusy(), 3);
+    ::DestroyWindow(layout);
+    link->PostLinkCommand(Order(4).data());
+    EXPECT_EQ(link->Mailbox().CountBusy(), 0);
+    EXPECT_TRUE(taken.orders.empty());
+}
+
+// Another program posts the lamp window's own message (a lamp the controller never lit; a blink of a mask
+// of its choosing, with a tick of that mask) and WM_CLOSE: no lamp changes, the window stays, and the
+// controller's next lamp change shows.
+TEST_F(LinkPosts, PostsOfAnotherProgramToTheLampWindowChangeNoLampAndEndNoWindow) {
+    HWND lamps = LampWindow();
+    ASSERT_TRUE(lamps);
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring line =
+        L"\"" + std::wstring(self) + L"\" --stranger " + std::to_wstring(reinterpret_cast<uintptr_t>(lamps));
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION stranger{};
+    ASSERT_TRUE(::CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &stranger));
+    DWORD exitCode = STILL_ACTIVE;
+    PumpPlainUntil(
+        [&] { return ::GetExitCodeProcess(stranger.hProcess, &exitCode) && exitCode != STILL_ACTIVE; },
+        30000);
+    ::CloseHandle(stranger.hProcess);
+    ::CloseHandle(stranger.hThread);
+    ASSERT_EQ(exitCode, 0u) << "the system refused a post of the other program";
+    // The stranger's posts were queued before this change: once it shows, they were handled.
+    SendLamps(1u << 14);
+    const bool shown = PumpPlainUntil([&] { return !Values(LINK_EVENT_LAMP_BLINK).empty(); }, 5000);
+    EXPECT_TRUE(::IsWindow(lamps)) << "the lamp window was closed";
+    EXPECT_TRUE(shown) << "the controller's lamp change did not show";
+    EXPECT_EQ(Values(LINK_EVENT_LAMP_BLINK), (std::vector<intptr_t>{0x2000}))
+        << "display words: only the controller's lamp";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], kStrangerSwitch) == 0) return RunStranger(argv[2]);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
