@@ -28,6 +28,11 @@ SCREEN_MS = 33.0        # a screen's reaction to the controller or the operator
 # goal, so that a miss is the pendant's and not the cycle's.
 RECEIVE_STEP = ("receive step", 20.0)
 KEY_SLOT = ("key slot and receive cycle", 30.0)
+# Periods: the key packet while nothing changes comes 80 ms after the last one, and up to a receive cycle later
+# (18 ms) where it gives way to a packet that came just then; a blinking lamp toggles every second.
+KEY_PERIOD_MS = 80.0
+KEY_PERIOD = ("key packet period and a receive cycle", KEY_PERIOD_MS + 18.0)
+BLINK_PERIOD = ("blink period", 1000.0)
 
 
 def percentile(values, p):
@@ -125,13 +130,13 @@ def render(rows):
     for r in rows:
         met = {True: "yes", False: "NO", None: "-"}[r.get("met")]
         goal = "-" if r.get("goal") is None else "%.1f" % r["goal"]
-        if r.get("floor") is not None:
-            goal = ">= %.1f" % r["floor"]
-        elif r.get("wait") and r.get("goal") is not None:
+        if r.get("wait") and r.get("goal") is not None:
             name, wait_ms = r["wait"]
             goal = "%g %s + %.1f" % (wait_ms, name, r["goal"] - wait_ms)
         elif r.get("goal") is None and r.get("lost_goal") is not None:
             goal = "%d lost" % r["lost_goal"]
+        if r.get("floor") is not None:
+            goal = ">= %.1f" % r["floor"] + ("" if r.get("goal") is None else ", " + goal)
         measure = r["measure"] + (" (%s)" % r["note"] if r.get("note") else "")
         body.append((measure, _ms(r.get("median")), _ms(r.get("p99")), _ms(r.get("max")), str(r.get("samples", 0)),
                      str(r.get("lost", 0)), goal, met))

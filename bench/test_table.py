@@ -64,6 +64,22 @@ class Goal(unittest.TestCase):
         (r,) = rows_of(table.row, "m", spread, goal_ms=5.0, wait=table.KEY_SLOT)
         self.assertIn("30 key slot and receive cycle + 5.0", table.render([r]).splitlines()[1])
 
+    def test_a_floor_and_a_goal_must_both_hold_and_are_both_named(self):
+        # A period: never sooner than 80 ms, and at the 99th percentile within its wait and 5 ms.
+        period = [80.0 + i / 10.0 for i in range(100)]
+        cases = [  # (samples, met)
+            (period, True),
+            (period[:-1] + [79.5], False),
+            (period[:-2] + [110.0, 110.0], False),
+        ]
+        for samples, met in cases:
+            with self.subTest(least=min(samples), most=max(samples)):
+                (r,) = rows_of(table.row, "m", samples, goal_ms=5.0, wait=table.KEY_PERIOD,
+                               floor_ms=table.KEY_PERIOD_MS - 0.1)
+                self.assertEqual(r["met"], met)
+                self.assertIn(">= 79.9, 98 key packet period and a receive cycle + 5.0",
+                              table.render([r]).splitlines()[1])
+
     def test_no_goal_is_neither_met_nor_missed(self):
         (r,) = rows_of(table.row, "m", [5.0], lost=3)
         self.assertIsNone(r["met"])

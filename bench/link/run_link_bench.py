@@ -3,9 +3,9 @@
 
   key      key change to key packet on the wire: a strip switch clicked 500 times at random moments
            (LinkKeyToggler), each click matched with the first key packet that shows it
-  taps     a PC key's press to the key packet: the digit 5 tapped through the system's keyboard input
-           (tests/support/key-tapper), 30 ms each, 120 ms apart, with the pendant in front; a tap whose
-           key packets do not show it down and then up is lost
+  taps     a PC key's press, and its release, to the key packet: the digit 5 tapped through the system's
+           keyboard input (tests/support/key-tapper), 30 ms each, 120 ms apart, with the pendant in front;
+           a tap whose key packets do not show it down and then up is lost
   echo     controller packet to its echo: --count command packets, each timed to its echo; a packet
            not echoed within a second is lost, and is then sent again once to tell why (see bench_echo)
   period   the periodic key packet's gap while nothing changes (the kernel's receive times), and the
@@ -13,7 +13,8 @@
            gaps and --blinks toggles
   pulse    the main dialog's answer to a sent message while a timed press is held: the strip's
            0x802B switch pressed --pulses times (500 ms on the wire each), and once its key packet
-           shows the press, a WM_NULL sent to the dialog and timed to its answer; a frame is 16.7 ms
+           shows the press, a WM_NULL sent to the dialog and timed to its answer; a frame is 16.7 ms.
+           And how far each press's length on the wire is from its 500 ms
   idle     CPU time of the pendant process (and of the wineserver) over 60 s of an idle link: the
            simulator streaming lamps every 20 ms, key sending on; then the same figures of the yardstick,
            LinkShapedReference, a process under the same Wine server that does the idle link's own work
@@ -64,6 +65,7 @@ NAME = "LINKBENCH"
 # The idle pendant's CPU (with the wineserver's) over the link-shaped yardstick's.
 IDLE_GOAL = 1.5
 SWITCH_PUSH_KEY = 1134  # the strip's 0x802B switch (VpxMain/res/resource.h); switch byte 0, bit 1
+PUSH_KEY_MS = 500  # how long the pendant holds 0x802B for a click
 
 
 def cpu_seconds(pid):
@@ -127,17 +129,22 @@ def bench_taps(wine, ctl, window, count, hold_ms=30, period_ms=120):
     if taps:
         ctl.keys.wait(lambda p: p.when > taps[-1]["up"] + 0.2, timeout=10)
     packets = ctl.keys.packets()
-    latencies = []
+    presses, releases = [], []
     for i, tap in enumerate(taps):
         # From 50 ms before the press (its packet may leave before the tapper reads the clock) to as
         # long before the next one.
         end = taps[i + 1]["down"] - 0.05 if i + 1 < len(taps) else tap["up"] + 0.2
         window_packets = [p for p in packets if tap["down"] - 0.05 <= p.when < end]
         down = next((k for k, p in enumerate(window_packets) if p.keys[5] & 0x04), None)
-        if down is not None and any(not p.keys[5] & 0x04 for p in window_packets[down + 1:]):
-            latencies.append((window_packets[down].when - tap["down"]) * 1000)
-    table.row("link: PC key tap of %d ms -> key packet" % hold_ms, latencies, lost=count - len(latencies),
-              goal_ms=5.0, wait=table.KEY_SLOT, note="" if taps else "the tapper reported no tap")
+        up = down is not None and next((p for p in window_packets[down + 1:] if not p.keys[5] & 0x04), None)
+        if up:
+            presses.append((window_packets[down].when - tap["down"]) * 1000)
+            releases.append((up.when - tap["up"]) * 1000)
+    note = "" if taps else "the tapper reported no tap"
+    table.row("link: PC key tap of %d ms -> key packet" % hold_ms, presses, lost=count - len(presses),
+              goal_ms=5.0, wait=table.KEY_SLOT, note=note)
+    table.row("link: PC key tap of %d ms, its release -> key packet" % hold_ms, releases,
+              lost=count - len(releases), goal_ms=5.0, wait=table.KEY_SLOT, note=note)
 
 
 def bench_echo(ctl, log, count):
@@ -217,7 +224,7 @@ def bench_pulse(wine, ctl, window, count):
 
     presser = line_tool("commands", str(window["hwnd"]), str(SWITCH_PUSH_KEY))
     pinger = line_tool("pings", str(window["hwnd"]))
-    answers, unpressed, unanswered, late = [], 0, 0, 0
+    answers, lengths, unpressed, unanswered, late = [], [], 0, 0, 0
     try:
         for _ in range(count):
             after = ctl.keys.count()
@@ -229,6 +236,8 @@ def bench_pulse(wine, ctl, window, count):
             ping = ask(pinger)
             index = ctl.keys.packets().index(down)
             up = ctl.keys.wait(lambda p: not p.switch0 & 0x02, timeout=5, after=index)
+            if up is not None:
+                lengths.append(abs((up.when - down.when) * 1000 - PUSH_KEY_MS))
             if ping["answered"] is None:
                 unanswered += 1
             elif up is None or ping["sent"] >= up.when:
@@ -244,6 +253,9 @@ def bench_pulse(wine, ctl, window, count):
               goal_ms=table.FRAME_MS,
               note=("%d presses not seen, %d pings unanswered, %d pings after the release (not counted)"
                     % (unpressed, unanswered, late)) if unpressed or unanswered or late else "")
+    # Both ends go out with their key slots: the press after the click, the release after its 500 ms.
+    table.row("link: 500 ms press, its length on the wire off by", lengths, lost=count - len(lengths), goal_ms=5.0,
+              wait=table.KEY_SLOT)
 
 
 def bench_period(ctl, log, count, blinks):
@@ -251,7 +263,10 @@ def bench_period(ctl, log, count, blinks):
     ctl.keys.wait(lambda p: True, timeout=count * 0.2 + 10, after=mark + count)
     packets = ctl.keys.packets()[mark:mark + count + 1]
     gaps = [(b.when - a.when) * 1000 for a, b in zip(packets, packets[1:])]
-    table.row("link: periodic key packet gap", gaps, lost=count - len(gaps))
+    # Never sooner than the period (it counts from the last send), later by the receive cycle that a
+    # packet due may give way to.
+    table.row("link: periodic key packet gap", gaps, lost=count - len(gaps), goal_ms=5.0, wait=table.KEY_PERIOD,
+              floor_ms=table.KEY_PERIOD_MS - 0.1)
     # Input 8 (display bit 0x4) blinking.
     first = len(log.events("LINK_EVENT_LAMP_BLINK"))
     ctl.set_lamps(on=0x0100, blink=0x0100)
@@ -260,7 +275,8 @@ def bench_period(ctl, log, count, blinks):
     ctl.set_lamps()
     ticks = [e for e in log.events("LINK_EVENT_LAMP_BLINK")[first:] if e.fields["value"] in (0, 0x4)]
     periods = [(b.when - a.when) * 1000 for a, b in zip(ticks, ticks[1:])][:blinks]
-    table.row("link: lamp blink toggle period", periods, lost=blinks - len(periods))
+    table.row("link: lamp blink toggle period", periods, lost=blinks - len(periods), goal_ms=table.SCREEN_MS,
+              wait=table.BLINK_PERIOD)
 
 
 def resident_mib(pid):

@@ -9,7 +9,12 @@
            (stopwait_client.py: no resend timer, every frame acknowledged at once), its ACKs sent from
            its receiving port and then from a port of their own; goal: 1 MiB/s both ways
   request  request round trips (request, acknowledgement, reply; RequestUserLevel) timed inside the
-           pendant process by the request driver: median and p99
+           pendant process by the request driver: median and p99; again while another host sends the
+           reply port 1,000 datagrams a second (tests/e2e/flooder.py), goal 100 ms
+  flood    the server's receive socket in other hosts' floods (the transfer host's tools): a wait of
+           500 ms for the controller's frame in a stream of bursts that keep the socket from running empty
+           (goal 500 ms and 50), and a stop ordered while four hosts send as fast as they can, to the
+           server's thread ended by itself (goal 500 ms)
 
 Both protocols are stop-and-wait: one frame in flight, so a frame's round trip bounds the rate.
 Runs only inside a private network namespace with a Wine session (the simulator uses 127.0.0.2, the
@@ -21,6 +26,7 @@ programs 127.0.0.1), e.g. with the build tree's own prefix:
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import statistics
@@ -32,12 +38,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import table  # noqa: E402
+from flooder import Flood  # noqa: E402
 from simulator.filetransfer import FileTransferClient  # noqa: E402
 from simulator.request import RequestPeer  # noqa: E402
 from stopwait_client import StopWaitClient  # noqa: E402
 from winrun import Wine, winpath  # noqa: E402
 
 MIB = 1024 * 1024
+SERVER_PORT = 10012  # the file-transfer server's receive port
+FRAME_WAIT_MS = 500
+# The pendant's part of an answer in the flood, as the controller's acknowledgement and reply come at once.
+FLOODED_REQUEST_MS = 100.0
 
 
 def percentile(values, p):
@@ -45,16 +56,30 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, int(round(p / 100.0 * (len(ordered) - 1))))]
 
 
-def start_host(wine, folder):
+def start_host(wine, folder, stop_file=None):
+    """The transfer host on `folder`, once ready; with stop_file, it stops the server once that file exists."""
     status = os.path.join(folder, "status.txt")
+    stop = ("/X", winpath(stop_file)) if stop_file else ()
     proc = wine.start(wine.tool("support/transfer-host/TransferHost.exe"), "/D", "127.0.0.2", "/S", "127.0.0.1",
-                      "/W", winpath(folder), "/F", winpath(status))
-    deadline = time.monotonic() + 30
-    while not os.path.exists(status):
-        if time.monotonic() > deadline:
-            raise SystemExit("the transfer host did not start")
-        time.sleep(0.05)
+                      "/W", winpath(folder), "/F", winpath(status), *stop)
+    if wait_status(status, lambda s: s.startswith("ready"), 30) is None:
+        raise SystemExit("the transfer host did not start")
     return proc
+
+
+def wait_status(status, predicate, timeout):
+    """The host's status line once predicate holds for it; None after timeout."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            with open(status) as f:
+                line = f.read().strip()
+        except OSError:
+            line = ""
+        if predicate(line):
+            return line
+        time.sleep(0.02)
+    return None
 
 
 def transfer(wine, size, runs):
@@ -126,19 +151,73 @@ def plain(data, runs, ack_port, sequence):
     return sequence
 
 
-def requests(wine, count):
-    with RequestPeer():
+def requests(wine, count, flood=False):
+    """The round trips; with flood, while another host sends the reply port 1,000 datagrams a second."""
+    measure = "request round trip" + (", another host flooding the reply port 1,000 a second" if flood else "")
+    with RequestPeer(), contextlib.ExitStack() as during:
+        if flood:
+            during.callback(Flood("127.0.0.3", ("127.0.0.1", 10024), 1000).start().stop)
         result = wine.run(wine.tool("support/request-driver/RequestDriver.exe"), "/D", "127.0.0.2", "/S",
                           "127.0.0.1", "bench", count, timeout=600)
     got = dict(line.split("=", 1) for line in result.stdout.split() if "=" in line)
     if "median_ms" not in got:
-        table.failed("request round trip", "no figures: " + (result.stdout + result.stderr).strip()[-200:])
+        table.failed(measure, "no figures: " + (result.stdout + result.stderr).strip()[-200:])
         return
-    print("request round trip  n=%s  median %s ms  p99 %s ms  max %s ms" % (
-        got["count"], got["median_ms"], got["p99_ms"], got["max_ms"]))
+    print("%s  n=%s  median %s ms  p99 %s ms  max %s ms" % (
+        measure, got["count"], got["median_ms"], got["p99_ms"], got["max_ms"]))
     done = int(got["count"])
-    table.figures("request round trip", float(got["median_ms"]), float(got["p99_ms"]), float(got["max_ms"]), done,
-                  max(0, count - done))
+    table.figures(measure, float(got["median_ms"]), float(got["p99_ms"]), float(got["max_ms"]), done,
+                  max(0, count - done), goal_ms=FLOODED_REQUEST_MS if flood else None)
+
+
+def flood_waits(wine, runs):
+    """Waits of 500 ms for a frame that never comes, each in a stream of bursts every 5 ms from another host,
+    more than the socket's queue holds."""
+    took, lost = [], 0
+    for _ in range(runs):
+        flood = Flood("127.0.0.3", ("127.0.0.1", SERVER_PORT), rate=100000, period=0.005).start()
+        try:
+            result = wine.run(wine.tool("support/transfer-host/FrameWait.exe"), "/D", "127.0.0.2", "/S",
+                              "127.0.0.1", "/T", FRAME_WAIT_MS, timeout=30)
+        finally:
+            flood.stop()
+        got = dict(pair.split("=") for pair in result.stdout.split() if "=" in pair)
+        if result.returncode != 0 or got.get("result") != "0":
+            lost += 1
+            print("a wait ended with status %d: %s" % (result.returncode, (result.stdout + result.stderr).strip()))
+            continue
+        took.append(float(got["elapsed_ms"]))
+    print("waits of %d ms in a stream: %s ms" % (FRAME_WAIT_MS, took))
+    table.row("file transfer: %d ms frame wait in another host's stream" % FRAME_WAIT_MS, took, lost=lost,
+              goal_ms=50.0, wait=("frame wait", float(FRAME_WAIT_MS)))
+
+
+def flood_stops(wine, stops):
+    """Servers stopped in turn while four other hosts send their port as fast as they can."""
+    folder = tempfile.mkdtemp(prefix="transfer-bench-stops-", dir=wine.build)
+    floods = [Flood("127.0.0.%d" % (3 + i), ("127.0.0.1", SERVER_PORT), rate=0).start() for i in range(4)]
+    took, lost = [], 0
+    try:
+        for n in range(stops):
+            stop_file = os.path.join(folder, "stop%d" % n)
+            status = os.path.join(folder, "status.txt")
+            with contextlib.suppress(OSError):
+                os.remove(status)
+            host = start_host(wine, folder, stop_file)
+            open(stop_file, "w").close()
+            line = wait_status(status, lambda s: s.startswith("stopped"), 30)
+            if line is None:
+                lost += 1
+                host.kill()
+            else:
+                took.append(float(line.split("=")[1]))
+            host.wait()
+    finally:
+        for f in floods:
+            f.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+    print("stops during a flood: %s ms" % took)
+    table.row("file transfer: stop during a flood -> server thread ended", took, lost=lost, goal_ms=500.0)
 
 
 def main():
@@ -147,10 +226,14 @@ def main():
     parser.add_argument("--size", type=int, default=MIB)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--requests", type=int, default=1000)
+    parser.add_argument("--floods", type=int, default=10, help="waits and stops in other hosts' floods")
     args = parser.parse_args()
     wine = Wine(args.build)
     transfer(wine, args.size, args.runs)
     requests(wine, args.requests)
+    requests(wine, args.requests, flood=True)
+    flood_waits(wine, args.floods)
+    flood_stops(wine, args.floods)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -21,6 +22,8 @@ from simulator.request import RequestPeer  # noqa: E402
 from winrun import Wine, wait_until, winpath  # noqa: E402
 
 WINE = Wine.from_args()
+# The link's key slot and the period of its key packet while nothing changes (kKeySlotUs, kKeyPacketPeriodUs).
+KEY_SLOT_MS, KEY_PACKET_PERIOD_MS = 20, 80
 
 def log_lines(path, prefix):
     """The lines of a stand-in's log that start with prefix (none while the log does not exist)."""
@@ -236,6 +239,30 @@ class PendantCase(unittest.TestCase):
         x, y = (p * c // s for p, c, s in zip(picture_point or self.SHEET_KEY_ONE, self.SHEET_CLIENT,
                                                self.SHEET_PICTURE))
         WINE.probe("post", sheet["hwnd"], 0x201 if down else 0x202, 1 if down else 0, (x & 0xFFFF) | (y << 16))
+
+    def timed_press(self, carries, press, ms, what):
+        """A press that the pendant holds for `ms` on its own clock (counted in 20 ms key slots), made by
+        press(); carries(packet) tells a packet that shows it. Returns the receive times of the first packet
+        that carries it and of the first after it that does not. However late the link's thread runs, the
+        release never leaves before its time, and while the press lasts its bytes do not change: each packet
+        after the first is the periodic one, 80 ms after the one before. How long it lasted on the wire is
+        printed; a loaded machine may stretch it, or show fewer packets."""
+        after, asked = self.ctl.keys.count(), time.time()
+        press()
+        down = self.ctl.keys.wait(carries, timeout=15, after=after)
+        self.assertIsNotNone(down, "%s never reached the key packet" % what)
+        index = self.ctl.keys.packets().index(down)
+        up = self.ctl.keys.wait(lambda p: not carries(p), timeout=15, after=index)
+        self.assertIsNotNone(up, "%s was never released" % what)
+        carried = self.ctl.keys.packets().index(up) - index
+        held_ms = -(-ms // KEY_SLOT_MS) * KEY_SLOT_MS
+        most = -(-held_ms // KEY_PACKET_PERIOD_MS)
+        print("%s of %d ms: %.1f ms on the wire, %d key packets carried it (at most %d)"
+              % (what, ms, (up.when - down.when) * 1000, carried, most))
+        # The receive times are the kernel's clock, the pulse's the pendant's: they may part by microseconds.
+        self.assertGreaterEqual(up.when - asked, held_ms / 1000 - 0.001, "%s was released before its time" % what)
+        self.assertLessEqual(carried, most, "%s was held longer than its time" % what)
+        return down.when, up.when
 
     @staticmethod
     def controls(dialog):

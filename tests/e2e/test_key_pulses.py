@@ -1,9 +1,10 @@
 """Timed presses of the shipped program's switch strip, read from the simulator's key packets: the strip's
-0x802B switch holds its bit (switch byte 0, bit 1) for 500 ms on the wire and the robot-move switch, after
-the first-move question in teach (outside teach at once, asking nothing), its bit (bit 0) for 100 ms, each
-within the link's packet period; the screen stays answering while a press runs. Closing the pendant sends
-the disconnection request before the link stops. A click of 0x802B while the link is disconnecting, whose
-time runs out before the reconnection, never goes out pressed."""
+0x802B switch holds its bit (switch byte 0, bit 1) for 500 ms and the robot-move switch, after the first-move
+question in teach (outside teach at once, asking nothing), its bit (bit 0) for 100 ms: however loaded the
+machine, never released on the wire before its time nor carried by more key packets than its time holds (the
+lengths on the wire are printed; bench/link has 0x802B's against its goal); the screen stays answering while a
+press runs. Closing the pendant sends the disconnection request before the link stops. A click of 0x802B
+while the link is disconnecting, whose time runs out before the reconnection, never goes out pressed."""
 
 import os
 import sys
@@ -29,7 +30,6 @@ SWITCH_ROBOT_MOVE, SWITCH_PUSH_KEY = 1133, 1134  # the strip's control ids (VpxM
 SAFETY_QUESTION = "Notice of safety"
 CLOSE_QUESTION = "Confirmation of communication terminated"
 IDOK, IDYES = 1, 6
-PACKET_PERIOD = 0.08  # kKeyPacketPeriodUs: the link sends at least this often, a change at once
 
 
 def bit(mask):
@@ -52,25 +52,13 @@ class KeyPulseTest(PendantCase):
         WINE.probe("input-press", switch["hwnd"], x, y, "ctrl")
         WINE.probe("input-release", switch["hwnd"], "ctrl")
 
-    def pulse(self, mask, press):
-        """The times of the first packet carrying the bit after press() and of the first one without it."""
-        after = self.ctl.keys.count()
-        press()
-        down = self.ctl.keys.wait(bit(mask), timeout=15, after=after)
-        self.assertIsNotNone(down, "the press never reached the key packet")
-        index = self.ctl.keys.packets().index(down)
-        up = self.ctl.keys.wait(lambda p: not p.switch0 & mask, timeout=15, after=index)
-        self.assertIsNotNone(up, "the press was never released")
-        return down.when, up.when
-
     def test_strip_presses_keep_their_length_on_the_wire(self):
         self.start_pendant(extra=("/L", "2"))  # the mode key starts in teach
 
         # 0x802B: 500 ms; the dialog answers a probe while the press runs.
         switch = self.strip(SWITCH_PUSH_KEY)
-        down, up = self.pulse(0x02, lambda: WINE.probe("post", self.window["hwnd"], 0x111, SWITCH_PUSH_KEY,
-                                                       switch["hwnd"]))
-        self.assertAlmostEqual(up - down, 0.5, delta=PACKET_PERIOD)
+        self.timed_press(bit(0x02), lambda: WINE.probe("post", self.window["hwnd"], 0x111, SWITCH_PUSH_KEY,
+                                                       switch["hwnd"]), 500, "0x802B")
 
         # The robot move: the first Ctrl-click asks the safety question, the next one moves for 100 ms.
         self.ctrl_click(SWITCH_ROBOT_MOVE)
@@ -78,8 +66,7 @@ class KeyPulseTest(PendantCase):
         self.assertIsNotNone(question, "no first-move question")
         WINE.probe("command", question["hwnd"], IDYES)
         self.assertTrue(self.wait_for(lambda: WINE.info(question["hwnd"]) is None), "the question stayed")
-        down, up = self.pulse(0x01, lambda: self.ctrl_click(SWITCH_ROBOT_MOVE))
-        self.assertAlmostEqual(up - down, 0.1, delta=PACKET_PERIOD)
+        self.timed_press(bit(0x01), lambda: self.ctrl_click(SWITCH_ROBOT_MOVE), 100, "the robot move")
 
         # Closing: a key packet carries the disconnection request (5) before the program ends.
         after = self.ctl.keys.count()
@@ -129,7 +116,7 @@ class KeyPulseTest(PendantCase):
 
     def test_the_first_robot_move_outside_teach_moves_at_once(self):
         self.start_pendant()  # the mode key starts in remote, where no safety question is asked
-        self.pulse(0x01, lambda: self.ctrl_click(SWITCH_ROBOT_MOVE))  # the length is checked in teach
+        self.timed_press(bit(0x01), lambda: self.ctrl_click(SWITCH_ROBOT_MOVE), 100, "the robot move")
         # The move on the wire shows the click was handled: a question would have come before it.
         self.assertIsNone(WINE.wait_window(SAFETY_QUESTION, timeout=0), "a safety question was shown")
 

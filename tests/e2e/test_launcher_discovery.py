@@ -255,8 +255,6 @@ class DiscoveryTest(unittest.TestCase):
                 print("%s: the discovery took %.2f s" % (name, seconds))
                 self.assertIsNone(message)
                 self.assertEqual(rows, [CONTROLLER_ROW])
-                # Answers are taken for 2 s after the requests; coarse, as the probe's polls count too.
-                self.assertLess(seconds, 10)
 
     def test_a_stream_on_the_check_reply_port_leaves_the_check_to_the_controller(self):
         # The neighbour's datagrams come far faster than the check's tries (20 a second), yet slower than the

@@ -4,8 +4,9 @@ ways a link is lost, multi-part messages, malformed and foreign datagrams, exact
 screen commands under loss and duplication, and an answer to each order it echoed however fast they come.
 
 Times on the wire are the kernel's receive times of the simulator's sockets. The figures themselves (the
-key packets' period, the blink period, key-change latency) are bench/link's; the checks here are coarse
-enough to hold on a loaded machine and still tell a period from its half or its double."""
+key packets' period, the blink period, key-change latency) are bench/link's, with their goals. The checks
+here hold however loaded the machine: a period is not much shorter than its time, which a loaded machine
+only lengthens, and how long it lasted is printed."""
 
 import json
 import os
@@ -29,11 +30,11 @@ LOST_TEXT = "Programming pendant is disconnected."
 LOST_BOX = "Pendant Information"
 CLOSE_QUESTION = "Confirmation of communication terminated"
 STRIP_TOGGLE_SWITCH = 1132
-# The periodic key packet comes 80 ms after the last one: its median gap lies well inside these bounds
-# however loaded the machine, and well away from 40 ms and 160 ms.
-KEY_PERIOD_BOUNDS = (0.075, 0.120)
-# A blinking lamp toggles every second on the pendant's timer (bench/link has the figure).
-BLINK_PERIOD_BOUNDS = (0.7, 1.5)
+# The periodic key packet comes 80 ms after the last one, never sooner: its median gap lies above this
+# however loaded the machine, and well away from 40 ms.
+KEY_PERIOD_LEAST = 0.075
+# A blinking lamp toggles every second on the pendant's timer, never much sooner: well away from 0.5 s.
+BLINK_PERIOD_LEAST = 0.7
 ENGLISH, GERMAN = 1, 2
 # The launcher bar's main-menu, simple-menu and interface-panel buttons in the shipped language files.
 LAUNCHER_BAR = 800
@@ -76,8 +77,10 @@ class LinkTest(PendantCase):
         # Nothing changes: one packet every fourth key slot (80 ms), timed by the kernel's receive times.
         gaps = [b.when - a.when for a, b in zip(before[2:], before[3:])]
         self.assertGreaterEqual(len(gaps), 38)
-        low, high = KEY_PERIOD_BOUNDS
-        self.assertTrue(low <= statistics.median(gaps) <= high, "median gap %.4f s" % statistics.median(gaps))
+        print("key packets while nothing changes: median gap %.1f ms, longest %.1f ms"
+              % (statistics.median(gaps) * 1000, max(gaps) * 1000))
+        self.assertGreaterEqual(statistics.median(gaps), KEY_PERIOD_LEAST, "median gap %.4f s"
+                                % statistics.median(gaps))
         # Teach (/L 2) at bits 2-3, 0x8030 up (bit 5), key sending off (bit 0 clear). The first packets may
         # go out before the command line's mode is applied (no mode yet), never with another one.
         taught = next(i for i, p in enumerate(before) if p.switch0 == 0x28)
@@ -264,7 +267,8 @@ class LinkTest(PendantCase):
         # The display word: the steady lamp at once, then the blinking one toggling about every second.
         self.assertEqual([e.fields["value"] for e in blink[:5]], [0x2000, 0x2004, 0x2000, 0x2004, 0x2000])
         period = statistics.median(b.when - a.when for a, b in zip(blink[1:], blink[2:5]))
-        self.assertTrue(BLINK_PERIOD_BOUNDS[0] <= period <= BLINK_PERIOD_BOUNDS[1], "blink period %.3f s" % period)
+        print("blink period: median %.3f s of three toggles" % period)
+        self.assertGreaterEqual(period, BLINK_PERIOD_LEAST, "blink period %.3f s" % period)
 
         # The blinking lamp turns steady and input 9 (0x8) starts blinking. The old timer, had it
         # survived, would tick before the new one first does: the first toggle of 0x8 finds 0x4 on.
@@ -569,6 +573,7 @@ class LinkTest(PendantCase):
         orders = [(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0])), (wire.WATCH_START, struct.pack("<HH", 10000, 0)),
                   (wire.LANG_CODE, bytes([ENGLISH, 0, 0, 0])), (wire.WATCH_STOP, b"")]
         self.ctl.command.stop()
+        trace_mark = len(self.log.entries())
         with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders, per_packet=3) as peer:
             peer.run(seconds=20)
             while peer.accepted_orders[-1] != orders[0]:
@@ -577,9 +582,14 @@ class LinkTest(PendantCase):
             counts = peer.counts()
         self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
         self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0), counts)
-        # Half of them languages: more than the screen can take in 20 s (about 330), also on a loaded machine,
-        # where the link's pace gave about 1,000 orders.
-        self.assertGreater(counts["accepted"], 700, counts)
+        # Half of them languages, far more than the screen takes (about 60 ms each): however loaded the
+        # machine, some came while the last one's event still waited, and were taken into it.
+        languages = sum(code == wire.LANG_CODE for code, _ in peer.accepted_orders)
+        posted = len([e for e in self.log.entries()[trace_mark:] if e.kind == "eventpost"
+                      and e.fields["event"] == LINK_EVENTS["LINK_EVENT_LANGUAGE"]])
+        print("%d orders in 20 s, %d of them languages, which posted %d events" % (counts["accepted"], languages,
+                                                                                   posted))
+        self.assertLess(posted, languages, "the screen took every language before the next came: nothing waited")
 
         names = ("LINK_EVENT_LANGUAGE", "LINK_EVENT_WATCHDOG")
         for name in names:

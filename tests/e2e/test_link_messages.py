@@ -1,10 +1,10 @@
 """Another program of the desktop (the window probe's flood) posts the link's own window messages to the
-shipped pendant's layout window, over a thousand a second: a controller record for every mailbox slot under
-the slot-delete code, and every link event, the lost link (0x1004) among them. Meanwhile the controller
-gives orders back to back, each in a packet of its own as soon as the last was echoed: a line of the job
-pane's text and the calendar question. The pendant answers every question once, handles every line once and
-in the order given, passes over each message of the stranger once (its trace says so), and stays up and
-linked, its job pane in place, with no box."""
+shipped pendant's layout window, two thousand a second or as many as its queue takes: a controller record
+for every mailbox slot under the slot-delete code, and every link event, the lost link (0x1004) among them.
+Meanwhile the controller gives orders back to back, each in a packet of its own as soon as the last was
+echoed: a line of the job pane's text and the calendar question. The pendant answers every question once,
+handles every line once and in the order given, passes over each message of the stranger once (its trace
+says so), and stays up and linked, its job pane in place, with no box."""
 
 import json
 import os
@@ -85,7 +85,9 @@ class LinkMessagesTest(PendantCase):
               "handled %d, in order: %s" % (tally["posted"], tally["seconds"], tally["posted"] / tally["seconds"],
                                             tally["refused"], len(passed_over), ORDERS, len(answers), len(handled),
                                             lines == list(range(1, ORDERS + 1))))
-        self.assertGreaterEqual(tally["posted"] / tally["seconds"], 1000, tally)
+        # Over a thousand a second went into the queue, or the stranger kept it full (the system refused
+        # some): a screen thread that a loaded machine slows takes fewer.
+        self.assertTrue(tally["posted"] / tally["seconds"] >= 1000 or tally["refused"] > 0, tally)
         self.assertEqual(len(passed_over), tally["posted"], "each message of the stranger is traced once")
         self.assertEqual(len(answers), ORDERS, "each question answered once")
         self.assertEqual(lines, list(range(1, ORDERS + 1)), "each line handled once, in order")

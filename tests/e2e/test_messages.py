@@ -149,14 +149,8 @@ class MessagesTest(PendantCase):
         dialogs = self.error_dialogs()
         self.assertEqual(len(dialogs), 1)
         dialog = dialogs[0]
-        # The acknowledgement: Esc on the key link for a moment; the dialog stays.
-        mark = self.ctl.keys.count()
-        WINE.probe("command", dialog["hwnd"], OK_ID)
-        pressed = self.ctl.keys.wait(lambda p: p.esc, timeout=5, after=mark)
-        self.assertIsNotNone(pressed, "no Esc on the key link")
-        released = self.ctl.keys.wait(lambda p: not p.esc, timeout=5, after=self.ctl.keys.packets().index(pressed))
-        self.assertIsNotNone(released)
-        self.assertLess(released.when - pressed.when, 0.5)
+        # The acknowledgement: Esc on the key link for a moment (70 ms); the dialog stays.
+        self.timed_press(lambda p: p.esc, lambda: WINE.probe("command", dialog["hwnd"], OK_ID), 70, "Esc")
         for key in (0x0D, VK_ESCAPE, 0x20):
             WINE.probe("key", dialog["hwnd"], key)
         self.drain(hops=1)

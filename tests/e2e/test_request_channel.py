@@ -105,8 +105,8 @@ class RequestChannelTest(unittest.TestCase):
 
     def test_a_flood_of_other_datagrams_holds_no_request(self):
         # Another host sends the reply port a small datagram every 100 ms, more often than a wait lasts. A
-        # request the controller never answers still ends, within the time of its tries, and the next one is
-        # answered while the flood goes on.
+        # request the controller never answers still ends after its tries, and the next one is answered while
+        # the flood goes on.
         self.peer.rules[209] = "silent"
         stop = threading.Event()
         flood = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -124,8 +124,11 @@ class RequestChannelTest(unittest.TestCase):
             elapsed = time.monotonic() - start
             self.assertEqual(rows[0]["result"], "-1")
             self.assertEqual(got["failure_events"], "1")
-            # Three exchanges, each ended by its deadline of 10.55 s at the latest; coarse, for Wine's start.
-            self.assertLess(elapsed, 3 * 10.55 + 20)
+            # Three exchanges of ten sends, each wait ended by its deadline: one that each datagram of the
+            # flood lengthened would not end, one that a datagram ended would send fewer.
+            sent = self.peer.received(209)
+            print("a silent controller in a flood: %d sends in %.1f s" % (len(sent), elapsed))
+            self.assertEqual(len(sent), 30)
             _, rows = self.drive("codes", "201")
             self.assertEqual((rows[0]["result"], rows[0]["value"]), ("0", "201000"))
         finally:

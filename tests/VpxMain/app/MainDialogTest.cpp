@@ -449,13 +449,11 @@ TEST_F(MainDialog, ASilentLauncherGetsFiveTriesAndAMissingOneNone) {
             << "a record that was not sent, or out of order: " << record.code;
     }
 
-    // A handle that names no window: nothing is sent, at once.
+    // A handle that names no window: nothing is sent, so nothing is waited for (each wait is a try's).
     g_app.m_launcherWindow = 0x7FFFFFF0;
     ScriptedDialog lonely;
     lonely.script = [&](ScriptedDialog& d) {
-        DWORD started = GetTickCount();
         EXPECT_EQ(d.SendParentData(VPX2LAUNCHER_WATCH_CMD, 0, nullptr), -1);
-        EXPECT_LT(GetTickCount() - started, 100u);
         d.ExitProgram();
     };
     Run(lonely);

@@ -7,8 +7,10 @@
 #include "VpxMain/hosted/portable/ZeroingRules.h"
 #include "classlib/ModalHook.h"
 #include "tests/VpxMain/generalarea/GeneralAreaFixture.h"
+#include "tests/VpxMain/hosted/WindowsHangRule.h"
 #include "tests/support/MessagePump.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -165,18 +167,24 @@ TEST_F(GeneralArea, ThreeDServerIsFedDockedAndNeverStartedTwice) {
     EXPECT_EQ(peers.Lines("dim-msgwnd").size(), 2u);
     EXPECT_EQ(frame->DetachHostedWnd(), 1);
 
-    // A hung server: 0x6A is only posted; any other command gives the box after four bounded sends.
+    // A hung server: 0x6A is only posted, so nothing waits for it; any other command gives the box after
+    // four bounded sends. (The rule records the sends; the server really hangs.)
     ::PostMessageW(server, WM_APP + 2, 0, 0);
     ::Sleep(200);
+    WindowsHangRule windows;
+    auto notifies = [&] {
+        return std::count_if(windows.sends.begin(), windows.sends.end(),
+                             [](const WindowsHangRule::Send& s) { return s.message == WM_3D_DATA_NOTIFY; });
+    };
     const std::vector<uint8_t> pathRecord = Record(0x6A, std::vector<uint8_t>(360, 1));
-    DWORD start = ::GetTickCount();
     link.Send(0x6A, pathRecord.data(), layout.m_hWnd);
-    EXPECT_LT(::GetTickCount() - start, 300u);
+    EXPECT_EQ(notifies(), 0) << "0x6A was sent to the hung server";
     const std::vector<uint8_t> toolRecord = Record(0x6D, std::vector<uint8_t>(188, 2));
     AfxAnswerNextModal(theApp.m_pszAppName, IDOK);
-    start = ::GetTickCount();
+    const DWORD start = ::GetTickCount();
     link.Send(0x6D, toolRecord.data(), layout.m_hWnd);
     const DWORD took = ::GetTickCount() - start;
+    EXPECT_EQ(notifies(), 4);
     EXPECT_GE(took, 1900u);
     EXPECT_LT(took, 6000u);
     INT_PTR unused = 0;

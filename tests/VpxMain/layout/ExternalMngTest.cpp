@@ -23,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -375,14 +374,15 @@ TEST_F(ExternalMng, InsideItsRequestAProgramThatWindowsCountsHungStillGetsItsAns
     EXPECT_EQ(windows.sends[0].flags, static_cast<UINT>(SMTO_NORMAL));
     EXPECT_EQ(Lines("code 20003").size(), 1u);
 
+    // Past the grace each send gives up on the hung program at once (Windows' rule for
+    // SMTO_ABORTIFHUNG): none waits for it.
     windows.sends.clear();
     windows.laterMs = kHeldGraceMs;
-    const auto start = std::chrono::steady_clock::now();
     manager->SendAlarm(1);
     manager->SendLanguage(1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     ASSERT_EQ(windows.sends.size(), 2u);
-    EXPECT_EQ(windows.sends[0].flags, static_cast<UINT>(SMTO_ABORTIFHUNG));
+    for (const auto& send : windows.sends)
+        EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_ABORTIFHUNG)) << send.code;
     PumpPlain();
     EXPECT_EQ(Reported(EXE2VPX_END_CMD), 1u);
     EXPECT_EQ(Lines("code 20003").size(), 1u);

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -280,27 +282,35 @@ TEST_F(PcKeyHook, AHookWhoseThreadHasGoneIsPutBackWithinASecond) {
     ASSERT_NE(thread, nullptr);
     HHOOK ender = SetWindowsHookExW(WH_GETMESSAGE, EndThreadOnMarker, nullptr, m_hookThread);
     ASSERT_NE(ender, nullptr);
-    auto keep = [this] { m_hook->Keep(LinkClockUs() / 1000); };
-    keep(); // a look at the thread now: the next one is its period later
+    // A look at the thread now: the next one is at most its period later, on the clock Keep() is given.
+    const uint64_t lookedMs = LinkClockUs() / 1000;
+    m_hook->Keep(lookedMs);
     ASSERT_TRUE(PostThreadMessageW(m_hookThread, kEndThread, 0, 0));
     ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0) << "the thread did not end";
     const auto gone = Clock::now();
     UnhookWindowsHookEx(ender);
     CloseHandle(thread);
 
+    // However late each pass comes, the first one past the period starts a thread at once; its hook is in
+    // place when the system has run it.
     DWORD putBack = 0;
+    uint64_t lateMs = 0; // a pass past the period after which no thread was started
     const bool back = WaitUntil(
         [&] {
-            keep();
+            const uint64_t now = LinkClockUs() / 1000;
+            m_hook->Keep(now);
             for (DWORD id : ThreadIds())
                 if (id != m_hookThread && std::find(m_before.begin(), m_before.end(), id) == m_before.end())
                     putBack = id;
+            if (putBack == 0 && now >= lookedMs + CPcKeyHook::kCheckMs && lateMs == 0)
+                lateMs = now - lookedMs;
             return m_hook->Running() && putBack != 0;
         },
         std::chrono::seconds(5));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone);
     ASSERT_TRUE(back) << "no hook after " << took.count() << " ms";
-    EXPECT_LT(took.count(), 1000);
+    EXPECT_EQ(lateMs, 0u) << "no thread started by a pass " << lateMs << " ms after the look";
+    std::printf("the thread gone, a hook back after %lld ms\n", static_cast<long long>(took.count()));
     m_hook.reset();
     EXPECT_EQ(WaitUntil([&] { return !HasThread(putBack); }, std::chrono::seconds(1)), true)
         << "the stop left the hook put back running";
@@ -342,12 +352,20 @@ TEST_F(PcKeyHook, TheStopEndsTheThreadWhileAnotherFloodsItsQueue) {
     ASSERT_TRUE(TapTaken('5')) << "the flood held the keys back";
     EXPECT_EQ(ReadLatch(m_latch), kFive) << "the flood kept the key from the latch";
     EXPECT_TRUE(HasThread(m_hookThread) && m_hook->Running()) << "the flood ended the hook before the stop";
+    // The flood goes on until the stop has returned, or for a time far past any stop's.
     const auto stopping = Clock::now();
-    m_hook->Stop();
-    const auto took = Clock::now() - stopping;
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        m_hook->Stop();
+        stopped = true;
+    });
+    const bool during = WaitUntil([&] { return stopped.load(); }, std::chrono::seconds(10));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopping);
     flooding = false;
     flooder.join();
-    EXPECT_LT(took, std::chrono::seconds(1));
+    stopper.join();
+    EXPECT_TRUE(during) << "the stop did not end the thread while the flood went on";
+    std::printf("the stop during the flood took %lld ms\n", static_cast<long long>(took.count()));
 }
 
 // Another program suspends the hook's thread: its hook takes no key, so it counts as none (the link then
@@ -360,16 +378,24 @@ TEST_F(PcKeyHook, AThreadHeldFromItsWaitCountsAsNoHookUntilItComesBack) {
     auto keep = [this] { m_hook->Keep(LinkClockUs() / 1000); };
     ASSERT_NE(SuspendThread(thread), DWORD(-1));
     const auto held = Clock::now();
+    // The thread's last beat is from before now: however late each pass comes, one more than kStallMs
+    // after it on the clock Keep() is given finds no hook.
+    const uint64_t heldMs = LinkClockUs() / 1000;
+    uint64_t lateMs = 0; // a pass past the stall's bound that still found a hook
     const bool lost = WaitUntil(
         [&] {
-            keep();
-            return !m_hook->Running();
+            const uint64_t now = LinkClockUs() / 1000;
+            m_hook->Keep(now);
+            const bool running = m_hook->Running();
+            if (running && now > heldMs + CPcKeyHook::kStallMs && lateMs == 0) lateMs = now - heldMs;
+            return !running;
         },
         std::chrono::seconds(5));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - held);
     keep();
     EXPECT_TRUE(lost) << "a suspended thread still counts as a hook";
-    EXPECT_LT(took.count(), 1500);
+    EXPECT_EQ(lateMs, 0u) << "still a hook at a pass " << lateMs << " ms after the suspension";
+    std::printf("the thread suspended, no hook after %lld ms\n", static_cast<long long>(took.count()));
     EXPECT_FALSE(m_hook->Running()) << "counted as back while still suspended";
     // A key pressed meanwhile reaches the system's state, which the link reads without a hook, and never
     // the latch. The press waits for the held hook's time-out (2 s under Wine 8; Windows waits up to 1 s
