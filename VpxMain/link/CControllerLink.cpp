@@ -154,7 +154,8 @@ void CControllerLink::KeyStep(uint64_t now, bool woken) {
     CKeyState& keys = m_keys;
     const bool sending = m_keySending;
     DropUnreadKeys(true, sending);
-    bool slot = m_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld() || !m_pcHook.Running());
+    bool slot = m_keyTimer.SlotDue(now, keys.KeyPulseRunning() || PcKeysHeld() || m_pcReadsWanted ||
+                                            !m_pcHook.Running());
     if (!woken && !slot && now < m_keyTimer.NextDue()) return;
     keys.AdvanceTimedPulses(now);
     // A step that cannot send reads nothing: what it would have read is dropped as in a skipped slot, so
@@ -169,7 +170,7 @@ void CControllerLink::KeyStep(uint64_t now, bool woken) {
         if (keys.RemoteEnabled())
             keys.ReadRemoteKeys(state);
         else
-            ReadKeyBitmap(state);
+            ReadKeyBitmap(state, now);
         keys.ApplyKeyAdjustments(state, slot);
     }
     uint8_t* switches = state + 8;

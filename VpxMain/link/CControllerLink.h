@@ -182,8 +182,8 @@ private:
     // A test runs link thread 1's key passes one at a time, on a clock of its own, in place of the thread.
     friend class CKeyPassDriver;
 
-    // The key packet's key bitmap and switch bytes, for link thread 1.
-    int ReadKeyBitmap(uint8_t out[8]);
+    // The key packet's key bitmap and switch bytes, for link thread 1 (nowUs: the pass's time).
+    int ReadKeyBitmap(uint8_t out[8], uint64_t nowUs);
     int ReadSwitchBytes(uint8_t out[2]);
 
     // What the dispatcher does to the link: queue its answers, hand records and events to the layout
@@ -253,7 +253,7 @@ private:
     void WakeCommandThread() { m_work.Signal(); }
 
     // The keys: the PC keyboard's keys while a window of the pendant is in front.
-    void ReadPcKeys(uint8_t out[8]);
+    void ReadPcKeys(uint8_t out[8], uint64_t nowUs);
     // Link thread 1: drops the taps that a pass does not read, with the keys read in it or not and key
     // sending on or off.
     void DropUnreadKeys(bool read, bool sending);
@@ -394,6 +394,9 @@ private:
     CPcKeyHook m_pcHook;
     uint32_t m_pcGapsRead = 0;
     std::atomic<bool> m_pcKeysHeld{false};
+    // The latch has a change still to show (a press waiting for its slot, a key shown down): the keys are
+    // read at every key slot meanwhile (link thread 1 only).
+    bool m_pcReadsWanted = false;
 
     // The lamps, the changes that wait for the window that runs them and their blink timers while the link
     // runs, and whether telling it is owed (its queue refused the post).

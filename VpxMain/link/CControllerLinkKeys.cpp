@@ -36,16 +36,17 @@ bool CControllerLink::PendantInFront() const {
 // Once the hook is back from a gap (lost, or a call the system may have dropped it for), the keys the
 // system holds down are held in the latch: a key held through the gap was read from the system meanwhile,
 // and the hook reports no press for it.
-void CControllerLink::ReadPcKeys(uint8_t out[8]) {
+void CControllerLink::ReadPcKeys(uint8_t out[8], uint64_t nowUs) {
     auto down = [](uint32_t key) { return (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0; };
     const uint32_t gaps = m_pcHook.Gaps();
     if (m_pcHook.Running()) {
-        const uint64_t now = LinkClockUs() / 1000;
+        const uint64_t now = nowUs / 1000;
         if (gaps != m_pcGapsRead && PendantInFront()) m_pcLatch.HoldSystemKeys(now, down);
         m_pcGapsRead = gaps;
         const bool held = m_pcLatch.AnyHeld();
         m_pcLatch.Read(out, now, held && PendantInFront(), down);
         m_pcKeysHeld.store(m_pcLatch.AnyHeld(), std::memory_order_relaxed);
+        m_pcReadsWanted = m_pcLatch.WantsReads();
         return;
     }
     uint64_t keys = 0;
@@ -55,6 +56,7 @@ void CControllerLink::ReadPcKeys(uint8_t out[8]) {
     if (keys && !PendantInFront()) keys = 0;
     CPcKeyLatch::Pack(keys, out);
     m_pcKeysHeld.store(keys != 0, std::memory_order_relaxed);
+    m_pcReadsWanted = false;
 }
 
 // Link thread 1, at each pass: what the key step does not read in the link's present state (nothing while
@@ -99,9 +101,9 @@ int16_t CControllerLink::GetPendantKeyState(uint32_t code, const uint8_t keyboar
     return KeyStateOf(m_keys, code, [keyboard](int key) { return (keyboard[key & 0xFF] & 0x80) != 0; });
 }
 
-int CControllerLink::ReadKeyBitmap(uint8_t out[8]) {
+int CControllerLink::ReadKeyBitmap(uint8_t out[8], uint64_t nowUs) {
     uint8_t pc[8];
-    ReadPcKeys(pc);
+    ReadPcKeys(pc, nowUs);
     bool changed = false;
     int result = m_keys.ReadKeyBitmap(pc, out, &changed);
     if (changed) PostLinkEvent(LINK_EVENT_PC_KEYS, 0);

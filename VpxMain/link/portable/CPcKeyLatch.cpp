@@ -57,6 +57,10 @@ uint32_t CPcKeyLatch::KeyAt(int index) { return kPcKeys[index].virtualKey; }
 
 bool CPcKeyLatch::Press(int index, uint64_t nowMs, bool pendantInFront) {
     if (index < 0 || index >= kKeyCount || !pendantInFront) return false;
+    // Counted before the key reads down: a read that sees it down then sees its press too, and never takes
+    // a press already shown as held for a second one. The keyboard's repeat of a key down is no new press.
+    const bool fresh = !(m_keys[index].load() & kDown);
+    if (fresh) m_unshown[index].fetch_add(1);
     m_keys[index].store(nowMs << 1 | kDown);
     m_pressed.fetch_or(uint64_t{1} << index);
     return true;
@@ -74,15 +78,45 @@ bool CPcKeyLatch::TakeRelease(int index, uint64_t key) {
     return (key & kDown) == 0;
 }
 
+bool CPcKeyLatch::Show(int index, uint64_t nowMs, bool held, bool tapped) {
+    const bool shown = (m_shown >> index) & 1;
+    const bool unshown = m_unshown[index].load() != 0;
+    // A press not yet shown of a key shown down: the key was released in between, which shows first.
+    const bool show = shown ? (held || tapped) && !unshown : held || tapped || unshown;
+    if (show == shown) return shown;
+    if (nowMs < m_steadyUntilMs[index]) {
+        // Too soon after its last change: a tap waits for the next read.
+        if (tapped) m_pressed.fetch_or(uint64_t{1} << index);
+        return shown;
+    }
+    m_steadyUntilMs[index] = nowMs + kShowMs;
+    if (show && unshown) m_unshown[index].fetch_sub(1);
+    return show;
+}
+
 bool CPcKeyLatch::AnyHeld() const {
     for (const auto& key : m_keys)
         if (key.load() & kDown) return true;
     return false;
 }
 
+bool CPcKeyLatch::WantsReads() const {
+    if (m_shown || m_pressed.load() || AnyHeld()) return true;
+    for (const auto& presses : m_unshown)
+        if (presses.load()) return true;
+    return false;
+}
+
+void CPcKeyLatch::DropTaps() {
+    m_pressed.store(0);
+    for (auto& presses : m_unshown) presses.store(0);
+    m_shown = 0;
+}
+
 void CPcKeyLatch::Clear() {
     for (auto& key : m_keys) key.store(0);
-    m_pressed.store(0);
+    DropTaps();
+    for (auto& until : m_steadyUntilMs) until = 0;
 }
 
 void CPcKeyLatch::Pack(uint64_t keys, uint8_t out[8]) {

@@ -4,13 +4,16 @@
 //
 // A key pressed while the pendant is in front counts at the next read of the keys even when it was
 // released before (a tap shorter than a key slot reaches the controller); from then on it counts while it
-// is held and the pendant is in front. A tap is read in the key slot that follows it or never: while the
-// link does not read the PC keys, their taps are dropped, and a key still held when reading resumes counts
-// as held, as does one held through a gap in the hook's reports. A held key counts only while the system
-// also reports it down, so that a release the hook never saw cannot leave a key down for good. Nothing else
-// of the keyboard is kept.
+// is held and the pendant is in front. Every press goes out as a press of its own: one that comes while
+// the key still reads down from the press before (the hook's reports arrived late, both at once) first
+// shows the key up, then down; each change a key shows stays for a key slot, so that the key packet, which
+// keeps one change between two of its packets, carries every press. While the link does not read the PC
+// keys their taps are dropped, and a key still held when reading resumes counts as held, as does one held
+// through a gap in the hook's reports. A held key counts only while the system also reports it down, so
+// that a release the hook never saw cannot leave a key down for good. Nothing else of the keyboard is kept.
 //
-// The hook's thread writes, link thread 1 reads; every value is a single atomic word.
+// The hook's thread writes, link thread 1 reads; every value the hook's thread writes is a single atomic
+// word. What the keys last showed is link thread 1's alone.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -31,10 +34,14 @@ public:
     bool Press(int index, uint64_t nowMs, bool pendantInFront);
     bool Release(int index);
 
-    // Link thread 1: the key bytes of the keys pressed since the last read or held now, at their places;
-    // the presses it reports are taken. A held key counts while the pendant is in front and, once it has
-    // been held kPressSettleMs, while systemDown(virtual key) says it is down; one that reads up then is
-    // taken as released.
+    // What a key shows stays at least this long: a key slot, the least time between two key packets. The
+    // key packet, which keeps one change for the next packet, then carries each change.
+    static constexpr uint64_t kShowMs = 20;
+
+    // Link thread 1: the key bytes of the keys pressed and not yet shown, or held now, at their places;
+    // a press it shows is taken. A held key counts while the pendant is in front and, once it has been held
+    // kPressSettleMs, while systemDown(virtual key) says it is down; one that reads up then is taken as
+    // released. A key shown down that was pressed again since shows up first.
     template <typename SystemDown>
     void Read(uint8_t out[8], uint64_t nowMs, bool pendantInFront, SystemDown systemDown) {
         uint64_t held = 0;
@@ -44,8 +51,13 @@ public:
             if (Settled(key, nowMs) && !systemDown(KeyAt(i)) && TakeRelease(i, key)) continue;
             held |= uint64_t{1} << i;
         }
+        if (!pendantInFront) held = 0;
         const uint64_t taps = m_pressed.exchange(0);
-        Pack(taps | (pendantInFront ? held : 0), out);
+        uint64_t shows = 0;
+        for (int i = 0; i < kKeyCount; ++i)
+            if (Show(i, nowMs, (held >> i) & 1, (taps >> i) & 1)) shows |= uint64_t{1} << i;
+        m_shown = shows;
+        Pack(shows, out);
     }
     // Link thread 1, at its first read after a gap in the hook's reports (the hook lost, or a call the
     // system may have timed out): each key that systemDown(virtual key) says is down and the latch has up
@@ -59,8 +71,12 @@ public:
         }
     }
     bool AnyHeld() const;
-    // Link thread 1, while it does not read the PC keys: the taps made meanwhile go; held keys stay.
-    void DropTaps() { m_pressed.store(0); }
+    // Link thread 1: a later read may show something new (a key held, shown or pressed and not yet shown),
+    // so the keys are read at the key slots.
+    bool WantsReads() const;
+    // Link thread 1, while it does not read the PC keys: the taps made meanwhile go, and nothing shows on
+    // the wire; held keys stay.
+    void DropTaps();
     // The link's start: nothing held, nothing pressed.
     void Clear();
 
@@ -82,7 +98,17 @@ private:
     // Takes the press seen in `key` as released, unless the key was pressed or released since. True when
     // the key is not held now.
     bool TakeRelease(int index, uint64_t key);
+    // Whether key `index` shows down at this read (link thread 1), taking the press it shows. tapped: the
+    // hook reported the key down since the last read.
+    bool Show(int index, uint64_t nowMs, bool held, bool tapped);
 
     std::atomic<uint64_t> m_keys[kKeyCount] = {};
+    // The keys reported down since the last read (the keyboard's repeat too), and per key the presses (a
+    // key going down, not the repeat) not yet shown.
     std::atomic<uint64_t> m_pressed{0};
+    std::atomic<uint32_t> m_unshown[kKeyCount] = {};
+    // Link thread 1: the keys the last read showed down, and per key the time until which it keeps what it
+    // shows.
+    uint64_t m_shown = 0;
+    uint64_t m_steadyUntilMs[kKeyCount] = {};
 };

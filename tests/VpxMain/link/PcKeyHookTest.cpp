@@ -46,9 +46,12 @@ void Tap(BYTE key, DWORD time = 0) {
     Send(key, true, time);
 }
 
+// A read of the link thread, a key slot after the one before.
 Bytes ReadLatch(CPcKeyLatch& latch) {
+    static uint64_t slotMs = 0;
+    slotMs += CPcKeyLatch::kShowMs;
     uint8_t out[8];
-    latch.Read(out, 0, true, [](uint32_t) { return false; });
+    latch.Read(out, slotMs, true, [](uint32_t) { return false; });
     Bytes bytes;
     std::copy(out, out + 8, bytes.begin());
     return bytes;
@@ -264,6 +267,7 @@ TEST_F(PcKeyHook, PostedQuitLeavesTheHookInPlace) {
             << "the thread has gone, round " << round;
         ASSERT_TRUE(TapTaken('5'));
         EXPECT_EQ(ReadLatch(m_latch), kFive) << "round " << round;
+        EXPECT_EQ(ReadLatch(m_latch), Bytes{}) << "round " << round;
     }
     EXPECT_TRUE(m_hook->Running());
 }

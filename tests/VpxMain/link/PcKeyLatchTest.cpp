@@ -1,14 +1,18 @@
 // The PC keyboard's keys as the hook reports them: where each key lands in the key bytes (checked against
 // the key matrix's own table), taps shorter than a read, taps while the link does not read the keys, held
 // keys, the pendant out of front, a release the hook never saw, and presses and releases while the system is
-// asked about a key, presses stamped after a read took its clock, and keys held through a gap in the
-// hook's reports.
+// asked about a key, presses stamped after a read took its clock, keys held through a gap in the hook's
+// reports, and presses the hook reports late, checked with the key packet's timer behind the latch.
+#include "VpxMain/link/portable/CKeyPacketTimer.h"
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "VpxMain/link/portable/KeyMatrix.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
+#include <random>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -98,11 +102,27 @@ const Case kCases[] = {
     {"a held key counts until its release",
      {Press('5', 0), Read(20, kFive), Read(40, kFive), Release('5', 50), Read(60, kNone)},
      {}},
-    {"a tap after another still goes out",
-     {Press('5', 0), Release('5', 10), Press('5', 15), Release('5', 25), Read(30, kFive), Read(50, kNone)},
+    {"two taps between two reads go out one after the other",
+     {Press('5', 0), Release('5', 10), Press('5', 15), Release('5', 25), Read(30, kFive), Read(50, kNone),
+      Read(60, kNone), Read(70, kFive), Read(90, kNone)},
      {}},
+    // The hook's reports came late: the release of a key shown down and the next press arrive together.
+    {"a press while the key still shows down from the one before shows up first, for a key slot",
+     {Press('5', 0), Read(10, kFive), Read(30, kFive), Release('5', 140), Press('5', 141), Read(150, kNone),
+      Read(160, kNone), Read(170, kFive), Read(190, kFive), Release('5', 200), Read(210, kNone)},
+     {}},
+    {"taps the hook reports all at once go out one after another",
+     {Press('5', 0), Read(10, kFive), Release('5', 300), Press('5', 301), Release('5', 302), Press('5', 303),
+      Release('5', 304), Read(310, kNone), Read(330, kFive), Read(350, kNone), Read(370, kFive),
+      Read(390, kNone), Read(410, kNone)},
+     {}},
+    {"the keyboard's repeat of a held key is no new press",
+     {Press('5', 0), Read(10, kFive), Press('5', 40), Read(50, kFive), Press('5', 70), Read(70, kFive),
+      Release('5', 80), Read(90, kNone), Read(110, kNone)},
+     {'5'}},
     {"two keys of one place, and another key",
-     {Press(0x65, 0), Press(0x26, 5), Read(10, kFiveAndUp), Release(0x26, 12), Read(20, kFive)},
+     {Press(0x65, 0), Press(0x26, 5), Read(10, kFiveAndUp), Release(0x26, 12), Read(20, kFiveAndUp),
+      Read(30, kFive)},
      {}},
     {"a press elsewhere is not the pendant's", {Press('5', 0, false, false), Read(20, kNone)}, {}},
     {"a release elsewhere still releases",
@@ -208,6 +228,83 @@ TEST(PcKeyLatch, TapsHeldKeysAndMissedReleases) {
             SCOPED_TRACE("step " + std::to_string(n++));
             RunStep(latch, system, s);
         }
+    }
+}
+
+// The link's key step over the latch and the key packet's timer, on a clock of milliseconds: the hook's
+// reports reach the latch late (bursts of several at once after the hook's thread got no processor), the
+// system's state of the key follows the reports it got, and the keys are read when a report wakes the
+// link, at every key slot while the latch wants it, and when a packet may be due.
+struct TapRun {
+    int taps = 0;
+    std::vector<std::pair<uint64_t, bool>> wire; // each packet: when, and whether it showed '5' down
+};
+
+TapRun RunLateTaps(uint32_t seed) {
+    std::mt19937 random(seed);
+    struct Report {
+        uint64_t ms;
+        bool down;
+    };
+    // The operator: taps of 30 or 60 ms, 120 ms apart. The hook: each report late by up to 3 ms, and now
+    // and then a stall of up to 600 ms after which everything waiting arrives at once.
+    std::deque<Report> reports;
+    TapRun run;
+    uint64_t stallUntil = 0;
+    for (uint64_t at = 100; run.taps < 40; at += 120, ++run.taps) {
+        const uint64_t hold = random() % 2 ? 30 : 60;
+        for (const auto& [when, down] : {std::pair{at, true}, std::pair{at + hold, false}}) {
+            if (random() % 8 == 0) stallUntil = when + random() % 600;
+            const uint64_t late = std::max<uint64_t>(when + random() % 4, stallUntil);
+            reports.push_back({std::max(late, reports.empty() ? 0 : reports.back().ms), down});
+        }
+    }
+    CPcKeyLatch latch;
+    CKeyPacketTimer timer;
+    timer.Reset(0);
+    const int five = CPcKeyLatch::IndexOf('5');
+    bool systemDown = false;
+    bool wanted = false;
+    for (uint64_t ms = 0; ms < 120 * 40 + 2000; ++ms) {
+        const uint64_t now = ms * 1000;
+        bool woken = false;
+        while (!reports.empty() && reports.front().ms <= ms) {
+            const Report r = reports.front();
+            reports.pop_front();
+            systemDown = r.down;
+            if (r.down)
+                latch.Press(five, ms, true);
+            else
+                latch.Release(five);
+            woken = true;
+        }
+        const bool slot = timer.SlotDue(now, wanted);
+        if (!woken && !slot && now < timer.NextDue()) continue;
+        uint8_t state[kKeyStateSize] = {};
+        latch.Read(state, ms, true, [&](uint32_t) { return systemDown; });
+        wanted = latch.WantsReads();
+        uint8_t sent[kKeyStateSize];
+        if (!timer.Decide(now, state, sent)) continue;
+        timer.Sent(now);
+        run.wire.emplace_back(ms, (sent[5] & 0x04) != 0);
+    }
+    return run;
+}
+
+TEST(PcKeyLatch, EveryTapTheHookReportsLateReachesTheKeyPacketOnce) {
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TapRun run = RunLateTaps(seed);
+        int presses = 0;
+        bool down = false;
+        for (const auto& [ms, five] : run.wire) {
+            if (five && !down) ++presses;
+            down = five;
+        }
+        EXPECT_EQ(presses, run.taps);
+        EXPECT_FALSE(down) << "the key is left down";
+        for (size_t i = 1; i < run.wire.size(); ++i)
+            EXPECT_GE(run.wire[i].first - run.wire[i - 1].first, kKeyPacketGapUs / 1000) << "packet " << i;
     }
 }
 
