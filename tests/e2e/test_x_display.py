@@ -22,7 +22,6 @@ from winrun import WINE64, wait_until, winpath  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 X_PREFIX = os.path.join(ROOT, "build", "prefix-x")
-OK_ID = 1037
 # A pixel differs when one of its channels differs by more than the fuzz; up to this share of a window's pixels
 # may differ (text edges that the X server and the window's own surface smooth apart).
 FUZZ, DIFFERING_SHARE = "12%", 0.01
@@ -78,24 +77,6 @@ class XDisplayTest(EditorSteps, PendantCase):
         cls.xvfb.kill()
         cls.xvfb.wait()
         shutil.rmtree(cls.prefix_root, ignore_errors=True)
-
-    # The windows.
-    def layout(self):
-        return next((c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2), None)
-
-    def error_dialog(self):
-        layout = self.layout()
-        below = WINE.children(layout["hwnd"]) if layout else []
-        return next((w for w in below if w["parent"] == layout["hwnd"] and w["visible"] and w["class"] == "#32770"
-                     and any(c["parent"] == w["hwnd"] and c["id"] == OK_ID for c in below)), None)
-
-    def keyboard(self):
-        """The software keyboard's dialog: a window of the pendant's own that holds the keyboard window."""
-        for w in WINE.windows():
-            if w["visible"] and w["pid"] == self.window["pid"] and w["hwnd"] != self.window["hwnd"] and any(
-                    c["class"] == "CKBDLG WndClass" for c in WINE.children(w["hwnd"])):
-                return w
-        return None
 
     # The check.
     def magick(self, *args):
