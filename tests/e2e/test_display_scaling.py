@@ -21,7 +21,7 @@ DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 # What the system draws itself in the pendant's windows, which follows the scaling: combo boxes, scroll bars,
 # check boxes and radio buttons (their marks), and the frames of child windows. Their places are compared,
 # their pixels left out.
-WS_VSCROLL, WS_HSCROLL, BS_TYPEMASK, BS_PUSHLIKE = 0x00200000, 0x00100000, 0xF, 0x1000
+BS_TYPEMASK, BS_PUSHLIKE = 0xF, 0x1000
 MARKED_BUTTONS = {2, 3, 4, 5, 6, 9}  # BS_CHECKBOX, BS_AUTOCHECKBOX, BS_RADIOBUTTON, BS_3STATE, ..., BS_AUTORADIOBUTTON
 # The ladder control's scroll bar is the system's drawing, whose arrows and thumb follow the scaling: the
 # band it takes at the right of each of the sheet's two columns of controls (16 pixels under Wine at 96 DPI,
