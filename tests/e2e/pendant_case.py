@@ -210,7 +210,7 @@ class PendantCase(unittest.TestCase):
         return next((w for w in below if w["parent"] == layout["hwnd"] and w["visible"] and w["class"] == "#32770"
                      and any(c["parent"] == w["hwnd"] and c["id"] == ERROR_OK_ID for c in below)), None)
 
-    def keyboard(self):
+    def keyboard_dialog(self):
         """The software keyboard's dialog: a window of the pendant's own that holds the keyboard window."""
         for w in WINE.windows():
             if w["visible"] and w["pid"] == self.window["pid"] and w["hwnd"] != self.window["hwnd"] and any(

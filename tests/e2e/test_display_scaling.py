@@ -140,7 +140,7 @@ class DisplayScalingTest(PendantCase):
         self.settle(timeout=30)
         for what, find, end, caret in (("error", self.error_dialog, screen.error_dialog_end(0), False),
                                        ("number", self.keypad, inputs.input_end(inputs.VALUE_CTRL, 0), False),
-                                       ("text", self.keyboard, inputs.input_end(inputs.CHAR_CTRL, 0), True)):
+                                       ("text", self.keyboard_dialog, inputs.input_end(inputs.CHAR_CTRL, 0), True)):
             for _, message in demo.show_steps(what, 1):
                 self.assertTrue(self.ctl.command.send(message))
             window = self.wait_for(find)

@@ -140,20 +140,20 @@ class XDisplayTest(EditorSteps, PendantCase):
         # The keyboard runs its own message loop inside the request's handler until it closes.
         for _, message in demo.show_steps("text", language):
             self.assertTrue(self.ctl.command.send(message))
-        keyboard = self.wait_for(self.keyboard)
+        keyboard = self.wait_for(self.keyboard_dialog)
         self.assertIsNotNone(keyboard, "no keyboard")
         self.shows_as_drawn(keyboard, "keyboard-" + suffix)
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
-        self.assertTrue(self.wait_for(lambda: self.keyboard() is None), "the keyboard stayed")
+        self.assertTrue(self.wait_for(lambda: self.keyboard_dialog() is None), "the keyboard stayed")
         # The next request's keyboard shows on the dialog window kept hidden since: it shows as drawn too.
         for _, message in demo.show_steps("text", language):
             self.assertTrue(self.ctl.command.send(message))
-        again = self.wait_for(self.keyboard)
+        again = self.wait_for(self.keyboard_dialog)
         self.assertIsNotNone(again, "no keyboard for the second request")
         self.assertEqual(again["hwnd"], keyboard["hwnd"])
         self.shows_as_drawn(again, "keyboard-again-" + suffix, save=False)
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
-        self.assertTrue(self.wait_for(lambda: self.keyboard() is None), "the keyboard stayed")
+        self.assertTrue(self.wait_for(lambda: self.keyboard_dialog() is None), "the keyboard stayed")
 
     def test_english(self):
         self.check(1, "en")
