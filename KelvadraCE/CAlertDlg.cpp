@@ -5,6 +5,7 @@
 #include "KelvadraCE/res/resource.h"
 #include "classlib/AfxResource.h"
 #include "classlib/CDC.h"
+#include "classlib/LayoutScale.h"
 #include "shared/AlertLayout.h"
 
 #include <algorithm>
@@ -95,9 +96,9 @@ void CAlertDlg::Arrange() {
         owner->GetWindowRect(&over);
     else
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &over, 0);
-    SetWindowPos(static_cast<HWND>(nullptr), over.left + (over.right - over.left - box.dialogWidth) / 2,
-                 over.top + (over.bottom - over.top - box.dialogHeight) / 2, box.dialogWidth,
-                 box.dialogHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveFramedWindow(m_hWnd, over.left + (over.right - over.left - box.dialogWidth) / 2,
+                     over.top + (over.bottom - over.top - box.dialogHeight) / 2, box.dialogWidth,
+                     box.dialogHeight, true);
 
     // OK, then NO with three buttons, then CANCEL with two or three.
     CWnd* row[3] = {GetDlgItem(IDOK), box.buttons == 3 ? GetDlgItem(IDC_ALERT_NO) : GetDlgItem(IDCANCEL),

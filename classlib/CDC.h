@@ -85,7 +85,10 @@ public:
         return old;
     }
     bool LineTo(int x, int y) { return ::LineTo(m_hDC, x, y) != 0; }
-    bool DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon) != 0; }
+    // At the icon's own size: DrawIcon's is the system's icon size, which grows with the display's scaling.
+    bool DrawIcon(int x, int y, HICON icon) {
+        return ::DrawIconEx(m_hDC, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL) != 0;
+    }
     bool DrawIconEx(int x, int y, HICON icon, int w, int h) {
         return ::DrawIconEx(m_hDC, x, y, icon, w, h, 0, nullptr, DI_NORMAL) != 0;
     }

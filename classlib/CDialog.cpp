@@ -2,6 +2,7 @@
 
 #include "classlib/AfxResource.h"
 #include "classlib/CWinApp.h"
+#include "classlib/DialogLayout.h"
 #include "classlib/MessagePump.h"
 #include "classlib/ModalHook.h"
 
@@ -11,6 +12,7 @@
 
 INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
+        AfxApplyDialogLayout(hwnd);
         if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd)))
             return dialog->OnInitDialog();
         return TRUE;
@@ -61,8 +63,7 @@ INT_PTR CDialog::DoModal() {
 
 HWND CDialog::MakeModalWindow(HWND owner) {
     AfxCreationHook hook(this);
-    return ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_templateId), owner, AfxDlgProc,
-                                reinterpret_cast<LPARAM>(this));
+    return AfxCreateDialog(m_templateId, owner, AfxDlgProc, reinterpret_cast<LPARAM>(this));
 }
 
 void CDialog::EndModalWindow() { ::DestroyWindow(m_hWnd); }
@@ -73,8 +74,7 @@ bool CDialog::Create(UINT templateId, CWnd* parent) {
     if (parent) m_pParentWnd = parent;
     HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     AfxCreationHook hook(this);
-    return ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(templateId), owner, AfxDlgProc,
-                                reinterpret_cast<LPARAM>(this)) != nullptr;
+    return AfxCreateDialog(templateId, owner, AfxDlgProc, reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
 void CDialog::EndDialog(INT_PTR result) {

@@ -3,6 +3,7 @@
 #include "classlib/AfxResource.h"
 #include "classlib/CDialog.h"
 #include "classlib/CDocument.h"
+#include "classlib/DialogLayout.h"
 
 bool CFormView::Create(CWnd* parent, UINT id, CCreateContext* context) {
     if (m_hWnd || !parent) return false;
@@ -10,8 +11,7 @@ bool CFormView::Create(CWnd* parent, UINT id, CCreateContext* context) {
     HWND created;
     {
         AfxCreationHook hook(this);
-        created = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_templateId), parent->m_hWnd,
-                                       AfxDlgProc, 0);
+        created = AfxCreateDialog(m_templateId, parent->m_hWnd, AfxDlgProc, 0);
     }
     if (!created) return false;
     ::SetWindowLongPtrW(m_hWnd, GWLP_ID, static_cast<LONG_PTR>(id));

@@ -1,24 +1,21 @@
 #include "classlib/CGdiObject.h"
 
 #include "classlib/AfxResource.h"
+#include "classlib/LayoutScale.h"
 
 #include <cstdlib>
 
-bool CFont::CreatePointFont(int pointTenths, const wchar_t* face, HDC dc) {
-    HDC screen = dc ? dc : GetDC(nullptr);
+bool CFont::CreatePointFont(int pointTenths, const wchar_t* face, HDC) {
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(pointTenths, GetDeviceCaps(screen, LOGPIXELSY), 720);
+    lf.lfHeight = -LayoutFontHeight(pointTenths);
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(lf.lfFaceName, face ? face : L"", LF_FACESIZE);
-    if (!dc) ReleaseDC(nullptr, screen);
     return CreateFontIndirect(&lf);
 }
 
-bool CFont::CreatePointFontIndirect(const LOGFONTW* lf, HDC dc) {
-    HDC screen = dc ? dc : GetDC(nullptr);
+bool CFont::CreatePointFontIndirect(const LOGFONTW* lf, HDC) {
     LOGFONTW scaled = *lf;
-    scaled.lfHeight = -std::abs(MulDiv(lf->lfHeight, GetDeviceCaps(screen, LOGPIXELSY), 720));
-    if (!dc) ReleaseDC(nullptr, screen);
+    scaled.lfHeight = -std::abs(LayoutFontHeight(lf->lfHeight));
     return CreateFontIndirect(&scaled);
 }
 

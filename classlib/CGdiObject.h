@@ -52,7 +52,9 @@ public:
 class CFont : public CGdiObject {
 public:
     bool CreateFontIndirect(const LOGFONTW* lf) { return Attach(::CreateFontIndirectW(lf)); }
-    // Height in tenths of a point at the screen's resolution, as the class library's helper does.
+    // Height in tenths of a point at the layout scale (96 per inch, classlib/LayoutScale.h), not at the
+    // display's: the text is drawn into rectangles sized in pixels. The device context is the class
+    // library's parameter; every one the programs pass is a screen or memory one.
     bool CreatePointFont(int pointTenths, const wchar_t* face, HDC dc = nullptr);
     // The same from a LOGFONT whose height is in tenths of a point (its sign is ignored).
     bool CreatePointFontIndirect(const LOGFONTW* lf, HDC dc = nullptr);

@@ -4,6 +4,7 @@
 
 #include "classlib/AfxResource.h"
 #include "classlib/COleObjectFactory.h"
+#include "classlib/LayoutScale.h"
 #include "classlib/MessagePump.h"
 
 #include <cstring>
@@ -572,9 +573,8 @@ void COleControl::ReleaseFont() {
 HFONT COleControl::GetStockFontHandle() {
     if (m_font) return m_font;
     LOGFONTW lf{};
-    HDC screen = ::GetDC(nullptr);
-    lf.lfHeight = -::MulDiv(m_fontPoints, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ::ReleaseDC(nullptr, screen);
+    // The control draws into cells sized in pixels: its points convert at the layout scale.
+    lf.lfHeight = -LayoutFontHeight(static_cast<int>(m_fontPoints) * 10);
     lf.lfWeight = m_fontWeight;
     lf.lfCharSet = DEFAULT_CHARSET;
     wcsncpy(lf.lfFaceName, m_fontName.c_str(), LF_FACESIZE - 1);

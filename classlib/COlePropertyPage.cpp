@@ -1,7 +1,9 @@
 #include "classlib/COlePropertyPage.h"
 
 #include "classlib/AfxResource.h"
+#include "classlib/CDialog.h"
 #include "classlib/COleObjectFactory.h"
+#include "classlib/DialogLayout.h"
 
 #include <oleauto.h>
 
@@ -90,8 +92,7 @@ STDMETHODIMP COlePropertyPage::GetPageInfo(PROPPAGEINFO* info) {
     memcpy(info->pszTitle, caption, bytes);
     // The template's size in pixels, as the frame lays its pages out.
     info->size = {0, 0};
-    if (HWND probe = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_templateId),
-                                          ::GetDesktopWindow(), nullptr, 0)) {
+    if (HWND probe = AfxCreateDialog(m_templateId, ::GetDesktopWindow(), AfxDlgProc, 0)) {
         RECT rc{};
         ::GetWindowRect(probe, &rc);
         info->size = {rc.right - rc.left, rc.bottom - rc.top};

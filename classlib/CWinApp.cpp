@@ -69,7 +69,12 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info, const wchar_t* commandLin
     ::LocalFree(argv);
 }
 
-HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id)); }
+// At the resource's own size, as the widgets draw it: LoadIcon's is the system's icon size, which grows with
+// the display's scaling.
+HICON CWinApp::LoadIcon(UINT id) const {
+    return static_cast<HICON>(
+        ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, LR_SHARED));
+}
 
 int AfxWinMain(HINSTANCE instance, const wchar_t* commandLine, int cmdShow) {
     CWinApp* app = AfxGetApp();

@@ -177,6 +177,13 @@ function(vpx_deliverable target)
   vpx_shipped(${target})
 endfunction()
 
+# Gives a program the application manifest (shared/res/Program.manifest): every shipped program, and every
+# test program that docks into the pendant or hosts a docked program, so that host and docked windows run
+# in the same DPI awareness mode. The toolchain adds no manifest of its own.
+function(vpx_program_manifest target)
+  target_link_libraries(${target} PRIVATE vpx_program_manifest)
+endfunction()
+
 # A program or DLL that ships: linked by the toolchain's own linker.
 function(vpx_shipped target)
   set_target_properties(${target} PROPERTIES VPX_SHIPPED TRUE)

@@ -11,6 +11,7 @@
 #include "Rqd32/model/LadderAlert.h"
 #include "Rqd32/model/LadderLineStore.h"
 #include "classlib/AfxResource.h"
+#include "classlib/LayoutScale.h"
 #include "shared/DibBitmap.h"
 
 #include <algorithm>
@@ -111,7 +112,8 @@ int CRqd32Ctrl::OnCreate(CREATESTRUCTW* cs) {
     if (CRqd32App* app = Rqd32App()) app->m_pMainWnd = this;
     RECT client;
     GetClientRect(&client);
-    RECT bar{client.right - ::GetSystemMetrics(SM_CXVSCROLL), client.top, client.right, client.bottom};
+    // The scroll bar is part of the control's pixel layout, beside a drawing of fixed cell sizes.
+    RECT bar{client.right - LayoutMetric(SM_CXVSCROLL), client.top, client.right, client.bottom};
     m_scrollBar.CreateEx(0, L"SCROLLBAR", L"",
                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBS_VERT, bar, this,
                          kScrollBarId);
@@ -151,9 +153,9 @@ void CRqd32Ctrl::OnMove(int x, int y) {
     if (!m_scrollBar.m_hWnd) return;
     RECT client;
     GetClientRect(&client);
-    int left = client.right - ::GetSystemMetrics(SM_CXVSCROLL);
-    if (Display().previewMode) left -= ::GetSystemMetrics(SM_CXBORDER);
-    m_scrollBar.MoveWindow(left, client.top, ::GetSystemMetrics(SM_CXVSCROLL), client.bottom - client.top);
+    int left = client.right - LayoutMetric(SM_CXVSCROLL);
+    if (Display().previewMode) left -= LayoutMetric(SM_CXBORDER);
+    m_scrollBar.MoveWindow(left, client.top, LayoutMetric(SM_CXVSCROLL), client.bottom - client.top);
 }
 
 void CRqd32Ctrl::OnActivate(UINT state, CWnd* other, BOOL minimized) {

@@ -1,5 +1,7 @@
 #include "Rqd32/control/ControlUtil.h"
 
+#include "classlib/LayoutScale.h"
+
 #include <oleauto.h>
 
 #include <cwchar>
@@ -44,9 +46,7 @@ void CenterWindowOn(CWnd* window, CWnd* other) {
 
 HFONT CreateDialogFont(const wchar_t* face) {
     LOGFONTW lf{};
-    HDC screen = ::GetDC(nullptr);
-    lf.lfHeight = -::MulDiv(10, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ::ReleaseDC(nullptr, screen);
+    lf.lfHeight = -LayoutFontHeight(100); // 10 points, at the layout scale of the dialogs it labels
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     wcsncpy(lf.lfFaceName, face ? face : L"", LF_FACESIZE - 1);

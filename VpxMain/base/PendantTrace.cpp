@@ -24,10 +24,17 @@ void OpenTrace() {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Seconds since 1970, to the microsecond: comparable with the scenario's own clock.
+// Seconds since 1970, to the microsecond: comparable with the scenario's own clock. The precise clock is
+// Windows 8's, looked up at run time: imported, it would keep the program from starting on Windows 7.
 double WallClock() {
+    using PreciseTime = void(WINAPI*)(FILETIME*);
+    static const auto precise = reinterpret_cast<PreciseTime>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetSystemTimePreciseAsFileTime")));
     FILETIME ft;
-    GetSystemTimePreciseAsFileTime(&ft);
+    if (precise)
+        precise(&ft);
+    else
+        GetSystemTimeAsFileTime(&ft);
     ULARGE_INTEGER t;
     t.LowPart = ft.dwLowDateTime;
     t.HighPart = ft.dwHighDateTime;

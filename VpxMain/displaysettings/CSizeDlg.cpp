@@ -5,6 +5,7 @@
 #include "VpxMain/res/MessageResource.h"
 #include "VpxMain/res/resource.h"
 #include "classlib/CDC.h"
+#include "classlib/LayoutScale.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -78,7 +79,10 @@ BOOL CSizeDlg::OnInitDialog() {
                    0);
 
     UpdateSampleFonts();
-    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 535, 195, SWP_NOMOVE | SWP_SHOWWINDOW);
+    RECT at{};
+    ::GetWindowRect(m_hWnd, &at);
+    MoveFramedWindow(m_hWnd, at.left, at.top, 535, 195, false);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     CenterWindow();
     WriteControls();
     m_arrowHeld = 0;

@@ -6,6 +6,7 @@
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "classlib/CDC.h"
+#include "classlib/LayoutScale.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -87,8 +88,8 @@ BOOL CTouchFuncDlg::OnInitDialog() {
     LayoutControls();
     RECT owner{};
     if (m_owner && m_owner->m_hWnd) ::GetWindowRect(m_owner->m_hWnd, &owner);
-    ::MoveWindow(m_hWnd, owner.left + (400 - m_labelWidth) / 2, owner.top + 20, m_labelWidth + 240, 440,
-                 TRUE);
+    MoveFramedWindow(m_hWnd, owner.left + (400 - m_labelWidth) / 2, owner.top + 20, m_labelWidth + 240, 440,
+                     true);
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "VpxMain/res/resource.h"
+#include "classlib/LayoutScale.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -47,7 +48,7 @@ HFONT CMultiFontDlg::SlotFont(int size, int bold) const {
 
 BOOL CMultiFontDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    ::MoveWindow(m_hWnd, 90, 95, 450, 300, FALSE);
+    MoveFramedWindow(m_hWnd, 90, 95, 450, 300, false);
     CString caption;
     caption.LoadString(IDS_PENDANT_WINDOW);
     SetWindowText(caption);

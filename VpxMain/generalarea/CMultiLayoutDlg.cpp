@@ -5,6 +5,7 @@
 #include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/MessageResource.h"
 #include "VpxMain/res/resource.h"
+#include "classlib/LayoutScale.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
 #include "ui/base/portable/PendantMessages.h"
@@ -85,7 +86,7 @@ BOOL CMultiLayoutDlg::OnInitDialog() {
     if (!m_font.GetSafeHandle()) MakeFont();
     HFONT font = m_font;
     CQvLanguage language;
-    ::MoveWindow(m_hWnd, 70, 65, 500, 350, FALSE);
+    MoveFramedWindow(m_hWnd, 70, 65, 500, 350, false);
     CString caption;
     caption.LoadString(IDS_PENDANT_WINDOW);
     SetWindowText(caption);
@@ -122,10 +123,9 @@ BOOL CMultiLayoutDlg::OnInitDialog() {
     Place(m_hWnd, IDCANCEL, 300, 280, 100, 30, font, language.GetLanguageText(IDS_ALERT_CANCEL));
 
     if (!m_preview.m_hWnd) {
-        RECT outer{};
-        ::GetWindowRect(m_hWnd, &outer);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&outer), 2);
-        const RECT preview{outer.left + kPreviewFromWindow.x, outer.top + kPreviewFromWindow.y, kPreviewEnd.x,
+        // Measured from the window's outer corner, with the frame the layout was drawn for.
+        const POINT outer = LayoutFrameOrigin(m_hWnd);
+        const RECT preview{outer.x + kPreviewFromWindow.x, outer.y + kPreviewFromWindow.y, kPreviewEnd.x,
                            kPreviewEnd.y};
         m_preview.SetDrawFont(font);
         m_preview.CreatePreview(preview, this);

@@ -39,6 +39,7 @@ def wait_log_lines(path, prefix, count, timeout=10):
 
 
 BM_CLICK = 0xF5
+ERROR_OK_ID = 1037  # the error dialog's OK button
 
 
 def session_programs(prefix):
@@ -204,6 +205,21 @@ class PendantCase(unittest.TestCase):
         """The shown numeric keypad, a window on the pendant's screen, or None."""
         return next((c for c in WINE.children(self.window["hwnd"]) if c["text"] == "Numeric Keypad" and c["visible"]),
                     None)
+
+    def error_dialog(self):
+        """The shown error dialog of the controller, a window of the layout window with its OK button, or None."""
+        layout = next((c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2), None)
+        below = WINE.children(layout["hwnd"]) if layout else []
+        return next((w for w in below if w["parent"] == layout["hwnd"] and w["visible"] and w["class"] == "#32770"
+                     and any(c["parent"] == w["hwnd"] and c["id"] == ERROR_OK_ID for c in below)), None)
+
+    def keyboard_dialog(self):
+        """The software keyboard's dialog: a window of the pendant's own that holds the keyboard window."""
+        for w in WINE.windows():
+            if w["visible"] and w["pid"] == self.window["pid"] and w["hwnd"] != self.window["hwnd"] and any(
+                    c["class"] == "CKBDLG WndClass" for c in WINE.children(w["hwnd"])):
+                return w
+        return None
 
     def assert_answers(self, hwnd, what, timeout=10):
         """That the window answers (the window probe's mark): a hung thread keeps its windows' titles, so a

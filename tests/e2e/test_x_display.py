@@ -22,7 +22,6 @@ from winrun import WINE64, wait_until, winpath  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 X_PREFIX = os.path.join(ROOT, "build", "prefix-x")
-OK_ID = 1037
 # A pixel differs when one of its channels differs by more than the fuzz; up to this share of a window's pixels
 # may differ (text edges that the X server and the window's own surface smooth apart).
 FUZZ, DIFFERING_SHARE = "12%", 0.01
@@ -78,24 +77,6 @@ class XDisplayTest(EditorSteps, PendantCase):
         cls.xvfb.kill()
         cls.xvfb.wait()
         shutil.rmtree(cls.prefix_root, ignore_errors=True)
-
-    # The windows.
-    def layout(self):
-        return next((c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2), None)
-
-    def error_dialog(self):
-        layout = self.layout()
-        below = WINE.children(layout["hwnd"]) if layout else []
-        return next((w for w in below if w["parent"] == layout["hwnd"] and w["visible"] and w["class"] == "#32770"
-                     and any(c["parent"] == w["hwnd"] and c["id"] == OK_ID for c in below)), None)
-
-    def keyboard(self):
-        """The software keyboard's dialog: a window of the pendant's own that holds the keyboard window."""
-        for w in WINE.windows():
-            if w["visible"] and w["pid"] == self.window["pid"] and w["hwnd"] != self.window["hwnd"] and any(
-                    c["class"] == "CKBDLG WndClass" for c in WINE.children(w["hwnd"])):
-                return w
-        return None
 
     # The check.
     def magick(self, *args):
@@ -159,20 +140,20 @@ class XDisplayTest(EditorSteps, PendantCase):
         # The keyboard runs its own message loop inside the request's handler until it closes.
         for _, message in demo.show_steps("text", language):
             self.assertTrue(self.ctl.command.send(message))
-        keyboard = self.wait_for(self.keyboard)
+        keyboard = self.wait_for(self.keyboard_dialog)
         self.assertIsNotNone(keyboard, "no keyboard")
         self.shows_as_drawn(keyboard, "keyboard-" + suffix)
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
-        self.assertTrue(self.wait_for(lambda: self.keyboard() is None), "the keyboard stayed")
+        self.assertTrue(self.wait_for(lambda: self.keyboard_dialog() is None), "the keyboard stayed")
         # The next request's keyboard shows on the dialog window kept hidden since: it shows as drawn too.
         for _, message in demo.show_steps("text", language):
             self.assertTrue(self.ctl.command.send(message))
-        again = self.wait_for(self.keyboard)
+        again = self.wait_for(self.keyboard_dialog)
         self.assertIsNotNone(again, "no keyboard for the second request")
         self.assertEqual(again["hwnd"], keyboard["hwnd"])
         self.shows_as_drawn(again, "keyboard-again-" + suffix, save=False)
         self.send(inputs.input_end(inputs.CHAR_CTRL, 0))
-        self.assertTrue(self.wait_for(lambda: self.keyboard() is None), "the keyboard stayed")
+        self.assertTrue(self.wait_for(lambda: self.keyboard_dialog() is None), "the keyboard stayed")
 
     def test_english(self):
         self.check(1, "en")

@@ -17,6 +17,7 @@
 #include "Vpx/LauncherDrawing.h"
 #include "shared/LanguageTextFile.h"
 #include "tests/VpxMain/WinTestFiles.h"
+#include "tests/support/ResourceModule.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/portable/LanguageText.h"
 
@@ -393,49 +394,6 @@ INSTANTIATE_TEST_SUITE_P(EveryWindow, WindowFaceGlyphs, ::testing::ValuesIn(kWin
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.window; });
 
 // ---- Dialog templates of the shipped programs ----
-
-// A program loaded for its resources only.
-class ResourceModule {
-public:
-    explicit ResourceModule(const wchar_t* path)
-        : m_module(LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {
-    }
-    ~ResourceModule() {
-        if (m_module) FreeLibrary(m_module);
-    }
-    ResourceModule(const ResourceModule&) = delete;
-    ResourceModule& operator=(const ResourceModule&) = delete;
-
-    HMODULE Handle() const { return m_module; }
-
-    // Every resource of a type, by name (an id or a string), with its bytes.
-    struct Resource {
-        std::string name;
-        const BYTE* data;
-        DWORD size;
-    };
-    std::vector<Resource> OfType(const wchar_t* type) const {
-        std::vector<Resource> found;
-        if (!m_module) return found;
-        EnumResourceNamesW(
-            m_module, type,
-            [](HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR list) -> BOOL {
-                HRSRC info = FindResourceW(module, name, type);
-                HGLOBAL loaded = info ? LoadResource(module, info) : nullptr;
-                if (!loaded) return TRUE;
-                const std::string id =
-                    IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<ULONG_PTR>(name)) : Utf8(name);
-                reinterpret_cast<std::vector<Resource>*>(list)->push_back(
-                    {id, static_cast<const BYTE*>(LockResource(loaded)), SizeofResource(module, info)});
-                return TRUE;
-            },
-            reinterpret_cast<LONG_PTR>(&found));
-        return found;
-    }
-
-private:
-    HMODULE m_module;
-};
 
 std::vector<ShownText> ModuleStrings(const wchar_t* path) {
     ResourceModule module(path);
