@@ -8,6 +8,7 @@ key packets' period, the blink period, key-change latency) are bench/link's, wit
 here hold however loaded the machine: a period is not much shorter than its time, which a loaded machine
 only lengthens, and how long it lasted is printed."""
 
+import contextlib
 import json
 import os
 import socket
@@ -562,6 +563,25 @@ class LinkTest(PendantCase):
         bar = next((w for w in tree if w["id"] == LAUNCHER_BAR), None)
         return {w["text"] for w in tree if bar and w["parent"] == bar["hwnd"] and w["text"]}
 
+    @contextlib.contextmanager
+    def screen_thread_held(self):
+        """Suspends the pendant's screen thread (the one of the link's lamp window) as any program of the
+        desktop can, and resumes it when the block ends."""
+        holder = subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "hold-thread",
+                                   str(self.window["hwnd"]), "VpxLinkUiWindow"],
+                                  env=WINE.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        with holder:
+            try:
+                self.assertTrue(json.loads(holder.stdout.readline())["thread"], "no screen thread to hold")
+                yield
+            finally:
+                try:
+                    holder.stdin.write("\n")
+                    holder.stdin.flush()
+                except OSError:
+                    pass  # the probe found nothing to hold and has ended
+                holder.stdout.readline()
+
     def test_alternating_orders_leave_one_event_of_each_kind_waiting(self):
         self.start_pendant()
         english = self.launcher_captions()
@@ -575,15 +595,19 @@ class LinkTest(PendantCase):
         self.ctl.command.stop()
         trace_mark = len(self.log.entries())
         with OrderPeer(first_sequence=self.ctl.command.sequence + 1, orders=orders, per_packet=3) as peer:
-            peer.run(seconds=20)
+            # Another program holds the screen's thread for the first second: the languages ordered meanwhile
+            # find the first one's event waiting, however quick the screen is once it runs.
+            with self.screen_thread_held():
+                peer.run(seconds=1)
+            peer.run(seconds=19)
             while peer.accepted_orders[-1] != orders[0]:
                 peer.run(orders=peer.accepted + 1)
             answered_all = peer.finish()
             counts = peer.counts()
         self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
         self.assertEqual((counts["lost"], counts["extra"], counts["skipped"]), (0, 0, 0), counts)
-        # Half of them languages, far more than the screen takes (about 60 ms each): however loaded the
-        # machine, some came while the last one's event still waited, and were taken into it.
+        # Half of them languages: some came while the last one's event still waited (the screen held, and
+        # wherever the screen took longer than the link's pace), and were taken into it.
         languages = sum(code == wire.LANG_CODE for code, _ in peer.accepted_orders)
         posted = len([e for e in self.log.entries()[trace_mark:] if e.kind == "eventpost"
                       and e.fields["event"] == LINK_EVENTS["LINK_EVENT_LANGUAGE"]])
