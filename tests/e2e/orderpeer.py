@@ -140,16 +140,18 @@ class OrderPeer:
 
     def finish(self, timeout=30.0):
         """Asks the pendant's version after the last order and waits for the answer: the pendant answers
-        in order, so everything it was going to answer has come. False when it did not come in time."""
+        in order, so everything it was going to answer has come. Its echo is sent before this returns, as
+        every echo still due: a packet left unechoed would be sent again by the pendant, and after five
+        times with nobody to echo it the pendant gives the link up. False when it did not come in time."""
         deadline = time.monotonic() + timeout
         asked = len(self.others)
         self._send_new([(VER_NO, b"")], order=False)
-        while time.monotonic() < deadline:
+        answered = False
+        while time.monotonic() < deadline and not (answered and not self._echoes):
             self._step(min(deadline, self._current[2] + self.resend) if self._current else deadline)
-            if any(code == VER_NO for code, _ in self.others[asked:]):
-                return True
+            answered = answered or any(code == VER_NO for code, _ in self.others[asked:])
             self._resend_due()
-        return False
+        return answered
 
     def _send(self, packet):
         self.out.sendto(packet, (self.pendant, PORT_CONTROLLER_COMMAND))
