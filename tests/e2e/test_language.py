@@ -277,11 +277,13 @@ class AlternatingLanguagesTest(StandInCase):
             self.assertTrue(answered_all, "the closing question went unanswered: %s" % counts)
             self.assertIsNone(self.proc.poll(), "the pendant ended (exit code %s)" % self.proc.poll())
 
-            # Settled: every language event taken, no box open, and a language applied after the last box.
+            # Settled: every language event taken, no box open, and German applied after the last box. The
+            # last line of the language's is the one looked at: a box just closed is followed by the
+            # application of its own language, and one that waited for it comes after that.
             def settled():
-                last = self.last_applied()
+                steps = [e.fields for e in self.log.entries() if e.kind == "language"]
                 return (self.log.pending("LINK_EVENT_LANGUAGE")[0] == 0 and language_boxes(self.log.entries())[0] == 0
-                        and last and last["asked"] == GERMAN)
+                        and steps and steps[-1]["step"] == "applied" and steps[-1]["asked"] == GERMAN)
             self.assertTrue(wait_until(settled, 60, 0.2), "last applied %s, events waiting %s, boxes %s; %s"
                             % (self.last_applied(), self.log.pending("LINK_EVENT_LANGUAGE"),
                                language_boxes(self.log.entries()), self.log.tail(8)))
