@@ -13,6 +13,14 @@ inline void PeerLog(const std::string& line) {
     wchar_t path[1024] = {};
     DWORD n = GetEnvironmentVariableW(L"VPX_PEER_LOG", path, 1024);
     if (n == 0 || n >= 1024) return;
+    // Every stand-in of a scenario appends to the one file, and an append of the C library is a move to the
+    // end and a write: two programs at one moment (two hearing one language) would write at one end, the
+    // second line over the first. One append at a time, under a mutex named after the file.
+    std::wstring name = L"VpxPeerLog_";
+    for (const wchar_t* c = path; *c; ++c) name += (*c == L'\\' || *c == L':') ? L'_' : *c;
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    const DWORD waited = mutex ? WaitForSingleObject(mutex, 10000) : WAIT_FAILED;
+    const bool held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
     // An in-process test reads the log without sharing write access: while it reads, the open is refused and
     // the line would be lost, so a refused open is tried again for up to a second.
     FILE* f = _wfopen(path, L"ab");
@@ -20,9 +28,12 @@ inline void PeerLog(const std::string& line) {
         Sleep(5);
         f = _wfopen(path, L"ab");
     }
-    if (!f) return;
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
+    if (f) {
+        std::fprintf(f, "%s\n", line.c_str());
+        std::fclose(f);
+    }
+    if (held) ReleaseMutex(mutex);
+    if (mutex) CloseHandle(mutex);
 }
 
 inline std::string PeerUtf8(const wchar_t* text) {
