@@ -9,24 +9,13 @@
 
 #include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/hosted/CNotRespondingPrompt.h"
+#include "VpxMain/hosted/CSharedBlock.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/ExternalAppRules.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "shared/PostedMessage.h"
 
 namespace {
-
-// Waits for a process while answering the messages sent to this thread (it may be sending to us).
-void AwaitProcess(HANDLE process, DWORD boundMs) {
-    const ULONGLONG end = ::GetTickCount64() + boundMs;
-    for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
-        if (::MsgWaitForMultipleObjectsEx(1, &process, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0) !=
-            WAIT_OBJECT_0 + 1)
-            return;
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
 
 // The focus guard of this thread, set once.
 thread_local HHOOK t_focusGuard = nullptr;
@@ -208,7 +197,8 @@ bool CMultiApp::EndProcessNow() {
     if (running) {
         TraceHosted("ended", m_failedCode);
         ::TerminateProcess(process, ERROR_TIMEOUT);
-        AwaitProcess(process, kEndWaitMs);
+        // Answering what it sends us meanwhile: it may be sending to us as it goes.
+        WaitAnsweringSent(kEndWaitMs, process);
     }
     ::CloseHandle(process);
     return running;

@@ -66,13 +66,15 @@ CSharedBlockLock::~CSharedBlockLock() {
     if (m_taken) ::ReleaseMutex(m_mutex);
 }
 
-void WaitAnsweringSent(DWORD milliseconds) {
+bool WaitAnsweringSent(DWORD milliseconds, HANDLE until) {
+    const DWORD handles = until ? 1 : 0;
     const DWORD start = ::GetTickCount();
     for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = ::GetTickCount() - start) {
-        if (::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - elapsed, QS_SENDMESSAGE, 0) ==
-            WAIT_OBJECT_0) {
-            MSG msg;
-            ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        }
+        const DWORD woken = ::MsgWaitForMultipleObjectsEx(handles, until ? &until : nullptr,
+                                                          milliseconds - elapsed, QS_SENDMESSAGE, 0);
+        if (woken != WAIT_OBJECT_0 + handles) return until && woken == WAIT_OBJECT_0;
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
+    return false;
 }

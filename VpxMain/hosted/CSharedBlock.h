@@ -51,5 +51,5 @@ private:
 };
 
 // Waits `milliseconds` on the user-interface thread while answering messages sent by other threads and
-// processes; posted messages stay queued.
-void WaitAnsweringSent(DWORD milliseconds);
+// processes; posted messages stay queued. With `until`, the wait ends once that handle is signalled (true).
+bool WaitAnsweringSent(DWORD milliseconds, HANDLE until = nullptr);

@@ -4,9 +4,7 @@
 
 namespace {
 
-ULONGLONG SystemClockMs() { return HoldClockMs(); }
-
-HostedWindowSystem g_system{::SendMessageTimeoutW, ::IsHungAppWindow, ::SendMessageCallbackW, SystemClockMs};
+HostedWindowSystem g_system{::SendMessageTimeoutW, ::IsHungAppWindow, ::SendMessageCallbackW, HoldClockMs};
 
 } // namespace
 
