@@ -1076,8 +1076,11 @@ TEST_F(GeneralArea, ADockedProgramThatDoesNotAnswerKeepsTheFocusWhereItIsAndLive
         if (c.hung) windows.hung.insert(peer);
         app->SetFocusState(c.focus, 0);
         PumpPlain();
-        for (const auto& send : windows.Sends())
-            if (send.message == WM_NULL) EXPECT_EQ(send.timeoutMs, kFocusCheckMs);
+        for (const auto& send : windows.Sends()) {
+            if (send.message == WM_NULL) {
+                EXPECT_EQ(send.timeoutMs, kFocusCheckMs);
+            }
+        }
         EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT))
             << "the program was ended";
         EXPECT_EQ(frame->GetHostedWnd(), app);
@@ -1140,8 +1143,11 @@ TEST_F(GeneralArea, AnEditorThatLooksHungWhileThePendantHoldsItsSaveLivesAndGets
     EXPECT_TRUE(clicked);
     EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the editor was ended";
     EXPECT_EQ(app->GetProgramWnd(), editor);
-    for (const auto& send : windows.Sends())
-        if (send.code == TELA_SAVE_RESULT) EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_NORMAL));
+    for (const auto& send : windows.Sends()) {
+        if (send.code == TELA_SAVE_RESULT) {
+            EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_NORMAL));
+        }
+    }
 
     windows.laterMs = kHeldGraceMs;
     const auto levels = [&] {
