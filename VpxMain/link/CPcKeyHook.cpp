@@ -217,6 +217,8 @@ bool CPcKeyHook::Renew(HHOOK& hook) {
     m_setAtMs = NowMs();
     const char* cause = std::exchange(m_renewCause, nullptr);
     const bool routine = cause == kCauseCadence || cause == kCauseHeld;
+    // This thread answers the desktop's keys now: a failed session registration is tried again only once
+    // the session service is ready, as the call may wait for it until then, past the system's time-out.
     if (cause == kCauseCadence && m_notices) m_notices->RetryFailedRegistration();
     if (!PendantTraceOn() || (routine && !dropped)) return true;
     if (cause == kCauseSlowCall)
