@@ -255,7 +255,7 @@ LRESULT CALLBACK CPcKeyHook::HookProc(int code, WPARAM message, LPARAM data) {
     if (code != HC_ACTION || !t_hook) return CallNextHookEx(nullptr, code, message, data);
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
     CPcKeyHook& self = *t_hook;
-    self.Take(key->vkCode, (key->flags & LLKHF_UP) != 0);
+    if (!IsOwnKey(key->flags, key->dwExtraInfo)) self.Take(key->vkCode, (key->flags & LLKHF_UP) != 0);
     const LRESULT result = CallNextHookEx(nullptr, code, message, data);
     // The system's time-out runs from the key's sending to this return: signed, for a stamp in the future.
     // A run of late calls (a program that stamps its keys with an old time makes one) sets the hook anew
