@@ -478,7 +478,8 @@ bool RunKeyTapper(uint32_t key) {
 // Under masks that pass the key (the numeric mask 0 a digit, mask 3 Enter, mask 6 the left shift), each
 // typist types it once with the pendant in front; the packets that follow show it as often as the
 // operator pressed it: never for the pendant's own injected keys, once for the key sheet (its key in the
-// matrix), once for another process's key.
+// matrix), once for another process's key. Wine 8 hands the hook LLKHF_INJECTED and the dwExtraInfo given
+// to SendInput, for this process's keys and another's alike.
 TEST_F(LinkKeyPass, ThePendantsOwnKeysAreNoPcKeysAndAnotherProcesssAre) {
     const struct Key {
         uint32_t mask;
