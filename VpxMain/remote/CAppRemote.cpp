@@ -7,6 +7,7 @@
 #include "VpxMain/hosted/CSharedBlock.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
+#include "VpxMain/input/KeyInjector.h"
 #include "VpxMain/remote/CRemotePermissionDlg.h"
 #include "VpxMain/remote/PendantInputScreen.h"
 #include "VpxMain/remote/RemoteSettingsFile.h"
@@ -101,7 +102,7 @@ RemoteServerHost DefaultRemoteServerHost(HWND mainWindow, LinkViews link) {
                     TraceRemoteMouse(in.mi.dwFlags, in.mi.dx, in.mi.dy);
             }
         }
-        return ::SendInput(count, inputs, sizeof(INPUT));
+        return SendOwnInput(count, inputs);
     };
     host.screen = std::make_shared<PendantInputScreen>(mainWindow);
     ILinkKeys& keys = link.keys;
