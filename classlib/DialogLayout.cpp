@@ -4,6 +4,7 @@
 #include "classlib/LayoutScale.h"
 #include "classlib/SlimLock.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -154,6 +155,44 @@ bool IsComboBox(HWND window) {
     return ::lstrcmpiW(name, WC_COMBOBOXW) == 0;
 }
 
+// A check box or radio button: the system draws its mark beside the text.
+bool ShowsMark(HWND window) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(window, name, 16);
+    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+    if (::lstrcmpiW(name, WC_BUTTONW) != 0 || (style & BS_PUSHLIKE)) return false;
+    switch (style & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A check box's mark and a combo box's arrow are the system's own and come at the display's scaling inside
+// a control laid out at 96: the control widens by the part's growth, so that its text keeps the width it
+// has at 96, and a check row lower than its mark grows by the mark's growth, up to the mark's height,
+// around its own middle. At 96 nothing changes.
+void FitSystemPart(HWND control, RECT* place) {
+    if (IsComboBox(control)) {
+        place->right += SystemPartGrowth(SM_CXVSCROLL);
+        return;
+    }
+    if (!ShowsMark(control)) return;
+    const int mark = CheckMarkSize(ScreenDpi()), growth = std::max(0, mark - CheckMarkSize(kLayoutDpi));
+    place->right += growth;
+    const int height = place->bottom - place->top;
+    if (height >= mark) return;
+    const int grown = std::min(mark, height + growth);
+    place->top -= (grown - height) / 2;
+    place->bottom = place->top + grown;
+}
+
 // The dialog's controls in template order: the dialog manager makes each one below the one before.
 bool TemplateChildren(HWND dialog, const DialogTemplateInfo& layout, std::vector<HWND>* children) {
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -246,8 +285,10 @@ bool LayOutDialogAtLayoutDpi(HWND dialog, const DialogTemplateInfo& layout) {
             width += (now.right - now.left) - (planned.right - planned.left);
             height += (now.bottom - now.top) - (planned.bottom - planned.top);
         }
-        ::SetWindowPos(children[i], nullptr, wanted.left, wanted.top, width, height,
-                       kPlace | (KeepsPictureSize(item) ? SWP_NOSIZE : 0));
+        RECT place{wanted.left, wanted.top, wanted.left + width, wanted.top + height};
+        FitSystemPart(children[i], &place);
+        ::SetWindowPos(children[i], nullptr, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, kPlace | (KeepsPictureSize(item) ? SWP_NOSIZE : 0));
         ::SendMessageW(children[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 
