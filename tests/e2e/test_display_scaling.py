@@ -120,27 +120,21 @@ def text_faults(pic96, rect96, pic144, rect144):
     return None
 
 
-def combo_field(pic, rect):
-    """The field of a drop-down list's combo box in a picture, from its pixels: inside the control's 2-pixel
-    frame, from the left up to the first column without the field's colour, where the arrow begins. (Another
-    process cannot ask the combo box for it.)"""
-    left, top, right, bottom = rect[0] + 2, rect[1] + 2, rect[2] - 2, rect[3] - 2
-    rows = pic[2]
-    field = rows[top + 1][3 * (left + 1):3 * (left + 2)]
-    end = left + 1
-    while end < right and any(rows[y][3 * end:3 * end + 3] == field for y in range(top + 1, bottom - 1)):
-        end += 1
-    return (left, top, end, bottom)
+def combo_field(rect, arrow):
+    """The field of a drop-down list's combo box: inside the control's 2-pixel frame, left of its arrow, as
+    wide as the arrow the system draws (another process cannot ask the combo box for its field)."""
+    return (rect[0] + 2, rect[1] + 2, rect[2] - 2 - arrow, rect[3] - 2)
 
 
 def overlaps(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
-def part_faults(pic96, parts96, pic144, parts144, fields=None):
+def part_faults(pic96, parts96, pic144, parts144, fields):
     """What is cut among the parts of a window at 144 DPI against 96: parts are (kind, id, rectangle), kind
-    check (a check box or radio button) or combo; fields, where given, are the combo boxes' fields as they
-    report them (else read from the pixels)."""
+    check (a check box or radio button) or combo; fields hold each combo box's field at both DPIs, with
+    whether its pixels may be compared (a field that the focus may highlight in one picture only is compared
+    by its size)."""
     faults = []
     for i, ((kind, ident, rect96), (_, _, rect144)) in enumerate(zip(parts96, parts144)):
         if kind == "check":
@@ -149,9 +143,13 @@ def part_faults(pic96, parts96, pic144, parts144, fields=None):
             said = ["%s at 96 DPI" % said[0] if said[0] else None, "%s at 144 DPI" % said[1] if said[1] else None,
                     said[2]]
         else:
-            field96, field144 = fields[i] if fields else (combo_field(pic96, rect96), combo_field(pic144, rect144))
-            said = [None if crop(pic96, field96) == crop(pic144, field144) else
-                    "field %s at 96 DPI, %s at 144, or other pixels" % (field96, field144)]
+            field96, field144, pixels = fields[i]
+            if pixels:
+                same = crop(pic96, field96) == crop(pic144, field144)
+            else:
+                same = field96[2] - field96[0] == field144[2] - field144[0]
+            said = [None if same else "field %s at 96 DPI, %s at 144%s" % (field96, field144,
+                                                                          ", or other pixels" if pixels else "")]
         faults += ["%s %d: %s" % (kind, ident, s) for s in said if s]
     return faults
 
@@ -266,7 +264,10 @@ class DisplayScalingTest(PendantCase):
                     at96[name], at144[name]
                 self.assertEqual(places144, places96)
                 self.assertEqual([p[:2] for p in parts144], [p[:2] for p in parts96])
-                faults = part_faults(min(pixels96), parts96, min(pixels144), parts144)
+                arrows = self.combo_arrows()
+                fields = [(combo_field(p96[2], arrows[96]), combo_field(p144[2], arrows[144]), False)
+                          for p96, p144 in zip(parts96, parts144)]
+                faults = part_faults(min(pixels96), parts96, min(pixels144), parts144, fields)
                 self.assertFalse(faults, "\n".join(faults))
                 masks = masks96 + masks144
 
@@ -319,6 +320,18 @@ class DisplayScalingTest(PendantCase):
                                                      rects))
         return {name: (picture(os.path.join(folder, name + ".bmp")), controls) for name, controls in dialogs.items()}
 
+    def combo_arrows(self):
+        """The width of a combo box's arrow at 96 and at 144 DPI, as the gallery's combo boxes report it."""
+        if not hasattr(self, "arrows"):
+            self.arrows = {}
+            for dpi in (96, 144):
+                controls = [c for _, cs in self.dialog_gallery(dpi).values() for c in cs if c[0] == "combo"]
+                self.assertTrue(controls, "no combo box in the dialog gallery")
+                widths = {c[2][2][2] - c[2][2][0] for c in controls}
+                self.assertEqual(len(widths), 1, "combo boxes' arrows at %d DPI: %s" % (dpi, widths))
+                self.arrows[dpi] = widths.pop()
+        return self.arrows
+
     def test_every_mark_and_the_text_beside_it_whole_at_144_dpi(self):
         at96, at144 = self.dialog_gallery(96), self.dialog_gallery(144)
         self.assertEqual(sorted(at144), sorted(at96))
@@ -334,7 +347,7 @@ class DisplayScalingTest(PendantCase):
                 def placed(controls):
                     return [(controls[i][0], controls[i][1], controls[i][2][0]) for i in parts]
                 # A combo box's field as the combo box reports it (GetComboBoxInfo's rcItem).
-                fields = [(controls96[i][2][1], controls144[i][2][1]) if controls96[i][0] == "combo" else None
+                fields = [(controls96[i][2][1], controls144[i][2][1], True) if controls96[i][0] == "combo" else None
                           for i in parts]
                 faults = part_faults(pic96, placed(controls96), pic144, placed(controls144), fields)
                 for kind, ident, (rect, *combo) in controls144:
