@@ -12,7 +12,6 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/remote/RemoteSettingsFile.h"
 #include "VpxMain/res/resource.h"
-#include "VpxMain/transfer/FileTransferServer.h"
 #include "classlib/AfxResource.h"
 #include "shared/Foreground.h"
 #include "shared/VpxMainCommandLine.h"
