@@ -776,6 +776,8 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM number, LPARAM token) {
         OnLinkText(queued->text.c_str());
         break;
     case LINK_EVENT_LINK_STATE:
+        // The loss report is one event: its text goes to the message area before the state is acted on.
+        if (!queued->text.empty()) OnLinkText(queued->text.c_str());
         OnLinkState(static_cast<int32_t>(value));
         break;
     case LINK_EVENT_WATCHDOG: {
