@@ -386,7 +386,11 @@ void CControllerLink::LoseLinkByEchoes() {
 // receive ring and for its resend. Counted in the thread's cycles; after 6000 (about 60 s) the link counts
 // as lost (the watchdog step reports it).
 bool CControllerLink::MailboxHoldsOrders() {
-    if (m_receiveUsed == 0 || IsDisconnecting() || m_mailbox.CountBusy() < kMailboxSlots) {
+    auto full = [this] { return m_mailbox.CountBusy() == kMailboxSlots; };
+    // The slots of records whose messages went with a destroyed layout window come back first.
+    if (m_receiveUsed != 0 && full())
+        for (const auto& lost : TakeForDeadWindows<PostedLinkCommand>()) m_mailbox.Free(lost->slot);
+    if (m_receiveUsed == 0 || IsDisconnecting() || !full()) {
         m_mailboxFullCycles = 0;
         return false;
     }
@@ -546,6 +550,8 @@ int CControllerLink::Stop() {
     EndThread(m_thread1, [this] { WakeLinkThread1(); });
     EndThread(m_thread2, [this] { WakeCommandThread(); });
     EndThread(m_fileThread, LinkStopFileTransferThread);
+    // Before the windows go: the driver posts nothing to a window being destroyed.
+    StopPostDriver();
     m_pcHook.Stop();
     // A wait for the next key packet ends now: none will come. Taking the lock first, a waiter either
     // saw the cleared loop flag or is asleep when woken.
@@ -568,8 +574,8 @@ int CControllerLink::Stop() {
     m_lampWindow = nullptr;
     m_uiWindow.Destroy();
     m_target = nullptr;
-    // With no window left, a post given meanwhile is given up at once; what is owed, with the driver.
-    StopPostDriver();
+    // What the user-interface thread handed since is given up: no window is left to take it.
+    m_owedPosts.GiveUpAll();
     EndKeyState();
     return 1;
 }

@@ -43,33 +43,40 @@ COwedPosts::Handed COwedPosts::Hand(OwedPost post, uint64_t nowUs) {
             return Handed::kGivenUp;
         }
         m_due = nowUs + kRetryUs;
-        m_owed.push_back(std::move(post));
+        m_owed.push_back({m_nextId++, std::move(post)});
         return Handed::kOwed;
     }
     // Replaced: the earlier value goes, the later one waits at the back, after what came before it.
     const auto old = std::find_if(m_owed.begin(), m_owed.end(),
-                                  [&](const OwedPost& earlier) { return Replaces(post, earlier); });
+                                  [&](const Owed& earlier) { return Replaces(post, earlier.post); });
     if (old != m_owed.end()) m_owed.erase(old);
-    m_owed.push_back(std::move(post));
+    m_owed.push_back({m_nextId++, std::move(post)});
     return Handed::kOwed;
 }
 
 uint64_t COwedPosts::Drive(uint64_t nowUs) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (m_owed.empty()) return m_due = kNothingOwed;
-    if (nowUs < m_due) return m_due;
-    while (!m_owed.empty()) {
-        const PostOutcome outcome = m_sink.Post(m_owed.front());
+    for (;;) {
+        Owed next;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_owed.empty()) return m_due = kNothingOwed;
+            if (nowUs < m_due) return m_due;
+            next = m_owed.front();
+        }
+        // Tried outside the lock: while it stays owed (at the front), a post handed meanwhile waits behind
+        // it.
+        const PostOutcome outcome = m_sink.Post(next.post);
+        std::lock_guard<std::mutex> hold(m_lock);
         if (outcome == PostOutcome::kRefused) return m_due = nowUs + kRetryUs;
-        if (outcome == PostOutcome::kGone) m_sink.GiveUp(m_owed.front());
-        m_owed.pop_front();
+        if (outcome == PostOutcome::kGone) m_sink.GiveUp(next.post);
+        // Gone from the front when a later value replaced it meanwhile: that one is still owed.
+        if (!m_owed.empty() && m_owed.front().id == next.id) m_owed.pop_front();
     }
-    return m_due = kNothingOwed;
 }
 
 void COwedPosts::GiveUpAll() {
     std::lock_guard<std::mutex> hold(m_lock);
-    for (const OwedPost& post : m_owed) m_sink.GiveUp(post);
+    for (const Owed& owed : m_owed) m_sink.GiveUp(owed.post);
     m_owed.clear();
     m_due = kNothingOwed;
 }

@@ -8,7 +8,9 @@
 // the link's posts in the order the link made them. A post of which only the latest value counts (a lamp
 // word, the status byte, the wait screen, a wake) replaces the one of its kind still owed and takes its
 // place at the back; the others (records, the link's state, the reconnection question) each count.
-// Nothing here blocks: a post is tried once by the thread that makes it, and later only by the driver.
+// Nothing here waits for the screen: a post is tried once by the thread that makes it, and later only by
+// the driver, which tries each owed post without holding the lock, so that a link thread handing a post
+// meanwhile waits for one post at most.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -65,8 +67,15 @@ public:
     static bool Replaces(const OwedPost& later, const OwedPost& earlier);
 
 private:
+    struct Owed {
+        uint64_t id; // which post the driver tried, should a later one replace it meanwhile
+        OwedPost post;
+    };
+
     IOwedPostSink& m_sink;
-    mutable std::mutex m_lock; // held across a try, so that no post overtakes another
-    std::deque<OwedPost> m_owed;
+    // Held across a post tried at once: nothing is owed then, and no post overtakes another.
+    mutable std::mutex m_lock;
+    std::deque<Owed> m_owed;
+    uint64_t m_nextId = 0;
     uint64_t m_due = kNothingOwed;
 };

@@ -160,9 +160,10 @@ TEST(OwedPosts, RefusedPostsGoOnceInOrderAtTheDueTime) {
     }
 }
 
-// Two link threads hand records (each its own numbers) while the queue refuses at random and the driver
-// runs: every record arrives once, each thread's in the order it handed them.
-TEST(OwedPosts, PostsOfTwoThreadsRacingTheDriverAllArriveInTheirOrder) {
+// Two link threads hand records (each its own numbers) and a third a state that rises, while the queue
+// refuses at random and the driver runs: every record arrives once, each thread's in the order it handed
+// them, and the state never goes back and ends in its last value.
+TEST(OwedPosts, PostsOfThreadsRacingTheDriverAllArriveInTheirOrder) {
     constexpr int kEach = 5000;
     struct RandomScreen : IOwedPostSink {
         std::mutex lock;
@@ -178,18 +179,30 @@ TEST(OwedPosts, PostsOfTwoThreadsRacingTheDriverAllArriveInTheirOrder) {
     } screen;
     COwedPosts owed(screen);
     std::atomic<uint64_t> clock{0};
-    std::atomic<int> handing{2};
+    std::atomic<int> handing{3};
     auto hand = [&](int base) {
         for (int n = 0; n < kEach; ++n) owed.Hand(Record(base + n), clock.fetch_add(100));
         --handing;
     };
-    std::thread first(hand, 0), second(hand, 100000);
+    std::thread first(hand, 0), second(hand, 100000), states([&] {
+        for (int n = 1; n <= kEach; ++n) owed.Hand(Event(LINK_EVENT_WAIT_SCREEN, n), clock.fetch_add(100));
+        --handing;
+    });
     while (handing > 0 || owed.Count() > 0) owed.Drive(clock.fetch_add(COwedPosts::kRetryUs));
     first.join();
     second.join();
+    states.join();
     std::vector<int> arrived[2];
-    for (const OwedPost& p : screen.taken)
-        arrived[p.value >= 100000].push_back(static_cast<int>(p.value % 100000));
+    intptr_t state = 0;
+    for (const OwedPost& p : screen.taken) {
+        if (p.kind == OwedPost::kEvent) {
+            EXPECT_GT(p.value, state) << "the state went back";
+            state = p.value;
+        } else {
+            arrived[p.value >= 100000].push_back(static_cast<int>(p.value % 100000));
+        }
+    }
+    EXPECT_EQ(state, kEach) << "the state's last value";
     for (const auto& each : arrived) {
         ASSERT_EQ(each.size(), static_cast<size_t>(kEach));
         for (int n = 0; n < kEach; ++n) ASSERT_EQ(each[n], n) << "arrived at " << n;
