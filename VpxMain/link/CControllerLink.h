@@ -10,6 +10,9 @@
 // runs 10 ms cycles while there is work, each dispatching at most one of the controller's messages and
 // sending at most one of the pendant's, waiting for its echo. The controller may count on that pace.
 // A keyboard hook (CPcKeyHook) reports the PC keyboard's key changes to link thread 1 as they happen.
+// What the link posts to the screen (records, events, the lamp window's wake) that the screen's queue
+// refuses is owed (COwedPosts), and a third thread, the post driver, posts it again: neither link thread
+// waits for the screen's queue.
 //
 // The program makes one (its application object), hands its narrow views (LinkRoles.h: keys, lamps,
 // screen status, mode switch, connection control, inbox, addresses) to the windows that need them, and
