@@ -14,6 +14,7 @@
 //                                                  language and the watchdog act on their latest value)
 //   event <n> value=0x<hex> lamps=0x<hex>          ... LINK_EVENT_LAMPS, with the lamp word
 //   event <n> text=<utf-8 text>                    ... LINK_EVENT_TEXT
+//   event <n> value=0x<hex> text=<utf-8 text>      ... another event with a text (the loss report)
 //   forged message=0x<hex> wparam=0x<hex> lparam=0x<hex>
 //                                                  a WM_LINK_COMMAND or WM_LINK_EVENT that the link did not
 //                                                  queue (another program posted it), passed over
@@ -79,7 +80,7 @@ void TraceHandled(uint16_t code, int slot);
 // record: a mailbox slot (RecordView::kSlotSize bytes), or null for a slot that held nothing.
 void TraceCommand(uint16_t code, int slot, const uint8_t* record);
 void TraceEventPosted(uint32_t event, long long value);
-// text: the text of LINK_EVENT_TEXT, else null; lamps: the lamp word, written for LINK_EVENT_LAMPS.
+// text: the event's text, or null for none; lamps: the lamp word, written for LINK_EVENT_LAMPS.
 void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t lamps);
 void TraceForged(uint32_t message, unsigned long long wParam, long long lParam);
 void TraceKeyMode(int state);

@@ -372,15 +372,14 @@ class LinkTest(PendantCase):
     # Losses.
 
     def assert_lost_once(self, state, timeout):
-        """The loss reported with its state and the lost-link text, once: the box the screen shows for it
-        comes after the report was handled."""
+        """The loss reported once, one event with its state and the lost-link text: the box the screen shows
+        for it comes after the report was handled."""
         self.wait_events("LINK_EVENT_LINK_STATE", lambda es: es, timeout=timeout)
         self.assertIsNotNone(WINE.wait_window(LOST_BOX, timeout=15), "no lost-link box")
-        self.assertEqual([e.fields["value"] for e in self.log.events("LINK_EVENT_LINK_STATE")], [state])
-        texts = self.log.events("LINK_EVENT_TEXT")
-        self.assertEqual(len(texts), 1)
-        self.assertEqual(texts[0].fields["text"], LOST_TEXT)
-        return self.log.events("LINK_EVENT_LINK_STATE")[0]
+        reports = self.log.events("LINK_EVENT_LINK_STATE")
+        self.assertEqual([(e.fields["value"], e.fields.get("text")) for e in reports], [(state, LOST_TEXT)])
+        self.assertEqual(self.log.events("LINK_EVENT_TEXT"), [])
+        return reports[0]
 
     def test_controller_stops_after_watch_start(self):
         self.start_link()

@@ -54,8 +54,10 @@ LRESULT CALLBACK LayoutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     if (message == WM_LINK_EVENT && g_taken) {
+        // Taken from the link as the layout window does: an order's event brings the latest value.
         if (const auto event = TakePostedLinkEvent(lParam))
-            g_taken->events.push_back({event->event, event->value, event->text});
+            g_taken->events.push_back(
+                {event->event, g_taken->link->TakeLinkEvent(event->event, event->value), event->text});
         return 0;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -150,19 +152,35 @@ struct LinkPosts : ::testing::Test {
     bool LinkRefused(LONG64 times) {
         return WithoutTaking([&] { return counts.refusedOwn >= times; });
     }
-    // A lamp packet of the controller with these on bits.
-    void SendLamps(uint16_t on) {
+    // A datagram of the controller to one of the link's ports.
+    void SendToLink(uint16_t port, const std::vector<uint8_t>& datagram) {
         if (lampSender == INVALID_SOCKET) lampSender = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        uint8_t packet[kLampPacketSize] = {};
-        packet[1] = static_cast<uint8_t>(on);
-        packet[2] = static_cast<uint8_t>(on >> 8);
         sockaddr_in to{};
         to.sin_family = AF_INET;
-        to.sin_port = htons(kPortLamp);
+        to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::sendto(lampSender, reinterpret_cast<const char*>(packet), sizeof packet, 0,
-                           reinterpret_cast<const sockaddr*>(&to), sizeof to),
-                  static_cast<int>(sizeof packet));
+        ASSERT_EQ(::sendto(lampSender, reinterpret_cast<const char*>(datagram.data()),
+                           static_cast<int>(datagram.size()), 0, reinterpret_cast<const sockaddr*>(&to),
+                           sizeof to),
+                  static_cast<int>(datagram.size()));
+    }
+    // A lamp packet of the controller with these on bits and this wait screen byte.
+    void SendLamps(uint16_t on, uint8_t wait = 0) {
+        std::vector<uint8_t> packet(kLampPacketSize);
+        packet[1] = static_cast<uint8_t>(on);
+        packet[2] = static_cast<uint8_t>(on >> 8);
+        packet[7] = wait;
+        SendToLink(kPortLamp, packet);
+    }
+    // A command packet of the controller carrying these messages (each its length field and bytes).
+    void SendOrders(uint16_t sequence, const std::vector<std::vector<uint8_t>>& messages) {
+        std::vector<uint8_t> payload;
+        for (const auto& m : messages) payload.insert(payload.end(), m.begin(), m.end());
+        std::vector<uint8_t> packet = {
+            static_cast<uint8_t>(sequence),       static_cast<uint8_t>(sequence >> 8),      0, 0,
+            static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(payload.size() >> 8)};
+        packet.insert(packet.end(), payload.begin(), payload.end());
+        SendToLink(kPortControllerCommand, packet);
     }
     std::vector<intptr_t> Values(uint32_t event) const {
         std::vector<intptr_t> values;
@@ -193,8 +211,8 @@ TEST_F(LinkPosts, OrdersThatTheFullQueueRefusedAreHandledOnceEachInOrder) {
     EXPECT_EQ(link->Mailbox().CountBusy(), 0);
 }
 
-// A lost link (no echo five times) while the queue is full: the box's text and the link state reach the
-// window once each, in that order, once the queue has room.
+// A lost link (no echo five times) while the queue is full: the link state with the box's text reaches the
+// window once, in one event, once the queue has room.
 TEST_F(LinkPosts, ALossReportThatTheFullQueueRefusedReachesTheWindowOnce) {
     FillQueue();
     link->QueueLinkCode(CALENDAR_CMD); // goes unechoed: nobody answers at the controller's address
@@ -203,26 +221,81 @@ TEST_F(LinkPosts, ALossReportThatTheFullQueueRefusedReachesTheWindowOnce) {
     PumpPlain();
     ASSERT_TRUE(refused) << "the full queue refused no post of the link";
     EXPECT_TRUE(reported) << "the lost link never reached the window";
-    std::vector<uint32_t> report;
-    for (const Event& e : taken.events)
-        if (e.event == LINK_EVENT_TEXT || e.event == LINK_EVENT_LINK_STATE) report.push_back(e.event);
-    EXPECT_EQ(report, (std::vector<uint32_t>{LINK_EVENT_TEXT, LINK_EVENT_LINK_STATE}));
+    EXPECT_TRUE(Values(LINK_EVENT_TEXT).empty()) << "the report is one event";
     EXPECT_EQ(Values(LINK_EVENT_LINK_STATE), (std::vector<intptr_t>{0x1008}));
+    for (const Event& e : taken.events) {
+        if (e.event == LINK_EVENT_LINK_STATE) {
+            EXPECT_FALSE(e.text.empty()) << "the report carries no text";
+        }
+    }
 }
 
 // A lamp change while the queue is full reaches the display word once the queue has room, without another
-// change of the controller.
+// change of the controller, and so do the lamp word's two events.
 TEST_F(LinkPosts, ALampChangeThatTheFullQueueRefusedReachesTheLamps) {
     FillQueue();
     const LONG64 before = counts.refusedOwn;
     SendLamps(1u << 14); // lamp input 14: mask 0x2000
-    // Decoded, and the lamp window's telling refused with the two lamp events that follow it.
+    // Decoded, and the lamp window's telling refused, then tried again by the driver.
     const bool refused =
         WithoutTaking([&] { return link->GetLampWord() == 0x2000 && counts.refusedOwn >= before + 3; });
     const bool shown = PumpPlainUntil([&] { return !Values(LINK_EVENT_LAMP_BLINK).empty(); }, 5000);
+    PumpPlain();
     ASSERT_TRUE(refused) << "the full queue refused no post of the link";
     EXPECT_TRUE(shown) << "the lamp never reached the display word";
     EXPECT_EQ(Values(LINK_EVENT_LAMP_BLINK), (std::vector<intptr_t>{0x2000}));
+    EXPECT_EQ(Values(LINK_EVENT_LAMPS), (std::vector<intptr_t>{0}));
+    EXPECT_EQ(Values(LINK_EVENT_LAMP_2000), (std::vector<intptr_t>{0x2000}));
+}
+
+// Orders and state changes of the controller while the queue is full: a language order (then another
+// before the screen took the first), a reconnection order, and a lamp packet that turns the servo's lamps
+// off and takes the wait screen down. Each reaches the screen once, in the order the link made them, the
+// language with the last value ordered.
+TEST_F(LinkPosts, OrdersAndStateChangesThatTheFullQueueRefusedReachTheScreenOnceInOrder) {
+    constexpr uint16_t kServoLamps = (1u << 14) | (1u << 2);
+    const std::vector<uint8_t> live = {6, 0, LIVE2_CMD, 0, 0, 0, 0, 0};
+    auto language = [](uint8_t code) { return std::vector<uint8_t>{6, 0, LANG_CODE_CMD, 0, code, 0, 0, 0}; };
+    const std::vector<uint8_t> reconnect = {2, 0, RECONNECT_DLG_CMD, 0};
+    // Nobody echoes the link's answers: they are sent until the controller's next packet, never counted.
+    link->SetStartupEchoCheck(0);
+    SendLamps(kServoLamps, 1);
+    ASSERT_TRUE(PumpPlainUntil(
+        [&] { return !Values(LINK_EVENT_LAMP_BLINK).empty() && !Values(LINK_EVENT_WAIT_SCREEN).empty(); },
+        5000));
+    PumpPlain();
+    taken.events.clear();
+
+    FillQueue();
+    SendOrders(1, {live});
+    SendOrders(2, {language(3)});
+    const bool first = WithoutTaking([&] { return link->LinkLanguageCode() == 3; });
+    // The second language follows the reconnection order: once it is set, that order was handed on.
+    SendOrders(3, {reconnect, language(4)});
+    const bool second = WithoutTaking([&] { return link->LinkLanguageCode() == 4; });
+    SendLamps(0, 0);
+    const bool lampsOff = WithoutTaking([&] { return link->GetLampWord() == 0; });
+    // The wait screen follows the lamp word in the same step of link thread 1; two more refusals of the
+    // driver (10 ms apart) are well after it.
+    const LONG64 refusedThen = counts.refusedOwn;
+    const bool refused = LinkRefused(refusedThen + 2);
+    ASSERT_TRUE(first && second && lampsOff && refused) << first << second << lampsOff << refused;
+
+    const bool shown = PumpPlainUntil([&] { return !Values(LINK_EVENT_LAMP_BLINK).empty(); }, 5000);
+    PumpPlain();
+    EXPECT_TRUE(shown) << "the lamps never reached the display word";
+    // The display word follows once the lamp window took its changes (a word for each lamp it turned off).
+    std::vector<std::pair<uint32_t, intptr_t>> arrived;
+    for (const Event& e : taken.events)
+        if (e.event != LINK_EVENT_LAMP_BLINK || arrived.empty() ||
+            arrived.back().first != LINK_EVENT_LAMP_BLINK)
+            arrived.emplace_back(e.event, e.value);
+        else
+            arrived.back().second = e.value;
+    const std::vector<std::pair<uint32_t, intptr_t>> expected = {
+        {LINK_EVENT_LANGUAGE, 4},  {LINK_EVENT_LINK_STATE, 1},  {LINK_EVENT_LAMPS, 0},
+        {LINK_EVENT_LAMP_2000, 0}, {LINK_EVENT_WAIT_SCREEN, 0}, {LINK_EVENT_LAMP_BLINK, 0}};
+    EXPECT_EQ(arrived, expected) << "events as the screen took them (event, value; display words: the last)";
 }
 
 // Records posted to a layout window that is destroyed before it takes them: their messages go with it,
