@@ -58,9 +58,10 @@ TEST(BlinkTicks, ATickActsOnlyOnceTheLampsPeriodHasPassedSinceItsLastChange) {
             const Step& s = c.steps[i];
             if (s.kind == Step::kArm) ticks.Arm(s.mask, kPeriod, s.at);
             if (s.kind == Step::kDisarm) ticks.Disarm(s.mask);
-            if (s.kind == Step::kTick)
+            if (s.kind == Step::kTick) {
                 EXPECT_EQ(ticks.Tick(s.mask, s.at), s.acts)
                     << c.name << ", step " << i << " (tick at " << s.at << ")";
+            }
         }
     }
 }
