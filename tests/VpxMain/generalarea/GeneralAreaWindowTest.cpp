@@ -1025,12 +1025,12 @@ TEST_F(GeneralArea, AHungProgramsWindowIsPlacedWithoutWaitingForIt) {
     ::PostMessageW(peer, WM_APP + 2, 0, 4000);
     ASSERT_TRUE(PumpPlainUntil([&] { return !peers.Lines("hang").empty(); }, 3000));
 
-    // Hidden, shown and placed again while the program does not pump: none of it waits for the program.
-    const auto start = std::chrono::steady_clock::now();
+    // Hidden, shown and placed again while the program does not pump: none of it waits for the program,
+    // which was still hung when the last returned (its hang's 4 s only tell a wait for it from none).
     app->ShowApp(0);
     app->ShowApp(1);
     app->MoveApp(0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(peers.Lines("answering again").empty()) << "a call waited for the hung program";
     // Once the program answers again it carries out what was asked: shown, filling the hosting window.
     CRect hostRect;
     ::GetClientRect(app->m_hWnd, &hostRect);
