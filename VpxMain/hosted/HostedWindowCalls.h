@@ -36,7 +36,8 @@ UINT HostedSendFlags(bool insideProgramRequest);
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                         DWORD_PTR* answer = nullptr, bool insideProgramRequest = false);
 // SMTO_NORMAL and the bound, for a thread of our own that the program never sends to (a liveness probe):
-// the program may wait in a send to our screen thread meanwhile, and then still answers this one.
+// the program may wait in a send to our screen thread meanwhile, and then still answers this one. Also for
+// a program whose own reply time-out alone says that it does not answer (the external application).
 bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                               DWORD_PTR* answer = nullptr);
 
