@@ -2,6 +2,7 @@
 
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "VpxMain/hosted/portable/ZeroingRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
