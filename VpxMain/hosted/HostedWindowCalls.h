@@ -16,8 +16,9 @@ void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, i
 // counted as not responding because of us: Windows' own measure of a thread that does not respond.
 constexpr UINT kHeldGraceMs = 5000;
 
-// Answers the messages that other threads have sent to this thread and wait on. When one was waiting, this
-// thread was held meanwhile and its sender waited on us: the hold is noted. true when one was waiting.
+// Takes (handles now) the messages that other threads have sent to this thread and wait on. When one was
+// waiting, this thread was held meanwhile and its sender waited on us: the hold is noted. true when one was
+// waiting.
 bool AnswerWaitingSends();
 
 // Waits up to `milliseconds` while this thread takes every message that other threads and processes send

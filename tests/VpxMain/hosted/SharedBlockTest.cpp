@@ -1,5 +1,5 @@
 // The shared blocks against a second party: the mailbox as a program sees it through its own view, a block
-// made smaller by someone else, and the mutex waits (bounded, abandoned, answering sent messages meanwhile),
+// made smaller by someone else, and the mutex waits (bounded, abandoned, taking sent messages meanwhile),
 // and the wait that takes sent messages itself.
 #include "VpxMain/hosted/CExeWrapper.h"
 #include "VpxMain/hosted/CSharedBlock.h"
