@@ -32,9 +32,9 @@ private:
 };
 
 // Holds a block's mutex for one look at its header. The wait is bounded and keeps taking the messages that
-// other processes send to this thread, through WaitAnsweringSent: a hosted program blocked in a send to us
-// would otherwise hold the mutex while we wait for it. A mutex abandoned by a process that died counts as
-// taken; the caller then checks the header.
+// other processes send to this thread (a hosted program blocked in a send to us would otherwise hold the
+// mutex while we wait for it): it is WaitAnsweringSent.
+// A mutex abandoned by a process that died counts as taken; the caller then checks the header.
 class CSharedBlockLock {
 public:
     explicit CSharedBlockLock(HANDLE mutex, DWORD milliseconds = 3000);
