@@ -46,7 +46,7 @@ void CSharedBlock::Unmap() {
 }
 
 CSharedBlockLock::CSharedBlockLock(HANDLE mutex, DWORD milliseconds) : m_mutex(mutex) {
-    if (mutex) m_taken = WaitAnsweringSent(milliseconds, mutex, &m_abandoned);
+    if (mutex) m_taken = WaitTakingSentMessages(milliseconds, mutex, &m_abandoned);
 }
 
 CSharedBlockLock::~CSharedBlockLock() {

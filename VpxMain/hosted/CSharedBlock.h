@@ -33,7 +33,7 @@ private:
 
 // Holds a block's mutex for one look at its header. The wait is bounded and keeps taking the messages that
 // other processes send to this thread (a hosted program blocked in a send to us would otherwise hold the
-// mutex while we wait for it): it is WaitAnsweringSent.
+// mutex while we wait for it): it is WaitTakingSentMessages.
 // A mutex abandoned by a process that died counts as taken; the caller then checks the header.
 class CSharedBlockLock {
 public:

@@ -18,14 +18,14 @@ void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, i
     ::SetWindowPos(window, insertAfter, x, y, width, height, flags | SWP_ASYNCWINDOWPOS);
 }
 
-bool AnswerWaitingSends() {
+bool TakeSentMessages() {
     if (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) return false;
     DeliverSentMessages();
     NoteThreadHeld();
     return true;
 }
 
-bool WaitAnsweringSent(DWORD milliseconds, HANDLE until, bool* abandoned) {
+bool WaitTakingSentMessages(DWORD milliseconds, HANDLE until, bool* abandoned) {
     if (abandoned) *abandoned = false;
     const DWORD handles = until ? 1 : 0;
     const ULONGLONG end = ::GetTickCount64() + milliseconds;
@@ -60,7 +60,7 @@ UINT HostedSendFlags(bool insideProgramRequest) {
 
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                         DWORD_PTR* answer, bool insideProgramRequest) {
-    AnswerWaitingSends();
+    TakeSentMessages();
     DWORD_PTR ignored = 0;
     return g_system.sendMessageTimeout(window, message, wParam, lParam, HostedSendFlags(insideProgramRequest),
                                        timeoutMs, answer ? answer : &ignored) != 0;
@@ -74,7 +74,7 @@ bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 bool HostedWindowHung(HWND window) {
-    AnswerWaitingSends();
+    TakeSentMessages();
     return HostedWindowHungNow(window);
 }
 

@@ -19,13 +19,13 @@ constexpr UINT kHeldGraceMs = 5000;
 // Takes (handles now) the messages that other threads have sent to this thread and wait on. When one was
 // waiting, this thread was held meanwhile and its sender waited on us: the hold is noted. true when one was
 // waiting.
-bool AnswerWaitingSends();
+bool TakeSentMessages();
 
 // Waits up to `milliseconds` while this thread takes every message that other threads and processes send
 // it, each as it comes (so no hold is noted); posted messages stay queued. With `until`, the wait ends once
 // that handle is signalled: true then. A mutex is then ours, and `abandoned`, when given, says whether its
 // owner ended while holding it.
-bool WaitAnsweringSent(DWORD milliseconds, HANDLE until = nullptr, bool* abandoned = nullptr);
+bool WaitTakingSentMessages(DWORD milliseconds, HANDLE until = nullptr, bool* abandoned = nullptr);
 
 // Whether Windows' verdict on a program may be our doing: this thread handles a sent message (whose sender
 // may be the program itself), is held, or was held less than kHeldGraceMs ago.

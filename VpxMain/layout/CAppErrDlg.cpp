@@ -85,7 +85,7 @@ void CancelAppErrDialog() {
     if (dialog && ::IsWindow(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     if (!worker) return;
     // The worker's dialog may send to this thread's windows before it ends: those messages are taken.
-    WaitAnsweringSent(kWorkerWaitMs, worker);
+    WaitTakingSentMessages(kWorkerWaitMs, worker);
     ::CloseHandle(worker);
 }
 

@@ -86,7 +86,7 @@ bool CExternalMng::SendCopyData(uint32_t code, uint32_t length, const void* data
     // SMTO_NORMAL and the bound alone, also for a program that Windows counts as not responding: it may be
     // busy, or wait in its own send to us. Meanwhile this thread still takes the messages sent to it (the
     // docked programs' and this program's own); posted messages, input and painting wait for the bound.
-    AnswerWaitingSends();
+    TakeSentMessages();
     if (SendToHostedWindowWithin(m_externalWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
                                  reinterpret_cast<LPARAM>(&copy), wait.boundMs))
         return true;

@@ -426,7 +426,7 @@ void CAppRemote::StopLiveness() {
     ::SetEvent(m_aliveStop);
     // Bounded: a probe in flight ends within its own send bound. Messages sent to this thread are taken
     // meanwhile (the probe's server may be sending to one).
-    WaitAnsweringSent(m_host.sendBoundMs + 1000, m_aliveThread);
+    WaitTakingSentMessages(m_host.sendBoundMs + 1000, m_aliveThread);
     ::CloseHandle(m_aliveThread);
     ::CloseHandle(m_aliveStop);
     m_aliveThread = nullptr;

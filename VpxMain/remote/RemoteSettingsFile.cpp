@@ -104,7 +104,7 @@ int WriteRemoteLoginUsers(remote::IRemoteUserSource& source, const wchar_t* path
 int ClearRemoteLoginUsers(const wchar_t* path) {
     // The pause takes the messages sent to this thread, so that a server sending to the pendant meanwhile is
     // not held.
-    return ClearRemoteLoginUsers(path, kClearAttempts, [] { WaitAnsweringSent(kClearPauseMs); });
+    return ClearRemoteLoginUsers(path, kClearAttempts, [] { WaitTakingSentMessages(kClearPauseMs); });
 }
 
 int ClearRemoteLoginUsers(const wchar_t* path, int attempts, const std::function<void()>& pause) {

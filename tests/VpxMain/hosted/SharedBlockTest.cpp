@@ -158,7 +158,7 @@ TEST(SentMessageWait, TakesSendsLeavesPostsAndEndsOnItsHandleOrBound) {
         ::SendMessageW(window, WM_APP, 0, 0);
     });
     ::SetEvent(go);
-    EXPECT_FALSE(WaitAnsweringSent(500));
+    EXPECT_FALSE(WaitTakingSentMessages(500));
     sender.join();
     EXPECT_EQ(g_taken, 1);
 
@@ -171,15 +171,15 @@ TEST(SentMessageWait, TakesSendsLeavesPostsAndEndsOnItsHandleOrBound) {
         },
         window, 0, nullptr);
     ASSERT_TRUE(ending);
-    EXPECT_TRUE(WaitAnsweringSent(20000, ending));
+    EXPECT_TRUE(WaitTakingSentMessages(20000, ending));
     EXPECT_EQ(g_taken, 2);
     ::CloseHandle(ending);
 
     bool abandoned = true;
-    EXPECT_TRUE(WaitAnsweringSent(0, go, &abandoned));
+    EXPECT_TRUE(WaitTakingSentMessages(0, go, &abandoned));
     EXPECT_FALSE(abandoned);
     ::ResetEvent(go);
-    EXPECT_FALSE(WaitAnsweringSent(0, go));
+    EXPECT_FALSE(WaitTakingSentMessages(0, go));
 
     MSG posted;
     EXPECT_TRUE(::PeekMessageW(&posted, window, WM_APP + 1, WM_APP + 1, PM_REMOVE));
