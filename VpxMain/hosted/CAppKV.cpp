@@ -86,7 +86,7 @@ void CAppKV::OnDestroy() {
     }
     if (EditorKnown()) {
         SendCopyData(TELA_CLOSE, 0, nullptr);
-        WaitAnsweringSent(500);
+        WaitTakingSentMessages(500);
     }
     CMultiApp::OnDestroy();
 }
@@ -178,7 +178,7 @@ void CAppKV::OnEditorRecord(uint32_t code, const uint8_t* data, size_t length) {
         break;
     case TELA_CLOSE:
         UndockHostedWindow();
-        WaitAnsweringSent(200);
+        WaitTakingSentMessages(200);
         if (EditorKnown()) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
         break;
     default:
@@ -229,7 +229,7 @@ void CAppKV::SaveLadderImage(uint32_t code) {
     ladder_host::SavePlan plan;
     bool lockedOut = false;
     for (int check = 0; m_view && check < ladder_host::kSaveChecks && !plan.ready; ++check) {
-        if (check) WaitAnsweringSent(ladder_host::kSaveCheckMs);
+        if (check) WaitTakingSentMessages(ladder_host::kSaveCheckMs);
         CSharedBlockLock lock(m_mutex);
         if (!lock.IsTaken()) { // held past the bound: the save cannot proceed
             lockedOut = true;
@@ -372,7 +372,7 @@ void CAppKV::CloseProgram() {
     if (m_starting || !m_programWnd) {
         HWND found = FindProgramTitle();
         if (!found) {
-            WaitAnsweringSent(500);
+            WaitTakingSentMessages(500);
             found = FindProgramTitle();
         }
         // The title is the editor's; only the process we started is asked to close.
@@ -385,7 +385,7 @@ void CAppKV::CloseProgram() {
         // An editor whose sends are held closes when it takes its messages again.
         if (!SendCopyData(TELA_CLOSE, 0, nullptr) && EditorKnown())
             ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
-        WaitAnsweringSent(500);
+        WaitTakingSentMessages(500);
     }
     ForgetProcess();
 }

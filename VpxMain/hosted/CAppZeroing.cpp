@@ -2,6 +2,7 @@
 
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "VpxMain/hosted/portable/ZeroingRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
@@ -65,7 +66,7 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
     case ZeroingAction::Undock: {
         HWND tool = m_programWnd;
         UndockHostedWindow();
-        WaitAnsweringSent(500);
+        WaitTakingSentMessages(500);
         if (IsProgramWindow(tool)) ::PostMessageW(tool, WM_CLOSE, 0, 0);
         break;
     }
@@ -143,7 +144,7 @@ void CAppZeroing::CloseProgram() {
     if (m_starting || !m_programWnd) {
         HWND found = FindProgramTitle();
         if (!found) {
-            WaitAnsweringSent(500);
+            WaitTakingSentMessages(500);
             found = FindProgramTitle();
         }
         // Only the process we started is asked to close, never a window of the same title of another one.

@@ -93,7 +93,7 @@ int CMultiApp::StartHostedProgram(const std::u16string& path, const std::u16stri
     // The debug dialog of the external programs is not part of the general area: nothing is started.
     if (debug) return fail();
     if (FindProgramTitle()) {
-        WaitAnsweringSent(500);
+        WaitTakingSentMessages(500);
         if (FindProgramTitle()) return fail(); // it already runs outside the slot
     }
     // Only a program below the program folder is started, never one found by name along the search path or
@@ -155,7 +155,7 @@ void CMultiApp::DockHostedWindow() {
     }
     m_savedStyle = ::GetWindowLongPtrW(m_programWnd, GWL_STYLE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    WaitAnsweringSent(500);
+    WaitTakingSentMessages(500);
     if (!::IsWindow(m_programWnd)) return;
     m_previousParent = ::SetParent(m_programWnd, m_hWnd);
     m_docked = 1;
@@ -170,7 +170,7 @@ void CMultiApp::UndockHostedWindow() {
     if (m_silentSince || !HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return;
     PlaceHostedWindow(m_programWnd, nullptr, 0, 0, 0, 0, SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, m_savedStyle | WS_POPUP);
-    WaitAnsweringSent(500);
+    WaitTakingSentMessages(500);
     if (!::IsWindow(m_programWnd)) return;
     ::SetParent(m_programWnd, m_previousParent);
     PlaceHostedWindow(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
@@ -275,7 +275,7 @@ void CMultiApp::CloseProgram() {
     if (m_starting || !m_programWnd) {
         HWND found = FindProgramTitle();
         if (!found && !hosted::KnownProgramTitle(m_file).empty()) {
-            WaitAnsweringSent(500);
+            WaitTakingSentMessages(500);
             found = FindProgramTitle();
         }
         // Only the process we started is asked to close, never a window of the same title of another one.
@@ -288,7 +288,7 @@ void CMultiApp::CloseProgram() {
         }
         if (m_prompt) m_prompt->Hide();
         UndockHostedWindow();
-        WaitAnsweringSent(200);
+        WaitTakingSentMessages(200);
         if (m_keyboard) CloseKeyboard();
         if (m_programWnd && ::IsWindow(m_programWnd)) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
         m_programWnd = nullptr;

@@ -198,7 +198,7 @@ bool CMultiApp::EndProcessNow() {
         TraceHosted("ended", m_failedCode);
         ::TerminateProcess(process, ERROR_TIMEOUT);
         // Answering what it sends us meanwhile: it may be sending to us as it goes.
-        WaitAnsweringSent(kEndWaitMs, process);
+        WaitTakingSentMessages(kEndWaitMs, process);
     }
     ::CloseHandle(process);
     return running;

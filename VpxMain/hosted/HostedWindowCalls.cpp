@@ -6,19 +6,46 @@ namespace {
 
 HostedWindowSystem g_system{::SendMessageTimeoutW, ::IsHungAppWindow, ::SendMessageCallbackW, HoldClockMs};
 
+void DeliverSentMessages() {
+    MSG msg;
+    // Peeking delivers the messages sent to this thread; posted ones stay queued.
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 } // namespace
 
 void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     ::SetWindowPos(window, insertAfter, x, y, width, height, flags | SWP_ASYNCWINDOWPOS);
 }
 
-bool AnswerWaitingSends() {
+bool TakeSentMessages() {
     if (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) return false;
-    MSG msg;
-    // Peeking delivers the messages sent to this thread; posted ones stay queued.
-    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    DeliverSentMessages();
     NoteThreadHeld();
     return true;
+}
+
+bool WaitTakingSentMessages(DWORD milliseconds, HANDLE until, bool* abandoned) {
+    if (abandoned) *abandoned = false;
+    const DWORD handles = until ? 1 : 0;
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        const DWORD left = now < end ? static_cast<DWORD>(end - now) : 0;
+        // The handle is looked at once even when the bound has passed.
+        const DWORD woken =
+            ::MsgWaitForMultipleObjectsEx(handles, until ? &until : nullptr, left, QS_SENDMESSAGE, 0);
+        if (woken == WAIT_OBJECT_0 + handles) {
+            DeliverSentMessages();
+            if (left == 0) return false;
+            continue;
+        }
+        if (until && woken == WAIT_ABANDONED_0) {
+            if (abandoned) *abandoned = true;
+            return true;
+        }
+        return until && woken == WAIT_OBJECT_0;
+    }
 }
 
 bool HungVerdictCouldBeOurs() {
@@ -33,7 +60,7 @@ UINT HostedSendFlags(bool insideProgramRequest) {
 
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                         DWORD_PTR* answer, bool insideProgramRequest) {
-    AnswerWaitingSends();
+    TakeSentMessages();
     DWORD_PTR ignored = 0;
     return g_system.sendMessageTimeout(window, message, wParam, lParam, HostedSendFlags(insideProgramRequest),
                                        timeoutMs, answer ? answer : &ignored) != 0;
@@ -47,7 +74,7 @@ bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 bool HostedWindowHung(HWND window) {
-    AnswerWaitingSends();
+    TakeSentMessages();
     return HostedWindowHungNow(window);
 }
 

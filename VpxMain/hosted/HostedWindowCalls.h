@@ -16,9 +16,16 @@ void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, i
 // counted as not responding because of us: Windows' own measure of a thread that does not respond.
 constexpr UINT kHeldGraceMs = 5000;
 
-// Answers the messages that other threads have sent to this thread and wait on. When one was waiting, this
-// thread was held meanwhile and its sender waited on us: the hold is noted. true when one was waiting.
-bool AnswerWaitingSends();
+// Takes (handles now) the messages that other threads have sent to this thread and wait on. When one was
+// waiting, this thread was held meanwhile and its sender waited on us: the hold is noted. true when one was
+// waiting.
+bool TakeSentMessages();
+
+// Waits up to `milliseconds` while this thread takes every message that other threads and processes send
+// it, each as it comes (so no hold is noted); posted messages stay queued. With `until`, the wait ends once
+// that handle is signalled: true then. A mutex is then ours, and `abandoned`, when given, says whether its
+// owner ended while holding it.
+bool WaitTakingSentMessages(DWORD milliseconds, HANDLE until = nullptr, bool* abandoned = nullptr);
 
 // Whether Windows' verdict on a program may be our doing: this thread handles a sent message (whose sender
 // may be the program itself), is held, or was held less than kHeldGraceMs ago.
@@ -36,7 +43,8 @@ UINT HostedSendFlags(bool insideProgramRequest);
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                         DWORD_PTR* answer = nullptr, bool insideProgramRequest = false);
 // SMTO_NORMAL and the bound, for a thread of our own that the program never sends to (a liveness probe):
-// the program may wait in a send to our screen thread meanwhile, and then still answers this one.
+// the program may wait in a send to our screen thread meanwhile, and then still answers this one. Also for
+// a program whose own reply time-out alone says that it does not answer (the external application).
 bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                               DWORD_PTR* answer = nullptr);
 

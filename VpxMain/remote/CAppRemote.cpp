@@ -4,7 +4,6 @@
 #include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/hosted/CSharedBlock.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
 #include "VpxMain/input/KeyInjector.h"
@@ -60,20 +59,6 @@ DWORD WINAPI AliveLoop(void* parameter) {
         }
     }
     return 0;
-}
-
-// Waits for a thread while answering messages sent to this thread (the thread may be sending to one).
-void JoinAnsweringSent(HANDLE thread, DWORD boundMs) {
-    const ULONGLONG end = ::GetTickCount64() + boundMs;
-    for (;;) {
-        ULONGLONG now = ::GetTickCount64();
-        if (now >= end) return;
-        DWORD result =
-            ::MsgWaitForMultipleObjectsEx(1, &thread, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0);
-        if (result != WAIT_OBJECT_0 + 1) return;
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
 }
 
 static_assert(remote::kKeyExtended == KEYEVENTF_EXTENDEDKEY && remote::kKeyUp == KEYEVENTF_KEYUP);
@@ -440,8 +425,9 @@ void CAppRemote::StartLiveness() {
 void CAppRemote::StopLiveness() {
     if (!m_aliveThread) return;
     ::SetEvent(m_aliveStop);
-    // Bounded: a probe in flight ends within its own send bound.
-    JoinAnsweringSent(m_aliveThread, m_host.sendBoundMs + 1000);
+    // Bounded: a probe in flight ends within its own send bound. Messages sent to this thread are taken
+    // meanwhile (the probe's server may be sending to one).
+    WaitTakingSentMessages(m_host.sendBoundMs + 1000, m_aliveThread);
     ::CloseHandle(m_aliveThread);
     ::CloseHandle(m_aliveStop);
     m_aliveThread = nullptr;

@@ -273,7 +273,7 @@ bool Refused(const RequestParams* params) {
 } // namespace
 
 void AttachRequestTransport(IRequestTransport* transport, uint32_t controllerAddress, bool bounded) {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> locked(g_lock);
     g_transport = transport;
     g_controller = controllerAddress;
     g_bounded = bounded;
@@ -282,7 +282,7 @@ void AttachRequestTransport(IRequestTransport* transport, uint32_t controllerAdd
 
 void DetachRequestTransport() {
     g_stopping = true;
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> locked(g_lock);
     g_transport = nullptr;
 }
 
@@ -294,12 +294,12 @@ int SetRequestLinkDown(int flag) {
 int IsRequestLinkDown() { return g_linkDown.load(); }
 
 uint16_t LastRequestSequence() {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> locked(g_lock);
     return g_sequence;
 }
 
 void SetRequestSequence(uint16_t sequence) {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> locked(g_lock);
     g_sequence = sequence;
 }
 
@@ -309,7 +309,7 @@ int SendRequest(uint16_t code, uint16_t subCode, uint8_t replyWanted, RequestPar
     IRequestTransport* report = nullptr;
     int result = -1;
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> locked(g_lock);
         if (Refused(params)) return -1;
         bool wantReply = replyWanted != 0;
         if (wantReply && params->replyLength && !params->reply) return -1;
@@ -353,7 +353,7 @@ int SendRequestOnce(uint16_t code, uint16_t subCode, RequestParams* params) {
     IRequestTransport* report = nullptr;
     int result = -1;
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> locked(g_lock);
         if (Refused(params)) return -1;
         if (params->replyLength && !params->reply) return -1;
         RequestHeader header{code, subCode, 0, 1, kRequestMark, 0};
