@@ -49,6 +49,8 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
         OnToolWindow(reinterpret_cast<HWND>(value));
         break;
     case ZeroingAction::Ended:
+        m_answers.ReportedEnd();
+        HidePrompt();
         m_programWnd = nullptr;
         m_docked = 0;
         ReportGone();
@@ -152,10 +154,14 @@ void CAppZeroing::CloseProgram() {
         // Without a known window the tool's closing notices would be ignored, and the entry would stay in use
         // for good: it is released as soon as the close has gone out.
         if (m_hWnd) SetTimer(APP_RELEASE_TIMER, APP_RELEASE_MS);
+        ForgetProcess();
     } else {
         if (m_keyboard) CloseKeyboard();
+        HidePrompt();
+        m_answers.SlotClosed();
         PostCommand(kZeroingClose, 0);
+        // One that does not respond keeps its process known, for the operator's End.
+        if (!m_answers.KeepProgram()) ForgetProcess();
     }
-    ForgetProcess();
     m_mailbox.reset();
 }

@@ -1,10 +1,8 @@
-// A docked program that does not answer. Windows' verdict is no proof that a program is dead: a busy
-// program, or one that waits in a send to our held screen thread, looks the same, and ending it would lose
-// the operator's work (the ladder editor's edits, its save's answer). So the pendant never ends one by
-// itself: it keeps the focus where it is (a focus change would wait on the program's thread), holds back its
-// sends after one has failed, probes it without waiting until it answers again, and, when the operator needs
-// the pendant and the program has not answered for long, asks him on a prompt of its own whether to wait or
-// to end it. Only his End closes it, and ends its process when it does not close.
+// A docked program that does not respond: the Win32 side of HostedAnswerState (the rules are there). The
+// pendant keeps the focus where it is (a focus change would wait on the program's thread), holds back its
+// sends after one has failed, probes it without waiting until it responds again, and asks the operator on a
+// prompt of its own once it has not responded for long; only his End closes it, and ends its process when
+// it does not close.
 #include "VpxMain/hosted/CMultiApp.h"
 
 #include "VpxMain/base/PendantTrace.h"
@@ -35,20 +33,20 @@ CMultiApp* CMultiApp::HostOfProgramWindow(HWND window) {
     return nullptr;
 }
 
-bool CMultiApp::AnswersBeforeFocus() {
+bool CMultiApp::RespondsBeforeFocus() {
     if (!m_docked || !m_programWnd) return true;
-    // Known not to answer: the probe tells when it does again, and no check waits for it meanwhile.
-    if (m_silentSince && m_probeOut) return false;
-    if (HostedWindowAnswers(m_programWnd, kFocusCheckMs)) {
-        NoteAnswering();
+    // Known not to respond: the probe tells when it does again, and no check waits for it meanwhile.
+    if (!m_answers.Responds() && m_answers.ProbeOut()) return false;
+    if (HostedWindowResponds(m_programWnd, kFocusCheckMs)) {
+        NoteResponding();
         return true;
     }
-    NoteNotAnswering();
+    NoteNotResponding();
     return false;
 }
 
 bool CMultiApp::FocusMayMove(int focus, uint16_t flags) {
-    if (AnswersBeforeFocus()) {
+    if (RespondsBeforeFocus()) {
         m_focusPending = false;
         return true;
     }
@@ -61,17 +59,19 @@ bool CMultiApp::FocusMayMove(int focus, uint16_t flags) {
 
 bool CMultiApp::FocusMayLeaveDockedProgram(HWND root, bool operatorNeedsPendant) {
     CMultiApp* app = HostOfProgramWindow(::GetFocus());
-    if (app && !app->AnswersBeforeFocus()) {
+    if (app && !app->RespondsBeforeFocus()) {
         if (operatorNeedsPendant) app->AskOperatorIfLongSilent();
-        return app->IsAnswering();
+        return app->IsResponding();
     }
     if (operatorNeedsPendant && root) {
-        // A shown program that keeps back the focus the operator wanted in it: nothing is sent to any here.
+        // A shown program that keeps back the focus the operator wanted in it, or one whose slot was closed
+        // around it: nothing is sent to any here.
         ::EnumChildWindows(
             root,
             [](HWND window, LPARAM) -> BOOL {
                 auto* kept = dynamic_cast<CMultiApp*>(CWnd::FromHandlePermanent(window));
-                if (kept && kept->m_docked && kept->m_shown && kept->m_focusPending && kept->m_silentSince)
+                if (kept && kept->m_programWnd && !kept->m_answers.Responds() &&
+                    ((kept->m_docked && kept->m_shown && kept->m_focusPending) || kept->m_answers.Closed()))
                     kept->AskOperatorIfLongSilent();
                 return TRUE;
             },
@@ -80,72 +80,89 @@ bool CMultiApp::FocusMayLeaveDockedProgram(HWND root, bool operatorNeedsPendant)
     return true;
 }
 
-void CMultiApp::NoteNotAnswering() {
-    if (!m_silentSince) {
-        m_silentSince = HostedClockMs();
-        TraceHosted("not-answering", m_failedCode);
-    }
-    if (!m_probeOut && m_programWnd)
-        m_probeOut =
-            ProbeHostedWindow(m_programWnd, &CMultiApp::ProbeAnswered, reinterpret_cast<ULONG_PTR>(m_hWnd));
+void CMultiApp::NoteNotResponding() {
+    if (m_answers.Responds()) TraceHosted("not-responding", m_answers.FailedCode());
+    m_answers.CheckFailed(HostedClockMs());
+    if (m_answers.ProbeDue() && m_programWnd)
+        m_answers.ProbeSent(
+            ProbeHostedWindow(m_programWnd, &CMultiApp::ProbeReturned, reinterpret_cast<ULONG_PTR>(m_hWnd)));
     if (m_hWnd) SetTimer(APP_ANSWER_TIMER, kAnswerRetryMs);
 }
 
-void CMultiApp::NoteAnswering() {
-    if (!m_silentSince) return;
-    m_silentSince = 0;
-    const bool held = m_sendsHeld;
-    m_sendsHeld = false;
-    TraceHosted("answering", 0);
+void CMultiApp::NoteResponding() {
+    if (m_answers.Responds()) return;
+    const bool resumed = m_answers.Responded();
+    TraceHosted("responding", 0);
     if (m_hWnd) KillTimer(APP_ANSWER_TIMER);
-    if (m_prompt) m_prompt->Hide();
-    if (held) OnSendsResumed();
-}
-
-void CALLBACK CMultiApp::ProbeAnswered(HWND window, UINT, ULONG_PTR host, LRESULT) {
-    // Called by the system for our own probe only; the hosting window may be gone by now.
-    auto* app = dynamic_cast<CMultiApp*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(host)));
-    if (!app || !app->m_probeOut || window != app->m_programWnd) return;
-    app->m_probeOut = false;
-    // The system answers the probe also for a program that ended meanwhile.
-    if (app->ProgramGone()) {
-        if (!app->m_ending) app->ReleaseGoneProgram();
+    HidePrompt();
+    if (m_answers.Closed()) {
+        // Its slot was closed meanwhile: it closes now, and is owed nothing.
+        m_answers.TakeOwed();
+        if (!m_answers.Ending()) OnClosedProgramResponds();
         return;
     }
-    app->NoteAnswering();
-    // The focus move it held back, now that it answers (checked again, as any move is).
-    if (app->m_focusPending && !app->m_ending) {
+    // What it missed, the latest of each, in the order it is normally sent; one that fails again is owed
+    // again, with those after it.
+    if (resumed)
+        for (const hosted::OwedRecord& record : m_answers.TakeOwed())
+            SendCopyData(record.code, static_cast<uint32_t>(record.data.size()), record.data.data());
+}
+
+void CALLBACK CMultiApp::ProbeReturned(HWND window, UINT, ULONG_PTR host, LRESULT) {
+    // Called by the system for our own probe only; the hosting window may be gone by now.
+    auto* app = dynamic_cast<CMultiApp*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(host)));
+    if (!app || !app->m_answers.ProbeOut() || window != app->m_programWnd) return;
+    app->m_answers.ProbeSent(false);
+    // The system answers the probe also for a program that ended meanwhile.
+    if (app->ProgramGone()) {
+        if (app->m_answers.Ending())
+            app->m_answers.ReportedEnd();
+        else
+            app->ReleaseGoneProgram();
+        return;
+    }
+    app->NoteResponding();
+    // The focus move it held back, now that it responds (checked again, as any move is).
+    if (app->m_focusPending && !app->m_answers.Ending() && !app->m_answers.Closed()) {
         app->m_focusPending = false;
         app->SetFocusState(app->m_pendingFocus, app->m_pendingFlags);
     }
 }
 
 void CMultiApp::OnAnswerTimer() {
-    if (!m_silentSince) return;
+    if (m_answers.Responds()) return;
     if (ProgramGone()) {
-        if (!m_ending) ReleaseGoneProgram();
+        if (m_answers.Ending())
+            m_answers.ReportedEnd();
+        else
+            ReleaseGoneProgram();
         return;
     }
-    NoteNotAnswering(); // a probe that could not go goes again
+    NoteNotResponding(); // a probe that could not go goes again
 }
 
 void CMultiApp::AskOperatorIfLongSilent() {
-    if (!m_silentSince || m_ending || !Slot() || !m_hWnd) return;
+    if (!m_answers.AskOperatorNow(HostedClockMs()) || !Slot() || !m_hWnd || !m_programWnd) return;
     if (m_prompt && m_prompt->IsShown()) return;
-    if (HostedClockMs() - m_silentSince < kAskAfterMs) return;
-    // Checked once more right before asking: a program that answers now is not asked about.
-    if (HostedWindowAnswers(m_programWnd, kFocusCheckMs)) {
-        NoteAnswering();
+    // Checked once more right before asking: a program that responds now is not asked about.
+    if (HostedWindowResponds(m_programWnd, kFocusCheckMs)) {
+        NoteResponding();
         return;
     }
-    HWND layout = Slot()->GetLayoutWnd();
-    if (!layout) return;
+    ShowPrompt();
+}
+
+void CMultiApp::ShowPrompt() {
+    HWND layout = Slot() ? Slot()->GetLayoutWnd() : nullptr;
+    if (!layout || !m_hWnd) return;
+    // Over the slot's place, also when the slot was closed and shows something else now.
     CRect area;
     GetWindowRect(&area);
     ::MapWindowPoints(nullptr, layout, reinterpret_cast<POINT*>(&area), 2);
     if (!m_prompt) m_prompt = std::make_unique<CNotRespondingPrompt>();
+    m_promptArea = area;
     const HWND host = m_hWnd;
-    // The answer comes from the prompt's own buttons; the hosting window may be gone by then.
+    // The answer comes from the prompt; the hosting window may be gone by then.
     const bool shown = m_prompt->Show(
         layout, area, hosted::ProgramDisplayName(m_file), [host](CNotRespondingPrompt::Answer answer) {
             auto* app = dynamic_cast<CMultiApp*>(CWnd::FromHandlePermanent(host));
@@ -155,26 +172,30 @@ void CMultiApp::AskOperatorIfLongSilent() {
             else
                 app->WaitForProgram();
         });
-    TraceHosted(shown ? "asked" : "ask-failed", m_failedCode);
+    TraceHosted(shown ? "asked" : "ask-failed", m_answers.FailedCode());
+}
+
+void CMultiApp::HidePrompt() {
+    if (m_prompt) m_prompt->Hide();
+}
+
+void CMultiApp::FollowSlotWithPrompt() {
+    if (m_prompt && m_prompt->IsShown()) ShowPrompt();
 }
 
 void CMultiApp::WaitForProgram() {
-    if (m_prompt) m_prompt->Hide();
+    HidePrompt();
     // Another while before the next question.
-    if (m_silentSince) m_silentSince = HostedClockMs();
+    m_answers.OperatorWaits(HostedClockMs());
     TraceHosted("wait-chosen", 0);
 }
 
 void CMultiApp::EndProgramForOperator() {
-    if (m_prompt) m_prompt->Hide();
-    if (m_ending || !m_programWnd) return;
-    m_ending = true;
-    m_endWindow = m_programWnd;
-    TraceHosted("end-chosen", m_failedCode);
-    if (m_process) {
-        HANDLE self = ::GetCurrentProcess();
-        ::DuplicateHandle(self, m_process, self, &m_endProcess, 0, FALSE, DUPLICATE_SAME_ACCESS);
-    }
+    HidePrompt();
+    if (!m_programWnd && !m_process) return;
+    if (ProgramGone()) m_answers.ReportedEnd();
+    if (!m_answers.OperatorEnds(HostedClockMs())) return;
+    TraceHosted("end-chosen", m_answers.FailedCode());
     AskProgramToClose();
     if (m_hWnd) SetTimer(APP_END_TIMER, kEndCloseMs);
 }
@@ -184,32 +205,35 @@ void CMultiApp::AskProgramToClose() {
 }
 
 bool CMultiApp::EndProcessNow() {
-    HANDLE process = m_endProcess;
-    m_endProcess = nullptr;
-    m_ending = false;
-    if (!process) return false;
     // A program that reported its end, or whose window is gone, took the close and is on its way out,
     // however long that takes (measured under Wine: a docked window that its program destroys can take
     // seconds to go while the pendant destroys the hosting window).
-    const bool running =
-        ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT && ::IsWindow(m_endWindow) && !m_goneReported;
-    m_endWindow = nullptr;
-    if (running) {
-        TraceHosted("ended", m_failedCode);
-        ::TerminateProcess(process, ERROR_TIMEOUT);
-        // Answering what it sends us meanwhile: it may be sending to us as it goes.
-        WaitAnsweringSent(kEndWaitMs, process);
+    if (ProgramGone()) m_answers.ReportedEnd();
+    const bool running = m_answers.Ending() && !m_answers.EndedByItself();
+    m_answers.Ended();
+    if (!running) return false;
+    TraceHosted("ended", m_answers.FailedCode());
+    if (!m_process || !::TerminateProcess(m_process, ERROR_TIMEOUT)) {
+        TraceHosted("end-refused", ::GetLastError());
+        return true;
     }
-    ::CloseHandle(process);
-    return running;
+    // Answering what it sends us meanwhile: it may be sending to us as it goes.
+    WaitAnsweringSent(kEndWaitMs, m_process);
+    return true;
 }
 
-void CMultiApp::FinishEnd(bool release) {
-    if (!m_ending) return;
+void CMultiApp::FinishEnd() {
+    if (!m_answers.Ending()) {
+        if (m_hWnd) KillTimer(APP_END_TIMER);
+        return;
+    }
+    if (ProgramGone()) m_answers.ReportedEnd();
+    const ULONGLONG now = HostedClockMs();
+    if (!m_answers.EndNow(now) && !m_answers.EndedByItself()) return; // the timer comes again
     if (m_hWnd) KillTimer(APP_END_TIMER);
     // Closed by itself within the time: nothing to end and nothing to tell.
     if (EndProcessNow()) ReportForcedEnd();
-    if (release) ReleaseGoneProgram();
+    ReleaseGoneProgram();
 }
 
 void CMultiApp::ReportForcedEnd() {
@@ -218,7 +242,7 @@ void CMultiApp::ReportForcedEnd() {
     // The layout window shows it as it shows an external program's time-out: the program and the record
     // that went unanswered, "Forcibly terminated due to timeout occurrence."
     auto report = std::make_unique<external::TimeoutReport>();
-    report->code = m_failedCode;
+    report->code = m_answers.FailedCode();
     external::SetReportProgram(*report, m_file);
     PostItemInLParam(layout, WM_PP_EXTAPP, external::kExtAppTimeoutReport, std::move(report));
 }
@@ -231,8 +255,9 @@ void CMultiApp::GuardFocus() {
 }
 
 LRESULT CALLBACK CMultiApp::FocusGuard(int code, WPARAM wParam, LPARAM lParam) {
-    // Every focus change this thread makes, whoever asks for it (a handler of ours, the dialog manager at an
-    // activation, a control at a click): one into or out of a program that does not answer is refused.
+    // Every focus change this thread makes, whoever asks for it (a handler of ours, a dialog or message box
+    // it opens, the dialog manager at an activation, a control at a click): one into or out of a program
+    // that does not respond is refused, and the dialog opens all the same.
     if (code == HCBT_SETFOCUS) {
         for (HWND window : {reinterpret_cast<HWND>(lParam), reinterpret_cast<HWND>(wParam)}) {
             CMultiApp* app = HostOfProgramWindow(window);
@@ -243,9 +268,13 @@ LRESULT CALLBACK CMultiApp::FocusGuard(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 bool CMultiApp::FocusBarred() {
-    if (m_silentSince) return true;
-    // Inside SetFocus no message is sent or taken: Windows' verdict alone, when it is not our doing.
-    if (!HostedWindowHungNow(m_programWnd)) return false;
-    NoteNotAnswering();
+    if (!m_answers.FocusMayMove()) return true;
+    // Windows' verdict, whatever its cause: where it is ours the program waits in its own send and would
+    // have taken the move, and a refused move costs the operator a second tap, where a move into a hung
+    // thread would hold the screen thread for good. Otherwise the short check, taking nothing meanwhile.
+    if (!SystemCountsNotResponding(m_programWnd) && HostedWindowRespondsBlocked(m_programWnd, kFocusCheckMs))
+        return false;
+    TraceHosted("focus-refused", 0);
+    NoteNotResponding();
     return true;
 }

@@ -1,27 +1,27 @@
 // Calls into the window of another program that a slot hosts. That program may hang at any moment: a
 // synchronous call into its thread would then freeze the pendant, so placing and showing its window is
-// asynchronous and every message sent to it has a bound. And the program may only look hung: Windows
-// counts a thread that waits 5 s in its own send as not responding, and a docked program sends to us at
-// every click in it (WM_PARENTNOTIFY) and at every focus change (the two share an input queue). Before any
+// asynchronous and every message sent to it has a bound. And the program may only look hung: a docked
+// program sends to us at every click in it (WM_PARENTNOTIFY) and at every focus change (the two share an
+// input queue), and waits on us meanwhile (HostedAnswerState.h says how Windows counts that). Before any
 // verdict this thread therefore takes the sends waiting for it, and while the verdict could be our own
-// doing (see HungVerdictCouldBeOurs) no program counts as hung.
+// doing (HungVerdictCouldBeOurs) a send does not give up at Windows' verdict alone.
 #pragma once
+#include "VpxMain/hosted/portable/HostedAnswerState.h"
+
 #include <windows.h>
 
 // SetWindowPos with SWP_ASYNCWINDOWPOS: the request is queued to the window's thread, and the caller never
 // waits for it.
 void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 
-// How long after this thread was held (ThreadHolds.h) a program that sent to it meanwhile may still be
-// counted as not responding because of us: Windows' own measure of a thread that does not respond.
-constexpr UINT kHeldGraceMs = 5000;
+// How long after this thread was held (ThreadHolds.h) Windows' verdict on a program may still be ours.
+constexpr UINT kHeldGraceMs = hosted::kNotRespondingMs;
 
 // Answers the messages that other threads have sent to this thread and wait on. When one was waiting, this
 // thread was held meanwhile and its sender waited on us: the hold is noted. true when one was waiting.
 bool AnswerWaitingSends();
 
-// Whether Windows' verdict on a program may be our doing: this thread handles a sent message (whose sender
-// may be the program itself), is held, or was held less than kHeldGraceMs ago.
+// Whether Windows' verdict on a program may be our doing (hosted::VerdictCouldBeOurs for this thread).
 bool HungVerdictCouldBeOurs();
 
 // The flags of a bounded send to another program. SMTO_ABORTIFHUNG fails at once for a thread that Windows
@@ -42,18 +42,23 @@ bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 // Whether Windows counts the program's thread as not responding (IsHungAppWindow) and the verdict is not
 // our doing: asked without sending it anything, after the sends waiting for this thread are answered.
-bool HostedWindowHung(HWND window);
-// The same without answering anything first, for a caller that must not run other handlers (a hook).
-bool HostedWindowHungNow(HWND window);
+bool HostedWindowNotResponding(HWND window);
+// Windows' verdict alone, whatever its cause, and nothing answered first: for the focus guard, which must
+// not run other handlers and must never let a focus change wait on a program Windows counts as hung.
+bool SystemCountsNotResponding(HWND window);
 
-// Whether the program answers a message of no meaning within `timeoutMs`: checked before calls that have no
-// asynchronous form (a style or parent change sends messages to the program and waits for them), and before
-// the focus moves into or out of a docked program.
-bool HostedWindowAnswers(HWND window, UINT timeoutMs);
+// Whether the program responds to a message of no meaning within `timeoutMs`: checked before calls that
+// have no asynchronous form (a style or parent change sends messages to the program and waits for them),
+// and before the focus moves into or out of a docked program.
+bool HostedWindowResponds(HWND window, UINT timeoutMs);
+// The same from inside the focus guard: this thread takes no message sent to it meanwhile (SMTO_BLOCK), so
+// that no handler of ours runs in the middle of a focus change. A program that waits in its own send to us
+// still takes ours.
+bool HostedWindowRespondsBlocked(HWND window, UINT timeoutMs);
 
-// Sends the program a message of no meaning without waiting: `answered` is called on this thread with `data`
+// Sends the program a message of no meaning without waiting: `returned` is called on this thread with `data`
 // once the program has handled it (when this thread next takes its messages). false when it could not go.
-bool ProbeHostedWindow(HWND window, SENDASYNCPROC answered, ULONG_PTR data);
+bool ProbeHostedWindow(HWND window, SENDASYNCPROC returned, ULONG_PTR data);
 
 // The clock of the checks (HoldClockMs unless a test sets another).
 ULONGLONG HostedClockMs();

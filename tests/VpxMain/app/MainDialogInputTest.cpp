@@ -341,7 +341,7 @@ TEST_F(MainDialogInput, ATapOrAnActivationLeavesTheFocusInADockedProgramThatWind
             c.move();
             PumpPlain(); // what the tap asked the layout window for runs now
             EXPECT_EQ(host.GetProgramWnd(), program) << "released";
-            EXPECT_EQ(host.IsAnswering(), !c.hung);
+            EXPECT_EQ(host.IsResponding(), !c.hung);
             for (const auto& send : windows.Sends()) EXPECT_LE(send.timeoutMs, kFocusCheckMs);
             if (c.hung) {
                 EXPECT_TRUE(windows.Sends().empty()) << "Windows' verdict needs no send";

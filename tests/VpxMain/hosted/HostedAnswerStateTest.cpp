@@ -174,7 +174,9 @@ TEST(HostedAnswerState, EndAndCloseInEitherOrder) {
             if (step == ReportsEnd) state.ReportedEnd();
             if (step == Responds) state.Responded();
         }
-        if (endAt) EXPECT_FALSE(state.EndNow(endAt + kEndCloseMs - 1)) << "ended before its time to close";
+        if (endAt) {
+            EXPECT_FALSE(state.EndNow(endAt + kEndCloseMs - 1)) << "ended before its time to close";
+        }
         const uint64_t later = (endAt ? endAt : kT0) + kEndCloseMs;
         EXPECT_EQ(state.EndNow(later), c.endNow);
         if (state.EndNow(later)) {
