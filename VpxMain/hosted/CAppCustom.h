@@ -6,7 +6,7 @@
 class CAppCustom : public CMultiApp {
 public:
     explicit CAppCustom(IHostedSlot* slot) : CMultiApp(slot) {
-        m_answers.SetOwedOrder(hosted::UserProgramOwedOrder());
+        m_response.SetOwedOrder(hosted::UserProgramOwedOrder());
     }
 
     void NotifySettingChanged(int kind) override;

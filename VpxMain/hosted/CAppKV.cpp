@@ -193,10 +193,10 @@ void CAppKV::OnKeyboardResult(const InputResult& result) {
 
 void CAppKV::OnEditorExit() {
     // Its own fact, apart from the slot's close: an End that runs has nothing more to end.
-    m_answers.ReportedEnd();
+    m_response.ReportedEnd();
     m_programWnd = nullptr;
     m_docked = 0;
-    if (m_hWnd) KillTimer(APP_ANSWER_TIMER);
+    if (m_hWnd) KillTimer(APP_PROBE_TIMER);
     HidePrompt();
     ReportGone();
 }
@@ -326,7 +326,7 @@ void CAppKV::NotifyMessages(int count, const uint8_t* entries) {
 }
 
 int CAppKV::SetFocusState(int focus, uint16_t flags) {
-    // An editor that does not answer is told nothing and keeps the focus where it is, until it answers.
+    // An editor that does not respond is told nothing and keeps the focus where it is, until it does.
     if (!FocusMayMove(focus, flags)) return 0;
     MoveFocusState(focus, flags);
     if (EditorKnown()) {
@@ -389,13 +389,13 @@ void CAppKV::CloseProgram() {
     m_monitoring = 0;
     if (m_keyboard) CloseKeyboard();
     HidePrompt();
-    m_answers.SlotClosed();
+    m_response.SlotClosed();
     // The process stays known until the editor reports its end: an editor that stops responding while it
     // closes can still be ended by the operator. One that does not respond now closes when it takes its
     // messages again (WM_CLOSE now, its own close once it responds).
-    if (m_answers.KeepProgram()) {
+    if (m_response.KeepProgram()) {
         if (EditorKnown()) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
-        TraceHosted("closed-tracked", m_answers.FailedCode());
+        TraceHosted("closed-tracked", m_response.FailedCode());
         return;
     }
     if (!SendCopyData(TELA_CLOSE, 0, nullptr) && EditorKnown()) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);

@@ -6,7 +6,7 @@
 class CAppKV : public CMultiApp {
 public:
     explicit CAppKV(IHostedSlot* slot) : CMultiApp(slot) {
-        m_answers.SetOwedOrder(hosted::LadderEditorOwedOrder());
+        m_response.SetOwedOrder(hosted::LadderEditorOwedOrder());
     }
 
     // The block and its mutex, from the manager's table (the object owns neither).

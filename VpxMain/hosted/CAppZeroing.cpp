@@ -49,7 +49,7 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
         OnToolWindow(reinterpret_cast<HWND>(value));
         break;
     case ZeroingAction::Ended:
-        m_answers.ReportedEnd();
+        m_response.ReportedEnd();
         HidePrompt();
         m_programWnd = nullptr;
         m_docked = 0;
@@ -158,10 +158,10 @@ void CAppZeroing::CloseProgram() {
     } else {
         if (m_keyboard) CloseKeyboard();
         HidePrompt();
-        m_answers.SlotClosed();
+        m_response.SlotClosed();
         PostCommand(kZeroingClose, 0);
         // One that does not respond keeps its process known, for the operator's End.
-        if (!m_answers.KeepProgram()) ForgetProcess();
+        if (!m_response.KeepProgram()) ForgetProcess();
     }
     m_mailbox.reset();
 }

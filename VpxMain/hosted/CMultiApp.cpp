@@ -30,7 +30,7 @@ constexpr UINT WM_APP_TAKE_PICTURE = 0x8000 + 0x133;
 
 CMultiApp::~CMultiApp() {
     // The operator's End is carried out, also when the object goes first.
-    if (m_answers.Ending()) EndProcessNow();
+    if (m_response.Ending()) EndProcessNow();
     if (m_hWnd) DestroyWindow();
     ForgetProcess();
 }
@@ -100,13 +100,13 @@ int CMultiApp::StartHostedProgram(const std::u16string& path, const std::u16stri
     // in the user folder.
     if (!hosted::IsStartablePath(path, MultiCoreServices().GetProgramFolder())) return fail();
     // A re-used object starts with a program that responds; an End still running is carried out first.
-    if (m_answers.Ending()) EndProcessNow();
+    if (m_response.Ending()) EndProcessNow();
     if (m_hWnd) {
-        KillTimer(APP_ANSWER_TIMER);
+        KillTimer(APP_PROBE_TIMER);
         KillTimer(APP_END_TIMER);
     }
     HidePrompt();
-    m_answers.Started();
+    m_response.Started();
     m_focusPending = false;
     SetProgramState(1);
     StartedProgram process;
@@ -168,7 +168,7 @@ void CMultiApp::DockHostedWindow() {
 void CMultiApp::UndockHostedWindow() {
     if (!m_programWnd || !::IsWindow(m_programWnd)) return;
     // The style and parent changes wait on the program's thread: one known not to respond stays docked.
-    if (!m_answers.Responds() || !HostedWindowResponds(m_programWnd, kHostedSendTimeoutMs)) return;
+    if (!m_response.Responds() || !HostedWindowResponds(m_programWnd, kHostedSendTimeoutMs)) return;
     PlaceHostedWindow(m_programWnd, nullptr, 0, 0, 0, 0, SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, m_savedStyle | WS_POPUP);
     WaitAnsweringSent(500);
@@ -179,7 +179,7 @@ void CMultiApp::UndockHostedWindow() {
     // Measured under Wine: after a dock and undock the program's window was the foreground window. A program
     // that runs on hidden (the 3D view server) would keep it, and our next activation (the message box of
     // its time-out) would then wait on its thread for ever. The pendant takes it back while the program
-    // still answers.
+    // still responds.
     if (::GetForegroundWindow() == m_programWnd && m_hWnd) BringToFront(::GetAncestor(m_hWnd, GA_ROOT));
     m_previousParent = nullptr;
     m_savedStyle = 0;
@@ -234,8 +234,8 @@ int CMultiApp::MoveFocusState(int focus, uint16_t flags) {
 bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
     if (!m_programWnd) return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (!m_answers.MaySend()) {
-        m_answers.Owe(code, bytes, length);
+    if (!m_response.MaySend()) {
+        m_response.Owe(code, bytes, length);
         return false;
     }
     COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
@@ -251,8 +251,8 @@ bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
     }
     // Busy, hung or only waiting for something: each later send would hold the pendant for the bound, so
     // none goes until it responds to the probe. Nothing ends it.
-    m_answers.SendFailed(code, HostedClockMs());
-    m_answers.Owe(code, bytes, length);
+    m_response.SendFailed(code, HostedClockMs());
+    m_response.Owe(code, bytes, length);
     TraceHosted("sends-held-back", code);
     NoteNotResponding();
     return false;
@@ -264,10 +264,10 @@ bool CMultiApp::ProgramGone() const {
 }
 
 void CMultiApp::ReleaseGoneProgram() {
-    m_answers.ReportedEnd();
+    m_response.ReportedEnd();
     m_programWnd = nullptr;
     m_docked = 0;
-    if (m_hWnd) KillTimer(APP_ANSWER_TIMER);
+    if (m_hWnd) KillTimer(APP_PROBE_TIMER);
     HidePrompt();
     ReportGone();
 }
@@ -299,14 +299,14 @@ void CMultiApp::CloseProgram() {
         return;
     }
     HidePrompt();
-    m_answers.SlotClosed();
-    if (m_answers.KeepProgram()) {
+    m_response.SlotClosed();
+    if (m_response.KeepProgram()) {
         // It does not respond (or the operator's End runs): it is asked to close for when it takes its
         // messages again, and stays docked with its process kept, so that his End still reaches it, until
         // it is gone or responds.
         if (m_keyboard) CloseKeyboard();
         if (::IsWindow(m_programWnd)) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
-        TraceHosted("closed-tracked", m_answers.FailedCode());
+        TraceHosted("closed-tracked", m_response.FailedCode());
         return;
     }
     FinishClose(true);
@@ -334,9 +334,9 @@ void CMultiApp::OnTimer(UINT_PTR id) {
         ReportGone();
         return;
     }
-    if (id == APP_ANSWER_TIMER) {
+    if (id == APP_PROBE_TIMER) {
         KillTimer(id);
-        OnAnswerTimer();
+        OnProbeTimer();
         return;
     }
     if (id == APP_END_TIMER) {

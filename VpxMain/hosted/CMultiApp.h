@@ -10,7 +10,7 @@
 #include "VpxMain/hosted/CNotRespondingPrompt.h"
 #include "VpxMain/hosted/IHostedKeyboard.h"
 #include "VpxMain/hosted/IHostedSlot.h"
-#include "VpxMain/hosted/portable/HostedAnswerState.h"
+#include "VpxMain/hosted/portable/HostedResponseState.h"
 #include "VpxMain/hosted/portable/IHostedApp.h"
 #include "VpxMain/pane/CMultiWnd.h"
 
@@ -29,16 +29,16 @@ struct HostedProgramGone {
     CMultiApp* app;
 };
 // The others are in GeneralAreaMessages.h.
-// The bounds of a docked program that may not respond (HostedAnswerState.h says why they are what they are):
-// a WM_COPYDATA send, the check before a focus move, the silence before the operator is asked, and the time
-// the program has after his End to close itself.
+// The bounds of a docked program that may not respond (HostedResponseState.h says why they are what they
+// are): a WM_COPYDATA send, the check before a focus move, the silence before the operator is asked, and the
+// time the program has after his End to close itself.
 constexpr UINT kHostedSendTimeoutMs = hosted::kNotRespondingMs;
 constexpr UINT kFocusCheckMs = hosted::kFocusCheckMs;
 constexpr ULONGLONG kAskAfterMs = hosted::kAskAfterMs;
 constexpr UINT kEndCloseMs = static_cast<UINT>(hosted::kEndCloseMs);
 // Timers of a program that does not respond: the probe's renewal, and the end the operator chose.
-constexpr UINT_PTR APP_ANSWER_TIMER = 26;
-constexpr UINT kAnswerRetryMs = 1000;
+constexpr UINT_PTR APP_PROBE_TIMER = 26;
+constexpr UINT kProbeRetryMs = 1000;
 constexpr UINT_PTR APP_END_TIMER = 27;
 // How long the pendant waits for the process it ended.
 constexpr DWORD kEndWaitMs = 2000;
@@ -80,7 +80,7 @@ public:
     // again, and then it gets the latest of each state record it missed (its owed order).
     bool SendCopyData(uint32_t code, uint32_t length, const void* data);
 
-    // A docked program that does not respond (CMultiAppAnswers.cpp; the rules are HostedAnswerState's).
+    // A docked program that does not respond (CMultiAppResponse.cpp; the rules are HostedResponseState's).
     //
     // Whether the docked program responds to a short bounded check (kFocusCheckMs), asked before the pendant
     // moves the focus into or out of it: on Windows a child window of another process shares the pendant's
@@ -92,10 +92,10 @@ public:
     // that keeps back a focus move into it, and about one whose slot was closed around it, once it has not
     // responded for long.
     static bool FocusMayLeaveDockedProgram(HWND root, bool operatorNeedsPendant);
-    bool IsResponding() const { return m_answers.Responds(); }
-    bool AreSendsHeldBack() const { return m_answers.SendsHeldBack(); }
+    bool IsResponding() const { return m_response.Responds(); }
+    bool AreSendsHeldBack() const { return m_response.SendsHeldBack(); }
     // Whether the object still tracks a program after its slot was closed (it did not respond then).
-    bool IsTrackingClosedProgram() const { return m_answers.Closed() && m_answers.KeepProgram(); }
+    bool IsTrackingClosedProgram() const { return m_response.Closed() && m_response.KeepProgram(); }
     // The operator needs the pendant: when the program has not responded for kAskAfterMs and does not
     // respond to a check now, he is asked on the prompt whether to wait for it or to end it.
     void AskOperatorIfLongSilent();
@@ -143,7 +143,7 @@ protected:
     static std::u16string ResultText(const InputResult& result);
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
-    // The focus check of SetFocusState: false keeps the move for when the program answers again.
+    // The focus check of SetFocusState: false keeps the move for when the program responds again.
     bool FocusMayMove(int focus, uint16_t flags);
     // The base focus handling without the check.
     int MoveFocusState(int focus, uint16_t flags);
@@ -164,7 +164,7 @@ protected:
     // closed around it closes now.
     void NoteResponding();
     static void CALLBACK ProbeReturned(HWND window, UINT message, ULONG_PTR host, LRESULT result);
-    void OnAnswerTimer();
+    void OnProbeTimer();
     // The rest of a close, once the program responds (`askToClose`: WM_CLOSE has not gone yet): undocked,
     // forgotten, the slot released.
     void FinishClose(bool askToClose);
@@ -210,8 +210,8 @@ protected:
     int m_keyboardInput = 0; // the window's input type while the keyboard is open for the program
     CHostedPicture m_picture;
     bool m_picturePending = false; // a WM_APP_TAKE_PICTURE is queued
-    // Whether the program responds, what it is owed, the operator's End (CMultiAppAnswers.cpp).
-    hosted::HostedAnswerState m_answers;
+    // Whether the program responds, what it is owed, the operator's End (CMultiAppResponse.cpp).
+    hosted::HostedResponseState m_response;
     bool m_focusPending = false; // a focus move kept back, carried out when it responds
     int m_pendingFocus = 0;
     uint16_t m_pendingFlags = 0;

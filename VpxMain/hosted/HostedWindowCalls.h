@@ -2,11 +2,11 @@
 // synchronous call into its thread would then freeze the pendant, so placing and showing its window is
 // asynchronous and every message sent to it has a bound. And the program may only look hung: a docked
 // program sends to us at every click in it (WM_PARENTNOTIFY) and at every focus change (the two share an
-// input queue), and waits on us meanwhile (HostedAnswerState.h says how Windows counts that). Before any
+// input queue), and waits on us meanwhile (HostedResponseState.h says how Windows counts that). Before any
 // verdict this thread therefore takes the sends waiting for it, and while the verdict could be our own
 // doing (HungVerdictCouldBeOurs) a send does not give up at Windows' verdict alone.
 #pragma once
-#include "VpxMain/hosted/portable/HostedAnswerState.h"
+#include "VpxMain/hosted/portable/HostedResponseState.h"
 
 #include <windows.h>
 
@@ -27,16 +27,16 @@ bool HungVerdictCouldBeOurs();
 // The flags of a bounded send to another program. SMTO_ABORTIFHUNG fails at once for a thread that Windows
 // counts as not responding. A send made while the program may be waiting in its send to us (the caller
 // knows it is inside the program's request, or HungVerdictCouldBeOurs) goes with SMTO_NORMAL and the bound
-// alone: a thread waiting in its own send still answers a send to it.
+// alone: a thread waiting in its own send still takes a send to it.
 UINT HostedSendFlags(bool insideProgramRequest);
 
 // SendMessageTimeout with HostedSendFlags, after the sends waiting for this thread are answered: false when
-// the program did not answer within `timeoutMs`, is hung (outside its own request), or the window is gone.
+// the program did not respond within `timeoutMs`, is hung (outside its own request), or the window is gone.
 // `answer` may be nullptr.
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                         DWORD_PTR* answer = nullptr, bool insideProgramRequest = false);
 // SMTO_NORMAL and the bound, for a thread of our own that the program never sends to (a liveness probe):
-// the program may wait in a send to our screen thread meanwhile, and then still answers this one.
+// the program may wait in a send to our screen thread meanwhile, and then still takes this one.
 bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                               DWORD_PTR* answer = nullptr);
 

@@ -1,4 +1,4 @@
-#include "VpxMain/hosted/portable/HostedAnswerState.h"
+#include "VpxMain/hosted/portable/HostedResponseState.h"
 
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
@@ -25,13 +25,13 @@ std::span<const uint32_t> LadderEditorOwedOrder() { return kEditorOrder; }
 
 std::span<const uint32_t> UserProgramOwedOrder() { return kUserProgramOrder; }
 
-void HostedAnswerState::Started() {
+void HostedResponseState::Started() {
     std::vector<uint32_t> order = std::move(m_order);
-    *this = HostedAnswerState{};
+    *this = HostedResponseState{};
     m_order = std::move(order);
 }
 
-bool HostedAnswerState::Responded() {
+bool HostedResponseState::Responded() {
     const bool held = m_sendsHeldBack;
     m_silentSinceMs = 0;
     m_askAfterMs = 0;
@@ -39,44 +39,44 @@ bool HostedAnswerState::Responded() {
     return held;
 }
 
-bool HostedAnswerState::ProbeReturned() {
+bool HostedResponseState::ProbeReturned() {
     m_probeOut = false;
     return Responded();
 }
 
-void HostedAnswerState::CheckFailed(uint64_t nowMs) {
+void HostedResponseState::CheckFailed(uint64_t nowMs) {
     if (m_silentSinceMs) return;
     m_silentSinceMs = nowMs ? nowMs : 1;
     m_askAfterMs = m_silentSinceMs + kAskAfterMs;
 }
 
-void HostedAnswerState::SendFailed(uint32_t code, uint64_t nowMs) {
+void HostedResponseState::SendFailed(uint32_t code, uint64_t nowMs) {
     m_sendsHeldBack = true;
     m_failedCode = code;
     CheckFailed(nowMs);
 }
 
-void HostedAnswerState::OperatorWaits(uint64_t nowMs) {
+void HostedResponseState::OperatorWaits(uint64_t nowMs) {
     if (!Responds()) m_askAfterMs = nowMs + kAskAfterMs;
 }
 
-bool HostedAnswerState::OperatorEnds(uint64_t nowMs) {
+bool HostedResponseState::OperatorEnds(uint64_t nowMs) {
     if (m_ending || m_ended) return false;
     m_ending = true;
     m_endChosenMs = nowMs;
     return true;
 }
 
-bool HostedAnswerState::AskOperatorNow(uint64_t nowMs) const {
+bool HostedResponseState::AskOperatorNow(uint64_t nowMs) const {
     return !Responds() && !m_ending && !m_ended && nowMs >= m_askAfterMs;
 }
 
-void HostedAnswerState::Owe(uint32_t code, const uint8_t* data, size_t length) {
+void HostedResponseState::Owe(uint32_t code, const uint8_t* data, size_t length) {
     if (std::find(m_order.begin(), m_order.end(), code) == m_order.end()) return;
     m_owed[code].assign(data, data + (data ? length : 0));
 }
 
-std::vector<OwedRecord> HostedAnswerState::TakeOwed() {
+std::vector<OwedRecord> HostedResponseState::TakeOwed() {
     std::vector<OwedRecord> due;
     for (uint32_t code : m_order) {
         auto at = m_owed.find(code);

@@ -1,4 +1,4 @@
-// A docked program that does not respond: the Win32 side of HostedAnswerState (the rules are there). The
+// A docked program that does not respond: the Win32 side of HostedResponseState (the rules are there). The
 // pendant keeps the focus where it is (a focus change would wait on the program's thread), holds back its
 // sends after one has failed, probes it without waiting until it responds again, and asks the operator on a
 // prompt of its own once it has not responded for long; only his End closes it, and ends its process when
@@ -36,7 +36,7 @@ CMultiApp* CMultiApp::HostOfProgramWindow(HWND window) {
 bool CMultiApp::RespondsBeforeFocus() {
     if (!m_docked || !m_programWnd) return true;
     // Known not to respond: the probe tells when it does again, and no check waits for it meanwhile.
-    if (!m_answers.Responds() && m_answers.ProbeOut()) return false;
+    if (!m_response.Responds() && m_response.ProbeOut()) return false;
     if (HostedWindowResponds(m_programWnd, kFocusCheckMs)) {
         NoteResponding();
         return true;
@@ -70,8 +70,8 @@ bool CMultiApp::FocusMayLeaveDockedProgram(HWND root, bool operatorNeedsPendant)
             root,
             [](HWND window, LPARAM) -> BOOL {
                 auto* kept = dynamic_cast<CMultiApp*>(CWnd::FromHandlePermanent(window));
-                if (kept && kept->m_programWnd && !kept->m_answers.Responds() &&
-                    ((kept->m_docked && kept->m_shown && kept->m_focusPending) || kept->m_answers.Closed()))
+                if (kept && kept->m_programWnd && !kept->m_response.Responds() &&
+                    ((kept->m_docked && kept->m_shown && kept->m_focusPending) || kept->m_response.Closed()))
                     kept->AskOperatorIfLongSilent();
                 return TRUE;
             },
@@ -81,59 +81,59 @@ bool CMultiApp::FocusMayLeaveDockedProgram(HWND root, bool operatorNeedsPendant)
 }
 
 void CMultiApp::NoteNotResponding() {
-    if (m_answers.Responds()) TraceHosted("not-responding", m_answers.FailedCode());
-    m_answers.CheckFailed(HostedClockMs());
-    if (m_answers.ProbeDue() && m_programWnd)
-        m_answers.ProbeSent(
+    if (m_response.Responds()) TraceHosted("not-responding", m_response.FailedCode());
+    m_response.CheckFailed(HostedClockMs());
+    if (m_response.ProbeDue() && m_programWnd)
+        m_response.ProbeSent(
             ProbeHostedWindow(m_programWnd, &CMultiApp::ProbeReturned, reinterpret_cast<ULONG_PTR>(m_hWnd)));
-    if (m_hWnd) SetTimer(APP_ANSWER_TIMER, kAnswerRetryMs);
+    if (m_hWnd) SetTimer(APP_PROBE_TIMER, kProbeRetryMs);
 }
 
 void CMultiApp::NoteResponding() {
-    if (m_answers.Responds()) return;
-    const bool resumed = m_answers.Responded();
+    if (m_response.Responds()) return;
+    const bool resumed = m_response.Responded();
     TraceHosted("responding", 0);
-    if (m_hWnd) KillTimer(APP_ANSWER_TIMER);
+    if (m_hWnd) KillTimer(APP_PROBE_TIMER);
     HidePrompt();
-    if (m_answers.Closed()) {
+    if (m_response.Closed()) {
         // Its slot was closed meanwhile: it closes now, and is owed nothing.
-        m_answers.TakeOwed();
-        if (!m_answers.Ending()) OnClosedProgramResponds();
+        m_response.TakeOwed();
+        if (!m_response.Ending()) OnClosedProgramResponds();
         return;
     }
     // What it missed, the latest of each, in the order it is normally sent; one that fails again is owed
     // again, with those after it.
     if (resumed)
-        for (const hosted::OwedRecord& record : m_answers.TakeOwed())
+        for (const hosted::OwedRecord& record : m_response.TakeOwed())
             SendCopyData(record.code, static_cast<uint32_t>(record.data.size()), record.data.data());
 }
 
 void CALLBACK CMultiApp::ProbeReturned(HWND window, UINT, ULONG_PTR host, LRESULT) {
     // Called by the system for our own probe only; the hosting window may be gone by now.
     auto* app = dynamic_cast<CMultiApp*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(host)));
-    if (!app || !app->m_answers.ProbeOut() || window != app->m_programWnd) return;
-    app->m_answers.ProbeSent(false);
+    if (!app || !app->m_response.ProbeOut() || window != app->m_programWnd) return;
+    app->m_response.ProbeSent(false);
     // The system answers the probe also for a program that ended meanwhile.
     if (app->ProgramGone()) {
-        if (app->m_answers.Ending())
-            app->m_answers.ReportedEnd();
+        if (app->m_response.Ending())
+            app->m_response.ReportedEnd();
         else
             app->ReleaseGoneProgram();
         return;
     }
     app->NoteResponding();
     // The focus move it held back, now that it responds (checked again, as any move is).
-    if (app->m_focusPending && !app->m_answers.Ending() && !app->m_answers.Closed()) {
+    if (app->m_focusPending && !app->m_response.Ending() && !app->m_response.Closed()) {
         app->m_focusPending = false;
         app->SetFocusState(app->m_pendingFocus, app->m_pendingFlags);
     }
 }
 
-void CMultiApp::OnAnswerTimer() {
-    if (m_answers.Responds()) return;
+void CMultiApp::OnProbeTimer() {
+    if (m_response.Responds()) return;
     if (ProgramGone()) {
-        if (m_answers.Ending())
-            m_answers.ReportedEnd();
+        if (m_response.Ending())
+            m_response.ReportedEnd();
         else
             ReleaseGoneProgram();
         return;
@@ -142,7 +142,7 @@ void CMultiApp::OnAnswerTimer() {
 }
 
 void CMultiApp::AskOperatorIfLongSilent() {
-    if (!m_answers.AskOperatorNow(HostedClockMs()) || !Slot() || !m_hWnd || !m_programWnd) return;
+    if (!m_response.AskOperatorNow(HostedClockMs()) || !Slot() || !m_hWnd || !m_programWnd) return;
     if (m_prompt && m_prompt->IsShown()) return;
     // Checked once more right before asking: a program that responds now is not asked about.
     if (HostedWindowResponds(m_programWnd, kFocusCheckMs)) {
@@ -172,7 +172,7 @@ void CMultiApp::ShowPrompt() {
             else
                 app->WaitForProgram();
         });
-    TraceHosted(shown ? "asked" : "ask-failed", m_answers.FailedCode());
+    TraceHosted(shown ? "asked" : "ask-failed", m_response.FailedCode());
 }
 
 void CMultiApp::HidePrompt() {
@@ -186,16 +186,16 @@ void CMultiApp::FollowSlotWithPrompt() {
 void CMultiApp::WaitForProgram() {
     HidePrompt();
     // Another while before the next question.
-    m_answers.OperatorWaits(HostedClockMs());
+    m_response.OperatorWaits(HostedClockMs());
     TraceHosted("wait-chosen", 0);
 }
 
 void CMultiApp::EndProgramForOperator() {
     HidePrompt();
     if (!m_programWnd && !m_process) return;
-    if (ProgramGone()) m_answers.ReportedEnd();
-    if (!m_answers.OperatorEnds(HostedClockMs())) return;
-    TraceHosted("end-chosen", m_answers.FailedCode());
+    if (ProgramGone()) m_response.ReportedEnd();
+    if (!m_response.OperatorEnds(HostedClockMs())) return;
+    TraceHosted("end-chosen", m_response.FailedCode());
     AskProgramToClose();
     if (m_hWnd) SetTimer(APP_END_TIMER, kEndCloseMs);
 }
@@ -208,11 +208,11 @@ bool CMultiApp::EndProcessNow() {
     // A program that reported its end, or whose window is gone, took the close and is on its way out,
     // however long that takes (measured under Wine: a docked window that its program destroys can take
     // seconds to go while the pendant destroys the hosting window).
-    if (ProgramGone()) m_answers.ReportedEnd();
-    const bool running = m_answers.Ending() && !m_answers.EndedByItself();
-    m_answers.Ended();
+    if (ProgramGone()) m_response.ReportedEnd();
+    const bool running = m_response.Ending() && !m_response.EndedByItself();
+    m_response.Ended();
     if (!running) return false;
-    TraceHosted("ended", m_answers.FailedCode());
+    TraceHosted("ended", m_response.FailedCode());
     if (!m_process || !::TerminateProcess(m_process, ERROR_TIMEOUT)) {
         TraceHosted("end-refused", ::GetLastError());
         return true;
@@ -223,13 +223,13 @@ bool CMultiApp::EndProcessNow() {
 }
 
 void CMultiApp::FinishEnd() {
-    if (!m_answers.Ending()) {
+    if (!m_response.Ending()) {
         if (m_hWnd) KillTimer(APP_END_TIMER);
         return;
     }
-    if (ProgramGone()) m_answers.ReportedEnd();
+    if (ProgramGone()) m_response.ReportedEnd();
     const ULONGLONG now = HostedClockMs();
-    if (!m_answers.EndNow(now) && !m_answers.EndedByItself()) return; // the timer comes again
+    if (!m_response.EndNow(now) && !m_response.EndedByItself()) return; // the timer comes again
     if (m_hWnd) KillTimer(APP_END_TIMER);
     // Closed by itself within the time: nothing to end and nothing to tell.
     if (EndProcessNow()) ReportForcedEnd();
@@ -242,7 +242,7 @@ void CMultiApp::ReportForcedEnd() {
     // The layout window shows it as it shows an external program's time-out: the program and the record
     // that went unanswered, "Forcibly terminated due to timeout occurrence."
     auto report = std::make_unique<external::TimeoutReport>();
-    report->code = m_answers.FailedCode();
+    report->code = m_response.FailedCode();
     external::SetReportProgram(*report, m_file);
     PostItemInLParam(layout, WM_PP_EXTAPP, external::kExtAppTimeoutReport, std::move(report));
 }
@@ -264,11 +264,20 @@ LRESULT CALLBACK CMultiApp::FocusGuard(int code, WPARAM wParam, LPARAM lParam) {
             if (app && app->FocusBarred()) return 1;
         }
     }
+    // An activation of another window of ours (a dialog or message box opening) takes the focus with it,
+    // without a focus hook of its own: refused as well while the focus is in such a program. The window
+    // still opens and shows, only inactive.
+    if (code == HCBT_ACTIVATE) {
+        CMultiApp* app = HostOfProgramWindow(::GetFocus());
+        if (app && ::GetAncestor(app->m_hWnd, GA_ROOT) != reinterpret_cast<HWND>(wParam) &&
+            app->FocusBarred())
+            return 1;
+    }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 bool CMultiApp::FocusBarred() {
-    if (!m_answers.FocusMayMove()) return true;
+    if (!m_response.FocusMayMove()) return true;
     // Windows' verdict, whatever its cause: where it is ours the program waits in its own send and would
     // have taken the move, and a refused move costs the operator a second tap, where a move into a hung
     // thread would hold the screen thread for good. Otherwise the short check, taking nothing meanwhile.

@@ -1,7 +1,7 @@
-// A hosted program's answer state walked through its paths: sends held back and the records owed on resume,
+// A hosted program's response state walked through its paths: sends held back and the records owed on resume,
 // the focus, the operator's question, his Wait and End, and a slot closed around a program that does not
 // respond.
-#include "VpxMain/hosted/portable/HostedAnswerState.h"
+#include "VpxMain/hosted/portable/HostedResponseState.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderEditorProtocol.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using hosted::HostedAnswerState;
+using hosted::HostedResponseState;
 using hosted::kAskAfterMs;
 using hosted::kEndCloseMs;
 using hosted::OwedRecord;
@@ -26,7 +26,7 @@ std::vector<uint8_t> Word(uint32_t w) {
 }
 
 struct Program {
-    HostedAnswerState state;
+    HostedResponseState state;
     Program() { state.SetOwedOrder(hosted::LadderEditorOwedOrder()); }
     // What CMultiApp::SendCopyData does with the state: a record that does not go is owed.
     bool Send(uint32_t code, uint32_t word, bool answers, uint64_t now = kT0) {
@@ -41,7 +41,7 @@ struct Program {
     }
 };
 
-TEST(HostedAnswerState, RecordsThatCouldNotGoAreSentOnResumeTheLatestOfEachInTheirOrder) {
+TEST(HostedResponseState, RecordsThatCouldNotGoAreSentOnResumeTheLatestOfEachInTheirOrder) {
     const struct {
         const char* name;
         std::function<void(Program&)> whileHeld;
@@ -94,8 +94,8 @@ TEST(HostedAnswerState, RecordsThatCouldNotGoAreSentOnResumeTheLatestOfEachInThe
     }
 }
 
-TEST(HostedAnswerState, AProgramOnlyCheckedIsOwedNothingAndAUserProgramHasItsOwnOrder) {
-    HostedAnswerState state;
+TEST(HostedResponseState, AProgramOnlyCheckedIsOwedNothingAndAUserProgramHasItsOwnOrder) {
+    HostedResponseState state;
     state.SetOwedOrder(hosted::UserProgramOwedOrder());
     state.CheckFailed(kT0);
     EXPECT_FALSE(state.FocusMayMove());
@@ -114,8 +114,8 @@ TEST(HostedAnswerState, AProgramOnlyCheckedIsOwedNothingAndAUserProgramHasItsOwn
                                             VPX2EXE_MESSAGE_CMD}));
 }
 
-TEST(HostedAnswerState, TheOperatorIsAskedAfterLongSilenceAndAgainOnlyAnotherWhileAfterHisWait) {
-    HostedAnswerState state;
+TEST(HostedResponseState, TheOperatorIsAskedAfterLongSilenceAndAgainOnlyAnotherWhileAfterHisWait) {
+    HostedResponseState state;
     EXPECT_FALSE(state.AskOperatorNow(kT0)) << "it responds";
     state.SendFailed(TELA_USER_LEVEL, kT0);
     state.CheckFailed(kT0 + 10000); // the silence counts from the first failure
@@ -138,7 +138,7 @@ TEST(HostedAnswerState, TheOperatorIsAskedAfterLongSilenceAndAgainOnlyAnotherWhi
 
 // Each path of the operator's End and of a close: whether the process is ended at kEndCloseMs after his End,
 // and when the slot may let the object go.
-TEST(HostedAnswerState, EndAndCloseInEitherOrder) {
+TEST(HostedResponseState, EndAndCloseInEitherOrder) {
     enum Step { Silent, End, Close, ReportsEnd, Responds };
     const struct {
         const char* name;
@@ -160,7 +160,7 @@ TEST(HostedAnswerState, EndAndCloseInEitherOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HostedAnswerState state;
+        HostedResponseState state;
         bool closed = false;
         uint64_t endAt = 0;
         for (const auto& [at, step] : c.steps) {
@@ -189,8 +189,8 @@ TEST(HostedAnswerState, EndAndCloseInEitherOrder) {
     }
 }
 
-TEST(HostedAnswerState, ANewProgramStartsRespondingWithNothingOwedButKeepsTheOrder) {
-    HostedAnswerState state;
+TEST(HostedResponseState, ANewProgramStartsRespondingWithNothingOwedButKeepsTheOrder) {
+    HostedResponseState state;
     state.SetOwedOrder(hosted::LadderEditorOwedOrder());
     state.SendFailed(TELA_USER_LEVEL, kT0);
     state.Owe(TELA_USER_LEVEL, nullptr, 0);
@@ -207,7 +207,7 @@ TEST(HostedAnswerState, ANewProgramStartsRespondingWithNothingOwedButKeepsTheOrd
     EXPECT_TRUE(state.Owes(TELA_LOCALE));
 }
 
-TEST(HostedAnswerState, WindowsVerdictMayBeOursWhileAndForFiveSecondsAfterAHold) {
+TEST(HostedResponseState, WindowsVerdictMayBeOursWhileAndForFiveSecondsAfterAHold) {
     const struct {
         bool inside, held;
         uint64_t endedAgo; // 0: never held

@@ -56,7 +56,7 @@ struct OwedRecord {
     bool operator==(const OwedRecord&) const = default;
 };
 
-class HostedAnswerState {
+class HostedResponseState {
 public:
     // Which records are owed, in their order (empty: none).
     void SetOwedOrder(std::span<const uint32_t> order) { m_order.assign(order.begin(), order.end()); }
