@@ -38,10 +38,10 @@
 //                                                  "end-chosen", "ended" (its process ended after his End;
 //                                                  "end-refused": the system refused), "closed-tracked" (its
 //                                                  slot closed while it did not respond: still tracked),
-//                                                  "gone" (the slot lets it go), "picture-block" (the block of
-//                                                  its picture made and handed over: code 1, or 0 when not),
-//                                                  "picture" (its picture taken: code 1, or 0 when there was
-//                                                  none to take); else code: the record's code or 0
+//                                                  "gone" (the slot lets it go), "picture-block" (the block
+//                                                  of its picture made and handed over: code 1, or 0 when
+//                                                  not), "picture" (its picture taken: code 1, or 0 when
+//                                                  there was none to take); else code: the record's code or 0
 //   remoteask <step> answer=<n>                    the remote client's permission question: "open", then
 //                                                  "answered" (1 yes, 0 no) or "timed-out" (answer 0)
 //   dropped press state=0x<hex> starting=<0|1> lock=<0|1>
