@@ -317,6 +317,13 @@ void CMultiApp::FinishClose(bool askToClose) {
         const uint32_t off = 0;
         SendCopyData(VPX2EXE_CONTROL_CMD, sizeof off, &off);
     }
+    // It stopped responding just now: tracked as one that did not respond at the close.
+    if (m_response.KeepProgram()) {
+        if (m_keyboard) CloseKeyboard();
+        if (askToClose && ::IsWindow(m_programWnd)) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
+        TraceHosted("closed-tracked", m_response.FailedCode());
+        return;
+    }
     UndockHostedWindow();
     WaitAnsweringSent(200);
     if (m_keyboard) CloseKeyboard();

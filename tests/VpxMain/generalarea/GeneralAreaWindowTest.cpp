@@ -1280,19 +1280,22 @@ TEST_F(GeneralArea, TheOperatorsEndClosesTheProgramFirstAndEndsItWhenItStays) {
 
 // A slot closed around a program that does not respond lets it go only once it is gone: the program stays
 // docked with its process known, the prompt hides with the slot and comes again over the slot's place the
-// next time the operator needs the pendant, and his End, pressed before or after the close, ends it. The
-// prompt follows its slot's place while shown, and hides when the slot is hidden.
+// next time the operator needs the pendant, and his End, pressed before or after the close, ends it; one
+// that responds again closes, and nothing ends it. The prompt follows its slot's place while shown, and
+// hides when the slot is hidden.
 TEST_F(GeneralArea, TheOperatorsEndReachesAProgramWhoseSlotClosesAroundIt) {
     Slot(0, 0);
     CMultiFrame* frame = area->GetFrame(0);
     const struct {
         const char* name;
         const wchar_t* program;
-        bool endFirst; // End, then the close within kEndCloseMs; else the close, then End
+        bool endFirst;   // End, then the close within kEndCloseMs; else the close, then End
+        bool end = true; // false: it responds again after the close
     } cases[] = {
         {"a user program, End, then the close", L"DiskOnChip\\User\\UserPeer.exe", true},
         {"a user program, the close, then End", L"DiskOnChip\\User\\UserPeer.exe", false},
         {"the editor, the close, then End", L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe", false},
+        {"a user program, the close, then it responds", L"DiskOnChip\\User\\UserPeer.exe", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1315,7 +1318,7 @@ TEST_F(GeneralArea, TheOperatorsEndReachesAProgramWhoseSlotClosesAroundIt) {
         HANDLE process =
             ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, app->GetProcessId());
         ASSERT_TRUE(process);
-        ::PostMessageW(program, WM_APP + 2, 0, 0);
+        ::PostMessageW(program, WM_APP + 2, 0, c.end ? 0 : 4000);
         ASSERT_TRUE(PumpPlainUntil([&] { return !peers.Lines("hang").empty(); }, 3000));
         WindowsHangRule windows;
         windows.laterMs = kHeldGraceMs;
@@ -1358,18 +1361,29 @@ TEST_F(GeneralArea, TheOperatorsEndReachesAProgramWhoseSlotClosesAroundIt) {
             PumpPlain();
             EXPECT_TRUE(app->IsTrackingClosedProgram()) << "let go while it is still there";
             EXPECT_EQ(app->GetProgramWnd(), program);
-            // The operator needs the pendant: asked again, over the slot's place.
-            CMultiApp::FocusMayLeaveDockedProgram(::GetAncestor(app->m_hWnd, GA_ROOT), true);
-            ASSERT_TRUE(app->IsAskingOperator());
-            app->EndProgramForOperator();
+            if (c.end) {
+                // The operator needs the pendant: asked again, over the slot's place.
+                CMultiApp::FocusMayLeaveDockedProgram(::GetAncestor(app->m_hWnd, GA_ROOT), true);
+                ASSERT_TRUE(app->IsAskingOperator());
+                app->EndProgramForOperator();
+            } else {
+                windows.Unhang(program);
+            }
         }
         EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; },
-                                   kEndCloseMs + 5000))
-            << "the End was lost";
+                                   kEndCloseMs + 8000))
+            << "the End was lost, or the close";
         DWORD exitCode = 0;
         ::GetExitCodeProcess(process, &exitCode);
-        EXPECT_EQ(exitCode, static_cast<DWORD>(ERROR_TIMEOUT));
-        EXPECT_TRUE(PumpPlainUntil([&] { return !layout.Of(WM_PP_EXTAPP).empty(); }, 3000)) << "not told";
+        EXPECT_EQ(exitCode == static_cast<DWORD>(ERROR_TIMEOUT), c.end);
+        if (c.end) {
+            EXPECT_TRUE(PumpPlainUntil([&] { return !layout.Of(WM_PP_EXTAPP).empty(); }, 3000)) << "not told";
+        } else {
+            EXPECT_TRUE(PumpPlainUntil([&] { return !app->IsTrackingClosedProgram(); }, 3000))
+                << "still tracked";
+            PumpPlain();
+            EXPECT_TRUE(layout.Of(WM_PP_EXTAPP).empty()) << "told of an end";
+        }
         for (const auto& report : layout.Of(WM_PP_EXTAPP))
             PostedItems<external::TimeoutReport>::Take(static_cast<uintptr_t>(report.lParam));
         ::CloseHandle(process);
