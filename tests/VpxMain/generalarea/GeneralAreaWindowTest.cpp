@@ -1294,6 +1294,7 @@ TEST_F(GeneralArea, TheOperatorsEndReachesAProgramWhoseSlotClosesAroundIt) {
     } cases[] = {
         {"a user program, End, then the close", L"DiskOnChip\\User\\UserPeer.exe", true},
         {"a user program, the close, then End", L"DiskOnChip\\User\\UserPeer.exe", false},
+        {"the editor, End, then the close", L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe", true},
         {"the editor, the close, then End", L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe", false},
         {"a user program, the close, then it responds", L"DiskOnChip\\User\\UserPeer.exe", false, false},
     };
@@ -1313,6 +1314,7 @@ TEST_F(GeneralArea, TheOperatorsEndReachesAProgramWhoseSlotClosesAroundIt) {
         }
         ASSERT_TRUE(app);
         peers.ids.push_back(app->GetProcessId());
+        const std::u16string file = app->GetProgramFile();
         app->ShowApp(1);
         HWND program = app->GetProgramWnd();
         HANDLE process =
@@ -1386,6 +1388,9 @@ TEST_F(GeneralArea, TheOperatorsEndReachesAProgramWhoseSlotClosesAroundIt) {
         }
         for (const auto& report : layout.Of(WM_PP_EXTAPP))
             PostedItems<external::TimeoutReport>::Take(static_cast<uintptr_t>(report.lParam));
+        // Let go once it is gone: the slot's table holds no object for it any more.
+        EXPECT_TRUE(PumpPlainUntil([&] { return CMultiAppMng(frame).GetAppWnd(file, u"") == nullptr; }, 3000))
+            << "kept after its end";
         ::CloseHandle(process);
     }
 }
