@@ -30,16 +30,19 @@
 //   remoteinput mouse 0x<flags> at <x> <y>         an input the remote-operation server injected
 //   hosted <step> code=0x<hex>                     a step with a hosted program's window: "window" (its
 //                                                  window became known), "docked", "dock-skipped" (it did
-//                                                  not answer), "send-failed" (a record it did not take),
-//                                                  "sends-held" (nothing more is sent until it answers),
-//                                                  "not-answering", "answering" (found so, and again),
-//                                                  "focus-kept" (a focus move held back), "asked" (the
+//                                                  not respond), "send-failed" (a record it did not take),
+//                                                  "sends-held-back" (nothing more is sent until it
+//                                                  responds), "not-responding", "responding" (found so, and
+//                                                  again), "focus-kept" (a focus move held back),
+//                                                  "focus-refused" (by the focus guard), "asked" (the
 //                                                  operator's question shown; "ask-failed"), "wait-chosen",
-//                                                  "end-chosen", "ended" (its process ended after his End),
-//                                                  "gone" (reported ended), "picture-block" (the block of
-//                                                  its picture made and handed over: code 1, or 0 when not),
-//                                                  "picture" (its picture taken: code 1, or 0 when there was
-//                                                  none to take); else code: the record's code or 0
+//                                                  "end-chosen", "ended" (its process ended after his End;
+//                                                  "end-refused": the system refused), "closed-tracked" (its
+//                                                  slot closed while it did not respond: still tracked),
+//                                                  "gone" (the slot lets it go), "picture-block" (the block
+//                                                  of its picture made and handed over: code 1, or 0 when
+//                                                  not), "picture" (its picture taken: code 1, or 0 when
+//                                                  there was none to take); else code: the record's code or 0
 //   remoteask <step> answer=<n>                    the remote client's permission question: "open", then
 //                                                  "answered" (1 yes, 0 no) or "timed-out" (answer 0)
 //   dropped press state=0x<hex> starting=<0|1> lock=<0|1>

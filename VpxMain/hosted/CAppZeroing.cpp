@@ -50,6 +50,8 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
         OnToolWindow(reinterpret_cast<HWND>(value));
         break;
     case ZeroingAction::Ended:
+        m_response.ReportedEnd();
+        HidePrompt();
         m_programWnd = nullptr;
         m_docked = 0;
         ReportGone();
@@ -153,10 +155,14 @@ void CAppZeroing::CloseProgram() {
         // Without a known window the tool's closing notices would be ignored, and the entry would stay in use
         // for good: it is released as soon as the close has gone out.
         if (m_hWnd) SetTimer(APP_RELEASE_TIMER, APP_RELEASE_MS);
+        ForgetProcess();
     } else {
         if (m_keyboard) CloseKeyboard();
+        HidePrompt();
+        m_response.SlotClosed();
         PostCommand(kZeroingClose, 0);
+        // One that does not respond keeps its process known, for the operator's End.
+        if (!m_response.KeepProgram()) ForgetProcess();
     }
-    ForgetProcess();
     m_mailbox.reset();
 }

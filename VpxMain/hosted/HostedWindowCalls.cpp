@@ -49,9 +49,8 @@ bool WaitTakingSentMessages(DWORD milliseconds, HANDLE until, bool* abandoned) {
 }
 
 bool HungVerdictCouldBeOurs() {
-    if (::InSendMessage() || ThreadHeldNow()) return true;
-    const uint64_t ended = ThreadHoldEndedMs();
-    return ended != 0 && g_system.nowMs() < ended + kHeldGraceMs;
+    return hosted::VerdictCouldBeOurs(::InSendMessage() != FALSE, ThreadHeldNow(), ThreadHoldEndedMs(),
+                                      g_system.nowMs());
 }
 
 UINT HostedSendFlags(bool insideProgramRequest) {
@@ -73,21 +72,24 @@ bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM l
                                        answer ? answer : &ignored) != 0;
 }
 
-bool HostedWindowHung(HWND window) {
+bool HostedWindowNotResponding(HWND window) {
     TakeSentMessages();
-    return HostedWindowHungNow(window);
-}
-
-bool HostedWindowHungNow(HWND window) {
     return !HungVerdictCouldBeOurs() && g_system.isHungAppWindow(window);
 }
 
-bool HostedWindowAnswers(HWND window, UINT timeoutMs) {
-    return !HostedWindowHung(window) && SendToHostedWindow(window, WM_NULL, 0, 0, timeoutMs);
+bool SystemCountsNotResponding(HWND window) { return g_system.isHungAppWindow(window) != FALSE; }
+
+bool HostedWindowResponds(HWND window, UINT timeoutMs) {
+    return !HostedWindowNotResponding(window) && SendToHostedWindow(window, WM_NULL, 0, 0, timeoutMs);
 }
 
-bool ProbeHostedWindow(HWND window, SENDASYNCPROC answered, ULONG_PTR data) {
-    return g_system.sendMessageCallback(window, WM_NULL, 0, 0, answered, data) != FALSE;
+bool HostedWindowRespondsBlocked(HWND window, UINT timeoutMs) {
+    DWORD_PTR ignored = 0;
+    return g_system.sendMessageTimeout(window, WM_NULL, 0, 0, SMTO_BLOCK, timeoutMs, &ignored) != 0;
+}
+
+bool ProbeHostedWindow(HWND window, SENDASYNCPROC returned, ULONG_PTR data) {
+    return g_system.sendMessageCallback(window, WM_NULL, 0, 0, returned, data) != FALSE;
 }
 
 ULONGLONG HostedClockMs() { return g_system.nowMs(); }

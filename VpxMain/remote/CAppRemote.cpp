@@ -48,8 +48,9 @@ DWORD WINAPI AliveLoop(void* parameter) {
     while (::WaitForSingleObject(probe->stop, probe->intervalMs) == WAIT_TIMEOUT) {
         COPYDATASTRUCT copy{remote::kServerAlive, 0, nullptr};
         // SMTO_NORMAL and the bound: handling the server's alive answer on the user-interface thread may run
-        // a request (REQ_REMOTE_USERS, about 10 s) inside the server's send, and Windows counts the waiting
-        // server as not responding after 5 s; a thread waiting in its own send still answers this one.
+        // a request (REQ_REMOTE_USERS, about 10 s) inside the server's send, and meanwhile Windows may count
+        // the waiting server as not responding (HostedResponseState.h); a thread waiting in its own send
+        // still takes this one.
         if (!SendToHostedWindowWithin(probe->server, WM_COPYDATA, reinterpret_cast<WPARAM>(probe->main),
                                       reinterpret_cast<LPARAM>(&copy), probe->boundMs)) {
             // A server that no longer takes the probe counts as the watchdog running out.

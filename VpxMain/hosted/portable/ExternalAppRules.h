@@ -24,8 +24,8 @@ uint32_t ActiveReportValue(const uint8_t* data, std::size_t length);
 std::u16string ViewerCommandLine(int language, uint64_t hostWindow, std::u16string_view name);
 
 // A send to the program: whether it goes, and how long it may wait for the program's answer. Only the reply
-// time-out the controller sets (in 100 ms) says that the program does not answer, not Windows' verdict on
-// a thread that took no messages for 5 s: a busy program answers late, and is waited for. A setting of 0
+// time-out the controller sets (in 100 ms) says that the program does not answer, not Windows' verdict
+// (kNotRespondingMs, HostedResponseState.h): a busy program answers late, and is waited for. A setting of 0
 // would wait for a hung program for ever: the hosted programs' bound applies instead. Once a send has
 // timed out the program is being ended, and no later send waits for it again (a queue of status records
 // would otherwise hold the screen for one whole bound each).

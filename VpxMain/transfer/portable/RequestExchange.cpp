@@ -305,7 +305,7 @@ void SetRequestSequence(uint16_t sequence) {
 
 int SendRequest(uint16_t code, uint16_t subCode, uint8_t replyWanted, RequestParams* params) {
     // The caller's thread takes no message sent to it until the exchanges end (or another thread's do).
-    const ThreadHold hold;
+    const ThreadHold held;
     IRequestTransport* report = nullptr;
     int result = -1;
     {
@@ -349,7 +349,7 @@ int SendRequest(uint16_t code, uint16_t subCode, uint8_t replyWanted, RequestPar
 }
 
 int SendRequestOnce(uint16_t code, uint16_t subCode, RequestParams* params) {
-    const ThreadHold hold;
+    const ThreadHold held;
     IRequestTransport* report = nullptr;
     int result = -1;
     {
