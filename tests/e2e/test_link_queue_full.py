@@ -7,7 +7,9 @@ queue up to it every millisecond with the link's own window messages, which the 
 order the controller saw echoed is handled once, in the order given, or the link is declared lost as the
 mailbox rule says (0x1006, after 6000 tries): never echoed and dropped. Orders and state changes that reach
 the screen as link events (a language, the lamps of the servo going off, the wait screen taken down, a
-reconnection order) each reach it once, in the order given, under the same full queue."""
+reconnection order) each reach it once, in the order given, under a queue held full without a gap (the
+probe's hold-queue: every post of the pendant refused while it holds, however fast the screen takes what
+the other program posted), so that each of them is refused at least once, also on a loaded machine."""
 
 
 import contextlib
@@ -53,13 +55,15 @@ class LinkQueueFullTest(PendantCase):
         return next(c for c in WINE.children(self.window["hwnd"]) if c["id"] == 2)
 
     @contextlib.contextmanager
-    def queue_held_full(self, layout):
-        """Another program holds the layout window's queue at Windows' limit while the block runs; yields the
-        dictionary that receives the program's tally once it has let go."""
+    def queue_held_full(self, layout, gapless=False):
+        """Another program holds the layout window's queue at Windows' limit while the block runs (gapless:
+        without a gap between its rounds); yields the dictionary that receives the program's tally once it
+        has let go."""
         tally = {}
         arguments = [str(value) for post in stranger_posts() for value in post]
         probe = WINE.tool("support/window-probe/WindowProbe.exe")
-        with subprocess.Popen([WINE64, probe, "fill-queue", str(layout["hwnd"]), str(QUEUE_LIMIT)] + arguments,
+        command = "hold-queue" if gapless else "fill-queue"
+        with subprocess.Popen([WINE64, probe, command, str(layout["hwnd"]), str(QUEUE_LIMIT)] + arguments,
                               env=WINE.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True) as stranger:
             full = json.loads(stranger.stdout.readline() or "{}")
             self.assertTrue(full.get("full"), "the other program did not fill the queue: %r" % full)
@@ -139,7 +143,7 @@ class LinkQueueFullTest(PendantCase):
         answer_mark = len(self.ctl.command.received())
         # Each handed to the screen before the next is given, so that the link makes them in this order. The
         # reconnection order last: the box it brings pauses the link, which then reads no lamp packet.
-        with self.queue_held_full(self.layout_window()) as tally:
+        with self.queue_held_full(self.layout_window(), gapless=True) as tally:
             self.assertIsNotNone(self.ctl.command.ask(wire.msg(wire.LANG_CODE, bytes([GERMAN, 0, 0, 0])),
                                                       wire.LANG_CODE, timeout=30), "the language was not answered")
             self.wait_posted(mark, "LINK_EVENT_LANGUAGE")

@@ -28,6 +28,9 @@ struct Counts {
     volatile LONG thread;
     volatile LONG process; // of the thread
     volatile LONG ready;   // the hook applied the rule in the thread's process
+    // The queue as another program keeps it full without a gap: every post of the thread's own process is
+    // refused, whatever the thread took meanwhile.
+    volatile LONG gapless;
 };
 
 inline Counts* g_counts = nullptr;
@@ -40,11 +43,11 @@ inline BOOL WINAPI LimitedPost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     const DWORD thread = hwnd ? ::GetWindowThreadProcessId(hwnd, nullptr) : ::GetCurrentThreadId();
     if (!c || c->limit <= 0 || !Counted(message) || thread != static_cast<DWORD>(c->thread))
         return g_post(hwnd, message, wParam, lParam);
+    const bool own = ::GetCurrentProcessId() == static_cast<DWORD>(c->process);
     const LONG64 held = ::InterlockedIncrement64(&c->posted) - c->taken;
-    if (held > c->limit) {
+    if (held > c->limit || (own && c->gapless)) {
         ::InterlockedDecrement64(&c->posted);
-        ::InterlockedIncrement64(
-            ::GetCurrentProcessId() == static_cast<DWORD>(c->process) ? &c->refusedOwn : &c->refusedOthers);
+        ::InterlockedIncrement64(own ? &c->refusedOwn : &c->refusedOthers);
         ::SetLastError(ERROR_NOT_ENOUGH_QUOTA);
         return FALSE;
     }

@@ -51,6 +51,10 @@
 //                                                "ownRefused": n} (the most the queue held, the least at a
 //                                                round's start, the posts of the window's process refused);
 //                                                the rule is then off
+//   WindowProbe hold-queue <hwnd> <limit> <message> <wparam> <lparam> [...]
+//                                                fill-queue, with the queue held full without a gap: from
+//                                                its first print on every post of the window's process is
+//                                                refused, whatever its thread took meanwhile
 //   WindowProbe console-text <pid>               the text of the console that process pid has open
 //   WindowProbe send <hwnd> <message> <wparam> <lparam>   sends and prints {"result": n}
 //   WindowProbe list-items <hwnd> <columns>      the texts of a list view's rows, one row per line
@@ -296,8 +300,9 @@ int PostFlood(HWND hwnd, int argc, wchar_t** argv) {
 
 // fill-queue: Windows' limit of posted messages on the window thread's queue (PostLimit.dll, loaded into
 // the window's process by a message hook, and joined here), then the queue kept full: every millisecond the
-// posts go on until the queue refuses one.
-int FillQueue(HWND hwnd, int argc, wchar_t** argv) {
+// posts go on until the queue refuses one. `gapless`: the window's process finds it full at every instant,
+// also between two rounds.
+int FillQueue(HWND hwnd, int argc, wchar_t** argv, bool gapless) {
     namespace limit = posted_message_limit;
     const LONG queueLimit = _wtoi(argv[3]);
     const std::vector<Post> posts = ReadPosts(argc, argv, 4);
@@ -350,12 +355,14 @@ int FillQueue(HWND hwnd, int argc, wchar_t** argv) {
              ++tried)
             ++posted;
         if (rounds++ == 0) {
+            counts->gapless = gapless ? 1 : 0;
             std::printf("{\"full\": true, \"seconds\": %.3f}\n", elapsed());
             std::fflush(stdout);
         }
         Sleep(1); // the next round: what the thread took meanwhile is posted again
     }
     const double seconds = elapsed();
+    counts->gapless = 0;
     counts->limit = 0; // the rule off: the window's program posts as before, without the hook's count
     UnhookWindowsHookEx(installed);
     WaitForSingleObject(waiter, INFINITE);
@@ -683,7 +690,8 @@ int wmain(int argc, wchar_t** argv) {
     if (!IsWindow(hwnd)) return 1;
     if (cmd == L"quit-windowless") return QuitWindowless(hwnd);
     if (cmd == L"post-flood" && argc >= 7) return PostFlood(hwnd, argc, argv);
-    if (cmd == L"fill-queue" && argc >= 7) return FillQueue(hwnd, argc, argv);
+    if (cmd == L"fill-queue" && argc >= 7) return FillQueue(hwnd, argc, argv, false);
+    if (cmd == L"hold-queue" && argc >= 7) return FillQueue(hwnd, argc, argv, true);
     if (cmd == L"hold-thread" && argc >= 4) return HoldThread(hwnd, argv[3]);
     if (cmd == L"info") {
         PrintInfo(hwnd);
