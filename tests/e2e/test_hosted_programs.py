@@ -42,7 +42,7 @@ EDITOR = "KelvadraCE.exe"
 # The user program's codes, as the pendant's table names them; the stand-in's triggers for it.
 EXE2VPX = read_codes("shared/HostedProgramProtocol.h", "EXE2VPX_")
 VPX2EXE = read_codes("shared/HostedProgramProtocol.h", "VPX2EXE_")
-SEND_CODE, HANG, KEYBOARD, ATTACHED_HANG = 0x8001, 0x8002, 0x8004, 0x800D
+SEND_CODE, HANG, KEYBOARD = 0x8001, 0x8002, 0x8004
 # The error dialog of a program's time-out, and its OK button.
 WM_COMMAND, APP_ERROR_OK = 0x111, 1051
 # The PC keys that answer the question about a program that does not respond: Wait and End.
@@ -297,16 +297,18 @@ class HostedProgramsTest(StandInCase):
         self.assertEqual(self.keypad_answer([0x1B, 0x1B]), "code %x 258 1" % KEYPAD_RETURN)
         self.assertTrue(self.wait_for(lambda: self.keyboard_field() is None), "the keyboard stayed")
 
-        # Hung: the program sleeps and takes no message, its input attached to the pendant's screen thread
-        # as Windows attaches a docked window's (the stand-in attaches it: Wine does not), with a touch of
-        # the operator's waiting for it, so that every later touch or key of the pendant's own waits behind
-        # it. The focus check before the slot's focus moves gives up within its short bound, the focus stays
-        # and the program is told nothing, so that no send waits on it; later checks wait for nothing, as
-        # the pendant knows it has not answered since. The pendant keeps answering the controller, and
-        # nothing ends the program meanwhile.
-        self.post(self.program_wnd, ATTACHED_HANG, 0, 0)
+        # Hung: the program sleeps and takes no message, with a touch of the operator's waiting for it. Its
+        # input is attached to the pendant's screen thread (the system attaches a docked window's thread to
+        # its parent's, Wine as Windows: both threads see the one focus), so that every later touch or key
+        # for a window of the screen thread waits behind that touch. The focus check before the slot's focus
+        # moves gives up within its short bound, the focus stays and the program is told nothing, so that no
+        # send waits on it; later checks wait for nothing, as the pendant knows it has not answered since.
+        # The pendant keeps answering the controller, and nothing ends the program meanwhile.
+        shared = WINE.probe("focus", self.window["hwnd"])
+        self.assertNotEqual(shared, [{"focus": 0}])
+        self.assertEqual(WINE.probe("focus", self.program_wnd), shared, "the program's input is its own")
+        self.post(self.program_wnd, HANG, 0, 0)
         self.assertEqual(self.wait_lines("hang", 1), ["hang 0"])
-        self.assertEqual(self.wait_lines("attached", 1), ["attached 1"])
         WINE.probe("input-click", self.program_wnd, 10, 10)
         for _ in range(2):
             done = len(self.requests(UPDATE_DONE))
@@ -322,7 +324,7 @@ class HostedProgramsTest(StandInCase):
 
         # The operator taps the pendant: once the program has not answered for long, the pendant asks him on a
         # prompt of its own, which takes no focus: a top-level window of a thread of the pendant's that no
-        # input is attached to (Windows would hold a window of the screen thread behind the program's input).
+        # input is attached to (a window of the screen thread would wait behind the program's touch).
         question = "UserPeer does not respond."
 
         def prompt():

@@ -237,7 +237,7 @@ TEST_F(NotRespondingPromptTest, OnlyTheSystemsInputAnswersAndEveryOtherKeyPasses
 }
 
 // The docked program's thread, attached to the screen thread as the system attaches a docked child's
-// (explicitly: Wine does not attach them on its own), asleep with a touch waiting for it: the operator's F2
+// (explicitly: its window here is a top-level one), asleep with a touch waiting for it: the operator's F2
 // and his touch on End still answer the question, while a touch on the screen thread's own window waits
 // behind the program's input until the program takes its input again.
 TEST_F(NotRespondingPromptTest, AnAttachedThreadAsleepWithInputWaitingDoesNotHoldIt) {

@@ -10,9 +10,6 @@
 //               after 60 s)
 //   WM_APP + 12 sends WM_PARENTNOTIFY (WM_LBUTTONDOWN) to its parent window and waits for it without a
 //               bound, as the system's send does at a click in a docked window; logs "parent-notify returned"
-//   WM_APP + 13 attaches its thread's input to its parent window's thread, as Windows does for a docked
-//               window of another process (Wine does not), logs "attached <1 or 0>", then stops answering
-//               for good as WM_APP + 2 does: input that comes for it then stands in front of the parent's
 // Copied as "KelvadraCE.exe" it plays the ladder editor: it reports its window with the TELA_WINDOW notice,
 // answers TELA_CLOSE with its own and reports TELA_EXIT when closed; further messages to its window:
 //   WM_APP + 5  wparam a TELA_ code, lparam its value: posts that notice to the host
@@ -184,12 +181,6 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         for (;;) Sleep(1000);
-    case WM_APP + 13: {
-        const DWORD parent = GetWindowThreadProcessId(GetParent(hwnd), nullptr);
-        Log(std::string("attached ") + (AttachThreadInput(GetCurrentThreadId(), parent, TRUE) ? "1" : "0"));
-        Log("hang 0");
-        for (;;) Sleep(1000);
-    }
     case WM_APP + 3:
         Send(hwnd, EXE2VPX_HWND_CMD, Word(static_cast<uint32_t>(wParam)));
         return 0;
