@@ -13,6 +13,9 @@ constexpr wchar_t kClassName[] = L"VpxNotRespondingPrompt";
 constexpr int kMessagesPerLook = 64;
 // Stop resumes a thread that another program suspended this often, so that the join ends.
 constexpr DWORD kResumeMs = 1000;
+// A touch's first contact asks an inactive window whether it activates (Windows 8 and later; the headers
+// name it only for them); its answer PA_NOACTIVATE is MA_NOACTIVATE's value.
+constexpr UINT kPointerActivate = 0x024B;
 
 // The window of the thread that runs it; the hook procedure is called on that thread.
 thread_local CNotRespondingWindow* t_window = nullptr;
@@ -242,7 +245,8 @@ LRESULT CALLBACK CNotRespondingWindow::WindowProcedure(HWND hwnd, UINT message, 
     if (!self || hwnd != self->m_window) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_MOUSEACTIVATE:
-        // A click keeps the activation, and with it the focus, where it is.
+    case kPointerActivate:
+        // A click or a touch keeps the activation, and with it the focus, where it is.
         return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
         self->m_pressed = self->OperatorAt(lParam, true);

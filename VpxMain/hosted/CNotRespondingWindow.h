@@ -4,7 +4,8 @@
 // message no later touch or key reaches the screen thread. This window is therefore a top-level window of
 // a thread that creates no other window, is owned by none and owns none, so that the system attaches its
 // input to nobody's: the touches on it go to its own queue. It is topmost over the slot and takes no
-// activation (WS_EX_NOACTIVATE, MA_NOACTIVATE), since an activation change would send to the hung thread.
+// activation (WS_EX_NOACTIVATE; MA_NOACTIVATE to a click or a touch), since an activation change would
+// send to the hung thread.
 // Keys go to the thread in front, behind the hung input; a low-level keyboard hook of this thread, set
 // only while the question is shown, reads NotRespondingKeys' keys before any queue.
 //

@@ -151,6 +151,9 @@ TEST_F(NotRespondingPromptTest, StandsOverTheSlotOnAThreadOfItsOwnAndFollowsShow
     EXPECT_TRUE(PumpPlainUntil([&] { return !answers.empty(); }, 5000));
     PumpPlain();
     EXPECT_EQ(answers, std::vector<Answer>{Answer::Wait});
+    // The touch took neither the activation nor the focus.
+    EXPECT_EQ(::GetForegroundWindow(), front);
+    EXPECT_EQ(::GetFocus(), focus);
 }
 
 // Each input once the question is up: what it answers, and whether the pendant's window got the key.
