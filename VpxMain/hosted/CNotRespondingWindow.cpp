@@ -159,13 +159,14 @@ void CNotRespondingWindow::Apply() {
     }
     m_shown = wanted;
     m_visible = true;
+    // The keys answer from the moment the question can be seen.
+    if (!m_hook)
+        m_hook = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardProcedure, ::GetModuleHandleW(nullptr), 0);
     ::SetWindowTextW(m_window, m_shown.text.c_str());
     const CRect& at = m_shown.screen;
     ::SetWindowPos(m_window, HWND_TOPMOST, at.left, at.top, at.Width(), at.Height(),
                    SWP_NOACTIVATE | SWP_SHOWWINDOW);
     ::InvalidateRect(m_window, nullptr, TRUE);
-    if (!m_hook)
-        m_hook = ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardProcedure, ::GetModuleHandleW(nullptr), 0);
     if (wanted.seamAnswer) {
         ::UpdateWindow(m_window);
         Press(*wanted.seamAnswer);
