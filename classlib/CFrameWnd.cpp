@@ -2,6 +2,7 @@
 
 #include "classlib/AfxResource.h"
 #include "classlib/CWinApp.h"
+#include "classlib/MessagePump.h"
 
 bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
     CString title;
@@ -96,6 +97,6 @@ void CFrameWnd::OnDestroy() {
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
-        ::PostQuitMessage(0);
+        AfxPostQuitMessage(0);
     }
 }

@@ -4,6 +4,7 @@
 #include "classlib/LayoutScale.h"
 #include "classlib/SlimLock.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -154,6 +155,65 @@ bool IsComboBox(HWND window) {
     return ::lstrcmpiW(name, WC_COMBOBOXW) == 0;
 }
 
+// A check box or radio button: the system draws its mark beside the text.
+bool ShowsMark(HWND window) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(window, name, 16);
+    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+    if (::lstrcmpiW(name, WC_BUTTONW) != 0 || (style & BS_PUSHLIKE)) return false;
+    switch (style & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_AUTORADIOBUTTON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A check box's mark and a combo box's arrow are the system's own and come at the display's scaling inside
+// a control laid out at 96: the control widens by the part's growth, so that its text keeps the width it
+// has at 96, and a check row lower than its mark grows by the mark's growth, up to the mark's height,
+// around its own middle. At 96 nothing changes.
+void FitSystemPart(HWND control, RECT* place) {
+    if (IsComboBox(control)) {
+        place->right += SystemPartGrowth(SM_CXVSCROLL);
+        return;
+    }
+    if (!ShowsMark(control)) return;
+    const int mark = CheckMarkSize(ScreenDpi()), growth = std::max(0, mark - CheckMarkSize(kLayoutDpi));
+    place->right += growth;
+    const int height = place->bottom - place->top;
+    if (height >= mark) return;
+    const int grown = std::min(mark, height + growth);
+    place->top -= (grown - height) / 2;
+    place->bottom = place->top + grown;
+}
+
+// A control that widened for the system's part pushes the controls it would reach into beside it, in its
+// row, to the right, keeping the gap they had at 96; those they then reach move on in turn.
+void MakeRoomBeside(const std::vector<RECT>& at96, std::vector<RECT>* places) {
+    std::vector<size_t> order(at96.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return at96[a].left < at96[b].left; });
+    for (size_t n = 0; n < order.size(); ++n) {
+        const size_t j = order[n];
+        for (size_t m = 0; m < n; ++m) {
+            const size_t i = order[m];
+            RECT &left = (*places)[i], &right = (*places)[j];
+            const bool sameRow = at96[i].top < at96[j].bottom && at96[j].top < at96[i].bottom;
+            if (!sameRow || at96[i].right > at96[j].left || left.right <= right.left) continue;
+            const int shift = left.right + (at96[j].left - at96[i].right) - right.left;
+            right.left += shift;
+            right.right += shift;
+        }
+    }
+}
+
 // The dialog's controls in template order: the dialog manager makes each one below the one before.
 bool TemplateChildren(HWND dialog, const DialogTemplateInfo& layout, std::vector<HWND>* children) {
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
@@ -233,6 +293,7 @@ bool LayOutDialogAtLayoutDpi(HWND dialog, const DialogTemplateInfo& layout) {
         return false;
 
     constexpr UINT kPlace = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    std::vector<RECT> at96, places; // each control as at 96 DPI, and as it holds the system's part
     for (size_t i = 0; i < children.size(); ++i) {
         const DialogTemplateItem& item = layout.items[i];
         const RECT wanted = Scaled(item.x, item.y, item.cx, item.cy, units);
@@ -246,8 +307,16 @@ bool LayOutDialogAtLayoutDpi(HWND dialog, const DialogTemplateInfo& layout) {
             width += (now.right - now.left) - (planned.right - planned.left);
             height += (now.bottom - now.top) - (planned.bottom - planned.top);
         }
-        ::SetWindowPos(children[i], nullptr, wanted.left, wanted.top, width, height,
-                       kPlace | (KeepsPictureSize(item) ? SWP_NOSIZE : 0));
+        at96.push_back({wanted.left, wanted.top, wanted.left + width, wanted.top + height});
+        places.push_back(at96.back());
+        FitSystemPart(children[i], &places.back());
+    }
+    MakeRoomBeside(at96, &places);
+    for (size_t i = 0; i < children.size(); ++i) {
+        const RECT& place = places[i];
+        ::SetWindowPos(children[i], nullptr, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top,
+                       kPlace | (KeepsPictureSize(layout.items[i]) ? SWP_NOSIZE : 0));
         ::SendMessageW(children[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
 

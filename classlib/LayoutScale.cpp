@@ -1,5 +1,7 @@
 #include "classlib/LayoutScale.h"
 
+#include <algorithm>
+
 int ScreenDpi() {
     static const int dpi = [] {
         HDC screen = ::GetDC(nullptr);
@@ -12,7 +14,31 @@ int ScreenDpi() {
 
 int LayoutFontHeight(int pointTenths) { return ::MulDiv(pointTenths, kLayoutDpi, 720); }
 
-int LayoutMetric(int index) { return ::MulDiv(::GetSystemMetrics(index), kLayoutDpi, ScreenDpi()); }
+namespace {
+
+using MetricForDpi = int(WINAPI*)(int, UINT);
+
+// A system metric at a DPI, as the system gives it (GetSystemMetricsForDpi, Windows 10 1607 and later);
+// before that, the screen's scaled.
+int MetricAt(int index, int dpi) {
+    if (dpi == ScreenDpi()) return ::GetSystemMetrics(index);
+    static const auto forDpi = reinterpret_cast<MetricForDpi>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    if (forDpi)
+        if (const int value = forDpi(index, static_cast<UINT>(dpi)); value > 0) return value;
+    return ::MulDiv(::GetSystemMetrics(index), dpi, ScreenDpi());
+}
+
+} // namespace
+
+int LayoutMetric(int index) { return MetricAt(index, kLayoutDpi); }
+
+int SystemPartGrowth(int index) { return std::max(0, ::GetSystemMetrics(index) - LayoutMetric(index)); }
+
+int CheckMarkSize(int dpi) {
+    constexpr int kClassicMark = 13;
+    return std::max(MetricAt(SM_CYMENUCHECK, dpi), ::MulDiv(kClassicMark, dpi, kLayoutDpi) + 1);
+}
 
 namespace {
 

@@ -15,6 +15,14 @@ int LayoutFontHeight(int pointTenths);
 // A system metric (GetSystemMetrics index) brought back to the layout scale, for a part we size ourselves
 // (the scroll bar the ladder control places beside its drawing).
 int LayoutMetric(int index);
+// How much a part the system draws itself grows at the display's scaling over its size at 96 DPI (a
+// combo box's arrow: SM_CXVSCROLL), for a control laid out at 96 that must still hold it whole.
+int SystemPartGrowth(int index);
+// The side of the square a check box's or radio button's mark needs at a DPI (the screen's or the
+// layout's): the menu check mark's metric (SM_CYMENUCHECK), or the classic 13-pixel mark of 96 DPI grown
+// with the DPI and a pixel to spare, whichever is larger (Wine 8 draws the mark 12 * dpi / 96 + 1 pixels
+// high, larger than its SM_CYMENUCHECK of 11 at 96 and 17 at 144).
+int CheckMarkSize(int dpi);
 // Places a window with a frame at a size the layout gives with the frame it has at 96 DPI: the frame's
 // growth at the display's scaling is added, so that the client area keeps its size. Without the system's
 // per-DPI frame sizes (before Windows 10 1607) the frame is taken to grow with the DPI.

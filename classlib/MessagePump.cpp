@@ -35,6 +35,9 @@ namespace {
 // How many message loops run on this thread, one inside the other.
 thread_local int t_loopDepth = 0;
 thread_local int t_callDepth = 0;
+// The thread asked to quit itself (AfxPostQuitMessage), and with which code.
+thread_local bool t_quitPosted = false;
+thread_local int t_quitCode = 0;
 bool g_library = false;
 } // namespace
 
@@ -54,14 +57,24 @@ void AfxIdleCleanUp() {
     if (t_loopDepth <= 1 && t_callDepth == 0 && !g_library) CWnd::DeleteTempMap();
 }
 
+void AfxPostQuitMessage(int exitCode) {
+    t_quitPosted = true;
+    t_quitCode = exitCode;
+    ::PostQuitMessage(exitCode);
+}
+
 bool AfxRunMessageLoop(const volatile bool& keepRunning) {
     AfxMessageLoopScope loop;
     MSG msg;
     while (keepRunning) {
         if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) AfxIdleCleanUp();
         BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        // Any program of the desktop can post WM_QUIT to this thread (PostThreadMessage): only the
+        // thread's own quit ends the loop, and it goes again for the outer loop. Another's is passed over,
+        // so that the program ends only by its own close, which reports, saves and asks what it must.
+        if (got == 0 && !t_quitPosted) continue;
         if (got == 0) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            ::PostQuitMessage(t_quitCode);
             return false;
         }
         if (got < 0) return false;

@@ -38,6 +38,10 @@ struct AfxModuleCallScope {
     AfxModuleCallScope& operator=(const AfxModuleCallScope&) = delete;
 };
 
-// Pumps messages until keepRunning turns false or WM_QUIT arrives (which is posted again for the outer
-// loop). Returns false on WM_QUIT.
+// Asks the thread's message loops to end (PostQuitMessage), as the thread's own quit: a WM_QUIT that
+// another program posts to the thread ends none of them.
+void AfxPostQuitMessage(int exitCode);
+
+// Pumps messages until keepRunning turns false or the thread's own WM_QUIT arrives (which is posted again
+// for the outer loop); a WM_QUIT of anyone else is passed over. Returns false on WM_QUIT.
 bool AfxRunMessageLoop(const volatile bool& keepRunning);

@@ -126,6 +126,26 @@ function(vpx_test name)
   endif()
 endfunction()
 
+# A second run of some cases of a Wine test program at another display scaling, for a rule that a run at
+# 96 DPI cannot tell from the screen's (fonts sized at 96 per inch): in a session of its own whose prefix
+# copy gives LogPixels=dpi (HKCU\Control Panel\Desktop), which Wine applies to each new process. The test
+# program sees VPX_SCREEN_DPI and checks that its screen is at it.
+#   vpx_test_at_dpi(test dpi FILTER gtest-filter)
+function(vpx_test_at_dpi test dpi)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  if(NOT WIN32)
+    return()
+  endif()
+  set(name ${test}_at_${dpi}dpi)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-session run bash -c
+                   "\"$0\" reg add \"HKCU\\Control Panel\\Desktop\" /v LogPixels /t REG_DWORD /d ${dpi} /f >/dev/null && exec \"$0\" \"$@\""
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${test}> --gtest_filter=${ARG_FILTER})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+  vpx_wine_test_properties(${name})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XQB_TEST_SEAM=1" "VPX_SCREEN_DPI=${dpi}")
+endfunction()
+
 # Test properties every test that runs a Windows program needs.
 function(vpx_wine_test_properties test)
   if(WIN32)

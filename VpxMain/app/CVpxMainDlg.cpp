@@ -12,7 +12,6 @@
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/remote/RemoteSettingsFile.h"
 #include "VpxMain/res/resource.h"
-#include "VpxMain/transfer/FileTransferServer.h"
 #include "classlib/AfxResource.h"
 #include "shared/Foreground.h"
 #include "shared/VpxMainCommandLine.h"
@@ -309,45 +308,6 @@ int CVpxMainDlg::WarningBox(int captionId, int textId, UINT buttons) {
     CQvLanguage language;
     return MessageBox(language.GetLanguageText(textId), language.GetLanguageText(captionId),
                       buttons | MB_ICONWARNING);
-}
-
-void CVpxMainDlg::OnClose() {
-    if (m_closeCount != 0) return;
-    // Once the debug console was closed Windows ends the process within seconds: no question then, which
-    // the operator might not answer in time.
-    if (!m_exitBegun && !IsConsoleClosing()) {
-        if (IsFileTransferBusy()) {
-            WarningBox(9009, 9010, MB_OK);
-            ::SetActiveWindow(m_hWnd);
-            return;
-        }
-        if (!IsOffline() && WarningBox(9005, 9006, MB_OKCANCEL) != IDOK) {
-            ::SetActiveWindow(m_hWnd);
-            return;
-        }
-    }
-    // An end already reported (a lost link, a disconnection the controller asked for) stays the last one
-    // the launcher gets: a normal end reported after it would hide the failure.
-    bool endReported = m_exitBegun != 0;
-    m_closeCount = 1;
-    if (!endReported) RequestParentExit(0x1004);
-    VpxApp().SetClosing(1);
-    // The key packet asks the controller to disconnect: the link is stopped only once a packet carrying the
-    // request went out (within one packet period); the bound only covers a link thread that no longer sends.
-    m_link.control.SetLinkRequest(5);
-    m_link.control.WaitForLinkRequestSent(1000);
-    SavePosition();
-    SendParentClosing();
-    if (m_layout) {
-        m_layout->DestroyWindow();
-        delete m_layout;
-        m_layout = nullptr;
-    }
-    DestroyRemoteServerWindow();
-    DestroyKeySheet();
-    StopFileTransferLibrary();
-    StopControllerLink();
-    EndDialog(IDCANCEL);
 }
 
 void CVpxMainDlg::SavePosition() {

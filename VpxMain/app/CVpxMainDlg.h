@@ -17,6 +17,7 @@ class CAppRemote;
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CKeySheet;
 class CLayoutMng;
@@ -160,6 +161,14 @@ private:
     bool IsInTeachPosition() const;
     // The Yes/No question whether the safety area is clear; true on Yes.
     bool AskSafetyQuestion();
+    // The close's questions: false when a transfer runs (the operator is told) or on-line the operator
+    // keeps the link.
+    bool AskToClose();
+    // The modal dialogs and message boxes open on this thread.
+    std::vector<HWND> OpenModalDialogs() const;
+    void EndModalDialog(HWND dialog);
+    // The disconnection, [POS], the launcher's reports, the screen's and the link's end: once.
+    void RunCloseSequence();
 
     void OnModeKey(uint32_t code);
     void OnRobotMove();

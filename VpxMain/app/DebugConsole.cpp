@@ -51,6 +51,7 @@ void OpenDebugConsole() {
 }
 
 void CloseDebugConsole() {
+    g_closing = false;
     ::SetEvent(Freed());
     ::SetConsoleCtrlHandler(&OnConsoleSignal, FALSE);
     FreeConsole();
@@ -71,7 +72,8 @@ BOOL WINAPI OnConsoleSignal(DWORD signal) {
         return TRUE;
     case CTRL_CLOSE_EVENT:
         // Windows ends the process once this returns, or when its grace runs out: the close sequence (the
-        // disconnection, [POS], the launcher's reports) runs meanwhile on the dialog's thread.
+        // disconnection, [POS], the launcher's reports) runs meanwhile on the dialog's thread. The close is
+        // taken inside whatever modal loop runs there: the dialog ends every modal dialog first.
         g_closing = true;
         if (HWND window = g_closeWindow) ::PostMessageW(window, WM_CLOSE, 0, 0);
         ::WaitForSingleObject(Freed(), CloseGrace());

@@ -13,8 +13,8 @@ bool IsDebugConsoleOpen();
 
 // The window a close of the console asks to close (the main dialog while it is up; nullptr: none).
 void SetConsoleCloseWindow(HWND window);
-// True once the console was closed: the close sequence then asks the operator nothing, since Windows ends
-// the process a few seconds later whatever it does.
+// True once the console was closed, until it is freed: the close sequence then asks the operator nothing,
+// since Windows ends the process a few seconds later whatever it does.
 bool IsConsoleClosing();
 
 // The handler of the console's signals, which the system calls on a thread of its own; a test calls it as

@@ -119,7 +119,11 @@ void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t l
                        static_cast<unsigned long long>(value), unsigned{lamps});
         break;
     default:
-        WriteTraceLine("event %u value=0x%llx", unsigned{event}, static_cast<unsigned long long>(value));
+        if (text)
+            WriteTraceLine("event %u value=0x%llx text=%s", unsigned{event},
+                           static_cast<unsigned long long>(value), Utf8(text).c_str());
+        else
+            WriteTraceLine("event %u value=0x%llx", unsigned{event}, static_cast<unsigned long long>(value));
         break;
     }
 }

@@ -14,6 +14,7 @@
 //                                                  language and the watchdog act on their latest value)
 //   event <n> value=0x<hex> lamps=0x<hex>          ... LINK_EVENT_LAMPS, with the lamp word
 //   event <n> text=<utf-8 text>                    ... LINK_EVENT_TEXT
+//   event <n> value=0x<hex> text=<utf-8 text>      ... another event with a text (the loss report)
 //   forged message=0x<hex> wparam=0x<hex> lparam=0x<hex>
 //                                                  a WM_LINK_COMMAND or WM_LINK_EVENT that the link did not
 //                                                  queue (another program posted it), passed over
@@ -29,16 +30,19 @@
 //   remoteinput mouse 0x<flags> at <x> <y>         an input the remote-operation server injected
 //   hosted <step> code=0x<hex>                     a step with a hosted program's window: "window" (its
 //                                                  window became known), "docked", "dock-skipped" (it did
-//                                                  not answer), "send-failed" (a record it did not take),
-//                                                  "sends-held" (nothing more is sent until it answers),
-//                                                  "not-answering", "answering" (found so, and again),
-//                                                  "focus-kept" (a focus move held back), "asked" (the
+//                                                  not respond), "send-failed" (a record it did not take),
+//                                                  "sends-held-back" (nothing more is sent until it
+//                                                  responds), "not-responding", "responding" (found so, and
+//                                                  again), "focus-kept" (a focus move held back),
+//                                                  "focus-refused" (by the focus guard), "asked" (the
 //                                                  operator's question shown; "ask-failed"), "wait-chosen",
-//                                                  "end-chosen", "ended" (its process ended after his End),
-//                                                  "gone" (reported ended), "picture-block" (the block of
-//                                                  its picture made and handed over: code 1, or 0 when not),
-//                                                  "picture" (its picture taken: code 1, or 0 when there was
-//                                                  none to take); else code: the record's code or 0
+//                                                  "end-chosen", "ended" (its process ended after his End;
+//                                                  "end-refused": the system refused), "closed-tracked" (its
+//                                                  slot closed while it did not respond: still tracked),
+//                                                  "gone" (the slot lets it go), "picture-block" (the block
+//                                                  of its picture made and handed over: code 1, or 0 when
+//                                                  not), "picture" (its picture taken: code 1, or 0 when
+//                                                  there was none to take); else code: the record's code or 0
 //   remoteask <step> answer=<n>                    the remote client's permission question: "open", then
 //                                                  "answered" (1 yes, 0 no) or "timed-out" (answer 0)
 //   dropped press state=0x<hex> starting=<0|1> lock=<0|1>
@@ -79,7 +83,7 @@ void TraceHandled(uint16_t code, int slot);
 // record: a mailbox slot (RecordView::kSlotSize bytes), or null for a slot that held nothing.
 void TraceCommand(uint16_t code, int slot, const uint8_t* record);
 void TraceEventPosted(uint32_t event, long long value);
-// text: the text of LINK_EVENT_TEXT, else null; lamps: the lamp word, written for LINK_EVENT_LAMPS.
+// text: the event's text, or null for none; lamps: the lamp word, written for LINK_EVENT_LAMPS.
 void TraceEvent(uint32_t event, long long value, const wchar_t* text, uint32_t lamps);
 void TraceForged(uint32_t message, unsigned long long wParam, long long lParam);
 void TraceKeyMode(int state);

@@ -105,7 +105,9 @@ void CTouchFuncDlg::LayoutControls() {
         ::SetWindowTextW(label, language.GetLanguageText(kRows[i].text));
         if (i == kTouchListRow) {
             m_list.SubclassDlgItem(IDC_TOUCH_CURSOR_LIST, this);
-            m_list.MoveWindow(W + 20, y, 200, 160);
+            // The arrow is the system's and grows with the display's scaling; the field keeps its width
+            // at 96.
+            m_list.MoveWindow(W + 20, y, 200 + SystemPartGrowth(SM_CXVSCROLL), 160);
             m_list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             m_list.ResetContent();
             for (int text : kListTexts) m_list.AddString(language.GetLanguageText(text));

@@ -95,7 +95,8 @@ BOOL CMultiLayoutDlg::OnInitDialog() {
     Place(m_hWnd, IDC_LAYOUT_HEADING, 20, 20, 270, 15, font, language.GetLanguageText(IDS_LAYOUT_CHOOSE));
     Place(m_hWnd, IDC_LAYOUT_COMBO_LABEL, 20, 50, 115, 15, font,
           language.GetLanguageText(IDS_LAYOUT_PATTERN));
-    Place(m_hWnd, IDC_LAYOUT_COMBO, 135, 45, 150, 150, font, nullptr);
+    // The arrow is the system's and grows with the display's scaling; the field keeps its width at 96.
+    Place(m_hWnd, IDC_LAYOUT_COMBO, 135, 45, 150 + SystemPartGrowth(SM_CXVSCROLL), 150, font, nullptr);
     CString window = language.GetLanguageText(IDS_LAYOUT_WINDOW);
     m_combo.ResetContent();
     for (int i = 0; i < kPatternCount; ++i) {

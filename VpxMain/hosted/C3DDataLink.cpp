@@ -93,7 +93,7 @@ int C3DDataLink::StartServer(HWND owner) {
     }
     HWND found = FindServerWindow();
     for (int look = 1; !found && look < kWindowLooks; ++look) {
-        WaitAnsweringSent(kWindowLookMs);
+        WaitTakingSentMessages(kWindowLookMs);
         found = FindServerWindow();
     }
     if (!found) return -1;

@@ -12,7 +12,9 @@ int CApp3D::StartApp() {
     DWORD owner = 0;
     ::GetWindowThreadProcessId(server, &owner);
     ForgetProcess();
-    m_process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
+    // PROCESS_TERMINATE: the operator's End of a server that does not respond.
+    m_process =
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, owner);
     DWORD again = 0;
     if (!m_process || !::GetWindowThreadProcessId(server, &again) || again != owner) {
         ForgetProcess();
@@ -30,6 +32,7 @@ void CApp3D::ShowApp(int show) {
     const bool known = m_programWnd && ::IsWindow(m_programWnd);
     if (!show) {
         m_shown = 0;
+        HidePrompt();
         if (m_hWnd) ShowWindow(SW_HIDE);
         if (known)
             PlaceHostedWindow(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
@@ -45,6 +48,7 @@ void CApp3D::ShowApp(int show) {
     // SWP_DEFERERASE: an erase now would wait on the docked server's thread (measured under Wine).
     SetWindowPos(static_cast<HWND>(nullptr), m_slotRect.left, m_slotRect.top, m_slotRect.Width(),
                  m_slotRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_DEFERERASE);
+    FollowSlotWithPrompt();
     if (!known) return;
     CRect client;
     GetClientRect(&client);

@@ -5,7 +5,9 @@
 
 class CAppCustom : public CMultiApp {
 public:
-    using CMultiApp::CMultiApp;
+    explicit CAppCustom(IHostedSlot* slot) : CMultiApp(slot) {
+        m_response.SetOwedOrder(hosted::UserProgramOwedOrder());
+    }
 
     void NotifySettingChanged(int kind) override;
     void NotifyActive(int active, int focus) override;

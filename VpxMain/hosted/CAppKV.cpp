@@ -36,7 +36,6 @@ int CAppKV::StartApp() {
     std::u16string path = hosted::ProgramFolderFile(
         core.GetProgramFolder(), hosted::KnownProgramFile(m_file, core.GetControllerType()));
     m_shortResult = 1;
-    m_unsentResult = 0;
     uint16_t level = 0;
     if (RequestUserLevel(&level) != 0) level = 0;
     std::u16string line = KelvadraCommandLine::Write(
@@ -86,7 +85,7 @@ void CAppKV::OnDestroy() {
     }
     if (EditorKnown()) {
         SendCopyData(TELA_CLOSE, 0, nullptr);
-        WaitAnsweringSent(500);
+        WaitTakingSentMessages(500);
     }
     CMultiApp::OnDestroy();
 }
@@ -178,7 +177,7 @@ void CAppKV::OnEditorRecord(uint32_t code, const uint8_t* data, size_t length) {
         break;
     case TELA_CLOSE:
         UndockHostedWindow();
-        WaitAnsweringSent(200);
+        WaitTakingSentMessages(200);
         if (EditorKnown()) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
         break;
     default:
@@ -193,8 +192,12 @@ void CAppKV::OnKeyboardResult(const InputResult& result) {
 }
 
 void CAppKV::OnEditorExit() {
+    // Its own fact, apart from the slot's close: an End that runs has nothing more to end.
+    m_response.ReportedEnd();
     m_programWnd = nullptr;
     m_docked = 0;
+    if (m_hWnd) KillTimer(APP_PROBE_TIMER);
+    HidePrompt();
     ReportGone();
 }
 
@@ -229,7 +232,7 @@ void CAppKV::SaveLadderImage(uint32_t code) {
     ladder_host::SavePlan plan;
     bool lockedOut = false;
     for (int check = 0; m_view && check < ladder_host::kSaveChecks && !plan.ready; ++check) {
-        if (check) WaitAnsweringSent(ladder_host::kSaveCheckMs);
+        if (check) WaitTakingSentMessages(ladder_host::kSaveCheckMs);
         CSharedBlockLock lock(m_mutex);
         if (!lock.IsTaken()) { // held past the bound: the save cannot proceed
             lockedOut = true;
@@ -263,14 +266,13 @@ void CAppKV::AskProgramToClose() {
 }
 
 void CAppKV::SendSaveResult(bool stored) {
+    // A result the editor does not take now is owed: it goes first once it responds again.
     const int32_t result = ladder_host::SaveResult(stored);
-    m_unsentResult = 0;
-    if (!SendCopyData(TELA_SAVE_RESULT, sizeof result, &result) && EditorKnown())
-        m_unsentResult = stored ? 1 : -1;
+    SendCopyData(TELA_SAVE_RESULT, sizeof result, &result);
 }
 
-void CAppKV::OnSendsResumed() {
-    if (m_unsentResult) SendSaveResult(m_unsentResult > 0);
+void CAppKV::OnClosedProgramResponds() {
+    if (EditorKnown()) SendCopyData(TELA_CLOSE, 0, nullptr);
 }
 
 void CAppKV::OnLadderMonitorData(const uint8_t* record) {
@@ -324,7 +326,7 @@ void CAppKV::NotifyMessages(int count, const uint8_t* entries) {
 }
 
 int CAppKV::SetFocusState(int focus, uint16_t flags) {
-    // An editor that does not answer is told nothing and keeps the focus where it is, until it answers.
+    // An editor that does not respond is told nothing and keeps the focus where it is, until it does.
     if (!FocusMayMove(focus, flags)) return 0;
     MoveFocusState(focus, flags);
     if (EditorKnown()) {
@@ -349,6 +351,7 @@ void CAppKV::ShowApp(int show) {
         return;
     }
     m_shown = 0;
+    HidePrompt();
     if (m_hWnd) ShowWindow(SW_HIDE);
     if (EditorKnown())
         PlaceHostedWindow(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
@@ -366,26 +369,35 @@ void CAppKV::MoveApp(int /*offset*/) {
         SetWindowPos(static_cast<HWND>(nullptr), m_slotRect.left, m_slotRect.top, m_slotRect.Width(),
                      m_slotRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
     }
+    FollowSlotWithPrompt();
 }
 
 void CAppKV::CloseProgram() {
     if (m_starting || !m_programWnd) {
         HWND found = FindProgramTitle();
         if (!found) {
-            WaitAnsweringSent(500);
+            WaitTakingSentMessages(500);
             found = FindProgramTitle();
         }
         // The title is the editor's; only the process we started is asked to close.
         if (found && IsProgramWindow(found)) ::PostMessageW(found, WM_CLOSE, 0, 0);
         SetProgramState(3);
-    } else {
-        RequestLadderMonitorStop();
-        m_monitoring = 0;
-        if (m_keyboard) CloseKeyboard();
-        // An editor whose sends are held closes when it takes its messages again.
-        if (!SendCopyData(TELA_CLOSE, 0, nullptr) && EditorKnown())
-            ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
-        WaitAnsweringSent(500);
+        ForgetProcess();
+        return;
     }
-    ForgetProcess();
+    RequestLadderMonitorStop();
+    m_monitoring = 0;
+    if (m_keyboard) CloseKeyboard();
+    HidePrompt();
+    m_response.SlotClosed();
+    // The process stays known until the editor reports its end: an editor that stops responding while it
+    // closes can still be ended by the operator. One that does not respond now closes when it takes its
+    // messages again (WM_CLOSE now, its own close once it responds).
+    if (m_response.KeepProgram()) {
+        if (EditorKnown()) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
+        TraceHosted("closed-tracked", m_response.FailedCode());
+        return;
+    }
+    if (!SendCopyData(TELA_CLOSE, 0, nullptr) && EditorKnown()) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
+    WaitTakingSentMessages(500);
 }

@@ -5,7 +5,9 @@
 
 class CAppKV : public CMultiApp {
 public:
-    using CMultiApp::CMultiApp;
+    explicit CAppKV(IHostedSlot* slot) : CMultiApp(slot) {
+        m_response.SetOwedOrder(hosted::LadderEditorOwedOrder());
+    }
 
     // The block and its mutex, from the manager's table (the object owns neither).
     void SetLadderMap(uint8_t* view, HANDLE mutex) {
@@ -40,9 +42,9 @@ protected:
     void OnKeyboardResult(const InputResult& result) override;
     void SendSaveResult(bool stored);
     void AskProgramToClose() override;
-    // A save's result that the editor did not take goes once it answers again: without it the editor
-    // takes no further write command.
-    void OnSendsResumed() override;
+    // Closed while it did not respond: its own close goes now (WM_CLOSE went at the close); TELA_EXIT
+    // releases the slot.
+    void OnClosedProgramResponds() override;
     // Makes the block of the docked editor's picture and hands it to the editor (TELA_PICTURE_BLOCK).
     void OfferPicture();
     bool EditorKnown() const { return m_programWnd && ::IsWindow(m_programWnd); }
@@ -52,5 +54,4 @@ protected:
     HANDLE m_mutex = nullptr;
     uint16_t m_monitorId = 0;
     int m_monitoring = 0;
-    int m_unsentResult = 0; // 1 stored, -1 not stored, 0 none waiting
 };

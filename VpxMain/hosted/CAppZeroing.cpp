@@ -2,6 +2,7 @@
 
 #include "VpxMain/base/portable/GeneralAreaMessages.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedPayloads.h"
 #include "VpxMain/hosted/portable/ZeroingRules.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
@@ -49,6 +50,8 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
         OnToolWindow(reinterpret_cast<HWND>(value));
         break;
     case ZeroingAction::Ended:
+        m_response.ReportedEnd();
+        HidePrompt();
         m_programWnd = nullptr;
         m_docked = 0;
         ReportGone();
@@ -65,7 +68,7 @@ void CAppZeroing::OnCalibrationNotify(uint32_t code, LPARAM value) {
     case ZeroingAction::Undock: {
         HWND tool = m_programWnd;
         UndockHostedWindow();
-        WaitAnsweringSent(500);
+        WaitTakingSentMessages(500);
         if (IsProgramWindow(tool)) ::PostMessageW(tool, WM_CLOSE, 0, 0);
         break;
     }
@@ -143,7 +146,7 @@ void CAppZeroing::CloseProgram() {
     if (m_starting || !m_programWnd) {
         HWND found = FindProgramTitle();
         if (!found) {
-            WaitAnsweringSent(500);
+            WaitTakingSentMessages(500);
             found = FindProgramTitle();
         }
         // Only the process we started is asked to close, never a window of the same title of another one.
@@ -152,10 +155,14 @@ void CAppZeroing::CloseProgram() {
         // Without a known window the tool's closing notices would be ignored, and the entry would stay in use
         // for good: it is released as soon as the close has gone out.
         if (m_hWnd) SetTimer(APP_RELEASE_TIMER, APP_RELEASE_MS);
+        ForgetProcess();
     } else {
         if (m_keyboard) CloseKeyboard();
+        HidePrompt();
+        m_response.SlotClosed();
         PostCommand(kZeroingClose, 0);
+        // One that does not respond keeps its process known, for the operator's End.
+        if (!m_response.KeepProgram()) ForgetProcess();
     }
-    ForgetProcess();
     m_mailbox.reset();
 }

@@ -27,6 +27,8 @@ protected:
     // Posts a command only while the tool's window is known: a window handle that has since been reused must
     // not get it.
     void PostCommand(uint32_t code, LPARAM value);
+    // Closed while it did not respond: the close went as a posted command; its closing notices follow.
+    void OnClosedProgramResponds() override {}
 
 private:
     uint32_t m_keyWords[2] = {}; // the key mask the tool asks for: first word, second word

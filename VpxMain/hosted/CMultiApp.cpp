@@ -30,7 +30,7 @@ constexpr UINT WM_APP_TAKE_PICTURE = 0x8000 + 0x133;
 
 CMultiApp::~CMultiApp() {
     // The operator's End is carried out, also when the object goes first.
-    if (m_ending) EndProcessNow();
+    if (m_response.Ending()) EndProcessNow();
     if (m_hWnd) DestroyWindow();
     ForgetProcess();
 }
@@ -93,19 +93,20 @@ int CMultiApp::StartHostedProgram(const std::u16string& path, const std::u16stri
     // The debug dialog of the external programs is not part of the general area: nothing is started.
     if (debug) return fail();
     if (FindProgramTitle()) {
-        WaitAnsweringSent(500);
+        WaitTakingSentMessages(500);
         if (FindProgramTitle()) return fail(); // it already runs outside the slot
     }
     // Only a program below the program folder is started, never one found by name along the search path or
     // in the user folder.
     if (!hosted::IsStartablePath(path, MultiCoreServices().GetProgramFolder())) return fail();
-    // A re-used object starts with a program that answers; an End still running is finished first.
-    if (m_ending) FinishEnd(false);
-    if (m_hWnd) KillTimer(APP_ANSWER_TIMER);
-    m_silentSince = 0;
-    m_sendsHeld = false;
-    m_failedCode = 0;
-    m_probeOut = false;
+    // A re-used object starts with a program that responds; an End still running is carried out first.
+    if (m_response.Ending()) EndProcessNow();
+    if (m_hWnd) {
+        KillTimer(APP_PROBE_TIMER);
+        KillTimer(APP_END_TIMER);
+    }
+    HidePrompt();
+    m_response.Started();
     m_focusPending = false;
     SetProgramState(1);
     StartedProgram process;
@@ -113,7 +114,7 @@ int CMultiApp::StartHostedProgram(const std::u16string& path, const std::u16stri
     ForgetProcess();
     m_process = process.process;
     m_processId = process.processId;
-    m_goneReported = false;
+    m_releaseReported = false;
     return 0;
 }
 
@@ -149,13 +150,13 @@ void CMultiApp::ForgetProcess() {
 void CMultiApp::DockHostedWindow() {
     if (!m_hWnd || !IsProgramWindow(m_programWnd)) return;
     // The style and parent changes wait on the program's thread: a hung program stays undocked.
-    if (!HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) {
+    if (!HostedWindowResponds(m_programWnd, kHostedSendTimeoutMs)) {
         TraceHosted("dock-skipped", 0);
         return;
     }
     m_savedStyle = ::GetWindowLongPtrW(m_programWnd, GWL_STYLE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    WaitAnsweringSent(500);
+    WaitTakingSentMessages(500);
     if (!::IsWindow(m_programWnd)) return;
     m_previousParent = ::SetParent(m_programWnd, m_hWnd);
     m_docked = 1;
@@ -166,11 +167,11 @@ void CMultiApp::DockHostedWindow() {
 
 void CMultiApp::UndockHostedWindow() {
     if (!m_programWnd || !::IsWindow(m_programWnd)) return;
-    // The style and parent changes wait on the program's thread: one known not to answer stays docked.
-    if (m_silentSince || !HostedWindowAnswers(m_programWnd, kHostedSendTimeoutMs)) return;
+    // The style and parent changes wait on the program's thread: one known not to respond stays docked.
+    if (!m_response.Responds() || !HostedWindowResponds(m_programWnd, kHostedSendTimeoutMs)) return;
     PlaceHostedWindow(m_programWnd, nullptr, 0, 0, 0, 0, SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowLongPtrW(m_programWnd, GWL_STYLE, m_savedStyle | WS_POPUP);
-    WaitAnsweringSent(500);
+    WaitTakingSentMessages(500);
     if (!::IsWindow(m_programWnd)) return;
     ::SetParent(m_programWnd, m_previousParent);
     PlaceHostedWindow(m_programWnd, HWND_BOTTOM, 0, 0, 0, 0,
@@ -178,7 +179,7 @@ void CMultiApp::UndockHostedWindow() {
     // Measured under Wine: after a dock and undock the program's window was the foreground window. A program
     // that runs on hidden (the 3D view server) would keep it, and our next activation (the message box of
     // its time-out) would then wait on its thread for ever. The pendant takes it back while the program
-    // still answers.
+    // still responds.
     if (::GetForegroundWindow() == m_programWnd && m_hWnd) BringToFront(::GetAncestor(m_hWnd, GA_ROOT));
     m_previousParent = nullptr;
     m_savedStyle = 0;
@@ -193,6 +194,7 @@ void CMultiApp::ShowApp(int show) {
         return;
     }
     m_shown = 0;
+    HidePrompt();
     const UINT flags = SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     if (m_hWnd) SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, flags);
     if (m_programWnd && ::IsWindow(m_programWnd))
@@ -215,6 +217,7 @@ void CMultiApp::MoveApp(int offset) {
         PlaceHostedWindow(m_programWnd, HWND_TOP, 0, 0, client.Width(), client.Height(),
                           SWP_SHOWWINDOW | SWP_NOACTIVATE);
     }
+    FollowSlotWithPrompt();
 }
 
 int CMultiApp::SetFocusState(int focus, uint16_t flags) {
@@ -229,22 +232,29 @@ int CMultiApp::MoveFocusState(int focus, uint16_t flags) {
 }
 
 bool CMultiApp::SendCopyData(uint32_t code, uint32_t length, const void* data) {
-    if (!m_programWnd || m_sendsHeld) return false;
+    if (!m_programWnd) return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!m_response.MaySend()) {
+        m_response.Owe(code, bytes, length);
+        return false;
+    }
     COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
     if (SendToHostedWindow(m_programWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
-                           reinterpret_cast<LPARAM>(&copy), kHostedSendTimeoutMs))
+                           reinterpret_cast<LPARAM>(&copy), kHostedSendTimeoutMs)) {
+        NoteResponding();
         return true;
+    }
     TraceHosted("send-failed", code);
     if (ProgramGone()) {
         ReleaseGoneProgram();
         return false;
     }
     // Busy, hung or only waiting for something: each later send would hold the pendant for the bound, so
-    // none goes until it answers the probe. Nothing ends it.
-    m_sendsHeld = true;
-    m_failedCode = code;
-    TraceHosted("sends-held", code);
-    NoteNotAnswering();
+    // none goes until it responds to the probe. Nothing ends it.
+    m_response.SendFailed(code, HostedClockMs());
+    m_response.Owe(code, bytes, length);
+    TraceHosted("sends-held-back", code);
+    NoteNotResponding();
     return false;
 }
 
@@ -254,17 +264,17 @@ bool CMultiApp::ProgramGone() const {
 }
 
 void CMultiApp::ReleaseGoneProgram() {
+    m_response.ReportedEnd();
     m_programWnd = nullptr;
     m_docked = 0;
-    m_silentSince = 0;
-    m_sendsHeld = false;
-    if (m_prompt) m_prompt->Hide();
+    if (m_hWnd) KillTimer(APP_PROBE_TIMER);
+    HidePrompt();
     ReportGone();
 }
 
 void CMultiApp::ReportGone() {
-    if (m_goneReported || !Slot() || !Slot()->GetSlotWnd()) return;
-    m_goneReported = true;
+    if (m_releaseReported || !Slot() || !Slot()->GetSlotWnd()) return;
+    m_releaseReported = true;
     TraceHosted("gone", 0);
     // Posted: the frame deletes this object, which must not happen inside its own handler.
     PostItemInLParam(Slot()->GetSlotWnd(), WM_PP_APP_NOTICE, PP_CMD_PROGRAM_GONE,
@@ -275,24 +285,49 @@ void CMultiApp::CloseProgram() {
     if (m_starting || !m_programWnd) {
         HWND found = FindProgramTitle();
         if (!found && !hosted::KnownProgramTitle(m_file).empty()) {
-            WaitAnsweringSent(500);
+            WaitTakingSentMessages(500);
             found = FindProgramTitle();
         }
         // Only the process we started is asked to close, never a window of the same title of another one.
         if (found && IsProgramWindow(found)) ::PostMessageW(found, WM_CLOSE, 0, 0);
         SetProgramState(3);
-    } else {
-        if (::IsWindow(m_programWnd)) {
-            const uint32_t off = 0;
-            SendCopyData(VPX2EXE_CONTROL_CMD, sizeof off, &off);
-        }
-        if (m_prompt) m_prompt->Hide();
-        UndockHostedWindow();
-        WaitAnsweringSent(200);
-        if (m_keyboard) CloseKeyboard();
-        if (m_programWnd && ::IsWindow(m_programWnd)) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
+        ForgetProcess();
         m_programWnd = nullptr;
+        m_docked = 0;
+        m_mailbox.reset();
+        if (m_hWnd) SetTimer(APP_RELEASE_TIMER, APP_RELEASE_MS);
+        return;
     }
+    HidePrompt();
+    m_response.SlotClosed();
+    if (m_response.KeepProgram()) {
+        // It does not respond (or the operator's End runs): it is asked to close for when it takes its
+        // messages again, and stays docked with its process kept, so that his End still reaches it, until
+        // it is gone or responds.
+        if (m_keyboard) CloseKeyboard();
+        if (::IsWindow(m_programWnd)) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
+        TraceHosted("closed-tracked", m_response.FailedCode());
+        return;
+    }
+    FinishClose(true);
+}
+
+void CMultiApp::FinishClose(bool askToClose) {
+    if (::IsWindow(m_programWnd)) {
+        const uint32_t off = 0;
+        SendCopyData(VPX2EXE_CONTROL_CMD, sizeof off, &off);
+    }
+    // It stopped responding just now: tracked as one that did not respond at the close.
+    if (m_response.KeepProgram()) {
+        if (m_keyboard) CloseKeyboard();
+        if (askToClose && ::IsWindow(m_programWnd)) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
+        TraceHosted("closed-tracked", m_response.FailedCode());
+        return;
+    }
+    UndockHostedWindow();
+    WaitTakingSentMessages(200);
+    if (m_keyboard) CloseKeyboard();
+    if (askToClose && m_programWnd && ::IsWindow(m_programWnd)) ::PostMessageW(m_programWnd, WM_CLOSE, 0, 0);
     ForgetProcess();
     m_programWnd = nullptr;
     m_docked = 0;
@@ -306,13 +341,12 @@ void CMultiApp::OnTimer(UINT_PTR id) {
         ReportGone();
         return;
     }
-    if (id == APP_ANSWER_TIMER) {
+    if (id == APP_PROBE_TIMER) {
         KillTimer(id);
-        OnAnswerTimer();
+        OnProbeTimer();
         return;
     }
     if (id == APP_END_TIMER) {
-        KillTimer(id);
         FinishEnd();
         return;
     }

@@ -10,6 +10,7 @@
 #include "VpxMain/hosted/CNotRespondingPrompt.h"
 #include "VpxMain/hosted/IHostedKeyboard.h"
 #include "VpxMain/hosted/IHostedSlot.h"
+#include "VpxMain/hosted/portable/HostedResponseState.h"
 #include "VpxMain/hosted/portable/IHostedApp.h"
 #include "VpxMain/pane/CMultiWnd.h"
 
@@ -28,23 +29,18 @@ struct HostedProgramGone {
     CMultiApp* app;
 };
 // The others are in GeneralAreaMessages.h.
-// How long a hosted program may take to answer a WM_COPYDATA before nothing more is sent to it: the system's
-// own measure of a window that does not respond. Measured under Wine on a loaded machine: the ladder editor,
-// laying out its screen and menus after the shared-block record, took over 2 s before it took the next one.
-constexpr UINT kHostedSendTimeoutMs = 5000;
-// The bound of the check before the focus moves into or out of a docked program: the screen thread reads
-// no input meanwhile.
-constexpr UINT kFocusCheckMs = 500;
-// How long a docked program must have not answered before the pendant asks the operator whether to end it,
-// when he needs the pendant: longer than a save or a load of the ladder with a lost datagram or two.
-constexpr ULONGLONG kAskAfterMs = 25000;
-// Timers of a program that does not answer: the probe's renewal, and the end the operator chose.
-constexpr UINT_PTR APP_ANSWER_TIMER = 26;
-constexpr UINT kAnswerRetryMs = 1000;
+// The bounds of a docked program that may not respond (HostedResponseState.h says why they are what they
+// are): a WM_COPYDATA send, the check before a focus move, the silence before the operator is asked, and the
+// time the program has after his End to close itself.
+constexpr UINT kHostedSendTimeoutMs = hosted::kNotRespondingMs;
+constexpr UINT kFocusCheckMs = hosted::kFocusCheckMs;
+constexpr ULONGLONG kAskAfterMs = hosted::kAskAfterMs;
+constexpr UINT kEndCloseMs = static_cast<UINT>(hosted::kEndCloseMs);
+// Timers of a program that does not respond: the probe's renewal, and the end the operator chose.
+constexpr UINT_PTR APP_PROBE_TIMER = 26;
+constexpr UINT kProbeRetryMs = 1000;
 constexpr UINT_PTR APP_END_TIMER = 27;
-// After the operator's End: how long the program has to close itself before it is ended, and how long the
-// pendant then waits for the process.
-constexpr UINT kEndCloseMs = 3000;
+// How long the pendant waits for the process it ended.
 constexpr DWORD kEndWaitMs = 2000;
 
 class CMultiApp : public CMultiWnd, public IHostedApp {
@@ -78,32 +74,37 @@ public:
     void SetProgramState(int state);
     void DockHostedWindow();
     void UndockHostedWindow();
-    // Sends a WM_COPYDATA record to the program window; false when there is none, when it did not answer
-    // within kHostedSendTimeoutMs, or while its sends are held. A program that did not answer is not ended:
-    // nothing more is sent to it (each send would hold the pendant for the bound) until it answers again.
+    // Sends a WM_COPYDATA record to the program window; false when there is none, when it did not respond
+    // within kHostedSendTimeoutMs, or while its sends are held back. A program that did not respond is not
+    // ended: nothing more is sent to it (each send would hold the pendant for the bound) until it responds
+    // again, and then it gets the latest of each state record it missed (its owed order).
     bool SendCopyData(uint32_t code, uint32_t length, const void* data);
 
-    // A docked program that does not answer (CMultiAppAnswers.cpp). Only the operator ends one: the pendant
-    // keeps it docked, keeps the focus where it is, probes it without waiting, and asks the operator once it
-    // has not answered for kAskAfterMs when he needs the pendant.
+    // A docked program that does not respond (CMultiAppResponse.cpp; the rules are HostedResponseState's).
     //
-    // Whether the docked program answers a short bounded check (kFocusCheckMs), asked before the pendant
+    // Whether the docked program responds to a short bounded check (kFocusCheckMs), asked before the pendant
     // moves the focus into or out of it: on Windows a child window of another process shares the pendant's
     // input queue, so a focus change waits on the program's thread. While it does not, the focus stays.
-    bool AnswersBeforeFocus();
+    bool RespondsBeforeFocus();
     // Before a tap, the key sheet or an activation moves the focus: whether it may leave the docked program
-    // that holds it. One that does not answer keeps it (the focus guard refuses every move meanwhile). With
-    // `operatorNeedsPendant`, the operator is asked about such a program, or about one docked under `root`
-    // that keeps back a focus move into it, once it has not answered for long.
+    // that holds it. One that does not respond keeps it (the focus guard refuses every move meanwhile). With
+    // `operatorNeedsPendant`, the operator is asked about such a program, about one docked under `root`
+    // that keeps back a focus move into it, and about one whose slot was closed around it, once it has not
+    // responded for long.
     static bool FocusMayLeaveDockedProgram(HWND root, bool operatorNeedsPendant);
-    bool IsAnswering() const { return m_silentSince == 0; }
-    bool AreSendsHeld() const { return m_sendsHeld; }
-    // The operator needs the pendant: when the program has not answered for kAskAfterMs and does not answer
-    // a check now, he is asked on the prompt whether to wait for it or to end it.
+    bool IsResponding() const { return m_response.Responds(); }
+    bool AreSendsHeldBack() const { return m_response.SendsHeldBack(); }
+    // Whether the object still tracks a program after its slot was closed (it did not respond then).
+    bool IsTrackingClosedProgram() const { return m_response.Closed() && m_response.KeepProgram(); }
+    // The operator needs the pendant: when the program has not responded for kAskAfterMs and does not
+    // respond to a check now, he is asked on the prompt whether to wait for it or to end it.
     void AskOperatorIfLongSilent();
     // The operator's answers on the prompt: give it another while, or end it (closed first, then ended).
     void WaitForProgram();
     void EndProgramForOperator();
+    // Whether the prompt asks the operator now, and over which area of the layout window it was last shown.
+    bool IsAskingOperator() const { return m_prompt && m_prompt->IsShown(); }
+    const CRect& PromptArea() const { return m_promptArea; }
 
     // The hosted-program operations; the subclasses fill in their protocol.
     virtual void NotifySettingChanged(int /*kind*/) {}
@@ -142,40 +143,49 @@ protected:
     static std::u16string ResultText(const InputResult& result);
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
-    // The focus check of SetFocusState: false keeps the move for when the program answers again.
+    // The focus check of SetFocusState: false keeps the move for when the program responds again.
     bool FocusMayMove(int focus, uint16_t flags);
     // The base focus handling without the check.
     int MoveFocusState(int focus, uint16_t flags);
     // A window reported by the program belongs to the process we started.
     bool IsProgramWindow(HWND window) const;
     void ForgetProcess();
-    // The program is gone (it ended): the frame releases this object.
+    // The slot may let this object go (the program ended or was closed): the frame releases it.
     void ReportGone();
     // The program's window or process is gone: nothing is left to wait for.
     bool ProgramGone() const;
+    // It reported its end, or its window or process is gone: forgotten, and the slot released.
     void ReleaseGoneProgram();
     HWND FindProgramTitle() const;
 
-    // A check or a send found the program not answering: the probe goes, the prompt may follow.
-    void NoteNotAnswering();
-    // It answered: the sends go again, the prompt goes away.
-    void NoteAnswering();
-    // Its sends go again after they were held: a subclass delivers what must not stay unsaid.
-    virtual void OnSendsResumed() {}
-    static void CALLBACK ProbeAnswered(HWND window, UINT message, ULONG_PTR host, LRESULT result);
-    void OnAnswerTimer();
+    // A check or a send found the program not responding: the probe goes, the prompt may follow.
+    void NoteNotResponding();
+    // It responded: the sends go again with what it is owed, the prompt goes away; a program whose slot was
+    // closed around it closes now.
+    void NoteResponding();
+    static void CALLBACK ProbeReturned(HWND window, UINT message, ULONG_PTR host, LRESULT result);
+    void OnProbeTimer();
+    // The rest of a close, once the program responds (`askToClose`: WM_CLOSE has not gone yet): undocked,
+    // forgotten, the slot released.
+    void FinishClose(bool askToClose);
+    // A program whose slot was closed while it did not respond responds again.
+    virtual void OnClosedProgramResponds() { FinishClose(false); }
+    // The prompt: hidden with its slot, and moved with it.
+    void HidePrompt();
+    void FollowSlotWithPrompt();
+    void ShowPrompt();
     // The first step of the operator's End: WM_CLOSE (the editor: its own close request first).
     virtual void AskProgramToClose();
-    // The last: the process ended when it did not close, then the slot released and the operator told.
-    // `release`: the slot lets the object go (not when it is about to start another program).
-    void FinishEnd(bool release = true);
-    // Ends the process of the End when it did not close (its window is still there and it reported no
-    // end), waiting for it bounded; true when it had to.
+    // The last, at kEndCloseMs: the process ended when it did not close, then the slot released and the
+    // operator told.
+    void FinishEnd();
+    // Ends the process of the End when it reported no end (its window and process are still there), waiting
+    // for it bounded; true when it had to.
     bool EndProcessNow();
     void ReportForcedEnd();
     // The hosting object of the docked program whose window `window` is or lies in; null for any other.
     static CMultiApp* HostOfProgramWindow(HWND window);
-    // Keeps the focus from moving into or out of a docked program that does not answer (WH_CBT on this
+    // Keeps the focus from moving into or out of a docked program that does not respond (WH_CBT on this
     // thread, set with the first docking).
     static void GuardFocus();
     static LRESULT CALLBACK FocusGuard(int code, WPARAM wParam, LPARAM lParam);
@@ -194,22 +204,17 @@ protected:
     HWND m_previousParent = nullptr;
     LONG_PTR m_savedStyle = 0;
     CRect m_slotRect;
-    bool m_goneReported = false;
+    bool m_releaseReported = false; // the slot was told to let this object go
     std::unique_ptr<IHostedKeyboard> m_keyboard;
     std::u16string m_keyboardText;
     int m_keyboardInput = 0; // the window's input type while the keyboard is open for the program
     CHostedPicture m_picture;
     bool m_picturePending = false; // a WM_APP_TAKE_PICTURE is queued
-    // Whether the program answers (CMultiAppAnswers.cpp).
-    ULONGLONG m_silentSince = 0; // when it was first found not answering (HostedClockMs); 0 while it answers
-    bool m_sendsHeld = false;    // a bounded send failed: nothing is sent until it answers again
-    uint32_t m_failedCode = 0;   // the record whose send failed, named when the operator ends it
-    bool m_probeOut = false;     // a probe is on its way
-    bool m_focusPending = false; // a focus move kept back, carried out when it answers
+    // Whether the program responds, what it is owed, the operator's End (CMultiAppResponse.cpp).
+    hosted::HostedResponseState m_response;
+    bool m_focusPending = false; // a focus move kept back, carried out when it responds
     int m_pendingFocus = 0;
     uint16_t m_pendingFlags = 0;
-    bool m_ending = false;         // the operator chose End
-    HANDLE m_endProcess = nullptr; // the process his End ends, kept past a close of the slot
-    HWND m_endWindow = nullptr;    // its window then: gone once the program took the close
     std::unique_ptr<CNotRespondingPrompt> m_prompt;
+    CRect m_promptArea;
 };

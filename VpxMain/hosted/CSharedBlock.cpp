@@ -1,5 +1,7 @@
 #include "VpxMain/hosted/CSharedBlock.h"
 
+#include "VpxMain/hosted/HostedWindowCalls.h"
+
 #include <cstring>
 
 CSharedBlock::~CSharedBlock() {
@@ -44,37 +46,9 @@ void CSharedBlock::Unmap() {
 }
 
 CSharedBlockLock::CSharedBlockLock(HANDLE mutex, DWORD milliseconds) : m_mutex(mutex) {
-    if (!mutex) return;
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        const DWORD elapsed = ::GetTickCount() - start;
-        const DWORD left = elapsed >= milliseconds ? 0 : milliseconds - elapsed;
-        DWORD r = ::MsgWaitForMultipleObjectsEx(1, &mutex, left, QS_SENDMESSAGE, 0);
-        if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED_0) {
-            m_taken = true;
-            m_abandoned = r == WAIT_ABANDONED_0;
-            return;
-        }
-        if (r != WAIT_OBJECT_0 + 1 || left == 0) return;
-        MSG msg;
-        // Peeking delivers the messages sent to this thread; posted ones stay queued.
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
+    if (mutex) m_taken = WaitTakingSentMessages(milliseconds, mutex, &m_abandoned);
 }
 
 CSharedBlockLock::~CSharedBlockLock() {
     if (m_taken) ::ReleaseMutex(m_mutex);
-}
-
-bool WaitAnsweringSent(DWORD milliseconds, HANDLE until) {
-    const DWORD handles = until ? 1 : 0;
-    const DWORD start = ::GetTickCount();
-    for (DWORD elapsed = 0; elapsed < milliseconds; elapsed = ::GetTickCount() - start) {
-        const DWORD woken = ::MsgWaitForMultipleObjectsEx(handles, until ? &until : nullptr,
-                                                          milliseconds - elapsed, QS_SENDMESSAGE, 0);
-        if (woken != WAIT_OBJECT_0 + handles) return until && woken == WAIT_OBJECT_0;
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    return false;
 }

@@ -31,10 +31,10 @@ private:
     size_t m_size = 0;
 };
 
-// Holds a block's mutex for one look at its header. The wait is bounded and keeps answering messages that
+// Holds a block's mutex for one look at its header. The wait is bounded and keeps taking the messages that
 // other processes send to this thread (a hosted program blocked in a send to us would otherwise hold the
-// mutex while we wait for it). A mutex abandoned by a process that died counts as taken; the caller then
-// checks the header.
+// mutex while we wait for it): it is WaitTakingSentMessages.
+// A mutex abandoned by a process that died counts as taken; the caller then checks the header.
 class CSharedBlockLock {
 public:
     explicit CSharedBlockLock(HANDLE mutex, DWORD milliseconds = 3000);
@@ -49,7 +49,3 @@ private:
     bool m_taken = false;
     bool m_abandoned = false;
 };
-
-// Waits `milliseconds` on the user-interface thread while answering messages sent by other threads and
-// processes; posted messages stay queued. With `until`, the wait ends once that handle is signalled (true).
-bool WaitAnsweringSent(DWORD milliseconds, HANDLE until = nullptr);

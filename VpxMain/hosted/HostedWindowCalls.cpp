@@ -6,25 +6,51 @@ namespace {
 
 HostedWindowSystem g_system{::SendMessageTimeoutW, ::IsHungAppWindow, ::SendMessageCallbackW, HoldClockMs};
 
+void DeliverSentMessages() {
+    MSG msg;
+    // Peeking delivers the messages sent to this thread; posted ones stay queued.
+    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 } // namespace
 
 void PlaceHostedWindow(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     ::SetWindowPos(window, insertAfter, x, y, width, height, flags | SWP_ASYNCWINDOWPOS);
 }
 
-bool AnswerWaitingSends() {
+bool TakeSentMessages() {
     if (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) return false;
-    MSG msg;
-    // Peeking delivers the messages sent to this thread; posted ones stay queued.
-    ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    DeliverSentMessages();
     NoteThreadHeld();
     return true;
 }
 
+bool WaitTakingSentMessages(DWORD milliseconds, HANDLE until, bool* abandoned) {
+    if (abandoned) *abandoned = false;
+    const DWORD handles = until ? 1 : 0;
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        const DWORD left = now < end ? static_cast<DWORD>(end - now) : 0;
+        // The handle is looked at once even when the bound has passed.
+        const DWORD woken =
+            ::MsgWaitForMultipleObjectsEx(handles, until ? &until : nullptr, left, QS_SENDMESSAGE, 0);
+        if (woken == WAIT_OBJECT_0 + handles) {
+            DeliverSentMessages();
+            if (left == 0) return false;
+            continue;
+        }
+        if (until && woken == WAIT_ABANDONED_0) {
+            if (abandoned) *abandoned = true;
+            return true;
+        }
+        return until && woken == WAIT_OBJECT_0;
+    }
+}
+
 bool HungVerdictCouldBeOurs() {
-    if (::InSendMessage() || ThreadHeldNow()) return true;
-    const uint64_t ended = ThreadHoldEndedMs();
-    return ended != 0 && g_system.nowMs() < ended + kHeldGraceMs;
+    return hosted::VerdictCouldBeOurs(::InSendMessage() != FALSE, ThreadHeldNow(), ThreadHoldEndedMs(),
+                                      g_system.nowMs());
 }
 
 UINT HostedSendFlags(bool insideProgramRequest) {
@@ -33,7 +59,7 @@ UINT HostedSendFlags(bool insideProgramRequest) {
 
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
                         DWORD_PTR* answer, bool insideProgramRequest) {
-    AnswerWaitingSends();
+    TakeSentMessages();
     DWORD_PTR ignored = 0;
     return g_system.sendMessageTimeout(window, message, wParam, lParam, HostedSendFlags(insideProgramRequest),
                                        timeoutMs, answer ? answer : &ignored) != 0;
@@ -46,21 +72,24 @@ bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM l
                                        answer ? answer : &ignored) != 0;
 }
 
-bool HostedWindowHung(HWND window) {
-    AnswerWaitingSends();
-    return HostedWindowHungNow(window);
-}
-
-bool HostedWindowHungNow(HWND window) {
+bool HostedWindowNotResponding(HWND window) {
+    TakeSentMessages();
     return !HungVerdictCouldBeOurs() && g_system.isHungAppWindow(window);
 }
 
-bool HostedWindowAnswers(HWND window, UINT timeoutMs) {
-    return !HostedWindowHung(window) && SendToHostedWindow(window, WM_NULL, 0, 0, timeoutMs);
+bool SystemCountsNotResponding(HWND window) { return g_system.isHungAppWindow(window) != FALSE; }
+
+bool HostedWindowResponds(HWND window, UINT timeoutMs) {
+    return !HostedWindowNotResponding(window) && SendToHostedWindow(window, WM_NULL, 0, 0, timeoutMs);
 }
 
-bool ProbeHostedWindow(HWND window, SENDASYNCPROC answered, ULONG_PTR data) {
-    return g_system.sendMessageCallback(window, WM_NULL, 0, 0, answered, data) != FALSE;
+bool HostedWindowRespondsBlocked(HWND window, UINT timeoutMs) {
+    DWORD_PTR ignored = 0;
+    return g_system.sendMessageTimeout(window, WM_NULL, 0, 0, SMTO_BLOCK, timeoutMs, &ignored) != 0;
+}
+
+bool ProbeHostedWindow(HWND window, SENDASYNCPROC returned, ULONG_PTR data) {
+    return g_system.sendMessageCallback(window, WM_NULL, 0, 0, returned, data) != FALSE;
 }
 
 ULONGLONG HostedClockMs() { return g_system.nowMs(); }

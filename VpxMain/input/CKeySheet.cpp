@@ -1,5 +1,6 @@
 #include "VpxMain/input/CKeySheet.h"
 
+#include "VpxMain/input/KeyInjector.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 #include "ui/base/CQvLanguage.h"
@@ -44,7 +45,7 @@ CKeySheet::CKeySheet(CWnd* mainDialog, IKeySheetOwner& owner, ILinkKeys& keys)
       m_pictureFolder(ProgramFolder()), m_ctrlDown([] { return ::GetKeyState(VK_CONTROL) < 0; }),
       m_inject([](const INPUT& input) {
           INPUT copy = input;
-          ::SendInput(1, &copy, sizeof copy);
+          SendOwnInput(1, &copy);
       }),
       m_readApplication([](uint32_t* value) { return ReadParams142(kApplicationParameter, 1, value); }) {
     Create(IDD_KEYSHEET, mainDialog);

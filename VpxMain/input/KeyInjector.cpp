@@ -1,5 +1,7 @@
 #include "VpxMain/input/KeyInjector.h"
 
+#include "VpxMain/link/CPcKeyHook.h"
+
 namespace {
 
 std::function<void(UINT)>& Recorder() {
@@ -15,6 +17,12 @@ bool PendantInFront() {
 }
 
 } // namespace
+
+UINT SendOwnInput(UINT count, INPUT* inputs) {
+    for (UINT i = 0; i < count; ++i)
+        if (inputs[i].type == INPUT_KEYBOARD) inputs[i].ki.dwExtraInfo = CPcKeyHook::kOwnKeyMark;
+    return ::SendInput(count, inputs, sizeof(INPUT));
+}
 
 void SetKeyInjectionRecorder(std::function<void(UINT)> recorder) { Recorder() = std::move(recorder); }
 
@@ -32,5 +40,5 @@ int InjectKey(UINT virtualKey) {
         inputs[i].ki.wScan = scan;
         inputs[i].ki.dwFlags = KEYEVENTF_EXTENDEDKEY | (i ? KEYEVENTF_KEYUP : 0);
     }
-    return ::SendInput(2, inputs, sizeof(INPUT)) == 2 ? 1 : 0;
+    return SendOwnInput(2, inputs) == 2 ? 1 : 0;
 }

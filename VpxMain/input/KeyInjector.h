@@ -7,6 +7,11 @@
 
 #include <functional>
 
+// Every input the pendant sends itself goes through here: its keyboard records are marked as the
+// pendant's own (CPcKeyHook::kOwnKeyMark), so that the PC keyboard hook never takes them for the
+// operator's. The count of records sent, as SendInput's.
+UINT SendOwnInput(UINT count, INPUT* inputs);
+
 // 1 when the key was sent (or recorded), 0 when another process's window is in front or sending failed.
 int InjectKey(UINT virtualKey);
 

@@ -1,6 +1,7 @@
 #include "VpxMain/layout/CAppErrDlg.h"
 
 #include "VpxMain/base/PendantHelpers.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/layout/portable/LayoutMessages.h"
 #include "VpxMain/res/ExternalProgramsResource.h"
 #include "VpxMain/res/MessageResource.h"
@@ -31,19 +32,6 @@ DWORD WINAPI ShowReport(void* parameter) {
     }
     if (window) ::PostMessageW(window, WM_PP_RAISE_MAIN, PP_CMD_FOCUS, 0);
     return 0;
-}
-
-// Waits for a worker while answering the messages it sends to this thread's windows.
-void AwaitWorker(HANDLE worker) {
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        DWORD passed = ::GetTickCount() - start;
-        if (passed >= kWorkerWaitMs) return;
-        DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &worker, kWorkerWaitMs - passed, QS_SENDMESSAGE, 0);
-        if (woke != WAIT_OBJECT_0 + 1) return;
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
 }
 
 } // namespace
@@ -96,7 +84,8 @@ void CancelAppErrDialog() {
     }
     if (dialog && ::IsWindow(dialog)) ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     if (!worker) return;
-    AwaitWorker(worker);
+    // The worker's dialog may send to this thread's windows before it ends: those messages are taken.
+    WaitTakingSentMessages(kWorkerWaitMs, worker);
     ::CloseHandle(worker);
 }
 

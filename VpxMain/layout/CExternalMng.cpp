@@ -19,13 +19,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// A setting of 0 would wait for a hung program for ever: the hosted programs' bound applies instead.
-constexpr UINT kUnsetTimeoutMs = 2000;
-
-} // namespace
-
 CExternalMng::CExternalMng(CLayoutMng& owner) : m_owner(owner) {
     CRect client;
     if (owner.m_hWnd) ::GetClientRect(owner.m_hWnd, &client);
@@ -87,21 +80,21 @@ bool CExternalMng::IsFromProgram(HWND sender) const {
 
 bool CExternalMng::SendCopyData(uint32_t code, uint32_t length, const void* data) {
     if (!m_externalWnd) return false;
-    const UINT setting = static_cast<UINT>(m_owner.GetExtAppTimeout()) * 100;
+    const external::ReplyWait wait = external::ReplyWaitFor(m_owner.GetExtAppTimeout(), m_timedOut);
+    if (!wait.send) return false;
     COPYDATASTRUCT copy{code, length, const_cast<void*>(data)};
-    // Inside the program's request (its keyboard's answer, the raise after it) the program waits in its own
-    // send to us, which Windows counts as not responding after 5 s: only the bound may end this send then.
-    if (SendToHostedWindow(m_externalWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
-                           reinterpret_cast<LPARAM>(&copy), setting ? setting : kUnsetTimeoutMs, nullptr,
-                           m_inProgramRequest > 0))
+    // SMTO_NORMAL and the bound alone, also for a program that Windows counts as not responding: it may be
+    // busy, or wait in its own send to us. Meanwhile this thread still takes the messages sent to it (the
+    // docked programs' and this program's own); posted messages, input and painting wait for the bound.
+    TakeSentMessages();
+    if (SendToHostedWindowWithin(m_externalWnd, WM_COPYDATA, reinterpret_cast<WPARAM>(m_hWnd),
+                                 reinterpret_cast<LPARAM>(&copy), wait.boundMs))
         return true;
     // The program stopped answering: it is ended as if it had ended itself, and named once when the manager
     // goes.
-    if (!m_timedOut) {
-        m_timedOut = true;
-        m_timedOutCode = code;
-        Report(EXE2VPX_END_CMD);
-    }
+    m_timedOut = true;
+    m_timedOutCode = code;
+    Report(EXE2VPX_END_CMD);
     return false;
 }
 
@@ -121,12 +114,8 @@ LRESULT CExternalMng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (copy && IsFromProgram(reinterpret_cast<HWND>(wParam)) &&
             hosted::IsUserProgramLength(static_cast<uint32_t>(copy->dwData), copy->cbData) &&
             (copy->cbData == 0 || copy->lpData)) {
-            ++m_inProgramRequest;
-            // The layout window may end the application, and this manager with it, inside the request.
-            const std::weak_ptr<int> alive = m_lifetime;
             OnProgramCode(static_cast<uint32_t>(copy->dwData), static_cast<const uint8_t*>(copy->lpData),
                           copy->cbData);
-            if (!alive.expired()) --m_inProgramRequest;
         }
         return TRUE;
     }

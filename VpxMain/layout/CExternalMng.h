@@ -40,7 +40,8 @@ public:
     bool HasProgramWindow() const override { return m_externalWnd != nullptr; }
     bool IsKeyboardOpen() const { return m_keyboard && m_keyboard->IsOpen(); }
 
-    // Sends one VPX2EXE_ message: false when there is no program window or it did not answer in time.
+    // Sends one VPX2EXE_ message within the reply time-out: false when there is no program window, it did
+    // not answer in time, or an earlier send timed out.
     bool SendCopyData(uint32_t code, uint32_t length, const void* data);
     uint32_t GetKeyMask() const { return m_keyMask; }
     DWORD GetProcessId() const { return m_processId; }
@@ -72,8 +73,6 @@ private:
     std::shared_ptr<IHostedKeyboard> m_keyboard;
     // The pendant closed the keyboard to take the front: the program stays behind after the run.
     bool m_keyboardTakenBack = false;
-    // How deep this thread is in the program's own WM_COPYDATA: the program waits in its send meanwhile.
-    int m_inProgramRequest = 0;
     // Expires with the manager, which the layout window may destroy during the keyboard's run.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

@@ -753,7 +753,7 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM number, LPARAM token) {
     const intptr_t posted = queued->value;
     // Traced as it left the queue, before the link may post the next event of its kind.
     if (PendantTraceOn())
-        TraceEvent(event, posted, event == LINK_EVENT_TEXT ? queued->text.c_str() : nullptr,
+        TraceEvent(event, posted, queued->text.empty() ? nullptr : queued->text.c_str(),
                    m_link.lamps.GetLampWord());
     // A language taken inside the application of another (its error box's modal loop) is left waiting:
     // applied there, the first would finish over it with its own font and key sheet, and each missing
@@ -776,6 +776,8 @@ LRESULT CLayoutMng::OnInternalRequest(WPARAM number, LPARAM token) {
         OnLinkText(queued->text.c_str());
         break;
     case LINK_EVENT_LINK_STATE:
+        // The loss report is one event: its text goes to the message area before the state is acted on.
+        if (!queued->text.empty()) OnLinkText(queued->text.c_str());
         OnLinkState(static_cast<int32_t>(value));
         break;
     case LINK_EVENT_WATCHDOG: {

@@ -29,8 +29,9 @@ constexpr uint32_t kIdleWaitMs = 1000;
 // Link thread 1 sleeps until a datagram, a key change or its next duty; this bounds a wait whose duty
 // is far off (the link paused, the watchdog not armed).
 constexpr uint64_t kLongestWaitUs = 100000;
-// How soon a post that the layout window's queue refused is tried again: the pace of a full mailbox.
-constexpr uint64_t kPostRetryUs = 10000;
+// Link thread 2's cycles with an order held for a full mailbox after which the link counts as lost
+// (about 60 s): the layout window has stopped taking the controller's records.
+constexpr uint32_t kMailboxFullCycles = 6000;
 constexpr wchar_t kDisconnectText[] = L"Programming pendant is disconnected.";
 constexpr wchar_t kDisconnectTextJapanese[] = L"\u901A\u4FE1\u7570\u5E38\u72B6\u614B";
 
@@ -101,50 +102,13 @@ void CControllerLink::CloseThread1Events() {
     }
 }
 
-// The first loss report of a run: the disconnect text, then the link state. A part that the layout
-// window's queue refuses is posted again (PostLossReport) until the window takes it: without it the
-// operator would get no lost-link box.
+// The first loss report of a run: one event with the disconnect text and the link state. One that the
+// layout window's queue refuses is owed until the window takes it: without it the operator would get no
+// lost-link box.
 void CControllerLink::ReportLoss(uint32_t state) {
-    {
-        std::lock_guard<SlimLock> hold(m_lossLock);
-        if (m_lossReported) return;
-        m_lossState = state;
-        m_lossText = m_languageCode != 0 ? kDisconnectText : kDisconnectTextJapanese;
-        m_lossPartsPosted = 0;
-        m_lossPartTried = false;
-        m_lossReported = true;
-    }
-    PostLossReport();
-}
-
-// Posts what is left of the loss report, from either link thread. True once it is all posted, or when
-// there is no layout window left to tell.
-bool CControllerLink::PostLossReport() {
-    std::lock_guard<SlimLock> hold(m_lossLock);
-    while (m_lossPartsPosted < 2) {
-        const bool text = m_lossPartsPosted == 0;
-        const uint32_t event = text ? LINK_EVENT_TEXT : LINK_EVENT_LINK_STATE;
-        const intptr_t value = text ? 0 : static_cast<intptr_t>(m_lossState);
-        // Traced once, at the first try: the trace pairs each event posted with the window's taking of it.
-        const bool posted = m_lossPartTried ? PostLinkEventUntraced(event, value, text ? m_lossText : nullptr)
-                                            : PostLinkEvent(event, value, text ? m_lossText : nullptr);
-        m_lossPartTried = !posted;
-        if (!posted) {
-            HWND target = m_target;
-            return !target || !IsWindow(target);
-        }
-        ++m_lossPartsPosted;
-    }
-    return true;
-}
-
-bool CControllerLink::LossReportOwed() const {
-    return m_lossReported && m_lossPartsPosted.load(std::memory_order_relaxed) < 2;
-}
-
-void CControllerLink::RetryRefusedPosts() {
-    if (LossReportOwed()) PostLossReport();
-    if (m_lampTellOwed) RetellLampWindow();
+    if (m_lossReported.exchange(true)) return;
+    PostLinkEvent(LINK_EVENT_LINK_STATE, static_cast<intptr_t>(state),
+                  m_languageCode != 0 ? kDisconnectText : kDisconnectTextJapanese);
 }
 
 // Reads the keys and sends the key packet when it is due. The keys are read when the user-interface
@@ -310,7 +274,6 @@ DWORD CControllerLink::Thread1WaitMs(uint64_t now, bool slots) const {
     }
     if (receiveWaiting) until = std::min(until, m_cycles.ReceiveFrom());
     if (m_watchdog.Watching()) until = std::min(until, m_watchdog.Deadline());
-    if (PostsOwed()) until = std::min(until, std::max(now, m_postRetryAt));
     return until > now ? static_cast<DWORD>((until - now + 999) / 1000) : 0;
 }
 
@@ -383,10 +346,6 @@ DWORD CControllerLink::RunThread1() {
         m_pcHook.Keep(now / 1000);
         woken = false;
         if (uint32_t state = m_watchdog.Step(now)) ReportLoss(state);
-        // Posts that the layout window's queue refused (the loss report, the lamp window's telling) are
-        // posted again every 10 ms, counted from the last pass that owed none.
-        if (PostsOwed() && now >= m_postRetryAt) RetryRefusedPosts();
-        if (!PostsOwed() || now >= m_postRetryAt) m_postRetryAt = now + kPostRetryUs;
     }
     return 0;
 }
@@ -413,16 +372,33 @@ bool CControllerLink::WaitForEcho(uint16_t sequence) {
     }
 }
 
-// Both link threads end; link thread 2 first finishes the loss report, posting again every 10 ms what the
-// layout window's queue refused, until the window takes it or the link is stopped.
+// Both link threads end; the loss report goes to the screen first (owed, should its queue refuse it).
 void CControllerLink::LoseLinkByEchoes() {
     m_watchdog.SetCause(kCauseNoEcho);
     m_watchdog.Stop();
     m_loop1 = false;
     WakeLinkThread1();
     ReportLoss(LinkStateOfCause(m_watchdog.Cause()));
-    while (!PostLossReport() && m_loop2) PaceUntil(LinkClockUs() + kPostRetryUs, m_loop2);
     m_loop2 = false;
+}
+
+// While no mailbox slot is free, the dispatcher takes no order: the controller's packets then wait in the
+// receive ring and for its resend. Counted in the thread's cycles; after 6000 (about 60 s) the link counts
+// as lost (the watchdog step reports it).
+bool CControllerLink::MailboxHoldsOrders() {
+    auto full = [this] { return m_mailbox.CountBusy() == kMailboxSlots; };
+    // The slots of records whose messages went with a destroyed layout window come back first.
+    if (m_receiveUsed != 0 && full())
+        for (const auto& lost : TakeForDeadWindows<PostedLinkCommand>()) m_mailbox.Free(lost->slot);
+    if (m_receiveUsed == 0 || IsDisconnecting() || !full()) {
+        m_mailboxFullCycles = 0;
+        return false;
+    }
+    if (++m_mailboxFullCycles == kMailboxFullCycles + 1) {
+        m_watchdog.SetMailboxFull();
+        WakeLinkThread1();
+    }
+    return true;
 }
 
 // One sending pass: the pending packet again or the next message of the send ring, until it is echoed,
@@ -482,7 +458,8 @@ DWORD CControllerLink::RunThread2() {
         // A cycle: the controller's next message goes to its receiver (while the send ring has room for
         // its answer), then the pendant's next message is sent, then the cycle's 10 ms pass. With nothing
         // done the thread sleeps until a message comes: the cycles only run while there is work.
-        bool busy = DispatchOneMessage();
+        // An order held for a full mailbox keeps the cycles running: a slot may come free at any time.
+        bool busy = MailboxHoldsOrders() || DispatchOneMessage();
         if (SendPass(packet, pending, sequence)) busy = true;
         if (busy)
             PaceUntil(LinkClockUs() + kCycleUs, m_loop2);
@@ -499,9 +476,8 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
 
     m_watchdog.Reset();
     m_lossReported = false;
-    m_lossPartsPosted = 0;
     m_lampChanges.Reset();
-    m_lampTellOwed = false;
+    m_mailboxFullCycles = 0;
     m_lampWaiting = false;
     std::memset(m_lampPacket, 0, sizeof m_lampPacket);
     m_lastLampWord = 0;
@@ -547,6 +523,7 @@ int CControllerLink::Start(HWND layoutWindow, uint8_t pendantKind, HWND launcher
     m_pcLatch.Clear();
     m_pcHook.Start(m_pcLatch, m_mainRoot, m_thread1Wake);
 
+    StartPostDriver();
     m_loop1 = true;
     m_loop2 = true;
     m_thread1 = StartThread(Thread1Entry, this, THREAD_PRIORITY_TIME_CRITICAL);
@@ -573,6 +550,8 @@ int CControllerLink::Stop() {
     EndThread(m_thread1, [this] { WakeLinkThread1(); });
     EndThread(m_thread2, [this] { WakeCommandThread(); });
     EndThread(m_fileThread, LinkStopFileTransferThread);
+    // Before the windows go: the driver posts nothing to a window being destroyed.
+    StopPostDriver();
     m_pcHook.Stop();
     // A wait for the next key packet ends now: none will come. Taking the lock first, a waiter either
     // saw the cleared loop flag or is asleep when woken.
@@ -595,6 +574,8 @@ int CControllerLink::Stop() {
     m_lampWindow = nullptr;
     m_uiWindow.Destroy();
     m_target = nullptr;
+    // What the user-interface thread handed since is given up: no window is left to take it.
+    m_owedPosts.GiveUpAll();
     EndKeyState();
     return 1;
 }
@@ -645,19 +626,6 @@ void CControllerLink::SetLinkPaused(uint8_t paused) {
     m_paused = paused;
     WakeLinkThread1();
     WakeCommandThread();
-}
-
-bool CControllerLink::PostLinkEvent(uint32_t event, intptr_t value, const wchar_t* text) {
-    // Written before the post, so that the trace has it ahead of the window's taking of the event.
-    if (m_target.load() && PendantTraceOn()) TraceEventPosted(event, value);
-    return PostLinkEventUntraced(event, value, text);
-}
-
-bool CControllerLink::PostLinkEventUntraced(uint32_t event, intptr_t value, const wchar_t* text) {
-    // The event travels as a token of this process: one that another program posts is not acted on.
-    return PostItemInLParam(
-        m_target.load(), WM_LINK_EVENT, event,
-        std::make_unique<PostedLinkEvent>(PostedLinkEvent{event, value, text ? text : L""}));
 }
 
 void CControllerLink::WakeLinkThread1() {

@@ -10,6 +10,9 @@
 // runs 10 ms cycles while there is work, each dispatching at most one of the controller's messages and
 // sending at most one of the pendant's, waiting for its echo. The controller may count on that pace.
 // A keyboard hook (CPcKeyHook) reports the PC keyboard's key changes to link thread 1 as they happen.
+// What the link posts to the screen (records, events, the lamp window's wake) that the screen's queue
+// refuses is owed (COwedPosts), and a third thread, the post driver, posts it again: neither link thread
+// waits for the screen's queue.
 //
 // The program makes one (its application object), hands its narrow views (LinkRoles.h: keys, lamps,
 // screen status, mode switch, connection control, inbox, addresses) to the windows that need them, and
@@ -32,16 +35,15 @@
 #include "VpxMain/link/portable/CLinkDispatcher.h"
 #include "VpxMain/link/portable/CLinkEventGate.h"
 #include "VpxMain/link/portable/CLinkWatchdog.h"
+#include "VpxMain/link/portable/COwedPosts.h"
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "VpxMain/link/portable/LinkMailbox.h"
 #include "VpxMain/link/portable/LinkPackets.h"
 #include "VpxMain/link/portable/LinkRing.h"
 #include "VpxMain/link/portable/LinkSendRing.h"
-#include "classlib/SlimLock.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 class CControllerLink : public ILinkKeys,
                         public ILinkLamps,
@@ -90,8 +92,8 @@ public:
     int32_t GetLinkOption() const { return m_linkOption; }
     void SetLinkOption2(int32_t value) override { m_linkOption2 = value; }
 
-    // False when the event could not be posted (no layout window, or its queue refused it). The text is
-    // LINK_EVENT_TEXT's.
+    // Posts an event to the layout window; one its queue refuses is owed and posted again (COwedPosts).
+    // False when there is no layout window to take it.
     bool PostLinkEvent(uint32_t event, intptr_t value, const wchar_t* text = nullptr);
     // Makes link thread 1 look at the keys, the flags and the watchdog at once (from any thread).
     void WakeLinkThread1();
@@ -105,9 +107,9 @@ public:
     // Queues {L 2, code, sub-code 0}.
     void QueueLinkCode(uint8_t code);
     void QueueReconnectAnswer() override;
-    // Hands a complete 8192-byte record to the layout window: nothing while the link is disconnecting;
-    // waits for a free mailbox slot and for the window's queue to take the message, counting a lost link
-    // after 6000 tries of either (about 60 s).
+    // Hands a complete 8192-byte record to the layout window in a free mailbox slot: nothing while the
+    // link is disconnecting or when no slot is free (the dispatcher takes no order while the mailbox is
+    // full); a post the window's queue refuses is owed, its slot kept.
     void PostLinkCommand(const uint8_t* record);
     intptr_t TakeLinkEvent(uint32_t event, intptr_t posted) override {
         return m_eventGate.Take(event, posted);
@@ -186,6 +188,18 @@ private:
     int ReadKeyBitmap(uint8_t out[8], uint64_t nowUs);
     int ReadSwitchBytes(uint8_t out[2]);
 
+    // The system's side of the owed posts: posts to the layout window or the lamp window, and gives back
+    // what a post given up holds.
+    class CScreenPoster : public IOwedPostSink {
+    public:
+        explicit CScreenPoster(CControllerLink& link) : m_link(link) {}
+        PostOutcome Post(const OwedPost& post) override;
+        void GiveUp(const OwedPost& post) override;
+
+    private:
+        CControllerLink& m_link;
+    };
+
     // What the dispatcher does to the link: queue its answers, hand records and events to the layout
     // window, switch key sending and the watchdog, play the bell.
     class CLinkSink : public ILinkDispatchSink {
@@ -215,12 +229,6 @@ private:
     sockaddr_in Destination(uint16_t port) const;
     void CloseThread1Events();
     void ReportLoss(uint32_t state);
-    bool PostLossReport();
-    bool LossReportOwed() const;
-    // Link thread 1: posts that the layout window's queue refused and that are to be tried again.
-    bool PostsOwed() const { return LossReportOwed() || m_lampTellOwed; }
-    void RetryRefusedPosts();
-    bool PostLinkEventUntraced(uint32_t event, intptr_t value, const wchar_t* text);
     // The key slots run: the link is neither paused nor disconnecting.
     bool SlotsRun() const { return !m_disconnecting && !m_paused; }
     void KeysPass(uint64_t now, bool slots);
@@ -236,15 +244,22 @@ private:
     DWORD RunThread2();
     bool WaitForEcho(uint16_t sequence);
     void LoseLinkByEchoes();
+    // Link thread 2: while the mailbox is full the dispatcher takes no order; true while it holds one.
+    bool MailboxHoldsOrders();
+    // The posts to the screen (CControllerLinkPosts.cpp): each handed to the owed posts, and the driver
+    // that posts again what the queue refused.
+    bool HandToScreen(OwedPost post);
+    static DWORD WINAPI PostDriverEntry(void* link);
+    DWORD RunPostDriver();
+    void StartPostDriver();
+    void StopPostDriver();
     bool SendPass(uint8_t (&packet)[kCommandPacketSize], bool& pending, uint16_t& sequence);
     // The lamps (CControllerLinkLamps.cpp): link thread 1 tells the lamp window that changes wait.
     void TellLampWindow();
-    void RetellLampWindow();
 
     // The command channels (CControllerLinkCommands.cpp).
     void ResetCommandChannel(uint8_t pendantKind);
     void QueueSendMessage(const uint8_t* message, bool answer);
-    bool WaitToTryAgain(uint32_t& tries);
     static bool PostSlot(HWND target, uint16_t code, int slot);
     bool ReceiveControllerPacket(const uint8_t* datagram, size_t size);
     bool DispatchOneMessage();
@@ -335,17 +350,8 @@ private:
     std::atomic<int32_t> m_reconnectCount{0};
     std::atomic<int32_t> m_linkOption{0};
     std::atomic<int32_t> m_linkOption2{0};
-    // The run's loss report (under its lock): the state and the text, how many of its two events are
-    // posted, and whether the next was tried before. Either link thread posts it; link thread 1 tries a
-    // refused part again at its due time.
-    SlimLock m_lossLock;
+    // The run's loss report went to the screen (either link thread reports it, once).
     std::atomic<bool> m_lossReported{false};
-    uint32_t m_lossState = 0;
-    const wchar_t* m_lossText = nullptr;
-    std::atomic<int> m_lossPartsPosted{0};
-    bool m_lossPartTried = false;
-    // Link thread 1: when refused posts are tried again.
-    uint64_t m_postRetryAt = 0;
 
     // The receive ring: written by link thread 1, which only tries its lock; read by link thread 2, which
     // waits for it. The send ring: written by any thread, which waits; read by link thread 2, which tries;
@@ -376,6 +382,16 @@ private:
     // Link thread 2 only (under the send lock).
     uint16_t m_sendSequence = 0;
     uint8_t m_messageCounter = 0;
+    // Link thread 2: its cycles with an order held for a full mailbox, since one last went.
+    uint32_t m_mailboxFullCycles = 0;
+
+    // What the screen's queues refused, owed, and the driver thread that posts it again, its run flag and
+    // wake-up.
+    CScreenPoster m_screenPoster{*this};
+    COwedPosts m_owedPosts{m_screenPoster};
+    HANDLE m_postDriver = nullptr;
+    std::atomic<bool> m_postDriverRun{false};
+    CLinkWakeup m_postWake;
 
     std::atomic<bool> m_keySending{false};
     std::atomic<uint8_t> m_languageCode{0};
@@ -399,11 +415,10 @@ private:
     bool m_pcReadsWanted = false;
 
     // The lamps, the changes that wait for the window that runs them and their blink timers while the link
-    // runs, and whether telling it is owed (its queue refused the post).
+    // runs.
     CLampState m_lamps;
     CLampChanges m_lampChanges;
     std::atomic<CLinkUiWnd*> m_lampWindow{nullptr};
-    std::atomic<bool> m_lampTellOwed{false};
 
     // The beep switches, read by the bell thread while the user-interface thread may change them; the
     // bell's state, its thread's handle (the dispatcher's thread, and the stop), the thread's wake-up

@@ -1,6 +1,6 @@
 // The controller link's command channels: the controller's packets stored into the receive ring and
 // echoed, the dispatcher taking their messages from it as they come, the pendant's messages queued in the
-// send ring and sent one per packet, and the hand-over of screen records through the mailbox.
+// send ring and sent one per packet (the hand-over of screen records: CControllerLinkPosts.cpp).
 #include "VpxMain/link/CControllerLink.h"
 
 #include "VpxMain/base/PendantTrace.h"
@@ -38,9 +38,10 @@ private:
 
 } // namespace
 
+// An order's event waits in the queue once per kind (CLinkEventGate); one the queue refuses is owed, and one
+// given up (no window) opens the gate again (CScreenPoster::GiveUp).
 void CControllerLink::CLinkSink::PostEvent(uint32_t event, intptr_t value) {
-    if (!m_link.m_eventGate.Offer(event, value)) return;
-    if (!m_link.PostLinkEvent(event, value)) m_link.m_eventGate.Take(event, value);
+    if (m_link.m_eventGate.Offer(event, value)) m_link.PostLinkEvent(event, value);
 }
 
 // Both change what link thread 1 is to do next: it is woken to do it now.
@@ -107,56 +108,6 @@ void CControllerLink::QueueLinkCode(uint8_t code) {
 }
 
 void CControllerLink::QueueReconnectAnswer() { QueueLinkCode(RECONNECT_DLG_CMD); }
-
-// One try of PostLinkCommand that found no room (the mailbox full, or the layout window's queue): counted,
-// and after more than 6000 (about 60 s) the link counts as lost (the watchdog step reports it); then the
-// next try 10 ms later. False once the link stops.
-bool CControllerLink::WaitToTryAgain(uint32_t& tries) {
-    if (++tries == 6001) {
-        m_watchdog.SetMailboxFull();
-        WakeLinkThread1();
-    }
-    if (!LinkThreadsRunning()) return false;
-    Sleep(10); // link thread 2 waits for the layout window to take a record or a message
-    return true;
-}
-
-// Posts WM_LINK_COMMAND with the token of the slot: the message carries the token, not the slot, so that
-// one another program posts names no record and each record is handled once, by the message posted for it.
-// Never without a window: the post would go to this thread's queue, where no window takes it.
-bool CControllerLink::PostSlot(HWND target, uint16_t code, int slot) {
-    if (!target) return false;
-    return PostedItems<PostedLinkCommand>::Post(std::make_unique<PostedLinkCommand>(PostedLinkCommand{slot}),
-                                                reinterpret_cast<uintptr_t>(target), [&](uintptr_t token) {
-                                                    return PostMessageW(target, WM_LINK_COMMAND, code,
-                                                                        static_cast<LPARAM>(token)) != 0;
-                                                });
-}
-
-void CControllerLink::PostLinkCommand(const uint8_t* record) {
-    if (IsDisconnecting()) return;
-    // A record whose message went with a layout window that was destroyed before it took it gives its slot
-    // back: nobody else will.
-    for (const auto& lost : TakeForDeadWindows<PostedLinkCommand>()) m_mailbox.Free(lost->slot);
-    int slot;
-    uint32_t tries = 0;
-    while ((slot = m_mailbox.Store(record)) < 0)
-        if (!WaitToTryAgain(tries)) return;
-    const uint16_t code = ReadU16(record + 2);
-    // The controller's order was echoed already: a post the window's queue refuses (on Windows a queue
-    // takes 10,000 posted messages, and other programs' posts count) is tried again, the slot kept, under
-    // the same count as a full mailbox. Only a window that is gone takes nothing more.
-    for (;;) {
-        HWND target = m_target;
-        if (PostSlot(target, code, slot)) break;
-        if (!target || !IsWindow(target) || !WaitToTryAgain(tries)) {
-            m_mailbox.Free(slot);
-            return;
-        }
-    }
-    // Paired with the layout window's "handled" line: a test waits until every posted command was handled.
-    TracePosted(code, slot);
-}
 
 bool CControllerLink::ReceiveControllerPacket(const uint8_t* datagram, size_t size) {
     ControllerPacketHeader header;

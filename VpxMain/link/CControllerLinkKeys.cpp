@@ -33,6 +33,8 @@ bool CControllerLink::PendantInFront() const {
 // state (GetKeyState) never shows a key: the system's is read (GetAsyncKeyState). The foreground is asked
 // for only while a key is down, and with the hook the system's keys only for the keys held: under Wine
 // each question is a round trip through the Wine server, which an idle link would pay at every read.
+// Without the hook the system's read goes through the latch too, which the hook may still have told of a
+// press (its late call), so that each press goes out once.
 // Once the hook is back from a gap (lost, or a call the system may have dropped it for), the keys the
 // system holds down are held in the latch: a key held through the gap was read from the system meanwhile,
 // and the hook reports no press for it.
@@ -54,9 +56,11 @@ void CControllerLink::ReadPcKeys(uint8_t out[8], uint64_t nowUs) {
         for (int i = 0; i < CPcKeyLatch::kKeyCount; ++i)
             if (down(CPcKeyLatch::KeyAt(i))) keys |= uint64_t{1} << i;
     if (keys && !PendantInFront()) keys = 0;
-    CPcKeyLatch::Pack(keys, out);
+    // A late call still reported its key to the latch: the latch takes the press the system shows, so
+    // that it does not go out a second time once the hook is back.
+    m_pcLatch.ReadSystem(keys, out, nowUs / 1000);
     m_pcKeysHeld.store(keys != 0, std::memory_order_relaxed);
-    m_pcReadsWanted = false;
+    m_pcReadsWanted = m_pcLatch.WantsReads();
 }
 
 // Link thread 1, at each pass: what the key step does not read in the link's present state (nothing while

@@ -30,19 +30,9 @@ void CControllerLink::DecodeLampBits(uint16_t on, uint16_t blink) {
     if (steadyChanged) PostLinkEvent(LINK_EVENT_LAMPS, 0);
 }
 
-// A telling that the window's queue refused is owed: link thread 1 posts it again 10 ms later
-// (RetellLampWindow), else the lamps would wait for the controller's next change.
-void CControllerLink::TellLampWindow() {
-    CLinkUiWnd* window = m_lampWindow.load();
-    if (window && window->PostLampWake()) return;
-    m_lampChanges.Untell();
-    m_lampTellOwed = window != nullptr;
-}
-
-void CControllerLink::RetellLampWindow() {
-    m_lampTellOwed = false;
-    if (m_lampChanges.Retell()) TellLampWindow();
-}
+// A telling that the window's queue refused is owed and posted again (COwedPosts), else the lamps would
+// wait for the controller's next change; it stays in flight until the window takes the changes.
+void CControllerLink::TellLampWindow() { HandToScreen({OwedPost::kLampWake, 0, 0, {}}); }
 
 // The lamp window, told: the changes that wait, each applied once.
 void CControllerLink::ApplyLampChanges() {

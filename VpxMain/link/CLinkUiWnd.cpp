@@ -3,11 +3,17 @@
 #include "VpxMain/link/CControllerLink.h"
 #include "VpxMain/link/portable/CLampState.h"
 
-#include <algorithm>
+#include <chrono>
 
 namespace {
 constexpr UINT kLampChangeMessage = WM_APP + 1;
 constexpr wchar_t kClassName[] = L"VpxLinkUiWindow";
+
+uint64_t NowMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
 } // namespace
 
 bool CLinkUiWnd::Create(CControllerLink* link) {
@@ -29,25 +35,32 @@ void CLinkUiWnd::Destroy() {
         DestroyWindow(m_hWnd); // its timers end with it
     }
     m_hWnd = nullptr;
-    m_armed.clear();
+    m_blinks.DisarmAll();
 }
 
 bool CLinkUiWnd::PostLampWake() const { return m_hWnd && PostMessageW(m_hWnd, kLampChangeMessage, 0, 0); }
 
 bool CLinkUiWnd::StartBlinkTimer(uint32_t mask, uint32_t periodMs) {
-    if (!m_hWnd || !mask || !SetTimer(m_hWnd, mask, periodMs, nullptr)) return false;
-    if (!Armed(mask)) m_armed.push_back(mask);
+    if (!m_hWnd || !mask) return false;
+    // The clock is read before the timer is set, so that its first tick is never judged early.
+    const uint64_t now = NowMs();
+    if (!SetTimer(m_hWnd, mask, periodMs, nullptr)) return false;
+    m_blinks.Arm(mask, periodMs, now);
     return true;
 }
 
 void CLinkUiWnd::KillBlinkTimer(uint32_t mask) {
     if (!m_hWnd || !mask) return;
     KillTimer(m_hWnd, mask);
-    m_armed.erase(std::remove(m_armed.begin(), m_armed.end(), UINT_PTR{mask}), m_armed.end());
+    m_blinks.Disarm(mask);
 }
 
-bool CLinkUiWnd::Armed(UINT_PTR timer) const {
-    return std::find(m_armed.begin(), m_armed.end(), timer) != m_armed.end();
+// Anyone can post a WM_TIMER: only a tick of a blink this window armed, once the lamp's period has passed
+// since its last change, toggles the lamp.
+void CLinkUiWnd::OnBlinkTick(WPARAM timer) {
+    if (!m_link || timer > UINT32_MAX) return;
+    const auto mask = static_cast<uint32_t>(timer);
+    if (m_blinks.Tick(mask, NowMs())) m_link->SetLampState(mask, kLampTick, 0);
 }
 
 LRESULT CALLBACK CLinkUiWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -58,9 +71,7 @@ LRESULT CALLBACK CLinkUiWnd::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
         if (self && self->m_link) self->m_link->ApplyLampChanges();
         return 0;
     case WM_TIMER:
-        // Anyone can post a WM_TIMER: only a tick of a blink timer this window armed toggles its lamp.
-        if (self && self->m_link && self->Armed(wParam))
-            self->m_link->SetLampState(static_cast<uint32_t>(wParam), kLampTick, 0);
+        if (self) self->OnBlinkTick(wParam);
         return 0;
     case WM_CLOSE:
         return 0; // the link's stop destroys the window, nothing else

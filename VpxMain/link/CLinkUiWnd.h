@@ -4,13 +4,14 @@
 // window); the blink timers are its own, identified by the lamp mask.
 //
 // Any program of the desktop can post to the window: its message carries nothing (the changes come from
-// the link's queue), a tick of a timer it did not arm changes nothing, and WM_CLOSE does not end it (only
-// the link's stop does), so that a stranger neither lights a lamp nor freezes them.
+// the link's queue), a tick of a timer it did not arm, or of a blink whose period has not passed since the
+// lamp's last change (CBlinkTicks, by the clock), changes nothing, and WM_CLOSE does not end it (only the
+// link's stop does), so that a stranger neither lights a lamp nor freezes them.
 #pragma once
+#include "VpxMain/link/portable/CBlinkTicks.h"
 #include "classlib/AfxWin.h"
 
 #include <cstdint>
-#include <vector>
 
 class CControllerLink;
 
@@ -34,10 +35,10 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    bool Armed(UINT_PTR timer) const;
+    void OnBlinkTick(WPARAM timer);
 
     HWND m_hWnd = nullptr;
     CControllerLink* m_link = nullptr;
     // The blink timers running (user-interface thread).
-    std::vector<UINT_PTR> m_armed;
+    CBlinkTicks m_blinks;
 };

@@ -217,6 +217,8 @@ bool CPcKeyHook::Renew(HHOOK& hook) {
     m_setAtMs = NowMs();
     const char* cause = std::exchange(m_renewCause, nullptr);
     const bool routine = cause == kCauseCadence || cause == kCauseHeld;
+    // This thread answers the desktop's keys now: a failed session registration is tried again only once
+    // the session service is ready, as the call may wait for it until then, past the system's time-out.
     if (cause == kCauseCadence && m_notices) m_notices->RetryFailedRegistration();
     if (!PendantTraceOn() || (routine && !dropped)) return true;
     if (cause == kCauseSlowCall)
@@ -253,7 +255,7 @@ LRESULT CALLBACK CPcKeyHook::HookProc(int code, WPARAM message, LPARAM data) {
     if (code != HC_ACTION || !t_hook) return CallNextHookEx(nullptr, code, message, data);
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
     CPcKeyHook& self = *t_hook;
-    self.Take(key->vkCode, (key->flags & LLKHF_UP) != 0);
+    if (!IsOwnKey(key->flags, key->dwExtraInfo)) self.Take(key->vkCode, (key->flags & LLKHF_UP) != 0);
     const LRESULT result = CallNextHookEx(nullptr, code, message, data);
     // The system's time-out runs from the key's sending to this return: signed, for a stamp in the future.
     // A run of late calls (a program that stamps its keys with an old time makes one) sets the hook anew

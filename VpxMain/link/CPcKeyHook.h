@@ -6,6 +6,10 @@
 // program's threads, where no message of the pendant's own sees them.
 //
 // The hook looks at those keys only and keeps nothing but their state; every other key passes untouched.
+// Keys the pendant types itself (the numeric keypad, the software keyboard, the key sheet, the remote
+// client's keys) carry kOwnKeyMark and are passed over: the operator never pressed them, and the key sheet
+// already sets its key in the matrix. Keys another program injects (a touch keyboard) count as the
+// keyboard's.
 //
 // Any program of the desktop can list the pendant's threads and post to them, so the hook's thread ends
 // only on the link's own stop (an event) and passes over every posted message, WM_QUIT too. A hook can
@@ -45,6 +49,13 @@ public:
     // A notice sets the hook anew at most this often after the last time it was set, so that a flood of
     // forged notices costs no more than one renewal (and one trace line) a second.
     static constexpr uint64_t kRenewGapMs = 1000;
+    // The extra information (KEYBDINPUT's dwExtraInfo) of every key the pendant sends itself through
+    // SendInput; the hook passes over an injected key that carries it.
+    static constexpr ULONG_PTR kOwnKeyMark = 0x5054414Bu;
+    // Whether the hook passes over a key of these flags and extra information (KBDLLHOOKSTRUCT's).
+    static bool IsOwnKey(DWORD flags, ULONG_PTR extraInfo) {
+        return (flags & LLKHF_INJECTED) != 0 && extraInfo == kOwnKeyMark;
+    }
 
     // How a hook is set and removed, for tests that must know the handle (to drop the hook behind the
     // object's back) or the moment of its removal; null uses the system's own call. Set them before Start.

@@ -20,6 +20,16 @@ HMODULE User32() { return GetModuleHandleW(L"user32.dll"); }
 
 std::atomic<const CSessionWakeWindow::SessionCalls*> g_sessionCallsForTest{nullptr};
 
+// The session service sets this event once every service the registration needs has started; before it,
+// the registration may fail, or wait for the service. An event not there yet is a service not ready.
+bool SessionServiceReady() {
+    HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, L"Global\\TermSrvReadyEvent");
+    if (!ready) return false;
+    const bool set = WaitForSingleObject(ready, 0) == WAIT_OBJECT_0;
+    CloseHandle(ready);
+    return set;
+}
+
 } // namespace
 
 void CSessionWakeWindow::SetSessionCallsForTest(const SessionCalls* calls) { g_sessionCallsForTest = calls; }
@@ -59,7 +69,9 @@ void CSessionWakeWindow::RegisterSession() {
 }
 
 void CSessionWakeWindow::RetryFailedRegistration() {
-    if (m_hWnd && !m_sessionRegistered) RegisterSession();
+    if (!m_hWnd || m_sessionRegistered) return;
+    const SessionCalls* test = g_sessionCallsForTest.load();
+    if (test && test->serviceReady ? test->serviceReady() : SessionServiceReady()) RegisterSession();
 }
 
 void CSessionWakeWindow::Destroy() {

@@ -5,7 +5,9 @@
 //
 // Both registrations are looked up at run time (Windows 8 and later tell a window of a resume only when it
 // asks; older systems and Wine without them go on without the notice). The session's may fail early at
-// logon, before the session service is ready: the owner tries it again (RetryFailedRegistration). Any
+// logon, before the session service is ready: the owner tries it again (RetryFailedRegistration), which
+// calls the system only once the service says it is ready (its event Global\TermSrvReadyEvent is set),
+// as the call may wait for the service until then, and the owner's thread answers the desktop's keys. Any
 // program can post to the window: a notice only asks for a hook to be set anew, which the owner limits to
 // once a second, and a WM_CLOSE ends nothing.
 #pragma once
@@ -17,11 +19,13 @@ public:
     // cause: "resume" or "unlock"; called on the window's thread, inside its message dispatch.
     using Notify = void (*)(void* owner, const char* cause);
 
-    // The session library's registration and its undoing, for tests that choose the system's answer; null
-    // uses the library's own. Set it before Create.
+    // The session library's registration and its undoing, and the look at the service's readiness, for
+    // tests that choose the system's answers; null uses the library's own (and the service's event). Set
+    // it before Create.
     struct SessionCalls {
         BOOL(WINAPI* registerWindow)(HWND window, DWORD flags);
         BOOL(WINAPI* unregisterWindow)(HWND window);
+        bool (*serviceReady)() = nullptr;
     };
     static void SetSessionCallsForTest(const SessionCalls* calls);
 
@@ -33,7 +37,8 @@ public:
     // On the thread that pumps its messages. False when the window could not be made; a registration the
     // system lacks is passed over.
     bool Create(Notify notify, void* owner);
-    // On the same thread: registers for the session's notices again when the last try failed.
+    // On the same thread: registers for the session's notices again when the last try failed and the
+    // session service is ready now; without that, nothing is called.
     void RetryFailedRegistration();
     // On the same thread.
     void Destroy();

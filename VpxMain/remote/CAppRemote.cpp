@@ -4,9 +4,9 @@
 #include "VpxMain/base/PendantTrace.h"
 #include "VpxMain/base/ProgramStart.h"
 #include "VpxMain/base/portable/IMultiCoreServices.h"
-#include "VpxMain/hosted/CSharedBlock.h"
 #include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/hosted/portable/HostedProgramRules.h"
+#include "VpxMain/input/KeyInjector.h"
 #include "VpxMain/remote/CRemotePermissionDlg.h"
 #include "VpxMain/remote/PendantInputScreen.h"
 #include "VpxMain/remote/RemoteSettingsFile.h"
@@ -48,8 +48,9 @@ DWORD WINAPI AliveLoop(void* parameter) {
     while (::WaitForSingleObject(probe->stop, probe->intervalMs) == WAIT_TIMEOUT) {
         COPYDATASTRUCT copy{remote::kServerAlive, 0, nullptr};
         // SMTO_NORMAL and the bound: handling the server's alive answer on the user-interface thread may run
-        // a request (REQ_REMOTE_USERS, about 10 s) inside the server's send, and Windows counts the waiting
-        // server as not responding after 5 s; a thread waiting in its own send still answers this one.
+        // a request (REQ_REMOTE_USERS, about 10 s) inside the server's send, and meanwhile Windows may count
+        // the waiting server as not responding (HostedResponseState.h); a thread waiting in its own send
+        // still takes this one.
         if (!SendToHostedWindowWithin(probe->server, WM_COPYDATA, reinterpret_cast<WPARAM>(probe->main),
                                       reinterpret_cast<LPARAM>(&copy), probe->boundMs)) {
             // A server that no longer takes the probe counts as the watchdog running out.
@@ -59,20 +60,6 @@ DWORD WINAPI AliveLoop(void* parameter) {
         }
     }
     return 0;
-}
-
-// Waits for a thread while answering messages sent to this thread (the thread may be sending to one).
-void JoinAnsweringSent(HANDLE thread, DWORD boundMs) {
-    const ULONGLONG end = ::GetTickCount64() + boundMs;
-    for (;;) {
-        ULONGLONG now = ::GetTickCount64();
-        if (now >= end) return;
-        DWORD result =
-            ::MsgWaitForMultipleObjectsEx(1, &thread, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0);
-        if (result != WAIT_OBJECT_0 + 1) return;
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
 }
 
 static_assert(remote::kKeyExtended == KEYEVENTF_EXTENDEDKEY && remote::kKeyUp == KEYEVENTF_KEYUP);
@@ -101,7 +88,7 @@ RemoteServerHost DefaultRemoteServerHost(HWND mainWindow, LinkViews link) {
                     TraceRemoteMouse(in.mi.dwFlags, in.mi.dx, in.mi.dy);
             }
         }
-        return ::SendInput(count, inputs, sizeof(INPUT));
+        return SendOwnInput(count, inputs);
     };
     host.screen = std::make_shared<PendantInputScreen>(mainWindow);
     ILinkKeys& keys = link.keys;
@@ -439,8 +426,9 @@ void CAppRemote::StartLiveness() {
 void CAppRemote::StopLiveness() {
     if (!m_aliveThread) return;
     ::SetEvent(m_aliveStop);
-    // Bounded: a probe in flight ends within its own send bound.
-    JoinAnsweringSent(m_aliveThread, m_host.sendBoundMs + 1000);
+    // Bounded: a probe in flight ends within its own send bound. Messages sent to this thread are taken
+    // meanwhile (the probe's server may be sending to one).
+    WaitTakingSentMessages(m_host.sendBoundMs + 1000, m_aliveThread);
     ::CloseHandle(m_aliveThread);
     ::CloseHandle(m_aliveStop);
     m_aliveThread = nullptr;

@@ -1,5 +1,6 @@
 #include "VpxMain/remote/RemoteSettingsFile.h"
 
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "VpxMain/remote/CRemoteMaintenanceDlg.h"
 #include "VpxMain/transfer/portable/RequestCodes.h"
 
@@ -31,19 +32,6 @@ void MakeFolders(const std::wstring& path) {
 }
 
 constexpr DWORD kClearPauseMs = 200;
-
-// Waits while answering messages sent to this thread, so that a server sending to the pendant meanwhile is
-// not blocked.
-void WaitAnsweringSent(DWORD ms) {
-    const ULONGLONG end = ::GetTickCount64() + ms;
-    for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
-        if (::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_SENDMESSAGE, 0) !=
-            WAIT_OBJECT_0)
-            return;
-        MSG msg;
-        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-}
 
 // One try: 0, also for a file that does not exist; -1 when an existing file could not be read or written.
 int ClearLoginUsersOnce(const wchar_t* path) {
@@ -114,7 +102,9 @@ int WriteRemoteLoginUsers(remote::IRemoteUserSource& source, const wchar_t* path
 }
 
 int ClearRemoteLoginUsers(const wchar_t* path) {
-    return ClearRemoteLoginUsers(path, kClearAttempts, [] { WaitAnsweringSent(kClearPauseMs); });
+    // The pause takes the messages sent to this thread, so that a server sending to the pendant meanwhile is
+    // not held.
+    return ClearRemoteLoginUsers(path, kClearAttempts, [] { WaitTakingSentMessages(kClearPauseMs); });
 }
 
 int ClearRemoteLoginUsers(const wchar_t* path, int attempts, const std::function<void()>& pause) {

@@ -40,6 +40,9 @@ def _event(rest):
     if tail.startswith("text="):
         fields["text"] = tail[len("text="):]
         return fields
+    tail, found, text = tail.partition(" text=")
+    if found:
+        fields["text"] = text
     for key, value in _pairs(tail).items():
         fields[key] = int(value, 16)
     return fields

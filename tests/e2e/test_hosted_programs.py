@@ -316,7 +316,7 @@ class HostedProgramsTest(StandInCase):
             self.assertTrue(self.ctl.command.send(screen.winarea_update([(0, 0x0F, 0, 1)])))
             self.assertGreater(len(self.wait_requests(UPDATE_DONE, done + 1, timeout=15)), done)
         steps = self.hosted_steps()
-        self.assertIn("not-answering", steps)
+        self.assertIn("not-responding", steps)
         self.assertIn("focus-kept", steps)
         self.assertNotIn("send-failed", steps)
         self.assert_answers(self.window["hwnd"], "the pendant's main dialog")

@@ -177,8 +177,11 @@ class HostedToolsTest(StandInCase):
         # Hung: 0x6A is only posted and the pendant goes on at once; 0x6D gives the box after about 2 s.
         self.post(server["hwnd"], SERVER_HANG)
         self.assertEqual(self.wait_lines("dim-hang", 1), ["dim-hang"])
+        # Once 0x6A was handled its notify waits in the hung server's queue as a posted message, and nothing
+        # was sent to the server meanwhile (a send would have waited there for the 2-s bound).
+        self.send(screen.screen_record(0x6A, bytes(360)))
+        self.assertEqual(self.wait_lines("dim-waiting", 1), ["dim-waiting posted"])
         start = time.monotonic()
-        self.assertTrue(self.ctl.command.send(screen.screen_record(0x6A, bytes(360))))
         self.assertTrue(self.ctl.command.send(screen.screen_record(0x6D, bytes(188))))
 
         def box():
@@ -199,12 +202,8 @@ class HostedToolsTest(StandInCase):
         self.assertGreater(took, 1.5)
         self.assertLess(took, 10)
         self.assertFalse(WINE.info(self.window["hwnd"])["enabled"])
-        # The handler of 0x6A returned at once: the posted notify waited for nothing (a send would have
-        # waited for the 2-s bound).
-        entries = self.log.entries()
-        began = max(n for n, e in enumerate(entries) if e.kind == "command" and e.fields["code"] == 0x6A)
-        ended = next(e for e in entries[began:] if e.kind == "handled" and e.fields["code"] == 0x6A)
-        self.assertLess(ended.when - entries[began].when, 1.0)
+        # 0x6D's notify was the first message sent to the server.
+        self.assertEqual(self.lines("dim-waiting"), ["dim-waiting posted", "dim-waiting sent"])
         WINE.probe("command", shown["hwnd"], 1)
         self.assertTrue(self.wait_for(lambda: box() is None), "the box stayed")
         self.assertTrue(WINE.info(self.window["hwnd"])["enabled"])

@@ -125,8 +125,9 @@ class LinkTest(PendantCase):
             return json.loads(clicks.stdout.readline())["posted"]
 
         try:
-            # A tap lands when it is pressed within 20 ms of a periodic packet and already released when
-            # the packet showing it goes out at the 20 ms mark. On a loaded machine fewer do, so taps go
+            # A tap lands when it is already released as the packet showing it goes out, held back to the
+            # 20 ms mark after the one before (the tap was undone before the link could send it). Whether
+            # one does depends on the order of the clicks and the packets, not on when they came; taps go
             # on until three have landed; a pendant that drops such taps never lands one.
             landed = tries = 0
             while landed < 3 and tries < 60:
@@ -135,7 +136,7 @@ class LinkTest(PendantCase):
                 periodic = self.ctl.keys.wait(lambda p: True, timeout=2, after=self.ctl.keys.count())
                 self.assertIsNotNone(periodic)
                 # The strip's switch 0x8031 down and up again at once.
-                pressed = click()
+                click()
                 released = click()
                 start = self.ctl.keys.packets().index(periodic) + 1
                 down = self.ctl.keys.wait(lambda p: p.switch1 == 15, timeout=2, after=start)
@@ -146,13 +147,14 @@ class LinkTest(PendantCase):
                 up = self.ctl.keys.wait(lambda p: p.switch1 == 0, timeout=2,
                                         after=self.ctl.keys.packets().index(down))
                 self.assertIsNotNone(up, "the release was lost")
-                if pressed - periodic.when >= 0.020 or released >= down.when:
-                    continue  # not a tap undone within the 20 ms
+                if released >= down.when:
+                    continue  # not a tap undone before its packet went out
                 landed += 1
                 # At least 20 ms apart as sent (the simulator keeps the kernel's receive times).
-                self.assertGreaterEqual(down.when - periodic.when, 0.0199, "the tap")
+                before = self.ctl.keys.packets()[self.ctl.keys.packets().index(down) - 1]
+                self.assertGreaterEqual(down.when - before.when, 0.0199, "the tap")
                 self.assertGreaterEqual(up.when - down.when, 0.0199, "the release")
-            self.assertGreaterEqual(landed, 3, "too few taps undone within 20 ms of a key packet in %d tries" % tries)
+            self.assertGreaterEqual(landed, 3, "too few taps undone before their packet went out in %d tries" % tries)
         finally:
             clicks.stdin.close()
             clicks.wait(5)
@@ -372,15 +374,14 @@ class LinkTest(PendantCase):
     # Losses.
 
     def assert_lost_once(self, state, timeout):
-        """The loss reported with its state and the lost-link text, once: the box the screen shows for it
-        comes after the report was handled."""
+        """The loss reported once, one event with its state and the lost-link text: the box the screen shows
+        for it comes after the report was handled."""
         self.wait_events("LINK_EVENT_LINK_STATE", lambda es: es, timeout=timeout)
         self.assertIsNotNone(WINE.wait_window(LOST_BOX, timeout=15), "no lost-link box")
-        self.assertEqual([e.fields["value"] for e in self.log.events("LINK_EVENT_LINK_STATE")], [state])
-        texts = self.log.events("LINK_EVENT_TEXT")
-        self.assertEqual(len(texts), 1)
-        self.assertEqual(texts[0].fields["text"], LOST_TEXT)
-        return self.log.events("LINK_EVENT_LINK_STATE")[0]
+        reports = self.log.events("LINK_EVENT_LINK_STATE")
+        self.assertEqual([(e.fields["value"], e.fields.get("text")) for e in reports], [(state, LOST_TEXT)])
+        self.assertEqual(self.log.events("LINK_EVENT_TEXT"), [])
+        return reports[0]
 
     def test_controller_stops_after_watch_start(self):
         self.start_link()

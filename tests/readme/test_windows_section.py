@@ -1,7 +1,8 @@
 """The README's Windows section against the programs: each command runs alike in Command Prompt and PowerShell
 (one line, nothing either shell reads for itself), names the programs where the section has them copied and as
 the build names them, and its firewall rules let in the ports the programs receive on, read from the code's
-own constants; the ports its text names are the programs' ports.
+own constants; the ports its text names are the programs' ports. No block that is pasted as it stands changes
+an adapter's address: that command names the adapter, found first, and stands alone.
 
     python3 tests/readme/test_windows_section.py [--source <tree>]
 """
@@ -66,15 +67,28 @@ def section():
     return text[start:end]
 
 
-def commands(text):
-    """The lines of the section's code blocks."""
-    lines, inside = [], False
+def blocks(text):
+    """The section's code blocks, each as its lines."""
+    found, inside = [], False
     for line in text.splitlines():
         if line.strip().startswith("```"):
             inside = not inside
+            if inside:
+                found.append([])
         elif inside and line.strip():
-            lines.append(line.strip())
-    return lines
+            found[-1].append(line.strip())
+    return found
+
+
+def commands(text):
+    """The lines of the section's code blocks."""
+    return [line for block in blocks(text) for line in block]
+
+
+def changes_an_address(command):
+    """A netsh command that sets or adds an adapter's address (netsh interface ip or ipv4)."""
+    w = [word.lower() for word in words(command)]
+    return w[:2] == ["netsh", "interface"] and w[3:5] in (["set", "address"], ["add", "address"])
 
 
 def words(command):
@@ -167,6 +181,25 @@ class WindowsSectionTest(unittest.TestCase):
                 else:
                     self.assertEqual({int(p) for p in rule["localport"].split(",")}, received)
         self.assertEqual(sorted(allowed), sorted(PORTS), "one rule a program")
+
+    def test_no_block_to_paste_changes_an_adapters_address(self):
+        # An address command changes whichever adapter carries the name it gives: an adapter's usual name
+        # (Ethernet) may be the office network's. It comes after the command that lists the adapters' names,
+        # alone in its block, and names no adapter but the one the reader puts in.
+        listed = False
+        found = []
+        for block in blocks(self.text):
+            for command in block:
+                lowered = [w.lower() for w in words(command)]
+                listed = listed or lowered[:5] == ["netsh", "interface", "ipv4", "show", "interfaces"]
+                if not changes_an_address(command):
+                    continue
+                found.append(command)
+                with self.subTest(command=command):
+                    self.assertEqual(block, [command], "an address command in a block of other commands")
+                    self.assertTrue(listed, "an address command before the adapters' names are listed")
+                    self.assertEqual(options(command).get("name"), "NAME", "an address command names an adapter")
+        self.assertEqual(len(found), 1, "the section gives the address command once")
 
     def test_the_ports_the_text_names_are_the_programs(self):
         named = {int(p) for p in re.findall(r"\b1\d{4}\b", self.text)}

@@ -36,3 +36,10 @@ uint32_t ModeKeyForStart(uint8_t position) {
     if (position == 3) return kModePlay;
     return kModeRemote;
 }
+
+CloseStep NextCloseStep(const CloseState& state) {
+    if (state.sequenceBegun) return CloseStep::Ignore;
+    if (state.consoleClosing) return state.modalOpen ? CloseStep::EndDialogsFirst : CloseStep::Run;
+    if (state.exitBegun || state.answered) return CloseStep::Run;
+    return CloseStep::Ask;
+}

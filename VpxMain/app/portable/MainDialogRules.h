@@ -1,5 +1,6 @@
 // The main dialog's rules that need no window: where it goes on the screen, the version text of its
-// title, the five-minute safety window, the safety gate of robot moves and the mode key's start position.
+// title, the five-minute safety window, the safety gate of robot moves, the mode key's start position and
+// the steps of a close.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -36,3 +37,24 @@ inline constexpr uint32_t kModeRemote = 0x802F;
 inline constexpr uint32_t kModePlay = 0x802E;
 inline constexpr uint32_t kModeTeach = 0x802D;
 uint32_t ModeKeyForStart(uint8_t position);
+
+// What a close of the main dialog (WM_CLOSE) does next. A close can arrive inside any modal loop of the
+// dialog's thread (the debug console's close is posted from a thread of the system's), and a question the
+// close asks runs a modal loop of its own, in which another close can arrive.
+enum class CloseStep {
+    Ignore,          // the close sequence has begun: it runs once
+    EndDialogsFirst, // end every modal dialog, then close again from the dialog's own loop
+    Ask,             // ask the operator first
+    Run,             // run the close sequence now
+};
+struct CloseState {
+    bool sequenceBegun = false;  // the close sequence has begun (or run)
+    bool consoleClosing = false; // the debug console was closed: Windows ends the process within seconds
+    bool exitBegun = false;      // the end is decided already (a lost link, a reported exit): nothing to ask
+    bool modalOpen = false;      // a modal dialog or message box of the pendant is open
+    bool answered = false;       // the operator said to close
+};
+// A close begun asks nothing more and runs once. After the console's close nothing is asked, since the
+// operator might not answer within the seconds Windows waits, but the sequence waits until no modal dialog
+// is left: it deletes the screen whose dialogs those are, while their loops are still on the stack.
+CloseStep NextCloseStep(const CloseState& state);

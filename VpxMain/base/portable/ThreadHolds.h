@@ -1,8 +1,9 @@
-// When the calling thread last waited without taking the messages other threads send it. A program that sent
-// it one meanwhile waited on us, and Windows counts a thread that waits 5 s in its own send as not
-// responding: for a while after such a hold, Windows' verdict on that program may be our own doing. A request
-// to the controller holds its thread so (it waits on sockets only); a modal run inside a program's own send
-// holds that program so.
+// When the calling thread last waited in a blocking exchange, taking none of the messages other threads send
+// it. A program that sent it one meanwhile waited on us, so that for a while after such a hold Windows'
+// verdict that the program does not respond may be our own doing (the hosted programs' answer state says
+// how long). A request to the controller holds its thread so (it waits on sockets only); a modal run inside
+// a program's own send holds that program so. Apart from this, "held back" names the sends the pendant keeps
+// from a program that does not respond.
 #pragma once
 #include <cstdint>
 

@@ -25,6 +25,11 @@ std::u16string ViewerCommandLine(int language, uint64_t hostWindow, std::u16stri
     return line;
 }
 
+ReplyWait ReplyWaitFor(uint16_t timeoutSetting, bool timedOutBefore) {
+    const uint32_t boundMs = timeoutSetting ? uint32_t{timeoutSetting} * 100u : kUnsetReplyBoundMs;
+    return {!timedOutBefore, boundMs};
+}
+
 void SetReportProgram(TimeoutReport& report, std::u16string_view program) {
     std::fill(std::begin(report.program), std::end(report.program), u'\0');
     std::copy_n(program.begin(), std::min<std::size_t>(program.size(), 259), report.program);

@@ -3,13 +3,11 @@
 #include "VpxMain/base/portable/LinkEvents.h"
 
 void CLinkEventGate::Reset() {
-    for (Kind* kind : {&m_language, &m_watchdog}) {
-        kind->latest = kNothing;
-        kind->waiting = false;
-    }
+    m_language.Reset();
+    m_watchdog.Reset();
 }
 
-CLinkEventGate::Kind* CLinkEventGate::KindOf(uint32_t event) {
+CPostCoalescer* CLinkEventGate::KindOf(uint32_t event) {
     switch (event) {
     case LINK_EVENT_LANGUAGE:
         return &m_language;
@@ -21,19 +19,12 @@ CLinkEventGate::Kind* CLinkEventGate::KindOf(uint32_t event) {
     }
 }
 
-// The value is stored before the waiting flag is looked at, and the flag cleared before the value is
-// read: an order that finds an event waiting is read by the taking of that event, never lost between them.
 bool CLinkEventGate::Offer(uint32_t event, intptr_t value) {
-    Kind* kind = KindOf(event);
-    if (!kind) return true;
-    kind->latest = value;
-    return !kind->waiting.exchange(true);
+    CPostCoalescer* kind = KindOf(event);
+    return !kind || kind->Put(0, value);
 }
 
 intptr_t CLinkEventGate::Take(uint32_t event, intptr_t posted) {
-    Kind* kind = KindOf(event);
-    if (!kind) return posted;
-    kind->waiting = false;
-    const intptr_t latest = kind->latest;
-    return latest == kNothing ? posted : latest;
+    CPostCoalescer* kind = KindOf(event);
+    return kind ? kind->TakeKey(0, posted) : posted;
 }

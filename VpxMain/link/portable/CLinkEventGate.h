@@ -5,35 +5,29 @@
 // milliseconds; posted one per order, the events of a controller alternating two languages would fill its
 // queue without end: memory of the Wine server under Wine; on Windows, past 10000 posted messages, every
 // later post to the thread fails, the screen commands' among them. The screen thus skips values that a
-// later order replaced before it got to them, and always ends in the last one.
+// later order replaced before it got to them, and always ends in the last one. Each kind keeps the rule of
+// CPostCoalescer (its latest value, one event in flight, taken on the screen thread).
 #pragma once
-#include <atomic>
+#include "VpxMain/link/portable/CPostCoalescer.h"
+
 #include <cstdint>
 
 class CLinkEventGate {
 public:
-    CLinkEventGate() { Reset(); }
-
     // Link start: nothing waits.
     void Reset();
     // Link thread 2, for each event: true when it is to be posted. The value of an order's event becomes
     // the kind's latest, and the event is posted only when none of its kind waits.
     bool Offer(uint32_t event, intptr_t value);
-    // The layout window took the event from its queue (to handle it or to drop it), or the link could not
-    // post it: the value to act on (the kind's latest for an order's event, else the value posted, also for
-    // a kind the link has not posted since its start). The next order of the kind posts an event again.
+    // The layout window took the event from its queue (to handle it or to drop it), or the link gave it up
+    // (its window gone): the value to act on (the kind's latest not yet taken for an order's event, else
+    // the value posted). The next order of the kind posts an event again.
     intptr_t Take(uint32_t event, intptr_t posted);
 
 private:
-    static constexpr intptr_t kNothing = INTPTR_MIN;
-    struct Kind {
-        // The last value offered, kNothing before the first.
-        std::atomic<intptr_t> latest;
-        std::atomic<bool> waiting;
-    };
     // Null for events that are not gated.
-    Kind* KindOf(uint32_t event);
+    CPostCoalescer* KindOf(uint32_t event);
 
-    Kind m_language;
-    Kind m_watchdog;
+    CPostCoalescer m_language{1};
+    CPostCoalescer m_watchdog{1};
 };

@@ -94,6 +94,23 @@ bool CPcKeyLatch::Show(int index, uint64_t nowMs, bool held, bool tapped) {
     return show;
 }
 
+void CPcKeyLatch::ShowAll(uint64_t held, uint8_t out[8], uint64_t nowMs) {
+    const uint64_t taps = m_pressed.exchange(0);
+    uint64_t shows = 0;
+    for (int i = 0; i < kKeyCount; ++i)
+        if (Show(i, nowMs, (held >> i) & 1, (taps >> i) & 1)) shows |= uint64_t{1} << i;
+    m_shown = shows;
+    Pack(shows, out);
+}
+
+void CPcKeyLatch::ReadSystem(uint64_t systemKeys, uint8_t out[8], uint64_t nowMs) {
+    // A key shown down that the system still reads down keeps showing: a press the hook reported for it
+    // since is the one shown (the report came late), not a release and a press in between.
+    for (int i = 0; i < kKeyCount; ++i)
+        if ((systemKeys >> i & 1) && (m_shown >> i & 1)) m_unshown[i].store(0);
+    ShowAll(systemKeys, out, nowMs);
+}
+
 bool CPcKeyLatch::AnyHeld() const {
     for (const auto& key : m_keys)
         if (key.load() & kDown) return true;

@@ -52,13 +52,15 @@ public:
             held |= uint64_t{1} << i;
         }
         if (!pendantInFront) held = 0;
-        const uint64_t taps = m_pressed.exchange(0);
-        uint64_t shows = 0;
-        for (int i = 0; i < kKeyCount; ++i)
-            if (Show(i, nowMs, (held >> i) & 1, (taps >> i) & 1)) shows |= uint64_t{1} << i;
-        m_shown = shows;
-        Pack(shows, out);
+        ShowAll(held, out, nowMs);
     }
+    // Link thread 1, while the hook is out of place (lost, or a call late enough for the system to have
+    // dropped it), when the keys are what the system reads: `systemKeys` (bit i for the key at index i,
+    // none unless the pendant is in front) show as held. A press the hook reported meanwhile (a late call
+    // still reports its key) is the press the system's read shows, never one more: the system's read
+    // takes it when it shows the key down, and a press the read missed (a tap between two reads) shows
+    // at this read. The rule of a change staying a key slot holds as in Read.
+    void ReadSystem(uint64_t systemKeys, uint8_t out[8], uint64_t nowMs);
     // Link thread 1, at its first read after a gap in the hook's reports (the hook lost, or a call the
     // system may have timed out): each key that systemDown(virtual key) says is down and the latch has up
     // is taken as held, pressed long enough ago that the system's answer decides from now on; no tap. A key
@@ -101,6 +103,8 @@ private:
     // Whether key `index` shows down at this read (link thread 1), taking the press it shows. tapped: the
     // hook reported the key down since the last read.
     bool Show(int index, uint64_t nowMs, bool held, bool tapped);
+    // Shows `held` and the taps reported since the last read, as Read and ReadSystem do.
+    void ShowAll(uint64_t held, uint8_t out[8], uint64_t nowMs);
 
     std::atomic<uint64_t> m_keys[kKeyCount] = {};
     // The keys reported down since the last read (the keyboard's repeat too), and per key the presses (a

@@ -273,7 +273,7 @@ bool Refused(const RequestParams* params) {
 } // namespace
 
 void AttachRequestTransport(IRequestTransport* transport, uint32_t controllerAddress, bool bounded) {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> locked(g_lock);
     g_transport = transport;
     g_controller = controllerAddress;
     g_bounded = bounded;
@@ -282,7 +282,7 @@ void AttachRequestTransport(IRequestTransport* transport, uint32_t controllerAdd
 
 void DetachRequestTransport() {
     g_stopping = true;
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> locked(g_lock);
     g_transport = nullptr;
 }
 
@@ -294,22 +294,22 @@ int SetRequestLinkDown(int flag) {
 int IsRequestLinkDown() { return g_linkDown.load(); }
 
 uint16_t LastRequestSequence() {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> locked(g_lock);
     return g_sequence;
 }
 
 void SetRequestSequence(uint16_t sequence) {
-    std::lock_guard<std::mutex> hold(g_lock);
+    std::lock_guard<std::mutex> locked(g_lock);
     g_sequence = sequence;
 }
 
 int SendRequest(uint16_t code, uint16_t subCode, uint8_t replyWanted, RequestParams* params) {
     // The caller's thread takes no message sent to it until the exchanges end (or another thread's do).
-    const ThreadHold hold;
+    const ThreadHold held;
     IRequestTransport* report = nullptr;
     int result = -1;
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> locked(g_lock);
         if (Refused(params)) return -1;
         bool wantReply = replyWanted != 0;
         if (wantReply && params->replyLength && !params->reply) return -1;
@@ -349,11 +349,11 @@ int SendRequest(uint16_t code, uint16_t subCode, uint8_t replyWanted, RequestPar
 }
 
 int SendRequestOnce(uint16_t code, uint16_t subCode, RequestParams* params) {
-    const ThreadHold hold;
+    const ThreadHold held;
     IRequestTransport* report = nullptr;
     int result = -1;
     {
-        std::lock_guard<std::mutex> hold(g_lock);
+        std::lock_guard<std::mutex> locked(g_lock);
         if (Refused(params)) return -1;
         if (params->replyLength && !params->reply) return -1;
         RequestHeader header{code, subCode, 0, 1, kRequestMark, 0};

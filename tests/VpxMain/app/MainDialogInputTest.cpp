@@ -4,6 +4,7 @@
 #include "VpxMain/app/CVpxMainApp.h"
 #include "VpxMain/app/CVpxMainDlg.h"
 #include "VpxMain/base/portable/LinkEvents.h"
+#include "VpxMain/base/portable/ThreadHolds.h"
 #include "VpxMain/hosted/CMultiApp.h"
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/layout/LayoutHeapRecords.h"
@@ -296,19 +297,48 @@ public:
     }
 };
 
-// A tap, a double tap, an activation and the key sheet may move the focus out of a docked program, which on
-// Windows waits on its thread. One that Windows counts as hung keeps the focus, stays docked and is ended by
-// nobody; the check waits at most its short bound (here it sends nothing at all), and the pendant goes on
-// reading input. One that answers lets the focus go.
+// A modeless dialog of the pendant's own with an edit box, which the dialog manager gives the focus.
+HWND OpenEditDialog(HWND owner) {
+    alignas(4) WORD words[64] = {};
+    auto* dialog = reinterpret_cast<DLGTEMPLATE*>(words);
+    dialog->style = WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME;
+    dialog->cdit = 1;
+    dialog->cx = 100;
+    dialog->cy = 40;
+    WORD* at = words + sizeof(DLGTEMPLATE) / sizeof(WORD) + 3; // no menu, the dialog class, no title
+    at += (reinterpret_cast<uintptr_t>(at) & 2) ? 1 : 0;
+    auto* item = reinterpret_cast<DLGITEMTEMPLATE*>(at);
+    item->style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT;
+    item->x = 4;
+    item->y = 4;
+    item->cx = 80;
+    item->cy = 12;
+    item->id = 100;
+    at += sizeof(DLGITEMTEMPLATE) / sizeof(WORD);
+    *at++ = 0xFFFF;
+    *at++ = 0x0081; // an edit box; no title, no creation data
+    return ::CreateDialogIndirectParamW(
+        nullptr, dialog, owner,
+        [](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR { return message == WM_INITDIALOG; }, 0);
+}
+
+// A tap, a double tap, an activation, the key sheet and a dialog of the pendant's own may move the focus out
+// of a docked program, which on Windows waits on its thread. One that Windows counts as hung keeps the focus,
+// stays docked and is ended by nobody, also right after a hold of the screen thread, when the verdict may be
+// our own doing; the check waits at most its short bound (here it sends nothing at all), the dialog opens all
+// the same, and the pendant goes on reading input. One that answers lets the focus go.
 TEST_F(MainDialogInput, ATapOrAnActivationLeavesTheFocusInADockedProgramThatWindowsCountsHung) {
     ScriptedDialog dialog;
     dialog.script = [&](ScriptedDialog& d) {
         d.EndStartUp();
         CLayoutMng* layout = d.GetLayoutWindow();
+        HWND opened = nullptr;
+        const auto openDialog = [&] { opened = OpenEditDialog(d.m_hWnd); };
         const struct {
             const char* name;
             bool hung;
             std::function<void()> move;
+            bool justHeld = false; // the screen thread was held a moment ago
         } cases[] = {
             {"a tap", true, [&] { d.Click(layout->m_hWnd, 100, 100); }},
             // A handler of ours that moves the focus after the tap meets the focus guard.
@@ -323,6 +353,9 @@ TEST_F(MainDialogInput, ATapOrAnActivationLeavesTheFocusInADockedProgramThatWind
             {"the key sheet", true, [&] { d.ShowKeySheet(SW_SHOW); }},
             {"a tap, answering", false, [&] { d.Click(layout->m_hWnd, 100, 100); }},
             {"the key sheet, answering", false, [&] { d.ShowKeySheet(SW_SHOW); }},
+            {"a dialog of its own, just after a hold", true, openDialog, true},
+            {"a focus move of its own, just after a hold", true, [&] { ::SetFocus(layout->m_hWnd); }, true},
+            {"a dialog of its own, answering, just after a hold", false, openDialog, true},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
@@ -337,15 +370,27 @@ TEST_F(MainDialogInput, ATapOrAnActivationLeavesTheFocusInADockedProgramThatWind
             ASSERT_EQ(::GetFocus(), program);
             WindowsHangRule windows;
             windows.laterMs = kHeldGraceMs; // the start's requests are past their grace
+            if (c.justHeld) {
+                windows.laterMs = 0;
+                NoteThreadHeld();
+            }
             if (c.hung) windows.hung.insert(program);
+            opened = nullptr;
             c.move();
             PumpPlain(); // what the tap asked the layout window for runs now
             EXPECT_EQ(host.GetProgramWnd(), program) << "released";
-            EXPECT_EQ(host.IsAnswering(), !c.hung);
+            EXPECT_EQ(host.IsResponding(), !c.hung);
             for (const auto& send : windows.Sends()) EXPECT_LE(send.timeoutMs, kFocusCheckMs);
             if (c.hung) {
                 EXPECT_TRUE(windows.Sends().empty()) << "Windows' verdict needs no send";
                 EXPECT_EQ(::GetFocus(), program) << "the focus left the program";
+            }
+            if (opened) {
+                EXPECT_TRUE(::IsWindowVisible(opened)) << "the dialog did not open";
+                if (!c.hung) {
+                    EXPECT_EQ(::GetParent(::GetFocus()), opened);
+                }
+                ::DestroyWindow(opened);
             }
             if (std::string(c.name).rfind("the key sheet", 0) == 0) {
                 EXPECT_EQ(d.IsKeySheetShown(), c.hung ? 0 : 1);

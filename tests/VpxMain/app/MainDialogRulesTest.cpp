@@ -83,4 +83,30 @@ TEST(MainDialogRules, ModeKeyAtStart) {
     EXPECT_EQ(ModeKeyForStart(1), kModeRemote);
 }
 
+TEST(MainDialogRules, ACloseRunsOnceAndAfterTheConsolesCloseOnlyWithNoModalDialogLeft) {
+    using S = CloseStep;
+    struct {
+        const char* name;
+        CloseState state;
+        CloseStep step;
+    } cases[] = {
+        {"the operator's close asks", {}, S::Ask},
+        {"answered: runs", {.answered = true}, S::Run},
+        {"an end decided: runs unasked", {.exitBegun = true}, S::Run},
+        {"the console's close: unasked", {.consoleClosing = true}, S::Run},
+        {"the console's close in a modal loop",
+         {.consoleClosing = true, .modalOpen = true},
+         S::EndDialogsFirst},
+        {"the console's close in a modal loop, an end decided",
+         {.consoleClosing = true, .exitBegun = true, .modalOpen = true},
+         S::EndDialogsFirst},
+        {"begun", {.sequenceBegun = true}, S::Ignore},
+        {"begun, then answered", {.sequenceBegun = true, .answered = true}, S::Ignore},
+        {"begun, then the console's close in a modal loop",
+         {.sequenceBegun = true, .consoleClosing = true, .modalOpen = true},
+         S::Ignore},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NextCloseStep(c.state), c.step) << c.name;
+}
+
 } // namespace

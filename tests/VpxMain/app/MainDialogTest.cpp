@@ -8,19 +8,24 @@
 #include "VpxMain/layout/CLayoutMng.h"
 #include "VpxMain/link/ControllerLink.h"
 #include "VpxMain/link/PendantKeys.h"
+#include "VpxMain/res/DisplaySettingsResource.h"
 #include "VpxMain/res/resource.h"
 #include "VpxMain/transfer/portable/RequestExchange.h"
 #include "tests/VpxMain/app/DebugConsoleForTest.h"
 #include "classlib/ModalHook.h"
 #include "shared/Foreground.h"
+#include "shared/PostedItems.h"
 #include "shared/VpxMainCommandLine.h"
 #include "tests/VpxMain/WinTestFiles.h"
+#include "ui/base/CMenuData.h"
+#include "ui/base/portable/PendantMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -415,6 +420,137 @@ TEST_F(MainDialog, AClosedDebugConsoleRunsTheCloseSequenceUnasked) {
     std::wstring ini = folder.Path() + L"PP.INI";
     EXPECT_NE(static_cast<int>(GetPrivateProfileIntW(L"POS", L"LEFT", -12345, ini.c_str())), -12345)
         << "[POS] not saved";
+}
+
+// The order in which the screen and a dialog over it are destroyed (a CBT hook sees each destruction). A
+// screen destroyed under the dialog fails at once: the dialog's loop then runs on in freed memory.
+struct ScreenAndDialogEnds {
+    static inline HWND screen = nullptr, dialog = nullptr;
+    static inline std::vector<std::string> order;
+    HHOOK hook = ::SetWindowsHookExW(WH_CBT, &Note, nullptr, ::GetCurrentThreadId());
+    ScreenAndDialogEnds() {
+        screen = dialog = nullptr;
+        order.clear();
+    }
+    ~ScreenAndDialogEnds() { ::UnhookWindowsHookEx(hook); }
+    static LRESULT CALLBACK Note(int code, WPARAM wParam, LPARAM lParam) {
+        const auto window = reinterpret_cast<HWND>(wParam);
+        if (code == HCBT_DESTROYWND && window && window == dialog) order.push_back("dialog");
+        if (code == HCBT_DESTROYWND && window && window == screen) {
+            order.push_back("screen");
+            EXPECT_FALSE(dialog && ::IsWindow(dialog)) << "the screen was deleted under the open dialog";
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+// The message box of this process with the caption, or nullptr.
+HWND FindOwnBox(const wchar_t* caption) {
+    for (HWND box = ::FindWindowW(L"#32770", caption); box;
+         box = ::FindWindowExW(nullptr, box, L"#32770", caption)) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(box, &process);
+        if (process == ::GetCurrentProcessId()) return box;
+    }
+    return nullptr;
+}
+
+// Polls from a thread of the test's until the condition holds; false after the bound, which only tells a
+// failure from progress.
+bool WaitOffThread(const std::function<bool()>& condition, DWORD boundMs = 10000) {
+    for (DWORD start = ::GetTickCount(); !condition(); ::Sleep(5))
+        if (::GetTickCount() - start > boundMs) return false;
+    return true;
+}
+
+constexpr INT_PTR kNoButton = 0xFFFF;
+
+// The console's close comes inside whatever modal loop runs on the dialog's thread. A DISPLAY SETUP dialog,
+// whose object the screen owns, is ended first, and the close sequence deletes the screen only once that
+// dialog's loop has returned: not under it.
+TEST_F(MainDialog, AClosedDebugConsoleEndsAnOpenDialogBeforeTheScreen) {
+    ScriptedDialog dialog;
+    ScreenAndDialogEnds ends;
+    std::thread signal;
+    bool unfinished = false, setupReturned = false;
+    dialog.script = [&](ScriptedDialog& d) {
+        // Bounds a failure only: a dialog that the close did not reach ends here.
+        d.SetTimer(kGuardTimer, 20000, nullptr);
+        CLayoutMng* screen = d.GetLayoutWindow();
+        ScreenAndDialogEnds::screen = screen->m_hWnd;
+        AfxAnswerNextModal(AfxModalKey(IDD_MULTI_LAYOUT), kNoButton, [&](HWND open) {
+            ScreenAndDialogEnds::dialog = open;
+            signal = std::thread([] { OnConsoleSignal(CTRL_CLOSE_EVENT); });
+        });
+        // DISPLAY SETUP > CHANGE WINDOW: the general area's pattern dialog, run until it ends.
+        screen->SendMessage(
+            WM_PP_MAIN_MENU, PP_CMD_ITEM_EXECUTED,
+            static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1002, 3, 0))));
+        setupReturned = true;
+    };
+    dialog.onGuard = [&](ScriptedDialog& d) {
+        unfinished = true;
+        if (::IsWindow(ScreenAndDialogEnds::dialog))
+            ::PostMessageW(ScreenAndDialogEnds::dialog, WM_COMMAND, IDCANCEL, 0);
+        d.EndDialog(IDABORT);
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    CloseDebugConsole(); // as the program's end does
+    if (signal.joinable()) signal.join();
+    ASSERT_NE(ScreenAndDialogEnds::dialog, nullptr) << "DISPLAY SETUP did not open";
+    EXPECT_FALSE(unfinished) << "the console's close did not close the dialog";
+    EXPECT_TRUE(setupReturned);
+    EXPECT_EQ(ends.order, (std::vector<std::string>{"dialog", "screen"}));
+    EXPECT_EQ(dialog.GetCloseCount(), 1);
+}
+
+// The exit question up when the console is closed: the question is ended (the operator's answer, given
+// within the seconds Windows waits, finds it gone) and the close sequence runs once, unasked.
+TEST_F(MainDialog, AClosedDebugConsoleEndsTheExitQuestionAndClosesOnce) {
+    g_app.m_offline = -1;
+    LauncherWindow launcher(false);
+    g_app.m_launcherWindow = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(launcher.Handle()));
+    const wchar_t* question = L"Confirmation of communication terminated";
+    ScriptedDialog dialog;
+    std::thread signal, operatorHand;
+    std::atomic<bool> asked{false}, answered{false};
+    bool unfinished = false;
+    auto closed = [&] {
+        for (uint32_t code : launcher.Codes())
+            if (code == VPX2LAUNCHER_CLOSE_CMD) return true;
+        return false;
+    };
+    dialog.script = [&](ScriptedDialog& d) {
+        d.SetTimer(kGuardTimer, 20000, nullptr);
+        operatorHand = std::thread([&] {
+            HWND box = nullptr;
+            if (!WaitOffThread([&] { return (box = FindOwnBox(question)) != nullptr; })) return;
+            asked = true;
+            signal = std::thread([] { OnConsoleSignal(CTRL_CLOSE_EVENT); });
+            // The operator answers OK once the console's close was taken, as long as the question is up.
+            WaitOffThread([&] { return !::IsWindow(box) || closed(); });
+            if (::IsWindow(box)) {
+                answered = true;
+                ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            }
+        });
+        d.PostMessage(WM_CLOSE); // the operator's close, which asks
+    };
+    dialog.onGuard = [&](ScriptedDialog& d) {
+        unfinished = true;
+        if (HWND box = FindOwnBox(question)) ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        d.EndDialog(IDABORT);
+    };
+    EXPECT_EQ(Run(dialog), IDCANCEL);
+    operatorHand.join();
+    CloseDebugConsole(); // as the program's end does
+    if (signal.joinable()) signal.join();
+    ASSERT_TRUE(asked) << "the question was not asked";
+    EXPECT_FALSE(unfinished) << "the console's close did not close the dialog";
+    EXPECT_FALSE(answered) << "the question outlived the console's close";
+    EXPECT_EQ(launcher.Codes(),
+              (std::vector<uint32_t>{VPX2LAUNCHER_HWND_CMD, VPX2LAUNCHER_END_CMD, VPX2LAUNCHER_CLOSE_CMD}))
+        << "the close sequence did not run once";
 }
 
 TEST_F(MainDialog, ASilentLauncherGetsFiveTriesAndAMissingOneNone) {

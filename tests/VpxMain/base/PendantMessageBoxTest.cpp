@@ -5,6 +5,7 @@
 #include "classlib/CWinApp.h"
 #include "classlib/ModalHook.h"
 #include "tests/VpxMain/WinTestFiles.h"
+#include "tests/support/ScreenDpi.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/portable/PendantMessages.h"
 
@@ -131,6 +132,7 @@ TEST_F(MessageBoxModes, ModesTheOperatorCannotCloseEndOnlyByTheLayoutWindow) {
 }
 
 TEST_F(MessageBoxModes, ModesOneAndThreeCloseWithOkOrEsc) {
+    ASSERT_EQ(ScreenLogPixelsY(), RunScreenDpi()) << "the screen is not at the DPI the run was started for";
     struct Case {
         int mode;
         std::vector<MSG> script;
@@ -153,10 +155,8 @@ TEST_F(MessageBoxModes, ModesOneAndThreeCloseWithOkOrEsc) {
         EXPECT_TRUE(box.look.ok);
         EXPECT_EQ(box.look.caption, L"Pendant Information");
         EXPECT_EQ(box.look.fontFace, L"MS Gothic");
-        // 13 points at the screen's resolution.
-        HDC screen = ::GetDC(nullptr);
-        EXPECT_EQ(box.look.fontHeight, -MulDiv(130, ::GetDeviceCaps(screen, LOGPIXELSY), 720));
-        ::ReleaseDC(nullptr, screen);
+        // 13 points at 96 per inch, at every DPI of the screen.
+        EXPECT_EQ(box.look.fontHeight, -MulDiv(130, kFontPixelsPerInch, 720));
         EXPECT_EQ(box.look.text, BuiltIn(c.text));
     }
 }

@@ -879,7 +879,7 @@ TEST_F(GeneralArea, UserProgramIsStartedDockedAndReleased) {
     WindowsHangRule windows; // Wine's own answers, the sends recorded
     app->NotifySettingChanged(2);
     EXPECT_LT(::GetTickCount() - start, kHostedSendTimeoutMs + 3000);
-    EXPECT_TRUE(app->AreSendsHeld());
+    EXPECT_TRUE(app->AreSendsHeldBack());
     app->NotifySettingChanged(2);
     EXPECT_EQ(windows.Sends().size(), 1u) << "a held program was sent to again";
     PumpPlain();
@@ -1025,12 +1025,12 @@ TEST_F(GeneralArea, AHungProgramsWindowIsPlacedWithoutWaitingForIt) {
     ::PostMessageW(peer, WM_APP + 2, 0, 4000);
     ASSERT_TRUE(PumpPlainUntil([&] { return !peers.Lines("hang").empty(); }, 3000));
 
-    // Hidden, shown and placed again while the program does not pump: none of it waits for the program.
-    const auto start = std::chrono::steady_clock::now();
+    // Hidden, shown and placed again while the program does not pump: none of it waits for the program,
+    // which was still hung when the last returned (its hang's 4 s only tell a wait for it from none).
     app->ShowApp(0);
     app->ShowApp(1);
     app->MoveApp(0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(peers.Lines("answering again").empty()) << "a call waited for the hung program";
     // Once the program answers again it carries out what was asked: shown, filling the hosting window.
     CRect hostRect;
     ::GetClientRect(app->m_hWnd, &hostRect);
@@ -1094,7 +1094,7 @@ TEST_F(GeneralArea, ADockedProgramThatDoesNotAnswerKeepsTheFocusWhereItIsAndLive
         }
         ASSERT_TRUE(PumpPlainUntil([&] { return peers.Lines("code 20001").size() > told; }, 3000));
         EXPECT_EQ(peers.Lines("code 20001").back(), c.told);
-        EXPECT_TRUE(app->IsAnswering());
+        EXPECT_TRUE(app->IsResponding());
         frame->DetachHostedWnd();
         EXPECT_EQ(::WaitForSingleObject(process, 5000), WAIT_OBJECT_0);
         PumpPlainUntil([&] { return frame->GetHostedWnd() == nullptr; }, 3000);
@@ -1106,8 +1106,9 @@ TEST_F(GeneralArea, ADockedProgramThatDoesNotAnswerKeepsTheFocusWhereItIsAndLive
 // screen thread is held in the save's controller requests, so that Windows counts the editor hung. That
 // verdict is the pendant's own doing: the waiting send is answered, and the save's result goes with its
 // bound alone. The editor lives, with its edits, and has its result. Past the grace, Windows' verdict is
-// the editor's: a send gives up at once and the next ones wait for it to answer again, a save's result among
-// them, and still nothing ends it.
+// the editor's: a send gives up at once and the next ones wait for it to respond again, and still nothing
+// ends it. What it missed meanwhile goes once it responds: the save's result first, then the latest of each
+// state record in the order they are sent (a lowered access level, a clear of the message flag), once.
 TEST_F(GeneralArea, AnEditorThatLooksHungWhileThePendantHoldsItsSaveLivesAndGetsTheResult) {
     PeerFolder peers(services, L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe");
     WindowsHangRule windows;
@@ -1149,28 +1150,41 @@ TEST_F(GeneralArea, AnEditorThatLooksHungWhileThePendantHoldsItsSaveLivesAndGets
         }
     }
 
+    // The operator's access level and a listed message of kind 1, taken while it responds.
+    std::vector<uint8_t> message(kMessageEntryBytes, 0);
+    message[0] = 1;
+    area->NotifyUserLevel(5);
+    area->SendMessagesToPrograms(1, message.data());
+    EXPECT_EQ(peers.Lines("code 14 "), (std::vector<std::string>{"code 14 4 5"}));
+    EXPECT_EQ(peers.Lines("code 1e "), (std::vector<std::string>{"code 1e 4 1"}));
+
     windows.laterMs = kHeldGraceMs;
     const auto levels = [&] {
         size_t n = 0;
         for (const auto& send : windows.Sends()) n += send.code == TELA_USER_LEVEL;
         return n;
     };
+    const size_t levelsBefore = levels();
     area->NotifyUserLevel(3);
-    EXPECT_TRUE(app->AreSendsHeld());
-    area->NotifyUserLevel(4);
-    EXPECT_EQ(levels(), 1u) << "a send went while they were held";
-    EXPECT_TRUE(peers.Lines("code 14 ").empty());
+    EXPECT_TRUE(app->AreSendsHeldBack());
+    area->NotifyUserLevel(2);
+    area->SendMessagesToPrograms(0, nullptr);
+    EXPECT_EQ(levels(), levelsBefore + 1) << "a send went while they were held back";
     EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the editor was ended";
-    // A save's result that finds the sends held is not lost: it goes once the editor answers again.
+    // A save's result that finds the sends held back is not lost either.
     ::PostMessageW(editor, WM_APP + 6, TELA_SAVE_STORE, 0);
     EXPECT_TRUE(PumpPlainUntil([&] { return Requests(REQ_LADDER_STORE) == 2; }, 8000));
     PumpPlain();
+    const std::vector<std::string> before = peers.Lines("code ");
     EXPECT_EQ(peers.Lines("code 18 ").size(), 1u);
     windows.Unhang(editor);
-    EXPECT_TRUE(PumpPlainUntil([&] { return !app->AreSendsHeld(); }, 3000));
-    EXPECT_EQ(peers.Lines("code 18 "), (std::vector<std::string>{"code 18 4 0", "code 18 4 0"}));
-    area->NotifyUserLevel(5);
-    EXPECT_EQ(peers.Lines("code 14 "), (std::vector<std::string>{"code 14 4 5"}));
+    EXPECT_TRUE(PumpPlainUntil([&] { return !app->AreSendsHeldBack(); }, 3000));
+    ASSERT_TRUE(PumpPlainUntil([&] { return peers.Lines("code ").size() >= before.size() + 3; }, 3000));
+    PumpPlain();
+    const std::vector<std::string> after = peers.Lines("code ");
+    EXPECT_EQ(
+        std::vector<std::string>(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end()),
+        (std::vector<std::string>{"code 18 4 0", "code 14 4 2", "code 1e 4 0"}));
     ::CloseHandle(process);
 }
 
@@ -1262,6 +1276,123 @@ TEST_F(GeneralArea, TheOperatorsEndClosesTheProgramFirstAndEndsItWhenItStays) {
             EXPECT_TRUE(reports.empty());
             EXPECT_FALSE(peers.Lines("close").empty());
         }
+        ::CloseHandle(process);
+    }
+}
+
+// A slot closed around a program that does not respond lets it go only once it is gone: the program stays
+// docked with its process known, the prompt hides with the slot and comes again over the slot's place the
+// next time the operator needs the pendant, and his End, pressed before or after the close, ends it; one
+// that responds again closes, and nothing ends it. The prompt follows its slot's place while shown, and
+// hides when the slot is hidden.
+TEST_F(GeneralArea, TheOperatorsEndReachesAProgramWhoseSlotClosesAroundIt) {
+    Slot(0, 0);
+    CMultiFrame* frame = area->GetFrame(0);
+    const struct {
+        const char* name;
+        const wchar_t* program;
+        bool endFirst;   // End, then the close within kEndCloseMs; else the close, then End
+        bool end = true; // false: it responds again after the close
+    } cases[] = {
+        {"a user program, End, then the close", L"DiskOnChip\\User\\UserPeer.exe", true},
+        {"a user program, the close, then End", L"DiskOnChip\\User\\UserPeer.exe", false},
+        {"the editor, End, then the close", L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe", true},
+        {"the editor, the close, then End", L"DiskOnChip\\KelvadraCE\\KTR5000\\KelvadraCE.exe", false},
+        {"a user program, the close, then it responds", L"DiskOnChip\\User\\UserPeer.exe", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PeerFolder peers(services, c.program);
+        const bool editor = std::wstring(c.program).find(L"KelvadraCE") != std::wstring::npos;
+        CMultiApp* app = nullptr;
+        if (editor) {
+            frame->SetContentKind(SLOT_CONTENT_HOSTED);
+            ASSERT_EQ(frame->RunProgram("KelvadraCE.exe", ""), 0);
+            app = frame->GetHostedWnd();
+            ASSERT_TRUE(app);
+            ASSERT_TRUE(PumpPlainUntil([&] { return app->IsDocked() && !peers.Lines("code 6 ").empty(); }));
+        } else {
+            app = StartUserProgram(frame, peers);
+        }
+        ASSERT_TRUE(app);
+        peers.ids.push_back(app->GetProcessId());
+        const std::u16string file = app->GetProgramFile();
+        app->ShowApp(1);
+        HWND program = app->GetProgramWnd();
+        HANDLE process =
+            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, app->GetProcessId());
+        ASSERT_TRUE(process);
+        ::PostMessageW(program, WM_APP + 2, 0, c.end ? 0 : 4000);
+        ASSERT_TRUE(PumpPlainUntil([&] { return !peers.Lines("hang").empty(); }, 3000));
+        WindowsHangRule windows;
+        windows.laterMs = kHeldGraceMs;
+        windows.hung.insert(program);
+        EXPECT_EQ(app->SetFocusState(1, 0), 0);
+        windows.laterMs += kAskAfterMs;
+        app->AskOperatorIfLongSilent();
+        ASSERT_TRUE(app->IsAskingOperator());
+        // Hidden with its slot; shown again, the slot laid out elsewhere: the prompt is moved over it.
+        app->ShowApp(0);
+        EXPECT_FALSE(app->IsAskingOperator()) << "the prompt stayed over a hidden slot";
+        app->ShowApp(1);
+        app->AskOperatorIfLongSilent();
+        ASSERT_TRUE(app->IsAskingOperator());
+        const CRect first = app->PromptArea();
+        CRect placed;
+        area->GetWindowRect(&placed);
+        ::MapWindowPoints(nullptr, ::GetParent(area->m_hWnd), reinterpret_cast<POINT*>(&placed), 2);
+        area->SetWindowPos(static_cast<HWND>(nullptr), placed.left + 20, placed.top + 30, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        app->MoveApp(0);
+        CRect slotPlace;
+        ::GetWindowRect(app->m_hWnd, &slotPlace);
+        ::MapWindowPoints(nullptr, layout.m_hWnd, reinterpret_cast<POINT*>(&slotPlace), 2);
+        EXPECT_NE(slotPlace, first);
+        EXPECT_EQ(app->PromptArea(), slotPlace) << "the prompt stayed where the slot was";
+        EXPECT_TRUE(app->IsAskingOperator());
+        area->SetWindowPos(static_cast<HWND>(nullptr), placed.left, placed.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        layout.seen.clear();
+
+        if (c.endFirst) app->EndProgramForOperator();
+        frame->DetachHostedWnd();
+        EXPECT_FALSE(app->IsAskingOperator()) << "the prompt stayed over a closed slot";
+        PumpPlain();
+        EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+            << "ended at the close";
+        if (!c.endFirst) {
+            ::Sleep(200); // past the release a close gives a program that responds
+            PumpPlain();
+            EXPECT_TRUE(app->IsTrackingClosedProgram()) << "let go while it is still there";
+            EXPECT_EQ(app->GetProgramWnd(), program);
+            if (c.end) {
+                // The operator needs the pendant: asked again, over the slot's place.
+                CMultiApp::FocusMayLeaveDockedProgram(::GetAncestor(app->m_hWnd, GA_ROOT), true);
+                ASSERT_TRUE(app->IsAskingOperator());
+                app->EndProgramForOperator();
+            } else {
+                windows.Unhang(program);
+            }
+        }
+        EXPECT_TRUE(PumpPlainUntil([&] { return ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0; },
+                                   kEndCloseMs + 8000))
+            << "the End was lost, or the close";
+        DWORD exitCode = 0;
+        ::GetExitCodeProcess(process, &exitCode);
+        EXPECT_EQ(exitCode == static_cast<DWORD>(ERROR_TIMEOUT), c.end);
+        if (c.end) {
+            EXPECT_TRUE(PumpPlainUntil([&] { return !layout.Of(WM_PP_EXTAPP).empty(); }, 3000)) << "not told";
+        } else {
+            EXPECT_TRUE(PumpPlainUntil([&] { return !app->IsTrackingClosedProgram(); }, 3000))
+                << "still tracked";
+            PumpPlain();
+            EXPECT_TRUE(layout.Of(WM_PP_EXTAPP).empty()) << "told of an end";
+        }
+        for (const auto& report : layout.Of(WM_PP_EXTAPP))
+            PostedItems<external::TimeoutReport>::Take(static_cast<uintptr_t>(report.lParam));
+        // Let go once it is gone: the slot's table holds no object for it any more.
+        EXPECT_TRUE(PumpPlainUntil([&] { return CMultiAppMng(frame).GetAppWnd(file, u"") == nullptr; }, 3000))
+            << "kept after its end";
         ::CloseHandle(process);
     }
 }

@@ -187,4 +187,28 @@ TEST(ExternalApp, StatusMaskActiveValueAndReport) {
     EXPECT_EQ(external::Vpx2ExeCodeName(0x20007), u"");
 }
 
+// The controller's reply time-out alone bounds a send (a program busy past Windows' 5 s is waited for); 0
+// keeps the hosted programs' bound, and after one time-out nothing more waits for the program.
+TEST(ExternalApp, ReplyWaitFollowsTheSettingAndEndsAfterOneTimeout) {
+    const struct {
+        uint16_t setting;
+        bool timedOutBefore;
+        bool send;
+        uint32_t boundMs;
+    } rows[] = {
+        {0, false, true, external::kUnsetReplyBoundMs},
+        {1, false, true, 100},
+        {30, false, true, 3000},
+        {100, false, true, 10000},
+        {0xFFFF, false, true, 6553500},
+        {100, true, false, 10000},
+        {0, true, false, external::kUnsetReplyBoundMs},
+    };
+    for (const auto& r : rows) {
+        const external::ReplyWait wait = external::ReplyWaitFor(r.setting, r.timedOutBefore);
+        EXPECT_EQ(wait.send, r.send) << r.setting << " " << r.timedOutBefore;
+        EXPECT_EQ(wait.boundMs, r.boundMs) << r.setting << " " << r.timedOutBefore;
+    }
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 // The shared blocks against a second party: the mailbox as a program sees it through its own view, a block
-// made smaller by someone else, and the mutex waits (bounded, abandoned, answering sent messages meanwhile).
+// made smaller by someone else, and the mutex waits (bounded, abandoned, taking sent messages meanwhile),
+// and the wait that takes sent messages itself.
 #include "VpxMain/hosted/CExeWrapper.h"
 #include "VpxMain/hosted/CSharedBlock.h"
+#include "VpxMain/hosted/HostedWindowCalls.h"
 #include "shared/HostedProgramProtocol.h"
 #include "shared/LadderImageLayout.h"
 
@@ -129,6 +131,60 @@ TEST(SharedBlock, MutexWaits) {
     ::CloseHandle(held);
     ::CloseHandle(done);
     ::CloseHandle(mutex);
+}
+
+int g_taken = 0;
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP) return ++g_taken;
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The wait takes what other threads send while it lasts, leaves posted messages queued, and ends at its
+// bound (false) or once its handle is signalled (true), which it looks at even with no time left.
+TEST(SentMessageWait, TakesSendsLeavesPostsAndEndsOnItsHandleOrBound) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = CountingProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"SentMessageWaitTest";
+    ::RegisterClassW(&wc);
+    HWND window =
+        ::CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(window);
+    g_taken = 0;
+    ::PostMessageW(window, WM_APP + 1, 0, 0);
+    HANDLE go = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread sender([&] {
+        ::WaitForSingleObject(go, INFINITE);
+        ::SendMessageW(window, WM_APP, 0, 0);
+    });
+    ::SetEvent(go);
+    EXPECT_FALSE(WaitTakingSentMessages(500));
+    sender.join();
+    EXPECT_EQ(g_taken, 1);
+
+    // A thread that sends before it ends: its end ends the wait.
+    HANDLE ending = ::CreateThread(
+        nullptr, 0,
+        [](void* target) -> DWORD {
+            ::SendMessageW(static_cast<HWND>(target), WM_APP, 0, 0);
+            return 0;
+        },
+        window, 0, nullptr);
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(WaitTakingSentMessages(20000, ending));
+    EXPECT_EQ(g_taken, 2);
+    ::CloseHandle(ending);
+
+    bool abandoned = true;
+    EXPECT_TRUE(WaitTakingSentMessages(0, go, &abandoned));
+    EXPECT_FALSE(abandoned);
+    ::ResetEvent(go);
+    EXPECT_FALSE(WaitTakingSentMessages(0, go));
+
+    MSG posted;
+    EXPECT_TRUE(::PeekMessageW(&posted, window, WM_APP + 1, WM_APP + 1, PM_REMOVE));
+    ::CloseHandle(go);
+    ::DestroyWindow(window);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tests/VpxMain/input/InputWindowTestSupport.h"
 #include "tests/support/ExpectSequence.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/ScreenDpi.h"
 
 #include <gtest/gtest.h>
 #include <imm.h>
@@ -113,11 +114,11 @@ TEST_F(Keyboard, TheRegisterButtonStandsBesideTheResultField) {
     }
 }
 
-// The fields' text fits their 38-pixel height: 14 pixels in the Japanese group, 14 points in the others.
+// The fields' text fits their 38-pixel height: 14 pixels in the Japanese group, 14 points at 96 per inch in
+// the others, at every DPI of the screen.
 TEST_F(Keyboard, TheFieldsFontIsTheGroupsSize) {
-    HDC screen = ::GetDC(nullptr);
-    const int fourteenPoints = MulDiv(14, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ::ReleaseDC(nullptr, screen);
+    ASSERT_EQ(ScreenLogPixelsY(), RunScreenDpi()) << "the screen is not at the DPI the run was started for";
+    const int fourteenPoints = MulDiv(14, kFontPixelsPerInch, 72);
     for (auto [group, height] : {std::pair{0, 14}, std::pair{1, -fourteenPoints}}) {
         SCOPED_TRACE(group);
         Open(group, 20, L"");
@@ -405,7 +406,9 @@ TEST_F(Keyboard, ARunTakesTheKeptWindowsAndShowsNothingOfTheEntryBefore) {
         CKBDLG dialog(&owner, owner.m_hWnd);
         std::vector<Opened> opened;
         for (const Request& request : requests) {
-            if (fresh) EXPECT_TRUE(CKBDLG::PrepareWindow(other.m_hWnd));
+            if (fresh) {
+                EXPECT_TRUE(CKBDLG::PrepareWindow(other.m_hWnd));
+            }
             SetUpRequest(dialog, owner.m_hWnd, request.group, request.text, request.mode);
             Opened one;
             RunModal(dialog, [&] {

@@ -23,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 CVpxMainApp g_app;
@@ -123,6 +125,11 @@ struct ExternalMng : ::testing::Test {
             at = end + 1;
         }
         return out;
+    }
+    // The controller's startup record sets the reply time-out (the layout's record tests); here it is set
+    // in place, in 100 ms.
+    void SetReplyTimeout(uint16_t setting) {
+        const_cast<StartupParams&>(layout.GetStartupParams()).w1 = setting;
     }
     size_t Reported(WPARAM code) const {
         size_t n = 0;
@@ -374,31 +381,72 @@ TEST_F(ExternalMng, InsideItsRequestAProgramThatWindowsCountsHungStillGetsItsAns
     EXPECT_EQ(windows.sends[0].flags, static_cast<UINT>(SMTO_NORMAL));
     EXPECT_EQ(Lines("code 20003").size(), 1u);
 
-    // Past the grace each send gives up on the hung program at once (Windows' rule for
-    // SMTO_ABORTIFHUNG): none waits for it.
+    // Past the grace too Windows' verdict decides nothing: the program that answers is not ended.
     windows.sends.clear();
     windows.laterMs = kHeldGraceMs;
     manager->SendAlarm(1);
     manager->SendLanguage(1);
     ASSERT_EQ(windows.sends.size(), 2u);
-    for (const auto& send : windows.sends)
-        EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_ABORTIFHUNG)) << send.code;
+    for (const auto& send : windows.sends) EXPECT_EQ(send.flags, static_cast<UINT>(SMTO_NORMAL)) << send.code;
     PumpPlain();
-    EXPECT_EQ(Reported(EXE2VPX_END_CMD), 1u);
-    EXPECT_EQ(Lines("code 20003").size(), 1u);
+    EXPECT_EQ(Reported(EXE2VPX_END_CMD), 0u);
+    EXPECT_EQ(Lines("code 20003").size(), 2u);
+    EXPECT_EQ(Lines("code 20005").size(), 1u);
+}
+
+// A program busy for 6 s, which Windows counts as not responding after 5 s, with a reply time-out of 10 s:
+// the send waits for it, its answer is taken and it is not ended. Meanwhile the screen thread still takes
+// the messages other threads send it.
+TEST_F(ExternalMng, ABusyProgramIsWaitedForUntilItsReplyTimeout) {
+    SetReplyTimeout(100);
+    HWND peer = StartPeer();
+    ASSERT_NE(peer, nullptr);
+    WindowsHangRule windows;
+    windows.laterMs = kHeldGraceMs; // no hold of ours could explain Windows' verdict
+    layout.reports.clear();
+    ::PostMessageW(peer, WM_APP + 2, 0, 6000);
+    ASSERT_TRUE(PumpPlainUntil([&] { return !Lines("hang 6000").empty(); }, 5000));
+    windows.hung.insert(peer);
+    std::atomic<bool> sending{false}, answered{false}, takenWhileBusy{false};
+    std::thread other([&] {
+        while (!sending) ::Sleep(1);
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(layout.m_hWnd, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &ignored);
+        takenWhileBusy = Lines("code 20003").empty();
+        answered = true;
+    });
+    sending = true;
+    const uint32_t alarm = 1;
+    EXPECT_TRUE(manager->SendCopyData(VPX2EXE_ALARM_CMD, sizeof alarm, &alarm));
+    PumpPlainUntil([&] { return answered.load(); });
+    other.join();
+    EXPECT_TRUE(takenWhileBusy);
+    EXPECT_EQ(Lines("code 20003"), (std::vector<std::string>{"code 20003 4 1"}));
+    ASSERT_EQ(windows.Sends().size(), 1u);
+    EXPECT_EQ(windows.sends[0].flags, static_cast<UINT>(SMTO_NORMAL));
+    EXPECT_EQ(windows.sends[0].timeoutMs, 10000u);
+    PumpPlain();
+    EXPECT_EQ(Reported(EXE2VPX_END_CMD), 0u);
+    manager.reset();
+    EXPECT_TRUE(PumpPlainUntil([&] { return Lines("close").size() == 1; }));
+    EXPECT_TRUE(layout.timeouts.empty());
 }
 
 TEST_F(ExternalMng, AProgramThatStopsAnsweringIsReportedOnceAndTheErrorDialogNamesIt) {
     HWND peer = StartPeer();
     ASSERT_NE(peer, nullptr);
+    WindowsHangRule windows;
     layout.reports.clear();
     ::PostMessageW(peer, WM_APP + 2, 0, 0); // hangs
-    ::Sleep(300);
+    ASSERT_TRUE(PumpPlainUntil([&] { return !Lines("hang 0").empty(); }, 5000));
     const uint32_t active = 2;
-    const DWORD start = ::GetTickCount();
     EXPECT_FALSE(manager->SendCopyData(VPX2EXE_CONTROL_CMD, 4, &active));
+    // The program is being ended: a later send does not wait for it again.
     manager->SendAlarm(1);
-    EXPECT_LT(::GetTickCount() - start, 8000u); // two bounded sends of at most 3 s each
+    ASSERT_EQ(windows.Sends().size(), 1u);
+    EXPECT_EQ(windows.sends[0].code, VPX2EXE_CONTROL_CMD);
+    EXPECT_EQ(windows.sends[0].flags, static_cast<UINT>(SMTO_NORMAL));
+    EXPECT_EQ(windows.sends[0].timeoutMs, 3000u); // the controller's default of 30
     PumpPlain();
     EXPECT_EQ(Reported(EXE2VPX_END_CMD), 1u);
     manager.reset();

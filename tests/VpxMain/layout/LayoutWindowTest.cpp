@@ -51,6 +51,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -944,6 +945,30 @@ TEST_F(LayoutWindow, RecordsSentByAnyoneElseChangeNothing) {
     EXPECT_EQ(Requests(REQ_AREA_BUTTON), 1u);
 }
 
+// What the layout window took while a pull-down hold lasted: a message of another thread answered, and the
+// hold's timer, each with the sub-item requests sent by then.
+struct HoldRecord {
+    static inline HoldRecord* current = nullptr;
+    HWND window = nullptr;
+    std::function<size_t()> sent;
+    std::vector<std::pair<std::string, size_t>> events;
+
+    static LRESULT CALLBACK Sent(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* s = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        // wParam 0: sent by another thread.
+        if (code == HC_ACTION && !wParam && current && s->hwnd == current->window && s->message == WM_NULL)
+            current->events.emplace_back("answered", current->sent());
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK Taken(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* m = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && current && m->hwnd == current->window &&
+            m->message == WM_TIMER && m->wParam == CLayoutMng::kPulldownHoldTimer)
+            current->events.emplace_back("hold timer", current->sent());
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
 TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     StartIdle();
     // Two area buttons within 400 ms: one request; after the guard's timer, the next one goes.
@@ -994,8 +1019,13 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     EXPECT_EQ(attached.controller.requests[3].payload[2], 0);
 
     // A second pull-down choice before the answer is dropped; the bar's records of the next 300 ms wait
-    // for the hold to end and then count as new choices. The window keeps answering meanwhile.
+    // for the hold to end and then count as new choices. The window keeps answering meanwhile: the hold is
+    // its timer, not a wait, as the record of what it took shows.
     attached.controller.requests.clear();
+    HoldRecord record{layout->m_hWnd, [&] { return Requests(REQ_PULLDOWN_SUB_ITEM); }};
+    HoldRecord::current = &record;
+    HHOOK sentHook = ::SetWindowsHookExW(WH_CALLWNDPROC, HoldRecord::Sent, nullptr, ::GetCurrentThreadId());
+    HHOOK takenHook = ::SetWindowsHookExW(WH_GETMESSAGE, HoldRecord::Taken, nullptr, ::GetCurrentThreadId());
     layout->SendMessage(
         WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
         static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 4, 0))));
@@ -1004,13 +1034,23 @@ TEST_F(LayoutWindow, PanelMessagesBecomeRequests) {
     layout->SendMessage(
         WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
         static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 5, 0))));
-    EXPECT_LT(GetTickCount() - before, 250u) << "the double choice held the window";
     layout->SendMessage(
         WM_PP_PULLDOWN, PP_CMD_ITEM_EXECUTED,
         static_cast<LPARAM>(PostedItems<CMenuData>::Add(std::make_unique<CMenuData>(1, 6, 0))));
     EXPECT_EQ(Requests(REQ_PULLDOWN_SUB_ITEM), 1u);
+    // Another thread's message waits for the window before it pumps again; the hold's timer comes after.
+    const HWND window = layout->m_hWnd;
+    std::thread other([window] { ::SendMessageW(window, WM_NULL, 0, 0); });
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, 5000, QS_SENDMESSAGE, 0); // a bound that only tells a hang
     EXPECT_TRUE(PumpPlainUntil([&] { return Requests(REQ_PULLDOWN_SUB_ITEM) == 2u; }));
+    other.join();
+    ::UnhookWindowsHookEx(sentHook);
+    ::UnhookWindowsHookEx(takenHook);
+    HoldRecord::current = nullptr;
     EXPECT_GE(GetTickCount() - before, 250u);
+    EXPECT_EQ(record.events,
+              (std::vector<std::pair<std::string, size_t>>{{"answered", 1}, {"hold timer", 1}}))
+        << "the window answered during the hold, and the held choice went after the hold's timer";
     EXPECT_EQ(layout->GetPulldownAnswerState(), 1); // the held choice was taken as a new one
     Command(QV_PULLDOWN_END_DATA_CODE, {0});
     Command(VPX_WINAREA_UPDATE_CODE, {0});

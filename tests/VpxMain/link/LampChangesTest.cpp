@@ -1,6 +1,7 @@
 // The lamp changes that link thread 1 leaves in the link for the lamp window: the window is told once for
-// what waits, each mask brings its latest state once, a telling the queue refused is owed until told
-// again, and with the two threads racing no change is ever left untold.
+// what waits, each mask brings its latest state once, a telling stays in flight until the window takes
+// (one the queue refused is owed, not told again), and with the two threads racing no change is ever left
+// untold.
 #include "VpxMain/link/portable/CLampChanges.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,15 @@
 namespace {
 
 struct Step {
-    enum Kind { kPut, kTake, kUntell, kRetell } kind;
+    enum Kind { kPut, kTake } kind;
     uint32_t mask = 0;
     int state = 0;
-    bool tell = false;                       // kPut, kRetell: the window is to be told
+    bool tell = false;                       // kPut: the window is to be told
     std::vector<CLampState::Change> taken{}; // kTake
 };
 
 Step Put(uint32_t mask, int state, bool tell) { return {Step::kPut, mask, state, tell}; }
 Step Take(std::vector<CLampState::Change> taken) { return {Step::kTake, 0, 0, false, std::move(taken)}; }
-Step Untell() { return {Step::kUntell}; }
-Step Retell(bool tell) { return {Step::kRetell, 0, 0, tell}; }
 
 std::string Text(const std::vector<CLampState::Change>& changes) {
     std::string text;
@@ -47,22 +46,18 @@ TEST(LampChanges, TheWindowIsToldOnceAndTakesEachMasksLatestState) {
         {"masks of no single bit and states that are no change wait for nothing",
          {Put(0, kLampOn, false), Put(0x3, kLampOn, false), Put(0x8, kLampTick, false), Put(0x8, 7, false),
           Take({})}},
-        {"a refused telling is owed: told again once, and not when nothing waits",
-         {Put(0x80, kLampOn, true), Untell(), Retell(true), Retell(false), Take({{0x80, kLampOn}}), Untell(),
-          Retell(false)}},
-        {"a change after a refused telling tells at once",
-         {Put(0x10, kLampOn, true), Untell(), Put(0x20, kLampOn, true),
-          Take({{0x10, kLampOn}, {0x20, kLampOn}})}},
+        {"a telling in flight (posted or owed) tells no more until the window takes; then a change tells",
+         {Put(0x10, kLampOn, true), Put(0x20, kLampOn, false), Put(0x10, kLampBlink, false),
+          Take({{0x10, kLampBlink}, {0x20, kLampOn}}), Take({}), Put(0x20, kLampOff, true)}},
     };
     for (const Case& c : cases) {
         CLampChanges changes;
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
             const std::string where = std::string(c.name) + ", step " + std::to_string(i + 1);
-            if (s.kind == Step::kPut) EXPECT_EQ(changes.Put(s.mask, s.state), s.tell) << where;
-            if (s.kind == Step::kUntell) changes.Untell();
-            if (s.kind == Step::kRetell) EXPECT_EQ(changes.Retell(), s.tell) << where;
-            if (s.kind == Step::kTake) {
+            if (s.kind == Step::kPut) {
+                EXPECT_EQ(changes.Put(s.mask, s.state), s.tell) << where;
+            } else {
                 CLampState::Change out[kLampMaskBits];
                 EXPECT_EQ(Text({out, out + changes.Take(out)}), Text(s.taken)) << where;
             }

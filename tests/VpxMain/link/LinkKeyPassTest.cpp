@@ -6,10 +6,19 @@
 // another program holds the keyboard hook's thread, and on after the thread is let go, stays in the
 // packets until its release.
 //
+// The keys the pendant types itself (the numeric keypad's and the software keyboard's injector, the remote
+// client's input, the key sheet) are no PC keys, under masks that pass them, while a key another process
+// types is one.
+//
 // The passes run one at a time on a clock of the test's own, in place of the thread; the packets go to a
 // socket of the test. The key socket's fixed port: runs in a Wine session of its own.
+#include "VpxMain/input/CKeySheet.h"
+#include "VpxMain/input/KeyInjector.h"
+#include "VpxMain/input/portable/KeySheetRules.h"
 #include "VpxMain/link/CControllerLink.h"
 #include "VpxMain/link/ControllerLink.h"
+#include "VpxMain/remote/CAppRemote.h"
+#include "tests/support/KeyFollower.h"
 #include "tests/support/ProcessThreads.h"
 
 #include <ws2tcpip.h>
@@ -18,6 +27,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -409,6 +420,148 @@ TEST_F(LinkKeyPass, APcKeyHeldAcrossAGapOfTheHookStaysInThePacketsUntilItsReleas
             << " has the held key up (the hook was back from packet " << back << ")";
     EXPECT_GT(release, back + 5) << "the key read up before its release";
     DestroyWindow(pendant);
+}
+
+// Who types a key into the pendant's window.
+enum class Typist { kInjector, kRemoteClient, kKeySheet, kOtherProcess };
+
+const char* Name(Typist t) {
+    switch (t) {
+    case Typist::kInjector:
+        return "the keypad's injector (the software keyboard's too)";
+    case Typist::kRemoteClient:
+        return "the remote client's input";
+    case Typist::kKeySheet:
+        return "a key sheet click";
+    case Typist::kOtherProcess:
+        return "another process";
+    }
+    return "?";
+}
+
+class NoSheetOwner final : public IKeySheetOwner {
+public:
+    bool IsOfflineRun() const override { return false; }
+    uint8_t GetSheetPendantKind() const override { return 'R'; }
+    int ConfirmRobotMove() override { return 0; }
+    int StartKeyPulse() override { return 0; }
+};
+
+// The client point at the middle of a key of the sheet.
+CPoint SheetKeyCentre(CKeySheet& sheet, uint32_t code) {
+    CRect client;
+    sheet.GetClientRect(&client);
+    for (const SheetKey& k : SheetKeys())
+        if (k.code == code) {
+            SheetKey r = ScaleSheetKey(k, client.Width(), client.Height(), 570, 785);
+            return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+    ADD_FAILURE() << "no key " << code;
+    return CPoint();
+}
+
+bool RunKeyTapper(uint32_t key) {
+    std::wstring line = L"KeyTapper " + std::to_wstring(key) + L" 1 30 100 0 SendInput";
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION tapper{};
+    if (!CreateProcessW(KEY_TAPPER_EXE, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &startup, &tapper))
+        return false;
+    DWORD exitCode = 1;
+    const bool ended = WaitForSingleObject(tapper.hProcess, 30000) == WAIT_OBJECT_0; // bounds a hang only
+    GetExitCodeProcess(tapper.hProcess, &exitCode);
+    CloseHandle(tapper.hThread);
+    CloseHandle(tapper.hProcess);
+    return ended && exitCode == 0;
+}
+
+// Under masks that pass the key (the numeric mask 0 a digit, mask 3 Enter, mask 6 the left shift), each
+// typist types it once with the pendant in front; the packets that follow show it as often as the
+// operator pressed it: never for the pendant's own injected keys, once for the key sheet (its key in the
+// matrix), once for another process's key. Wine 8 hands the hook LLKHF_INJECTED and the dwExtraInfo given
+// to SendInput, for this process's keys and another's alike.
+TEST_F(LinkKeyPass, ThePendantsOwnKeysAreNoPcKeysAndAnotherProcesssAre) {
+    const struct Key {
+        uint32_t mask;
+        uint32_t key;
+        Place place;
+    } keys[] = {{0, '5', {5, 0x04}}, {3, VK_RETURN, {7, 0x08}}, {6, VK_LSHIFT, {4, 0x01}}};
+    const struct Case {
+        Typist typist;
+        int presses;
+    } cases[] = {{Typist::kInjector, 0},
+                 {Typist::kRemoteClient, 0},
+                 {Typist::kKeySheet, 1},
+                 {Typist::kOtherProcess, 1}};
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, CWnd::RegisterClass(0), L"pendant", WS_POPUP | WS_VISIBLE,
+                              CRect(0, 0, 200, 100), nullptr, 0));
+    SetForegroundWindow(main);
+    ASSERT_EQ(GetForegroundWindow(), main.m_hWnd);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "own-keys-test";
+    std::filesystem::create_directories(folder);
+    KeyFollower follower; // set before the link's hook: called after it
+    for (const Key& k : keys)
+        for (const Case& c : cases) {
+            // The left shift is a latching key of the sheet, never injected: the sheet's case is the others'.
+            if (c.typist == Typist::kKeySheet && k.key == VK_LSHIFT) continue;
+            SCOPED_TRACE(testing::Message() << Name(c.typist) << ", key " << k.key << ", mask " << k.mask);
+            m_received = 0;
+            auto link = std::make_unique<CControllerLink>();
+            const uint64_t t = LinkClockUs() + 100000 * kMs;
+            CKeyPassDriver driver(*link, m_address, t - 100 * kMs);
+            driver.SetPendantWindow(main);
+            ASSERT_TRUE(driver.HookRunning());
+            ASSERT_EQ(link->SelectKeyMask(k.mask, 0), 0);
+            std::vector<std::vector<uint8_t>> packets;
+            driver.Pass(t, true);
+            Collect(driver, packets);
+            ASSERT_EQ(packets.size(), 1u);
+            const size_t from = packets.size();
+            follower.Expect(k.key);
+            if (c.typist == Typist::kInjector) {
+                ASSERT_EQ(InjectKey(k.key), 1);
+            } else if (c.typist == Typist::kRemoteClient) {
+                RemoteServerHost host = DefaultRemoteServerHost(main, link->Views());
+                INPUT inputs[2] = {};
+                for (int i = 0; i < 2; ++i) {
+                    inputs[i].type = INPUT_KEYBOARD;
+                    inputs[i].ki.wVk = static_cast<WORD>(k.key);
+                    inputs[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(k.key, MAPVK_VK_TO_VSC));
+                    inputs[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
+                }
+                ASSERT_EQ(host.sendInput(2, inputs), 2u);
+            } else if (c.typist == Typist::kKeySheet) {
+                NoSheetOwner owner;
+                CKeySheet sheet(&main, owner, *link);
+                sheet.SetPictureFolder((std::wstring(VPX_TEST_BIN_DIR) + L"\\").c_str());
+                sheet.SetApplicationReader([](uint32_t* v) { return *v = 7, 0; });
+                sheet.SetFolder(0, (folder.wstring() + L"\\").c_str());
+                sheet.ShowWindow(SW_SHOWNOACTIVATE);
+                ASSERT_TRUE(sheet.HasPicture());
+                const CPoint centre = SheetKeyCentre(sheet, k.key);
+                sheet.SendMessageW(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+                driver.Pass(t + 10 * kMs, true); // the sheet's change wakes the link
+                sheet.SendMessageW(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+                SetForegroundWindow(main);
+            } else {
+                ASSERT_TRUE(RunKeyTapper(k.key)) << "the other process did not type the key";
+            }
+            ASSERT_TRUE(follower.Released()) << "the key never came through the hooks";
+            driver.Pass(t + 20 * kMs, true);
+            for (uint64_t ms = 40; ms <= 300; ms += 20) driver.Pass(t + ms * kMs, false);
+            Collect(driver, packets);
+            int presses = 0;
+            bool down = false;
+            for (size_t i = from; i < packets.size(); ++i) {
+                const bool has = Has(packets[i], k.place);
+                if (has && !down) ++presses;
+                down = has;
+            }
+            EXPECT_EQ(presses, c.presses);
+            EXPECT_FALSE(down) << "the key is left down";
+        }
+    main.DestroyWindow();
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 // behind the object's back takes keys again after a resume, an unlock or the routine cadence (and the
 // trace says which renewals found it dropped), a call waiting for the old hook is taken before that hook is
 // removed, a WM_CLOSE from another process leaves the notice window, a session registration that failed
-// is tried again on the cadence, and the stop ends the thread even while its queue is flooded.
+// is tried again on the cadence once the session service is ready, and the stop ends the thread even
+// while its queue is flooded. Bounds of seconds in the waits only tell a hang from progress.
 #include "VpxMain/link/CPcKeyHook.h"
 #include "VpxMain/link/CSessionWakeWindow.h"
 #include "VpxMain/link/ControllerLink.h"
+#include "tests/support/KeyFollower.h"
 #include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,62 +136,13 @@ bool HasThread(DWORD id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-// Polls the condition (as link thread 1 would look) until it holds or the bound passes.
+// Polls the condition (as link thread 1 would look) until it holds or the bound passes; the bounds given
+// are seconds, far past any wait of the hook's, and only tell a hang from progress.
 template <typename Condition> bool WaitUntil(Condition condition, std::chrono::milliseconds bound) {
     for (const auto end = Clock::now() + bound; !condition(); Sleep(5))
         if (Clock::now() > end) return false;
     return true;
 }
-
-// A second low-level hook, set before the one under test and so called after it: once a key came
-// through here, the hook under test has taken it.
-class KeyFollower {
-public:
-    KeyFollower() : m_seen(CreateEventW(nullptr, FALSE, FALSE, nullptr)), m_thread([this] { Run(); }) {
-        WaitForSingleObject(m_seen, INFINITE); // set once the hook is in place
-    }
-    ~KeyFollower() {
-        PostThreadMessageW(m_id, WM_QUIT, 0, 0); // our own thread: its queue exists from its start
-        m_thread.join();
-        CloseHandle(m_seen);
-    }
-    void Expect(DWORD key) {
-        m_released = 0;
-        m_awaited = key;
-    }
-    // The release of the key given to Expect came through.
-    bool Released() {
-        while (m_released != m_awaited)
-            if (WaitForSingleObject(m_seen, 10000) != WAIT_OBJECT_0) return false;
-        return true;
-    }
-
-private:
-    static LRESULT CALLBACK Proc(int code, WPARAM message, LPARAM data) {
-        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-        if (code == HC_ACTION && (key->flags & LLKHF_UP) && key->vkCode == s_follower->m_awaited) {
-            s_follower->m_released = key->vkCode;
-            SetEvent(s_follower->m_seen);
-        }
-        return CallNextHookEx(nullptr, code, message, data);
-    }
-    void Run() {
-        MSG msg;
-        PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-        m_id = GetCurrentThreadId();
-        s_follower = this;
-        HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, Proc, GetModuleHandleW(nullptr), 0);
-        SetEvent(m_seen);
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-        UnhookWindowsHookEx(hook);
-    }
-
-    static inline KeyFollower* s_follower = nullptr;
-    HANDLE m_seen;
-    std::atomic<DWORD> m_awaited{0}, m_released{0};
-    std::atomic<DWORD> m_id{0};
-    std::thread m_thread;
-};
 
 // A pendant window in front and the hook started over it; the hook's thread found as the one it added.
 class PcKeyHook : public testing::Test {
@@ -255,9 +209,16 @@ TEST_F(PcKeyHook, TapsInFrontReachTheLatchAndTheStopEndsTheThread) {
     EXPECT_FALSE(m_latch.AnyHeld());
     EXPECT_TRUE(m_hook->Running()) << "a key of its time was taken for a slow call";
 
-    const auto stopped = Clock::now();
+    // The stop ends the thread itself: the thread has ended by the time it returns, on its own stop, with
+    // no resume of the stop's (the thread was never suspended) and no other hand in it.
+    HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, m_hookThread);
+    ASSERT_NE(thread, nullptr);
     m_hook.reset();
-    EXPECT_LT(Clock::now() - stopped, std::chrono::seconds(1)) << "the stop waited";
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "the stop returned with its thread running";
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeThread(thread, &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the thread did not end by returning";
+    CloseHandle(thread);
     DestroyWindow(elsewhere);
 }
 
@@ -315,9 +276,12 @@ TEST_F(PcKeyHook, AHookWhoseThreadHasGoneIsPutBackWithinASecond) {
     ASSERT_TRUE(back) << "no hook after " << took.count() << " ms";
     EXPECT_EQ(lateMs, 0u) << "no thread started by a pass " << lateMs << " ms after the look";
     std::printf("the thread gone, a hook back after %lld ms\n", static_cast<long long>(took.count()));
+    HANDLE putBackThread = OpenThread(SYNCHRONIZE, FALSE, putBack);
+    ASSERT_NE(putBackThread, nullptr);
     m_hook.reset();
-    EXPECT_EQ(WaitUntil([&] { return !HasThread(putBack); }, std::chrono::seconds(1)), true)
+    EXPECT_EQ(WaitForSingleObject(putBackThread, 0), WAIT_OBJECT_0)
         << "the stop left the hook put back running";
+    CloseHandle(putBackThread);
     m_before = ThreadIds(); // Wine lists the ended thread for as long as its hook is kept
 }
 
@@ -531,12 +495,23 @@ TEST_F(PcKeyHook, AWmCloseFromAnotherProcessLeavesTheNoticeWindow) {
     EXPECT_EQ(FindWindowExW(HWND_MESSAGE, nullptr, CSessionWakeWindow::kClassName, nullptr), notices);
 }
 
-// Early at logon the session service may not be ready: the registration fails (RPC_S_INVALID_BINDING)
-// and is tried again at the next routine renewal; once it succeeded it is not tried again, and the stop
-// undoes it once.
-std::atomic<int> g_sessionRegistrations{0}, g_sessionUnregistrations{0};
+// Early at logon the session service may not be ready: the registration fails (RPC_S_INVALID_BINDING),
+// and a call made before the service is ready may wait for it. The first registration comes before any
+// hook of the thread is set; while the service's event says it is not ready, the routine renewals call
+// nothing (the thread answers the desktop's keys then); once it is ready, the next one tries again, and a
+// registration that succeeded is not tried again. The stop undoes it once.
+std::atomic<int> g_sessionRegistrations{0}, g_sessionUnregistrations{0}, g_readyLooks{0};
+std::atomic<bool> g_serviceReady{false};
+// Per registration: the hooks set by then, and whether the last look at the service found it ready.
+std::mutex g_registrationsLock;
+std::vector<std::pair<int, bool>> g_registrationRecord;
+bool g_lastLookReady = false;
 
 BOOL WINAPI FailTheFirstRegistration(HWND, DWORD) {
+    {
+        std::lock_guard<std::mutex> lock(g_registrationsLock);
+        g_registrationRecord.emplace_back(g_hooksSet.load(), g_lastLookReady);
+    }
     if (g_sessionRegistrations++ > 0) return TRUE;
     SetLastError(RPC_S_INVALID_BINDING);
     return FALSE;
@@ -547,11 +522,23 @@ BOOL WINAPI CountUnregistration(HWND) {
     return TRUE;
 }
 
+bool ServiceReadyForTest() {
+    std::lock_guard<std::mutex> lock(g_registrationsLock);
+    ++g_readyLooks;
+    g_lastLookReady = g_serviceReady.load();
+    return g_lastLookReady;
+}
+
 class PcKeyHookEarlyLogon : public PcKeyHook {
 protected:
     void SetUp() override {
-        g_sessionRegistrations = g_sessionUnregistrations = 0;
-        static const CSessionWakeWindow::SessionCalls calls{FailTheFirstRegistration, CountUnregistration};
+        g_sessionRegistrations = g_sessionUnregistrations = g_readyLooks = 0;
+        g_serviceReady = false;
+        g_lastLookReady = false;
+        g_registrationRecord.clear();
+        m_hooksBefore = g_hooksSet;
+        static const CSessionWakeWindow::SessionCalls calls{FailTheFirstRegistration, CountUnregistration,
+                                                            ServiceReadyForTest};
         CSessionWakeWindow::SetSessionCallsForTest(&calls);
         PcKeyHook::SetUp();
     }
@@ -559,18 +546,34 @@ protected:
         PcKeyHook::TearDown();
         CSessionWakeWindow::SetSessionCallsForTest(nullptr);
     }
-    uint64_t RenewMs() const override { return 2000; }
+    uint64_t RenewMs() const override { return 300; }
+    std::vector<std::pair<int, bool>> Record() {
+        std::lock_guard<std::mutex> lock(g_registrationsLock);
+        return g_registrationRecord;
+    }
+    int m_hooksBefore = 0;
 };
 
-TEST_F(PcKeyHookEarlyLogon, AFailedSessionRegistrationIsTriedAgainOnTheCadence) {
-    EXPECT_EQ(g_sessionRegistrations, 1);
+TEST_F(PcKeyHookEarlyLogon, AFailedSessionRegistrationIsTriedAgainOnlyOnceTheServiceIsReady) {
+    ASSERT_EQ(Record(), (std::vector<std::pair<int, bool>>{{m_hooksBefore, false}}))
+        << "the first registration came after the hook was set";
+    // Renewals while the service is not ready: each looks, none calls.
     const int setBefore = g_hooksSet;
+    ASSERT_TRUE(WaitUntil([&] { return g_hooksSet >= setBefore + 3; }, std::chrono::seconds(10)))
+        << "no routine renewals";
+    EXPECT_EQ(g_sessionRegistrations, 1) << "a registration was tried while the service was not ready";
+    EXPECT_GE(g_readyLooks, 2) << "the renewals never looked at the service";
+    g_serviceReady = true;
     EXPECT_TRUE(WaitUntil([] { return g_sessionRegistrations >= 2; }, std::chrono::seconds(10)))
         << "the failed registration was never tried again";
-    ASSERT_TRUE(WaitUntil([&] { return g_hooksSet >= setBefore + 2; }, std::chrono::seconds(10)))
-        << "no second routine renewal";
+    const int looks = g_readyLooks;
+    ASSERT_TRUE(WaitUntil([&] { return g_hooksSet >= setBefore + 6; }, std::chrono::seconds(10)))
+        << "no further routine renewals";
     m_hook.reset(); // the thread has ended: every call it made is counted
-    EXPECT_EQ(g_sessionRegistrations, 2) << "a registration that succeeded was tried again";
+    const std::vector<std::pair<int, bool>> record = Record();
+    ASSERT_EQ(record.size(), 2u) << "a registration that succeeded was tried again";
+    EXPECT_TRUE(record[1].second) << "the retry came without a look that found the service ready";
+    EXPECT_EQ(g_readyLooks, looks) << "the service was looked at after the registration succeeded";
     EXPECT_EQ(g_sessionUnregistrations, 1);
 }
 

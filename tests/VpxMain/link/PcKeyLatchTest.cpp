@@ -2,7 +2,8 @@
 // the key matrix's own table), taps shorter than a read, taps while the link does not read the keys, held
 // keys, the pendant out of front, a release the hook never saw, and presses and releases while the system is
 // asked about a key, presses stamped after a read took its clock, keys held through a gap in the hook's
-// reports, and presses the hook reports late, checked with the key packet's timer behind the latch.
+// reports, reads of the system's keys while the hook is out of place, and presses the hook reports late,
+// checked with the key packet's timer behind the latch.
 #include "VpxMain/link/portable/CKeyPacketTimer.h"
 #include "VpxMain/link/portable/CPcKeyLatch.h"
 #include "VpxMain/link/portable/KeyMatrix.h"
@@ -50,10 +51,10 @@ TEST(PcKeyLatch, EachKeyLandsAtItsPendantKeysPlace) {
 
 // A step of a case: the hook's report of a key, a read of the link thread, a pass of the link thread that
 // does not read the PC keys (key sending off, remote keys, the slots skipped, the link not started), the
-// link thread's look at the system's keys once the hook is back from a gap, or a release in the system's
-// state that the hook did not report.
+// link thread's look at the system's keys once the hook is back from a gap, a read of the system's keys
+// while the hook is out of place, a press or a release in the system's state that the hook did not report.
 struct Step {
-    enum Kind { kPress, kRelease, kRead, kUnread, kGap, kSystemUp } kind;
+    enum Kind { kPress, kRelease, kRead, kUnread, kGap, kSystemUp, kSystemDown, kSystemRead } kind;
     uint32_t key;        // press, release, system: the virtual key
     uint64_t ms;         // when
     bool front;          // press, read: whether the pendant is in front
@@ -88,6 +89,8 @@ Step GapWhile(uint64_t ms, uint32_t during, std::vector<Step> meanwhile) {
     return {Step::kGap, 0, ms, true, {}, true, std::move(meanwhile), during};
 }
 Step SystemUp(uint32_t key) { return {Step::kSystemUp, key, 0, true, {}}; }
+Step SystemDown(uint32_t key) { return {Step::kSystemDown, key, 0, true, {}}; }
+Step SystemRead(uint64_t ms, Bytes expected) { return {Step::kSystemRead, 0, ms, true, expected}; }
 
 struct Case {
     const char* name;
@@ -188,6 +191,19 @@ const Case kCases[] = {
     {"a tap the hook reports while the gap's look asks about the key leaves the key up",
      {GapWhile(1000, '5', {Press('5', 1000), Release('5', 1001)}), Read(1010, kFive), Read(1030, kNone)},
      {'5'}},
+    // The hook's call was late (it is out of place), yet it reported the key: the link reads the system's
+    // keys meanwhile, and the press goes out once, whichever of the two had it first.
+    {"a press the late hook reported is the one the system's read shows",
+     {SystemDown('5'), Press('5', 0), SystemRead(5, kFive), SystemUp('5'), Release('5', 30),
+      SystemRead(35, kNone), Read(115, kNone), Read(135, kNone)},
+     {}},
+    {"a press the late hook reports after the system's read showed the key",
+     {SystemDown('5'), SystemRead(5, kFive), Press('5', 6), SystemRead(25, kFive), SystemUp('5'),
+      Release('5', 30), SystemRead(45, kNone), Read(125, kNone), Read(145, kNone)},
+     {}},
+    {"a tap between two reads of the system's keys goes out once",
+     {Press('5', 0), Release('5', 10), SystemRead(20, kFive), SystemRead(40, kNone), Read(60, kNone)},
+     {}},
     {"keys of no pendant key change nothing",
      {Press(0x41, 0, true, false), Release(0x41, 5, false), Read(10, kNone)},
      {}},
@@ -204,6 +220,13 @@ void RunStep(CPcKeyLatch& latch, std::set<uint32_t>& system, const Step& s) {
         uint8_t out[8];
         latch.Read(out, s.ms, s.front, systemDown);
         EXPECT_EQ(Bytes(std::to_array(out)), s.expected);
+    } else if (s.kind == Step::kSystemRead) {
+        uint64_t keys = 0;
+        for (int i = 0; i < CPcKeyLatch::kKeyCount; ++i)
+            if (system.count(CPcKeyLatch::KeyAt(i))) keys |= uint64_t{1} << i;
+        uint8_t out[8];
+        latch.ReadSystem(keys, out, s.ms);
+        EXPECT_EQ(Bytes(std::to_array(out)), s.expected);
     } else if (s.kind == Step::kGap) {
         latch.HoldSystemKeys(s.ms, systemDown);
     } else if (s.kind == Step::kUnread) {
@@ -212,6 +235,8 @@ void RunStep(CPcKeyLatch& latch, std::set<uint32_t>& system, const Step& s) {
         EXPECT_EQ(latch.Press(CPcKeyLatch::IndexOf(s.key), s.ms, s.front), s.changed);
     } else if (s.kind == Step::kRelease) {
         EXPECT_EQ(latch.Release(CPcKeyLatch::IndexOf(s.key)), s.changed);
+    } else if (s.kind == Step::kSystemDown) {
+        system.insert(s.key);
     } else {
         system.erase(s.key);
     }
@@ -305,6 +330,69 @@ TEST(PcKeyLatch, EveryTapTheHookReportsLateReachesTheKeyPacketOnce) {
         EXPECT_FALSE(down) << "the key is left down";
         for (size_t i = 1; i < run.wire.size(); ++i)
             EXPECT_GE(run.wire[i].first - run.wire[i - 1].first, kKeyPacketGapUs / 1000) << "packet " << i;
+    }
+}
+
+// The link's key step over the latch and the key packet's timer while the hook's calls come late: from
+// 1000 to 1080 ms the hook is out of place (the link reads the system's keys at every key slot) and still
+// reports the keys to the latch; then it is back. One tap, wherever it falls in or across that gap, is one
+// press on the wire.
+std::vector<std::pair<uint64_t, bool>> RunTapInLateGap(uint64_t downMs, uint64_t upMs) {
+    constexpr uint64_t kGapFrom = 1000, kGapTo = 1080;
+    CPcKeyLatch latch;
+    CKeyPacketTimer timer;
+    timer.Reset(0);
+    const int five = CPcKeyLatch::IndexOf('5');
+    bool systemDown = false, wanted = false, wasRunning = true;
+    std::vector<std::pair<uint64_t, bool>> wire;
+    for (uint64_t ms = 0; ms < 1400; ++ms) {
+        const uint64_t now = ms * 1000;
+        const bool running = ms < kGapFrom || ms >= kGapTo;
+        bool woken = false;
+        if (ms == downMs || ms == upMs) {
+            systemDown = ms == downMs;
+            if (systemDown)
+                latch.Press(five, ms, true);
+            else
+                latch.Release(five);
+            woken = true;
+        }
+        const bool slot = timer.SlotDue(now, wanted || !running);
+        if (!woken && !slot && now < timer.NextDue()) continue;
+        auto down = [&](uint32_t) { return systemDown; };
+        uint8_t state[kKeyStateSize] = {};
+        if (running) {
+            if (!wasRunning) latch.HoldSystemKeys(ms, down);
+            latch.Read(state, ms, true, down);
+        } else {
+            latch.ReadSystem(systemDown ? uint64_t{1} << five : 0, state, ms);
+        }
+        wasRunning = running;
+        wanted = latch.WantsReads();
+        uint8_t sent[kKeyStateSize];
+        if (!timer.Decide(now, state, sent)) continue;
+        timer.Sent(now);
+        wire.emplace_back(ms, (sent[5] & 0x04) != 0);
+    }
+    return wire;
+}
+
+TEST(PcKeyLatch, ATapInALateCallGapReachesTheKeyPacketOnce) {
+    const struct {
+        uint64_t down, up;
+    } taps[] = {{1005, 1035}, {1000, 1010}, {1030, 1075}, {1060, 1100}, {1075, 1085}, {990, 1020}};
+    for (const auto& tap : taps) {
+        SCOPED_TRACE("tap " + std::to_string(tap.down) + " to " + std::to_string(tap.up));
+        int presses = 0;
+        bool down = false;
+        std::string trace;
+        for (const auto& [ms, five] : RunTapInLateGap(tap.down, tap.up)) {
+            if (five != down) trace += (five ? " down " : " up ") + std::to_string(ms);
+            if (five && !down) ++presses;
+            down = five;
+        }
+        EXPECT_EQ(presses, 1) << trace;
+        EXPECT_FALSE(down) << trace;
     }
 }
 

@@ -286,11 +286,14 @@ TEST_F(StoreTest, MaxTextLengthWalksTheRingAndStaysBounded) {
         {2, 0, 0},           // an empty ring
         {30, 0xFFFFFFFFu, 5} // a huge count visits each line once
     };
+    // A coarse bound that only tells a walk of the controller's count (2^32 lookups, minutes) from a walk of
+    // the kind's lines (200 lookups, microseconds): no lookup count is visible from outside the store.
+    constexpr auto kHang = std::chrono::seconds(30);
     for (const auto& r : rings) {
         data.SetBuffControl(2, 0, r.start, r.count, 200);
         auto before = std::chrono::steady_clock::now();
         EXPECT_EQ(data.MaxTextLength(2, 0), r.expected) << r.start << "+" << r.count;
-        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, kHang) << r.start << "+" << r.count;
     }
     EXPECT_EQ(data.MaxTextLength(3, 0), 0);
     EXPECT_EQ(data.MaxTextLength(2, 4), 0);

@@ -135,6 +135,7 @@ class RequestPeer:
         # kernel's receive time (time.time() seconds)
         self.reply_acks = []
         self.replies = []           # (time.time() once sent, code, sequence) of each reply
+        self.acks_sent = {}         # (code, sequence) -> time.time() once its first acknowledgement was sent
         self.rules = {}
         self.user_level = 3
         self.params = {}            # (request code, parameter number) -> value
@@ -187,11 +188,19 @@ class RequestPeer:
         with self._lock:
             self._answered.clear()
             self._seen.clear()
+            self.acks_sent.clear()
 
     # What the scenarios read.
     def received(self, code):
         with self._lock:
             return [r for r in self.requests if r.code == code]
+
+    def sent_again_after_ack(self):
+        """(code, sequence) of each copy of a request that arrived after its acknowledgement had been sent:
+        the pendant sends a request again only while no acknowledgement came before the resend was due."""
+        with self._lock:
+            return [(r.code, r.sequence) for r in self.requests
+                    if self.acks_sent.get((r.code, r.sequence), r.wire_when) < r.wire_when]
 
     def arrived(self):
         """The requests in the order they arrived, each once (repeats of a sequence left out)."""
@@ -339,13 +348,18 @@ class RequestPeer:
                            to_pendant)
         if rule == "reply_first" and reply is not None:
             self._send(reply, to_pendant)
-            self._send(ack, to_pendant)
+            self._acknowledge(ack, to_pendant, code, sequence)
             return
-        self._send(ack, to_pendant)
+        self._acknowledge(ack, to_pendant, code, sequence)
         if reply is not None and self.answer_time:
             threading.Timer(self.answer_time, self._reply, (reply, to_pendant, code, sequence)).start()
         elif reply is not None:
             self._reply(reply, to_pendant, code, sequence)
+
+    def _acknowledge(self, ack, to_pendant, code, sequence):
+        self._send(ack, to_pendant)
+        with self._lock:
+            self.acks_sent.setdefault((code, sequence), now())
 
     def _reply(self, reply, to_pendant, code, sequence):
         self._send(reply, to_pendant)

@@ -3,7 +3,10 @@
 // logs the message window that VPX2EXE_SET_MSGWND_CMD names. VPX_DIMVIEW_MODE "busy" keeps the block's busy
 // word set from the start, "hang" stops answering at the first notification. Messages posted to its window:
 //   WM_APP + 1  wparam 1 sets the busy word, 0 clears it
-//   WM_APP + 2  stops answering (a hung server) until the process is ended, logging "dim-hang" as it begins
+//   WM_APP + 2  stops answering (a hung server) until the process is ended, logging "dim-hang" as it begins;
+//               meanwhile it logs "dim-waiting posted" when a message is first posted to it and
+//               "dim-waiting sent" when one is first sent to it, reading its queue's state without taking
+//               anything from it
 //   VPX_PEER_LOG  lines "dim-command-line <text>", "dim-notify <ready> <kind> <size> <checksum, hex>",
 //                 "dim-msgwnd <window>", "dim-code <hex> <length>"
 #include "tests/support/hosted-peer/DimviewRole.h"
@@ -31,6 +34,19 @@ uint32_t Word(const uint8_t* at) {
 }
 
 void SetWord(uint8_t* at, uint32_t value) { std::memcpy(at, &value, 4); }
+
+// Hung for good; what is posted or sent to the thread meanwhile is logged once of each kind.
+[[noreturn]] void HangWatchingQueue() {
+    bool posted = false, sent = false;
+    for (;;) {
+        const DWORD waiting = HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE));
+        if (!posted && (waiting & QS_POSTMESSAGE)) PeerLog("dim-waiting posted");
+        if (!sent && (waiting & QS_SENDMESSAGE)) PeerLog("dim-waiting sent");
+        posted = posted || (waiting & QS_POSTMESSAGE);
+        sent = sent || (waiting & QS_SENDMESSAGE);
+        Sleep(1);
+    }
+}
 
 LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -65,7 +81,7 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_APP + 2:
         PeerLog("dim-hang");
-        for (;;) Sleep(1000);
+        HangWatchingQueue();
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

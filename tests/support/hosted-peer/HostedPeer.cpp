@@ -3,7 +3,7 @@
 // "/H<n>" names, logs every WM_COPYDATA it gets, and acts on messages posted to its window:
 //   WM_APP + 1  wparam a code, lparam a length: sends that code with `length` zero bytes to the host
 //   WM_APP + 2  stops answering (a hung program) for lparam milliseconds, or until the process is ended
-//               when lparam is 0; logs "hang <lparam>" as it begins
+//               when lparam is 0; logs "hang <lparam>" as it begins and "answering again" as it ends
 //   WM_APP + 3  sends EXE2VPX_HWND_CMD naming the window in wparam (a window of another process)
 //   WM_APP + 4  wparam a key layout group, lparam the maximum: EXE2VPX_KEYBOARD_CMD with the text "AB";
 //               logs "keyboard request returned" when the host has answered the send ("... timed out"
@@ -178,6 +178,7 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Log("hang " + std::to_string(lParam));
         if (lParam > 0) {
             Sleep(static_cast<DWORD>(lParam));
+            Log("answering again");
             return 0;
         }
         for (;;) Sleep(1000);

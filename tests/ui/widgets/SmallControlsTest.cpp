@@ -1,6 +1,7 @@
 // The small controls: component fonts, the caret rectangle, the selection marker and its handles, and
 // the bitmap, flat and edit controls.
 #include "tests/support/MessagePump.h"
+#include "tests/support/ScreenDpi.h"
 #include "tests/ui/WidgetTestSupport.h"
 #include "ui/base/CQvMatrix.h"
 #include "ui/widgets/CBmpButton.h"
@@ -13,14 +14,9 @@
 
 namespace {
 
-int ScreenDpi() {
-    HDC screen = ::GetDC(nullptr);
-    int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
+// The points of the size table at 96 per inch, at every DPI of the screen.
 TEST(ComponentFont, FontsOfTheComponentsSizeTable) {
+    ASSERT_EQ(ScreenLogPixelsY(), RunScreenDpi()) << "the screen is not at the DPI the run was started for";
     CComponentFont fonts(kComponentPullDown);
     EXPECT_EQ(fonts.GetFont(0, 0), nullptr); // before CreateFonts
     fonts.CreateFonts(L"MS Gothic");
@@ -31,7 +27,7 @@ TEST(ComponentFont, FontsOfTheComponentsSizeTable) {
             LOGFONTW lf{};
             ASSERT_TRUE(font->GetLogFont(&lf));
             int points = ComponentFontPoints(kComponentPullDown, index, bold != 0);
-            EXPECT_EQ(lf.lfHeight, -MulDiv(points * 10, ScreenDpi(), 720)) << index << " " << bold;
+            EXPECT_EQ(lf.lfHeight, -MulDiv(points * 10, kFontPixelsPerInch, 720)) << index << " " << bold;
             EXPECT_EQ(lf.lfWeight, bold ? 700 : 400);
             EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
             EXPECT_STREQ(lf.lfFaceName, L"MS Gothic");
