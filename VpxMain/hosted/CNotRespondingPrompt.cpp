@@ -1,5 +1,6 @@
 #include "VpxMain/hosted/CNotRespondingPrompt.h"
 
+#include "VpxMain/res/ExternalProgramsResource.h"
 #include "classlib/ModalHook.h"
 #include "ui/base/CQvLanguage.h"
 #include "ui/base/FontHelpers.h"
@@ -12,25 +13,56 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 120;
 constexpr int kMargin = 10;
 constexpr int kTextPoints = 12;
-constexpr COLORREF kFace = 0xFFEBE1;
-constexpr COLORREF kButtonFace = 0xE0E0E0;
-constexpr COLORREF kInk = 0x000000;
+constexpr wchar_t kNotifyClass[] = L"VpxNotRespondingAnswers";
 
-// Posted to itself once shown: a queued answer of the test seam is pressed after the prompt has painted.
-const UINT kSeamAnswer = ::RegisterWindowMessageW(L"VpxNotRespondingSeamAnswer");
+// Posted by the prompt's thread at an answer; it carries nothing, the answer is taken from the prompt.
+const UINT kAnswerReady = ::RegisterWindowMessageW(L"VpxNotRespondingAnswerReady");
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Text(int number) {
+    const CString text = CQvLanguage().GetLanguageText(number);
+    return std::wstring(static_cast<const wchar_t*>(text));
+}
+
+// The question in the operator's language: "%s" stands for the program (replaced, never a format: the text
+// comes from a file).
+std::wstring Question(const std::u16string& program) {
+    std::wstring text = Text(IDS_PROGRAM_NOT_RESPONDING);
+    const std::wstring name(program.begin(), program.end());
+    const size_t at = text.find(L"%s");
+    if (at == std::wstring::npos) return name + L" " + text;
+    return text.replace(at, 2, name);
+}
 
 } // namespace
 
 CNotRespondingPrompt::~CNotRespondingPrompt() {
-    if (m_hWnd) DestroyWindow();
+    m_window.Stop();
+    if (m_notify) ::DestroyWindow(m_notify);
+}
+
+bool CNotRespondingPrompt::Start() {
+    if (m_notify) return m_window.Window() != nullptr;
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = NotifyProcedure;
+    cls.hInstance = ::GetModuleHandleW(nullptr);
+    cls.lpszClassName = kNotifyClass;
+    ::RegisterClassW(&cls); // registered before by another prompt: fine
+    m_notify =
+        ::CreateWindowExW(0, kNotifyClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+    if (!m_notify) return false;
+    ::SetWindowLongPtrW(m_notify, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    CString face;
+    CQvLanguage().GetFontName(face);
+    LOGFONTW logFont{};
+    MakeLogFont(&logFont, face, kTextPoints, 0);
+    m_font = std::make_unique<CFont>();
+    m_font->CreatePointFontIndirect(&logFont);
+    return m_window.Start(m_notify, kAnswerReady);
 }
 
 bool CNotRespondingPrompt::Show(HWND layout, const CRect& area, const std::u16string& program,
                                 Answered answered) {
-    if (!layout) return false;
-    const std::wstring text = Wide(program) + L" does not respond.";
+    if (!layout || !Start()) return false;
     // Over the part of the slot that the layout window shows.
     CRect client, shown;
     ::GetClientRect(layout, &client);
@@ -38,125 +70,60 @@ bool CNotRespondingPrompt::Show(HWND layout, const CRect& area, const std::u16st
     const int width = std::min(kWidth, std::max(0, shown.Width() - 2 * kMargin));
     const int left = shown.left + (shown.Width() - width) / 2,
               top = shown.top + (shown.Height() - kHeight) / 2;
-    const CRect rect(left, top, left + width, top + kHeight);
-    if (!m_hWnd) {
-        const wchar_t* cls = CWnd::RegisterClass(0, ::LoadCursorW(nullptr, IDC_ARROW));
-        if (!CreateEx(WS_EX_NOACTIVATE, cls, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER, rect,
-                      CWnd::FromHandle(layout), 0))
-            return false;
-        CString face;
-        CQvLanguage().GetFontName(face);
-        LOGFONTW logFont{};
-        MakeLogFont(&logFont, face, kTextPoints, 0);
-        m_font = std::make_unique<CFont>();
-        m_font->CreatePointFontIndirect(&logFont);
-    }
-    SetWindowText(text.c_str());
-    m_answered = std::move(answered);
-    m_pressed.reset();
-    ::SetWindowPos(m_hWnd, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE);
-    ShowWindow(SW_SHOWNOACTIVATE);
+    CRect rect(left, top, left + width, top + kHeight);
+    ::MapWindowPoints(layout, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    ::MapWindowPoints(layout, nullptr, reinterpret_cast<POINT*>(&shown), 2);
+
+    if (!m_shown) ++m_question;
+    CNotRespondingWindow::Question question;
+    question.id = m_question;
+    question.text = Question(program);
+    question.wait = Text(IDS_PROGRAM_WAIT);
+    question.end = Text(IDS_PROGRAM_END);
+    question.screen = rect;
+    question.slot = shown;
+    question.pendantRoot = ::GetAncestor(layout, GA_ROOTOWNER);
+    question.font = m_font ? static_cast<HFONT>(m_font->GetSafeHandle()) : nullptr;
     INT_PTR button = 0;
     if (AfxTakeModalAnswer(SeamKey(), &button)) {
-        m_seamAnswer = button;
-        PostMessage(kSeamAnswer);
+        if (button == kEndButton) question.seamAnswer = Answer::End;
+        if (button == kWaitButton) question.seamAnswer = Answer::Wait;
     }
+    m_answered = std::move(answered);
+    m_shown = true;
+    m_window.Ask(question);
     return true;
 }
 
 void CNotRespondingPrompt::Hide() {
-    m_pressed.reset();
-    m_seamAnswer.reset();
-    if (m_hWnd) ShowWindow(SW_HIDE);
+    m_shown = false;
+    m_answered = nullptr;
+    m_window.Withdraw();
 }
 
 CRect CNotRespondingPrompt::ButtonRect(Answer answer) const {
     CRect client;
-    if (m_hWnd) ::GetClientRect(m_hWnd, &client);
-    const int top = client.Height() / 2 + kMargin / 2, bottom = client.Height() - kMargin;
-    const int middle = client.Width() / 2;
-    return answer == Answer::Wait ? CRect(kMargin, top, middle - kMargin / 2, bottom)
-                                  : CRect(middle + kMargin / 2, top, client.Width() - kMargin, bottom);
+    if (m_window.Window()) ::GetClientRect(m_window.Window(), &client);
+    return CNotRespondingWindow::ButtonRect(answer, client.Size());
 }
 
-std::optional<CNotRespondingPrompt::Answer> CNotRespondingPrompt::OperatorAt(LPARAM point, bool down) const {
-    // A posted click leaves the thread's button state and the cursor where the operator's hand left them.
-    const bool buttonDown = (::GetKeyState(VK_LBUTTON) & 0x8000) != 0;
-    if (buttonDown != down) return std::nullopt;
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    ::ScreenToClient(m_hWnd, &cursor);
-    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
-    for (Answer answer : {Answer::Wait, Answer::End}) {
-        const CRect button = ButtonRect(answer);
-        if (button.PtInRect(at) && button.PtInRect(cursor)) return answer;
-    }
-    return std::nullopt;
-}
-
-void CNotRespondingPrompt::Press(Answer answer) {
+void CNotRespondingPrompt::OnAnswer() {
+    if (!m_shown) return;
+    const std::optional<Answer> answer = m_window.TakeAnswer(m_question);
+    if (!answer) return;
+    m_shown = false;
     Answered answered = std::move(m_answered);
     m_answered = nullptr;
-    Hide();
-    if (answered) answered(answer);
+    if (answered) answered(*answer);
 }
 
-LRESULT CNotRespondingPrompt::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_MOUSEACTIVATE:
-        // A click keeps the activation, and with it the focus, where it is.
-        return MA_NOACTIVATE;
-    case WM_LBUTTONDOWN:
-        m_pressed = OperatorAt(lParam, true);
-        return 0;
-    case WM_LBUTTONUP: {
-        const std::optional<Answer> pressed = m_pressed;
-        m_pressed.reset();
-        if (pressed && OperatorAt(lParam, false) == pressed) Press(*pressed);
+LRESULT CALLBACK CNotRespondingPrompt::NotifyProcedure(HWND hwnd, UINT message, WPARAM wParam,
+                                                       LPARAM lParam) {
+    if (message == kAnswerReady) {
+        // Anyone may post it: the answer is the prompt thread's own, or there is none.
+        if (auto* self = reinterpret_cast<CNotRespondingPrompt*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
+            self->OnAnswer();
         return 0;
     }
-    case WM_PAINT:
-        Paint();
-        return 0;
-    default:
-        break;
-    }
-    if (message == kSeamAnswer && m_seamAnswer) {
-        const INT_PTR button = *m_seamAnswer;
-        m_seamAnswer.reset();
-        UpdateWindow();
-        if (button == kEndButton)
-            Press(Answer::End);
-        else if (button == kWaitButton)
-            Press(Answer::Wait);
-        return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-}
-
-void CNotRespondingPrompt::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
-    CRect client;
-    ::GetClientRect(m_hWnd, &client);
-    HBRUSH face = ::CreateSolidBrush(kFace);
-    ::FillRect(dc, &client, face);
-    ::DeleteObject(face);
-    HGDIOBJ oldFont = m_font ? ::SelectObject(dc, m_font->GetSafeHandle()) : nullptr;
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, kInk);
-    wchar_t text[300] = {};
-    ::GetWindowTextW(m_hWnd, text, 300);
-    CRect line(kMargin, kMargin, client.Width() - kMargin, client.Height() / 2);
-    ::DrawTextW(dc, text, -1, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    HBRUSH buttonFace = ::CreateSolidBrush(kButtonFace);
-    for (auto [answer, label] : {std::pair{Answer::Wait, L"Wait"}, std::pair{Answer::End, L"End"}}) {
-        CRect button = ButtonRect(answer);
-        ::FillRect(dc, &button, buttonFace);
-        ::FrameRect(dc, &button, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-        ::DrawTextW(dc, label, -1, &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
-    ::DeleteObject(buttonFace);
-    if (oldFont) ::SelectObject(dc, oldFont);
-    ::EndPaint(m_hWnd, &ps);
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }

@@ -24,6 +24,10 @@
 #define IDS_MANUAL_SAVE_QUESTION 2073
 #define IDS_MANUAL_DELETE_QUESTION 2074
 #define IDS_APP_TIMEOUT 2310
+// The question about a docked program that does not respond ("%s" is the program) and its two answers.
+#define IDS_PROGRAM_NOT_RESPONDING 2311
+#define IDS_PROGRAM_WAIT 2312
+#define IDS_PROGRAM_END 2313
 
 // The debug dialog that stands in for a program named "DEBUG": the command line it would have had, and
 // a button that starts the two connection programs of a developer's debugger.

@@ -5,14 +5,17 @@ requests, the command line and the docked window; the load of the controller's l
 store, both answers of the store; the monitor relay; and the close when a controller window replaces the
 editor. Beside a controller window, the active slot is told to the editor (active, then not) and the
 keyboard focus stays in its hosting window, never on the hidden panes under it. A user program of the
-program menu (128) in slot 0: its command line, the docked window, the
-language, the keyboard's Enter and Esc, a report of the wrong length, and a program that only sleeps: kept
-docked while the pendant keeps answering, asked about once it has not answered for long, and ended only at
-the operator's End. Wine does not draw another process's docked window, so the window tree is checked, not
-pixels."""
+program menu (128) in slot 0: its command line, the docked window, the language, the keyboard's Enter and
+Esc, a report of the wrong length, and a program that only sleeps: kept docked while the pendant keeps
+answering, its input attached to the pendant's with a touch waiting for it, asked about on a window of the
+pendant's own once it has not answered for long, kept at the operator's F2 (Wait), asked again, and ended
+only at the operator's End. Wine does not draw another process's docked window, so the window tree is
+checked, not pixels."""
 
+import json
 import os
 import struct
+import subprocess
 import sys
 import unittest
 import zlib
@@ -20,6 +23,7 @@ import zlib
 sys.path.insert(0, os.path.dirname(__file__))
 from codes import REQUESTS, read_codes  # noqa: E402
 from pendant_case import WINE, StandInCase  # noqa: E402
+from winrun import WINE64  # noqa: E402
 from simulator import screen  # noqa: E402
 from simulator.request import IMAGE_BYTES  # noqa: E402
 
@@ -41,6 +45,8 @@ VPX2EXE = read_codes("shared/HostedProgramProtocol.h", "VPX2EXE_")
 SEND_CODE, HANG, KEYBOARD = 0x8001, 0x8002, 0x8004
 # The error dialog of a program's time-out, and its OK button.
 WM_COMMAND, APP_ERROR_OK = 0x111, 1051
+# The PC keys that answer the question about a program that does not respond: Wait and End.
+VK_F2 = 0x71
 UPDATE_DONE = REQUESTS["REQ_AREA_UPDATE_DONE"]
 KEYPAD_RETURN = VPX2EXE["VPX2EXE_KEYPADRET_CMD"]
 
@@ -291,12 +297,19 @@ class HostedProgramsTest(StandInCase):
         self.assertEqual(self.keypad_answer([0x1B, 0x1B]), "code %x 258 1" % KEYPAD_RETURN)
         self.assertTrue(self.wait_for(lambda: self.keyboard_field() is None), "the keyboard stayed")
 
-        # Hung: the program sleeps and takes no message. The focus check before the slot's focus moves gives
-        # up within its short bound, the focus stays and the program is told nothing, so that no send waits
-        # on it; later checks wait for nothing, as the pendant knows it has not answered since. The pendant
-        # keeps answering the controller, and nothing ends the program meanwhile.
+        # Hung: the program sleeps and takes no message, with a touch of the operator's waiting for it. Its
+        # input is attached to the pendant's screen thread (the system attaches a docked window's thread to
+        # its parent's, Wine as Windows: both threads see the one focus), so that every later touch or key
+        # for a window of the screen thread waits behind that touch. The focus check before the slot's focus
+        # moves gives up within its short bound, the focus stays and the program is told nothing, so that no
+        # send waits on it; later checks wait for nothing, as the pendant knows it has not answered since.
+        # The pendant keeps answering the controller, and nothing ends the program meanwhile.
+        shared = WINE.probe("focus", self.window["hwnd"])
+        self.assertNotEqual(shared, [{"focus": 0}])
+        self.assertEqual(WINE.probe("focus", self.program_wnd), shared, "the program's input is its own")
         self.post(self.program_wnd, HANG, 0, 0)
         self.assertEqual(self.wait_lines("hang", 1), ["hang 0"])
+        WINE.probe("input-click", self.program_wnd, 10, 10)
         for _ in range(2):
             done = len(self.requests(UPDATE_DONE))
             self.assertTrue(self.ctl.command.send(screen.winarea_active(0)))
@@ -310,11 +323,13 @@ class HostedProgramsTest(StandInCase):
         self.assertIsNotNone(WINE.info(self.program_wnd), "the sleeping program was ended")
 
         # The operator taps the pendant: once the program has not answered for long, the pendant asks him on a
-        # prompt of its own, which takes no focus.
+        # prompt of its own, which takes no focus: a top-level window of a thread of the pendant's that no
+        # input is attached to (a window of the screen thread would wait behind the program's touch).
         question = "UserPeer does not respond."
 
         def prompt():
-            shown = [c for c in WINE.children(self.window["hwnd"]) if c["text"] == question and c["visible"]]
+            windows = WINE.windows() + WINE.children(self.window["hwnd"])
+            shown = [w for w in windows if w["text"] == question and w["visible"]]
             return shown[0] if shown else None
 
         focus = WINE.probe("focus", self.window["hwnd"])
@@ -323,10 +338,34 @@ class HostedProgramsTest(StandInCase):
             WINE.probe("click", host["hwnd"], 10, 10)
             return prompt()
 
-        asked = self.wait_for(tap_until_asked, timeout=60)
-        self.assertIsNotNone(asked, "the operator was never asked")
-        self.assertEqual(WINE.probe("focus", self.window["hwnd"]), focus)
-        self.assertIsNotNone(WINE.info(self.program_wnd), "the program was ended before the operator's word")
+        screen_thread = WINE.info(self.window["hwnd"])["thread"]
+
+        def asked_once_more():
+            asked = self.wait_for(tap_until_asked, timeout=60)
+            self.assertIsNotNone(asked, "the operator was never asked")
+            # Top-level, owned by none, of a thread other than the screen thread's.
+            self.assertIn(asked["hwnd"], [w["hwnd"] for w in WINE.windows()], "the question is a child window")
+            self.assertEqual(asked["owner"], 0)
+            self.assertNotEqual(asked["thread"], screen_thread, "the question is the screen thread's")
+            self.assertEqual(WINE.probe("focus", self.window["hwnd"]), focus)
+            self.assertIsNotNone(WINE.info(self.program_wnd), "the program was ended before the operator's word")
+            return asked
+
+        # His F2 on the PC keyboard is Wait: the question goes, the program stays, and he is asked again
+        # after another while.
+        asked = asked_once_more()
+        with subprocess.Popen([WINE64, WINE.tool("support/window-probe/WindowProbe.exe"), "hold-key", hex(VK_F2)],
+                              env=WINE.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True) as key:
+            # Taken before any queue: no program sees it down, the pendant's own windows included.
+            self.assertFalse(json.loads(key.stdout.readline())["down"], "F2 reached the programs")
+            key.stdin.write("\n")
+            key.stdin.flush()
+            self.assertEqual(json.loads(key.stdout.readline()), {"released": True})
+        self.assertTrue(self.wait_for(lambda: "wait-chosen" in self.hosted_steps(), timeout=15),
+                        "F2 did not answer Wait")
+        self.assertIsNone(prompt())
+        self.assertIsNotNone(WINE.info(self.program_wnd), "the program was ended at Wait")
+        asked = asked_once_more()
         width, height = asked["client"][2] - asked["client"][0], asked["client"][3] - asked["client"][1]
         # End: the right half of the lower half; pressed near its left edge, which the key sheet beside the
         # screen does not cover on this desktop.
@@ -342,7 +381,7 @@ class HostedProgramsTest(StandInCase):
         WINE.probe("input-click", asked["hwnd"], *end_at)
         self.assertTrue(self.wait_for(lambda: WINE.info(self.program_wnd) is None, timeout=15),
                         "the program stayed after the operator's End")
-        ending = ["asked", "end-chosen", "ended"]
+        ending = ["asked", "wait-chosen", "asked", "end-chosen", "ended"]
         self.assertEqual([step for step in self.hosted_steps() if step in ending], ending)
 
         def dialogs():

@@ -1221,9 +1221,7 @@ TEST_F(GeneralArea, TheOperatorsEndClosesTheProgramFirstAndEndsItWhenItStays) {
         windows.laterMs = kHeldGraceMs;
         windows.hung.insert(editor);
         const std::wstring question = L"KelvadraCE does not respond.";
-        const auto prompt = [&] {
-            return ::FindWindowExW(layout.m_hWnd, nullptr, nullptr, question.c_str());
-        };
+        const auto prompt = [&] { return ::FindWindowW(L"VpxNotRespondingPrompt", question.c_str()); };
 
         // Found not answering at a focus move; not asked about before the grace.
         EXPECT_EQ(app->SetFocusState(1, 0), 0);
@@ -1234,8 +1232,10 @@ TEST_F(GeneralArea, TheOperatorsEndClosesTheProgramFirstAndEndsItWhenItStays) {
             // Wait: the program stays, and is asked about again only after another while.
             AfxAnswerNextModal(CNotRespondingPrompt::SeamKey(), CNotRespondingPrompt::kWaitButton);
             app->AskOperatorIfLongSilent();
-            ASSERT_TRUE(prompt());
-            EXPECT_TRUE(PumpPlainUntil([&] { return !::IsWindowVisible(prompt()); }, 3000));
+            // Its thread puts the question and presses the seam's answer, hides it, then tells the screen
+            // thread, whose queue is then drained.
+            ASSERT_TRUE(PumpPlainUntil([&] { return prompt() && !::IsWindowVisible(prompt()); }, 3000));
+            PumpPlain();
             app->AskOperatorIfLongSilent();
             EXPECT_FALSE(::IsWindowVisible(prompt()));
             EXPECT_EQ(::WaitForSingleObject(process, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended at Wait";
@@ -1244,9 +1244,11 @@ TEST_F(GeneralArea, TheOperatorsEndClosesTheProgramFirstAndEndsItWhenItStays) {
         AfxAnswerNextModal(CNotRespondingPrompt::SeamKey(), CNotRespondingPrompt::kEndButton);
         const HWND focus = ::GetFocus();
         app->AskOperatorIfLongSilent();
-        ASSERT_TRUE(prompt());
-        EXPECT_TRUE(::IsWindowVisible(prompt()));
-        EXPECT_EQ(::GetParent(prompt()), layout.m_hWnd);
+        ASSERT_TRUE(PumpPlainUntil([&] { return prompt() != nullptr; }, 3000));
+        // A top-level window of a thread of its own, owned by none: no input of the screen thread's is ahead.
+        EXPECT_EQ(::GetAncestor(prompt(), GA_PARENT), ::GetDesktopWindow());
+        EXPECT_EQ(::GetWindow(prompt(), GW_OWNER), nullptr);
+        EXPECT_NE(::GetWindowThreadProcessId(prompt(), nullptr), ::GetCurrentThreadId());
         EXPECT_TRUE(::GetWindowLongPtrW(prompt(), GWL_EXSTYLE) & WS_EX_NOACTIVATE);
         EXPECT_EQ(::GetFocus(), focus);
         layout.seen.clear();

@@ -6,6 +6,7 @@
 //   WindowProbe find <title> [timeout ms]        the first top-level window with exactly this title
 //   WindowProbe wait-gone <title> [timeout ms]   waits until no such window exists
 //   WindowProbe info <hwnd>                      rectangle, client rectangle, visibility, text, class, style,
+//                                                parent, owner, process and thread,
 //                                                and "answered": false when the window's thread did not
 //                                                answer within 1 s (its text is then the one the system
 //                                                keeps)
@@ -170,18 +171,18 @@ void PrintInfo(HWND hwnd) {
     wchar_t cls[256] = {};
     GetClassNameW(hwnd, cls, 256);
     DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
+    const DWORD thread = GetWindowThreadProcessId(hwnd, &pid);
     bool answered = false;
     std::wstring text = Text(hwnd, &answered);
     std::printf(
         "{\"hwnd\": %llu, \"rect\": [%ld, %ld, %ld, %ld], \"client\": [%ld, %ld, %ld, %ld], "
         "\"visible\": %s, \"enabled\": %s, \"id\": %d, \"parent\": %llu, \"owner\": %llu, \"pid\": %lu, "
-        "\"class\": %s, \"style\": %lu, \"text\": %s, \"answered\": %s}\n",
+        "\"thread\": %lu, \"class\": %s, \"style\": %lu, \"text\": %s, \"answered\": %s}\n",
         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)), r.left, r.top, r.right, r.bottom,
         origin.x, origin.y, origin.x + c.right, origin.y + c.bottom, IsWindowVisible(hwnd) ? "true" : "false",
         IsWindowEnabled(hwnd) ? "true" : "false", GetDlgCtrlID(hwnd),
         static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))),
-        static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))), pid,
+        static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))), pid, thread,
         Json(cls).c_str(), static_cast<unsigned long>(GetWindowLongW(hwnd, GWL_STYLE)), Json(text).c_str(),
         answered ? "true" : "false");
     std::fflush(stdout);
