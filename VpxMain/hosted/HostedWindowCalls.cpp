@@ -53,16 +53,14 @@ bool HungVerdictCouldBeOurs() {
                                       g_system.nowMs());
 }
 
-UINT HostedSendFlags(bool insideProgramRequest) {
-    return insideProgramRequest || HungVerdictCouldBeOurs() ? SMTO_NORMAL : SMTO_ABORTIFHUNG;
-}
+UINT HostedSendFlags() { return HungVerdictCouldBeOurs() ? SMTO_NORMAL : SMTO_ABORTIFHUNG; }
 
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
-                        DWORD_PTR* answer, bool insideProgramRequest) {
+                        DWORD_PTR* answer) {
     TakeSentMessages();
     DWORD_PTR ignored = 0;
-    return g_system.sendMessageTimeout(window, message, wParam, lParam, HostedSendFlags(insideProgramRequest),
-                                       timeoutMs, answer ? answer : &ignored) != 0;
+    return g_system.sendMessageTimeout(window, message, wParam, lParam, HostedSendFlags(), timeoutMs,
+                                       answer ? answer : &ignored) != 0;
 }
 
 bool SendToHostedWindowWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,

@@ -32,16 +32,16 @@ bool WaitTakingSentMessages(DWORD milliseconds, HANDLE until = nullptr, bool* ab
 bool HungVerdictCouldBeOurs();
 
 // The flags of a bounded send to another program. SMTO_ABORTIFHUNG fails at once for a thread that Windows
-// counts as not responding. A send made while the program may be waiting in its send to us (the caller
-// knows it is inside the program's request, or HungVerdictCouldBeOurs) goes with SMTO_NORMAL and the bound
+// counts as not responding. A send made while the program may be waiting in its send to us
+// (HungVerdictCouldBeOurs: inside the program's request among them) goes with SMTO_NORMAL and the bound
 // alone: a thread waiting in its own send still takes a send to it.
-UINT HostedSendFlags(bool insideProgramRequest);
+UINT HostedSendFlags();
 
 // SendMessageTimeout with HostedSendFlags, after the sends waiting for this thread are answered: false when
 // the program did not respond within `timeoutMs`, is hung (outside its own request), or the window is gone.
 // `answer` may be nullptr.
 bool SendToHostedWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT timeoutMs,
-                        DWORD_PTR* answer = nullptr, bool insideProgramRequest = false);
+                        DWORD_PTR* answer = nullptr);
 // SMTO_NORMAL and the bound, for a thread of our own that the program never sends to (a liveness probe):
 // the program may wait in a send to our screen thread meanwhile, and then still takes this one. Also for
 // a program whose own reply time-out alone says that it does not answer (the external application).
