@@ -12,6 +12,7 @@
 //   DialogGallery.exe Z:\path\to\folder
 #include "classlib/DialogLayout.h"
 #include "classlib/LayoutScale.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/ResourceModule.h"
 
 #include <commctrl.h>
@@ -54,28 +55,6 @@ const wchar_t* Kind(HWND control) {
     }
 }
 
-bool WriteBmp(const std::wstring& path, HDC dc, HBITMAP bitmap, int w, int h) {
-    BITMAPINFOHEADER bi = {};
-    bi.biSize = sizeof bi;
-    bi.biWidth = w;
-    bi.biHeight = h;
-    bi.biPlanes = 1;
-    bi.biBitCount = 24;
-    const int stride = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> bits(static_cast<std::size_t>(stride) * h);
-    if (!::GetDIBits(dc, bitmap, 0, h, bits.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS))
-        return false;
-    BITMAPFILEHEADER bf = {};
-    bf.bfType = 0x4D42;
-    bf.bfOffBits = sizeof bf + sizeof bi;
-    bf.bfSize = bf.bfOffBits + static_cast<DWORD>(bits.size());
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(&bf, sizeof bf, 1, f) == 1 && std::fwrite(&bi, sizeof bi, 1, f) == 1 &&
-                    std::fwrite(bits.data(), bits.size(), 1, f) == 1;
-    return std::fclose(f) == 0 && ok;
-}
-
 // The dialog's client area as it drew it.
 bool Picture(HWND dialog, const std::wstring& path) {
     ::RedrawWindow(dialog, nullptr, nullptr,
@@ -88,7 +67,7 @@ bool Picture(HWND dialog, const std::wstring& path) {
     HGDIOBJ old = ::SelectObject(memory, bitmap);
     bool ok = ::BitBlt(memory, 0, 0, client.right, client.bottom, source, 0, 0, SRCCOPY) != 0;
     ::SelectObject(memory, old);
-    ok = ok && WriteBmp(path, memory, bitmap, client.right, client.bottom);
+    ok = ok && bitmap_file::WriteFrom(path.c_str(), memory, bitmap, client.right, client.bottom);
     ::DeleteObject(bitmap);
     ::DeleteDC(memory);
     ::ReleaseDC(dialog, source);

@@ -12,6 +12,7 @@
 #include "classlib/COleContainer.h"
 #include "shared/LadderImageLayout.h"
 #include "tests/Rqd32/model/LadderFixtures.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/ladder-gallery/LadderPaintKit.h"
 
 #include <cstring>
@@ -26,27 +27,7 @@ inline constexpr int kHeight = 300;
 inline constexpr int kLabel = 18;
 
 bool WriteBmp(const std::wstring& path, MemoryBitmap& sheet) {
-    const int w = sheet.Width(), h = sheet.Height();
-    BITMAPINFOHEADER bi = {};
-    bi.biSize = sizeof bi;
-    bi.biWidth = w;
-    bi.biHeight = h;
-    bi.biPlanes = 1;
-    bi.biBitCount = 24;
-    const int stride = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> bits(static_cast<std::size_t>(stride) * h);
-    if (!::GetDIBits(sheet.dc(), sheet.Bitmap(), 0, h, bits.data(), reinterpret_cast<BITMAPINFO*>(&bi),
-                     DIB_RGB_COLORS))
-        return false;
-    BITMAPFILEHEADER bf = {};
-    bf.bfType = 0x4D42;
-    bf.bfOffBits = sizeof bf + sizeof bi;
-    bf.bfSize = bf.bfOffBits + static_cast<DWORD>(bits.size());
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(&bf, sizeof bf, 1, f) == 1 && std::fwrite(&bi, sizeof bi, 1, f) == 1 &&
-                    std::fwrite(bits.data(), bits.size(), 1, f) == 1;
-    return std::fclose(f) == 0 && ok;
+    return bitmap_file::WriteFrom(path.c_str(), sheet.dc(), sheet.Bitmap(), sheet.Width(), sheet.Height());
 }
 
 void Label(MemoryBitmap& sheet, int x, int y, const wchar_t* text) {

@@ -8,38 +8,14 @@
 #include <windows.h>
 
 #include "classlib/WindowPicture.h"
+#include "tests/support/BitmapFile.h"
 
-#include <cstdint>
 #include <cwchar>
 #include <string>
-#include <vector>
 
 namespace {
 
 std::wstring Named(const wchar_t* what, DWORD pid) { return std::wstring(what) + std::to_wstring(pid); }
-
-bool WriteBitmap(const wchar_t* path, int width, int height, const std::vector<uint8_t>& rows) {
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height; // bottom-up, as the rows were read
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = static_cast<DWORD>(file.bfOffBits + rows.size());
-    HANDLE out =
-        ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = ::WriteFile(out, &file, sizeof file, &written, nullptr) &&
-              ::WriteFile(out, &info, sizeof info, &written, nullptr) &&
-              ::WriteFile(out, rows.data(), static_cast<DWORD>(rows.size()), &written, nullptr);
-    ::CloseHandle(out);
-    return ok;
-}
 
 bool ReadBack(HWND window, const wchar_t* path) {
     RECT rect{};
@@ -64,11 +40,9 @@ bool ReadBack(HWND window, const wchar_t* path) {
         ok = ::BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY) != 0 ||
              DrawWindowTree(window, memory);
         ::GdiFlush();
-        const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-        const auto* first = static_cast<const uint8_t*>(bits);
-        std::vector<uint8_t> rows(first, first + stride * height);
         ::SelectObject(memory, old);
-        ok = ok && WriteBitmap(path, width, height, rows);
+        // The section's bits stay until it is deleted.
+        ok = ok && bitmap_file::Write(path, width, height, bits);
     }
     if (bitmap) ::DeleteObject(bitmap);
     ::DeleteDC(memory);
